@@ -1,0 +1,175 @@
+// vyrreport: the performance and chronology tools without windows, a test
+// tool.
+//
+//   vyrreport [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...
+//
+// Loads PROGRAM, runs CMDFILE through the command engine (what the command
+// window shows is dropped; error boxes go to standard error as "Error: "
+// lines), then carries out each request in order:
+//
+//   perf:VIEW[:FILE]            print the performance window's text of view
+//                               1010, 1011 or 1012, of the whole application
+//                               or of one source file
+//   chron                       print the chronology window's text
+//   popup:FUNCTION              print the function pop-up's text
+//   prf:VIEW:OUT[:FILE]         write the ".prf" report of a view to OUT
+//   chr:REPORT:OUT[:NAME]       write the ".chr" report 8010 (every file),
+//                               8011 (the file NAME) or 8012 (the function
+//                               NAME) to OUT
+//   zero                        zero the counts
+//
+// A printed text is headed by a line "== " and the request, its inline
+// codes and bar records written as \xNN (LF stays a line end). -b gives the
+// bar width in characters (40, a quarter of a 1280-pixel screen in 8-pixel
+// characters). -n bounds the runs as vyrcmd's -n does.
+//
+// Exit status: 0; 1 when the program cannot be loaded, the command file
+// cannot be run, or a report cannot be written ("Can't write " NAME on
+// standard error); 2 for a wrong command line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "debugger/analysis/perf_text.h"
+#include "debugger/analysis/report_file.h"
+#include "debugger/engine/channels.h"
+#include "debugger/engine/engine.h"
+#include "debugger/engine/headless.h"
+#include "debugger/frame/text_buffer.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/load_driver.h"
+#include "debugger/target/memory.h"
+
+using namespace vy;
+
+static void dropscreen(std::string_view) {}
+
+static void tobox(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    std::fflush(stdout);
+    std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+static std::string shown(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if (c == '\n' || (b >= 0x20 && b < 0x7F)) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+static void print(const std::string& request, std::string_view text) {
+    std::printf("== %s\n%s", request.c_str(), shown(text).c_str());
+    if (!text.empty() && text.back() != '\n') std::printf("\n");
+}
+
+static std::vector<std::string> fields(const std::string& request) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t colon; (colon = request.find(':', start)) != std::string::npos; start = colon + 1)
+        parts.push_back(request.substr(start, colon - start));
+    parts.push_back(request.substr(start));
+    return parts;
+}
+
+static bool viewid(const std::string& text, uint16_t& view) {
+    int v = std::atoi(text.c_str());
+    if (v != PERF_BYFILE && v != PERF_BYCALLS && v != PERF_BYTIME) return false;
+    view = static_cast<uint16_t>(v);
+    return true;
+}
+
+static bool save(const std::string& path, const std::string& text) {
+    if (writereport(path, text)) return true;
+    std::fprintf(stderr, "Can't write %s\n", path.c_str());
+    return false;
+}
+
+// One request: false for a malformed one, with *failed set when it failed.
+static bool carryout(const std::string& request, int32_t barcolumns, bool& failed) {
+    std::vector<std::string> f = fields(request);
+    uint16_t view = 0;
+    TextBuf text;
+    if (f[0] == "perf" && (f.size() == 2 || f.size() == 3) && viewid(f[1], view)) {
+        PerfFields perf;
+        perf.view = view;
+        if (f.size() == 3 && !(perf.file = findfile(f[2].c_str()))) {
+            std::fprintf(stderr, "no file %s\n", f[2].c_str());
+            failed = true;
+            return true;
+        }
+        TextBufOpen(text);
+        fillperf(text, perf, barcolumns);
+        print(request, text.text());
+    } else if (f[0] == "chron" && f.size() == 1) {
+        PerfFields chron;
+        TextBufOpen(text);
+        if (fillchron(text, chron)) print(request, text.text());
+        else std::fprintf(stderr, "Error: Timing not Available\n");
+    } else if (f[0] == "popup" && f.size() == 2) {
+        if (const FuncRec* fn = findfunc(f[1].c_str())) print(request, perfpopuptext(fn));
+    } else if (f[0] == "prf" && (f.size() == 3 || f.size() == 4) && viewid(f[1], view)) {
+        if (!save(f[2], perfreport(f.size() == 4 ? f[3].c_str() : nullptr, view))) failed = true;
+    } else if (f[0] == "chr" && (f.size() == 3 || f.size() == 4)) {
+        int report = std::atoi(f[1].c_str());
+        if (report < CHRON_FULL || report > CHRON_FUNCTION || (report != CHRON_FULL && f.size() != 4)) return false;
+        const char* name = f.size() == 4 ? f[3].c_str() : nullptr;
+        if (!save(f[2], chronreport(name, static_cast<uint16_t>(report)))) failed = true;
+    } else if (f[0] == "zero" && f.size() == 1) {
+        ZeroPerf();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int main(int argc, char** argv) {
+    uint32_t bound = 0;
+    int32_t barcolumns = 40;
+    int arg = 1;
+    for (; arg + 1 < argc && (std::strcmp(argv[arg], "-n") == 0 || std::strcmp(argv[arg], "-b") == 0); arg += 2) {
+        long v = std::strtol(argv[arg + 1], nullptr, 10);
+        if (v <= 0) arg = argc;
+        else if (argv[arg][1] == 'n') bound = static_cast<uint32_t>(v);
+        else barcolumns = static_cast<int32_t>(v);
+    }
+    if (arg + 2 > argc) {
+        std::fprintf(stderr, "usage: vyrreport [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...\n");
+        return 2;
+    }
+    const char* program = argv[arg];
+    const char* cmdfile = argv[arg + 1];
+
+    meminit();
+    engineinit();
+    headless.runbound = bound;
+    headless.echo = dropscreen;
+    headless.boxecho = tobox;
+
+    int result = 0;
+    dbload(program, nullptr);
+    if (LoadFailed || !docmdfile(cmdfile)) result = 1;
+    for (int i = arg + 2; result == 0 && i < argc; ++i) {
+        bool failed = false;
+        if (!carryout(argv[i], barcolumns, failed)) {
+            std::fprintf(stderr, "vyrreport: bad request %s\n", argv[i]);
+            result = 2;
+        } else if (failed) {
+            result = 1;
+        }
+    }
+    std::fflush(stdout);
+    engineclose();
+    memclose();
+    return result;
+}
