@@ -104,6 +104,9 @@ void BeginWait();
 void EndWait();
 void WaitForKey();
 void ShowAppTree(int show);
+// Before a program is loaded: every performance and chronology window is
+// closed (they show records the load frees).
+void CloseAnalysisWindows();
 void KernelReset();
 // The variables browser: the variables of a frame's function, or the
 // file-level variables of a file, with the values pointers point to and

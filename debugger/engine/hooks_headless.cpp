@@ -126,6 +126,7 @@ void BeginWait() { ++headless.waits; }
 void EndWait() {}
 void WaitForKey() { ++headless.keywaits; }
 void ShowAppTree(int show) {}
+void CloseAnalysisWindows() { ++headless.analysiscloses; }
 void KernelReset() { ++headless.kernelresets; }
 
 // Without a browser window the variables are printed: a frame's as

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "debugger/analysis/perf_window.h"
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
@@ -298,6 +299,9 @@ static LRESULT symbolslist(int id, LPARAM, const char*) {
     return 0;
 }
 
+static LRESULT performance(int id, LPARAM, const char*) { return PerfCommand(hwndFrame, id); }
+static LRESULT chronology(int id, LPARAM, const char*) { return ChronCommand(hwndFrame, id); }
+
 // Every command id of the debugger, in the order of the design's table.
 static const FrameCommandRow commandrows[] = {
     {1,     1,     0,              stop,              nullptr},
@@ -357,9 +361,9 @@ static const FrameCommandRow commandrows[] = {
     {703,   703,   0,              standin,           "Expression pop-ups"},
     {804,   807,   0,              standin,           "Event editor"},
     {810,   812,   0,              standin,           "Alarms"},
-    {1001,  1002,  0,              standin,           "Performance analysis"},
-    {1010,  1012,  0,              standin,           "Performance analysis"},
-    {1014,  1014,  0,              standin,           "Chronology"},
+    {1001,  1002,  0,              performance,       nullptr},
+    {1010,  1012,  0,              performance,       nullptr},
+    {1014,  1014,  0,              chronology,        nullptr},
     {1020,  1022,  0,              standin,           "Source trace"},
     {1024,  1033,  0,              standin,           "Source trace"},
     {1100,  1100,  0,              cmdwindowcommand,  nullptr},
@@ -370,8 +374,8 @@ static const FrameCommandRow commandrows[] = {
     {1501,  1501,  0,              nothing,           nullptr},
     {8000,  8005,  0,              standin,           "Code coverage reports"},
     {8050,  8050,  0,              standin,           "Code coverage reports"},
-    {8010,  8012,  0,              standin,           "Chronology reports"},
-    {8020,  8024,  0,              standin,           "Performance reports"},
+    {8010,  8012,  0,              chronology,        nullptr},
+    {8020,  8024,  0,              performance,       nullptr},
     {8030,  8035,  0,              standin,           "Cross reference reports"},
     {8041,  8043,  0,              standin,           "Variable usage reports"},
     {8600,  8600,  0,              nothing,           nullptr},

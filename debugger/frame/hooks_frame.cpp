@@ -3,6 +3,7 @@
 // escape, the status panes and the load progress.
 #include <string>
 
+#include "debugger/analysis/perf_window.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
@@ -71,6 +72,7 @@ void CreateStackWindow(int show) {
     if (show) dberror({"Stack window: not built into this debugger yet\n"});
 }
 void ShowAppTree(int show) {}
+void CloseAnalysisWindows() { ClosePerfWindows(); }
 void KernelReset() {}
 void ShowVariables(FrameNode* frame, FileRec* file, int pointers, int addresses) {
     dberror({"Variables browser: not built into this debugger yet\n"});

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "debugger/analysis/perf_window.h"
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/engine.h"
@@ -105,6 +106,7 @@ static const ClassRegistration registrations[] = {
     {"SHADOW",      registershadow},
     {"COMMAND",     RegisterCmdClasses},
     {"LIST",        RegisterListClass},
+    {"PERF",        RegisterPerfClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -134,6 +136,7 @@ static void unregisterclasses() {
     UnregisterClassA("DEBUGWIN", hinst);
     UnregisterClassA("SHADOW", hinst);
     UnregisterListClass();
+    UnregisterPerfClass();
     UnregisterCmdClasses();
 }
 

@@ -542,4 +542,12 @@ void CloseListWindows() {
     for (HWND list : lists) DestroyListWindow(list);
 }
 
+void ListClientSize(HWND window, ViewRecord& r) { clientsize(window, r); }
+void ListRelayout(HWND window, ViewRecord& r) { relayout(window, r); }
+void ListScroll(HWND window, ViewRecord& r, bool vertical, int code, int thumb) {
+    (vertical ? vscroll : hscroll)(window, r, code, thumb);
+}
+void ListKeyDown(HWND window, ViewRecord& r, WPARAM key) { keydown(window, r, key); }
+void ListSetFont(HWND window, ViewRecord& r, HFONT font, COLORREF colour) { setfont(window, r, font, colour); }
+
 }  // namespace vy

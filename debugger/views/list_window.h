@@ -78,4 +78,14 @@ void ListDoubleClick(HWND window, int x, int y, WPARAM keys);
 int32_t lineat(const ViewRecord& record, int y);
 int32_t columnat(const ViewRecord& record, int x);
 
+// The layout, scrolling and keys that the list windows and the analysis
+// work windows share: the client size in lines and columns, the re-layout
+// of the scroll bars, a scroll bar's code (vertical or horizontal), a key,
+// and a new font and colour (nothing when both are the current ones).
+void ListClientSize(HWND window, ViewRecord& record);
+void ListRelayout(HWND window, ViewRecord& record);
+void ListScroll(HWND window, ViewRecord& record, bool vertical, int code, int thumb);
+void ListKeyDown(HWND window, ViewRecord& record, WPARAM key);
+void ListSetFont(HWND window, ViewRecord& record, HFONT font, COLORREF colour);
+
 }  // namespace vy

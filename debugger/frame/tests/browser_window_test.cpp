@@ -30,16 +30,6 @@ namespace {
 using namespace windowtest;
 using namespace vy;
 
-// Whether one of the boxes said this.
-static ::testing::AssertionResult said(const std::vector<WindowInfo>& boxes, const std::string& part) {
-    std::string all;
-    for (const WindowInfo& b : boxes) {
-        if (b.message.find(part) != std::string::npos) return ::testing::AssertionSuccess();
-        all += "\n  " + b.message;
-    }
-    return ::testing::AssertionFailure() << "no box said \"" << part << "\"; the boxes:" << all;
-}
-
 // The two-file program of the views' tests, loaded once for the suite.
 class Browsers : public WindowTest {
 protected:

@@ -89,4 +89,14 @@ private:
     std::vector<uint32_t> pixels;
 };
 
+// Whether one of the boxes said this (their texts listed when none did).
+inline ::testing::AssertionResult said(const std::vector<WindowInfo>& boxes, const std::string& part) {
+    std::string all;
+    for (const WindowInfo& b : boxes) {
+        if (b.message.find(part) != std::string::npos) return ::testing::AssertionSuccess();
+        all += "\n  " + b.title + ": " + b.message;
+    }
+    return ::testing::AssertionFailure() << "no box said \"" << part << "\"; the boxes:" << all;
+}
+
 }  // namespace windowtest
