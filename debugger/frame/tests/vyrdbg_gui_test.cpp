@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -333,6 +334,68 @@ TEST_F(Vyrdbg, BrowsersSaveTheirListsAndAnotherRunsSpoolFileStays) {
 
     exit(program, frame);
     EXPECT_EQ(lf(readfile(work + "\\VYR_TEMP.VYR")), "another run's\n");
+}
+
+// The work window of the first PERFHOST of this title, or null.
+static HWND perfwindow(const Program& program, const std::string& title) {
+    for (HWND w : program.allwindows())
+        if (classof(w) == "PERFHOST" && textof(w) == title) return findchild(w, "PERFWIN");
+    return nullptr;
+}
+
+TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
+    vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
+    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    startfile("load " + work + "\\view.o\n", true);
+    Program program;
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    HWND edit = nullptr;
+    EXPECT_TRUE(waituntil(
+        [&] {
+            edit = findchild(frame, "WINCMD");
+            return edit && textof(edit).find("entry point at") != std::string::npos;
+        },
+        20000));
+    ASSERT_NE(edit, nullptr);
+
+    // Analyze > Performance > View, Analyze > Chronology > Functions, and a
+    // browser beside them.
+    for (int id : {1001, 1014, 640}) sendanswering(program, frame, WM_COMMAND, id, 0);
+    HWND perf = perfwindow(program, "Performance Analysis");
+    ASSERT_NE(perf, nullptr);
+    EXPECT_NE(perfwindow(program, "Function Chronology"), nullptr);
+    EXPECT_TRUE(screenshot(GetParent(perf), artefacts + "\\performance.png")) << "no picture taken";
+
+    // Save through the real save dialog: the bytes the report driver writes.
+    answerfilewith(work + "\\window.prf");
+    sendanswering(program, perf, WM_COMMAND, 1004, 0);
+    writefile(work + "\\empty.cmd", "");
+    Program driver;
+    std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrreport.exe");
+    ASSERT_TRUE(driver.start("\"" + exe + "\" view.o empty.cmd prf:1010:driver.prf", work));
+    ASSERT_TRUE(driver.wait(30000));
+    EXPECT_EQ(driver.exitcode(), 0u);
+    std::string saved = readfile(work + "\\window.prf");
+    EXPECT_NE(saved.find("Performance for:  WHOLE Application"), std::string::npos) << saved;
+    std::ifstream a(work + "\\window.prf", std::ios::binary), b(work + "\\driver.prf", std::ios::binary);
+    std::string windowbytes((std::istreambuf_iterator<char>(a)), {}), driverbytes((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_EQ(windowbytes, driverbytes);
+    EXPECT_EQ(windowbytes.substr(0, 3), "\r\n\r");
+
+    // A load typed in the command window closes them and keeps the browser.
+    type(program, edit, "load " + work + "\\view.o\r");
+    EXPECT_TRUE(waituntil(
+        [&] {
+            for (HWND w : program.allwindows())
+                if (classof(w) == "PERFHOST") return false;
+            return true;
+        },
+        20000));
+    bool browser = false;
+    for (HWND w : program.allwindows()) browser = browser || (classof(w) == "LISTHOST" && textof(w) == "File Browser");
+    EXPECT_TRUE(browser) << "other children stay";
+    exit(program, frame);
 }
 
 // ---------------------------------------------------------------------------
