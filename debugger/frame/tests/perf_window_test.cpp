@@ -322,6 +322,14 @@ TEST_F(PerfWindow, TheChronologyDrawsItsIntervalsOnTheChart) {
     helper->ntiming = 0;
 }
 
+TEST_F(PerfWindow, WithoutTimingNoChronologyWindow) {
+    undefsym(".time");
+    EXPECT_TRUE(said(command(1014), "Timing not Available"));
+    EXPECT_EQ(FindWindowExA(client(), nullptr, "PERFHOST", nullptr), nullptr);
+    defsym(".time", 0);
+    ASSERT_NE(timeptr, nullptr);
+}
+
 TEST_F(PerfWindow, MemoryThatRunsOutLeavesNoWindow) {
     auto real = textbufrealloc;
     textbufrealloc = [](void*, std::size_t) -> void* { return nullptr; };

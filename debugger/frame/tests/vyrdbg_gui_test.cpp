@@ -60,6 +60,22 @@ protected:
         setsetting("OPTIONS", "AUTOCMD", autocmd ? "YES" : "NO");
     }
 
+    // Runs vyrdbg with a start file that loads view.o of the work folder;
+    // the frame once the command window shows the load ended, with the
+    // command window's edit control.
+    HWND startloaded(Program& program, HWND& edit) {
+        startfile("load " + work + "\\view.o\n", true);
+        HWND frame = start(program);
+        if (!frame) return nullptr;
+        EXPECT_TRUE(waituntil(
+            [&] {
+                edit = findchild(frame, "WINCMD");
+                return edit && textof(edit).find("entry point at") != std::string::npos;
+            },
+            20000));
+        return frame;
+    }
+
     // Runs vyrdbg on a start file that ends it; its exit status.
     DWORD runtoend(const std::string& arguments = "") {
         Program program;
@@ -298,19 +314,10 @@ TEST_F(Vyrdbg, BrowsersSaveTheirListsAndAnotherRunsSpoolFileStays) {
     writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
     // A print spool that this run did not make: shut-down leaves it.
     writefile(work + "\\VYR_TEMP.VYR", "another run's\n");
-    // Loaded by the start file; the command window shows when the load
-    // has ended.
-    startfile("load " + work + "\\view.o\n", true);
     Program program;
-    HWND frame = start(program);
-    ASSERT_NE(frame, nullptr);
     HWND edit = nullptr;
-    EXPECT_TRUE(waituntil(
-        [&] {
-            edit = findchild(frame, "WINCMD");
-            return edit && textof(edit).find("entry point at") != std::string::npos;
-        },
-        20000));
+    HWND frame = startloaded(program, edit);
+    ASSERT_NE(frame, nullptr);
     // The file list of the loaded program, as the menu asks for it.
     PostMessageA(frame, WM_COMMAND, 640, 0);
     HWND files = nullptr;
@@ -346,17 +353,10 @@ static HWND perfwindow(const Program& program, const std::string& title) {
 TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
     vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
     writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
-    startfile("load " + work + "\\view.o\n", true);
     Program program;
-    HWND frame = start(program);
-    ASSERT_NE(frame, nullptr);
     HWND edit = nullptr;
-    EXPECT_TRUE(waituntil(
-        [&] {
-            edit = findchild(frame, "WINCMD");
-            return edit && textof(edit).find("entry point at") != std::string::npos;
-        },
-        20000));
+    HWND frame = startloaded(program, edit);
+    ASSERT_NE(frame, nullptr);
     ASSERT_NE(edit, nullptr);
 
     // Analyze > Performance > View, Analyze > Chronology > Functions, and a
