@@ -21,6 +21,7 @@
 #include "debugger/analysis/bar_records.h"
 #include "debugger/analysis/perf_text.h"
 #include "debugger/analysis/report_file.h"
+#include "debugger/engine/headless.h"
 #include "debugger/engine/tests/engine_fixture.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
@@ -335,6 +336,16 @@ TEST_F(CompiledPerf, ARunningOnlyFunctionStartsTheChart) {
     EXPECT_NE(fields.chartstart, UINT32_MAX);
     EXPECT_LE(fields.chartstart, fields.chartend);
     EXPECT_EQ(bars(funcline(chart, "main"), 'H'), 1);
+}
+
+TEST_F(CompiledPerf, ALoadClosesTheAnalysisWindowsFirst) {
+    uint32_t before = headless.analysiscloses;
+    // A leading '/' reads as an option: the program is loaded by a relative name.
+    std::filesystem::copy_file(dir / "prog.h11", "prog.h11");
+    std::string shown = run("load prog.h11\n");
+    EXPECT_EQ(headless.analysiscloses, before + 1) << shown;
+    run("load no-such-program.h11\n");
+    EXPECT_EQ(headless.analysiscloses, before + 1) << "a file that cannot be opened loads nothing";
 }
 
 TEST_F(CompiledPerf, WithoutTimingTheChronologyIsNotAvailable) {
