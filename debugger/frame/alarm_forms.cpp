@@ -27,7 +27,7 @@ bool alarmvalue(const std::string& text, uint32_t& value) {
 }
 
 // A value as the fields show it.
-static std::string fieldtext(uint32_t value) {
+static std::string hexvalue(uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%04lX", static_cast<unsigned long>(value));
     return text;
@@ -81,8 +81,8 @@ void pickrange(RangeForm& form, int line) {
     uint32_t low = 0, high = 0;
     bool invert = false;
     if (!parserangeline(form.lines[static_cast<std::size_t>(line)], low, high, invert)) return;
-    form.low = fieldtext(low);
-    form.high = fieldtext(high);
+    form.low = hexvalue(low);
+    form.high = hexvalue(high);
     form.invert = invert;
 }
 
@@ -130,8 +130,8 @@ StackForm fillstackform(const StackAlarm& alarm) {
     if (!alarm.enabled && !alarm.low && !alarm.high) return form;
     form.on = alarm.enabled != 0;
     form.brk = alarm.brk != 0;
-    form.low = fieldtext(alarm.low);
-    form.high = fieldtext(alarm.high);
+    form.low = hexvalue(alarm.low);
+    form.high = hexvalue(alarm.high);
     return form;
 }
 
