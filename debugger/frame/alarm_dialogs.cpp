@@ -7,7 +7,6 @@
 #include "debugger/engine/alarms.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/alarm_forms.h"
-#include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 
@@ -16,30 +15,6 @@ namespace vy {
 // The range dialog open: the memory alarm's (with the access kinds and
 // Default) or the PC alarm's.
 static bool memorydialog;
-static int savedalarmhelp;
-
-static bool alarmlook(HWND dialog, UINT message, WPARAM wparam, INT_PTR& result) {
-    switch (message) {
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORDLG: result = DialogGrey(reinterpret_cast<HDC>(wparam)); return true;
-    case WM_PAINT:
-        PaintDialogFrame(dialog);
-        result = TRUE;
-        return true;
-    }
-    return false;
-}
-
-static void alarmopened(int help) {
-    savedalarmhelp = helpcontext;
-    helpcontext = help;
-}
-
-static void alarmclosed(HWND dialog) {
-    helpcontext = savedalarmhelp;
-    EndDialog(dialog, 0);
-}
-
 static void showstatus(HWND dialog, bool on, bool brk) {
     CheckRadioButton(dialog, AC_ON, AC_OFF, on ? AC_ON : AC_OFF);
     setcheck(dialog, AC_BREAK, brk);
@@ -74,10 +49,10 @@ static RangeForm readrange(HWND dialog) {
 
 INT_PTR CALLBACK RangeAlarmDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     INT_PTR result = 0;
-    if (alarmlook(dialog, message, wparam, result)) return result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG:
-        alarmopened(memorydialog ? 812 : 810);
+        dialogopened(memorydialog ? 812 : 810);
         SendDlgItemMessageA(dialog, AC_MAP, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)),
                             FALSE);
         showrange(dialog, fillrangeform(memorydialog ? memalarmconfig() : pcalarmconfig()));
@@ -114,10 +89,10 @@ INT_PTR CALLBACK RangeAlarmDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
         case AC_OK:
             if (memorydialog) applymemform(readrange(dialog));
             else applypcform(readrange(dialog));
-            alarmclosed(dialog);
+            dialogended(dialog);
             break;
         case AC_CANCEL:
-        case IDCANCEL: alarmclosed(dialog); break;
+        case IDCANCEL: dialogended(dialog); break;
         }
         return TRUE;
     }
@@ -129,10 +104,10 @@ INT_PTR CALLBACK RangeAlarmDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
 
 INT_PTR CALLBACK StackAlarmDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     INT_PTR result = 0;
-    if (alarmlook(dialog, message, wparam, result)) return result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG: {
-        alarmopened(811);
+        dialogopened(811);
         StackForm f = fillstackform(stkalarmconfig());
         showstatus(dialog, f.on, f.brk);
         setfield(dialog, AC_LOW, f.low);
@@ -148,12 +123,12 @@ INT_PTR CALLBACK StackAlarmDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
             f.low = fieldtext(dialog, AC_LOW);
             f.high = fieldtext(dialog, AC_HIGH);
             uint32_t value = 0;
-            if (applystackform(f)) alarmclosed(dialog);
+            if (applystackform(f)) dialogended(dialog);
             else refuse(dialog, "", alarmvalue(f.low, value) ? AC_HIGH : AC_LOW);
             break;
         }
         case AC_CANCEL:
-        case IDCANCEL: alarmclosed(dialog); break;
+        case IDCANCEL: dialogended(dialog); break;
         }
         return TRUE;
     }

@@ -1,6 +1,7 @@
 #include "debugger/frame/dialog_fields.h"
 
 #include "debugger/engine/hooks.h"
+#include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/frame.h"
 
 namespace vy {
@@ -46,6 +47,31 @@ void setlistlines(HWND dialog, int control, const std::vector<std::string>& line
 std::string selectedcombo(HWND dialog, int control) {
     LRESULT at = SendDlgItemMessageA(dialog, control, CB_GETCURSEL, 0, 0);
     return at == CB_ERR ? std::string() : itemat(dialog, control, CB_GETLBTEXTLEN, CB_GETLBTEXT, at);
+}
+
+bool dialoglook(HWND dialog, UINT message, WPARAM wparam, INT_PTR& result) {
+    switch (message) {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORDLG: result = DialogGrey(reinterpret_cast<HDC>(wparam)); return true;
+    case WM_PAINT:
+        PaintDialogFrame(dialog);
+        result = TRUE;
+        return true;
+    }
+    return false;
+}
+
+// One such dialog is open at a time (they are modal over the frame).
+static int helpbefore;
+
+void dialogopened(int help) {
+    helpbefore = helpcontext;
+    helpcontext = help;
+}
+
+void dialogended(HWND dialog) {
+    helpcontext = helpbefore;
+    EndDialog(dialog, 0);
 }
 
 void refuse(HWND dialog, const std::string& message, int focus) {

@@ -18,6 +18,15 @@ std::vector<std::string> listlines(HWND dialog, int control);
 void setlistlines(HWND dialog, int control, const std::vector<std::string>& lines);
 // The text of a combo box's selected item (empty with none).
 std::string selectedcombo(HWND dialog, int control);
+// The look of a dialog whose values are plain records: grey static texts
+// and background, the 3-D frame; true when the message was one of these
+// (`result` holds the answer).
+bool dialoglook(HWND dialog, UINT message, WPARAM wparam, INT_PTR& result);
+// The help context while such a dialog is open: its own from its start,
+// the one in front before it put back at its end (which ends the dialog).
+void dialogopened(int help);
+void dialogended(HWND dialog);
+
 // A refusal: the beep or, with a message, the error box over the dialog;
 // then the focus on the control.
 void refuse(HWND dialog, const std::string& message, int focus);

@@ -5,7 +5,6 @@
 
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/browse_dialogs.h"
-#include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/interrupt_forms.h"
@@ -49,25 +48,8 @@ static int intsource(HWND dialog) {
     return at == CB_ERR ? 0 : static_cast<int>(at);
 }
 
-// What every interrupt dialog does with the look messages and the help
-// context; true when the message was one of them.
-static int intsavedhelp;
-
-static bool intlook(HWND dialog, UINT message, WPARAM wparam, INT_PTR& result) {
-    switch (message) {
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORDLG: result = DialogGrey(reinterpret_cast<HDC>(wparam)); return true;
-    case WM_PAINT:
-        PaintDialogFrame(dialog);
-        result = TRUE;
-        return true;
-    }
-    return false;
-}
-
 static void intopened(HWND dialog, int help) {
-    intsavedhelp = helpcontext;
-    helpcontext = help;
+    dialogopened(help);
     FillIntCombo(dialog, IC_SOURCE);
     if (intlastsource >= intcount()) intlastsource = 0;
     SendDlgItemMessageA(dialog, IC_SOURCE, CB_SETCURSEL, static_cast<WPARAM>(intlastsource), 0);
@@ -75,8 +57,7 @@ static void intopened(HWND dialog, int help) {
 
 static void intclosed(HWND dialog) {
     intlastsource = intsource(dialog);
-    helpcontext = intsavedhelp;
-    EndDialog(dialog, 0);
+    dialogended(dialog);
 }
 
 // Active and Suspend each uncheck the other.
@@ -112,7 +93,7 @@ static TimedForm readtimed(HWND dialog) {
 
 INT_PTR CALLBACK TimedIntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     INT_PTR result = 0;
-    if (intlook(dialog, message, wparam, result)) return result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG:
         intopened(dialog, 221);
@@ -192,7 +173,7 @@ static void functionlines(HWND dialog, const std::string& name) {
 
 INT_PTR CALLBACK LocationIntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     INT_PTR result = 0;
-    if (intlook(dialog, message, wparam, result)) return result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG:
         intopened(dialog, 222);
@@ -241,21 +222,17 @@ INT_PTR CALLBACK LocationIntDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
 
 INT_PTR CALLBACK VectorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     INT_PTR result = 0;
-    if (intlook(dialog, message, wparam, result)) return result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG:
-        intsavedhelp = helpcontext;
-        helpcontext = 224;
+        dialogopened(224);
         // The vectors line up under their heading in a fixed-pitch font.
         SendDlgItemMessageA(dialog, IC_SOURCE, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)),
                             FALSE);
         setlistlines(dialog, IC_SOURCE, vectorlines());
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IC_CLOSE || LOWORD(wparam) == IDCANCEL) {
-            helpcontext = intsavedhelp;
-            EndDialog(dialog, 0);
-        }
+        if (LOWORD(wparam) == IC_CLOSE || LOWORD(wparam) == IDCANCEL) dialogended(dialog);
         return TRUE;
     }
     return FALSE;
