@@ -15,8 +15,10 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/run_control.h"
 #include "debugger/engine/runstate.h"
+#include "debugger/frame/alarm_dialogs.h"
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
+#include "debugger/target/interrupts.h"
 #include "debugger/target/services.h"
 #include "debugger/target/typed_values.h"
 #include "debugger/views/command_window.h"
@@ -302,6 +304,17 @@ static LRESULT symbolslist(int id, LPARAM, const char*) {
 static LRESULT performance(int id, LPARAM, const char*) { return PerfCommand(hwndFrame, id); }
 static LRESULT chronology(int id, LPARAM, const char*) { return ChronCommand(hwndFrame, id); }
 
+// The interrupt simulation's dialogs and the table's save; the alarms.
+static LRESULT interruptmenu(int id, LPARAM, const char*) {
+    InterruptMenu(id);
+    return 1;
+}
+
+static LRESULT alarmdialog(int id, LPARAM, const char*) {
+    ConfigAlarm(id);
+    return 0;
+}
+
 // Every command id of the debugger, in the order of the design's table.
 static const FrameCommandRow commandrows[] = {
     {1,     1,     0,              stop,              nullptr},
@@ -332,7 +345,8 @@ static const FrameCommandRow commandrows[] = {
     {210,   210,   0,              animatestep,       nullptr},
     {211,   211,   REFUSEDRUNNING, runtext,           "mstep"},
     {212,   213,   REFUSEDRUNNING, standin,           "Step-to dialog"},
-    {220,   227,   0,              standin,           "Interrupt simulation"},
+    {221,   222,   0,              interruptmenu,     nullptr},
+    {224,   227,   0,              interruptmenu,     nullptr},
     {300,   300,   0,              commandwindow,     nullptr},
     {310,   310,   0,              standin,           "Register window"},
     {320,   320,   0,              standin,           "Disassembly window"},
@@ -360,7 +374,7 @@ static const FrameCommandRow commandrows[] = {
     {671,   672,   0,              symbolslist,       nullptr},
     {703,   703,   0,              standin,           "Expression pop-ups"},
     {804,   807,   0,              standin,           "Event editor"},
-    {810,   812,   0,              standin,           "Alarms"},
+    {810,   812,   0,              alarmdialog,       nullptr},
     {1001,  1002,  0,              performance,       nullptr},
     {1010,  1012,  0,              performance,       nullptr},
     {1014,  1014,  0,              chronology,        nullptr},

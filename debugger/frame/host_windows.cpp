@@ -58,6 +58,14 @@ static LRESULT CALLBACK HostWndProc(HWND host, UINT message, WPARAM wparam, LPAR
     case WM_MOUSEACTIVATE:
         if (work && work == hwndCmdFrame && hwndCmdEdit) SetFocus(hwndCmdEdit);
         break;
+    case WM_COMMAND:
+        // The frame menu's Save, Refresh and Print reach the active child:
+        // they are its work window's.
+        if (work && HIWORD(wparam) == 0 && LOWORD(wparam) >= 118 && LOWORD(wparam) <= 121) {
+            SendMessageA(work, WM_COMMAND, wparam, lparam);
+            return 0;
+        }
+        break;
     }
     return DefMDIChildProcA(host, message, wparam, lparam);
 }

@@ -20,6 +20,7 @@
 #include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/interrupt_dialogs.h"
 #include "debugger/frame/startup_options.h"
 #include "debugger/target/memory.h"
 #include "debugger/views/command_window.h"
@@ -56,6 +57,10 @@ static constexpr const char* FORMATNAME = "Talvex Format";
 class FrameServices : public EngineServices {
 public:
     const char* msgtext(int id) override { return winmsgtext(id); }
+    void interruptdialog(int id) override { InterruptDialog(id); }
+    std::string savefilename(const char* title, const char* filter, const char* name) override {
+        return SaveFileName(title, filter, name);
+    }
 };
 static FrameServices frameservices;
 

@@ -222,6 +222,8 @@ void LoadInterruptTable(int read) {
     resettriggers();
 }
 
+std::string intline(const IntDesc& d) { return hexaddr(d.vector) + " " + d.name; }
+
 bool saveinttable(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
@@ -230,7 +232,7 @@ bool saveinttable(const std::string& path) {
     }
     bool ok = true;
     for (IntDesc* d = inttable; d->name; ++d)
-        ok = std::fprintf(f, "%s %s\n", hexaddr(d->vector).c_str(), d->name) > 0 && ok;
+        ok = std::fprintf(f, "%s\n", intline(*d).c_str()) > 0 && ok;
     if (std::fclose(f) != 0 || !ok) {
         dberror({"Can't write ", printable(path)});
         return false;

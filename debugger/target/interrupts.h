@@ -53,6 +53,9 @@ void LoadInterruptTable(int read);
 // Selects the table of a description file: false (reported, the table in
 // use kept) when it cannot be opened or read.
 bool readinttable(const std::string& path);
+// A source as a line of a description file: "0x" and the vector's
+// hexadecimal digits padded with blanks to 7 characters, a blank, the name.
+std::string intline(const IntDesc& d);
 // Writes the table in use as a description file; false when it cannot.
 bool saveinttable(const std::string& path);
 

@@ -129,6 +129,18 @@ TEST_F(Browsers, TheFunctionListIsSavedWithoutHiddenFunctions) {
     for (const char* absent : {"gone", ".init", "declared"}) EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 }
 
+TEST_F(Browsers, TheFrameMenusSaveReachesTheActiveList) {
+    command(640);
+    HWND files = hosted("File Browser");
+    ASSERT_NE(files, nullptr);
+    SendMessageA(client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(files)), 0);
+    pump();
+    std::string saved = work() + "\\frame_save.fls";
+    uidriver::answerfilewith(saved);
+    command(118);
+    EXPECT_EQ(uidriver::readfile(saved), "\n\t\tFiles List\n\n\told.c\n\tutil.c\n\tmain.c\n");
+}
+
 TEST_F(Browsers, ADoubleClickOnAMarkSwitchesTheFunctionOffAndOn) {
     command(650);
     HWND functions = hosted("Function Browser");

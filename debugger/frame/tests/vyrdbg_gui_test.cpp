@@ -398,6 +398,56 @@ TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
     exit(program, frame);
 }
 
+// An alarm set in its dialog and met by the next step: the dialog works
+// on the alarm directly, the step is the command that the menu runs, and
+// the record log holds it.
+TEST_F(Vyrdbg, APcAlarmSetInItsDialogStopsTheNextStepAndTheLogHoldsTheStep) {
+    vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
+    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    std::string log = work + "\\steps.log";
+    DeleteFileA(log.c_str());
+    startfile("load " + work + "\\view.o\n", true);
+    Program program;
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    HWND edit = nullptr;
+    EXPECT_TRUE(waituntil(
+        [&] {
+            edit = findchild(frame, "WINCMD");
+            return edit && textof(edit).find("entry point at") != std::string::npos;
+        },
+        20000));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(type(program, edit, "record " + log + "\r"));
+
+    // Events > PC Alarm: the program's code as the range, with Break.
+    PostMessageA(frame, WM_COMMAND, 810, 0);
+    HWND dialog = nullptr;
+    EXPECT_TRUE(waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (d.title == "Pc Alarm") dialog = d.window;
+            return dialog != nullptr;
+        },
+        20000));
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemTextA(dialog, 120, "0x8000");
+    SetDlgItemTextA(dialog, 130, "0x9000");
+    SendMessageA(GetDlgItem(dialog, 220), BM_CLICK, 0, 0);   // &Add
+    SendMessageA(GetDlgItem(dialog, 160), BM_CLICK, 0, 0);   // &Break
+    EXPECT_TRUE(screenshot(dialog, artefacts + "\\pc_alarm.png")) << "no picture taken";
+    SendMessageA(GetDlgItem(dialog, 140), BM_CLICK, 0, 0);   // &OK
+    EXPECT_TRUE(waituntil([&] { return !IsWindow(dialog); }, 10000));
+
+    // Debug > Step Instruction: the alarm stops it and says so once.
+    sendanswering(program, frame, WM_COMMAND, 204, 0);
+    EXPECT_TRUE(waituntil([&] { return textof(edit).find("!!! Pc Alarm !!! ") != std::string::npos; }, 10000))
+        << textof(edit);
+    exit(program, frame);
+    std::string logged = lf(readfile(log));
+    EXPECT_NE(logged.find("istep"), std::string::npos) << logged;
+}
+
 // ---------------------------------------------------------------------------
 // Every command of the frame menu reaches the dispatcher
 

@@ -1,0 +1,34 @@
+// Reading and writing the controls of a dialog, for the dialogs whose
+// values are plain records: a control's text, a check box or radio button,
+// a list box's lines.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace vy {
+
+std::string fieldtext(HWND dialog, int control);
+void setfield(HWND dialog, int control, const std::string& text);
+bool checked(HWND dialog, int control);
+void setcheck(HWND dialog, int control, bool on);
+// The lines of a list box; a list box filled with lines.
+std::vector<std::string> listlines(HWND dialog, int control);
+void setlistlines(HWND dialog, int control, const std::vector<std::string>& lines);
+// The text of a combo box's selected item (empty with none).
+std::string selectedcombo(HWND dialog, int control);
+// The look of a dialog whose values are plain records: grey static texts
+// and background, the 3-D frame; true when the message was one of these
+// (`result` holds the answer).
+bool dialoglook(HWND dialog, UINT message, WPARAM wparam, INT_PTR& result);
+// The help context while such a dialog is open: its own from its start,
+// the one in front before it put back at its end (which ends the dialog).
+void dialogopened(int help);
+void dialogended(HWND dialog);
+
+// A refusal: the beep or, with a message, the error box over the dialog;
+// then the focus on the control.
+void refuse(HWND dialog, const std::string& message, int focus);
+
+}  // namespace vy
