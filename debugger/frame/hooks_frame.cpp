@@ -20,6 +20,7 @@ void OpenCmdWindow() { SendFrameCommand(300); }
 // nothing follows the target.
 void GotoPCLine() {}
 void RegWinRedraw(int code) {}
+void SourcePathChanged() { GotoPCLine(); }
 
 void RegsChanged(int pcchanged) {
     RegWinRedraw(0);
