@@ -124,6 +124,8 @@ extern bool sourcerectknown;
 extern int browsercharheight, browsercharwidth;
 
 void LoadFontsAndColors();
+// A display colour by its colour menu id (411 Source, 414 BkptOn, 415 BkptOff).
+uint32_t FrameColour(int menu);
 bool CreateFrameWindow();
 void LayoutFrame(bool all);
 void SaveColorsAndRects();

@@ -24,6 +24,7 @@
 #include "debugger/views/command_window.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/list_window.h"
+#include "debugger/views/source_window.h"
 #include "debugger/views/symbol_window.h"
 
 namespace vy {
@@ -105,6 +106,7 @@ static const ClassRegistration registrations[] = {
     {"SHADOW",      registershadow},
     {"COMMAND",     RegisterCmdClasses},
     {"LIST",        RegisterListClass},
+    {"VYRWND",      RegisterSourceClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -134,6 +136,7 @@ static void unregisterclasses() {
     UnregisterClassA("DEBUGWIN", hinst);
     UnregisterClassA("SHADOW", hinst);
     UnregisterListClass();
+    UnregisterSourceClass();
     UnregisterCmdClasses();
 }
 

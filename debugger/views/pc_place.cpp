@@ -19,6 +19,8 @@ PCPlace pcplace(uint16_t pc) {
         place.file = f->func->file;
         place.function = f->func->name;
         place.line = f->line;
+        place.col = f->col;
+        place.endcol = f->endcol;
         const char* own = place.file ? place.file->name : "";
         if (f->entry && std::strcmp(f->entry->text(), own) != 0)
             if (FileRec* other = findfile(f->entry->text())) place.file = other;

@@ -20,6 +20,7 @@ struct PCPlace {
     const char* filename = "";   // the file's name ("" without a file record)
     const char* function = "";
     uint32_t line = 0;
+    uint32_t col = 0, endcol = 0;   // the frame's statement columns (0: none)
 };
 
 // The selected frame's file is its function's, unless the frame's line
