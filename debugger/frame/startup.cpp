@@ -282,6 +282,13 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     std::time_t shown = std::time(nullptr);
     splashwait(shown);
     SourcePath = ReadSetting("Options", "Path", "");
+    if (SourcePath.empty()) {
+        // No path saved: the current directory is the path.
+        char current[256];
+        DWORD n = GetCurrentDirectoryA(sizeof current, current);
+        if (n > 0 && n < sizeof current) SourcePath.assign(current, n);
+    }
+    InitClrMess();
     loadpopupmenus();
     CacheMenuHandles();
     if (hidden) DestroyWindow(hidden);

@@ -15,6 +15,8 @@
 #include "debugger/target/frames.h"
 #include "debugger/target/loader.h"
 #include "debugger/target/source_lines.h"
+#include "debugger/views/keyword_help.h"
+#include "debugger/views/keyword_tables.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/view_calls.h"
@@ -270,6 +272,90 @@ TEST_F(SourceWindows, AMissingSourceAsksAndAFileOfLongLinesLoads) {
     EXPECT_EQ(r.linecount, 3);
     EXPECT_GT(r.firstcolumn, 0) << r.longest << " " << r.visiblecolumns;
     answered();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+// The help calls, recorded instead of made.
+struct HelpCall {
+    std::string file;
+    UINT command;
+    ULONG_PTR data;
+};
+std::vector<HelpCall> helpcalls;
+BOOL recordhelp(HWND, const char* file, UINT command, ULONG_PTR data) {
+    helpcalls.push_back({file, command, data});
+    return TRUE;
+}
+
+class KeywordHelp : public WindowTest {
+protected:
+    void SetUp() override {
+        saved = helpcall;
+        helpcall = recordhelp;
+        helpcalls.clear();
+        answered();
+    }
+    void TearDown() override {
+        helpcall = saved;
+        answered();
+    }
+    BOOL (*saved)(HWND, const char*, UINT, ULONG_PTR) = nullptr;
+};
+
+TEST_F(KeywordHelp, TheLibraryOpensAtOnceOrThroughItsBox) {
+    EXPECT_EQ(CLibraryHelp("memcpy", nullptr, true, HELP_DIRECT), 6u);
+    ASSERT_EQ(helpcalls.size(), 1u);
+    EXPECT_EQ(helpcalls[0].file, "CLIB.HLP");
+    EXPECT_EQ(helpcalls[0].data, clibrary("memcpy")->topic);
+    EXPECT_EQ(CLibraryHelp("memcpyx", nullptr, true, HELP_DIRECT), 0u);
+    EXPECT_EQ(helpcalls.size(), 1u);
+
+    // Without the flag: the box offers "&More", which opens the topic.
+    uint32_t beeps = errorbeeps;
+    std::string more;
+    bool hasmore = false;
+    EXPECT_TRUE(dialog("Library Function", [] { CLibraryHelp("memcpy", nullptr, true, 0); },
+                       [&](HWND d) {
+                           hasmore = GetDlgItem(d, 502) != nullptr;
+                           char text[32] = "";
+                           GetDlgItemTextA(d, 502, text, sizeof text);
+                           more = text;
+                           Picture::onscreen(d, true).save(work() + "\\library_function_box.png");
+                           // A click on the frame meanwhile beeps and goes nowhere.
+                           RECT f;
+                           GetWindowRect(frame(), &f);
+                           SetCursorPos(f.right - 40, f.bottom - 8);
+                           INPUT press[2] = {};
+                           press[0].type = press[1].type = INPUT_MOUSE;
+                           press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+                           press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+                           SendInput(2, press, sizeof(INPUT));
+                           Sleep(500);
+                           PostMessageA(d, WM_COMMAND, 502, 0);
+                       }));
+    EXPECT_TRUE(hasmore);
+    EXPECT_EQ(more, "&More");
+    ASSERT_EQ(helpcalls.size(), 2u);
+    EXPECT_EQ(helpcalls[1].file, "CLIB.HLP");
+    EXPECT_EQ(errorbeeps - beeps, 1u);
+
+    // "&OK" opens nothing.
+    EXPECT_TRUE(dialog("Library Function", [] { CLibraryHelp("abs", nullptr, true, 0); },
+                       [&](HWND d) { PostMessageA(d, WM_COMMAND, 500, 0); }));
+    EXPECT_EQ(helpcalls.size(), 2u);
+
+    // Directives lower-cased; keywords and mnemonics measured without showing.
+    EXPECT_EQ(AsmDirectiveHelp("ORG", nullptr, false), 3u);
+    EXPECT_EQ(AsmDirectiveHelp("zap", nullptr, false), 0u);
+    EXPECT_EQ(CKeywordHelp("while", nullptr, false, 0), 5u);
+    EXPECT_EQ(MnemonicHelp("ldaa", nullptr, true), 4u);
+    EXPECT_EQ(helpcalls.size(), 2u) << "mnemonic topics are 0: no help file opens";
 }
 
 }  // namespace
