@@ -158,6 +158,10 @@ TEST_F(SourceWindows, BrowsersOpenAtThePlaceAskedAndMeasureTheirText) {
     GetWindowRect(GetParent(main), &after);
     EXPECT_EQ(r.topline, 7);
     EXPECT_TRUE(EqualRect(&before, &after));
+    // Browse > Any Source: a file chosen in the open dialog.
+    uidriver::answerfilewith(work() + "\\util.c");
+    command(625);
+    EXPECT_NE(browser("Browser: " + work() + "\\util.c"), nullptr);
     // A second open raises the same window.
     OpenSourceFile("main.c", 0);
     EXPECT_EQ(browser("Browser: main.c"), main);
