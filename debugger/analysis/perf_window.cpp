@@ -104,7 +104,7 @@ static void textready(HWND work, PerfRecord& r, LPARAM wanted) {
     r.view.longest = std::max(size.longest, graphcolumns(twobarlayout(r.flags), r.perf.namewidth, r.metrics));
     r.view.linecount = size.lines;
     r.view.topline = toplinefor(static_cast<int32_t>(wanted));
-    ListRelayout(work, r.view);
+    ViewRelayout(work, r.view);
 }
 
 // ---------------------------------------------------------------------------
@@ -352,7 +352,7 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         delete r;
         return 0;
     case WM_SIZE:
-        if (r) ListRelayout(work, r->view);
+        if (r) ViewRelayout(work, r->view);
         break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -368,12 +368,12 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         return 0;
     }
     case WM_KEYDOWN:
-        if (r) ListKeyDown(work, r->view, wparam);
+        if (r) ViewKeyDown(work, r->view, wparam);
         return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
         if (r && LOWORD(wparam) != SB_THUMBTRACK)
-            ListScroll(work, r->view, message == WM_VSCROLL, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
+            (message == WM_VSCROLL ? ViewVScroll : ViewHScroll)(work, r->view, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
         return 0;
     case WM_LBUTTONDBLCLK:
         if (r) doubleclick(work, *r, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
@@ -404,7 +404,7 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         return 0;
     case VWM_SETFONT:
         if (r) {
-            ListSetFont(work, r->view, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
+            ViewSetFont(work, r->view, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
             r->metrics.charwidth = r->view.charwidth;
             r->metrics.lineheight = r->view.lineheight;
         }
@@ -419,7 +419,7 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         }
         return 0;
     case VWM_RELAYOUT:
-        if (r) ListRelayout(work, r->view);
+        if (r) ViewRelayout(work, r->view);
         return 0;
     }
     return DefMDIChildProcA(work, message, wparam, lparam);
@@ -494,7 +494,7 @@ HWND CreatePerfWindow(const char* title, uint16_t kind, uint16_t flags) {
     r->kind = kind;
     r->flags = flags;
     SetWindowLongPtrA(work, 0, reinterpret_cast<LONG_PTR>(r));
-    ListClientSize(work, r->view);
+    ViewClientSize(work, r->view);
     SendMessageA(work, VWM_SETFONT, reinterpret_cast<WPARAM>(fonts[FONT_BROWSER].font),
                  static_cast<LPARAM>(fonts[FONT_BROWSER].textcolour));
     measuremetrics(work, *r);

@@ -69,10 +69,10 @@ constexpr char SEPARATOR = '\\';
 constexpr char SEPARATOR = '/';
 #endif
 
-// Each element of the search path joined with the name, in order; `opened`
-// gets the name that opened.
-static std::FILE* openalongpath(const char* name, const char* mode, std::string* opened = nullptr) {
-    std::string_view path = SourcePath;
+std::vector<std::string> sourcecandidates(std::string_view path, const char* name) {
+    std::vector<std::string> names;
+    bool absolute = isabsolute(name);
+    if (absolute) names.emplace_back(name);
     while (!path.empty()) {
         std::size_t bar = path.find('|');
         std::string_view element = path.substr(0, bar);
@@ -81,22 +81,26 @@ static std::FILE* openalongpath(const char* name, const char* mode, std::string*
         std::string joined(element);
         if (joined.back() != '/' && joined.back() != '\\') joined += SEPARATOR;
         joined += name;
-        if (std::FILE* f = std::fopen(joined.c_str(), mode)) {
-            if (opened) *opened = joined;
+        // A join longer than the host takes as a path opens nothing.
+        if (joined.size() > MAXJOINEDPATH) continue;
+        names.push_back(std::move(joined));
+    }
+    if (!absolute) names.push_back(std::string{'.', SEPARATOR} + name);
+    return names;
+}
+
+// The first of the names along the search path that opens; `opened` gets
+// it.
+static std::FILE* openalongpath(const char* name, const char* mode, std::string* opened = nullptr) {
+    for (const std::string& tried : sourcecandidates(SourcePath, name))
+        if (std::FILE* f = std::fopen(tried.c_str(), mode)) {
+            if (opened) *opened = tried;
             return f;
         }
-    }
     return nullptr;
 }
 
-std::FILE* srcopen(const char* name, bool binary) {
-    const char* mode = binary ? "rb" : "r";
-    bool absolute = isabsolute(name);
-    if (absolute)
-        if (std::FILE* f = std::fopen(name, mode)) return f;
-    if (std::FILE* f = openalongpath(name, mode)) return f;
-    return absolute ? nullptr : std::fopen(name, mode);
-}
+std::FILE* srcopen(const char* name, bool binary) { return openalongpath(name, binary ? "rb" : "r"); }
 
 // ---------------------------------------------------------------------------
 // Files read and written at once

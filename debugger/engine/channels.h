@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vy {
 
@@ -58,5 +59,10 @@ const char* readsrcline(const char* name, uint32_t line);
 // Opens a file along the search path (an absolute name first, else the name
 // as given after the path elements); null when none opens.
 std::FILE* srcopen(const char* name, bool binary);
+// The names srcopen tries, in order: an absolute name as given, each path
+// element joined with the name (a join longer than MAXJOINEDPATH skipped),
+// then a relative name in the current directory.
+constexpr std::size_t MAXJOINEDPATH = 259;
+std::vector<std::string> sourcecandidates(std::string_view path, const char* name);
 
 }  // namespace vy

@@ -25,6 +25,7 @@ struct Headless {
     uint32_t dispatches = 0;
     uint32_t beeps = 0;
     uint32_t gotopclines = 0;
+    uint32_t pathchanges = 0;       // SourcePathChanged calls
     uint32_t regwinredraws = 0;
 
     uint32_t regschanged = 0;       // RegsChanged calls with the PC changed

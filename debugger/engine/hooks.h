@@ -40,6 +40,10 @@ void CmdWindowOutput(const char* text);
 // and stack windows, and the register window (nothing when it is closed).
 void GotoPCLine();
 void RegWinRedraw(int code);
+// After the source search path changed: the source windows without text
+// load it, the current-source window's file is found again, and the PC's
+// line is shown.
+void SourcePathChanged();
 // After a register was written: the register window, and with pcchanged
 // the source views at the new PC.
 void RegsChanged(int pcchanged);

@@ -56,6 +56,10 @@ void CmdWindowOutput(const char* text) {
 }
 
 void GotoPCLine() { ++headless.gotopclines; }
+void SourcePathChanged() {
+    ++headless.pathchanges;
+    GotoPCLine();
+}
 void RegWinRedraw(int code) { ++headless.regwinredraws; }
 
 void RegsChanged(int pcchanged) {

@@ -240,7 +240,7 @@ const char* dopath(const char* text, int arg) {
     if (!path.empty() && path[0] == '|') SourcePath += path;
     else SourcePath = path;
     readsrcline(nullptr, 0);   // the file it had open may lie elsewhere now
-    GotoPCLine();
+    SourcePathChanged();
     return skipblanks(close + 1);
 }
 

@@ -124,6 +124,8 @@ extern bool sourcerectknown;
 extern int browsercharheight, browsercharwidth;
 
 void LoadFontsAndColors();
+// A display colour by its colour menu id (411 Source, 414 BkptOn, 415 BkptOff).
+uint32_t FrameColour(int menu);
 bool CreateFrameWindow();
 void LayoutFrame(bool all);
 void SaveColorsAndRects();
@@ -156,6 +158,11 @@ void EnableProgramMenus(bool loaded);
 extern int helpcontext;
 // Refused keys and clicks sound the beep; the count is the tests' to read.
 extern uint32_t errorbeeps;
+// The debugger's own message box (a text with colour codes; "Info" when
+// no title is given): 1 when "&More" was pressed. InitClrMess at start-up.
+void InitClrMess();
+int ShowClrMess(HWND owner, bool icon, bool twobuttons, const char* title, std::string_view text);
+int ClrMessage(HWND owner, bool icon, bool twobuttons, const char* title, std::initializer_list<std::string_view> texts);
 // The text of a message number from the string table.
 const char* winmsgtext(int id);
 // The frame's help, behind one call so that tests can do without it: the

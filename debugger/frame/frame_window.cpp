@@ -281,6 +281,11 @@ static LRESULT functiondialog(int, LPARAM, const char*) {
     return 0;
 }
 
+static LRESULT anysource(int, LPARAM, const char*) {
+    BrowseSourceFile();
+    return 0;
+}
+
 static LRESULT filebrowser(int, LPARAM, const char*) {
     FileBrowser();
     return 0;
@@ -364,7 +369,8 @@ static const FrameCommandRow commandrows[] = {
     {620,   620,   0,              filedialog,        nullptr},
     {621,   621,   0,              standin,           "Events browser"},
     {622,   622,   0,              functiondialog,    nullptr},
-    {625,   626,   0,              standin,           "Browsers"},
+    {625,   625,   0,              anysource,         nullptr},
+    {626,   626,   0,              standin,           "Browsers"},
     {630,   632,   0,              standin,           "Variables browser"},
     {633,   635,   0,              variableformat,    nullptr},
     {640,   640,   0,              filebrowser,       nullptr},

@@ -10,6 +10,7 @@
 #include "debugger/frame/shell_escape.h"
 #include "debugger/target/services.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/source_window.h"
 
 namespace vy {
 
@@ -17,10 +18,11 @@ bool CmdWindowOpen() { return hwndCmdEdit != nullptr; }
 
 void OpenCmdWindow() { SendFrameCommand(300); }
 
-// The source, code memory, stack and register views come later; until then
-// nothing follows the target.
-void GotoPCLine() {}
+// The source window follows the PC; the code memory, stack and register
+// views come later.
+void GotoPCLine() { SourceGotoPCLine(); }
 void RegWinRedraw(int code) {}
+void SourcePathChanged() { SourceReloadAfterPath(); }
 
 void RegsChanged(int pcchanged) {
     RegWinRedraw(0);

@@ -12,6 +12,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/frame/frame.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/source_window.h"
 #include "support/number_text.h"
 
 namespace vy {
@@ -103,6 +104,12 @@ static void WriteFontEntry(const char* key, const LOGFONTA& lf) {
 }
 
 static uint32_t& colourof(const ColourRow& row) { return framecolours[&row - colourrows]; }
+
+uint32_t FrameColour(int menu) {
+    const ColourRow* row = colourrow(menu);
+    if (!row) return 0;
+    return row->palette >= 0 ? textpalette[static_cast<std::size_t>(row->palette)] : colourof(*row);
+}
 
 void LoadFontsAndColors() {
     cxscreen = GetSystemMetrics(SM_CXSCREEN);
@@ -233,6 +240,7 @@ bool CreateFrameWindow() {
     UpdateWindow(hwndFrame);
     StoreFrameRect();
     ReadWindowRects();
+    ShowCurrentSource(true);
     return true;
 }
 

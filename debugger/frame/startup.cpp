@@ -26,6 +26,7 @@
 #include "debugger/views/command_window.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/list_window.h"
+#include "debugger/views/source_window.h"
 #include "debugger/views/symbol_window.h"
 
 namespace vy {
@@ -112,6 +113,7 @@ static const ClassRegistration registrations[] = {
     {"COMMAND",     RegisterCmdClasses},
     {"LIST",        RegisterListClass},
     {"PERF",        RegisterPerfClass},
+    {"VYRWND",      RegisterSourceClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -142,6 +144,7 @@ static void unregisterclasses() {
     UnregisterClassA("SHADOW", hinst);
     UnregisterListClass();
     UnregisterPerfClass();
+    UnregisterSourceClass();
     UnregisterCmdClasses();
 }
 
@@ -287,6 +290,13 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     std::time_t shown = std::time(nullptr);
     splashwait(shown);
     SourcePath = ReadSetting("Options", "Path", "");
+    if (SourcePath.empty()) {
+        // No path saved: the current directory is the path.
+        char current[256];
+        DWORD n = GetCurrentDirectoryA(sizeof current, current);
+        if (n > 0 && n < sizeof current) SourcePath.assign(current, n);
+    }
+    InitClrMess();
     loadpopupmenus();
     CacheMenuHandles();
     if (hidden) DestroyWindow(hidden);

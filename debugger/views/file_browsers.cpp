@@ -162,3 +162,21 @@ void PrintFunctionList() {
 }
 
 }  // namespace vy
+
+namespace vy {
+
+void BrowseSourceFile() {
+    char name[MAX_PATH] = "";
+    OPENFILENAMEA of{};
+    of.lStructSize = sizeof of;
+    of.hwndOwner = hwndFrame;
+    of.lpstrFilter = "Source Files\0*.c;*.h;*.s\0";
+    of.nFilterIndex = 1;
+    of.lpstrFile = name;
+    of.nMaxFile = sizeof name;
+    of.lpstrTitle = "Source Browser";
+    of.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (GetOpenFileNameA(&of)) OpenSourceFile(name, 0);
+}
+
+}  // namespace vy

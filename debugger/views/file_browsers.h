@@ -13,6 +13,8 @@ namespace vy {
 // list of one file (a file link clicked with Shift).
 void FileBrowser();
 void FunctionBrowser(const char* file, int details);
+// Browse > Any Source (625): any source file chosen in an open dialog.
+void BrowseSourceFile();
 
 // A double-click on a link of a list window: the link's letter and payload.
 void LinkAction(const std::string& link, HWND window, int x, int y, WPARAM keys);

@@ -39,7 +39,7 @@ static LRESULT defaultproc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 // ---------------------------------------------------------------------------
 // Layout
 
-static void setfont(HWND window, ViewRecord& r, HFONT font, COLORREF colour) {
+void ViewSetFont(HWND window, ViewRecord& r, HFONT font, COLORREF colour) {
     if (font == r.font && colour == r.textcolour) return;
     r.font = font;
     r.textcolour = colour;
@@ -55,7 +55,7 @@ static void setfont(HWND window, ViewRecord& r, HFONT font, COLORREF colour) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
-static void clientsize(HWND window, ViewRecord& r) {
+void ViewClientSize(HWND window, ViewRecord& r) {
     RECT client;
     GetClientRect(window, &client);
     r.clientheight = client.bottom;
@@ -64,7 +64,7 @@ static void clientsize(HWND window, ViewRecord& r) {
     r.visiblecolumns = r.clientwidth / r.charwidth;
 }
 
-static void relayout(HWND window, ViewRecord& r) {
+void ViewRelayout(HWND window, ViewRecord& r) {
     if (r.relayout) return;
     r.relayout = 1;
     SetScrollRange(window, SB_VERT, 0, 0, TRUE);
@@ -73,7 +73,7 @@ static void relayout(HWND window, ViewRecord& r) {
         r.relayout = 0;
         return;
     }
-    clientsize(window, r);
+    ViewClientSize(window, r);
     if (r.visiblecolumns >= r.longest && r.linecount <= r.visiblelines) {
         r.topline = r.firstcolumn = 0;
         InvalidateRect(window, nullptr, TRUE);
@@ -83,11 +83,11 @@ static void relayout(HWND window, ViewRecord& r) {
     // A bar that is shown narrows the client area.
     if (r.linecount > r.visiblelines) {
         SetScrollRange(window, SB_VERT, 0, 1, TRUE);
-        clientsize(window, r);
+        ViewClientSize(window, r);
     }
     if (r.longest > r.visiblecolumns) {
         SetScrollRange(window, SB_HORZ, 0, 1, TRUE);
-        clientsize(window, r);
+        ViewClientSize(window, r);
     }
     if (r.longest && r.linecount) {
         if (r.linecount - r.topline < r.visiblelines) {
@@ -103,7 +103,7 @@ static void relayout(HWND window, ViewRecord& r) {
         SetScrollPos(window, SB_VERT, r.topline, TRUE);
         SetScrollPos(window, SB_HORZ, r.firstcolumn, TRUE);
     }
-    clientsize(window, r);
+    ViewClientSize(window, r);
     r.relayout = 0;
 }
 
@@ -191,7 +191,7 @@ static void scrollcolumns(HWND window, ViewRecord& r, int32_t first, bool whole)
     SetScrollPos(window, SB_HORZ, r.firstcolumn, TRUE);
 }
 
-static void vscroll(HWND window, ViewRecord& r, int code, int thumb) {
+void ViewVScroll(HWND window, ViewRecord& r, int code, int thumb) {
     int32_t page = r.clientheight / r.lineheight;
     switch (code) {
     case SB_LINEUP: scrolllines(window, r, r.topline - 1, false); break;
@@ -205,7 +205,7 @@ static void vscroll(HWND window, ViewRecord& r, int code, int thumb) {
     }
 }
 
-static void hscroll(HWND window, ViewRecord& r, int code, int thumb) {
+void ViewHScroll(HWND window, ViewRecord& r, int code, int thumb) {
     int32_t page = r.clientwidth / r.charwidth;
     switch (code) {
     case SB_LINELEFT: scrollcolumns(window, r, r.firstcolumn - 1, false); break;
@@ -231,11 +231,11 @@ static const ScrollKey scrollkeys[] = {
     {VK_LEFT, false, SB_LINELEFT}, {VK_RIGHT, false, SB_LINERIGHT},
 };
 
-static void keydown(HWND window, ViewRecord& r, WPARAM key) {
+void ViewKeyDown(HWND window, ViewRecord& r, WPARAM key) {
     for (const ScrollKey& k : scrollkeys) {
         if (k.key != key) continue;
-        (k.vertical ? vscroll : hscroll)(window, r, k.code, 0);
-        (k.vertical ? vscroll : hscroll)(window, r, SB_ENDSCROLL, 0);
+        (k.vertical ? ViewVScroll : ViewHScroll)(window, r, k.code, 0);
+        (k.vertical ? ViewVScroll : ViewHScroll)(window, r, SB_ENDSCROLL, 0);
         return;
     }
 }
@@ -338,7 +338,7 @@ static LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LP
         delete r;
         break;
     case WM_SIZE:
-        if (r) relayout(window, *r);
+        if (r) ViewRelayout(window, *r);
         break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -355,11 +355,11 @@ static LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LP
     }
     case WM_VSCROLL:
     case WM_HSCROLL:
-        if (r) (message == WM_VSCROLL ? vscroll : hscroll)(window, *r, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
+        if (r) (message == WM_VSCROLL ? ViewVScroll : ViewHScroll)(window, *r, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
         return 0;
     case WM_KEYDOWN:
         if (wparam >= VK_F1 && wparam <= VK_F12) return 0;   // the key bindings' dispatcher
-        if (r) keydown(window, *r, wparam);
+        if (r) ViewKeyDown(window, *r, wparam);
         return 0;
     case WM_LBUTTONDBLCLK:
         ListDoubleClick(window, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), wparam);
@@ -399,7 +399,7 @@ static LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LP
         }
         return 0;
     case VWM_SETFONT:
-        if (r) setfont(window, *r, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
+        if (r) ViewSetFont(window, *r, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
         return 0;
     case VWM_REDRAW:
         if (r) {
@@ -411,7 +411,7 @@ static LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LP
         }
         return 0;
     case VWM_RELAYOUT:
-        if (r) relayout(window, *r);
+        if (r) ViewRelayout(window, *r);
         return 0;
     case VWM_CHAR:
         return 0;
@@ -491,7 +491,7 @@ HWND CreateListWindow(const char* title, uint16_t mode, uint16_t listkind, const
     r->listkind = listkind;
     if (mode == LIST_HOSTED && filename) r->filename = filename;
     SetWindowLongPtrA(list, 0, reinterpret_cast<LONG_PTR>(r));
-    clientsize(list, *r);
+    ViewClientSize(list, *r);
     SendMessageA(list, VWM_SETFONT, reinterpret_cast<WPARAM>(fonts[FONT_BROWSER].font),
                  static_cast<LPARAM>(fonts[FONT_BROWSER].textcolour));
     if (host) {
@@ -541,13 +541,5 @@ void CloseListWindows() {
         reinterpret_cast<LPARAM>(&lists));
     for (HWND list : lists) DestroyListWindow(list);
 }
-
-void ListClientSize(HWND window, ViewRecord& r) { clientsize(window, r); }
-void ListRelayout(HWND window, ViewRecord& r) { relayout(window, r); }
-void ListScroll(HWND window, ViewRecord& r, bool vertical, int code, int thumb) {
-    (vertical ? vscroll : hscroll)(window, r, code, thumb);
-}
-void ListKeyDown(HWND window, ViewRecord& r, WPARAM key) { keydown(window, r, key); }
-void ListSetFont(HWND window, ViewRecord& r, HFONT font, COLORREF colour) { setfont(window, r, font, colour); }
 
 }  // namespace vy

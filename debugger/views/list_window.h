@@ -74,18 +74,19 @@ void CloseListWindows();
 // under the point to the browsers' link action, else the word under it.
 void ListDoubleClick(HWND window, int x, int y, WPARAM keys);
 
+// What every text view does alike (the list, source and analysis windows): a new font and text colour (measured,
+// relaid out, repainted), the client size in lines and columns, the scroll
+// ranges after a size or text change, scrolling by the bars' codes and by
+// the keys that scroll.
+void ViewSetFont(HWND window, ViewRecord& r, HFONT font, COLORREF colour);
+void ViewClientSize(HWND window, ViewRecord& r);
+void ViewRelayout(HWND window, ViewRecord& r);
+void ViewVScroll(HWND window, ViewRecord& r, int code, int thumb);
+void ViewHScroll(HWND window, ViewRecord& r, int code, int thumb);
+void ViewKeyDown(HWND window, ViewRecord& r, WPARAM key);
+
 // The line (from 1) under a client y, and the column under a client x.
 int32_t lineat(const ViewRecord& record, int y);
 int32_t columnat(const ViewRecord& record, int x);
-
-// The layout, scrolling and keys that the list windows and the analysis
-// work windows share: the client size in lines and columns, the re-layout
-// of the scroll bars, a scroll bar's code (vertical or horizontal), a key,
-// and a new font and colour (nothing when both are the current ones).
-void ListClientSize(HWND window, ViewRecord& record);
-void ListRelayout(HWND window, ViewRecord& record);
-void ListScroll(HWND window, ViewRecord& record, bool vertical, int code, int thumb);
-void ListKeyDown(HWND window, ViewRecord& record, WPARAM key);
-void ListSetFont(HWND window, ViewRecord& record, HFONT font, COLORREF colour);
 
 }  // namespace vy

@@ -90,6 +90,20 @@ TEST_F(Channels, TheSearchPathFindsSourcesAndCommandFiles) {
     EXPECT_EQ(docmdfile(""), 1);
 }
 
+TEST(SourceLookup, TheNamesTriedInOrder) {
+    const std::string sep(1, std::filesystem::path::preferred_separator);
+    EXPECT_EQ(sourcecandidates("c:\\a\\|c:\\b", "x.c"),
+              (std::vector<std::string>{"c:\\a\\x.c", "c:\\b" + sep + "x.c", "." + sep + "x.c"}));
+    // An absolute name first, and never in the current directory.
+    EXPECT_EQ(sourcecandidates("c:\\a", "c:\\x.c"),
+              (std::vector<std::string>{"c:\\x.c", "c:\\a" + sep + "c:\\x.c"}));
+    EXPECT_EQ(sourcecandidates("", "\\x.c"), (std::vector<std::string>{"\\x.c"}));
+    EXPECT_EQ(sourcecandidates("|", "x.c"), (std::vector<std::string>{"." + sep + "x.c"}));
+    // A join that does not fit a path is skipped, the others are tried.
+    const std::string longdir(MAXJOINEDPATH, 'd');
+    EXPECT_EQ(sourcecandidates(longdir + "|e", "x.c"), (std::vector<std::string>{"e" + sep + "x.c", "." + sep + "x.c"}));
+}
+
 TEST_F(Channels, TheFrameTitleNamesThePlace) {
     EXPECT_STREQ(placetitle("f.c", "main", 12), "Vyr ");
     progname = "prog.abs";

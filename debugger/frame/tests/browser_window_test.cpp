@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
@@ -19,6 +20,7 @@
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/list_window.h"
+#include "debugger/views/source_window.h"
 #include "debugger/views/symbol_list.h"
 #include "debugger/views/view_messages.h"
 #include "debugger/target/output.h"
@@ -40,8 +42,17 @@ protected:
         docmd(("load " + path).c_str(), 1);
         pump();
         for (const progbuild::Placed& p : built.funcs) starts.push_back({p.name, p.start});
+        // util.c is found along the search path; the other files are not.
+        uidriver::writefile(work() + "\\util.c", "int add(int a, int b)\n{\n    return a + b;\n}\n");
+        SourcePath = work();
+    }
+    static void TearDownTestSuite() { SourcePath.clear(); }
+    // The source browser of a file, or null.
+    static HWND sourcebrowser(const std::string& file) {
+        return FindWindowExA(client(), nullptr, "VYRHOST", ("Browser: " + file).c_str());
     }
     void TearDown() override {
+        CloseSourceWindows(false);
         CloseListWindows();
         pump();
         answered();
@@ -103,11 +114,12 @@ TEST_F(Browsers, TheFileListIsSavedAndAFileLinkOpensItsFunctions) {
     menu(files, 118);
     EXPECT_EQ(uidriver::readfile(saved), "\n\t\tFiles List\n\n\told.c\n\tutil.c\n\tmain.c\n");
 
-    // A plain double-click opens the file's source (a stand-in as yet),
-    // with Shift its function list.
+    // A plain double-click opens the file's source, with Shift its
+    // function list.
     int util = lineof(files, "util.c");
     ASSERT_GT(util, 0);
-    EXPECT_TRUE(said(doubleclick(files, util, 10), "Source window for util.c"));
+    EXPECT_TRUE(doubleclick(files, util, 10).empty());
+    EXPECT_NE(sourcebrowser("util.c"), nullptr);
     EXPECT_TRUE(doubleclick(files, util, 10, MK_SHIFT).empty());
     HWND functions = hosted("Function Browser for util.c");
     ASSERT_NE(functions, nullptr);
@@ -329,7 +341,7 @@ static void press(HWND dialog, int id) {
 TEST_F(Browsers, TheSelectionDialogsOfFilesFunctionsAndSymbols) {
     answered();
     // Browse > Function: "Ok" wants a function; a chosen one opens its
-    // source (a stand-in as yet).
+    // source.
     std::vector<WindowInfo> boxes;
     uint32_t beeps = errorbeeps;
     bool stayed = false;
@@ -352,7 +364,9 @@ TEST_F(Browsers, TheSelectionDialogsOfFilesFunctionsAndSymbols) {
         EXPECT_NE(std::find(functions.begin(), functions.end(), name), functions.end()) << name;
     EXPECT_EQ(std::count(functions.begin(), functions.end(), "kept"), 1) << "a hidden file's functions are not offered";
     EXPECT_EQ(std::find(functions.begin(), functions.end(), ".init"), functions.end());
-    EXPECT_TRUE(said(boxes, "Source window for add()"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(sourcebrowser("util.c"), nullptr) << "add() opens its file";
+    CloseSourceWindows(false);
 
     // Browse > File: the listed files, the current one chosen.
     EXPECT_TRUE(dialog("File Browser", [&] { boxes = command(620); },
@@ -365,7 +379,8 @@ TEST_F(Browsers, TheSelectionDialogsOfFilesFunctionsAndSymbols) {
                            press(d, 601);
                        }));
     EXPECT_EQ(files, (std::vector<std::string>{"old.c", "util.c", "main.c"}));
-    EXPECT_TRUE(said(boxes, "Source window for util.c"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(sourcebrowser("util.c"), nullptr);
 
     // The symbol selection: a typed name shows its value; the names with
     // '.' first are not offered.

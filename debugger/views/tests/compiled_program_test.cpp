@@ -18,6 +18,9 @@
 #include "debugger/target/tests/target_fixture.h"
 #include "debugger/views/browser_text.h"
 #include "debugger/views/list_text.h"
+#include "debugger/views/pc_place.h"
+#include "debugger/target/frames.h"
+#include "debugger/target/source_lines.h"
 #include "debugger/views/symbol_list.h"
 
 namespace vy {
@@ -52,6 +55,40 @@ protected:
     static inline std::filesystem::path dir;
     static inline bool built = false;
 };
+
+TEST_F(CompiledProgram, ThePlaceOfThePCForTheViews) {
+    FrameNode* saved = curframe;
+    uint16_t inadd = static_cast<uint16_t>(rensym("_add")->value);
+    // No frame: the line record at the PC, with its function.
+    curframe = nullptr;
+    PCPlace p = pcplace(inadd);
+    EXPECT_EQ(p.how, PCPlace::LINERECORD);
+    EXPECT_STREQ(p.filename, "util.c");
+    EXPECT_STREQ(p.function, "add");
+    EXPECT_EQ(p.line, 1u);
+    // A frame: its function's file and the frame's line; an entry of
+    // another file (code of an included file) names the file shown.
+    FrameNode frame{};
+    frame.func = findfunc("main");
+    ASSERT_NE(frame.func, nullptr);
+    frame.line = 6;
+    curframe = &frame;
+    p = pcplace(inadd);
+    EXPECT_EQ(p.how, PCPlace::FRAME);
+    EXPECT_STREQ(p.filename, "main.c");
+    EXPECT_STREQ(p.function, "main");
+    EXPECT_EQ(p.line, 6u);
+    frame.entry = lineat(inadd);
+    p = pcplace(inadd);
+    EXPECT_STREQ(p.filename, "util.c");
+    EXPECT_EQ(p.file, findfile("util.c"));
+    // Outside C source the disassembly pane takes it.
+    runpos.asmmode = 1;
+    EXPECT_EQ(pcplace(inadd).how, PCPlace::ASSEMBLY);
+    runpos.asmmode = 0;
+    curframe = saved;
+    EXPECT_EQ(pcplace(0).how, PCPlace::NOTHING);
+}
 
 TEST_F(CompiledProgram, TheSavedListsHoldEachFileAndFunction) {
     EXPECT_EQ(savedfilelist(), "\n\t\tFiles List\n\n\tutil.c\n\tmain.c\n");

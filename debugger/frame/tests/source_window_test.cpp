@@ -1,0 +1,365 @@
+// The source windows in the debugger's own process, on the two-file program
+// of the views' tests with main.c written beside it: the current-source
+// window following the selected frame (its PC statement read back as
+// pixels, the frame's title), browsers opened at a place, the measuring
+// messages, the gutters, clicks on the line numbers (seen in the record
+// log), a missing source and a file of very long lines.
+#include <string>
+#include <vector>
+
+#include "debugger/engine/channels.h"
+#include "debugger/engine/commands.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/frame/frame.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/frames.h"
+#include "debugger/target/loader.h"
+#include "debugger/target/source_lines.h"
+#include "debugger/views/keyword_help.h"
+#include "debugger/views/keyword_tables.h"
+#include "debugger/views/source_window.h"
+#include "debugger/views/tests/two_file_program.h"
+#include "debugger/views/view_calls.h"
+#include "debugger/views/view_messages.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+constexpr UINT VWM_CENTERLINE = 1025;
+
+class SourceWindows : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        progbuild::Built built = progbuild::build(viewprogram());
+        std::string path = work() + "\\source_view.o";
+        uidriver::writefile(path, std::string(built.image.begin(), built.image.end()));
+        docmd(("load " + path).c_str(), 1);
+        pump();
+        std::string main;
+        for (int n = 1; n <= 200; ++n) main += n == 6 ? "    total = add(2, 3);\n" : "int line" + std::to_string(n) + ";\n";
+        uidriver::writefile(work() + "\\main.c", main);
+        uidriver::writefile(work() + "\\util.c", "int add(int a, int b)\n{\n    return a + b;\n}\n");
+        // The load showed the PC's file before the path led to it: the
+        // path command finds it again.
+        docmd(("path \"" + work() + "\"").c_str(), 1);
+        answered();
+    }
+    static void TearDownTestSuite() { SourcePath.clear(); }
+    void TearDown() override {
+        CloseSourceWindows(false);
+        pump();
+        answered();
+    }
+
+    static HWND client() {
+        HWND w = GetWindow(frame(), GW_CHILD);
+        while (w && uidriver::classof(w) != "MDIClient") w = GetWindow(w, GW_HWNDNEXT);
+        return w;
+    }
+    static HWND browser(const std::string& title) {
+        HWND host = FindWindowExA(client(), nullptr, "VYRHOST", title.c_str());
+        return host ? uidriver::findchild(host, "VYRWIN") : nullptr;
+    }
+    static HWND current() {
+        HWND host = FindWindowExA(client(), nullptr, "VYRHOST", "Source");
+        return host ? uidriver::findchild(host, "VYRWIN") : nullptr;
+    }
+    static POINT cell(HWND window, int line, int column) {
+        const SourceRecord& r = *sourcerecord(window);
+        return {(column - r.firstcolumn) * r.charwidth + r.charwidth / 2, (line - 1 - r.topline) * r.lineheight + r.lineheight / 2};
+    }
+    static std::string recorded(const std::function<void()>& act) {
+        std::string log = work() + "\\source_clicks.log";
+        docmd(("record " + log).c_str(), 1);
+        act();
+        docmd("record", 1);
+        return uidriver::readfile(log);
+    }
+    static std::string title() {
+        char text[256] = "";
+        GetWindowTextA(frame(), text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(SourceWindows, TheCurrentSourceWindowFollowsTheSelectedFrame) {
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    FrameNode frame{};
+    frame.func = findfunc("main");
+    ASSERT_NE(frame.func, nullptr);
+    frame.line = 6;
+    FrameNode* saved = curframe;
+    curframe = &frame;
+    GotoPCLine();
+    pump();
+    SourceRecord& r = *sourcerecord(source);
+    EXPECT_EQ(r.filename, "main.c");
+    EXPECT_EQ(r.pcline, 6);
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  main():main.c:6 ");
+    // The PC statement on the Source colour, its text white.
+    Picture shown(source);
+    shown.save(work() + "\\current_source_print.png");
+    shown.save(work() + "\\current_source.png");
+    int y = (6 - 1 - r.topline) * r.lineheight;
+    RECT statement{3 * r.charwidth, y + 1, 20 * r.charwidth, y + r.lineheight - 1};
+    int blue = (statement.right - statement.left) * (statement.bottom - statement.top) -
+               shown.differing(statement, FrameColour(411));
+    int white = (statement.right - statement.left) * (statement.bottom - statement.top) -
+                shown.differing(statement, RGB(255, 255, 255));
+    EXPECT_GT(blue, 0) << r.text.used << " top " << r.topline << " colour " << r.textcolour << " lh " << r.lineheight << " " << r.clientheight << "x" << r.clientwidth;
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(shown.differing(statement, RGB(0, 0, 0)), (statement.right - statement.left) * (statement.bottom - statement.top))
+        << "no text in the window's own colour on the statement";
+
+    // A second stop in the file only scrolls: a line already in view keeps
+    // the top line, a far one brings it to the third line.
+    int32_t top = r.topline;
+    frame.line = static_cast<uint32_t>(top + 4);
+    GotoPCLine();
+    EXPECT_EQ(r.topline, top);
+    frame.line = 150;
+    GotoPCLine();
+    EXPECT_EQ(r.topline, gotoline(147, r.linecount, r.visiblelines));
+    EXPECT_EQ(r.filename, "main.c");
+
+    // A frame whose line entry lies in another file (an included one) shows
+    // that file.
+    frame.entry = findfunc("add")->start;
+    ASSERT_NE(frame.entry, nullptr);
+    ASSERT_STREQ(frame.entry->text(), "util.c");
+    GotoPCLine();
+    EXPECT_EQ(r.filename, "util.c");
+    curframe = saved;
+
+    // It refuses to close.
+    SendMessageA(GetParent(source), WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_TRUE(IsWindow(source));
+    EXPECT_EQ(current(), source);
+}
+
+TEST_F(SourceWindows, BrowsersOpenAtThePlaceAskedAndMeasureTheirText) {
+    OpenSourceFile("main.c", 20);
+    pump();
+    HWND main = browser("Browser: main.c");
+    ASSERT_NE(main, nullptr);
+    SourceRecord& r = *sourcerecord(main);
+    EXPECT_EQ(r.linecount, 200);
+    EXPECT_EQ(SendMessageA(main, 1045, 0, 0), 200);
+    int32_t page = r.clientheight / r.lineheight + 1;
+    EXPECT_EQ(r.topline, std::max(20 - page / 2, 0));
+    RECT before, after;
+    GetWindowRect(GetParent(main), &before);
+    SendMessageA(main, VWM_TEXTREADY, 0, 10);
+    GetWindowRect(GetParent(main), &after);
+    EXPECT_EQ(r.topline, 7);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    // Browse > Any Source: a file chosen in the open dialog.
+    uidriver::answerfilewith(work() + "\\util.c");
+    command(625);
+    EXPECT_NE(browser("Browser: " + work() + "\\util.c"), nullptr);
+    // A second open raises the same window.
+    OpenSourceFile("main.c", 0);
+    EXPECT_EQ(browser("Browser: main.c"), main);
+
+    // A function's source at the function; with a line a frame browser.
+    OpenFunctionSource("add", nullptr, 0);
+    EXPECT_NE(browser("Browser: util.c"), nullptr);
+    OpenFunctionSource("add", nullptr, 3);
+    HWND framebrowser = browser("Frame Browser: util.c");
+    ASSERT_NE(framebrowser, nullptr);
+    EXPECT_EQ(sourcerecord(framebrowser)->markedline, 3);
+
+    // Tabs as blanks in the line messages, the buffer's capacity kept.
+    char line[64] = {};
+    *reinterpret_cast<uint16_t*>(line) = sizeof line;
+    LRESULT n = SendMessageA(main, VWM_GETLINETABS, 6, reinterpret_cast<LPARAM>(line));
+    EXPECT_EQ(std::string(line, static_cast<std::size_t>(n)), "    total = add(2, 3);");
+    *reinterpret_cast<uint16_t*>(line) = 5;
+    EXPECT_EQ(SendMessageA(main, VWM_GETLINE, 6, reinterpret_cast<LPARAM>(line)), 5);
+    EXPECT_EQ(SendMessageA(main, VWM_GETLINE, 0, reinterpret_cast<LPARAM>(line)), 0);
+
+    // The gutters: Timing back to Iconic shrinks the extent by 6.
+    send(main, WM_COMMAND, 10011);
+    int32_t timing = r.longest;
+    send(main, WM_COMMAND, 10010);
+    EXPECT_EQ(timing - r.longest, 6);
+    send(main, WM_COMMAND, 10014);
+    EXPECT_TRUE(r.gutter.address);
+    EXPECT_EQ(r.longest, r.textwidth + 5);
+    Picture::onscreen(GetParent(main), true).save(work() + "\\browser_address_gutter.png");
+    send(main, WM_COMMAND, 10013);
+
+    // A character typed into a browser beeps.
+    uint32_t beeps = errorbeeps;
+    send(main, WM_CHAR, 'x');
+    EXPECT_EQ(errorbeeps - beeps, 1u);
+}
+
+TEST_F(SourceWindows, ClicksOnTheLineNumbersRunTheirCommands) {
+    OpenSourceFile("main.c", 0);
+    pump();
+    HWND main = browser("Browser: main.c");
+    ASSERT_NE(main, nullptr);
+    SendMessageA(main, VWM_GOTOLINE, 0, 0);
+    std::vector<WindowInfo> boxes;
+    std::string log = recorded([&] {
+        POINT at = cell(main, 12, 0);
+        send(main, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y), &boxes);
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys['W'] = 0x80;
+        SetKeyboardState(keys);
+        send(main, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y), &boxes);
+        keys['W'] = 0;
+        SetKeyboardState(keys);
+        POINT end = cell(main, 15, 0);
+        send(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y), &boxes);
+        send(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y), &boxes);
+        send(main, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y), &boxes);
+    });
+    EXPECT_NE(log.find("break main.c:12\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("watch main.c:12\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("break main.c:12:15"), std::string::npos) << log;
+    docmd("delete /a", 1);
+    answered();
+
+    // A selection over several lines of text.
+    POINT from = cell(main, 3, 5), to = cell(main, 5, 9);
+    boxes.clear();
+    send(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y), &boxes);
+    send(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y), &boxes);
+    send(main, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y), &boxes);
+    bool illegal = false;
+    for (const WindowInfo& b : boxes) illegal = illegal || b.message.find("Illegal Selection") != std::string::npos;
+    EXPECT_TRUE(illegal);
+}
+
+TEST_F(SourceWindows, AMissingSourceAsksAndAFileOfLongLinesLoads) {
+    std::vector<WindowInfo> boxes;
+    send(frame(), WM_NULL, 0, 0);
+    OpenSourceFile("gone.c", 0);
+    pump();
+    boxes = answered();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().message, "Can't Open gone.c\n Would you like to change the PATH ??");
+    EXPECT_EQ(browser("Browser: gone.c"), nullptr);
+    // Inside a command file: an error line, no question.
+    CmdFileRunning = true;
+    OpenSourceFile("gone.c", 0);
+    CmdFileRunning = false;
+    pump();
+    for (const WindowInfo& b : answered()) EXPECT_EQ(b.message.find("Would you like"), std::string::npos) << b.message;
+
+    std::string text;
+    for (int line = 0; line < 3; ++line) {
+        for (int i = 0; i < 100000; ++i) text += static_cast<char>(i % 5 == 0 ? "\x01\x02\x07\x1b\x1f\x15\x1a"[i % 7] : 'a' + i % 26);
+        text += '\n';
+    }
+    uidriver::writefile(work() + "\\long.c", text);
+    OpenSourceFile("long.c", 2);
+    pump();
+    HWND window = browser("Browser: long.c");
+    ASSERT_NE(window, nullptr);
+    Picture::onscreen(window);
+    send(window, WM_HSCROLL, SB_RIGHT);
+    send(window, WM_HSCROLL, SB_ENDSCROLL);
+    Picture::onscreen(window);
+    send(window, WM_KEYDOWN, VK_END);
+    send(window, WM_KEYDOWN, VK_LEFT);
+    const SourceRecord& r = *sourcerecord(window);
+    EXPECT_GT(r.longest, 80000);
+    EXPECT_EQ(r.linecount, 3);
+    EXPECT_GT(r.firstcolumn, 0) << r.longest << " " << r.visiblecolumns;
+    answered();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+// The help calls, recorded instead of made.
+struct HelpCall {
+    std::string file;
+    UINT command;
+    ULONG_PTR data;
+};
+std::vector<HelpCall> helpcalls;
+BOOL recordhelp(HWND, const char* file, UINT command, ULONG_PTR data) {
+    helpcalls.push_back({file, command, data});
+    return TRUE;
+}
+
+class KeywordHelp : public WindowTest {
+protected:
+    void SetUp() override {
+        saved = helpcall;
+        helpcall = recordhelp;
+        helpcalls.clear();
+        answered();
+    }
+    void TearDown() override {
+        helpcall = saved;
+        answered();
+    }
+    BOOL (*saved)(HWND, const char*, UINT, ULONG_PTR) = nullptr;
+};
+
+TEST_F(KeywordHelp, TheLibraryOpensAtOnceOrThroughItsBox) {
+    EXPECT_EQ(CLibraryHelp("memcpy", nullptr, true, HELP_DIRECT), 6u);
+    ASSERT_EQ(helpcalls.size(), 1u);
+    EXPECT_EQ(helpcalls[0].file, "CLIB.HLP");
+    EXPECT_EQ(helpcalls[0].data, clibrary("memcpy")->topic);
+    EXPECT_EQ(CLibraryHelp("memcpyx", nullptr, true, HELP_DIRECT), 0u);
+    EXPECT_EQ(helpcalls.size(), 1u);
+
+    // Without the flag: the box offers "&More", which opens the topic.
+    uint32_t beeps = errorbeeps;
+    std::string more;
+    bool hasmore = false;
+    EXPECT_TRUE(dialog("Library Function", [] { CLibraryHelp("memcpy", nullptr, true, 0); },
+                       [&](HWND d) {
+                           hasmore = GetDlgItem(d, 502) != nullptr;
+                           char text[32] = "";
+                           GetDlgItemTextA(d, 502, text, sizeof text);
+                           more = text;
+                           Picture::onscreen(d, true).save(work() + "\\library_function_box.png");
+                           // A click on the frame meanwhile beeps and goes nowhere.
+                           RECT f;
+                           GetWindowRect(frame(), &f);
+                           SetCursorPos(f.right - 40, f.bottom - 8);
+                           INPUT press[2] = {};
+                           press[0].type = press[1].type = INPUT_MOUSE;
+                           press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+                           press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+                           SendInput(2, press, sizeof(INPUT));
+                           Sleep(500);
+                           PostMessageA(d, WM_COMMAND, 502, 0);
+                       }));
+    EXPECT_TRUE(hasmore);
+    EXPECT_EQ(more, "&More");
+    ASSERT_EQ(helpcalls.size(), 2u);
+    EXPECT_EQ(helpcalls[1].file, "CLIB.HLP");
+    EXPECT_EQ(errorbeeps - beeps, 1u);
+
+    // "&OK" opens nothing.
+    EXPECT_TRUE(dialog("Library Function", [] { CLibraryHelp("abs", nullptr, true, 0); },
+                       [&](HWND d) { PostMessageA(d, WM_COMMAND, 500, 0); }));
+    EXPECT_EQ(helpcalls.size(), 2u);
+
+    // Directives lower-cased; keywords and mnemonics measured without showing.
+    EXPECT_EQ(AsmDirectiveHelp("ORG", nullptr, false), 3u);
+    EXPECT_EQ(AsmDirectiveHelp("zap", nullptr, false), 0u);
+    EXPECT_EQ(CKeywordHelp("while", nullptr, false, 0), 5u);
+    EXPECT_EQ(MnemonicHelp("ldaa", nullptr, true), 4u);
+    EXPECT_EQ(helpcalls.size(), 2u) << "mnemonic topics are 0: no help file opens";
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "debugger/views/keyword_help.h"
+
+#include <cstring>
+
+#include "debugger/frame/frame.h"
+#include "debugger/views/keyword_tables.h"
+#include "debugger/views/view_calls.h"
+
+namespace vy {
+
+static HWND owner(HWND window) { return window ? window : hwndFrame; }
+
+std::size_t CKeywordHelp(const char* word, HWND window, bool show, int) {
+    const CKeywordRow* row = ckeyword(word);
+    if (!row) return 0;
+    if (show && row->context) helpcall(owner(window), CPOPHELP, HELP_CONTEXTPOPUP, row->context);
+    return std::strlen(row->word);
+}
+
+std::size_t PreprocessorHelp(const char* word, HWND window, bool show, int) {
+    const PreprocessorRow* row = preprocessor(word);
+    if (!row) return 0;
+    if (show && row->context) helpcall(owner(window), CPOPHELP, HELP_CONTEXTPOPUP, row->context);
+    return std::strlen(row->word);
+}
+
+std::size_t CLibraryHelp(const char* word, HWND window, bool show, int flags) {
+    const CLibraryRow* row = clibrary(word);
+    if (!row) return 0;
+    if (show) {
+        if ((flags & HELP_DIRECT) || ShowClrMess(window, false, true, "Library Function", librarytext(*row)))
+            helpcall(owner(window), CLIBHELP, HELP_CONTEXT, row->topic);
+    }
+    return std::strlen(row->name);
+}
+
+std::size_t AsmDirectiveHelp(const char* word, HWND window, bool show) {
+    const AsmDirectiveRow* row = asmdirective(word);
+    if (!row) return 0;
+    if (show) ShowClrMess(window, false, false, "Assembler Directive", directivetext(*row));
+    return std::strlen(row->name);
+}
+
+std::size_t MnemonicHelp(const char* word, HWND window, bool show) {
+    const MnemonicRow* row = mnemonic(word);
+    if (!row) return 0;
+    if (show && row->topic) helpcall(owner(window), CPUHELP, HELP_CONTEXT, row->topic);
+    return std::strlen(row->mnemonic);
+}
+
+// The list windows' help on a word.
+bool KeywordHelp(const char* word) {
+    return CKeywordHelp(word, nullptr, true, 0) || PreprocessorHelp(word, nullptr, true, 0);
+}
+bool LibraryHelp(const char* word) { return CLibraryHelp(word, nullptr, true, 0) != 0; }
+
+}  // namespace vy

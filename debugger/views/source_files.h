@@ -1,0 +1,23 @@
+// Source files found along the search path and read whole: the text a
+// source window caches, and the one line a trace or a coverage report
+// prints (`srcline`, which holds the last file it read).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vy {
+
+enum class SourceRead { ok, notfound, failed };
+
+// Finds a file along the search path and reads it; `failed` was reported
+// ("Not Enough Memory for file: " name, or the read error).
+SourceRead readsource(const char* name, std::string& text);
+
+// "name:line", " | " and the line's text (see srclinetext); the file is
+// read once and held until another name is asked for. A file not found is
+// reported once ("Can't open " name) and gives only the start.
+const char* srcline(const char* name, uint32_t line, bool withname);
+// Forgets the held file (the search path changed).
+void srclineforget();
+
+}  // namespace vy

@@ -1,0 +1,791 @@
+#include "debugger/views/source_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "debugger/engine/channels.h"
+#include "debugger/engine/commands.h"
+#include "debugger/engine/events.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/engine/runstate.h"
+#include "debugger/frame/frame.h"
+#include "debugger/frame/host_windows.h"
+#include "debugger/frame/settings_forms.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/frames.h"
+#include "debugger/target/queries.h"
+#include "debugger/target/registers.h"
+#include "debugger/target/services.h"
+#include "debugger/target/source_lines.h"
+#include "debugger/views/list_text.h"
+#include "debugger/views/pc_place.h"
+#include "debugger/views/source_cache.h"
+#include "debugger/views/source_files.h"
+#include "debugger/views/view_messages.h"
+
+namespace vy {
+
+enum : uint32_t {
+    VWM_CENTERLINE = 1025,
+    VWM_MARKLINE = 1033,
+    VWM_GETPLAINLINE = 1044,
+    VWM_GETLINECOUNT = 1045,
+};
+
+constexpr int SOURCEID = 1100;
+constexpr COLORREF WHITE = RGB(255, 255, 255), BLACK = RGB(0, 0, 0);
+constexpr COLORREF EXECUTED = 0x008000, NEVEREXECUTED = 0x0000FF;
+
+static HMENU sourcemenu;     // "CSRC_MENU"
+static bool registered;
+
+// Module state: what the current-source window shows.
+static std::string shownfile;   // the file the current-source window holds ("" none)
+static bool sourceshown;     // a PC line was put into the current-source window
+
+// The class defaults a window takes while its gutter is unset.
+static Gutter defaultgutter{COVER_ICONIC, false};
+
+SourceRecord* sourcerecord(HWND window) {
+    char name[16] = "";
+    if (!window || !GetClassNameA(window, name, sizeof name) || std::strcmp(name, "VYRWIN") != 0) return nullptr;
+    return static_cast<SourceRecord*>(viewrecord(window));
+}
+
+static std::string_view sourcetext(const SourceRecord& r) { return r.text.text(); }
+
+// ---------------------------------------------------------------------------
+// Measuring
+
+static void measure(HWND window, SourceRecord& r, LPARAM wanted, bool layout) {
+    if (!r.gutterset) {
+        r.gutter = defaultgutter;
+        r.gutterset = true;
+    }
+    SourceSize size = measuresource(sourcetext(r), issourcekind(r.mode), r.gutter);
+    r.textwidth = size.textwidth;
+    r.longest = size.longest;
+    r.linecount = size.lines;
+    r.topline = toplinefor(static_cast<int32_t>(wanted));
+    if (layout && r.mode != SW_CURRENT) {
+        RECT at;
+        GetWindowRect(window, &at);
+        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&at), 2);
+        MoveWindow(window, at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
+        SendMessageA(window, VWM_RELAYOUT, 0, 0);
+    }
+}
+
+static void setgutter(HWND window, SourceRecord& r, const Gutter& g) {
+    r.gutter = g;
+    r.gutterset = true;
+    r.longest = r.textwidth + gutterextent(g);
+    r.firstcolumn = 0;
+    SendMessageA(window, VWM_RELAYOUT, 0, 0);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+struct PaintCell {
+    char ch;
+    COLORREF fg, bg;
+};
+
+// The PC statement of this window, from the selected frame while stopped.
+static void takepcline(SourceRecord& r) {
+    if (RunState) return;
+    r.pcline = 0;
+    if (!issourcekind(r.mode) || (r.mode == SW_CURRENT && !sourceshown)) return;
+    PCPlace p = pcplace(getpc());
+    if (p.how != PCPlace::FRAME || r.filename != p.filename) return;
+    r.pcline = static_cast<int32_t>(p.line);
+    r.pccol = static_cast<int32_t>(p.col);
+    r.pcendcol = static_cast<int32_t>(p.endcol);
+}
+
+static const Event* eventon(const SourceRecord& r, FileRec* file, int32_t line) {
+    if (!file) return nullptr;
+    for (const Event* e = events; e; e = e->next)
+        if (e->user && e->kind == 't' && e->file == file &&
+            (e->first == 0 || (static_cast<uint32_t>(line) >= e->first && static_cast<uint32_t>(line) <= std::max(e->first, e->last))))
+            return e;
+    return nullptr;
+}
+
+static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, int32_t n, std::string_view line) {
+    std::vector<PaintCell> cells;
+    auto put = [&](std::string_view text, COLORREF fg, COLORREF bg) {
+        for (char c : text) cells.push_back({c, fg, bg});
+    };
+    bool source = issourcekind(r.mode);
+    if (source) {
+        COLORREF fg = r.textcolour, bg = WHITE;
+        if (!file || !linehascode(file, static_cast<uint32_t>(n))) fg = GetSysColor(COLOR_GRAYTEXT);
+        else if (const Event* e = eventon(r, file, n)) {
+            bg = FrameColour(e->active ? 414 : 415);
+            fg = WHITE;
+        }
+        put(std::to_string(n), fg, bg);
+        DebugEntry* record = file ? linecode(file, static_cast<uint32_t>(n)) : nullptr;
+        COLORREF figure = record && record->calls ? EXECUTED : NEVEREXECUTED;
+        if (r.gutter.address) {
+            char hex[8] = "    ";
+            if (record) std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(record->addr & 0xFFFF));
+            put(std::string(" ") + hex + " ", figure, WHITE);
+        } else if (r.gutter.coverage == COVER_TIMING || r.gutter.coverage == COVER_EXECUTIONS) {
+            char digits[16] = "     ";
+            uint32_t value = record ? (r.gutter.coverage == COVER_TIMING ? record->cycles : record->calls) : 0;
+            if (record) std::snprintf(digits, sizeof digits, "%0*u", FIGUREWIDTH, value % 100000);
+            COLORREF fg = record && value ? EXECUTED : NEVEREXECUTED;
+            put(std::string(" ") + digits + " ", fg, WHITE);
+        } else if (r.gutter.coverage == COVER_ICONIC && record && r.firstcolumn == 0) {
+            put(" ", WHITE, record->calls ? EXECUTED : NEVEREXECUTED);   // the coverage mark
+        } else {
+            put(" ", r.textcolour, WHITE);
+        }
+    }
+    std::size_t textstart = cells.size();
+    bool marked = n == r.markedline;
+    bool pc = n == r.pcline;
+    bool colouring = frameflags.syntaxcolour && !marked && !pc;
+    COLORREF fg = r.textcolour;
+    int32_t column = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == 0x01 && i + 1 < line.size()) {
+            uint8_t index = static_cast<uint8_t>(line[++i]);
+            if (colouring) fg = static_cast<COLORREF>(textpalette[static_cast<std::size_t>(paletteindex(index))]);
+            continue;
+        }
+        if (c == 0x15) {
+            ++i;
+            continue;
+        }
+        if (c == 0x0D || (c >= 0x13 && c <= 0x1A) || c == 0x0E || c == 0x0F) continue;
+        if (c == '\t') {
+            int32_t next = (column / SOURCETABWIDTH + 1) * SOURCETABWIDTH;
+            for (; column < next; ++column) cells.push_back({' ', fg, WHITE});
+            continue;
+        }
+        cells.push_back({c < ' ' ? ' ' : static_cast<char>(c), fg, WHITE});
+        ++column;
+    }
+    auto highlight = [&](int32_t from, int32_t to, COLORREF bg) {
+        for (int32_t k = std::max(from, 0); k < to && textstart + static_cast<std::size_t>(k) < cells.size(); ++k) {
+            cells[textstart + static_cast<std::size_t>(k)].bg = bg;
+            cells[textstart + static_cast<std::size_t>(k)].fg = WHITE;
+        }
+    };
+    int32_t width = static_cast<int32_t>(cells.size() - textstart);
+    if (pc) {
+        bool columns = r.pcendcol > r.pccol && r.pccol > 0;
+        highlight(columns ? r.pccol - 1 : 0, columns ? r.pcendcol : width, FrameColour(411));
+    }
+    if (marked) highlight(r.markstart, r.markend > r.markstart ? r.markend : width, BLACK);
+    return cells;
+}
+
+static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) {
+    takepcline(r);
+    HGDIOBJ oldfont = SelectObject(dc, r.font ? r.font : GetStockObject(ANSI_FIXED_FONT));
+    SetBkMode(dc, OPAQUE);
+    HBRUSH paper = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    std::string_view text = sourcetext(r);
+    FileRec* file = issourcekind(r.mode) && !r.filename.empty() ? findfile(r.filename.c_str()) : nullptr;
+    int32_t first = area.top / r.lineheight;
+    std::size_t at = text.empty() ? std::string_view::npos : linestart(text, r.topline + first + 1);
+    int32_t row = first;
+    for (; at != std::string_view::npos && row * r.lineheight < area.bottom; ++row) {
+        if (at >= text.size()) break;   // no line after the last line feed
+        std::size_t next;
+        std::string_view line = linefrom(text, at, next);
+        int y = row * r.lineheight;
+        std::vector<PaintCell> cells = linecellsof(r, file, r.topline + row + 1, line);
+        int x = 0;
+        for (std::size_t i = static_cast<std::size_t>(std::max(r.firstcolumn, 0)); i < cells.size();) {
+            std::size_t j = i;
+            std::string run;
+            while (j < cells.size() && cells[j].fg == cells[i].fg && cells[j].bg == cells[i].bg) run += cells[j++].ch;
+            SetTextColor(dc, cells[i].fg);
+            SetBkColor(dc, cells[i].bg);
+            RECT box{x, y, x + static_cast<int>(run.size()) * r.charwidth, y + r.lineheight};
+            ExtTextOutA(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, run.data(), static_cast<UINT>(run.size()), nullptr);
+            x = box.right;
+            i = j;
+        }
+        RECT rest{x, y, area.right, y + r.lineheight};
+        if (rest.left < rest.right) FillRect(dc, &rest, paper);
+        at = next;
+    }
+    RECT below{area.left, row * r.lineheight, area.right, area.bottom};
+    if (below.top < below.bottom) FillRect(dc, &below, paper);
+    SelectObject(dc, oldfont);
+    SetScrollPos(window, SB_VERT, r.topline, TRUE);
+    SetScrollPos(window, SB_HORZ, r.firstcolumn, TRUE);
+    r.paintflags |= 1;
+}
+
+// ---------------------------------------------------------------------------
+// Lines through the messages
+
+static LRESULT copyout(std::string_view line, LPARAM buffer) {
+    if (!buffer) return 0;
+    uint16_t capacity = *reinterpret_cast<const uint16_t*>(buffer);
+    std::size_t n = std::min<std::size_t>(line.size(), capacity);
+    std::memcpy(reinterpret_cast<char*>(buffer), line.data(), n);
+    return static_cast<LRESULT>(n);
+}
+
+static LRESULT linemessage(const SourceRecord& r, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (!r.text.base) return 0;
+    int32_t n = static_cast<int32_t>(wparam);
+    if (n < 1) return 0;
+    std::string_view line = textline(sourcetext(r), n);
+    switch (message) {
+    case VWM_GETLINELEN: return static_cast<LRESULT>(line.size());
+    case VWM_GETLINELENTABS: return static_cast<LRESULT>(expandtabs(line).size());
+    case VWM_GETLINE: return copyout(line, lparam);
+    case VWM_GETLINETABS: return copyout(expandtabs(line), lparam);
+    case VWM_GETPLAINLINE: return copyout(plaintext(expandtabs(line)), lparam);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Selection and clicks
+
+static struct {
+    bool down = false;
+    HWND owner = nullptr;
+    POINT start{};
+    RECT shown{};   // inverted, in client pixels; empty: none
+} selection;
+
+static RECT gridrect(const SourceRecord& r, POINT a, POINT b) {
+    int cw = std::max(r.charwidth, 1), lh = std::max(r.lineheight, 1);
+    int left = std::min(a.x, b.x) / cw * cw, top = std::min(a.y, b.y) / lh * lh;
+    int right = (std::max(a.x, b.x) / cw + 1) * cw, bottom = (std::max(a.y, b.y) / lh + 1) * lh;
+    return {left, top, right, bottom};
+}
+
+static void invert(HWND window, const RECT& rect) {
+    if (IsRectEmpty(&rect)) return;
+    HDC dc = GetDC(window);
+    InvertRect(dc, &rect);
+    ReleaseDC(window, dc);
+}
+
+static void dropselection() {
+    if (selection.owner) invert(selection.owner, selection.shown);
+    selection.shown = {};
+    selection.down = false;
+    if (GetCapture() == selection.owner) ReleaseCapture();
+    selection.owner = nullptr;
+}
+
+static FileRec* windowfile(const SourceRecord& r) { return r.filename.empty() ? nullptr : findfile(r.filename.c_str()); }
+
+// The scope of a word on a line of the window's file, for its expression.
+static WordScope scopeof(const SourceRecord& r, int32_t line, const std::string& word) {
+    WordScope scope;
+    FileRec* file = windowfile(r);
+    if (!file) return scope;
+    for (FuncRec* f = file->funcs; f; f = f->next)
+        if (f->name && f->name[0] && f->name[0] != '.' && static_cast<uint32_t>(line) >= f->firstline &&
+            static_cast<uint32_t>(line) <= f->lastline)
+            scope.function = f->name;
+    scope.isfunction = findfunc(word.c_str()) != nullptr;
+    return scope;
+}
+
+static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARAM keys, bool doubleclick) {
+    SourceSelection s;
+    s.firstline = lineat(r, std::min(a.y, b.y));
+    s.lastline = lineat(r, std::max(a.y, b.y));
+    s.startcolumn = pointercolumn(std::min(a.x, b.x), r.firstcolumn, r.charwidth);
+    s.endcolumn = doubleclick ? s.startcolumn : pointercolumn(std::max(a.x, b.x), r.firstcolumn, r.charwidth) + 1;
+    s.doubleclick = doubleclick;
+    std::string_view text = sourcetext(r);
+    SourceClick click = classifyselection(s, r.gutter, [&](int32_t n, std::string& line) {
+        if (!r.text.base || n > r.linecount) return false;
+        line.assign(textline(text, n));
+        return true;
+    });
+    switch (click.kind) {
+    case SourceClick::NOTHING:
+    case SourceClick::COVERAGE:   // the coverage pop-up comes with the analysis windows
+        return;
+    case SourceClick::ILLEGAL:
+        dberror({"Illegal Selection"});
+        return;
+    case SourceClick::LINENUMBER: {
+        FileRec* file = windowfile(r);
+        if (file && evtatline(static_cast<uint32_t>(s.firstline), file, nullptr)) return;   // the event pop-ups come later
+        if ((keys & MK_SHIFT) && !(keys & MK_CONTROL)) {
+            if (file) ShowLineAddress(window, static_cast<uint32_t>(s.firstline), file);
+            return;
+        }
+        std::string command = linebreakcommand(r.filename, s.firstline, s.lastline, static_cast<uint32_t>(keys),
+                                               doubleclick, GetKeyState('W') < 0);
+        if (!command.empty()) docmd(command.c_str(), 1);
+        return;
+    }
+    case SourceClick::WORD:
+        // The expression pop-up comes with the variables views; until then
+        // the word's expression is only worked out.
+        (void)wordexpression(click.word, r.filename, scopeof(r, s.firstline, click.word));
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+static void gutteritems(HWND window, int id) {
+    SourceRecord* r = sourcerecord(window);
+    HMENU show = sourcemenu ? GetSubMenu(sourcemenu, 2) : nullptr;
+    if (!r) return;
+    if (show) {
+        for (int item : {10010, 10011, 10012, 10013, 10014}) CheckMenuItem(show, static_cast<UINT>(item), MF_UNCHECKED);
+        if (id != 10014) CheckMenuItem(show, static_cast<UINT>(id), MF_CHECKED);
+        if (id == 10014) {
+            CheckMenuItem(show, 10014, MF_CHECKED);
+            CheckMenuItem(show, 10013, MF_CHECKED);
+        }
+        CheckMenuItem(show, 1, MF_BYPOSITION | (id >= 10010 && id <= 10012 ? MF_CHECKED : MF_UNCHECKED));
+    }
+    Gutter g;
+    if (id == 10014) g = {COVER_ADDRESS, true};
+    else if (id == 10013) g = {COVER_NONE, false};
+    else g = {static_cast<uint32_t>(id), false};
+    setgutter(window, *r, g);
+}
+
+static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    SourceRecord* r = sourcerecord(window);
+    switch (message) {
+    case WM_CREATE:
+        SetScrollRange(window, SB_VERT, 0, 0, FALSE);
+        SetScrollRange(window, SB_HORZ, 0, 0, FALSE);
+        return 0;
+    case WM_CLOSE:
+        if (r && r->mode == SW_CURRENT) return 0;
+        break;
+    case WM_NCDESTROY:
+        if (window == hwndCurSource) {
+            hwndCurSource = nullptr;
+            shownfile.clear();
+            sourceshown = false;
+        }
+        if (selection.owner == window) selection = {};
+        SetWindowLongPtrA(window, 0, 0);
+        delete r;
+        break;
+    case WM_SIZE:
+        if (r) {
+            ViewRelayout(window, *r);
+            ViewClientSize(window, *r);
+        }
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        if (r && !(r->mode == SW_CURRENT && !sourceshown)) paintsource(window, *r, dc, ps.rcPaint);
+        else FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: {
+        RECT client;
+        GetClientRect(window, &client);
+        if (r) paintsource(window, *r, reinterpret_cast<HDC>(wparam), client);
+        return 0;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        if (r) (message == WM_VSCROLL ? ViewVScroll : ViewHScroll)(window, *r, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
+        return 0;
+    case WM_KEYDOWN:
+        if (wparam >= VK_F1 && wparam <= VK_F12) return 0;
+        if (r) ViewKeyDown(window, *r, wparam);
+        return 0;
+    case WM_CHAR:
+    case VWM_CHAR:
+        // Only the current-source window takes typed characters (its
+        // shortcuts come with the memory operations).
+        if (!r || r->mode != SW_CURRENT) ErrorBeep();
+        return 0;
+    case WM_LBUTTONDOWN:
+        dropselection();
+        selection.down = true;
+        selection.owner = window;
+        selection.start = {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+        SetCapture(window);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (r && selection.down && selection.owner == window && (wparam & MK_LBUTTON)) {
+            POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+            RECT now = gridrect(*r, selection.start, at);
+            if (!EqualRect(&now, &selection.shown)) {
+                invert(window, selection.shown);
+                invert(window, now);
+                selection.shown = now;
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP: {
+        if (!selection.down || selection.owner != window) return 0;
+        POINT start = selection.start, end{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+        dropselection();
+        if (r && (start.x != end.x || start.y != end.y)) selectinsource(window, *r, start, end, wparam, false);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (r) {
+            POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+            selectinsource(window, *r, at, at, wparam, true);
+        }
+        return 0;
+    case WM_COMMAND: {
+        int id = LOWORD(wparam);
+        if (id >= 10010 && id <= 10014) gutteritems(window, id);
+        return 0;
+    }
+    case VWM_CENTERLINE:
+        if (r) {
+            int32_t page = r->clientheight / std::max(r->lineheight, 1) + 1;
+            r->topline = centerline(static_cast<int32_t>(lparam), r->linecount, page);
+            if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
+        }
+        return 0;
+    case VWM_GETLINELEN:
+    case VWM_GETLINELENTABS:
+    case VWM_GETLINE:
+    case VWM_GETLINETABS:
+    case VWM_GETPLAINLINE:
+        return r ? linemessage(*r, message, wparam, lparam) : 0;
+    case VWM_GETLINECOUNT:
+        return r && r->text.base ? r->linecount : 0;
+    case VWM_TEXTREADY:
+    case VWM_TEXTMEASURE:
+        if (r) measure(window, *r, lparam, message == VWM_TEXTREADY);
+        return 0;
+    case VWM_GOTOLINE:
+        if (r) {
+            r->topline = gotoline(static_cast<int32_t>(lparam), r->linecount, r->visiblelines);
+            SetScrollPos(window, SB_VERT, r->topline, TRUE);
+            if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
+        }
+        return 0;
+    case VWM_MARKLINE:
+        if (r) {
+            r->markedline = static_cast<int32_t>(wparam);
+            r->markstart = LOWORD(lparam);
+            r->markend = r->markstart + HIWORD(lparam);
+            if (HIWORD(lparam) == 0) r->markend = 0;
+            if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
+        }
+        return 0;
+    case VWM_SETFONT:
+        if (r) ViewSetFont(window, *r, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
+        return 0;
+    case VWM_SETPCLINE:
+        if (r) {
+            int32_t top = pclinetop(static_cast<int32_t>(lparam), r->topline, r->visiblelines, r->linecount);
+            if (top >= 0) SendMessageA(window, VWM_GOTOLINE, 0, top);
+        }
+        return 0;
+    case VWM_RELAYOUT:
+        if (r) ViewRelayout(window, *r);
+        return 0;
+    }
+    if (message >= 1025 && message <= 1045) return 0;
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+bool RegisterSourceClass() {
+    sourcemenu = LoadMenuA(hinst, "CSRC_MENU");
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = SourceWndProc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = hinst;
+    wc.hIcon = LoadIconA(hinst, "VIEWIcon");
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "VYRWIN";
+    registered = sourcemenu && RegisterClassA(&wc) != 0;
+    return registered;
+}
+
+void UnregisterSourceClass() {
+    if (sourcemenu) DestroyMenu(sourcemenu);
+    sourcemenu = nullptr;
+    if (registered) UnregisterClassA("VYRWIN", hinst);
+    registered = false;
+}
+
+// The host VYRHOST with its menu bar and a VYRWIN below it.
+static HWND createsourcehost(const char* title, uint16_t kind, const std::string& name, HFONT font, COLORREF colour) {
+    if (!hwndClient) return nullptr;
+    auto* r = new (std::nothrow) SourceRecord;
+    if (!r) return nullptr;
+    MDICREATESTRUCTA mc{};
+    mc.szClass = "VYRHOST";
+    mc.szTitle = title;
+    mc.hOwner = hinst;
+    mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
+    HWND host = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+    if (!host) {
+        delete r;
+        return nullptr;
+    }
+    RECT client;
+    GetClientRect(host, &client);
+    int bar = childmenuheight();
+    HWND work = CreateWindowA("VYRWIN", "", WS_CHILD | WS_BORDER | WS_VSCROLL | WS_VISIBLE, 0, bar, client.right,
+                              client.bottom - bar, host, reinterpret_cast<HMENU>(static_cast<INT_PTR>(SOURCEID)), hinst,
+                              nullptr);
+    HWND menubar = work ? AttachChildMenu(host, sourcemenu) : nullptr;
+    if (!menubar) {
+        delete r;
+        SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+        return nullptr;
+    }
+    sethostwindows(host, menubar, work);
+    r->mode = kind;
+    r->filename = name;
+    SetWindowLongPtrA(work, 0, reinterpret_cast<LONG_PTR>(static_cast<ViewRecord*>(r)));
+    ViewClientSize(work, *r);
+    SendMessageA(work, VWM_SETFONT, reinterpret_cast<WPARAM>(font), static_cast<LPARAM>(colour));
+    ShowWindow(host, SW_SHOW);
+    UpdateWindow(host);
+    SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
+    return work;
+}
+
+HWND CreateSourceWindow(HFONT font, COLORREF colour) {
+    return createsourcehost("Source", SW_CURRENT, "Source", font, colour);
+}
+
+HWND CreateBrowserWindow(const char* name, uint16_t kind) {
+    std::string title = issourcekind(kind) ? (kind == SW_FRAME ? "Frame Browser: " : "Browser: ") + std::string(name)
+                                           : std::string(name);
+    return createsourcehost(title.c_str(), kind, issourcekind(kind) ? name : "", fonts[FONT_BROWSER].font,
+                            fonts[FONT_SOURCE].textcolour);
+}
+
+void ShowCurrentSource(bool open) {
+    if (!open) {
+        if (hwndCurSource) {
+            HWND host = GetParent(hwndCurSource);
+            hwndCurSource = nullptr;
+            SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+        }
+        return;
+    }
+    if (hwndCurSource) return;
+    hwndCurSource = CreateSourceWindow(fonts[FONT_SOURCE].font, fonts[FONT_SOURCE].textcolour);
+}
+
+// ---------------------------------------------------------------------------
+// Source texts
+
+static CacheHints hintsfor(const char*) { return {}; }
+
+bool LoadSourceText(const char* name, bool ask, TextBuf& buf, uint16_t& kind) {
+    TextBufFree(buf);
+    std::string text;
+    for (;;) {
+        SourceRead read = readsource(name, text);
+        if (read == SourceRead::failed) return false;
+        if (read == SourceRead::ok) break;
+        if (!ask) return false;
+        if (CmdFileRunning) {
+            dberror({"Can't Open ", name, "\n"});
+            return false;
+        }
+        if (!ErrorYesNo({"Can't Open ", name, "\n Would you like to change the PATH ??"})) return false;
+        // The path editor comes with the frame's second part.
+        dberror({"Path editor: not built into this debugger yet"});
+    }
+    BeginWait();
+    kind = srctype(name);
+    std::string cache = buildcache(text, kind, hintsfor(name));
+    bool ok = cache.size() < UINT32_MAX - 1 && TextBufOpen(buf, static_cast<uint32_t>(cache.size() + 1));
+    if (ok) TextBufAppend(buf, static_cast<uint32_t>(cache.size()), cache.data());
+    EndWait();
+    if (!ok || !buf.base) {
+        TextBufFree(buf);
+        dberror({"Not Enough Memory for file: ", name});
+        return false;
+    }
+    return true;
+}
+
+static void showfileincursource(FileRec* file, uint32_t line) {
+    SourceRecord* r = sourcerecord(hwndCurSource);
+    if (!r || !file) return;
+    uint16_t kind = 0;
+    LoadSourceText(file->name, true, r->text, kind);
+    r->sourcekind = kind;
+    r->pcline = 0;
+    r->filename = file->name;
+    SendMessageA(hwndCurSource, VWM_TEXTREADY, 0, static_cast<LPARAM>(line));
+    SendMessageA(hwndCurSource, VWM_RELAYOUT, 0, 0);
+    InvalidateRect(hwndCurSource, nullptr, TRUE);
+}
+
+void SourceGotoPCLine() {
+    PCPlace p = pcplace(getpc());
+    SourceRecord* r = sourcerecord(hwndCurSource);
+    switch (p.how) {
+    case PCPlace::ASSEMBLY:
+        if (!curframe) SetPlaceTitle(nullptr, nullptr, 0);
+        if (!AsmPaneShown()) ToggleAsmPane();
+        if (r) {
+            sourceshown = false;
+            InvalidateRect(hwndCurSource, nullptr, TRUE);
+        }
+        return;
+    case PCPlace::FRAME:
+        if (r) {
+            if (p.file && shownfile == p.filename) {
+                SendMessageA(hwndCurSource, VWM_SETPCLINE, 0, static_cast<LPARAM>(p.line));
+                if (!sourceshown) SendMessageA(hwndCurSource, VWM_RELAYOUT, 0, 0);
+                sourceshown = true;
+                InvalidateRect(hwndCurSource, nullptr, FALSE);
+            } else {
+                sourceshown = true;
+                showfileincursource(p.file, p.line);
+            }
+            shownfile = p.file ? p.filename : "";
+        }
+        SetPlaceTitle(p.filename, p.function, p.line);
+        return;
+    case PCPlace::LINERECORD:
+        SetPlaceTitle(p.filename, p.function, p.line);
+        if (!AsmPaneShown()) ToggleAsmPane();
+        sourceshown = true;
+        if (r && p.file) {
+            showfileincursource(p.file, p.line);
+            shownfile = p.filename;
+        }
+        return;
+    case PCPlace::NOTHING:
+        return;
+    }
+}
+
+// Every VYRWIN of the MDI client.
+static std::vector<HWND> sourcewindows() {
+    std::vector<HWND> found;
+    if (!hwndClient) return found;
+    EnumChildWindows(
+        hwndClient,
+        [](HWND window, LPARAM list) -> BOOL {
+            if (sourcerecord(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void SourceReloadAfterPath() {
+    srclineforget();
+    for (HWND window : sourcewindows()) {
+        SourceRecord* r = sourcerecord(window);
+        if (!r || r->text.base || !issourcekind(r->mode) || r->filename.empty()) continue;
+        if (window == hwndCurSource && !sourceshown) continue;
+        uint16_t kind = 0;
+        if (!LoadSourceText(r->filename.c_str(), false, r->text, kind)) continue;
+        if (!r->sourcekind) r->sourcekind = kind;
+        SendMessageA(window, VWM_TEXTREADY, 0, 0);
+        InvalidateRect(window, nullptr, TRUE);
+    }
+    shownfile.clear();
+    GotoPCLine();
+}
+
+void FreeCurSourceText() {
+    if (SourceRecord* r = sourcerecord(hwndCurSource)) TextBufFree(r->text);
+    shownfile.clear();
+}
+
+void CloseSourceWindows(bool all) {
+    for (HWND window : sourcewindows()) {
+        if (window == hwndCurSource && !all) continue;
+        if (window == hwndCurSource) hwndCurSource = nullptr;
+        SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(window)), 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Source browsers opened from the lists and menus
+
+static HWND browserof(const char* name, uint16_t kind) {
+    for (HWND window : sourcewindows()) {
+        SourceRecord* r = sourcerecord(window);
+        if (r && r->mode == kind && r->filename == name) return window;
+    }
+    return nullptr;
+}
+
+static HWND openbrowser(const char* name, uint16_t kind) {
+    if (HWND old = browserof(name, kind)) {
+        SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(old)), 0);
+        return old;
+    }
+    HWND window = CreateBrowserWindow(name, kind);
+    if (!window) {
+        dberror({"Can't create window for: ", name});
+        return nullptr;
+    }
+    SourceRecord* r = sourcerecord(window);
+    uint16_t sourcekind = 0;
+    if (!LoadSourceText(name, true, r->text, sourcekind)) {
+        SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(window)), 0);
+        return nullptr;
+    }
+    r->sourcekind = sourcekind;
+    SendMessageA(window, VWM_TEXTREADY, 0, 0);
+    return window;
+}
+
+void OpenSourceFile(const char* file, int line) {
+    if (!file) return;
+    HWND window = openbrowser(file, SW_BROWSER);
+    if (!window) return;
+    if (line) SendMessageA(window, VWM_CENTERLINE, 0, line);
+    InvalidateRect(window, nullptr, TRUE);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+}
+
+void OpenFunctionSource(const char* function, const char* file, int line) {
+    FuncRec* f = function ? findfunc(function) : nullptr;
+    if (!f) return;
+    if (!file) file = f->file ? f->file->name : nullptr;
+    if (!file) return;
+    HWND window = openbrowser(file, line ? SW_FRAME : SW_BROWSER);
+    if (!window) return;
+    if (!line) {
+        int32_t first = static_cast<int32_t>(f->firstline);
+        SendMessageA(window, VWM_GOTOLINE, 0, first >= 0 && first <= 3 ? first : first - 2);
+    } else {
+        SendMessageA(window, VWM_CENTERLINE, 0, line);
+    }
+    ShowWindow(window, SW_SHOW);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    SetFocus(window);
+    if (line) SendMessageA(window, VWM_MARKLINE, static_cast<WPARAM>(line), 0);
+}
+
+}  // namespace vy
