@@ -142,6 +142,8 @@ static bool beingrun(const fs::path& p) {
 // given up because one went too deep: every file but the outermost stops,
 // so a file that inputs itself (even twice) ends at once.
 static int inputdepth;
+
+int inputlevel() { return inputdepth; }
 static bool abandoning;
 
 static void runfile(std::FILE* file, const fs::path& path);
