@@ -143,8 +143,13 @@ static bool beingrun(const fs::path& p) {
 // so a file that inputs itself (even twice) ends at once.
 static int inputdepth;
 
-int inputlevel() { return inputdepth; }
 static bool abandoning;
+
+int inputlevel() { return inputdepth; }
+
+void abandoninput() {
+    if (inputdepth > 1) abandoning = true;
+}
 
 static void runfile(std::FILE* file, const fs::path& path);
 

@@ -45,8 +45,9 @@ struct Headless {
     // bound). Each instruction a run executes polls once, and so does each
     // command. The line's first run counts from its own start, so that it
     // executes exactly that many instructions; the line's later runs, its
-    // loops and the lines of the command files it runs spend what is left.
-    // The request ends with the line that it stopped.
+    // loops and the lines of the command files it runs spend what is left;
+    // once it is spent, those files end after their current lines. The
+    // request ends with the line that it stopped.
     uint32_t runbound = 0;
     uint32_t sincestop = 0;
     bool boundstopped = false;

@@ -23,6 +23,10 @@ void PollMessages() {
         StopRequest = true;
         headless.boundstopped = true;
     }
+    // A line that has spent the bound runs no more lines of the command
+    // files it runs (files that run each other many times over would
+    // otherwise go on for ages).
+    if (headless.boundstopped) abandoninput();
 }
 
 void endofline() {
