@@ -499,6 +499,12 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         init_operand(holder, read_type(var.type), 0, REG_Y, 0);
         held = RM_Y;
     } else {
+        // D holding a value of the other operand is no place for the old
+        // value: another order of evaluation is tried instead
+        if (!(regs & RM_D)) {
+            restore_gen_state(g, saved);
+            return false;
+        }
         init_operand(holder, read_type(var.type), 0, REG_D, 0);
         held = RM_D;
     }

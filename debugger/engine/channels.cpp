@@ -146,7 +146,14 @@ static bool beingrun(const fs::path& p) {
 // given up because one went too deep: every file but the outermost stops,
 // so a file that inputs itself (even twice) ends at once.
 static int inputdepth;
+
 static bool abandoning;
+
+int inputlevel() { return inputdepth; }
+
+void abandoninput() {
+    if (inputdepth > 1) abandoning = true;
+}
 
 static void runfile(std::FILE* file, const fs::path& path);
 

@@ -26,6 +26,12 @@ extern std::string SourcePath;
 
 // Command files nest this deep; the next `input` is refused.
 constexpr int INPUTDEPTH = 16;
+// The command files running, one inside the other: 0 when none runs, 1 while
+// the lines of the outermost one run.
+int inputlevel();
+// Ends the nested command files after their current lines: the outermost file
+// goes on with its next line.
+void abandoninput();
 
 // The error channel: an "Error" box, or while a command file runs one
 // "#error: " line on the output.

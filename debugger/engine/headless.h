@@ -41,13 +41,18 @@ struct Headless {
 
     // A stop request after this many message polls (0: never).
     uint32_t stopafter = 0;
-    // A stop request once this many polls passed since a line of a command
-    // file began or a run started, so that no run goes on for ever (0: no
+    // A stop request once this many polls passed since a line of the
+    // outermost command file began, so that no line goes on for ever (0: no
     // bound). Each instruction a run executes polls once, and so does each
-    // command. The request ends with the line that it stopped.
+    // command. The line's first run counts from its own start, so that it
+    // executes exactly that many instructions; the line's later runs, its
+    // loops and the lines of the command files it runs spend what is left;
+    // once it is spent, those files end after their current lines. The
+    // request ends with the line that it stopped.
     uint32_t runbound = 0;
     uint32_t sincestop = 0;
     bool boundstopped = false;
+    bool linerunstarted = false;
 
     // The calls of the views that show events and follow the target, in
     // order: "UpdateEventMarks 2", "StaleStructWindows", "AmcBkptCheck 2",
@@ -82,8 +87,8 @@ extern Headless headless;
 // Back to the state of a fresh start.
 void resetheadless();
 
-// The end of a command line: a stop that the run bound requested is taken
-// back and the bound counts again from 0.
+// The end of a top-level command line: a stop that the run bound requested
+// is taken back and the bound counts again from 0.
 void endofline();
 
 }  // namespace vy

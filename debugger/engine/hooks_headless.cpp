@@ -1,5 +1,6 @@
 // The hooks of hooks.h for a debugger without windows.
 #include "debugger/engine/headless.h"
+#include "debugger/engine/channels.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/runstate.h"
@@ -22,18 +23,24 @@ void PollMessages() {
         StopRequest = true;
         headless.boundstopped = true;
     }
+    // A line that has spent the bound runs no more lines of the command
+    // files it runs (files that run each other many times over would
+    // otherwise go on for ages).
+    if (headless.boundstopped) abandoninput();
 }
 
 void endofline() {
     if (headless.boundstopped) StopRequest = false;
     headless.boundstopped = false;
+    headless.linerunstarted = false;
     headless.sincestop = 0;
 }
 
-// A command file dispatches the window messages after each of its lines.
+// A command file dispatches the window messages after each of its lines; a
+// nested file's line is part of the line that ran `input`.
 void DispatchMessages() {
     ++headless.dispatches;
-    endofline();
+    if (inputlevel() <= 1) endofline();
 }
 
 void ErrorBox(std::string_view text) {
@@ -103,7 +110,9 @@ bool ReadUserLine(const char* prompt, std::string& line) {
 
 void ShowRunState(bool running) {
     headless.running = running;
-    if (running && !headless.boundstopped) headless.sincestop = 0;   // the bound counts from each run's start
+    if (!running || headless.linerunstarted) return;
+    headless.linerunstarted = true;
+    if (!headless.boundstopped) headless.sincestop = 0;
 }
 void SetFrameTitle(const char* title) { headless.title = title; }
 

@@ -3,7 +3,8 @@
  * with unsigned ones of the same width, a || whose left operand is a
  * comma, pointers at the top of a frame of more than 255 bytes, long
  * locals that a statement's own temporaries put out of an index's reach,
- * and structures assigned from a comma or from another assignment. */
+ * structures assigned from a comma or from another assignment, and a long
+ * combined with a char's postfix ++ or --. */
 #include "harness.h"
 
 struct pair {
@@ -200,6 +201,24 @@ void structure_values(void)
     report(calls);
 }
 
+/* the old value of a char's postfix -- or ++ is kept where the long it is
+ * combined with is not (that long was lost, the result the char alone) */
+u8 count8 = 0x27;
+i32 acc = 0x20F09DEAL;
+
+void long_with_char_postfix(void)
+{
+    i32 local = 0x20F09DEAL;
+    u16 low;
+    acc ^= count8--;
+    report(acc);
+    report(local += count8++);
+    low = (u16)(local ^= count8--);
+    report(low);
+    report(local | count8++);
+    report(count8);
+}
+
 int main(void)
 {
     const_locals();
@@ -207,5 +226,6 @@ int main(void)
     comma_in_or();
     big_frames();
     structure_values();
+    long_with_char_postfix();
     VY_END();
 }

@@ -20,6 +20,9 @@
 #   --variants LIST    builds, a comma list of opt, noopt, opt-debug
 #                      (default all three)
 #   --steps N          step bound of each run (default 20000000)
+#   --small            smaller programs (one function besides main, blocks
+#                      nested two deep, simpler expressions): about a
+#                      quarter of the lines, for a longer list of seeds in CI
 #   --sdcc             also build each program with SDCC for the HC08 and
 #                      run it in ucsim: a second opinion whose differences
 #                      are listed (SDCC has faults of its own), not failures;
@@ -39,6 +42,7 @@ exe=
 wrapper=()
 variants="opt,noopt,opt-debug"
 steps=20000000
+small=0
 sdcc=0
 jobs=2
 work=
@@ -51,6 +55,7 @@ while [ $# -gt 0 ]; do
         --wrapper) wrapper=("$2"); shift ;;
         --variants) variants=$2; shift ;;
         --steps) steps=$2; shift ;;
+        --small) small=1 ;;
         --sdcc) sdcc=1 ;;
         -j|--jobs) jobs=$2; shift ;;
         --work) work=$2; shift ;;
@@ -98,8 +103,13 @@ IFS=, read -r -a variant_list <<<"$variants"
 # What csmith may use: C89 with 16-bit int and 32-bit long (no long long,
 # no 64-bit arithmetic, no packed structures, no bit-fields wider than an
 # int, no aggregate initialised from non-constant values).
-csmith_options=(--max-funcs 4 --max-block-depth 3 --max-array-dim 2 --no-argc --no-longlong --no-math64 --no-packed-struct --no-bitfields --strict-const-arrays
+csmith_options=(--max-array-dim 2 --no-argc --no-longlong --no-math64 --no-packed-struct --no-bitfields --strict-const-arrays
                 --no-hash-value-printf --quiet --concise)
+if [ $small -eq 1 ]; then
+    csmith_options+=(--max-funcs 1 --max-block-depth 2 --max-expr-complexity 5)
+else
+    csmith_options+=(--max-funcs 4 --max-block-depth 3)
+fi
 # SDCC returns no structure and takes none as an argument, and drops the
 # effects of a comma's left operand: with --sdcc the programs have none.
 [ $sdcc -eq 1 ] && csmith_options+=(--no-return-structs --no-arg-structs --no-comma-operators)

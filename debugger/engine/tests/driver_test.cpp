@@ -422,6 +422,32 @@ TEST_F(Driver, RunsEndAtTheInstructionBound) {
               "g\nx /d $time\n    $time = 9000\n");
 }
 
+// The lines of a nested command file, and a line's later runs, spend the
+// bound of the line that ran them: a loop over `input` or over short runs
+// stops once the line has spent it, and so do files that run themselves
+// twice (the loops below would run to their own ends, and the files 2^15
+// times, if each nested line or run counted again from 0).
+TEST_F(Driver, ALineSpendsOneBoundOverItsNestedFilesAndRuns) {
+    write("p.s19", "S105800020FE5C\nS9030000FC\n");   // 8000 bra 8000
+    write("n.in", "x /q .n = .n + 1\n");
+    write("twice.in", "x /q .m = .m + 1\ninput twice.in\ninput twice.in\n");
+    write("t.in",
+          "u $pc = 0x8000\n"
+          "while (.n < 100) input n.in\nx .n\n"
+          "while ($time < 300) si 1\nx /d $time\n"
+          "g; g\nx /d $time\n"
+          "input twice.in\nx .m\n");
+    EXPECT_EQ(run("-n 20 t.in p.s19"), 0) << err;
+    std::string nested, twice;
+    for (int i = 0; i < 10; ++i) nested += "x /q .n = .n + 1\n";
+    for (int i = 0; i < 10; ++i) twice += "input twice.in\nx /q .m = .m + 1\n";
+    EXPECT_EQ(out, "T: 0x0\nu $pc = 0x8000\n    machine register $pc = 0x0 => -32768\n"
+                   "while (.n < 100) input n.in\n" + nested + "x .n\n    .n = 10\n"
+                   "while ($time < 300) si 1\nx /d $time\n    $time = 33\n"
+                   "g; g\nx /d $time\n    $time = 96\n" +
+                   twice + "x .m\n    .m = 10\n");
+}
+
 #ifndef _WIN32
 // A signal that ends the driver (a timeout's TERM, an interrupt) leaves no
 // swap file behind, as the end of the file or quit does.

@@ -316,9 +316,12 @@ TEST_F(Fuzz, MutatedCommandFilesEndCleanly) {
                                                                              << vy::one_line(shown.substr(at, end - at));
             at = end;
         }
+        // A line spends 300 polls at most, and each may echo a nested line
+        // of up to about 25 KB: 7.5 MB, where output fed back into the
+        // command file it comes from grows without end.
         for (const char* name : {"ina", "inb", "self", "o", "l", "ch", "w"}) {
             if (exists(name)) {
-                ASSERT_LT(std::filesystem::file_size(name), 4u << 20) << "case " << i << ": " << name;
+                ASSERT_LT(std::filesystem::file_size(name), 16u << 20) << "case " << i << ": " << name;
             }
         }
         headless.runbound = 0;

@@ -19,10 +19,12 @@
 // command that reads it), and the run ends at q or quit or at the end of
 // the file.
 //
-// With -n COUNT no run goes on for ever: once it has executed COUNT
-// instructions it stops as the user's Stop would stop it (a loop of the
-// command language too, counting each command it runs as one). Tests and
-// fuzzing bound the runs that a program or a script may make endless.
+// With -n COUNT no line of the file goes on for ever: once its first run
+// has executed COUNT instructions it stops as the user's Stop would stop it,
+// and so does the line once its runs, its loops (counting each command they
+// run as one) and the lines of the command files it runs have spent COUNT
+// together. Tests and fuzzing bound the runs that a program or a script may
+// make endless.
 //
 // The memory swap file (PID.vyr in TEMP, else the current folder) is
 // removed at every end the program sees: the end of the file, `quit`, an
@@ -165,6 +167,7 @@ int main(int argc, char** argv) {
             if (console != stdin) std::fclose(console);
         }
     } else if (result == 0) {
+        endofline();   // what loading polled is no part of the first line
 #ifdef _WIN32
         if (std::strcmp(cmdfile, "-") == 0) runcmdfile(stdin);
 #else
