@@ -124,6 +124,8 @@ extern bool sourcerectknown;
 extern int browsercharheight, browsercharwidth;
 
 void LoadFontsAndColors();
+// A display colour of section `Colors` by its key ("Instruction", "BkptOn").
+uint32_t FrameColour(const char* key);
 bool CreateFrameWindow();
 void LayoutFrame(bool all);
 void SaveColorsAndRects();

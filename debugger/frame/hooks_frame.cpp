@@ -9,6 +9,7 @@
 #include "debugger/frame/shell_escape.h"
 #include "debugger/target/services.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/memory_window.h"
 
 namespace vy {
 
@@ -26,21 +27,17 @@ void RegsChanged(int pcchanged) {
     if (pcchanged) GotoPCLine();
 }
 
-// Memory windows and the I/O-register plug-in come later.
-void UpdateMemWindows(int full) {}
-
 // The views that show events and follow the target come later: the
 // source, disassembly and memory windows' event marks, the structure
 // browsers, the monitors and variables windows, the stack window, and the
 // plug-in, kernel and animation links.
-void UpdateEventMarks(const Event* e) {}
+void UpdateEventMarks(const Event* e) { RedrawMemEventMarks(); }
 void StaleStructWindows() {}
 void AmcBkptCheck(int number) {}
 void SetMonitorCount(uint32_t count) {}
 bool MonitorsWindowShown() { return false; }
 void RefreshMonitors(int erase) {}
 void IORegRefresh() {}
-void VyrDataMemUpdate(int full) {}
 void UpdateVarsWindows() {}
 void KernelUpdate() {}
 void RebuildStackWindow() {}

@@ -104,6 +104,12 @@ static void WriteFontEntry(const char* key, const LOGFONTA& lf) {
 
 static uint32_t& colourof(const ColourRow& row) { return framecolours[&row - colourrows]; }
 
+uint32_t FrameColour(const char* key) {
+    for (const ColourRow& row : colourrows)
+        if (std::strcmp(row.key, key) == 0) return colourof(row);
+    return 0;
+}
+
 void LoadFontsAndColors() {
     cxscreen = GetSystemMetrics(SM_CXSCREEN);
     cyscreen = GetSystemMetrics(SM_CYSCREEN);

@@ -24,6 +24,7 @@
 #include "debugger/views/command_window.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/list_window.h"
+#include "debugger/views/memory_window.h"
 #include "debugger/views/symbol_window.h"
 
 namespace vy {
@@ -105,6 +106,7 @@ static const ClassRegistration registrations[] = {
     {"SHADOW",      registershadow},
     {"COMMAND",     RegisterCmdClasses},
     {"LIST",        RegisterListClass},
+    {"MEMORY",      RegisterMemClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -134,6 +136,7 @@ static void unregisterclasses() {
     UnregisterClassA("DEBUGWIN", hinst);
     UnregisterClassA("SHADOW", hinst);
     UnregisterListClass();
+    UnregisterMemClass();
     UnregisterCmdClasses();
 }
 
@@ -268,6 +271,7 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
             return false;
         }
     if (!CreateFrameWindow()) return false;
+    InitMemAddresses();
 
     // 8-9: tiling, variable format and load mode.
     SendFrameCommand(tilemode);
@@ -356,6 +360,7 @@ void vy::ShutDebugger() {
     if (filterhook) UnhookWindowsHookEx(filterhook);
     filterhook = nullptr;
     unregisterclasses();
+    FreeMemAddresses();
     destroypopupmenus();
     ShutdownGraphics();
     memclose();
