@@ -18,6 +18,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/target/services.h"
 #include "debugger/target/typed_values.h"
+#include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/memory_window.h"
@@ -299,6 +300,12 @@ static LRESULT symbolslist(int id, LPARAM, const char*) {
     return 0;
 }
 
+// The disassembly window, opened and closed.
+static LRESULT disassembly(int, LPARAM, const char*) {
+    ToggleAsmPane();
+    return 0;
+}
+
 // The memory windows and the application map.
 static LRESULT memorywindow(int, LPARAM, const char*) {
     ConfigMemWindow();
@@ -343,7 +350,7 @@ static const FrameCommandRow commandrows[] = {
     {220,   227,   0,              standin,           "Interrupt simulation"},
     {300,   300,   0,              commandwindow,     nullptr},
     {310,   310,   0,              standin,           "Register window"},
-    {320,   320,   0,              standin,           "Disassembly window"},
+    {320,   320,   0,              disassembly,       nullptr},
     {330,   330,   0,              standin,           "Stack window"},
     {340,   340,   0,              standin,           "Monitors window"},
     {360,   360,   0,              memorywindow,      nullptr},

@@ -21,6 +21,7 @@
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/startup_options.h"
 #include "debugger/target/memory.h"
+#include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/list_window.h"
@@ -107,6 +108,7 @@ static const ClassRegistration registrations[] = {
     {"COMMAND",     RegisterCmdClasses},
     {"LIST",        RegisterListClass},
     {"MEMORY",      RegisterMemClass},
+    {"ASM",         RegisterAsmClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -137,6 +139,7 @@ static void unregisterclasses() {
     UnregisterClassA("SHADOW", hinst);
     UnregisterListClass();
     UnregisterMemClass();
+    UnregisterAsmClass();
     UnregisterCmdClasses();
 }
 
@@ -361,6 +364,7 @@ void vy::ShutDebugger() {
     filterhook = nullptr;
     unregisterclasses();
     FreeMemAddresses();
+    FreeAsmLines();
     destroypopupmenus();
     ShutdownGraphics();
     memclose();

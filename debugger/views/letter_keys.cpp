@@ -40,6 +40,8 @@ KeyAction lookup(const KeyRow (&rows)[N], char ch, bool replaying) {
 
 }  // namespace
 
+bool tracereplaying = false;
+
 KeyAction sourceletterkey(char ch, bool replaying) {
     return lookup(sourcekeys, static_cast<char>(std::toupper(static_cast<unsigned char>(ch))), replaying);
 }

@@ -12,6 +12,9 @@ struct KeyAction {
     int id = 0;                   // the frame's command (kind frame)
 };
 
+// Set while a source trace is replayed.
+extern bool tracereplaying;
+
 // A letter typed in a source window, either case.
 KeyAction sourceletterkey(char ch, bool replaying);
 // A key typed in the disassembly window (case matters: 'G' and 'g').

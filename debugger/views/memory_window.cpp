@@ -800,8 +800,9 @@ extern "C" __declspec(dllexport) UINT_PTR CALLBACK MemHookProc(HWND dialog, UINT
     return FALSE;
 }
 
-// The save dialog of a dump: the file's name, or "" after Cancel.
-static std::string dumpfile(const char* title, const char* filter, const char* template_, DumpRange& range) {
+std::string SaveDumpDialog(const char* title, const char* filter, const char* template_, uint32_t& from,
+                           uint32_t& to) {
+    DumpRange range{from, to};
     char name[MAX_PATH] = "";
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
@@ -815,11 +816,13 @@ static std::string dumpfile(const char* title, const char* filter, const char* t
     ofn.lpTemplateName = template_;
     ofn.lpfnHook = MemHookProc;
     ofn.lCustData = reinterpret_cast<LPARAM>(&range);
-    return GetSaveFileNameA(&ofn) ? name : "";
+    if (!GetSaveFileNameA(&ofn)) return "";
+    from = range.from;
+    to = range.to;
+    return name;
 }
 
-// Writes a dump's text to its file, or reports that it cannot.
-static void writedump(const std::string& path, const std::string& text) {
+void WriteDumpFile(const std::string& path, const std::string& text) {
     std::FILE* file = std::fopen(path.c_str(), "w+t");
     if (!file) {
         dberror({"Can't write ", path});
@@ -835,13 +838,13 @@ static void dumpmemory(MemRecord& r, bool srecs) {
     DumpRange range{v.start, v.end ? v.end - 1 : 0};
     bool code = v.kind == MEM_CODE;
     std::string path =
-        srecs  ? dumpfile("Memory Data Dump", "S-Record Files(*.mem)\0*.S19\0", "VYRMEM_DDUMP", range)
-        : code ? dumpfile("Memory Code Dump", "Dump Files(*.mem)\0*.mem\0", "VYRMEM_CDUMP", range)
-               : dumpfile("Memory Data Dump", "Dump Files(*.mem)\0*.mem\0", "VYRMEM_DDUMP", range);
+        srecs  ? SaveDumpDialog("Memory Data Dump", "S-Record Files(*.mem)\0*.S19\0", "VYRMEM_DDUMP", range.from, range.to)
+        : code ? SaveDumpDialog("Memory Code Dump", "Dump Files(*.mem)\0*.mem\0", "VYRMEM_CDUMP", range.from, range.to)
+               : SaveDumpDialog("Memory Data Dump", "Dump Files(*.mem)\0*.mem\0", "VYRMEM_DDUMP", range.from, range.to);
     if (path.empty()) return;
     LeftStatus(" Dumping Memory ");
     BeginWait();
-    writedump(path, srecs  ? srecords(range.from, range.to)
+    WriteDumpFile(path, srecs  ? srecords(range.from, range.to)
                     : code ? codedump(range.from, range.to)
                            : datadump(v.layout, range.from, range.to));
     EndWait();

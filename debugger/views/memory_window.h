@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "debugger/views/memory_edit.h"
 
@@ -45,6 +46,14 @@ void OpenAsmDataMemWindow(const char* name);
 
 // The frame's "Application Map" (130).
 void ShowMemoryMap();
+
+// The save dialog of a dump (an old-style template with From 721 and To
+// 723, hook MemHookProc), started on the range: the file's name, or ""
+// after Cancel, and the range as edited.
+std::string SaveDumpDialog(const char* title, const char* filter, const char* templatename, uint32_t& from,
+                           uint32_t& to);
+// Writes a dump's text to its file as text, or reports "Can't write ".
+void WriteDumpFile(const std::string& path, const std::string& text);
 
 // The record of a MEMWIN (its first window word), for tests; null for
 // another window.

@@ -15,6 +15,8 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/memory.h"
+#include "debugger/target/registers.h"
+#include "debugger/views/asm_window.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/memory_window.h"
 #include "window_fixture.h"
@@ -310,6 +312,84 @@ TEST_F(MemoryWindows, TheMapOfAProgramWithoutSectionsIsEmpty) {
         map = FindWindowExA(c, nullptr, "LISTWIN", "Map");
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(viewrecord(map)->text.text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+class Disassembly : public WindowTest {
+protected:
+    void TearDown() override {
+        RunState = false;
+        ShowAsmWindow(false);
+        docmd("del *", 1);
+        pump();
+        answered();
+    }
+    static HWND asmwork() {
+        for (HWND c = GetWindow(frame(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (HWND host = FindWindowExA(c, nullptr, "ASMHOST", "Disassembly"))
+                return uidriver::findchild(host, "ASMWIN");
+        return nullptr;
+    }
+};
+
+TEST_F(Disassembly, ThePageFollowsThePCAndTakesKeysAndClicks) {
+    // 0x101: ldaa #0x86, two bytes, so 0x102 is no one-byte instruction.
+    for (uint16_t a = 0x100; a < 0x180; ++a) wrbyte(a, 0x01);
+    wrbyte(0x101, 0x86);
+    wrbyte(0x102, 0x86);
+    setpc(0x103);
+    command(320);
+    HWND w = asmwork();
+    ASSERT_NE(w, nullptr);
+    pump();
+    ASSERT_NE(asmpage(), nullptr);
+    EXPECT_EQ(asmpage()->first, 0x103);
+    EXPECT_EQ(asmpage()->pcline, 1);
+    // The PC's line on the Instruction colour, its text in white.
+    HDC dc = GetDC(w);
+    HGDIOBJ old = SelectObject(dc, fonts[FONT_ASSEMBLER].font);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(w, dc);
+    int ch = tm.tmAveCharWidth, lh = tm.tmHeight + tm.tmExternalLeading;
+    Picture p(w);
+    RECT text{17 * ch, 0, 20 * ch, lh};
+    int area = 3 * ch * lh;
+    COLORREF instruction = static_cast<COLORREF>(FrameColour("Instruction"));
+    EXPECT_GT(area - p.differing(text, instruction), area / 2);
+    EXPECT_GT(area - p.differing(text, RGB(255, 255, 255)), 0);
+    Picture::onscreen(GetParent(w), true).save(work() + "\\disassembly.png");
+
+    // Scrolling up from 0x103 steps back over the two-byte instruction.
+    send(w, WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(asmpage()->first, 0x101);
+    // 's' steps one instruction; the page follows.
+    type(w, "s");
+    EXPECT_EQ(getpc(), 0x104);
+    // A double click on an address sets a breakpoint there.
+    uint16_t second = asmpage()->addresses[1];
+    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(ch, lh + lh / 2));
+    EXPECT_NE(evtataddr(second), nullptr);
+    // While the target runs, scrolls and double clicks only beep.
+    RunState = true;
+    uint32_t beeps = errorbeeps;
+    uint16_t first = asmpage()->first;
+    send(w, WM_VSCROLL, SB_LINEDOWN);
+    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(ch, 2 * lh + lh / 2));
+    EXPECT_EQ(errorbeeps, beeps + 2);
+    EXPECT_EQ(asmpage()->first, first);
+    RunState = false;
+    // Menu 320 again closes it.
+    command(320);
+    EXPECT_EQ(asmpage(), nullptr);
+    EXPECT_EQ(asmwork(), nullptr);
 }
 
 }  // namespace
