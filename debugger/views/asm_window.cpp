@@ -171,21 +171,6 @@ static void asmkeypress(char ch) {
     else if (a.kind == KeyAction::beep) ErrorBeep();
 }
 
-// The word under a column of the instruction text.
-static std::string wordat(int index, int32_t column) {
-    std::vector<Cell> cells = linecells(page.lines[static_cast<std::size_t>(index)], 0, 1);
-    auto inword = [&](int32_t i) {
-        char c = cells[static_cast<std::size_t>(i)].ch;
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.';
-    };
-    if (column < 17 || column >= static_cast<int32_t>(cells.size()) || !inword(column)) return "";
-    int32_t first = column, last = column;
-    while (first > 17 && inword(first - 1)) --first;
-    while (last + 1 < static_cast<int32_t>(cells.size()) && inword(last + 1)) ++last;
-    std::string word;
-    for (int32_t i = first; i <= last; ++i) word += cells[static_cast<std::size_t>(i)].ch;
-    return word;
-}
 
 static void doubleclick(HWND work, int x, int y) {
     int32_t column = (x + firstcolumn * charwidth) / charwidth, row = y / lineheight;
@@ -197,7 +182,7 @@ static void doubleclick(HWND work, int x, int y) {
         std::string command = (GetKeyState('W') < 0 ? "watch @" : "break @") + hexaddr(at);
         docmd(command.c_str(), 1);
     } else if (column >= 17) {
-        std::string word = wordat(row, column);
+        std::string word = instructionword(page.lines[static_cast<std::size_t>(row)], column);
         if (!word.empty()) OpenAsmPopup(work, x, y, word.c_str());
     }
 }
@@ -286,7 +271,7 @@ static LRESULT CALLBACK AsmWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         int32_t column = (static_cast<short>(LOWORD(lparam)) + firstcolumn * charwidth) / charwidth;
         int32_t row = static_cast<short>(HIWORD(lparam)) / lineheight;
         if (row >= 0 && row < static_cast<int32_t>(page.lines.size())) {
-            std::string word = wordat(row, column);
+            std::string word = instructionword(page.lines[static_cast<std::size_t>(row)], column);
             if (!word.empty() && rensym(word.c_str())) BeginDrag(work, 3, word.c_str());
         }
         return 0;

@@ -1,5 +1,7 @@
 #include "debugger/views/memory_text.h"
 
+#include <cctype>
+
 #include "debugger/engine/memory_ops.h"
 #include "debugger/target/decoder.h"
 #include "debugger/target/memory.h"
@@ -70,6 +72,21 @@ std::string asmlinetext(uint16_t address, uint16_t& length) {
     std::size_t blank = text.find(' ');
     text.insert(blank == std::string::npos ? text.size() : blank + 1, std::string{LT_COLOUR, 0x0A});
     return line + text + ' ';
+}
+
+std::string instructionword(const std::string& line, int32_t column) {
+    std::vector<Cell> cells = linecells(line, 0, 1);
+    auto inword = [&](int32_t i) {
+        char c = cells[static_cast<std::size_t>(i)].ch;
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.';
+    };
+    if (column < 17 || column >= static_cast<int32_t>(cells.size()) || !inword(column)) return "";
+    int32_t first = column, last = column;
+    while (first > 17 && inword(first - 1)) --first;
+    while (last + 1 < static_cast<int32_t>(cells.size()) && inword(last + 1)) ++last;
+    std::string word;
+    for (int32_t i = first; i <= last; ++i) word += cells[static_cast<std::size_t>(i)].ch;
+    return word;
 }
 
 std::string codedump(uint32_t from, uint32_t to) {

@@ -61,6 +61,11 @@ std::string codelinetext(uint16_t address, uint16_t& length);
 // and a blank.
 std::string asmlinetext(uint16_t address, uint16_t& length);
 
+// The word under a column of a code line's text at column 17 or beyond
+// (letters, digits, '_', '$', '.'; colour pairs take no column): "" when the
+// column holds none.
+std::string instructionword(const std::string& line, int32_t column);
+
 // The code dump: one instruction a line from `from` while the address is not
 // above `to`: the address and a blank, the byte places, the text, "\n".
 std::string codedump(uint32_t from, uint32_t to);

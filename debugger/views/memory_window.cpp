@@ -386,22 +386,6 @@ static void hscroll(HWND work, MemRecord& r, int code, int thumb) {
 // ---------------------------------------------------------------------------
 // Mouse
 
-// The word under a column of a line's text (letters, digits, '_', '$',
-// '.'), "" when the column holds none.
-static std::string wordat(const std::string& line, int32_t column) {
-    std::vector<Cell> cells = linecells(line, 0, 1);
-    auto inword = [&](int32_t i) {
-        char c = cells[static_cast<std::size_t>(i)].ch;
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.';
-    };
-    if (column < 0 || column >= static_cast<int32_t>(cells.size()) || !inword(column)) return "";
-    int32_t first = column, last = column;
-    while (first > 17 && inword(first - 1)) --first;
-    while (last + 1 < static_cast<int32_t>(cells.size()) && inword(last + 1)) ++last;
-    std::string word;
-    for (int32_t i = first; i <= last; ++i) word += cells[static_cast<std::size_t>(i)].ch;
-    return word;
-}
 
 // A double click on the address of a code line: a breakpoint (a watchpoint
 // with W held) where there is no event; the event pop-ups come with the
@@ -434,7 +418,7 @@ static void doubleclick(HWND work, MemRecord& r, int x, int y) {
         placecodecursor(v, column, row);
         InvalidateRect(work, nullptr, FALSE);
     } else if (column >= 17) {
-        std::string word = wordat(r.lines[static_cast<std::size_t>(row)], column);
+        std::string word = instructionword(r.lines[static_cast<std::size_t>(row)], column);
         if (!word.empty()) OpenAsmPopup(work, x, y, word.c_str());
     }
 }
@@ -896,7 +880,7 @@ static LRESULT CALLBACK MemWndProc(HWND work, UINT message, WPARAM wparam, LPARA
             int32_t row = static_cast<short>(HIWORD(lparam)) / r->charheight;
             int32_t column = r->offset + static_cast<short>(LOWORD(lparam)) / r->charwidth;
             if (column >= 17 && row >= 0 && row < static_cast<int32_t>(r->lines.size())) {
-                std::string word = wordat(r->lines[static_cast<std::size_t>(row)], column);
+                std::string word = instructionword(r->lines[static_cast<std::size_t>(row)], column);
                 if (!word.empty() && rensym(word.c_str())) BeginDrag(work, 3, word.c_str());
             }
         }

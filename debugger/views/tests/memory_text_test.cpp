@@ -108,6 +108,16 @@ TEST_F(MemoryText, CodeLinesKeepTheMnemonicAndTheOperandsApart) {
     EXPECT_EQ(asmlinetext(0x103, length), "0103 01          \x01\x0Bnop \x01\x0A   ");
 }
 
+TEST_F(MemoryText, TheWordUnderAColumnOfTheInstructionText) {
+    std::string line = "0100 ce0000      " + colour(MNEMONICCOLOUR) + "ldx" + colour(DEFAULTCOLOUR) + "   _start.1+2,x";
+    struct Case {
+        int column;
+        const char* word;
+    } cases[] = {{17, "ldx"}, {19, "ldx"}, {20, ""}, {23, "_start.1"}, {30, "_start.1"}, {31, ""}, {32, "2"},
+                 {34, "x"}, {35, ""}, {5, ""}, {16, ""}};
+    for (const Case& c : cases) EXPECT_EQ(instructionword(line, c.column), c.word) << c.column;
+}
+
 TEST_F(MemoryText, TheInstructionBeforeIsTheFirstThatEndsExactlyHere) {
     // 0x101: ldaa #0x86 (2 bytes), so 0x102 (0x86 ldaa #) is no one-byte
     // instruction, but 0x101 is a two-byte one.
