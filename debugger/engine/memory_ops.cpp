@@ -33,7 +33,7 @@ static int sizeindex(int size) { return size == 4 ? 2 : size == 2 ? 1 : 0; }
 const char* baseformat(int base) { return baserow(base).format; }
 int basedigits(int base, int size) { return baserow(base).digits[sizeindex(size)]; }
 
-static uint32_t readitem(uint16_t address, int size) {
+uint32_t readitem(uint16_t address, int size) {
     switch (size) {
     case 2: return rdword(address);
     case 4: return rdlong(address);
@@ -41,7 +41,7 @@ static uint32_t readitem(uint16_t address, int size) {
     }
 }
 
-static void writeitem(uint16_t address, int size, uint32_t value) {
+void writeitem(uint16_t address, int size, uint32_t value) {
     switch (size) {
     case 2: wrword(address, static_cast<uint16_t>(value)); break;
     case 4: wrlong(address, value); break;
@@ -49,29 +49,37 @@ static void writeitem(uint16_t address, int size, uint32_t value) {
     }
 }
 
-void dumpline(uint32_t from, uint32_t to, int size, int base, bool ascii) {
-    const char* format = baseformat(base);
-    int digits = basedigits(base, size);
-    std::string line;
+std::string itemtext(uint32_t value, int base, int size) {
     char field[48];
+    return std::string(field, fmtbuf(field, sizeof field, baseformat(base), basedigits(base, size), value));
+}
+
+std::string addresstext(uint32_t address) {
+    char field[16];
+    return std::string(field, fmtbuf(field, sizeof field, "%+0nhl ", 4, address));
+}
+
+void dumpline(uint32_t from, uint32_t to, int size, int base, bool ascii) {
+    std::string line;
     for (uint64_t at = from; at <= to; at += 16) {
-        line.assign(field, fmtbuf(field, sizeof field, "%+0nhl ", 4, static_cast<uint32_t>(at)));
+        line = addresstext(static_cast<uint32_t>(at));
         for (int i = 0; i < 16; i += size) {
-            uint32_t item = readitem(static_cast<uint16_t>(at + i), size);
-            line.append(field, fmtbuf(field, sizeof field, format, digits, item));
+            line += itemtext(readitem(static_cast<uint16_t>(at + i), size), base, size);
             line += ' ';
         }
         if (ascii)
-            for (int i = 0; i < 16; ++i) {
-                char c = static_cast<char>(rdbyte(static_cast<uint16_t>(at + i)) & 0x7F);
-                line += c >= 0x20 && c <= 0x7E ? c : '.';
-            }
+            for (int i = 0; i < 16; ++i) line += shownchar(rdbyte(static_cast<uint16_t>(at + i)));
         line += '\n';
         dbputs({line});
     }
 }
 
-bool fillmem(uint32_t from, uint32_t to, int size, bool verify, uint32_t value, bool random) {
+MemoryPort& targetport() {
+    static MemoryPort port;
+    return port;
+}
+
+bool fillmem(uint32_t from, uint32_t to, int size, bool verify, uint32_t value, bool random, MemoryPort& port) {
     if (size != 2 && size != 4) size = 1;
     if (to > 0xFFFF) to = 0xFFFF;
     // One seed for the fill; each item takes the next number of the
@@ -84,9 +92,9 @@ bool fillmem(uint32_t from, uint32_t to, int size, bool verify, uint32_t value, 
             v = seed >> 16 & 0x7FFF;
         }
         auto address = static_cast<uint16_t>(at);
-        writeitem(address, size, v);
+        port.write(address, size, v);
         uint32_t mask = size == 4 ? 0xFFFFFFFFu : size == 2 ? 0xFFFFu : 0xFFu;
-        if (verify && readitem(address, size) != (v & mask)) {
+        if (verify && port.read(address, size) != (v & mask)) {
             dberror({" NO Verify at: ", hexaddr(at), "\n"});
             return false;
         }

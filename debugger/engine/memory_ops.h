@@ -3,6 +3,7 @@
 // command's lines and the fill with its verify.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace vy {
 
@@ -14,6 +15,31 @@ enum DisplayBase : int { BASE_BINARY = 1, BASE_OCTAL = 2, BASE_DECIMAL = 3, BASE
 const char* baseformat(int base);
 int basedigits(int base, int size);
 inline int cellwidth(int base, int size) { return basedigits(base, size) + 1; }
+// An item as memory displays write it: zero-filled to the digits of its
+// size, hex digits in lower case.
+std::string itemtext(uint32_t value, int base, int size);
+// An address as the first column of memory displays writes it: four hex
+// digits and a blank.
+std::string addresstext(uint32_t address);
+// A byte in the character column: masked to 7 bits, "." below 0x20 and for
+// 0x7F.
+inline char shownchar(uint8_t byte) {
+    char c = static_cast<char>(byte & 0x7F);
+    return c >= 0x20 && c <= 0x7E ? c : '.';
+}
+// An item of 1, 2 or 4 bytes read or written big-endian at an address.
+uint32_t readitem(uint16_t address, int size);
+void writeitem(uint16_t address, int size, uint32_t value);
+
+// Where memory edits and fills go: target memory through its accessors, or
+// a stand-in.
+class MemoryPort {
+public:
+    virtual ~MemoryPort() = default;
+    virtual uint32_t read(uint16_t address, int size) { return readitem(address, size); }
+    virtual void write(uint16_t address, int size, uint32_t value) { writeitem(address, size, value); }
+};
+MemoryPort& targetport();
 
 // Prints the dump command's lines on the current output: one line of 16
 // bytes while the line's address is at most `to`: the address, the items
@@ -25,6 +51,7 @@ void dumpline(uint32_t from, uint32_t to, int size, int base, bool ascii);
 // size from `from` while the address is at most `to`; with `verify` each is
 // read back, and a difference is reported (" NO Verify at: " and the
 // address) and ends the fill. False after such a report.
-bool fillmem(uint32_t from, uint32_t to, int size, bool verify, uint32_t value, bool random);
+bool fillmem(uint32_t from, uint32_t to, int size, bool verify, uint32_t value, bool random,
+             MemoryPort& port = targetport());
 
 }  // namespace vy

@@ -126,6 +126,8 @@ extern int browsercharheight, browsercharwidth;
 void LoadFontsAndColors();
 // A display colour by its colour menu id (411 Source, 414 BkptOn, 415 BkptOff).
 uint32_t FrameColour(int menu);
+// A display colour of section `Colors` by its key ("Instruction", "BkptOn").
+uint32_t FrameColour(const char* key);
 bool CreateFrameWindow();
 void LayoutFrame(bool all);
 void SaveColorsAndRects();

@@ -21,8 +21,10 @@
 #include "debugger/target/interrupts.h"
 #include "debugger/target/services.h"
 #include "debugger/target/typed_values.h"
+#include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/file_browsers.h"
+#include "debugger/views/memory_window.h"
 #include "debugger/views/symbol_window.h"
 
 namespace vy {
@@ -320,6 +322,23 @@ static LRESULT alarmdialog(int id, LPARAM, const char*) {
     return 0;
 }
 
+// The disassembly window, opened and closed.
+static LRESULT disassembly(int, LPARAM, const char*) {
+    ToggleAsmPane();
+    return 0;
+}
+
+// The memory windows and the application map.
+static LRESULT memorywindow(int, LPARAM, const char*) {
+    ConfigMemWindow();
+    return 0;
+}
+
+static LRESULT memorymap(int, LPARAM, const char*) {
+    ShowMemoryMap();
+    return 0;
+}
+
 // Every command id of the debugger, in the order of the design's table.
 static const FrameCommandRow commandrows[] = {
     {1,     1,     0,              stop,              nullptr},
@@ -332,7 +351,7 @@ static const FrameCommandRow commandrows[] = {
     {117,   117,   REFUSEDRUNNING, closeframe,        nullptr},
     {118,   121,   0,              tochild,           nullptr},
     {126,   126,   0,              standin,           "Text search"},
-    {130,   130,   0,              standin,           "Application map"},
+    {130,   130,   0,              memorymap,         nullptr},
     {131,   134,   0,              standin,           "Sessions and layouts"},
     {145,   145,   0,              closeframe,        nullptr},
     {146,   146,   REFUSEDRUNNING, standin,           "Segment reload"},
@@ -354,10 +373,10 @@ static const FrameCommandRow commandrows[] = {
     {224,   227,   0,              interruptmenu,     nullptr},
     {300,   300,   0,              commandwindow,     nullptr},
     {310,   310,   0,              standin,           "Register window"},
-    {320,   320,   0,              standin,           "Disassembly window"},
+    {320,   320,   0,              disassembly,       nullptr},
     {330,   330,   0,              standin,           "Stack window"},
     {340,   340,   0,              standin,           "Monitors window"},
-    {360,   360,   0,              standin,           "Memory windows"},
+    {360,   360,   0,              memorywindow,      nullptr},
     {382,   384,   0,              standin,           "Variables window"},
     {390,   390,   0,              statusbar,         nullptr},
     {392,   392,   0,              standin,           "Button ribbon"},

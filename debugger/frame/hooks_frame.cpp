@@ -9,8 +9,10 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/shell_escape.h"
 #include "debugger/target/services.h"
+#include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/source_window.h"
+#include "debugger/views/memory_window.h"
 
 namespace vy {
 
@@ -29,21 +31,20 @@ void RegsChanged(int pcchanged) {
     if (pcchanged) GotoPCLine();
 }
 
-// Memory windows and the I/O-register plug-in come later.
-void UpdateMemWindows(int full) {}
-
 // The views that show events and follow the target come later: the
 // source, disassembly and memory windows' event marks, the structure
 // browsers, the monitors and variables windows, the stack window, and the
 // plug-in, kernel and animation links.
-void UpdateEventMarks(const Event* e) {}
+void UpdateEventMarks(const Event* e) {
+    AsmRedrawMarks();
+    RedrawMemEventMarks();
+}
 void StaleStructWindows() {}
 void AmcBkptCheck(int number) {}
 void SetMonitorCount(uint32_t count) {}
 bool MonitorsWindowShown() { return false; }
 void RefreshMonitors(int erase) {}
 void IORegRefresh() {}
-void VyrDataMemUpdate(int full) {}
 void UpdateVarsWindows() {}
 void KernelUpdate() {}
 void RebuildStackWindow() {}
@@ -61,9 +62,7 @@ void BrowseArray(ResultRecord* r, const char* name, char letter) {
 // Run control and the program commands: the disassembly pane, the register
 // and stack windows, the variables browser and sessions come with the views
 // and the session files; until then the commands that need them say so.
-static bool asmpane, regwindow, stackwindow;
-bool AsmPaneShown() { return asmpane; }
-void ToggleAsmPane() { asmpane = !asmpane; }
+static bool regwindow, stackwindow;
 void ShowRegisterWindow() {
     regwindow = !regwindow;
     dberror({"Register window: not built into this debugger yet\n"});

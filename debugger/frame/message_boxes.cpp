@@ -8,6 +8,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/memory_window.h"
 
 namespace vy {
 
@@ -98,6 +99,7 @@ void ShowRunState(bool running) {
     }
     if (HMENU var = popupmenus[POP_VAR])
         for (UINT item = 1; item <= 3; ++item) EnableMenuItem(var, item, MF_BYPOSITION | state);
+    GrayMemAddressItems(running);
     SetCursor(LoadCursor(nullptr, running ? IDC_WAIT : IDC_ARROW));
     if (bar) DrawMenuBar(hwndFrame);
 }

@@ -111,6 +111,12 @@ uint32_t FrameColour(int menu) {
     return row->palette >= 0 ? textpalette[static_cast<std::size_t>(row->palette)] : colourof(*row);
 }
 
+uint32_t FrameColour(const char* key) {
+    for (const ColourRow& row : colourrows)
+        if (std::strcmp(row.key, key) == 0) return colourof(row);
+    return 0;
+}
+
 void LoadFontsAndColors() {
     cxscreen = GetSystemMetrics(SM_CXSCREEN);
     cyscreen = GetSystemMetrics(SM_CYSCREEN);

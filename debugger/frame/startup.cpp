@@ -23,10 +23,12 @@
 #include "debugger/frame/interrupt_dialogs.h"
 #include "debugger/frame/startup_options.h"
 #include "debugger/target/memory.h"
+#include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/source_window.h"
+#include "debugger/views/memory_window.h"
 #include "debugger/views/symbol_window.h"
 
 namespace vy {
@@ -114,6 +116,8 @@ static const ClassRegistration registrations[] = {
     {"LIST",        RegisterListClass},
     {"PERF",        RegisterPerfClass},
     {"VYRWND",      RegisterSourceClass},
+    {"MEMORY",      RegisterMemClass},
+    {"ASM",         RegisterAsmClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -145,6 +149,8 @@ static void unregisterclasses() {
     UnregisterListClass();
     UnregisterPerfClass();
     UnregisterSourceClass();
+    UnregisterMemClass();
+    UnregisterAsmClass();
     UnregisterCmdClasses();
 }
 
@@ -279,6 +285,7 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
             return false;
         }
     if (!CreateFrameWindow()) return false;
+    InitMemAddresses();
 
     // 8-9: tiling, variable format and load mode.
     SendFrameCommand(tilemode);
@@ -374,6 +381,8 @@ void vy::ShutDebugger() {
     if (filterhook) UnhookWindowsHookEx(filterhook);
     filterhook = nullptr;
     unregisterclasses();
+    FreeMemAddresses();
+    FreeAsmLines();
     destroypopupmenus();
     ShutdownGraphics();
     memclose();

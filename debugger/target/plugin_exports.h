@@ -29,6 +29,8 @@ VY_EXPORT void WriteLong(uint32_t address, uint32_t value);
 // Repaints the data-memory windows (full: with a new layout); the result
 // is the window walk's, which the plug-in does not use.
 VY_EXPORT int32_t VyrDataMemUpdate(int32_t full);
+// The same for the code-memory windows.
+VY_EXPORT int32_t VyrCodeMemUpdate(int32_t full);
 }
 
 namespace vy {

@@ -1,0 +1,395 @@
+// The memory windows in the debugger's own process: a data window's values
+// and the marks of changed ones as pixels, typing into values, the dialogs
+// that open windows and refuse bad addresses, the fill dialog, scrolling
+// across the top of memory, code windows' double clicks, what the windows
+// refuse while the target runs, the dumps through the save dialog and the
+// application map.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "debugger/engine/commands.h"
+#include "debugger/engine/events.h"
+#include "debugger/engine/memory_ops.h"
+#include "debugger/engine/runstate.h"
+#include "debugger/frame/frame.h"
+#include "debugger/target/memory.h"
+#include "debugger/target/registers.h"
+#include "debugger/views/asm_window.h"
+#include "debugger/views/list_window.h"
+#include "debugger/views/memory_window.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+void pressbutton(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+bool boxsaid(const std::vector<WindowInfo>& boxes, const std::string& part) {
+    for (const WindowInfo& b : boxes)
+        if (b.message.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string filetext(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class MemoryWindows : public WindowTest {
+protected:
+    void TearDown() override {
+        RunState = false;
+        CloseMemWindows();
+        CloseListWindows();
+        pump();
+        answered();
+    }
+    static HWND memwork(HWND host) { return host ? uidriver::findchild(host, "MEMWIN") : nullptr; }
+    // The font's cell, as the window measures it.
+    static SIZE cell(HWND window) {
+        HDC dc = GetDC(window);
+        HGDIOBJ old = SelectObject(dc, fonts[FONT_MEMORY].font);
+        TEXTMETRICA tm;
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        return {tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading};
+    }
+    // A double click in the middle of a character cell.
+    static void doubleclick(HWND window, int column, int row, std::vector<WindowInfo>* boxes = nullptr) {
+        SIZE c = cell(window);
+        send(window, WM_LBUTTONDBLCLK, MK_LBUTTON,
+             MAKELPARAM(column * c.cx + c.cx / 2, row * c.cy + c.cy / 2), boxes);
+    }
+    // Pixels of a character cell in a colour.
+    static int inked(HWND window, int column, int row, COLORREF colour) {
+        SIZE c = cell(window);
+        RECT r{column * c.cx, row * c.cy, (column + 1) * c.cx, (row + 1) * c.cy};
+        Picture p(window);
+        return (r.right - r.left) * (r.bottom - r.top) - p.differing(r, colour);
+    }
+    // The memory window's host of this title.
+    static HWND memhost(const char* title) {
+        for (HWND c = GetWindow(frame(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (HWND host = FindWindowExA(c, nullptr, "MEMHOST", title)) return host;
+        return nullptr;
+    }
+    // The first dialog with this title that a thread finds within 5 s.
+    static HWND waitdialog(const char* title) {
+        for (int i = 0; i < 100; ++i) {
+            if (HWND d = FindWindowA("#32770", title)) return d;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MemoryWindows, AValueTheProgramChangedStaysMarkedUntilAFullRefresh) {
+    for (uint16_t a = 0; a < 64; ++a) wrbyte(static_cast<uint16_t>(0x2000 + a), static_cast<uint8_t>(0x20 + a));
+    HWND host = CreateMemWindow(MEMKIND_DATA, 8, false, 1, BASE_HEX, 0x2000, "data:0x2000", false);
+    HWND w = memwork(host);
+    ASSERT_NE(w, nullptr);
+    pump();
+    COLORREF memory = static_cast<COLORREF>(textpalette[MEMCOLOUR]);
+    // "2000 20 21 ...": the fourth item's digits are columns 14 and 15.
+    EXPECT_EQ(inked(w, 14, 0, memory), 0);
+    EXPECT_GT(inked(w, 14, 0, fonts[FONT_MEMORY].textcolour), 0);
+    wrbyte(0x2003, 0x99);
+    for (int stop = 0; stop < 3; ++stop) {
+        DataMemUpdate(0);
+        EXPECT_GT(inked(w, 14, 0, memory), 0) << "stop " << stop;
+        EXPECT_EQ(inked(w, 17, 0, memory), 0) << "an unchanged value";
+    }
+    DataMemUpdate(1);
+    EXPECT_EQ(inked(w, 14, 0, memory), 0);
+    // A binary window of item size 4: one 32-digit item a line, 4 bytes.
+    MemView* v = memview(w);
+    v->layout = datalayout(BASE_BINARY, 4, true);
+    DataMemUpdate(1);
+    EXPECT_EQ(v->end - v->start, 4u * v->visiblelines);
+    Picture::onscreen(host, true).save(work() + "\\data_window.png");
+}
+
+TEST_F(MemoryWindows, TypedDigitsReachMemoryAndEnterEndsEditing) {
+    fillmem(0x3000, 0x30FF, 1, false, 0, false);
+    HWND w = memwork(CreateMemWindow(MEMKIND_DATA, 8, true, 1, BASE_HEX, 0x3000, "data:0x3000", false));
+    ASSERT_NE(w, nullptr);
+    pump();
+    doubleclick(w, 5, 0);
+    ASSERT_EQ(memview(w)->mode, EDIT_VALUES);
+    type(w, "a");
+    EXPECT_EQ(rdbyte(0x3000), 0x00);
+    type(w, "5");
+    EXPECT_EQ(rdbyte(0x3000), 0xA5);
+    type(w, "7\r");
+    EXPECT_EQ(rdbyte(0x3001), 0x70);
+    EXPECT_EQ(memview(w)->mode, EDIT_NONE);
+    // The character column writes at once.
+    doubleclick(w, 5 + 24, 1);
+    ASSERT_EQ(memview(w)->mode, EDIT_CHARS);
+    type(w, "Hi");
+    EXPECT_EQ(rdword(0x3008), 0x4869);
+    // Without a cursor a digit beeps.
+    send(w, WM_CHAR, '\r');
+    uint32_t beeps = errorbeeps;
+    type(w, "1");
+    EXPECT_EQ(errorbeeps, beeps + 1);
+}
+
+TEST_F(MemoryWindows, DataWindowsScrollAcrossTheTopOfMemory) {
+    HWND w = memwork(CreateMemWindow(MEMKIND_DATA, 8, false, 2, BASE_HEX, 0xFFF8, "data:0xfff8", false));
+    ASSERT_NE(w, nullptr);
+    pump();
+    send(w, WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(memview(w)->start, 0x0000u);
+    send(w, WM_VSCROLL, SB_LINEUP);
+    send(w, WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(memview(w)->start, 0xFFF0u);
+    pump();
+    // While the target runs, scrolls and double clicks only beep.
+    RunState = true;
+    uint32_t beeps = errorbeeps;
+    send(w, WM_VSCROLL, SB_LINEDOWN);
+    doubleclick(w, 5, 0);
+    EXPECT_EQ(errorbeeps, beeps + 2);
+    EXPECT_EQ(memview(w)->start, 0xFFF0u);
+    EXPECT_EQ(memview(w)->mode, EDIT_NONE);
+    RunState = false;
+}
+
+TEST_F(MemoryWindows, ADoubleClickOnACodeAddressSetsABreakpoint) {
+    wrbyte(0x8000, 0xCE);   // ldx #0x1234, then nops
+    wrword(0x8001, 0x1234);
+    for (uint16_t a = 0x8003; a < 0x8020; ++a) wrbyte(a, 0x01);
+    HWND w = memwork(CreateMemWindow(MEMKIND_CODE, 8, false, 1, BASE_HEX, 0x8000, "code:0x8000", false));
+    ASSERT_NE(w, nullptr);
+    pump();
+    ASSERT_GE(memview(w)->cache.size(), 6u);
+    EXPECT_EQ(memview(w)->cache[3], 0x8005u);
+    doubleclick(w, 1, 3);
+    Event* e = evtataddr(0x8005);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->watch, 0u);
+    // With W held: a watchpoint.
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys['W'] = 0x80;
+    SetKeyboardState(keys);
+    doubleclick(w, 1, 4);
+    keys['W'] = 0;
+    SetKeyboardState(keys);
+    e = evtataddr(0x8006);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->watch, 1u);
+    Picture::onscreen(GetParent(w), true).save(work() + "\\code_window.png");
+    docmd("del *", 1);
+    // "a5" over the first byte: written, and the line decoded anew.
+    doubleclick(w, 5, 0);
+    type(w, "a5");
+    EXPECT_EQ(rdbyte(0x8000), 0xA5);
+    EXPECT_EQ(memview(w)->cache[1], 0x8002u);   // bita 0x12,x is two bytes long
+}
+
+TEST_F(MemoryWindows, TheDialogsOpenWindowsAndRefuseBadAddresses) {
+    answered();
+    bool staysonbad = false, staysonlarge = false;
+    std::vector<WindowInfo> boxes;
+    EXPECT_TRUE(dialog("Memory Window", [&] { boxes = command(360); },
+                       [&](HWND d) {
+                           pressbutton(d, 717);
+                           SetDlgItemTextA(d, 704, "12x");
+                           pressbutton(d, 701);
+                           staysonbad = IsWindow(d);
+                           SetDlgItemTextA(d, 704, "0x10000");
+                           pressbutton(d, 701);
+                           staysonlarge = IsWindow(d);
+                           SetDlgItemTextA(d, 704, "0x4000");
+                           pressbutton(d, 701);
+                       }));
+    EXPECT_TRUE(staysonbad);
+    EXPECT_TRUE(staysonlarge);
+    EXPECT_TRUE(boxsaid(boxes, "Can't evaluate 12x"));
+    EXPECT_TRUE(boxsaid(boxes, "Illegal address"));
+    pump();
+    HWND code = memhost("code:0x4000");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(memview(memwork(code))->kind, MEM_CODE);
+    EXPECT_EQ(memview(memwork(code))->start, 0x4000u);
+
+    // A data window through its dialog: an unknown name is reported and the
+    // dialog stays (no window at 0).
+    bool unknownstays = false;
+    boxes.clear();
+    EXPECT_TRUE(dialog("Data Memory Window", [&] { OpenAsmDataMemWindow("nosuch"); },
+                       [&](HWND d) {
+                           pressbutton(d, 728);
+                           unknownstays = IsWindow(d);
+                           SetDlgItemTextA(d, 704, "0x4000");
+                           CheckRadioButton(d, 711, 713, 711);
+                           CheckRadioButton(d, 715, 716, 716);
+                           pressbutton(d, 728);
+                       }));
+    EXPECT_TRUE(unknownstays);
+    EXPECT_TRUE(boxsaid(answered(), "Can't evaluate nosuch"));
+    HWND host = memhost("data:0x4000");
+    ASSERT_NE(host, nullptr);
+    MemView* v = memview(memwork(host));
+    EXPECT_EQ(v->start, 0x4000u);
+    EXPECT_EQ(v->layout.itemsize, 1);
+    EXPECT_FALSE(v->layout.ascii);
+
+    // The Address dialog: a text that is no number nor symbol beeps and stays.
+    uint32_t beeps = errorbeeps;
+    bool stays = false;
+    EXPECT_TRUE(dialog("Data Window Address", [&] { send(memwork(host), WM_COMMAND, 361); },
+                       [&](HWND d) {
+                           SetDlgItemTextA(d, 704, "0x12zz");
+                           pressbutton(d, 701);
+                           stays = IsWindow(d);
+                           SetDlgItemTextA(d, 704, "0x5000");
+                           pressbutton(d, 701);
+                       }));
+    EXPECT_TRUE(stays);
+    EXPECT_EQ(errorbeeps, beeps + 1);
+    EXPECT_EQ(v->start, 0x5000u);
+    char title[64] = "";
+    GetWindowTextA(host, title, sizeof title);
+    EXPECT_STREQ(title, "data:0x5000");
+
+    // The fill dialog: a bad From is reported and the dialog stays.
+    bool fillstays = false;
+    boxes.clear();
+    EXPECT_TRUE(dialog("Memory Fill", [&] { send(memwork(host), WM_COMMAND, 363, 0, &boxes); },
+                       [&](HWND d) {
+                           SetDlgItemTextA(d, 721, "12x");
+                           SetDlgItemTextA(d, 723, "0x5007");
+                           SetDlgItemTextA(d, 725, "0x77");
+                           pressbutton(d, 701);
+                           fillstays = IsWindow(d);
+                           SetDlgItemTextA(d, 721, "0x5000");
+                           pressbutton(d, 701);
+                       }));
+    EXPECT_TRUE(fillstays);
+    EXPECT_TRUE(boxsaid(boxes, "Wrong Start Address"));
+    EXPECT_EQ(rdbyte(0x5007), 0x77);
+    EXPECT_EQ(rdbyte(0x5008), 0x00);
+}
+
+TEST_F(MemoryWindows, DumpsWriteTheirFiles) {
+    wrbyte(0x100, 0xCE);
+    wrword(0x101, 0x1234);
+    HWND w = memwork(CreateMemWindow(MEMKIND_CODE, 8, false, 1, BASE_HEX, 0x100, "code:0x100", false));
+    ASSERT_NE(w, nullptr);
+    pump();
+    std::string path = work() + "\\code.mem";
+    bool filled = false;
+    EXPECT_TRUE(dialog("Memory Code Dump", [&] { send(w, WM_COMMAND, 364); },
+                       [&](HWND d) {
+                           char from[32] = "", to[32] = "";
+                           GetDlgItemTextA(d, 721, from, sizeof from);
+                           GetDlgItemTextA(d, 723, to, sizeof to);
+                           filled = std::string(from) == "0x100" && std::string(to) != "";
+                           SetDlgItemTextA(d, 723, "0x102");
+                           SetDlgItemTextA(d, 0x480, path.c_str());
+                           pressbutton(d, IDOK);
+                       }));
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(filetext(path), "0100  ce1234      ldx   #0x1234\r\n");
+}
+
+TEST_F(MemoryWindows, TheMapOfAProgramWithoutSectionsIsEmpty) {
+    command(130);
+    HWND map = nullptr;
+    for (HWND c = GetWindow(frame(), GW_CHILD); c && !map; c = GetWindow(c, GW_HWNDNEXT))
+        map = FindWindowExA(c, nullptr, "LISTWIN", "Map");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(viewrecord(map)->text.text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+class Disassembly : public WindowTest {
+protected:
+    void TearDown() override {
+        RunState = false;
+        ShowAsmWindow(false);
+        docmd("del *", 1);
+        pump();
+        answered();
+    }
+    static HWND asmwork() {
+        for (HWND c = GetWindow(frame(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (HWND host = FindWindowExA(c, nullptr, "ASMHOST", "Disassembly"))
+                return uidriver::findchild(host, "ASMWIN");
+        return nullptr;
+    }
+};
+
+TEST_F(Disassembly, ThePageFollowsThePCAndTakesKeysAndClicks) {
+    // 0x101: ldaa #0x86, two bytes, so 0x102 is no one-byte instruction.
+    for (uint16_t a = 0x100; a < 0x180; ++a) wrbyte(a, 0x01);
+    wrbyte(0x101, 0x86);
+    wrbyte(0x102, 0x86);
+    setpc(0x103);
+    command(320);
+    HWND w = asmwork();
+    ASSERT_NE(w, nullptr);
+    pump();
+    ASSERT_NE(asmpage(), nullptr);
+    EXPECT_EQ(asmpage()->first, 0x103);
+    EXPECT_EQ(asmpage()->pcline, 1);
+    // The PC's line on the Instruction colour, its text in white.
+    HDC dc = GetDC(w);
+    HGDIOBJ old = SelectObject(dc, fonts[FONT_ASSEMBLER].font);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(w, dc);
+    int ch = tm.tmAveCharWidth, lh = tm.tmHeight + tm.tmExternalLeading;
+    Picture p(w);
+    RECT text{17 * ch, 0, 20 * ch, lh};
+    int area = 3 * ch * lh;
+    COLORREF instruction = static_cast<COLORREF>(FrameColour("Instruction"));
+    EXPECT_GT(area - p.differing(text, instruction), area / 2);
+    EXPECT_GT(area - p.differing(text, RGB(255, 255, 255)), 0);
+    Picture::onscreen(GetParent(w), true).save(work() + "\\disassembly.png");
+
+    // Scrolling up from 0x103 steps back over the two-byte instruction.
+    send(w, WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(asmpage()->first, 0x101);
+    // 's' steps one instruction; the page follows.
+    type(w, "s");
+    EXPECT_EQ(getpc(), 0x104);
+    // A double click on an address sets a breakpoint there.
+    uint16_t second = asmpage()->addresses[1];
+    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(ch, lh + lh / 2));
+    EXPECT_NE(evtataddr(second), nullptr);
+    // While the target runs, scrolls and double clicks only beep.
+    RunState = true;
+    uint32_t beeps = errorbeeps;
+    uint16_t first = asmpage()->first;
+    send(w, WM_VSCROLL, SB_LINEDOWN);
+    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(ch, 2 * lh + lh / 2));
+    EXPECT_EQ(errorbeeps, beeps + 2);
+    EXPECT_EQ(asmpage()->first, first);
+    RunState = false;
+    // Menu 320 again closes it.
+    command(320);
+    EXPECT_EQ(asmpage(), nullptr);
+    EXPECT_EQ(asmwork(), nullptr);
+}
+
+}  // namespace
