@@ -15,12 +15,12 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "debugger/analysis/bar_records.h"
 #include "debugger/analysis/perf_text.h"
 #include "debugger/analysis/report_file.h"
+#include "debugger/analysis/tests/compiled_program.h"
 #include "debugger/engine/headless.h"
 #include "debugger/engine/tests/engine_fixture.h"
 #include "debugger/frame/text_buffer.h"
@@ -49,21 +49,6 @@ const char* const mainsource =
     "    return g() + r;\n"
     "}\n";
 const char* const twosource = "int h(int x) { return x * 3; }\n";
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int shell(const std::filesystem::path& dir, const std::string& command) {
-    std::string line = "cd '" + dir.string() + "' && " + command + " >stdout.txt 2>stderr.txt";
-    int status = std::system(line.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string bin(const char* name) { return "'" + std::string(VY_BIN_DIR) + "/" + name + "'"; }
 
 class CompiledPerf : public EngineTest {
 protected:

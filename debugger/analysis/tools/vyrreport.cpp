@@ -1,5 +1,4 @@
-// vyrreport: the performance and chronology tools without windows, a test
-// tool.
+// vyrreport: the analysis tools without windows, a test tool.
 //
 //   vyrreport [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...
 //
@@ -17,6 +16,24 @@
 //                               8011 (the file NAME) or 8012 (the function
 //                               NAME) to OUT
 //   zero                        zero the counts
+//   xref:func:NAME              print a function's cross-reference window
+//   xref:var:NAME               and a variable's
+//   xrf:func|var:OUT[:NAME[:file]]
+//                               write the ".xrf" report of every function
+//                               (variable), of the one NAME, or with
+//                               ":file" of those of the file NAME
+//   usage[:FILE]                print the usage window of every variable,
+//                               or of those of one file
+//   usagevar:NAME               print the usage window of one variable
+//   use:OUT[:FILE]              write the ".use" report of every variable,
+//                               or of those of one file
+//   usevar:OUT:NAME             write the ".use" report of one variable
+//   cover:KIND[:NAME]           print the coverage window's text of kind
+//                               1-6 (a file's or a function's NAME)
+//   cvg:REPORT:OUT[:NAME]       write the ".cvg" report 8000-8005
+//   cvgsource:REPORT:OUT[:NAME] the same with the source lines
+//   spool:REPORT[:NAME]         write a coverage printout to the spool file
+//                               and print the lines read back from it
 //
 // A printed text is headed by a line "== " and the request, its inline
 // codes and bar records written as \xNN (LF stays a line end). -b gives the
@@ -33,8 +50,12 @@
 #include <string_view>
 #include <vector>
 
+#include "debugger/analysis/cover_text.h"
 #include "debugger/analysis/perf_text.h"
 #include "debugger/analysis/report_file.h"
+#include "debugger/analysis/spool_file.h"
+#include "debugger/analysis/usage_text.h"
+#include "debugger/analysis/xref_text.h"
 #include "debugger/engine/channels.h"
 #include "debugger/engine/engine.h"
 #include "debugger/engine/headless.h"
@@ -127,6 +148,54 @@ static bool carryout(const std::string& request, int32_t barcolumns, bool& faile
         if (!save(f[2], chronreport(name, static_cast<uint16_t>(report)))) failed = true;
     } else if (f[0] == "zero" && f.size() == 1) {
         ZeroPerf();
+    } else if (f[0] == "xref" && f.size() == 3 && (f[1] == "func" || f[1] == "var")) {
+        XrefFields xref;
+        TextBufOpen(text);
+        bool made = f[1] == "func" ? FunctionXrefWinText(text, xref, f[2].c_str()) : VarXrefWinText(text, xref, f[2].c_str());
+        if (made) print(request, text.text());
+    } else if (f[0] == "xrf" && f.size() >= 3 && f.size() <= 5 && (f[1] == "func" || f[1] == "var")) {
+        if (f.size() == 5 && f[4] != "file") return false;
+        const char* name = f.size() >= 4 ? f[3].c_str() : nullptr;
+        bool infile = f.size() == 5;
+        std::string report = f[1] == "func" ? functionxrefreport(name, infile) : varxrefreport(name, infile);
+        if (!save(f[2], report)) failed = true;
+    } else if (f[0] == "usage" && f.size() <= 2) {
+        TextBufOpen(text);
+        usagewintext(text, f.size() == 2 ? f[1].c_str() : nullptr, nullptr);
+        print(request, text.text());
+    } else if (f[0] == "usagevar" && f.size() == 2) {
+        TextBufOpen(text);
+        if (const LocalRec* var = findusagevar(f[1].c_str(), nullptr)) usagewintext(text, nullptr, var);
+        print(request, text.text());
+    } else if (f[0] == "use" && (f.size() == 2 || f.size() == 3)) {
+        if (!save(f[1], UsageFileText(f.size() == 3 ? f[2].c_str() : nullptr, nullptr))) failed = true;
+    } else if (f[0] == "usevar" && f.size() == 3) {
+        const LocalRec* var = findusagevar(f[2].c_str(), nullptr);
+        if (!save(f[1], var ? UsageFileText(nullptr, var) : std::string())) failed = true;
+    } else if (f[0] == "cover" && (f.size() == 2 || f.size() == 3)) {
+        int kind = std::atoi(f[1].c_str());
+        if (kind < COVER_FULL || kind > UNCOVERED_FUNCTION) return false;
+        TextBufOpen(text);
+        if (covertext(text, static_cast<uint16_t>(kind), f.size() == 3 ? f[2].c_str() : nullptr)) print(request, text.text());
+    } else if ((f[0] == "cvg" || f[0] == "cvgsource") && (f.size() == 3 || f.size() == 4)) {
+        int report = std::atoi(f[1].c_str());
+        if (report < COVER_REPORT || report > COVER_REPORT + 5) return false;
+        CoverForm form = f[0] == "cvg" ? CoverForm::save : CoverForm::savesource;
+        if (!save(f[2], coverreporttext(static_cast<uint16_t>(report), f.size() == 4 ? f[3].c_str() : nullptr, form)))
+            failed = true;
+    } else if (f[0] == "spool" && (f.size() == 2 || f.size() == 3)) {
+        int report = std::atoi(f[1].c_str());
+        if (report < COVER_REPORT || report > COVER_REPORT + 5) return false;
+        std::string printout =
+            coverreporttext(static_cast<uint16_t>(report), f.size() == 3 ? f[2].c_str() : nullptr, CoverForm::print);
+        if (!writespool(printout, nullptr)) {
+            std::fprintf(stderr, "Error: Can't PRINT\n");
+            failed = true;
+            return true;
+        }
+        std::string lines;
+        for (const char* line = ReadSpoolLine(true); line; line = ReadSpoolLine(false)) lines += line;
+        print(request, lines);
     } else {
         return false;
     }
