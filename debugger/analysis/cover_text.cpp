@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "debugger/engine/channels.h"
 #include "debugger/frame/text_buffer.h"
@@ -34,11 +35,14 @@ FileRec* coverfilenamed(const char* name) {
     return found;
 }
 
-// The lines from first to last of a file, with their line records.
+// The lines from first to last of a file, with their line records (the
+// file's records looked up in one walk: a report stays linear in its size).
 template <class Visit>
 void eachline(FileRec* file, uint32_t first, uint32_t last, Visit visit) {
+    std::unordered_map<uint32_t, DebugEntry*> records = linecodes(file);
     for (uint32_t line = first; line && line <= last; ++line) {
-        visit(line, linecode(file, line));
+        auto found = records.find(line);
+        visit(line, found == records.end() ? nullptr : found->second);
         if (line == UINT32_MAX) break;
     }
 }

@@ -1,6 +1,6 @@
 // vyrreport: the analysis tools without windows, a test tool.
 //
-//   vyrreport [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...
+//   vyrreport [-t] [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...
 //
 // Loads PROGRAM, runs CMDFILE through the command engine (what the command
 // window shows is dropped; error boxes go to standard error as "Error: "
@@ -38,11 +38,14 @@
 // A printed text is headed by a line "== " and the request, its inline
 // codes and bar records written as \xNN (LF stays a line end). -b gives the
 // bar width in characters (40, a quarter of a 1280-pixel screen in 8-pixel
-// characters). -n bounds the runs as vyrcmd's -n does.
+// characters). -n bounds the runs as vyrcmd's -n does. -t writes the time
+// each request took to standard error as "time REQUEST SECONDS" (for the
+// benchmarks).
 //
 // Exit status: 0; 1 when the program cannot be loaded, the command file
 // cannot be run, or a report cannot be written ("Can't write " NAME on
 // standard error); 2 for a wrong command line.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -206,6 +209,11 @@ int main(int argc, char** argv) {
     uint32_t bound = 0;
     int32_t barcolumns = 40;
     int arg = 1;
+    bool timed = false;
+    if (arg < argc && std::strcmp(argv[arg], "-t") == 0) {
+        timed = true;
+        ++arg;
+    }
     for (; arg + 1 < argc && (std::strcmp(argv[arg], "-n") == 0 || std::strcmp(argv[arg], "-b") == 0); arg += 2) {
         long v = std::strtol(argv[arg + 1], nullptr, 10);
         if (v <= 0) arg = argc;
@@ -213,7 +221,7 @@ int main(int argc, char** argv) {
         else barcolumns = static_cast<int32_t>(v);
     }
     if (arg + 2 > argc) {
-        std::fprintf(stderr, "usage: vyrreport [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...\n");
+        std::fprintf(stderr, "usage: vyrreport [-t] [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...\n");
         return 2;
     }
     const char* program = argv[arg];
@@ -230,7 +238,12 @@ int main(int argc, char** argv) {
     if (LoadFailed || !docmdfile(cmdfile)) result = 1;
     for (int i = arg + 2; result == 0 && i < argc; ++i) {
         bool failed = false;
-        if (!carryout(argv[i], barcolumns, failed)) {
+        auto start = std::chrono::steady_clock::now();
+        bool wellformed = carryout(argv[i], barcolumns, failed);
+        if (timed)
+            std::fprintf(stderr, "time %s %.6f\n", argv[i],
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!wellformed) {
             std::fprintf(stderr, "vyrreport: bad request %s\n", argv[i]);
             result = 2;
         } else if (failed) {
