@@ -53,12 +53,7 @@ const char* const twosource = "int h(int x) { return x * 3; }\n";
 class CompiledPerf : public EngineTest {
 protected:
     static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("vyr-analysis-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "main.c") << mainsource;
-        std::ofstream(dir / "two.c") << twosource;
+        dir = sourcefolder("vyr-analysis-", {{"main.c", mainsource}, {"two.c", twosource}});
         built = shell(dir, bin("cc11") + " -x -link -o prog.h11 main.c two.c") == 0;
         // The host's counts: gcov's "function NAME called N" lines.
         if (shell(dir, "gcc --coverage -c main.c two.c && gcc --coverage -o host main.o two.o && (./host; true) && "
@@ -73,9 +68,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        ASSERT_TRUE(built) << "cc11 failed in " << dir << ": " << slurp(dir / "stderr.txt");
-        dbload((dir / "prog.h11").string().c_str(), nullptr);
-        ASSERT_FALSE(LoadFailed);
+        ASSERT_NO_FATAL_FAILURE(loadbuilt(dir, built));
     }
 
     static FuncRec* fn(const char* name) { return findfunc(name); }

@@ -93,14 +93,7 @@ const char* const hostsource = "int h(void) { return 0; }\n";
 class CompiledXref : public EngineTest {
 protected:
     static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("vyr-xref-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "main.c", std::ios::binary) << mainsource;
-        std::ofstream(dir / "two.c", std::ios::binary) << twosource;
-        std::ofstream(dir / "h.s", std::ios::binary) << asmsource;
-        std::ofstream(dir / "hosth.c", std::ios::binary) << hostsource;
+        dir = sourcefolder("vyr-xref-", {{"main.c", mainsource}, {"two.c", twosource}, {"h.s", asmsource}, {"hosth.c", hostsource}});
         built = shell(dir, bin("cc11") + " -x -link -o prog.h11 main.c two.c h.s") == 0;
         // gcc's call graph: "edge: { sourcename: "F" targetname: "G" ... }".
         if (shell(dir, "gcc -fcallgraph-info -c main.c two.c") == 0) {
@@ -128,9 +121,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        ASSERT_TRUE(built) << "cc11 failed in " << dir << ": " << slurp(dir / "stderr.txt");
-        dbload((dir / "prog.h11").string().c_str(), nullptr);
-        ASSERT_FALSE(LoadFailed);
+        ASSERT_NO_FATAL_FAILURE(loadbuilt(dir, built));
     }
 
     static std::string xreftext(bool function, const char* name, XrefFields* out = nullptr) {
