@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "debugger/analysis/report_file.h"
+#include "debugger/target/services.h"
 
 namespace vy {
 
@@ -14,6 +15,15 @@ bool writespool(std::string_view text, bool* made) {
     bool written = writereport(SPOOLNAME, text);
     if (made) *made = written && !existed;
     return written;
+}
+
+bool spoolprint(std::string_view text, const SpoolJob& job, const std::function<void(const char*)>& print, bool* made) {
+    if (!writespool(text, made)) {
+        dberror({job.failure});
+        return false;
+    }
+    print(job.document);
+    return true;
 }
 
 namespace {

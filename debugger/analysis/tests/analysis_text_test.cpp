@@ -13,6 +13,8 @@
 #include "debugger/analysis/spool_file.h"
 #include "debugger/analysis/usage_text.h"
 #include "debugger/analysis/xref_text.h"
+#include "debugger/target/console_services.h"
+#include "debugger/target/services.h"
 #include "debugger/views/list_text.h"
 
 namespace vy {
@@ -171,6 +173,46 @@ TEST_F(SpoolFile, WithoutTheFileThereIsNoLineAndAnUncreatableOneIsRefused) {
     bool made = true;
     EXPECT_FALSE(writespool("text\n", &made));
     EXPECT_FALSE(made);
+}
+
+// Print writes the spool file, then prints it under the tool's document
+// name; a spool file that cannot be written gives the tool's own text and
+// prints nothing.
+TEST_F(SpoolFile, PrintingGoesThroughTheSpoolFileOrReportsTheToolsFailure) {
+    std::string printed, document;
+    auto printer = [&](const char* name) {
+        document = name;
+        for (const char* line = ReadSpoolLine(true); line; line = ReadSpoolLine(false)) printed += line;
+    };
+    bool made = false;
+    ASSERT_TRUE(spoolprint("\nf():\n       References functions:\n", FUNCXREF_PRINT, printer, &made));
+    EXPECT_TRUE(made);
+    EXPECT_EQ(document, "Function Cross References");
+    EXPECT_EQ(printed, "\nf():\n       References functions:\n");
+
+    std::filesystem::remove(SPOOLNAME);
+    std::filesystem::create_directory(SPOOLNAME);
+    ConsoleServices console;
+    console.capture = true;
+    TargetServices* before = currentservices;
+    setservices(&console);
+    struct Case {
+        SpoolJob job;
+        const char* failure;
+    } cases[] = {
+        {FUNCXREF_PRINT, "Can't Print !!"},
+        {VARXREF_PRINT, "Can't Print !!"},
+        {USAGE_PRINT, "Can't PRINT "},
+        {COVER_PRINT, "Can't PRINT"},
+    };
+    for (const Case& c : cases) {
+        console.errors.clear();
+        document.clear();
+        EXPECT_FALSE(spoolprint("text\n", c.job, printer, &made));
+        EXPECT_EQ(console.errors, std::string(c.failure) + "\n");
+        EXPECT_EQ(document, "") << "nothing printed";
+    }
+    setservices(before);
 }
 
 }  // namespace
