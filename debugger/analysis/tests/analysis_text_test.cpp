@@ -10,6 +10,7 @@
 
 #include "debugger/analysis/cover_text.h"
 #include "debugger/analysis/report_file.h"
+#include "debugger/analysis/report_lines.h"
 #include "debugger/analysis/spool_file.h"
 #include "debugger/analysis/usage_text.h"
 #include "debugger/analysis/xref_text.h"
@@ -110,6 +111,38 @@ TEST(CoverPopup, ShowsBothCountsInColourUnderFileAndLine) {
     EXPECT_EQ(coverpopuptext(5, 40), colour(2) + "5" + colour(1) + " Execution(s) " + colour(3) + "40" + colour(1) + " Cycle(s)");
     EXPECT_EQ(coverpopuptext(4000000000u, 0), colour(2) + "4000000000" + colour(1) + " Execution(s) " + colour(3) + "0" +
                                                    colour(1) + " Cycle(s)");
+}
+
+TEST(ReportLines, CentringAndBringingALineIntoView) {
+    struct Case {
+        int32_t line, fit, lines, centred;
+    } centring[] = {
+        {50, 20, 100, 40},  // 50 - (20 + 1) / 2
+        {50, 21, 100, 39},
+        {5, 20, 100, 0},    // not above the first line
+        {50, 20, 20, 0},    // the text fits a page
+        {50, 20, 15, 0},
+    };
+    for (const Case& c : centring) EXPECT_EQ(centredfirst(c.line, c.fit, c.lines), c.centred) << c.line << "/" << c.fit;
+
+    EXPECT_EQ(pclinefirst(12, 10, 20), 10) << "shown: stays";
+    EXPECT_EQ(pclinefirst(29, 10, 20), 10);
+    EXPECT_EQ(pclinefirst(30, 10, 20), 27) << "below the page: three lines above it";
+    EXPECT_EQ(pclinefirst(9, 10, 20), 6) << "above the page";
+    EXPECT_EQ(pclinefirst(3, 10, 20), 0);
+    EXPECT_EQ(pclinefirst(4, 10, 20), 1);
+}
+
+TEST(ReportLines, TabsWidthsAndTheRowsUnderTheHeader) {
+    EXPECT_EQ(tabexpanded("a\tb"), "a   b");
+    EXPECT_EQ(tabexpanded("\tx\t"), "    x   ");
+    EXPECT_EQ(tabexpanded("abcd\te"), "abcd    e");
+    EXPECT_EQ(measuredwidth(40, 7), 42);
+    EXPECT_EQ(measuredwidth(40, 12), 43);
+    EXPECT_EQ(measuredwidth(0, 100000), 7);
+    EXPECT_EQ(fittinglines(400, 16, 3), 22) << "COVERWIN: three header rows";
+    EXPECT_EQ(fittinglines(400, 16, 0), 25);
+    EXPECT_EQ(fittinglines(40, 16, 3), 0);
 }
 
 class SpoolFile : public ::testing::Test {
