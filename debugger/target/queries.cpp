@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -48,20 +49,37 @@ FuncRec* filevarrec(const char* name) {
     return nullptr;
 }
 
-DebugEntry* linecode(FileRec* file, uint32_t line) {
-    if (!file) return nullptr;
+// The entries of a file's lines in the order linecode looks at them;
+// `visit` returns true to stop.
+template <class Visit>
+static void eachlinecode(FileRec* file, Visit visit) {
+    if (!file) return;
     FuncRec* first = file->funcs;
     if (first && first->name[0]) {
         for (FuncRec* fn = first; fn; fn = fn->next) {
             if (!fn->name[0]) continue;
             for (DebugEntry* e = fn->start; e && e->func == fn; e = e->next)
-                if ((e->kind & (DBG_LINE | DBG_FUNCEND | DBG_FUNCSTART)) && e->line == line) return e;
+                if ((e->kind & (DBG_LINE | DBG_FUNCEND | DBG_FUNCSTART)) && visit(e)) return;
         }
-        return nullptr;
+        return;
     }
     for (DebugEntry* e = debuglist; e; e = e->next)
-        if (e->line == line && std::strcmp(e->text(), file->name) == 0) return e;
-    return nullptr;
+        if (std::strcmp(e->text(), file->name) == 0 && visit(e)) return;
+}
+
+DebugEntry* linecode(FileRec* file, uint32_t line) {
+    DebugEntry* found = nullptr;
+    eachlinecode(file, [&](DebugEntry* e) { return e->line == line && (found = e); });
+    return found;
+}
+
+std::unordered_map<uint32_t, DebugEntry*> linecodes(FileRec* file) {
+    std::unordered_map<uint32_t, DebugEntry*> lines;
+    eachlinecode(file, [&](DebugEntry* e) {
+        lines.emplace(e->line, e);
+        return false;
+    });
+    return lines;
 }
 
 int linehascode(FileRec* file, uint32_t line) { return linecode(file, line) ? 1 : 0; }

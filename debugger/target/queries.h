@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <unordered_map>
 
 namespace vy {
 
@@ -19,6 +20,8 @@ FuncRec* filevarrec(const char* name);
 // The line, function-end or function-start entry of a line of a file (or,
 // for a file made from line entries, any entry of that line), or null.
 DebugEntry* linecode(FileRec* file, uint32_t line);
+// The same for every line of a file at once, in one walk.
+std::unordered_map<uint32_t, DebugEntry*> linecodes(FileRec* file);
 int linehascode(FileRec* file, uint32_t line);
 // Shows the code address of a line in a box titled "Address of", or reports
 // " No code at that location".

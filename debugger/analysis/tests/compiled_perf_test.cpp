@@ -15,12 +15,12 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "debugger/analysis/bar_records.h"
 #include "debugger/analysis/perf_text.h"
 #include "debugger/analysis/report_file.h"
+#include "debugger/analysis/tests/compiled_program.h"
 #include "debugger/engine/headless.h"
 #include "debugger/engine/tests/engine_fixture.h"
 #include "debugger/frame/text_buffer.h"
@@ -50,30 +50,10 @@ const char* const mainsource =
     "}\n";
 const char* const twosource = "int h(int x) { return x * 3; }\n";
 
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int shell(const std::filesystem::path& dir, const std::string& command) {
-    std::string line = "cd '" + dir.string() + "' && " + command + " >stdout.txt 2>stderr.txt";
-    int status = std::system(line.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string bin(const char* name) { return "'" + std::string(VY_BIN_DIR) + "/" + name + "'"; }
-
 class CompiledPerf : public EngineTest {
 protected:
     static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("vyr-analysis-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "main.c") << mainsource;
-        std::ofstream(dir / "two.c") << twosource;
+        dir = sourcefolder("vyr-analysis-", {{"main.c", mainsource}, {"two.c", twosource}});
         built = shell(dir, bin("cc11") + " -x -link -o prog.h11 main.c two.c") == 0;
         // The host's counts: gcov's "function NAME called N" lines.
         if (shell(dir, "gcc --coverage -c main.c two.c && gcc --coverage -o host main.o two.o && (./host; true) && "
@@ -88,9 +68,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        ASSERT_TRUE(built) << "cc11 failed in " << dir << ": " << slurp(dir / "stderr.txt");
-        dbload((dir / "prog.h11").string().c_str(), nullptr);
-        ASSERT_FALSE(LoadFailed);
+        ASSERT_NO_FATAL_FAILURE(loadbuilt(dir, built));
     }
 
     static FuncRec* fn(const char* name) { return findfunc(name); }

@@ -1,7 +1,6 @@
-// vyrreport: the performance and chronology tools without windows, a test
-// tool.
+// vyrreport: the analysis tools without windows, a test tool.
 //
-//   vyrreport [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...
+//   vyrreport [-t] [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...
 //
 // Loads PROGRAM, runs CMDFILE through the command engine (what the command
 // window shows is dropped; error boxes go to standard error as "Error: "
@@ -17,15 +16,36 @@
 //                               8011 (the file NAME) or 8012 (the function
 //                               NAME) to OUT
 //   zero                        zero the counts
+//   xref:func:NAME              print a function's cross-reference window
+//   xref:var:NAME               and a variable's
+//   xrf:func|var:OUT[:NAME[:file]]
+//                               write the ".xrf" report of every function
+//                               (variable), of the one NAME, or with
+//                               ":file" of those of the file NAME
+//   usage[:FILE]                print the usage window of every variable,
+//                               or of those of one file
+//   usagevar:NAME               print the usage window of one variable
+//   use:OUT[:FILE]              write the ".use" report of every variable,
+//                               or of those of one file
+//   usevar:OUT:NAME             write the ".use" report of one variable
+//   cover:KIND[:NAME]           print the coverage window's text of kind
+//                               1-6 (a file's or a function's NAME)
+//   cvg:REPORT:OUT[:NAME]       write the ".cvg" report 8000-8005
+//   cvgsource:REPORT:OUT[:NAME] the same with the source lines
+//   spool:REPORT[:NAME]         write a coverage printout to the spool file
+//                               and print the lines read back from it
 //
 // A printed text is headed by a line "== " and the request, its inline
 // codes and bar records written as \xNN (LF stays a line end). -b gives the
 // bar width in characters (40, a quarter of a 1280-pixel screen in 8-pixel
-// characters). -n bounds the runs as vyrcmd's -n does.
+// characters). -n bounds the runs as vyrcmd's -n does. -t writes the time
+// each request took to standard error as "time REQUEST SECONDS" (for the
+// benchmarks).
 //
 // Exit status: 0; 1 when the program cannot be loaded, the command file
 // cannot be run, or a report cannot be written ("Can't write " NAME on
 // standard error); 2 for a wrong command line.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +53,12 @@
 #include <string_view>
 #include <vector>
 
+#include "debugger/analysis/cover_text.h"
 #include "debugger/analysis/perf_text.h"
 #include "debugger/analysis/report_file.h"
+#include "debugger/analysis/spool_file.h"
+#include "debugger/analysis/usage_text.h"
+#include "debugger/analysis/xref_text.h"
 #include "debugger/engine/channels.h"
 #include "debugger/engine/engine.h"
 #include "debugger/engine/headless.h"
@@ -127,6 +151,54 @@ static bool carryout(const std::string& request, int32_t barcolumns, bool& faile
         if (!save(f[2], chronreport(name, static_cast<uint16_t>(report)))) failed = true;
     } else if (f[0] == "zero" && f.size() == 1) {
         ZeroPerf();
+    } else if (f[0] == "xref" && f.size() == 3 && (f[1] == "func" || f[1] == "var")) {
+        XrefFields xref;
+        TextBufOpen(text);
+        bool made = f[1] == "func" ? FunctionXrefWinText(text, xref, f[2].c_str()) : VarXrefWinText(text, xref, f[2].c_str());
+        if (made) print(request, text.text());
+    } else if (f[0] == "xrf" && f.size() >= 3 && f.size() <= 5 && (f[1] == "func" || f[1] == "var")) {
+        if (f.size() == 5 && f[4] != "file") return false;
+        const char* name = f.size() >= 4 ? f[3].c_str() : nullptr;
+        bool infile = f.size() == 5;
+        std::string report = f[1] == "func" ? functionxrefreport(name, infile) : varxrefreport(name, infile);
+        if (!save(f[2], report)) failed = true;
+    } else if (f[0] == "usage" && f.size() <= 2) {
+        TextBufOpen(text);
+        usagewintext(text, f.size() == 2 ? f[1].c_str() : nullptr, nullptr);
+        print(request, text.text());
+    } else if (f[0] == "usagevar" && f.size() == 2) {
+        TextBufOpen(text);
+        if (const LocalRec* var = findusagevar(f[1].c_str(), nullptr)) usagewintext(text, nullptr, var);
+        print(request, text.text());
+    } else if (f[0] == "use" && (f.size() == 2 || f.size() == 3)) {
+        if (!save(f[1], UsageFileText(f.size() == 3 ? f[2].c_str() : nullptr, nullptr))) failed = true;
+    } else if (f[0] == "usevar" && f.size() == 3) {
+        const LocalRec* var = findusagevar(f[2].c_str(), nullptr);
+        if (!save(f[1], var ? UsageFileText(nullptr, var) : std::string())) failed = true;
+    } else if (f[0] == "cover" && (f.size() == 2 || f.size() == 3)) {
+        int kind = std::atoi(f[1].c_str());
+        if (kind < COVER_FULL || kind > UNCOVERED_FUNCTION) return false;
+        TextBufOpen(text);
+        if (covertext(text, static_cast<uint16_t>(kind), f.size() == 3 ? f[2].c_str() : nullptr)) print(request, text.text());
+    } else if ((f[0] == "cvg" || f[0] == "cvgsource") && (f.size() == 3 || f.size() == 4)) {
+        int report = std::atoi(f[1].c_str());
+        if (report < COVER_REPORT || report > COVER_REPORT + 5) return false;
+        CoverForm form = f[0] == "cvg" ? CoverForm::save : CoverForm::savesource;
+        if (!save(f[2], coverreporttext(static_cast<uint16_t>(report), f.size() == 4 ? f[3].c_str() : nullptr, form)))
+            failed = true;
+    } else if (f[0] == "spool" && (f.size() == 2 || f.size() == 3)) {
+        int report = std::atoi(f[1].c_str());
+        if (report < COVER_REPORT || report > COVER_REPORT + 5) return false;
+        std::string printout =
+            coverreporttext(static_cast<uint16_t>(report), f.size() == 3 ? f[2].c_str() : nullptr, CoverForm::print);
+        if (!writespool(printout, nullptr)) {
+            std::fprintf(stderr, "Error: Can't PRINT\n");
+            failed = true;
+            return true;
+        }
+        std::string lines;
+        for (const char* line = ReadSpoolLine(true); line; line = ReadSpoolLine(false)) lines += line;
+        print(request, lines);
     } else {
         return false;
     }
@@ -137,6 +209,11 @@ int main(int argc, char** argv) {
     uint32_t bound = 0;
     int32_t barcolumns = 40;
     int arg = 1;
+    bool timed = false;
+    if (arg < argc && std::strcmp(argv[arg], "-t") == 0) {
+        timed = true;
+        ++arg;
+    }
     for (; arg + 1 < argc && (std::strcmp(argv[arg], "-n") == 0 || std::strcmp(argv[arg], "-b") == 0); arg += 2) {
         long v = std::strtol(argv[arg + 1], nullptr, 10);
         if (v <= 0) arg = argc;
@@ -144,7 +221,7 @@ int main(int argc, char** argv) {
         else barcolumns = static_cast<int32_t>(v);
     }
     if (arg + 2 > argc) {
-        std::fprintf(stderr, "usage: vyrreport [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...\n");
+        std::fprintf(stderr, "usage: vyrreport [-t] [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...\n");
         return 2;
     }
     const char* program = argv[arg];
@@ -161,7 +238,12 @@ int main(int argc, char** argv) {
     if (LoadFailed || !docmdfile(cmdfile)) result = 1;
     for (int i = arg + 2; result == 0 && i < argc; ++i) {
         bool failed = false;
-        if (!carryout(argv[i], barcolumns, failed)) {
+        auto start = std::chrono::steady_clock::now();
+        bool wellformed = carryout(argv[i], barcolumns, failed);
+        if (timed)
+            std::fprintf(stderr, "time %s %.6f\n", argv[i],
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!wellformed) {
             std::fprintf(stderr, "vyrreport: bad request %s\n", argv[i]);
             result = 2;
         } else if (failed) {
