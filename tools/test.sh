@@ -118,12 +118,14 @@ counts() {
 }
 echo "== native: $(counts build/test-native); Windows: $(counts build/test-windows)"
 
-# The ten slowest tests of both suites, from CTest's JUnit files.
+# The ten slowest tests of both suites, from CTest's JUnit files (awk
+# reads the whole list: head would end the pipe early, and the run would
+# end with sort's broken pipe for its status).
 echo "== the ten slowest tests"
 for tree in test-native test-windows; do
   sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".*/\2 \1/p' "build/$tree/junit.xml" 2>/dev/null |
     sed "s/\$/ (${tree#test-})/"
-done | sort -rn | head -10 | awk '{printf "   %7.1f s  %s %s\n", $1, $2, $3}'
+done | sort -rn | awk 'NR <= 10 {printf "   %7.1f s  %s %s\n", $1, $2, $3}'
 
 echo "== done in $(( $(date +%s) - start )) s: native $( [ $native_rc -eq 0 ] && echo passed || echo FAILED ), Windows $( [ $windows_rc -eq 0 ] && echo passed || echo FAILED )"
 [ $native_rc -eq 0 ] && [ $windows_rc -eq 0 ]
