@@ -36,11 +36,7 @@ using namespace vy;
 class Browsers : public WindowTest {
 protected:
     static void SetUpTestSuite() {
-        progbuild::Built built = progbuild::build(viewprogram());
-        std::string path = work() + "\\view.o";
-        uidriver::writefile(path, std::string(built.image.begin(), built.image.end()));
-        docmd(("load " + path).c_str(), 1);
-        pump();
+        progbuild::Built built = loadviewprogram("view.o");
         for (const progbuild::Placed& p : built.funcs) starts.push_back({p.name, p.start});
         // util.c is found along the search path; the other files are not.
         uidriver::writefile(work() + "\\util.c", "int add(int a, int b)\n{\n    return a + b;\n}\n");

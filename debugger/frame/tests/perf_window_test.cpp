@@ -280,7 +280,9 @@ TEST_F(PerfWindow, SaveWritesTheReportOrSaysItCannot) {
     });
     perfsavename = real;
     EXPECT_TRUE(chosen);
-    if (chosen) EXPECT_EQ(bytesof(onefile), reportbytes(perfreport("util.c", PERF_BYTIME)));
+    if (chosen) {
+        EXPECT_EQ(bytesof(onefile), reportbytes(perfreport("util.c", PERF_BYTIME)));
+    }
 }
 
 TEST_F(PerfWindow, TheChronologyDrawsItsIntervalsOnTheChart) {

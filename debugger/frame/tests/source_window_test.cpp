@@ -33,11 +33,7 @@ constexpr UINT VWM_CENTERLINE = 1025;
 class SourceWindows : public WindowTest {
 protected:
     static void SetUpTestSuite() {
-        progbuild::Built built = progbuild::build(viewprogram());
-        std::string path = work() + "\\source_view.o";
-        uidriver::writefile(path, std::string(built.image.begin(), built.image.end()));
-        docmd(("load " + path).c_str(), 1);
-        pump();
+        loadviewprogram("source_view.o");
         std::string main;
         for (int n = 1; n <= 200; ++n) main += n == 6 ? "    total = add(2, 3);\n" : "int line" + std::to_string(n) + ";\n";
         uidriver::writefile(work() + "\\main.c", main);

@@ -35,11 +35,7 @@ constexpr uint32_t IRQMASK = 8;
 class TriggerDialogs : public WindowTest {
 protected:
     static void SetUpTestSuite() {
-        progbuild::Built built = progbuild::build(viewprogram());
-        std::string path = work() + "\\view.o";
-        uidriver::writefile(path, std::string(built.image.begin(), built.image.end()));
-        docmd(("load " + path).c_str(), 1);
-        pump();
+        loadviewprogram("view.o");
     }
     void SetUp() override {
         const uint8_t loop[] = {0x01, 0x01, 0x01, 0xB7, 0x01, 0x50, 0x20, 0xF8};

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
 
 namespace windowtest {
@@ -280,6 +281,15 @@ int Picture::differing(const RECT& r, COLORREF colour) const {
 
 bool Picture::save(const std::string& path) const {
     return !pixels.empty() && uidriver::savepng(path, w, h, reinterpret_cast<const uint8_t*>(pixels.data()));
+}
+
+vy::progbuild::Built loadviewprogram(const std::string& name) {
+    vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
+    std::string path = WindowTest::work() + "\\" + name;
+    uidriver::writefile(path, std::string(built.image.begin(), built.image.end()));
+    ::docmd(("load " + path).c_str(), 1);
+    WindowTest::pump();
+    return built;
 }
 
 }  // namespace windowtest

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/views/tests/two_file_program.h"
 #include "test_files.h"
 #include "ui_driver.h"
 
@@ -88,6 +89,10 @@ private:
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
 };
+
+// The views' two-file program, built, written into the work folder under
+// `name` and loaded as the debugger loads it; what the build placed where.
+vy::progbuild::Built loadviewprogram(const std::string& name);
 
 // Whether one of the boxes said this (their texts listed when none did).
 inline ::testing::AssertionResult said(const std::vector<WindowInfo>& boxes, const std::string& part) {
