@@ -69,9 +69,9 @@ void dialogopened(int help) {
     helpcontext = help;
 }
 
-void dialogended(HWND dialog) {
+void dialogended(HWND dialog, INT_PTR result) {
     helpcontext = helpbefore;
-    EndDialog(dialog, 0);
+    EndDialog(dialog, result);
 }
 
 void refuse(HWND dialog, const std::string& message, int focus) {

@@ -25,7 +25,7 @@ bool dialoglook(HWND dialog, UINT message, WPARAM wparam, INT_PTR& result);
 // The help context while such a dialog is open: its own from its start,
 // the one in front before it put back at its end (which ends the dialog).
 void dialogopened(int help);
-void dialogended(HWND dialog);
+void dialogended(HWND dialog, INT_PTR result = 0);
 
 // A refusal: the beep or, with a message, the error box over the dialog;
 // then the focus on the control.

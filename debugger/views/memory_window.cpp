@@ -19,6 +19,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/dialog_controls.h"
+#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/target/memory.h"
@@ -477,45 +478,14 @@ static bool numberorsymbol(const std::string& text, uint32_t& value) {
     return false;
 }
 
-static std::string fieldtext(HWND dialog, int id) {
-    char text[256] = "";
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
-static int savedhelp;
-static void opened(int help) {
-    savedhelp = helpcontext;
-    helpcontext = help;
-}
-static void closed(HWND dialog, INT_PTR result) {
-    helpcontext = savedhelp;
-    EndDialog(dialog, result);
-}
-
-// The grey statics and the double frame of every dialog here.
-static bool look(HWND dialog, UINT message, WPARAM wparam, INT_PTR& result) {
-    switch (message) {
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORDLG:
-        result = DialogGrey(reinterpret_cast<HDC>(wparam));
-        return true;
-    case WM_PAINT:
-        PaintDialogFrame(dialog);
-        result = TRUE;
-        return true;
-    }
-    return false;
-}
-
 // The configuration dialogs: VYRDATA_CONF, VYRASMDATA_CONF (no Bin, Ok
 // 728) and VYRDATA_FMT (no address). lParam: the proposed name or null.
 static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     INT_PTR result;
-    if (look(dialog, message, wparam, result)) return result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG: {
-        opened(5);
+        dialogopened(5);
         CheckRadioButton(dialog, 715, 716, config.ascii ? 715 : 716);
         CheckRadioButton(dialog, 711, 713, config.itemsize == 4 ? 713 : config.itemsize == 2 ? 712 : 711);
         CheckRadioButton(dialog, 707, 710, 706 + config.base);
@@ -529,7 +499,7 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id == 702 || id == IDCANCEL) {
-            closed(dialog, 0);
+            dialogended(dialog, 0);
             return TRUE;
         }
         if (id != 701 && id != 728 && id != IDOK) return FALSE;
@@ -538,7 +508,7 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         for (int b = 707; b <= 710; ++b)
             if (IsDlgButtonChecked(dialog, b)) config.base = b - 706;
         if (!GetDlgItem(dialog, 704)) {
-            closed(dialog, 1);
+            dialogended(dialog, 1);
             return TRUE;
         }
         std::string text = fieldtext(dialog, 704);
@@ -551,7 +521,7 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         }
         config.dataaddress = value;
         config.datatitle = "data:" + text;
-        closed(dialog, 1);
+        dialogended(dialog, 1);
         return TRUE;
     }
     }
@@ -560,21 +530,21 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
 
 static INT_PTR CALLBACK MemConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     INT_PTR result;
-    if (look(dialog, message, wparam, result)) return result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG:
-        opened(4);
+        dialogopened(4);
         CheckRadioButton(dialog, 717, 729, config.kind);
         SetDlgItemTextA(dialog, 704, config.addresstext.c_str());
         return TRUE;
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id == 717 || id == 729) config.kind = id;
-        if (id == 702 || id == IDCANCEL) closed(dialog, 0);
+        if (id == 702 || id == IDCANCEL) dialogended(dialog, 0);
         if (id != 701 && id != IDOK) return TRUE;
         std::string text = fieldtext(dialog, 704);
         if (text.empty()) {
-            closed(dialog, 0);
+            dialogended(dialog, 0);
             return TRUE;
         }
         uint32_t value;
@@ -589,7 +559,7 @@ static INT_PTR CALLBACK MemConfDlgProc(HWND dialog, UINT message, WPARAM wparam,
         }
         config.codeaddress = value;
         config.codetitle = "code:" + text;
-        closed(dialog, 1);
+        dialogended(dialog, 1);
         return TRUE;
     }
     }
@@ -617,11 +587,11 @@ void OpenAsmDataMemWindow(const char* name) { opendata("VYRASMDATA_CONF", name);
 // The Address dialog of a window (WINREGUPDATE, "Data Window Address").
 static INT_PTR CALLBACK AddressDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     INT_PTR result;
-    if (look(dialog, message, wparam, result)) return result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
     HWND work = reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:
-        opened(18);
+        dialogopened(18);
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         SetWindowTextA(dialog, "Data Window Address");
         SetDlgItemTextA(dialog, 704, hexstr(memview(reinterpret_cast<HWND>(lparam))->start));
@@ -650,11 +620,11 @@ static INT_PTR CALLBACK AddressDlgProc(HWND dialog, UINT message, WPARAM wparam,
             std::string title = (r->view.kind == MEM_CODE ? "code:" : "data:") + std::string(hexstr(value & 0xFFFF));
             SetWindowTextA(GetParent(work), title.c_str());
             InvalidateRect(work, nullptr, TRUE);
-            closed(dialog, 1);
+            dialogended(dialog, 1);
             return TRUE;
         }
         case 702:
-        case IDCANCEL: closed(dialog, 0); return TRUE;
+        case IDCANCEL: dialogended(dialog, 0); return TRUE;
         }
     }
     return FALSE;
@@ -684,11 +654,11 @@ static FillRequest fillrequest;
 
 static INT_PTR CALLBACK FillDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     INT_PTR result;
-    if (look(dialog, message, wparam, result)) return result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
     FillRequest& f = fillrequest;
     switch (message) {
     case WM_INITDIALOG:
-        opened(5);
+        dialogopened(5);
         CheckRadioButton(dialog, 711, 713, f.size == 4 ? 713 : f.size == 2 ? 712 : 711);
         CheckDlgButton(dialog, 726, f.verify ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(dialog, 727, f.random ? BST_CHECKED : BST_UNCHECKED);
@@ -726,11 +696,11 @@ static INT_PTR CALLBACK FillDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
                 return TRUE;
             }
             f = n;
-            closed(dialog, 1);
+            dialogended(dialog, 1);
             return TRUE;
         }
         case 702:
-        case IDCANCEL: closed(dialog, 0); return TRUE;
+        case IDCANCEL: dialogended(dialog, 0); return TRUE;
         }
     }
     return FALSE;
