@@ -39,10 +39,15 @@ bool isnamebyte(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
 }
 
-// The end of a line comment: after its line feed, or the end of the text.
-std::size_t lineend(std::string_view text, std::size_t from) {
+// A line comment in the comment colour, up to and with its line feed (or
+// the end of the text); where it ends.
+std::size_t linecomment(std::string_view text, std::size_t from, CacheWriter& w) {
     std::size_t lf = text.find('\n', from);
-    return lf == std::string_view::npos ? text.size() : lf + 1;
+    std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+    w.colour(PAL_COMMENT);
+    w.out += text.substr(from, end - from);
+    w.colour(PAL_TEXT);
+    return end;
 }
 
 // A byte preceded by an odd number of backslashes is escaped.
@@ -76,11 +81,7 @@ void cacheC(std::string_view text, const CacheHints& hints, CacheWriter& w) {
             continue;
         }
         if (!instring && c == '/' && next == '/') {
-            std::size_t end = lineend(text, i);
-            w.colour(PAL_COMMENT);
-            w.out += text.substr(i, end - i);
-            w.colour(PAL_TEXT);
-            i = end;
+            i = linecomment(text, i, w);
             continue;
         }
         if (c == '"') {
@@ -122,11 +123,7 @@ void cacheAsm(std::string_view text, CacheWriter& w) {
     while (i < text.size()) {
         char c = text[i];
         if (c == ';') {
-            std::size_t end = lineend(text, i);
-            w.colour(PAL_COMMENT);
-            w.out += text.substr(i, end - i);
-            w.colour(PAL_TEXT);
-            i = end;
+            i = linecomment(text, i, w);
             continue;
         }
         if (isasmwordbyte(c)) {
