@@ -368,12 +368,9 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         return 0;
     }
     case WM_KEYDOWN:
-        if (r) ViewKeyDown(work, r->view, wparam);
-        return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
-        if (r && LOWORD(wparam) != SB_THUMBTRACK)
-            (message == WM_VSCROLL ? ViewVScroll : ViewHScroll)(work, r->view, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
+        if (r) ViewScrollInput(work, r->view, message, wparam);
         return 0;
     case WM_LBUTTONDBLCLK:
         if (r) doubleclick(work, *r, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));

@@ -240,6 +240,11 @@ void ViewKeyDown(HWND window, ViewRecord& r, WPARAM key) {
     }
 }
 
+void ViewScrollInput(HWND window, ViewRecord& r, UINT message, WPARAM wparam) {
+    if (message == WM_KEYDOWN) ViewKeyDown(window, r, wparam);
+    else (message == WM_VSCROLL ? ViewVScroll : ViewHScroll)(window, r, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
+}
+
 // ---------------------------------------------------------------------------
 // Lines through the messages
 
@@ -355,11 +360,8 @@ static LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LP
     }
     case WM_VSCROLL:
     case WM_HSCROLL:
-        if (r) (message == WM_VSCROLL ? ViewVScroll : ViewHScroll)(window, *r, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
-        return 0;
     case WM_KEYDOWN:
-        if (wparam >= VK_F1 && wparam <= VK_F12) return 0;   // the key bindings' dispatcher
-        if (r) ViewKeyDown(window, *r, wparam);
+        if (r) ViewScrollInput(window, *r, message, wparam);
         return 0;
     case WM_LBUTTONDBLCLK:
         ListDoubleClick(window, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), wparam);

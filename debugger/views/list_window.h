@@ -84,6 +84,9 @@ void ViewRelayout(HWND window, ViewRecord& r);
 void ViewVScroll(HWND window, ViewRecord& r, int code, int thumb);
 void ViewHScroll(HWND window, ViewRecord& r, int code, int thumb);
 void ViewKeyDown(HWND window, ViewRecord& r, WPARAM key);
+// A scroll bar's message (WM_VSCROLL, WM_HSCROLL) or a key (WM_KEYDOWN)
+// as every text view takes it.
+void ViewScrollInput(HWND window, ViewRecord& r, UINT message, WPARAM wparam);
 
 // The line (from 1) under a client y, and the column under a client x.
 int32_t lineat(const ViewRecord& record, int y);

@@ -409,11 +409,8 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
     }
     case WM_VSCROLL:
     case WM_HSCROLL:
-        if (r) (message == WM_VSCROLL ? ViewVScroll : ViewHScroll)(window, *r, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
-        return 0;
     case WM_KEYDOWN:
-        if (wparam >= VK_F1 && wparam <= VK_F12) return 0;
-        if (r) ViewKeyDown(window, *r, wparam);
+        if (r) ViewScrollInput(window, *r, message, wparam);
         return 0;
     case WM_CHAR:
     case VWM_CHAR:
