@@ -25,7 +25,9 @@
 #include "debugger/views/command_window.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/popup_menus.h"
 #include "debugger/views/symbol_window.h"
+#include "debugger/views/vars_window.h"
 
 namespace vy {
 
@@ -339,6 +341,22 @@ static LRESULT memorymap(int, LPARAM, const char*) {
     return 0;
 }
 
+// The variables pane and browsers, and the pop-ups' selection monitored.
+static LRESULT varspane(int id, LPARAM, const char*) {
+    ShowVarsWindow(id);
+    return 0;
+}
+
+static LRESULT varsbrowser(int id, LPARAM, const char*) {
+    BrowseVariables(id, frameflags.varstandard, frameflags.varfull, false);
+    return 0;
+}
+
+static LRESULT monitorselection(int, LPARAM, const char*) {
+    MonitorSelection();
+    return 0;
+}
+
 // Every command id of the debugger, in the order of the design's table.
 static const FrameCommandRow commandrows[] = {
     {1,     1,     0,              stop,              nullptr},
@@ -377,7 +395,7 @@ static const FrameCommandRow commandrows[] = {
     {330,   330,   0,              standin,           "Stack window"},
     {340,   340,   0,              standin,           "Monitors window"},
     {360,   360,   0,              memorywindow,      nullptr},
-    {382,   384,   0,              standin,           "Variables window"},
+    {382,   384,   0,              varspane,          nullptr},
     {390,   390,   0,              statusbar,         nullptr},
     {392,   392,   0,              standin,           "Button ribbon"},
     {401,   409,   0,              fontchoice,        nullptr},
@@ -390,14 +408,14 @@ static const FrameCommandRow commandrows[] = {
     {622,   622,   0,              functiondialog,    nullptr},
     {625,   625,   0,              anysource,         nullptr},
     {626,   626,   0,              standin,           "Browsers"},
-    {630,   632,   0,              standin,           "Variables browser"},
+    {630,   632,   0,              varsbrowser,       nullptr},
     {633,   635,   0,              variableformat,    nullptr},
     {640,   640,   0,              filebrowser,       nullptr},
     {650,   650,   0,              functionbrowser,   nullptr},
     {660,   661,   0,              standin,           "Cross references"},
     {670,   670,   0,              symbolbrowser,     nullptr},
     {671,   672,   0,              symbolslist,       nullptr},
-    {703,   703,   0,              standin,           "Expression pop-ups"},
+    {703,   703,   0,              monitorselection,  nullptr},
     {804,   807,   0,              standin,           "Event editor"},
     {810,   812,   0,              alarmdialog,       nullptr},
     {1001,  1002,  0,              performance,       nullptr},

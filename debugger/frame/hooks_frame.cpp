@@ -33,8 +33,8 @@ void RegsChanged(int pcchanged) {
 
 // The views that show events and follow the target come later: the
 // source, disassembly and memory windows' event marks, the structure
-// browsers, the monitors and variables windows, the stack window, and the
-// plug-in, kernel and animation links.
+// browsers, the monitors window, the stack window, and the plug-in, kernel
+// and animation links.
 void UpdateEventMarks(const Event* e) {
     AsmRedrawMarks();
     RedrawMemEventMarks();
@@ -45,7 +45,6 @@ void SetMonitorCount(uint32_t count) {}
 bool MonitorsWindowShown() { return false; }
 void RefreshMonitors(int erase) {}
 void IORegRefresh() {}
-void UpdateVarsWindows() {}
 void KernelUpdate() {}
 void RebuildStackWindow() {}
 
@@ -60,8 +59,8 @@ void BrowseArray(ResultRecord* r, const char* name, char letter) {
 }
 
 // Run control and the program commands: the disassembly pane, the register
-// and stack windows, the variables browser and sessions come with the views
-// and the session files; until then the commands that need them say so.
+// and stack windows come with the views and sessions with the session
+// files; until then the commands that need them say so.
 static bool regwindow, stackwindow;
 void ShowRegisterWindow() {
     regwindow = !regwindow;
@@ -75,9 +74,6 @@ void CreateStackWindow(int show) {
 void ShowAppTree(int show) {}
 void CloseAnalysisWindows() { ClosePerfWindows(); }
 void KernelReset() {}
-void ShowVariables(FrameNode* frame, FileRec* file, int pointers, int addresses) {
-    dberror({"Variables browser: not built into this debugger yet\n"});
-}
 void WriteSession(const char* path, int session) {
     dberror({"Sessions and layouts: not built into this debugger yet\n"});
 }

@@ -30,6 +30,7 @@
 #include "debugger/views/source_window.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/symbol_window.h"
+#include "debugger/views/vars_window.h"
 
 namespace vy {
 
@@ -118,6 +119,7 @@ static const ClassRegistration registrations[] = {
     {"VYRWND",      RegisterSourceClass},
     {"MEMORY",      RegisterMemClass},
     {"ASM",         RegisterAsmClass},
+    {"VARS",        RegisterVarsClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -148,6 +150,7 @@ static void unregisterclasses() {
     UnregisterClassA("SHADOW", hinst);
     UnregisterListClass();
     UnregisterPerfClass();
+    UnregisterVarsClass();
     UnregisterSourceClass();
     UnregisterMemClass();
     UnregisterAsmClass();

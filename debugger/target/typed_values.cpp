@@ -320,28 +320,19 @@ void showvalue(uint16_t address, const char* format, uint32_t detail, uint8_t cl
     }
 }
 
-namespace {
-
-// An element of an array variable: its type without the outermost
-// derivation, and the detail words without that derivation's count.
-struct Element {
-    LocalRec rec{};
-    TypeDetail detail;
-    Element(const LocalRec* array) {
-        rec = *array;
-        rec.usage = nullptr;
-        uint32_t t = array->type;
-        rec.type = ((t & 0x3FFFFF00u) << 2) | (t & 0xFFu);
-        if (array->detail) {
-            detail = *array->detail;
-            std::size_t at = hasbitfield(static_cast<uint8_t>(t)) ? 1 : 0;
-            if (at < detail.words.size()) detail.words.erase(detail.words.begin() + static_cast<std::ptrdiff_t>(at));
-            rec.detail = &detail;
-        }
-        rec.detail = array->detail ? &detail : nullptr;
-        rec.size = typesize(&rec);
+ArrayElement::ArrayElement(const LocalRec* array) {
+    rec = *array;
+    rec.usage = nullptr;
+    uint32_t t = array->type;
+    rec.type = ((t & 0x3FFFFF00u) << 2) | (t & 0xFFu);
+    if (array->detail) {
+        detail = *array->detail;
+        std::size_t at = hasbitfield(static_cast<uint8_t>(t)) ? 1 : 0;
+        if (at < detail.words.size()) detail.words.erase(detail.words.begin() + static_cast<std::ptrdiff_t>(at));
     }
-};
+    rec.detail = array->detail ? &detail : nullptr;
+    rec.size = typesize(&rec);
+}
 
 uint32_t arraycount(const LocalRec* rec) {
     const TypeDetail* d = rec->detail;
@@ -362,6 +353,8 @@ bool isenum(const LocalRec* rec) {
 }
 
 const MemberList* membersof(const LocalRec* rec) { return rec->detail ? rec->detail->members : nullptr; }
+
+namespace {
 
 // Arrays print at most this many elements: a corrupt count ends early.
 constexpr uint32_t MAXELEMENTS = 65536;
@@ -410,7 +403,7 @@ uint32_t display(const LocalRec* rec, uint16_t address, const char* format, uint
         return 0;
     }
     if (isarray(rec)) {
-        Element element(rec);
+        ArrayElement element(rec);
         uint32_t count = arraycount(rec), step = element.rec.size;
         for (uint32_t i = 0; i < count && i < MAXELEMENTS; ++i) {
             dbputs({" "});

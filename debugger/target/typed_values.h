@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "debugger/target/debug_tables.h"
+
 namespace vy {
 
 struct FrameNode;
@@ -70,6 +72,24 @@ struct VarPlace {
 };
 VarPlace readvar(const LocalRec* rec, const FrameNode* frame);
 uint32_t firstdetail(const LocalRec* rec);
+
+// The shapes of a variable: an array (outermost derivation), a structure
+// or union, an enumeration; an array's element count (its outermost
+// dimension) and its element: the type without that derivation and the
+// detail words without its count; the member list of a structure, union or
+// enumeration.
+bool isarray(const LocalRec* rec);
+bool isaggregate(const LocalRec* rec);
+bool isenum(const LocalRec* rec);
+uint32_t arraycount(const LocalRec* rec);
+struct ArrayElement {
+    LocalRec rec{};
+    TypeDetail detail;
+    explicit ArrayElement(const LocalRec* array);
+    ArrayElement(const ArrayElement&) = delete;
+    ArrayElement& operator=(const ArrayElement&) = delete;
+};
+const MemberList* membersof(const LocalRec* rec);
 
 // Display formats. A type's position is its place in the base-type order
 // (26 for a type not in it); the radix is 0 decimal, 1 octal, 2

@@ -19,6 +19,7 @@
 #include "debugger/views/list_text.h"
 #include "debugger/views/memory_text.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
 
 namespace vy {
@@ -177,13 +178,15 @@ static void doubleclick(HWND work, int x, int y) {
     if (row < 0 || row >= static_cast<int32_t>(page.lines.size())) return;
     uint16_t at = page.addresses[static_cast<std::size_t>(row)];
     if (column < 4) {
-        // The event pop-ups come with the pop-up menus.
-        if (evtataddr(at) || evtatsym(at)) return;
+        if (Event* e = evtataddr(at) ? evtataddr(at) : evtatsym(at)) {
+            EventPopup(work, x, y, e, false);
+            return;
+        }
         std::string command = (GetKeyState('W') < 0 ? "watch @" : "break @") + hexaddr(at);
         docmd(command.c_str(), 1);
     } else if (column >= 17) {
         std::string word = instructionword(page.lines[static_cast<std::size_t>(row)], column);
-        if (!word.empty()) OpenAsmPopup(work, x, y, word.c_str());
+        if (!word.empty()) AsmWordPopup(work, x, y, word, false);
     }
 }
 

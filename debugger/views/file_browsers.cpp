@@ -17,6 +17,7 @@
 #include "debugger/views/browser_text.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/list_window.h"
+#include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
 #include "debugger/views/view_messages.h"
 
@@ -67,7 +68,10 @@ void LinkAction(const std::string& link, HWND window, int x, int y, WPARAM keys)
         break;
     case 'L': OpenSourceFile(payload.c_str(), 0); break;
     case 'S': ToggleFunctionState(link, window, y); break;
-    case 'V': WordPopup(window, x, y); break;
+    case 'V':
+        SetPopupSelection(payload, payload);
+        WordPopup(window, x, y);
+        break;
     default: dberror({"!!! SELECT ", link});
     }
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "debugger/engine/memory_ops.h"
@@ -74,5 +75,9 @@ void placecodecursor(MemView& view, int32_t column, int32_t row);
 // decoded again).
 EditResult codechar(MemView& view, char ch, MemoryPort& port,
                     const std::function<void(MemView&)>& redraw);
+
+// A text read whole as a number in the automatic base ("0x", "0b", a
+// leading '0', else decimal); false for an empty text or one with more.
+bool wholenumber(const std::string& text, uint32_t& value);
 
 }  // namespace vy

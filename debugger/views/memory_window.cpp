@@ -31,6 +31,7 @@
 #include "debugger/target/symbols.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/list_window.h"
+#include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
 #include "support/number_text.h"
 
@@ -389,10 +390,12 @@ static void hscroll(HWND work, MemRecord& r, int code, int thumb) {
 
 
 // A double click on the address of a code line: a breakpoint (a watchpoint
-// with W held) where there is no event; the event pop-ups come with the
-// pop-up menus.
-static void addressclick(uint16_t address) {
-    if (evtataddr(address) || evtatsym(address)) return;
+// with W held) where there is no event, else the event's pop-up.
+static void addressclick(HWND work, int x, int y, uint16_t address) {
+    if (Event* e = evtataddr(address) ? evtataddr(address) : evtatsym(address)) {
+        EventPopup(work, x, y, e, false);
+        return;
+    }
     std::string command = (GetKeyState('W') < 0 ? "watch @" : "break @") + hexaddr(address);
     docmd(command.c_str(), 1);
 }
@@ -414,13 +417,13 @@ static void doubleclick(HWND work, MemRecord& r, int x, int y) {
     }
     if (row < 0 || row >= static_cast<int32_t>(r.lines.size())) return;
     if (column < 4) {
-        addressclick(static_cast<uint16_t>(v.cache[static_cast<std::size_t>(row)]));
+        addressclick(work, x, y, static_cast<uint16_t>(v.cache[static_cast<std::size_t>(row)]));
     } else if (column >= 5 && column <= 14) {
         placecodecursor(v, column, row);
         InvalidateRect(work, nullptr, FALSE);
     } else if (column >= 17) {
         std::string word = instructionword(r.lines[static_cast<std::size_t>(row)], column);
-        if (!word.empty()) OpenAsmPopup(work, x, y, word.c_str());
+        if (!word.empty()) AsmWordPopup(work, x, y, word, false);
     }
 }
 
@@ -457,16 +460,6 @@ static void arrow(HWND work, MemRecord& r, WPARAM key) {
 
 // ---------------------------------------------------------------------------
 // Dialogs
-
-// A text read whole as a number in the automatic base ("0x", "0b", a
-// leading '0', else decimal); false for an empty text or one with more.
-static bool wholenumber(const std::string& text, uint32_t& value) {
-    if (text.empty()) return false;
-    int32_t out = 0;
-    int32_t used = scanlong(text.c_str(), static_cast<int32_t>(text.size()), out, 1);
-    value = static_cast<uint32_t>(out);
-    return used == static_cast<int32_t>(text.size());
-}
 
 // A number, else a symbol's value.
 static bool numberorsymbol(const std::string& text, uint32_t& value) {

@@ -23,8 +23,11 @@
 #include "debugger/target/source_lines.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/pc_place.h"
+#include "debugger/views/popup_menus.h"
 #include "debugger/views/source_cache.h"
 #include "debugger/views/source_files.h"
+#include "debugger/views/vars_window.h"
+#include "debugger/views/view_calls.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -41,6 +44,7 @@ constexpr COLORREF WHITE = RGB(255, 255, 255), BLACK = RGB(0, 0, 0);
 constexpr COLORREF EXECUTED = 0x008000, NEVEREXECUTED = 0x0000FF;
 
 static HMENU sourcemenu;     // "CSRC_MENU"
+static HMENU listkindmenu;   // "GENERIC_MENU2": the variables and events kinds
 static bool registered;
 
 // Module state: what the current-source window shows.
@@ -50,9 +54,15 @@ static bool sourceshown;     // a PC line was put into the current-source window
 // The class defaults a window takes while its gutter is unset.
 static Gutter defaultgutter{COVER_ICONIC, false};
 
-SourceRecord* sourcerecord(HWND window) {
+static bool isclass(HWND window, const char* cls) {
     char name[16] = "";
-    if (!window || !GetClassNameA(window, name, sizeof name) || std::strcmp(name, "VYRWIN") != 0) return nullptr;
+    return window && GetClassNameA(window, name, sizeof name) && std::strcmp(name, cls) == 0;
+}
+
+// The variables pane's class VYRVARS is a VYRWIN with its own procedure in
+// front.
+SourceRecord* sourcerecord(HWND window) {
+    if (!isclass(window, "VYRWIN") && !isclass(window, "VYRVARS")) return nullptr;
     return static_cast<SourceRecord*>(viewrecord(window));
 }
 
@@ -301,10 +311,16 @@ static WordScope scopeof(const SourceRecord& r, int32_t line, const std::string&
             static_cast<uint32_t>(line) <= f->lastline)
             scope.function = f->name;
     scope.isfunction = findfunc(word.c_str()) != nullptr;
+    if (!scope.function.empty()) scope.functionvariable = IsLocalName(findfunc(scope.function.c_str()), word.c_str());
+    scope.filestatic = IsFileStatic(file, word.c_str());
     return scope;
 }
 
 static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARAM keys, bool doubleclick) {
+    if (r.mode == SW_VARIABLES) {
+        ListDoubleClick(window, b.x, b.y, keys);
+        return;
+    }
     SourceSelection s;
     s.firstline = lineat(r, std::min(a.y, b.y));
     s.lastline = lineat(r, std::max(a.y, b.y));
@@ -326,7 +342,10 @@ static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARA
         return;
     case SourceClick::LINENUMBER: {
         FileRec* file = windowfile(r);
-        if (file && evtatline(static_cast<uint32_t>(s.firstline), file, nullptr)) return;   // the event pop-ups come later
+        if (Event* e = file ? evtatline(static_cast<uint32_t>(s.firstline), file, nullptr) : nullptr) {
+            if (doubleclick) EventPopup(window, b.x, b.y, e, true, static_cast<uint32_t>(s.firstline), file->name);
+            return;
+        }
         if ((keys & MK_SHIFT) && !(keys & MK_CONTROL)) {
             if (file) ShowLineAddress(window, static_cast<uint32_t>(s.firstline), file);
             return;
@@ -337,9 +356,8 @@ static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARA
         return;
     }
     case SourceClick::WORD:
-        // The expression pop-up comes with the variables views; until then
-        // the word's expression is only worked out.
-        (void)wordexpression(click.word, r.filename, scopeof(r, s.firstline, click.word));
+        SetPopupSelection(wordexpression(click.word, r.filename, scopeof(r, s.firstline, click.word)), click.word);
+        WordPopup(window, b.x, b.y);
         return;
     }
 }
@@ -452,6 +470,7 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id >= 10010 && id <= 10014) gutteritems(window, id);
+        else if (!VarsWindowCommand(window, id)) PopupItemCommand(window, id);
         return 0;
     }
     case VWM_CENTERLINE:
@@ -508,6 +527,7 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
 
 bool RegisterSourceClass() {
     sourcemenu = LoadMenuA(hinst, "CSRC_MENU");
+    listkindmenu = LoadMenuA(hinst, "GENERIC_MENU2");
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = SourceWndProc;
@@ -517,19 +537,22 @@ bool RegisterSourceClass() {
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = "VYRWIN";
-    registered = sourcemenu && RegisterClassA(&wc) != 0;
+    registered = sourcemenu && listkindmenu && RegisterClassA(&wc) != 0;
     return registered;
 }
 
 void UnregisterSourceClass() {
     if (sourcemenu) DestroyMenu(sourcemenu);
-    sourcemenu = nullptr;
+    if (listkindmenu) DestroyMenu(listkindmenu);
+    sourcemenu = listkindmenu = nullptr;
     if (registered) UnregisterClassA("VYRWIN", hinst);
     registered = false;
 }
 
-// The host VYRHOST with its menu bar and a VYRWIN below it.
-static HWND createsourcehost(const char* title, uint16_t kind, const std::string& name, HFONT font, COLORREF colour) {
+// The host VYRHOST with its menu bar (by the kind) and a VYRWIN (or the
+// variables pane's VYRVARS) below it.
+static HWND createsourcehost(const char* title, uint16_t kind, const std::string& name, HFONT font, COLORREF colour,
+                             const char* cls = "VYRWIN") {
     if (!hwndClient) return nullptr;
     auto* r = new (std::nothrow) SourceRecord;
     if (!r) return nullptr;
@@ -546,10 +569,10 @@ static HWND createsourcehost(const char* title, uint16_t kind, const std::string
     RECT client;
     GetClientRect(host, &client);
     int bar = childmenuheight();
-    HWND work = CreateWindowA("VYRWIN", "", WS_CHILD | WS_BORDER | WS_VSCROLL | WS_VISIBLE, 0, bar, client.right,
+    HWND work = CreateWindowA(cls, "", WS_CHILD | WS_BORDER | WS_VSCROLL | WS_VISIBLE, 0, bar, client.right,
                               client.bottom - bar, host, reinterpret_cast<HMENU>(static_cast<INT_PTR>(SOURCEID)), hinst,
                               nullptr);
-    HWND menubar = work ? AttachChildMenu(host, sourcemenu) : nullptr;
+    HWND menubar = work ? AttachChildMenu(host, issourcekind(kind) ? sourcemenu : listkindmenu) : nullptr;
     if (!menubar) {
         delete r;
         SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
@@ -576,6 +599,10 @@ HWND CreateBrowserWindow(const char* name, uint16_t kind) {
                                            : std::string(name);
     return createsourcehost(title.c_str(), kind, issourcekind(kind) ? name : "", fonts[FONT_BROWSER].font,
                             fonts[FONT_SOURCE].textcolour);
+}
+
+HWND CreateVarsWindow(const char* title, uint16_t kind) {
+    return createsourcehost(title, kind, "", fonts[FONT_BROWSER].font, fonts[FONT_SOURCE].textcolour, "VYRVARS");
 }
 
 void ShowCurrentSource(bool open) {
@@ -687,7 +714,8 @@ static std::vector<HWND> sourcewindows() {
     EnumChildWindows(
         hwndClient,
         [](HWND window, LPARAM list) -> BOOL {
-            if (sourcerecord(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            if (isclass(window, "VYRWIN") && sourcerecord(window))
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));

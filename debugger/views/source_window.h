@@ -12,6 +12,7 @@
 
 #include "debugger/views/list_window.h"
 #include "debugger/views/source_view.h"
+#include "debugger/views/vars_text.h"
 
 namespace vy {
 
@@ -25,6 +26,7 @@ struct SourceRecord : ViewRecord {
     Gutter gutter;
     bool gutterset = false;   // false: the class defaults apply
     int32_t textwidth = 0;
+    VarsContent vars;         // the variables kind: what it shows
 };
 
 SourceRecord* sourcerecord(HWND window);
@@ -36,6 +38,8 @@ void UnregisterSourceClass();
 // "Browser: " + name and a frame browser "Frame Browser: " + name.
 HWND CreateSourceWindow(HFONT font, COLORREF colour);
 HWND CreateBrowserWindow(const char* name, uint16_t kind);
+// The variables pane: a VYRVARS of the kind, in the browser font.
+HWND CreateVarsWindow(const char* title, uint16_t kind);
 // Makes the current-source window (open) or destroys it.
 void ShowCurrentSource(bool open);
 
