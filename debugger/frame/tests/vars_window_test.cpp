@@ -16,6 +16,7 @@
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
+#include "debugger/target/load_driver.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/source_lines.h"
@@ -26,6 +27,7 @@
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/vars_program.h"
 #include "debugger/views/vars_window.h"
+#include "debugger/views/view_calls.h"
 #include "debugger/views/view_messages.h"
 #include "window_fixture.h"
 
@@ -35,7 +37,7 @@ using namespace windowtest;
 using namespace vy;
 
 HWND client() {
-    HWND w = GetWindow(frame(), GW_CHILD);
+    HWND w = GetWindow(WindowTest::frame(), GW_CHILD);
     while (w && uidriver::classof(w) != "MDIClient") w = GetWindow(w, GW_HWNDNEXT);
     return w;
 }
@@ -65,7 +67,7 @@ std::string withoutcr(std::string text) {
     return out;
 }
 
-bool checked(int id) { return (GetMenuState(GetMenu(frame()), static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0; }
+bool checked(int id) { return (GetMenuState(GetMenu(WindowTest::frame()), static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
 // main's frame at 0x1F0, as the tracker leaves it once set up.
 FrameNode mainframe{};
@@ -133,7 +135,7 @@ TEST_F(VarsWindows, TheFullPaneShowsLocationsAndSavesItsLinesWithoutCodes) {
 TEST_F(VarsWindows, TheBriefPaneHasValuesButNoLocations) {
     command(382);
     std::string text = shown(viewtitled("Variables"));
-    EXPECT_NE(text.find(" auto int  i = 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" auto int i = 3\n"), std::string::npos) << text;
     EXPECT_EQ(text.find(" at "), std::string::npos) << text;
 }
 
@@ -166,6 +168,9 @@ TEST_F(VarsWindows, TheBrowsersOfTheThreeScopesTakeTheBrowseFormat) {
     UpdateVarsWindows();
 
     // The file's link opens its source browser.
+    uidriver::writefile(work() + "\\w.c", "int h;\n");
+    docmd(("path \"" + work() + "\"").c_str(), 1);
+    answered();
     SourceRecord& r = *sourcerecord(global);
     std::string_view text = r.text.text();
     int32_t line = 1;
@@ -478,8 +483,8 @@ TEST_F(ExpressionPopups, AssemblerSymbolsInTheDisassemblyWindow) {
 
     choice = 921;
     wrbyte(walk, 0x34);
-    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
-    std::vector<WindowInfo> boxes = answered();
+    std::vector<WindowInfo> boxes;
+    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, point, &boxes);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().title, "Evaluate _walk");
     EXPECT_EQ(boxes.back().message.substr(0, 17), "[_walk].b = 0x34 ");
