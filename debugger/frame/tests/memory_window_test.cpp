@@ -352,13 +352,8 @@ TEST_F(Disassembly, ThePageFollowsThePCAndTakesKeysAndClicks) {
     EXPECT_EQ(asmpage()->first, 0x103);
     EXPECT_EQ(asmpage()->pcline, 1);
     // The PC's line on the Instruction colour, its text in white.
-    HDC dc = GetDC(w);
-    HGDIOBJ old = SelectObject(dc, fonts[FONT_ASSEMBLER].font);
-    TEXTMETRICA tm;
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(w, dc);
-    int ch = tm.tmAveCharWidth, lh = tm.tmHeight + tm.tmExternalLeading;
+    SIZE cell = fontcell(w, fonts[FONT_ASSEMBLER].font);
+    int ch = cell.cx, lh = cell.cy;
     Picture p(w);
     RECT text{17 * ch, 0, 20 * ch, lh};
     int area = 3 * ch * lh;

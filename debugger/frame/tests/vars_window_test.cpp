@@ -469,13 +469,8 @@ TEST_F(ExpressionPopups, AssemblerSymbolsInTheDisassemblyWindow) {
     std::string line = asmpage()->lines[static_cast<std::size_t>(asmpage()->pcline - 1)];
     std::size_t column = line.find("_walk");
     ASSERT_NE(column, std::string::npos) << line;
-    HDC dc = GetDC(w);
-    HGDIOBJ old = SelectObject(dc, fonts[FONT_ASSEMBLER].font);
-    TEXTMETRICA tm;
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(w, dc);
-    int ch = tm.tmAveCharWidth, lh = tm.tmHeight + tm.tmExternalLeading;
+    SIZE cell = fontcell(w, fonts[FONT_ASSEMBLER].font);
+    int ch = cell.cx, lh = cell.cy;
     LPARAM point = MAKELPARAM(static_cast<int>(column) * ch + ch / 2, (asmpage()->pcline - 1) * lh + lh / 2);
     send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
     EXPECT_EQ(offered.menu, popupmenus[POP_ASM]);

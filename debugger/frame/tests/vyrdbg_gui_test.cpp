@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "debugger/views/tests/two_file_program.h"
+#include "debugger/views/tests/vars_program.h"
 #include "test_files.h"
 #include "ui_driver.h"
 
@@ -341,6 +342,47 @@ TEST_F(Vyrdbg, BrowsersSaveTheirListsAndAnotherRunsSpoolFileStays) {
 
     exit(program, frame);
     EXPECT_EQ(lf(readfile(work + "\\VYR_TEMP.VYR")), "another run's\n");
+}
+
+// The variables of the program's main: a browser that the start file's
+// `vars` opens, and the pane of the Show menu in Full mode, whose saved
+// file holds its lines without colour or link bytes; the record log holds
+// the command.
+TEST_F(Vyrdbg, VariablesBrowserFromTheStartFileAndTheFullPaneSaved) {
+    vy::progbuild::Built built = vy::progbuild::build(vy::varsprogram());
+    writefile(work + "\\vars.o", std::string(built.image.begin(), built.image.end()));
+    std::string log = work + "\\vars.log";
+    startfile("load " + work + "\\vars.o\nstep\nrecord " + log + "\nvars /A /V\nrecord\n", true);
+    Program program;
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    auto view = [&](const std::string& title, const char* cls) -> HWND {
+        for (HWND w : program.allwindows())
+            if (classof(w) == "VYRHOST" && textof(w) == title) return findchild(w, cls);
+        return nullptr;
+    };
+    std::set<HWND> seen;
+    EXPECT_TRUE(waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (seen.insert(d.window).second) answer(d.window);
+            return view("Current Function Variables Browser", "VYRWIN") != nullptr;
+        },
+        20000));
+
+    sendanswering(program, frame, WM_COMMAND, 384, 0);
+    HWND pane = view("Variables", "VYRVARS");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(screenshot(GetParent(pane), artefacts + "\\variables_pane.png")) << "no picture taken";
+    answerfilewith(work + "\\pane.var");
+    sendanswering(program, pane, WM_COMMAND, 118, 0);
+    std::string saved = lf(readfile(work + "\\pane.var"));
+    EXPECT_EQ(saved.substr(0, 20), "    vars in main():\n") << saved;
+    EXPECT_NE(saved.find("      at reg. d "), std::string::npos) << saved;
+    EXPECT_EQ(saved.find_first_of("\x01\x15\x1a"), std::string::npos) << saved;
+
+    exit(program, frame);
+    EXPECT_NE(lf(readfile(log)).find("vars /A /V\n"), std::string::npos) << readfile(log);
 }
 
 // The work window of the first PERFHOST of this title, or null.

@@ -283,6 +283,16 @@ bool Picture::save(const std::string& path) const {
     return !pixels.empty() && uidriver::savepng(path, w, h, reinterpret_cast<const uint8_t*>(pixels.data()));
 }
 
+SIZE fontcell(HWND window, HFONT font) {
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return {tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading};
+}
+
 vy::progbuild::Built loadviewprogram(const std::string& name) { return loadprogram(name, vy::viewprogram()); }
 
 vy::progbuild::Built loadprogram(const std::string& name, const vy::progbuild::Program& program) {

@@ -90,6 +90,10 @@ private:
     std::vector<uint32_t> pixels;
 };
 
+// A font's character cell in a window: its average character width and
+// its line height (with the external leading), as the text views measure.
+SIZE fontcell(HWND window, HFONT font);
+
 // The views' two-file program, built, written into the work folder under
 // `name` and loaded as the debugger loads it; what the build placed where.
 vy::progbuild::Built loadviewprogram(const std::string& name);

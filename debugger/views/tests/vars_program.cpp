@@ -1,6 +1,5 @@
 #include "vars_program.h"
 
-#include "debugger/target/memory.h"
 #include "two_file_program.h"
 
 namespace vy {
@@ -40,21 +39,6 @@ pb::Program varsprogram() {
     x.globals = {var("z", 1, 0x290, INT)};
     p.files = {v, w, x};
     return p;
-}
-
-void writevarsvalues() {
-    wrword(0x200, 42);
-    wrword(0x1EE, 3);   // main's i at fp - 2
-    for (int k = 0; k < 20; ++k) wrword(static_cast<uint16_t>(0x210 + 2 * k), static_cast<uint16_t>(k + 1));
-    wrword(0x240, 5);
-    wrword(0x242, 6);
-    wrword(0x250, 0);
-    wrword(0x252, 0x400);
-    for (int k = 0; k < 300; ++k) wrbyte(static_cast<uint16_t>(0x400 + k), 'A');
-    const uint8_t onehalf[4] = {0x3F, 0xC0, 0x00, 0x00};
-    for (int k = 0; k < 4; ++k) wrbyte(static_cast<uint16_t>(0x260 + k), onehalf[k]);
-    wrword(0x264, 2);
-    wrword(0x280, 7);
 }
 
 }  // namespace vy
