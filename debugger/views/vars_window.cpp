@@ -155,6 +155,7 @@ HWND BrowseVariables(int id, bool values, bool locations, bool panewindow) {
 }
 
 void ShowVarsWindow(int mode) {
+    if (mode != 382 && mode != 384) return;
     if (pane && paneopen) {
         if (mode != panemode) {
             checkmode(panemode, false);

@@ -12,6 +12,7 @@
 #include "debugger/engine/commands.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/hooks.h"
+#include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
@@ -498,6 +499,17 @@ TEST_F(ExpressionPopups, AssemblerSymbolsInTheDisassemblyWindow) {
     EXPECT_NE(code, nullptr) << "a code memory window titled by the symbol";
     if (code) SendMessageA(client(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(code), 0);
 
+    // An event at an instruction's address: its menu, without Show.
+    docmd("break @0x100", 1);
+    choice = 0;
+    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(ch / 2, (asmpage()->pcline - 1) * lh + lh / 2));
+    EXPECT_EQ(offered.menu, popupmenus[POP_BKPT]);
+    EXPECT_TRUE(offers("&Show", false));
+    keysheld.control = true;
+    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(ch / 2, (asmpage()->pcline - 1) * lh + lh / 2));
+    keysheld = HeldKeys{};
+    EXPECT_EQ(evtataddr(0x100), nullptr) << "Control deletes it";
+
     // The update of a cell refuses a text that is no number and writes
     // nothing.
     uint32_t beeps = errorbeeps;
@@ -513,6 +525,43 @@ TEST_F(ExpressionPopups, AssemblerSymbolsInTheDisassemblyWindow) {
     EXPECT_EQ(errorbeeps, beeps + 1);
     EXPECT_EQ(rdbyte(walk), 0x56);
     ShowAsmWindow(false);
+}
+
+TEST_F(ExpressionPopups, AnEventOnALineNumberTakesItsKeysOrOffersItsMenu) {
+    HWND v = source();
+    ASSERT_NE(v, nullptr);
+    uint32_t line = 0;
+    for (const vy::progbuild::Placed& p : built.funcs)
+        if (p.name == "main" && !p.lines.empty()) line = p.lines.front().second;
+    ASSERT_NE(line, 0u);
+    docmd(("break v.c:" + std::to_string(line)).c_str(), 1);
+    ASSERT_NE(events, nullptr);
+    int number = events->number;
+    const SourceRecord& r = *sourcerecord(v);
+    LPARAM number_at = MAKELPARAM(r.charwidth / 2, static_cast<int>(line - 1 - r.topline) * r.lineheight + r.lineheight / 2);
+    std::string log = recorded([&] {
+        keysheld.shift = true;
+        send(v, WM_LBUTTONDBLCLK, MK_LBUTTON, number_at);
+        keysheld = HeldKeys{};
+        send(v, WM_LBUTTONDBLCLK, MK_LBUTTON, number_at);
+        EXPECT_EQ(offered.menu, popupmenus[POP_CLINE]);
+        EXPECT_TRUE(offers("&Show")) << "a source event can be shown";
+        choice = 802;
+        send(v, WM_LBUTTONDBLCLK, MK_LBUTTON, number_at);
+    });
+    EXPECT_NE(log.find("break /s " + std::to_string(number) + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("del /e " + std::to_string(number) + "\n"), std::string::npos) << log;
+    EXPECT_EQ(evtatline(line, findfile("v.c"), nullptr), nullptr);
+}
+
+TEST_F(ExpressionPopups, WhileTheTargetRunsTheVariableMenuGreysEvaluateMonitorAndUpdate) {
+    SetRunState(1, 0);
+    for (UINT item : {901u, 902u, 906u})
+        EXPECT_TRUE(GetMenuState(popupmenus[POP_VAR], item, MF_BYCOMMAND) & MF_GRAYED) << item;
+    SetRunState(0, 0);
+    popup(nullptr, "g", "g");
+    EXPECT_TRUE(offers("&Evaluate...  g"));
+    EXPECT_TRUE(offers("&Monitor...    g"));
 }
 
 TEST_F(ExpressionPopups, AnUpdateTheEngineRefusesReportsAndChangesNothing) {
