@@ -101,6 +101,12 @@ static void capturedbox(const std::string& title, const std::string& command) {
 // ---------------------------------------------------------------------------
 // C words
 
+// A word without the '*' in front of it.
+static std::string barename(const std::string& word) {
+    std::size_t name = word.find_first_not_of('*');
+    return name == std::string::npos ? std::string() : word.substr(name);
+}
+
 static void setitem(HMENU menu, int old, const PopupItem& item) {
     ModifyMenuA(menu, static_cast<UINT>(old), MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(item.id),
                 item.text.c_str());
@@ -117,12 +123,7 @@ void CWordPopup(HWND window, int x, int y) {
     w.expression = expression;
     w.word = word;
     w.function = findfunc(word.c_str()) != nullptr;
-    if (w.function) {
-        w.found = true;
-    } else {
-        std::size_t name = word.find_first_not_of('*');
-        w.found = name != std::string::npos && FindVariable(word.c_str() + name, nullptr, nullptr) != nullptr;
-    }
+    w.found = w.function || FindVariable(barename(word).c_str(), nullptr, nullptr) != nullptr;
     const char* at = expression.c_str();
     ResultRecord* r = xexpr(&at, &w.error, 0);
     if (r) {
@@ -168,7 +169,7 @@ static void whatis(const std::string& expression) {
         std::string text = out;
         WinStopFakeIo();
         popupbox(title, text);
-    } else if (LocalRec* rec = FindVariable(pop.word.c_str() + pop.word.find_first_not_of('*'), nullptr, nullptr)) {
+    } else if (LocalRec* rec = FindVariable(barename(pop.word).c_str(), nullptr, nullptr)) {
         popupbox(title, descresult(rec));
     }
 }
@@ -181,7 +182,7 @@ static void whereis(const std::string& expression) {
     }
     FuncRec* function = nullptr;
     FileRec* file = nullptr;
-    if (FindVariable(pop.word.c_str() + pop.word.find_first_not_of('*'), &function, &file))
+    if (FindVariable(barename(pop.word).c_str(), &function, &file))
         popupbox(title, whereistext(expression, function ? function->name : nullptr, file ? file->name : nullptr));
 }
 
