@@ -24,6 +24,7 @@
 #include "debugger/views/asm_page.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/list_text.h"
+#include "debugger/views/list_window.h"
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/vars_program.h"
@@ -562,6 +563,30 @@ TEST_F(ExpressionPopups, WhileTheTargetRunsTheVariableMenuGreysEvaluateMonitorAn
     popup(nullptr, "g", "g");
     EXPECT_TRUE(offers("&Evaluate...  g"));
     EXPECT_TRUE(offers("&Monitor...    g"));
+}
+
+TEST_F(ExpressionPopups, ASymbolOfTheSymbolListOpensTheSymbolMenu) {
+    command(671);
+    HWND symbols = FindWindowExA(client(), nullptr, "LISTWIN", "Symbols");
+    ASSERT_NE(symbols, nullptr);
+    const ViewRecord& r = *viewrecord(symbols);
+    std::string_view text = r.text.text();
+    int32_t line = 1;
+    while (line < r.linecount && plaintext(textline(text, line)).find("_g ") == std::string::npos) ++line;
+    std::string plain = plaintext(textline(text, line));
+    std::size_t column = plain.find("_g ");
+    ASSERT_NE(column, std::string::npos) << plain;
+    SendMessageA(symbols, VWM_GOTOLINE, 0, 0);
+    choice = 920;
+    std::vector<WindowInfo> boxes;
+    send(symbols, WM_LBUTTONDBLCLK, MK_LBUTTON,
+         MAKELPARAM(static_cast<int>(column) * r.charwidth + r.charwidth / 2,
+                    (line - 1 - r.topline) * r.lineheight + r.lineheight / 2),
+         &boxes);
+    EXPECT_EQ(offered.menu, popupmenus[POP_ASM]);
+    EXPECT_TRUE(offers("Address &of _g"));
+    EXPECT_TRUE(said(boxes, "&_g = 0x200"));
+    CloseListWindows();
 }
 
 TEST_F(ExpressionPopups, AnUpdateTheEngineRefusesReportsAndChangesNothing) {
