@@ -94,6 +94,23 @@ static const HostClass hostclasses[] = {
 };
 static bool vyrhostregistered;
 
+std::vector<HWND> clientwindows(bool (*wanted)(HWND)) {
+    struct Walk {
+        bool (*wanted)(HWND);
+        std::vector<HWND> found;
+    } walk{wanted, {}};
+    if (!hwndClient) return walk.found;
+    EnumChildWindows(
+        hwndClient,
+        [](HWND window, LPARAM p) -> BOOL {
+            auto* w = reinterpret_cast<Walk*>(p);
+            if (w->wanted(window)) w->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    return walk.found;
+}
+
 bool RegisterHostClasses() {
     for (const HostClass& c : hostclasses) {
         WNDCLASSA wc{};

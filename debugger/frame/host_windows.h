@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
 namespace vy {
 
 // The host's window words: the bar and the work window (pointer-sized).
@@ -16,6 +18,10 @@ inline void sethostwindows(HWND host, HWND bar, HWND work) {
     SetWindowLongPtrA(host, HOST_BAR, reinterpret_cast<LONG_PTR>(bar));
     SetWindowLongPtrA(host, HOST_WORK, reinterpret_cast<LONG_PTR>(work));
 }
+
+// Every window inside the MDI client (children of children too) that the
+// test takes, in the client's order.
+std::vector<HWND> clientwindows(bool (*wanted)(HWND));
 
 bool RegisterHostClasses();
 void UnregisterHostClasses();

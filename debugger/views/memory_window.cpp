@@ -72,16 +72,7 @@ MemView* memview(HWND work) {
 
 // Every memory work window, in the MDI client's order.
 static std::vector<HWND> memwindows() {
-    std::vector<HWND> found;
-    if (!hwndClient) return found;
-    EnumChildWindows(
-        hwndClient,
-        [](HWND window, LPARAM list) -> BOOL {
-            if (record(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    return clientwindows([](HWND window) { return record(window) != nullptr; });
 }
 
 // ---------------------------------------------------------------------------

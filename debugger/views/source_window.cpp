@@ -709,17 +709,7 @@ void SourceGotoPCLine() {
 
 // Every VYRWIN of the MDI client.
 static std::vector<HWND> sourcewindows() {
-    std::vector<HWND> found;
-    if (!hwndClient) return found;
-    EnumChildWindows(
-        hwndClient,
-        [](HWND window, LPARAM list) -> BOOL {
-            if (isclass(window, "VYRWIN") && sourcerecord(window))
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    return clientwindows([](HWND window) { return isclass(window, "VYRWIN") && sourcerecord(window); });
 }
 
 void SourceReloadAfterPath() {

@@ -8,6 +8,7 @@
 #include "debugger/analysis/perf_window.h"
 #include "debugger/analysis/report_file.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/host_windows.h"
 #include "debugger/frame/print_text.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -175,16 +176,7 @@ void ShowVarsWindow(int mode) {
 
 // Every window of the variables kind: the browsers and the pane.
 static std::vector<HWND> varswindows() {
-    std::vector<HWND> found;
-    if (!hwndClient) return found;
-    EnumChildWindows(
-        hwndClient,
-        [](HWND window, LPARAM list) -> BOOL {
-            if (varscontent(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    return clientwindows([](HWND window) { return varscontent(window) != nullptr; });
 }
 
 void RebuildVarBrowsers() {

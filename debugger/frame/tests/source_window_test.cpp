@@ -67,13 +67,7 @@ protected:
         const SourceRecord& r = *sourcerecord(window);
         return {(column - r.firstcolumn) * r.charwidth + r.charwidth / 2, (line - 1 - r.topline) * r.lineheight + r.lineheight / 2};
     }
-    static std::string recorded(const std::function<void()>& act) {
-        std::string log = work() + "\\source_clicks.log";
-        docmd(("record " + log).c_str(), 1);
-        act();
-        docmd("record", 1);
-        return uidriver::readfile(log);
-    }
+    static std::string recorded(const std::function<void()>& act) { return windowtest::recorded("source_clicks.log", act); }
     static std::string title() {
         char text[256] = "";
         GetWindowTextA(frame(), text, sizeof text);

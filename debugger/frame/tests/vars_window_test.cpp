@@ -318,13 +318,7 @@ protected:
         return {(column - r.firstcolumn) * r.charwidth + r.charwidth / 2,
                 (mainline - 1 - r.topline) * r.lineheight + r.lineheight / 2};
     }
-    static std::string recorded(const std::function<void()>& act) {
-        std::string log = work() + "\\popups.log";
-        docmd(("record " + log).c_str(), 1);
-        act();
-        docmd("record", 1);
-        return uidriver::readfile(log);
-    }
+    static std::string recorded(const std::function<void()>& act) { return windowtest::recorded("popups.log", act); }
     // The pop-up of a word of the source as `expression` at the window's
     // top left.
     static std::vector<WindowInfo> popup(HWND window, const std::string& expression, const std::string& word) {

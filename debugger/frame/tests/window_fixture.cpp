@@ -283,6 +283,14 @@ bool Picture::save(const std::string& path) const {
     return !pixels.empty() && uidriver::savepng(path, w, h, reinterpret_cast<const uint8_t*>(pixels.data()));
 }
 
+std::string recorded(const std::string& name, const std::function<void()>& act) {
+    std::string log = WindowTest::work() + "\\" + name;
+    ::docmd(("record " + log).c_str(), 1);
+    act();
+    ::docmd("record", 1);
+    return uidriver::readfile(log);
+}
+
 SIZE fontcell(HWND window, HFONT font) {
     HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, font);

@@ -90,6 +90,10 @@ private:
     std::vector<uint32_t> pixels;
 };
 
+// The commands that `act` ran, as the `record` log in the work folder
+// under `name` holds them.
+std::string recorded(const std::string& name, const std::function<void()>& act);
+
 // A font's character cell in a window: its average character width and
 // its line height (with the external leading), as the text views measure.
 SIZE fontcell(HWND window, HFONT font);
