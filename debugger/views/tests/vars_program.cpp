@@ -27,6 +27,9 @@ pb::Program varsprogram() {
         var("runaway", 6, 0x252, POINTER | SCHAR, {0}),
         var("f", 6, 0x260, FLOAT),
         var("c", 6, 0x264, ENUMINT, {}, "color"),
+        var("bits", 6, 0x270, 11, {4 << 8 | 3}),
+        var("uc", 6, 0x272, 10),
+        var("d", 6, 0x278, 41),
     };
     pb::Function main = function("main");
     main.vars = {var("i", 3, 2, INT), var("r", 4, 0x40, INT), var("K", 12, 7, INT)};

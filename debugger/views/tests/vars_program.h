@@ -3,7 +3,7 @@
 //
 // v.c:   int g; static int hidden; typedef struct point point_t;
 //        int arr[20]; struct point pt; char *nil, *runaway; float f;
-//        enum color c;
+//        enum color c; char bits: 3 (at bit 4); unsigned char uc; double d;
 //        int main(void) { int i; register int r; enum { K = 7 }; }
 //        int empty(void) {}
 //        int walk(int n) { int local; }
@@ -20,7 +20,8 @@ progbuild::Program varsprogram();
 
 // Where the program's values lie, written as the tests expect them: g 42,
 // main's i 3 in a frame at 0x1F0, arr 1 to 20, pt {5, 6}, nil 0, runaway
-// at 300 bytes of 'A' without a NUL, f 1.5, c blue, h 7.
+// at 300 bytes of 'A' without a NUL, f 1.5, c blue, bits 5 (in 0xD5),
+// uc 200, d 0.0125, h 7.
 inline void writevarsvalues() {
     wrword(0x200, 42);
     wrword(0x1EE, 3);   // main's i at fp - 2
@@ -33,6 +34,10 @@ inline void writevarsvalues() {
     const uint8_t onehalf[4] = {0x3F, 0xC0, 0x00, 0x00};
     for (int k = 0; k < 4; ++k) wrbyte(static_cast<uint16_t>(0x260 + k), onehalf[k]);
     wrword(0x264, 2);
+    wrbyte(0x270, 0xD5);
+    wrbyte(0x272, 200);
+    const uint8_t eightieth[8] = {0x3F, 0x89, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A};
+    for (int k = 0; k < 8; ++k) wrbyte(static_cast<uint16_t>(0x278 + k), eightieth[k]);
     wrword(0x280, 7);
 }
 

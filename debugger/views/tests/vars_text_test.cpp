@@ -81,6 +81,9 @@ TEST_F(VarsText, ValuesOfTheShapesOfData) {
     EXPECT_NE(all.find(" = \1\2 NULL\1\1"), std::string::npos) << lineof(all, "*nil");
     EXPECT_NE(all.find("\1\2" "1.5\1\1"), std::string::npos) << "a float through the fixed text";
     EXPECT_NE(all.find("\1\3" "blue\1\1"), std::string::npos) << "an enumeration's value by its name in colour 3";
+    EXPECT_NE(plain.find(" bits:3 = 5\n"), std::string::npos) << "three bits from bit 4 of 0xD5";
+    EXPECT_NE(lineof(all, "uc").find("= 200"), std::string::npos) << lineof(all, "uc");
+    EXPECT_NE(lineof(all, "d").find("= 0.0125"), std::string::npos) << lineof(all, "d");
 }
 
 TEST_F(VarsText, AStringWithoutItsNulStopsAtTheCap) {
