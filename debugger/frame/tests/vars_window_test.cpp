@@ -583,6 +583,29 @@ TEST_F(ExpressionPopups, ASymbolOfTheSymbolListOpensTheSymbolMenu) {
     CloseListWindows();
 }
 
+TEST_F(ExpressionPopups, TheUpdateDialogsFormatMenuShowsTheValueInThatFormat) {
+    choice = 714;   // &Hexadecimal
+    std::string shown;
+    EXPECT_TRUE(dialog("Update  g", [] { UpdateExpressionDialog(frame(), "g"); },
+                       [&](HWND d) {
+                           SendMessageA(d, WM_COMMAND, 705, 0);
+                           char value[32] = "";
+                           GetDlgItemTextA(d, 704, value, sizeof value);
+                           shown = value;
+                           SendMessageA(d, WM_COMMAND, 702, 0);
+                       }));
+    EXPECT_EQ(offered.menu, popupmenus[POP_FMT]);
+    EXPECT_EQ(shown, " 0x2a");
+    EXPECT_EQ(rdword(0x200), 42) << "Cancel writes nothing";
+}
+
+TEST_F(ExpressionPopups, TheFramesMonitorCommandMonitorsTheSelection) {
+    SetPopupSelection("v.c:g", "g");
+    std::string log = recorded([] { command(703); });
+    EXPECT_NE(log.find("monit v.c:g\n"), std::string::npos) << log;
+    docmd("monit /d *", 1);
+}
+
 TEST_F(ExpressionPopups, AnUpdateTheEngineRefusesReportsAndChangesNothing) {
     std::vector<WindowInfo> boxes;
     EXPECT_TRUE(dialog("Update  main():i", [] { UpdateExpressionDialog(frame(), "main():i"); },
