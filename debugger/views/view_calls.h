@@ -1,6 +1,7 @@
 // What the list windows call in views and frame parts of their own: the
-// source windows, the expression pop-ups, keyword help and drag and drop.
-// Until those parts are built, view_standins.cpp answers for them.
+// source windows, the expression pop-ups (popup_menus.cpp), keyword help
+// and drag and drop. Until the hints and drags are built,
+// view_standins.cpp answers for them.
 #pragma once
 #include <windows.h>
 
@@ -15,8 +16,9 @@ void OpenFunctionSource(const char* function, const char* file, int line);
 // commands (920 to 939, 941 to 943).
 void OpenAsmPopup(HWND window, int x, int y, const char* symbol);
 void AsmSymbolCommand(HWND window, int id);
-// The pop-up of the word under the pointer; it acts by the window's source
-// kind, which list windows have none of.
+// The pop-up of the word under the pointer (the selection set before); it
+// acts by the window's pop-up kind (1 C, 2 assembler), which list windows
+// have none of.
 void WordPopup(HWND window, int x, int y);
 
 // Help on a C keyword and on a C library function: true when it took the
