@@ -511,6 +511,7 @@ TEST_F(ExpressionPopups, AssemblerSymbolsInTheDisassemblyWindow) {
     choice = 924;
     EXPECT_TRUE(dialog("Update  _walk", [&] { send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, point); },
                        [](HWND d) {
+                           uidriver::screenshot(d, work() + "\\update_cell.png");
                            SetDlgItemTextA(d, 704, "zz");
                            SendMessageA(d, WM_COMMAND, 701, 0);
                            EXPECT_TRUE(IsWindow(d)) << "the dialog stays";
@@ -588,6 +589,7 @@ TEST_F(ExpressionPopups, TheUpdateDialogsFormatMenuShowsTheValueInThatFormat) {
     std::string shown;
     EXPECT_TRUE(dialog("Update  g", [] { UpdateExpressionDialog(frame(), "g"); },
                        [&](HWND d) {
+                           uidriver::screenshot(d, work() + "\\update_expression.png");
                            SendMessageA(d, WM_COMMAND, 705, 0);
                            char value[32] = "";
                            GetDlgItemTextA(d, 704, value, sizeof value);
