@@ -433,6 +433,11 @@ TEST_F(ExpressionPopups, WordsThatAreNoProgramObject) {
     std::vector<WindowInfo> boxes = popup(nullptr, "while", "while");
     EXPECT_EQ(helps, 1) << "a C keyword goes to its help";
     EXPECT_FALSE(said(boxes, "Can't access"));
+    boxes = popup(nullptr, "memcpy", "memcpy");
+    bool library = false;
+    for (const WindowInfo& b : boxes) library = library || b.title == "Library Function";
+    EXPECT_TRUE(library) << "a library name goes to the library's help";
+    EXPECT_FALSE(said(boxes, "Can't access"));
     boxes = popup(nullptr, "zork", "zork");
     helpcall = savedhelp;
     EXPECT_TRUE(said(boxes, "Can't access zork"));
