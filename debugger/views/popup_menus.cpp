@@ -274,7 +274,7 @@ static void addressitem(int id, int base, const std::string& name, uint16_t addr
     else if (item >= 1 && item <= 3)
         popupbox("Evaluate " + name, symbolvaluetext(name, sizeletter(item - 1), readsized(address, item - 1)));
     else if (item >= 7 && item <= 9) monitcell(name.c_str(), address, 927 + item - 7);
-    else if (item == 10) CreateMemWindow(MEMKIND_CODE, 16, false, 1, 16, address, name.c_str(), false);
+    else if (item == 10) CreateMemWindow(MEMKIND_CODE, 16, false, 1, BASE_HEX, address, name.c_str(), false);
 }
 
 void AsmSymbolCommand(HWND window, int id) {

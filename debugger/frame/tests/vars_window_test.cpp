@@ -25,6 +25,7 @@
 #include "debugger/views/asm_window.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/list_window.h"
+#include "debugger/views/memory_window.h"
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/vars_program.h"
@@ -611,6 +612,26 @@ TEST_F(ExpressionPopups, TheFramesMonitorCommandMonitorsTheSelection) {
     std::string log = recorded([] { command(703); });
     EXPECT_NE(log.find("monit v.c:g\n"), std::string::npos) << log;
     docmd("monit /d *", 1);
+}
+
+TEST_F(ExpressionPopups, ACodeMemoryWindowsSymbolAndEventHaveTheirMenus) {
+    uint16_t walk = 0;
+    for (const vy::progbuild::Placed& p : built.funcs)
+        if (p.name == "walk") walk = p.start;
+    wrbyte(0x100, 0xBD);   // "0100  bdxxxx      jsr   _walk"
+    wrword(0x101, walk);
+    HWND host = CreateMemWindow(MEMKIND_CODE, 8, false, 1, BASE_HEX, 0x100, "code:0x100", false);
+    HWND w = host ? uidriver::findchild(host, "MEMWIN") : nullptr;
+    ASSERT_NE(w, nullptr);
+    pump();
+    SIZE cell = fontcell(w, fonts[FONT_MEMORY].font);
+    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(25 * cell.cx + cell.cx / 2, cell.cy / 2));
+    EXPECT_EQ(offered.menu, popupmenus[POP_ASM]);
+    EXPECT_TRUE(offers("Address &of _walk"));
+    docmd("break @0x100", 1);
+    send(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.cx / 2, cell.cy / 2));
+    EXPECT_EQ(offered.menu, popupmenus[POP_BKPT]);
+    SendMessageA(client(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
 }
 
 TEST_F(ExpressionPopups, AnUpdateTheEngineRefusesReportsAndChangesNothing) {
