@@ -182,7 +182,7 @@ static void doubleclick(HWND work, int x, int y) {
             EventPopup(work, x, y, e, false);
             return;
         }
-        std::string command = (GetKeyState('W') < 0 ? "watch @" : "break @") + hexaddr(at);
+        std::string command = (heldkeys().w ? "watch @" : "break @") + hexaddr(at);
         docmd(command.c_str(), 1);
     } else if (column >= 17) {
         std::string word = instructionword(page.lines[static_cast<std::size_t>(row)], column);

@@ -387,7 +387,7 @@ static void addressclick(HWND work, int x, int y, uint16_t address) {
         EventPopup(work, x, y, e, false);
         return;
     }
-    std::string command = (GetKeyState('W') < 0 ? "watch @" : "break @") + hexaddr(address);
+    std::string command = (heldkeys().w ? "watch @" : "break @") + hexaddr(address);
     docmd(command.c_str(), 1);
 }
 

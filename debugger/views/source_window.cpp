@@ -351,7 +351,7 @@ static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARA
             return;
         }
         std::string command = linebreakcommand(r.filename, s.firstline, s.lastline, static_cast<uint32_t>(keys),
-                                               doubleclick, GetKeyState('W') < 0);
+                                               doubleclick, heldkeys().w);
         if (!command.empty()) docmd(command.c_str(), 1);
         return;
     }
