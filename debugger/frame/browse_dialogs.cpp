@@ -4,10 +4,12 @@
 #include <string>
 
 #include "debugger/engine/hooks.h"
+#include "debugger/engine/numtext.h"
 #include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
+#include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/browser_text.h"
 #include "debugger/views/view_calls.h"
@@ -294,6 +296,18 @@ int SelectSymbolDialog(uint32_t* value, HWND owner) {
     if (!s) return 0;
     if (value) *value = s->value;
     return 1;
+}
+
+bool AddressFieldButton(HWND dialog, int id) {
+    uint32_t value;
+    if (id == 707) {
+        if (SelectSymbolDialog(&value, dialog)) SetDlgItemTextA(dialog, 704, hexstr(value));
+        return true;
+    }
+    if (id != 708) return false;
+    if (DialogBoxParamA(hinst, "FUNCSELECT", dialog, FuncBrowserDlgProc, 0) == 1 && !browsename.empty())
+        if (DebugEntry* f = functable(nullptr, browsename.c_str())) SetDlgItemTextA(dialog, 704, hexstr(f->addr));
+    return true;
 }
 
 void BrowseFileDialog() {

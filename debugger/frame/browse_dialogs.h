@@ -37,6 +37,12 @@ INT_PTR CALLBACK SymbolSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, L
 // given), 0 when none was chosen or the name is no symbol.
 int SelectSymbolDialog(uint32_t* value, HWND owner);
 
+// The buttons beside an address field 704 (WINREGUPDATE): "&Symbol" (707)
+// puts the value of the symbol chosen in SYMBSELECT there, "&C Function"
+// (708) the start address of the function chosen in FUNCSELECT, as hexstr
+// writes them. True when the id was one of the two.
+bool AddressFieldButton(HWND dialog, int id);
+
 // Browse > File (620) and Browse > Function (622): the dialog, then the
 // chosen file's or function's source.
 void BrowseFileDialog();

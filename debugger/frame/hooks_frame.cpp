@@ -12,6 +12,7 @@
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/source_window.h"
+#include "debugger/views/stack_window.h"
 #include "debugger/views/memory_window.h"
 
 namespace vy {
@@ -20,21 +21,17 @@ bool CmdWindowOpen() { return hwndCmdEdit != nullptr; }
 
 void OpenCmdWindow() { SendFrameCommand(300); }
 
-// The source window follows the PC; the code memory, stack and register
-// views come later.
-void GotoPCLine() { SourceGotoPCLine(); }
-void RegWinRedraw(int code) {}
-void SourcePathChanged() { SourceReloadAfterPath(); }
-
-void RegsChanged(int pcchanged) {
-    RegWinRedraw(0);
-    if (pcchanged) GotoPCLine();
+// The source window follows the PC, and the stack window its frames.
+void GotoPCLine() {
+    StackFollowsStop();
+    SourceGotoPCLine();
 }
+void SourcePathChanged() { SourceReloadAfterPath(); }
 
 // The views that show events and follow the target come later: the
 // source, disassembly and memory windows' event marks, the structure
-// browsers, the monitors and variables windows, the stack window, and the
-// plug-in, kernel and animation links.
+// browsers, the monitors and variables windows, and the plug-in, kernel
+// and animation links.
 void UpdateEventMarks(const Event* e) {
     AsmRedrawMarks();
     RedrawMemEventMarks();
@@ -47,7 +44,6 @@ void RefreshMonitors(int erase) {}
 void IORegRefresh() {}
 void UpdateVarsWindows() {}
 void KernelUpdate() {}
-void RebuildStackWindow() {}
 
 // The structure and array browsers come with the views; until then the
 // engine's request for one says so.
@@ -59,19 +55,9 @@ void BrowseArray(ResultRecord* r, const char* name, char letter) {
     dberror({"Array browser: not built into this debugger yet\n"});
 }
 
-// Run control and the program commands: the disassembly pane, the register
-// and stack windows, the variables browser and sessions come with the views
-// and the session files; until then the commands that need them say so.
-static bool regwindow, stackwindow;
-void ShowRegisterWindow() {
-    regwindow = !regwindow;
-    dberror({"Register window: not built into this debugger yet\n"});
-}
-bool StackWindowShown() { return stackwindow; }
-void CreateStackWindow(int show) {
-    stackwindow = false;
-    if (show) dberror({"Stack window: not built into this debugger yet\n"});
-}
+// Run control and the program commands: the variables browser and sessions
+// come with the views and the session files; until then the commands that
+// need them say so.
 void ShowAppTree(int show) {}
 void CloseAnalysisWindows() { ClosePerfWindows(); }
 void KernelReset() {}

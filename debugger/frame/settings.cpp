@@ -12,7 +12,9 @@
 #include "debugger/engine/channels.h"
 #include "debugger/frame/frame.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/register_window.h"
 #include "debugger/views/source_window.h"
+#include "debugger/views/stack_window.h"
 #include "support/number_text.h"
 
 namespace vy {
@@ -173,9 +175,9 @@ struct LayoutWindow {
     HWND* window;
 };
 static const LayoutWindow layoutwindows[] = {
-    {"Registers",   310, nullptr},
+    {"Registers",   310, &hwndRegister},
     {"Command",     300, &hwndCmdFrame},
-    {"Stack",       330, nullptr},
+    {"Stack",       330, &hwndStack},
     {"Monitors",    340, nullptr},
     {"Disassembly", 320, nullptr},
 };

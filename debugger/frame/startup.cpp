@@ -29,6 +29,8 @@
 #include "debugger/views/list_window.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/register_window.h"
+#include "debugger/views/stack_window.h"
 #include "debugger/views/symbol_window.h"
 
 namespace vy {
@@ -112,11 +114,13 @@ static const ClassRegistration registrations[] = {
     {"HOSTMENU",    RegisterChildMenuClass},
     {"DEBUGWIN",    registerdebugwin},
     {"SHADOW",      registershadow},
+    {"REGISTER",    RegisterRegClass},
     {"COMMAND",     RegisterCmdClasses},
     {"LIST",        RegisterListClass},
     {"PERF",        RegisterPerfClass},
     {"VYRWND",      RegisterSourceClass},
     {"MEMORY",      RegisterMemClass},
+    {"STACK",       RegisterStackClass},
     {"ASM",         RegisterAsmClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
@@ -151,6 +155,8 @@ static void unregisterclasses() {
     UnregisterSourceClass();
     UnregisterMemClass();
     UnregisterAsmClass();
+    UnregisterStackClass();
+    UnregisterRegClass();
     UnregisterCmdClasses();
 }
 

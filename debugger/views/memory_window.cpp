@@ -458,26 +458,6 @@ static void arrow(HWND work, MemRecord& r, WPARAM key) {
 // ---------------------------------------------------------------------------
 // Dialogs
 
-// A text read whole as a number in the automatic base ("0x", "0b", a
-// leading '0', else decimal); false for an empty text or one with more.
-static bool wholenumber(const std::string& text, uint32_t& value) {
-    if (text.empty()) return false;
-    int32_t out = 0;
-    int32_t used = scanlong(text.c_str(), static_cast<int32_t>(text.size()), out, 1);
-    value = static_cast<uint32_t>(out);
-    return used == static_cast<int32_t>(text.size());
-}
-
-// A number, else a symbol's value.
-static bool numberorsymbol(const std::string& text, uint32_t& value) {
-    if (wholenumber(text, value)) return true;
-    if (SymRec* s = text.empty() ? nullptr : rensym(text.c_str())) {
-        value = s->value;
-        return true;
-    }
-    return false;
-}
-
 // The configuration dialogs: VYRDATA_CONF, VYRASMDATA_CONF (no Bin, Ok
 // 728) and VYRDATA_FMT (no address). lParam: the proposed name or null.
 static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -597,16 +577,8 @@ static INT_PTR CALLBACK AddressDlgProc(HWND dialog, UINT message, WPARAM wparam,
         SetDlgItemTextA(dialog, 704, hexstr(memview(reinterpret_cast<HWND>(lparam))->start));
         return TRUE;
     case WM_COMMAND:
+        if (AddressFieldButton(dialog, LOWORD(wparam))) return TRUE;
         switch (LOWORD(wparam)) {
-        case 707: {
-            uint32_t value;
-            if (SelectSymbolDialog(&value, dialog)) SetDlgItemTextA(dialog, 704, hexstr(value));
-            return TRUE;
-        }
-        case 708:
-            if (DialogBoxParamA(hinst, "FUNCSELECT", dialog, FuncBrowserDlgProc, 0) == 1 && !browsename.empty())
-                if (DebugEntry* f = functable(nullptr, browsename.c_str())) SetDlgItemTextA(dialog, 704, hexstr(f->addr));
-            return TRUE;
         case 701:
         case IDOK: {
             uint32_t value;
