@@ -8,6 +8,10 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/shell_escape.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/frames.h"
+#include "debugger/target/registers.h"
+#include "debugger/target/source_lines.h"
 #include "debugger/target/services.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
@@ -21,10 +25,15 @@ bool CmdWindowOpen() { return hwndCmdEdit != nullptr; }
 
 void OpenCmdWindow() { SendFrameCommand(300); }
 
-// The source window follows the PC, and the stack window its frames.
+// The source window follows the PC, and the stack window its frames; the
+// disassembly pane shows the start of the PC's source line, or the PC
+// outside C.
 void GotoPCLine() {
     StackFollowsStop();
     SourceGotoPCLine();
+    if (!AsmPaneShown()) return;
+    DebugEntry* line = !runpos.asmmode && curframe ? lineat(getpc()) : nullptr;
+    AsmShowPC(static_cast<uint16_t>(line ? line->addr : getpc()));
 }
 void SourcePathChanged() { SourceReloadAfterPath(); }
 

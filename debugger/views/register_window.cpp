@@ -16,6 +16,7 @@
 #include "debugger/frame/print_text.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
+#include "debugger/target/symbols.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/register_text.h"
 

@@ -102,12 +102,13 @@ static void sethoffset(int32_t offset) {
 }
 
 static void vscroll(int code, int thumb) {
-    int32_t page = std::min(list.count - list.voffset, clientheight / cell().cy);
+    int32_t lines = clientheight / static_cast<int32_t>(cell().cy);
+    int32_t page = std::min(list.count - list.voffset, lines);
     switch (code) {
     case SB_LINEUP: setvoffset(list.voffset + 1); break;
     case SB_LINEDOWN: setvoffset(list.voffset - 1); break;
     case SB_PAGEUP: setvoffset(list.voffset + std::max(page, 0)); break;
-    case SB_PAGEDOWN: setvoffset(list.voffset - std::min(list.voffset, clientheight / cell().cy)); break;
+    case SB_PAGEDOWN: setvoffset(list.voffset - std::min(list.voffset, lines)); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: setvoffset(list.count - thumb); break;
     case SB_TOP: setvoffset(list.count); break;
@@ -116,7 +117,7 @@ static void vscroll(int code, int thumb) {
 }
 
 static void hscroll(int code, int thumb) {
-    int32_t page = clientwidth / cell().cx;
+    int32_t page = clientwidth / static_cast<int32_t>(cell().cx);
     switch (code) {
     case SB_LINELEFT: sethoffset(list.hoffset - 1); break;
     case SB_LINERIGHT: sethoffset(list.hoffset + 1); break;
@@ -146,7 +147,7 @@ static void keydown(WPARAM key) {
 
 static FrameNode* frameat(int y) {
     if (y < 0 || y >= clientheight) return nullptr;
-    int32_t index = stackentryatrow(list, (clientheight - 1 - y) / cell().cy);
+    int32_t index = stackentryatrow(list, (clientheight - 1 - y) / static_cast<int32_t>(cell().cy));
     return index < 0 ? nullptr : stackframeof(list, index);
 }
 

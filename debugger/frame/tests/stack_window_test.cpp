@@ -1,0 +1,188 @@
+// The stack window in the debugger's own process, on a recursive C program
+// that cc11 builds under Wine: a step into a function adds a line at the
+// window's bottom and the return takes it away; wstack opens the window
+// with the whole list and closes it; a move to an outer frame shows the
+// frames from there outwards; Save and the stack command write the same
+// texts, newest first.
+#include <string>
+#include <vector>
+
+#include "debugger/engine/commands.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/frame/frame.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/frames.h"
+#include "debugger/views/stack_window.h"
+#include "support/tests/test_system.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+const char* const source =
+    "int depth;\n"                      // 1
+    "int fact(int n)\n"                 // 2
+    "{\n"                               // 3
+    "    if (n <= 1)\n"                 // 4
+    "        return 1;\n"               // 5
+    "    return n * fact(n - 1);\n"     // 6
+    "}\n"                               // 7
+    "void tick(void)\n"                 // 8
+    "{\n"                               // 9
+    "    depth++;\n"                    // 10
+    "}\n"                               // 11
+    "int main(void)\n"                  // 12
+    "{\n"                               // 13
+    "    tick();\n"                     // 14
+    "    return fact(3);\n"             // 15
+    "}\n";                              // 16
+
+std::vector<std::string> shownlist() {
+    std::vector<std::string> texts;
+    for (const StackEntry& e : stackentries().entries) texts.push_back(e.text);
+    return texts;
+}
+
+std::string withoutcr(const std::string& file) {
+    std::string text;
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (!(file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n')) text += file[i];
+    return text;
+}
+
+class StackWindow : public WindowTest {
+protected:
+    // Built once by cc11 and the passes of this build.
+    static void SetUpTestSuite() {
+        uidriver::writefile(work() + "\\fact.c", source);
+        std::string bin = std::string("Z:") + VY_BIN_DIR;
+        for (char& c : bin)
+            if (c == '/') c = '\\';
+        built = vytest::system("cd /d \"" + work() + "\" && \"" + bin + "\\cc11.exe\" -x -link -o fact.h11 fact.c >cc.txt 2>&1") == 0;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(built) << uidriver::readfile(work() + "\\cc.txt");
+        docmd(("load " + work() + "\\fact.h11").c_str(), 1);
+        pump();
+        answered();
+    }
+    void TearDown() override {
+        CreateStackWindow(0);
+        pump();
+        answered();
+    }
+
+    static SIZE cell() {
+        HDC dc = GetDC(hwndStack);
+        HGDIOBJ old = SelectObject(dc, fonts[FONT_STACK].font);
+        TEXTMETRICA tm;
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(hwndStack, dc);
+        return {tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading};
+    }
+    // Pixels that are not white in a row counted from the window's bottom.
+    static int inkedrow(int row) {
+        RECT client;
+        GetClientRect(hwndStack, &client);
+        SIZE c = cell();
+        RECT r{0, client.bottom - (row + 1) * c.cy, 8 * c.cx, client.bottom - row * c.cy};
+        return Picture(hwndStack).differing(r, RGB(255, 255, 255));
+    }
+
+    static inline bool built = false;
+};
+
+TEST_F(StackWindow, SteppingIntoAFunctionAddsALineAtTheBottomAndItsReturnTakesItAway) {
+    docmd("b main()", 1);
+    docmd("g", 1);
+    docmd("wstack", 1);
+    pump();
+    ASSERT_NE(hwndStack, nullptr);
+    EXPECT_EQ(uidriver::textof(GetParent(hwndStack)), "stack");
+    EXPECT_EQ(shownlist(), (std::vector<std::string>{"main()"}));
+    EXPECT_GT(inkedrow(0), 0);
+    EXPECT_EQ(inkedrow(1), 0);
+
+    docmd("step", 1);
+    pump();
+    EXPECT_EQ(shownlist(), (std::vector<std::string>{"tick()", "main()"})) << "a function without parameters";
+    EXPECT_GT(inkedrow(0), 0) << "the new call at the bottom";
+    EXPECT_GT(inkedrow(1), 0);
+    Picture::onscreen(GetParent(hwndStack), true).save(work() + "\\stack_window.png");
+
+    for (int i = 0; i < 5 && topframe && std::string(topframe->func->name) != "main"; ++i) docmd("step", 1);
+    pump();
+    EXPECT_EQ(shownlist(), (std::vector<std::string>{"main()"}));
+    EXPECT_EQ(inkedrow(1), 0);
+}
+
+TEST_F(StackWindow, WstackOpensTheWindowWithTheWholeListAndClosesIt) {
+    docmd("b fact.c:5", 1);
+    docmd("g", 1);
+    docmd("wstack", 1);
+    pump();
+    ASSERT_TRUE(StackWindowShown());
+    EXPECT_EQ(shownlist(), (std::vector<std::string>{"fact(1)", "fact(2)", "fact(3)", "main()"}));
+    for (int row = 0; row < 4; ++row) EXPECT_GT(inkedrow(row), 0) << "row " << row;
+    HMENU menu = GetMenu(frame());
+    EXPECT_EQ(GetMenuState(menu, 330, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+
+    docmd("wstack", 1);
+    pump();
+    EXPECT_FALSE(StackWindowShown());
+    EXPECT_EQ(hwndStack, nullptr);
+    EXPECT_EQ(GetMenuState(menu, 330, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    // Closed, it hears of no frame: the steps out of fact change nothing.
+    docmd("istep", 1);
+    docmd("istep", 1);
+    docmd("istep", 1);
+    EXPECT_TRUE(stackentries().entries.empty());
+
+    // The menu item opens it through the same command.
+    command(330);
+    EXPECT_TRUE(StackWindowShown());
+    EXPECT_FALSE(stackentries().entries.empty());
+    command(330);
+    EXPECT_FALSE(StackWindowShown());
+}
+
+TEST_F(StackWindow, MovingToAnOuterFrameShowsOnlyTheFramesFromThereOutwards) {
+    docmd("b fact.c:5", 1);
+    docmd("g", 1);
+    docmd("wstack", 1);
+    docmd("move /u", 1);
+    pump();
+    EXPECT_EQ(shownlist(), (std::vector<std::string>{"fact(2)", "fact(3)", "main()"}));
+    EXPECT_EQ(inkedrow(3), 0);
+    docmd("move /u", 1);
+    pump();
+    EXPECT_EQ(shownlist(), (std::vector<std::string>{"fact(3)", "main()"}));
+    docmd("move /b", 1);
+    pump();
+    EXPECT_EQ(shownlist(), (std::vector<std::string>{"fact(1)", "fact(2)", "fact(3)", "main()"}));
+}
+
+TEST_F(StackWindow, SaveAndTheStackCommandWriteTheTextsNewestFirst) {
+    docmd("b fact.c:5", 1);
+    docmd("g", 1);
+    docmd("wstack", 1);
+    pump();
+    std::string path = work() + "\\fact.stk";
+    DeleteFileA(path.c_str());
+    uidriver::answerfilewith(path);
+    send(hwndStack, WM_COMMAND, 118);
+    std::string saved = withoutcr(uidriver::readfile(path));
+    EXPECT_EQ(saved, "\n\t\tStack Layout\n\n\tfact(1)\n\tfact(2)\n\tfact(3)\n\tmain()\n");
+
+    std::string out = work() + "\\stack.out";
+    docmd(("output " + out).c_str(), 1);
+    docmd("stack", 1);
+    docmd("output", 1);
+    std::string printed = withoutcr(uidriver::readfile(out));
+    EXPECT_NE(printed.find("fact(1)\nfact(2)\nfact(3)\nmain()\n"), std::string::npos) << printed;
+}
+
+}  // namespace
