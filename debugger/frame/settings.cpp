@@ -6,6 +6,7 @@
 // after windows.h
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -338,6 +339,16 @@ void ChooseFontCmd(int id) {
 
 // ---------------------------------------------------------------------------
 // Drawing and the end
+
+SIZE FontCell(HWND window, HFONT font) {
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return {std::max<LONG>(tm.tmAveCharWidth, 1), std::max<LONG>(tm.tmHeight + tm.tmExternalLeading, 1)};
+}
 
 void Draw3DFrame(HDC dc, const RECT& rect, bool sunken) {
     HPEN dark = CreatePen(PS_SOLID, 1, RGB(0x60, 0x60, 0x60));

@@ -564,42 +564,15 @@ void ConfigMemWindow() {
 void OpenDataMemWindow(const char* name) { opendata("VYRDATA_CONF", name); }
 void OpenAsmDataMemWindow(const char* name) { opendata("VYRASMDATA_CONF", name); }
 
-// The Address dialog of a window (WINREGUPDATE, "Data Window Address").
-static INT_PTR CALLBACK AddressDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    INT_PTR result;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    HWND work = reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG:
-        dialogopened(18);
-        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-        SetWindowTextA(dialog, "Data Window Address");
-        SetDlgItemTextA(dialog, 704, hexstr(memview(reinterpret_cast<HWND>(lparam))->start));
-        return TRUE;
-    case WM_COMMAND:
-        if (AddressFieldButton(dialog, LOWORD(wparam))) return TRUE;
-        switch (LOWORD(wparam)) {
-        case 701:
-        case IDOK: {
-            uint32_t value;
-            if (!numberorsymbol(fieldtext(dialog, 704), value)) {
-                ErrorBeep();
-                return TRUE;
-            }
-            MemRecord* r = record(work);
-            r->view.start = value & 0xFFFF;
-            r->fullrefresh = 1;
-            std::string title = (r->view.kind == MEM_CODE ? "code:" : "data:") + std::string(hexstr(value & 0xFFFF));
-            SetWindowTextA(GetParent(work), title.c_str());
-            InvalidateRect(work, nullptr, TRUE);
-            dialogended(dialog, 1);
-            return TRUE;
-        }
-        case 702:
-        case IDCANCEL: dialogended(dialog, 0); return TRUE;
-        }
-    }
-    return FALSE;
+// The Address dialog of a window: a new start address and title.
+static void addressdialog(HWND work, MemRecord& r) {
+    AddressDialog("Data Window Address", 18, hexstr(r.view.start), [&](uint32_t value) {
+        r.view.start = value & 0xFFFF;
+        r.fullrefresh = 1;
+        std::string title = (r.view.kind == MEM_CODE ? "code:" : "data:") + std::string(hexstr(value & 0xFFFF));
+        SetWindowTextA(GetParent(work), title.c_str());
+        InvalidateRect(work, nullptr, TRUE);
+    });
 }
 
 static void formatdialog(HWND work, MemRecord& r) {
@@ -829,7 +802,7 @@ static LRESULT CALLBACK MemWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 361: DialogBoxParamA(hinst, "WINREGUPDATE", hwndFrame, AddressDlgProc, reinterpret_cast<LPARAM>(work)); break;
+        case 361: addressdialog(work, *r); break;
         case 362: if (r->view.kind == MEM_DATA) formatdialog(work, *r); break;
         case 363: if (r->view.kind == MEM_DATA) filldialog(); break;
         case 364: dumpmemory(*r, false); break;

@@ -6,10 +6,8 @@
 
 #include "debugger/engine/alarms.h"
 #include "debugger/engine/hooks.h"
-#include "debugger/engine/numtext.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/browse_dialogs.h"
-#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
@@ -41,16 +39,7 @@ static RegWindowRecord* record(HWND work) {
     return work && work == hwndRegister ? reinterpret_cast<RegWindowRecord*>(GetWindowLongPtrA(work, 0)) : nullptr;
 }
 
-// The font's cell: the average character width by the character height.
-static SIZE cell(HWND work) {
-    HDC dc = GetDC(work);
-    HGDIOBJ old = SelectObject(dc, fonts[FONT_REGISTER].font);
-    TEXTMETRICA tm;
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(work, dc);
-    return {std::max<LONG>(tm.tmAveCharWidth, 1), std::max<LONG>(tm.tmHeight + tm.tmExternalLeading, 1)};
-}
+static SIZE cell(HWND work) { return FontCell(work, fonts[FONT_REGISTER].font); }
 
 // ---------------------------------------------------------------------------
 // Painting
@@ -197,41 +186,9 @@ static void typed(HWND work, RegWindowRecord& r, char ch) {
     redraw(work);
 }
 
-// ---------------------------------------------------------------------------
-// The "Update $" dialog
-
-static INT_PTR CALLBACK RegUpdateDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    INT_PTR result;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        dialogopened(17);
-        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-        SetWindowTextA(dialog, (std::string("Update $") + regname(static_cast<uint16_t>(lparam))).c_str());
-        return TRUE;
-    case WM_COMMAND:
-        if (AddressFieldButton(dialog, LOWORD(wparam))) return TRUE;
-        switch (LOWORD(wparam)) {
-        case 701:
-        case IDOK: {
-            uint32_t value;
-            if (!numberorsymbol(fieldtext(dialog, 704), value)) {
-                ErrorBeep();
-                return TRUE;
-            }
-            putreg(static_cast<uint16_t>(GetWindowLongPtrA(dialog, DWLP_USER)), value & 0xFFFF);
-            dialogended(dialog, 1);
-            return TRUE;
-        }
-        case 702:
-        case IDCANCEL: dialogended(dialog, 0); return TRUE;
-        }
-    }
-    return FALSE;
-}
-
 int EditRegisterDialog(uint16_t code) {
-    return DialogBoxParamA(hinst, "WINREGUPDATE", hwndFrame, RegUpdateDlgProc, code) == 1 ? 1 : 0;
+    std::string caption = std::string("Update $") + regname(code);
+    return AddressDialog(caption.c_str(), 17, "", [code](uint32_t value) { putreg(code, value & 0xFFFF); });
 }
 
 // ---------------------------------------------------------------------------

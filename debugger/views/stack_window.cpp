@@ -31,15 +31,7 @@ static uint32_t dragline;
 const StackList& stackentries() { return list; }
 bool StackWindowShown() { return shown; }
 
-static SIZE cell() {
-    HDC dc = GetDC(hwndStack);
-    HGDIOBJ old = SelectObject(dc, fonts[FONT_STACK].font);
-    TEXTMETRICA tm;
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwndStack, dc);
-    return {std::max<LONG>(tm.tmAveCharWidth, 1), std::max<LONG>(tm.tmHeight + tm.tmExternalLeading, 1)};
-}
+static SIZE cell() { return FontCell(hwndStack, fonts[FONT_STACK].font); }
 
 // The bars show the ranges: vertically 0 to the count with the thumb at
 // count - offset, horizontally 0 to the longest text.

@@ -54,15 +54,7 @@ protected:
         answered();
     }
 
-    static SIZE cell() {
-        HDC dc = GetDC(hwndRegister);
-        HGDIOBJ old = SelectObject(dc, fonts[FONT_REGISTER].font);
-        TEXTMETRICA tm;
-        GetTextMetricsA(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(hwndRegister, dc);
-        return {tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading};
-    }
+    static SIZE cell() { return FontCell(hwndRegister, fonts[FONT_REGISTER].font); }
     static void doubleclick(int column, int line, std::vector<WindowInfo>* boxes = nullptr) {
         SIZE c = cell();
         send(hwndRegister, WM_LBUTTONDBLCLK, MK_LBUTTON,

@@ -13,6 +13,7 @@
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/views/stack_window.h"
+#include "debugger/views/tests/recursive_program.h"
 #include "support/tests/test_system.h"
 #include "window_fixture.h"
 
@@ -20,24 +21,6 @@ namespace {
 
 using namespace windowtest;
 using namespace vy;
-
-const char* const source =
-    "int depth;\n"                      // 1
-    "int fact(int n)\n"                 // 2
-    "{\n"                               // 3
-    "    if (n <= 1)\n"                 // 4
-    "        return 1;\n"               // 5
-    "    return n * fact(n - 1);\n"     // 6
-    "}\n"                               // 7
-    "void tick(void)\n"                 // 8
-    "{\n"                               // 9
-    "    depth++;\n"                    // 10
-    "}\n"                               // 11
-    "int main(void)\n"                  // 12
-    "{\n"                               // 13
-    "    tick();\n"                     // 14
-    "    return fact(3);\n"             // 15
-    "}\n";                              // 16
 
 std::vector<std::string> shownlist() {
     std::vector<std::string> texts;
@@ -56,7 +39,7 @@ class StackWindow : public WindowTest {
 protected:
     // Built once by cc11 and the passes of this build.
     static void SetUpTestSuite() {
-        uidriver::writefile(work() + "\\fact.c", source);
+        uidriver::writefile(work() + "\\fact.c", recursiveprogram);
         std::string bin = std::string("Z:") + VY_BIN_DIR;
         for (char& c : bin)
             if (c == '/') c = '\\';
@@ -74,20 +57,11 @@ protected:
         answered();
     }
 
-    static SIZE cell() {
-        HDC dc = GetDC(hwndStack);
-        HGDIOBJ old = SelectObject(dc, fonts[FONT_STACK].font);
-        TEXTMETRICA tm;
-        GetTextMetricsA(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(hwndStack, dc);
-        return {tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading};
-    }
     // Pixels that are not white in a row counted from the window's bottom.
     static int inkedrow(int row) {
         RECT client;
         GetClientRect(hwndStack, &client);
-        SIZE c = cell();
+        SIZE c = FontCell(hwndStack, fonts[FONT_STACK].font);
         RECT r{0, client.bottom - (row + 1) * c.cy, 8 * c.cx, client.bottom - row * c.cy};
         return Picture(hwndStack).differing(r, RGB(255, 255, 255));
     }

@@ -16,27 +16,10 @@
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/views/stack_text.h"
+#include "debugger/views/tests/recursive_program.h"
 
 namespace vy {
 namespace {
-
-const char* const source =
-    "int depth;\n"                      // 1
-    "int fact(int n)\n"                 // 2
-    "{\n"                               // 3
-    "    if (n <= 1)\n"                 // 4
-    "        return 1;\n"               // 5
-    "    return n * fact(n - 1);\n"     // 6
-    "}\n"                               // 7
-    "void tick(void)\n"                 // 8
-    "{\n"                               // 9
-    "    depth++;\n"                    // 10
-    "}\n"                               // 11
-    "int main(void)\n"                  // 12
-    "{\n"                               // 13
-    "    tick();\n"                     // 14
-    "    return fact(3);\n"             // 15
-    "}\n";                              // 16
 
 std::vector<std::string> texts(const StackList& list) {
     std::vector<std::string> out;
@@ -53,7 +36,7 @@ std::vector<std::string> rebuilt() {
 class StackEntries : public EngineTest {
 protected:
     static void SetUpTestSuite() {
-        dir = sourcefolder("vyr-stack-", {{"fact.c", source}});
+        dir = sourcefolder("vyr-stack-", {{"fact.c", recursiveprogram}});
         built = shell(dir, bin("cc11") + " -x -link -o prog.h11 fact.c") == 0;
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
