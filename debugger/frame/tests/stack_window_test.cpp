@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
+#include "debugger/views/source_window.h"
 #include "debugger/views/stack_window.h"
 #include "debugger/views/tests/recursive_program.h"
 #include "support/tests/test_system.h"
@@ -137,6 +139,29 @@ TEST_F(StackWindow, MovingToAnOuterFrameShowsOnlyTheFramesFromThereOutwards) {
     docmd("move /b", 1);
     pump();
     EXPECT_EQ(shownlist(), (std::vector<std::string>{"fact(1)", "fact(2)", "fact(3)", "main()"}));
+}
+
+TEST_F(StackWindow, ADoubleClickOnALineOpensItsFunctionsSourceAtTheFramesLine) {
+    docmd(("path \"" + work() + "\"").c_str(), 1);
+    docmd("b fact.c:5", 1);
+    docmd("g", 1);
+    docmd("wstack", 1);
+    pump();
+    RECT client;
+    GetClientRect(hwndStack, &client);
+    SIZE c = FontCell(hwndStack, fonts[FONT_STACK].font);
+    // The second line from the bottom: fact(2), standing at line 6.
+    send(hwndStack, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.cx, client.bottom - c.cy - c.cy / 2));
+    HWND source = GetFocus();
+    ASSERT_EQ(uidriver::classof(source), "VYRWIN") << "the source window takes the focus";
+    EXPECT_EQ(sourcerecord(source)->filename, "fact.c");
+    EXPECT_EQ(sourcerecord(source)->markedline, 6);
+    SendMessageA(GetParent(GetParent(source)), WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(source)), 0);
+
+    // Above the last line nothing opens.
+    send(hwndStack, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.cx, client.bottom - 5 * c.cy - c.cy / 2));
+    EXPECT_NE(uidriver::classof(GetFocus()), "VYRWIN");
+    SourcePath.clear();
 }
 
 TEST_F(StackWindow, SaveAndTheStackCommandWriteTheTextsNewestFirst) {
