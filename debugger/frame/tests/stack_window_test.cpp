@@ -141,6 +141,37 @@ TEST_F(StackWindow, MovingToAnOuterFrameShowsOnlyTheFramesFromThereOutwards) {
     EXPECT_EQ(shownlist(), (std::vector<std::string>{"fact(1)", "fact(2)", "fact(3)", "main()"}));
 }
 
+TEST_F(StackWindow, KeysScrollOlderCallsDownIntoViewAndOthersBeep) {
+    docmd("b fact.c:5", 1);
+    docmd("g", 1);
+    docmd("wstack", 1);
+    pump();
+    const StackList& list = stackentries();
+    EXPECT_EQ(GetScrollPos(hwndStack, SB_VERT), 4) << "the thumb at count - offset";
+    key(hwndStack, VK_UP);
+    EXPECT_EQ(list.voffset, 1) << "the newest call scrolled out at the bottom";
+    EXPECT_EQ(GetScrollPos(hwndStack, SB_VERT), 3);
+    EXPECT_EQ(inkedrow(3), 0);
+    key(hwndStack, VK_HOME);
+    EXPECT_EQ(list.voffset, 4);
+    EXPECT_EQ(inkedrow(0), 0) << "every entry scrolled out";
+    key(hwndStack, VK_UP);
+    EXPECT_EQ(list.voffset, 4);
+    key(hwndStack, VK_END);
+    EXPECT_EQ(list.voffset, 0);
+    key(hwndStack, VK_DOWN);
+    EXPECT_EQ(list.voffset, 0);
+    key(hwndStack, VK_RIGHT);
+    EXPECT_EQ(list.hoffset, 1);
+    key(hwndStack, VK_LEFT);
+    EXPECT_EQ(list.hoffset, 0);
+    uint32_t beeps = errorbeeps;
+    key(hwndStack, VK_F1);
+    EXPECT_EQ(errorbeeps, beeps);
+    key(hwndStack, 'A');
+    EXPECT_EQ(errorbeeps, beeps + 1);
+}
+
 TEST_F(StackWindow, ADoubleClickOnALineOpensItsFunctionsSourceAtTheFramesLine) {
     docmd(("path \"" + work() + "\"").c_str(), 1);
     docmd("b fact.c:5", 1);
