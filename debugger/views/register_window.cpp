@@ -150,8 +150,9 @@ static void doubleclick(HWND work, RegWindowRecord& r, int x, int y) {
         ErrorBeep();
         return;
     }
-    savedpc = getpc();
+    // An edit still open ends as Enter ends it, with the PC it began with.
     endedit(work, r);
+    savedpc = getpc();
     switch (hit.kind) {
     case RegHitKind::flag:
         toggleflag(hit.bit);
