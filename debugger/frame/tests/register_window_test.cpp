@@ -115,12 +115,22 @@ TEST_F(RegisterWindow, TypingTwelveIntoAStoresItAndAThirdDigitWrapsToTheFirstPla
     EXPECT_EQ(getreg(REG_A), 0x32u) << "Enter ended the editing";
     EXPECT_EQ(errorbeeps, beeps + 2);
 
+    // Losing the focus ends the editing as Enter does.
+    doubleclick(10, 1);
+    type(hwndRegister, "4");
+    EXPECT_EQ(getreg(REG_B), 0x04u);
+    SetFocus(frame());
+    pump();
+    type(hwndRegister, "4");
+    EXPECT_EQ(getreg(REG_B), 0x04u);
+    EXPECT_EQ(errorbeeps, beeps + 3);
+
     // The cycle counter takes decimal digits.
     doubleclick(10, 10);
     type(hwndRegister, "7");
     EXPECT_EQ(getcycles(), 7u);
     type(hwndRegister, "a\r");
-    EXPECT_EQ(errorbeeps, beeps + 3);
+    EXPECT_EQ(errorbeeps, beeps + 4);
 }
 
 TEST_F(RegisterWindow, ADoubleClickOnZTogglesBitTwoOfTheCcr) {
