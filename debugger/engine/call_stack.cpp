@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/engine/call_stack.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/handlers.h"
 #include "debugger/engine/hooks.h"
@@ -16,9 +17,7 @@
 
 namespace vy {
 
-// A frame as the stack shows it: the function's name and the values of its
-// parameters, "walk(3,65,0x7ff0)".
-static std::string stackline(FrameNode* frame) {
+std::string stackentrytext(FrameNode* frame) {
     const FuncRec* fn = frame->func;
     std::string text = std::string(fn->name) + "(";
     bool first = true;
@@ -31,15 +30,19 @@ static std::string stackline(FrameNode* frame) {
     return text + ")";
 }
 
-const char* dostack(const char* text, int arg) {
+void prstack() {
     FrameNode* selected = curframe;
     for (FrameNode* f = topframe; f; f = f->next) {
         if (!f->func || f->func->name[0] == '.') continue;
         curframe = f;
-        std::string line = stackline(f);
+        std::string line = stackentrytext(f);
         dbputs({line, "\n"});
     }
     curframe = selected;
+}
+
+const char* dostack(const char* text, int arg) {
+    prstack();
     return stmtend(text);
 }
 
@@ -51,7 +54,7 @@ void* copystack() {
     for (FrameNode* f = topframe; f; f = f->next) {
         if (!f->func) continue;
         curframe = f;
-        lines->push_back(stackline(f));
+        lines->push_back(stackentrytext(f));
     }
     curframe = selected;
     return lines;
@@ -63,7 +66,7 @@ void freeframecopy(void* copy) { freechain(copy, nullptr); }
 const char* dowstack(const char* text, int arg) {
     bool open = !StackWindowShown();
     CreateStackWindow(open ? 1 : 0);
-    if (open) RebuildStackWindow();
+    if (open) RebuildStackWindow(0);
     return stmtend(text);
 }
 

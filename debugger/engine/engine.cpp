@@ -41,6 +41,13 @@ void EngineServices::gaugeend() { GaugeEnd(); }
 void EngineServices::leftstatus(const char* text) { LeftStatus(text); }
 void EngineServices::rightstatus(const char* text) { RightStatus(text); }
 void EngineServices::regwinrefresh(int code) { RegWinRedraw(code); }
+// The stack window hears of frames only while it is shown.
+void EngineServices::stackwinpush() {
+    if (StackWindowShown()) StackWinPush();
+}
+void EngineServices::stackwinpop() {
+    if (StackWindowShown()) StackWinPop();
+}
 void EngineServices::memalarm(uint16_t address, int kind) { vy::memalarm(address, kind); }
 void EngineServices::trcfree() { vy::trcfree(); }
 void EngineServices::trcrecord(int kind, DebugEntry* entry) { vy::trcrecord(kind, entry); }

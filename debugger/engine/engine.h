@@ -30,6 +30,8 @@ public:
     void leftstatus(const char* text) override;
     void rightstatus(const char* text) override;
     void regwinrefresh(int code) override;
+    void stackwinpush() override;
+    void stackwinpop() override;
     void memalarm(uint16_t address, int kind) override;
     void trcfree() override;
     // The source trace, the search path and the source-line reader are the

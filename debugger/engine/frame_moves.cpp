@@ -114,7 +114,7 @@ const char* domove(const char* text, int arg) {
     LocationSpec where{};
     p = parseloc(p, where);
     framemove(letter, &where);
-    RebuildStackWindow();
+    if (StackWindowShown()) RebuildStackWindow(1);
     return p;
 }
 

@@ -67,7 +67,10 @@ bool ReadUserLine(const char* prompt, std::string& line);
 // refreshed in this order: the I/O-register plug-in, the data memory
 // windows (full 0: values compared with the window's snapshot), the
 // variables windows, the monitors window (erase: its list changed) and the
-// kernel-awareness library. The stack window is rebuilt when it is shown.
+// kernel-awareness library. The stack window, while it is shown, is
+// rebuilt from all frames (fromcurrent 0: the newest becomes current) or
+// from the current frame outwards (1), and hears of each frame the target
+// model pushes and pops.
 void UpdateEventMarks(const Event* e);
 void StaleStructWindows();
 void AmcBkptCheck(int number);
@@ -78,7 +81,9 @@ void IORegRefresh();
 void VyrDataMemUpdate(int full);
 void UpdateVarsWindows();
 void KernelUpdate();
-void RebuildStackWindow();
+void RebuildStackWindow(int fromcurrent);
+void StackWinPush();
+void StackWinPop();
 
 // Frame: menus, ribbon and cursor of a running or stopped target, the
 // title, and closing the frame (false when the frame refuses to close).
@@ -92,16 +97,17 @@ void ShellCommand(const char* line);
 
 // Run control and the program commands. The disassembly pane beside the
 // source: whether it is shown, and showing or hiding it. The register window
-// and the stack window: ShowRegisterWindow shows a closed register window
-// and closes an open one; CreateStackWindow(1) opens the stack window and
-// (0) closes it. The wait cursor around a long operation. WaitForKey takes
+// and the stack window: ShowRegisterWindow(1) opens the register window and
+// (0) closes it; CreateStackWindow(1) opens the stack window and (0) closes
+// it. The wait cursor around a long operation. WaitForKey takes
 // window messages off the queue, without dispatching them, until a key is
 // pressed (the key wait of `pause`). Before a program is loaded the
 // application tree is closed (ShowAppTree(0)) and the kernel-awareness
 // library is reset.
 bool AsmPaneShown();
 void ToggleAsmPane();
-void ShowRegisterWindow();
+void ShowRegisterWindow(int show);
+bool RegisterWindowShown();
 bool StackWindowShown();
 void CreateStackWindow(int show);
 void BeginWait();

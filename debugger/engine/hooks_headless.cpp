@@ -96,7 +96,9 @@ void IORegRefresh() { viewcall("IORegRefresh"); }
 void VyrDataMemUpdate(int full) { viewcall("VyrDataMemUpdate " + std::to_string(full)); }
 void UpdateVarsWindows() { viewcall("UpdateVarsWindows"); }
 void KernelUpdate() { viewcall("KernelUpdate"); }
-void RebuildStackWindow() { viewcall("RebuildStackWindow"); }
+void RebuildStackWindow(int fromcurrent) { viewcall(fromcurrent ? "RebuildStackWindow 1" : "RebuildStackWindow"); }
+void StackWinPush() { viewcall("StackWinPush"); }
+void StackWinPop() { viewcall("StackWinPop"); }
 
 bool CmdWindowBusy() { return headless.cmdwindowbusy; }
 
@@ -132,7 +134,8 @@ void RightStatus(const char* text) { headless.rightstatus = text ? text : ""; }
 
 bool AsmPaneShown() { return headless.asmpane; }
 void ToggleAsmPane() { headless.asmpane = !headless.asmpane; }
-void ShowRegisterWindow() { headless.regwindow = !headless.regwindow; }
+void ShowRegisterWindow(int show) { headless.regwindow = show != 0; }
+bool RegisterWindowShown() { return headless.regwindow; }
 bool StackWindowShown() { return headless.stackwindow; }
 void CreateStackWindow(int show) { headless.stackwindow = show != 0; }
 void BeginWait() { ++headless.waits; }

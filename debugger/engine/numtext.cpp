@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "debugger/target/symbols.h"
 #include "support/number_text.h"
 
 namespace vy {
@@ -76,6 +77,23 @@ const char* hexpad(uint32_t v, int width, char fill) {
     char text[16];
     if (width < 0 || width > 31) width = 31;
     return pad(b, digits(text, v, 16), width, fill);
+}
+
+bool wholenumber(const std::string& text, uint32_t& value) {
+    if (text.empty()) return false;
+    int32_t out = 0;
+    int32_t used = scanlong(text.c_str(), static_cast<int32_t>(text.size()), out, 1);
+    value = static_cast<uint32_t>(out);
+    return used == static_cast<int32_t>(text.size());
+}
+
+bool numberorsymbol(const std::string& text, uint32_t& value) {
+    if (wholenumber(text, value)) return true;
+    if (SymRec* s = text.empty() ? nullptr : rensym(text.c_str())) {
+        value = s->value;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vy

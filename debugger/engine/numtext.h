@@ -4,6 +4,7 @@
 // padded to seven places is hexaddr of the target model.)
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "debugger/target/output.h"
 
@@ -22,5 +23,11 @@ const char* hexstr(uint32_t v);    // the same, in a buffer of its own
 const char* padnum(uint32_t v, int width, char fill);
 const char* decpad(int32_t v, int width, char fill);
 const char* hexpad(uint32_t v, int width, char fill);
+
+// A text of the dialogs' address fields: wholly a number (automatic base:
+// "0x" hexadecimal, "0b" binary, a leading "0" octal, else decimal); or
+// that, else a symbol's name. False for an empty text and for anything else.
+bool wholenumber(const std::string& text, uint32_t& value);
+bool numberorsymbol(const std::string& text, uint32_t& value);
 
 }  // namespace vy

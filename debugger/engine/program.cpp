@@ -97,7 +97,7 @@ const char* doload(const char* text, int arg) {
     InstrMode = false;
     if (resetstart & 2) resetmade();
     RegWinRedraw(0);
-    if (StackWindowShown()) RebuildStackWindow();
+    if (StackWindowShown()) RebuildStackWindow(0);
     UpdateMemWindows(1);
     return CMD_END;
 }

@@ -132,7 +132,7 @@ static const char* dozeroing(const char* text, bool reset) {
     if (debuglist)
         if (DebugEntry* e = curline(getpc())) enterline(e);
     resetrun();
-    if (stack) RebuildStackWindow();
+    if (stack) RebuildStackWindow(0);
     return p;
 }
 
@@ -150,7 +150,7 @@ const char* doregs(const char* text, int arg) {
 }
 
 const char* dowregs(const char* text, int arg) {
-    ShowRegisterWindow();
+    ShowRegisterWindow(RegisterWindowShown() ? 0 : 1);
     return stmtend(text);
 }
 

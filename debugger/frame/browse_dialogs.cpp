@@ -4,10 +4,13 @@
 #include <string>
 
 #include "debugger/engine/hooks.h"
+#include "debugger/engine/numtext.h"
 #include "debugger/frame/dialog_controls.h"
+#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
+#include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/browser_text.h"
 #include "debugger/views/view_calls.h"
@@ -294,6 +297,59 @@ int SelectSymbolDialog(uint32_t* value, HWND owner) {
     if (!s) return 0;
     if (value) *value = s->value;
     return 1;
+}
+
+struct AddressRequest {
+    const char* caption;
+    int help;
+    const std::string& start;
+    const std::function<void(uint32_t)>& apply;
+};
+
+static INT_PTR CALLBACK AddressDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    INT_PTR result;
+    if (dialoglook(dialog, message, wparam, result)) return result;
+    const auto* request = reinterpret_cast<const AddressRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    uint32_t value;
+    switch (message) {
+    case WM_INITDIALOG:
+        request = reinterpret_cast<const AddressRequest*>(lparam);
+        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        dialogopened(request->help);
+        SetWindowTextA(dialog, request->caption);
+        SetDlgItemTextA(dialog, 704, request->start.c_str());
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case 707:
+            if (SelectSymbolDialog(&value, dialog)) SetDlgItemTextA(dialog, 704, hexstr(value));
+            return TRUE;
+        case 708:
+            if (DialogBoxParamA(hinst, "FUNCSELECT", dialog, FuncBrowserDlgProc, 0) == 1 && !browsename.empty())
+                if (DebugEntry* f = functable(nullptr, browsename.c_str())) SetDlgItemTextA(dialog, 704, hexstr(f->addr));
+            return TRUE;
+        case 701:
+        case IDOK:
+            if (!numberorsymbol(fieldtext(dialog, 704), value)) {
+                ErrorBeep();
+                return TRUE;
+            }
+            request->apply(value);
+            dialogended(dialog, 1);
+            return TRUE;
+        case 702:
+        case IDCANCEL: dialogended(dialog, 0); return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+int AddressDialog(const char* caption, int help, const std::string& start,
+                  const std::function<void(uint32_t)>& apply) {
+    AddressRequest request{caption, help, start, apply};
+    return DialogBoxParamA(hinst, "WINREGUPDATE", hwndFrame, AddressDlgProc, reinterpret_cast<LPARAM>(&request)) == 1
+               ? 1
+               : 0;
 }
 
 void BrowseFileDialog() {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vy {
@@ -36,6 +37,16 @@ INT_PTR CALLBACK SymbolSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, L
 // SYMBSELECT: 1 with the chosen symbol's value through `value` (when
 // given), 0 when none was chosen or the name is no symbol.
 int SelectSymbolDialog(uint32_t* value, HWND owner);
+
+// The address dialog WINREGUPDATE with a caption, a help context and the
+// field's text at the start. "&Symbol" (707) puts the value of the symbol
+// chosen in SYMBSELECT into the field, "&C Function" (708) the start
+// address of the function chosen in FUNCSELECT, as hexstr writes them.
+// "&Ok" (701) takes a number or a symbol's name and hands its value to
+// `apply` (anything else beeps and keeps the dialog). 1 after Ok, 0 after
+// "&Cancel" (702).
+int AddressDialog(const char* caption, int help, const std::string& start,
+                  const std::function<void(uint32_t)>& apply);
 
 // Browse > File (620) and Browse > Function (622): the dialog, then the
 // chosen file's or function's source.

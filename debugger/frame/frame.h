@@ -137,6 +137,9 @@ void ReadWindowRects();
 void ChooseColorCmd(int id);
 void ChooseFontCmd(int id);
 void Draw3DFrame(HDC dc, const RECT& rect, bool sunken);
+// A font's character cell on a window: the average character width by the
+// height with the external leading (each at least 1).
+SIZE FontCell(HWND window, HFONT font);
 void SetFrameTitleText(const char* text);
 void StoreFrameRect();
 void ShutdownGraphics();

@@ -12,6 +12,7 @@
 #include "debugger/analysis/perf_window.h"
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
+#include "debugger/engine/handlers.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/run_control.h"
 #include "debugger/engine/runstate.h"
@@ -324,6 +325,19 @@ static LRESULT alarmdialog(int id, LPARAM, const char*) {
     return 0;
 }
 
+// The register window, opened and closed.
+static LRESULT registerwindow(int, LPARAM, const char*) {
+    ShowRegisterWindow(RegisterWindowShown() ? 0 : 1);
+    return 0;
+}
+
+// The stack window, through the engine's wstack.
+static LRESULT stackwindow(int, LPARAM, const char*) {
+    dowstack("", 0);
+    CheckMenuItem(GetMenu(hwndFrame), 330, StackWindowShown() ? MF_CHECKED : MF_UNCHECKED);
+    return 0;
+}
+
 // The disassembly window, opened and closed.
 static LRESULT disassembly(int, LPARAM, const char*) {
     ToggleAsmPane();
@@ -390,9 +404,9 @@ static const FrameCommandRow commandrows[] = {
     {221,   222,   0,              interruptmenu,     nullptr},
     {224,   227,   0,              interruptmenu,     nullptr},
     {300,   300,   0,              commandwindow,     nullptr},
-    {310,   310,   0,              standin,           "Register window"},
+    {310,   310,   0,              registerwindow,    nullptr},
     {320,   320,   0,              disassembly,       nullptr},
-    {330,   330,   0,              standin,           "Stack window"},
+    {330,   330,   0,              stackwindow,       nullptr},
     {340,   340,   0,              standin,           "Monitors window"},
     {360,   360,   0,              memorywindow,      nullptr},
     {382,   384,   0,              varspane,          nullptr},

@@ -8,10 +8,15 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/shell_escape.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/frames.h"
+#include "debugger/target/registers.h"
+#include "debugger/target/source_lines.h"
 #include "debugger/target/services.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/source_window.h"
+#include "debugger/views/stack_window.h"
 #include "debugger/views/memory_window.h"
 
 namespace vy {
@@ -20,20 +25,21 @@ bool CmdWindowOpen() { return hwndCmdEdit != nullptr; }
 
 void OpenCmdWindow() { SendFrameCommand(300); }
 
-// The source window follows the PC; the code memory, stack and register
-// views come later.
-void GotoPCLine() { SourceGotoPCLine(); }
-void RegWinRedraw(int code) {}
-void SourcePathChanged() { SourceReloadAfterPath(); }
-
-void RegsChanged(int pcchanged) {
-    RegWinRedraw(0);
-    if (pcchanged) GotoPCLine();
+// The source window follows the PC, and the stack window its frames; the
+// disassembly pane shows the start of the PC's source line, or the PC
+// outside C.
+void GotoPCLine() {
+    StackFollowsStop();
+    SourceGotoPCLine();
+    if (!AsmPaneShown()) return;
+    DebugEntry* line = !runpos.asmmode && curframe ? lineat(getpc()) : nullptr;
+    AsmShowPC(static_cast<uint16_t>(line ? line->addr : getpc()));
 }
+void SourcePathChanged() { SourceReloadAfterPath(); }
 
 // The views that show events and follow the target come later: the
 // source, disassembly and memory windows' event marks, the structure
-// browsers, the monitors window, the stack window, and the plug-in, kernel
+// browsers, the monitors window, and the plug-in, kernel
 // and animation links.
 void UpdateEventMarks(const Event* e) {
     AsmRedrawMarks();
@@ -46,7 +52,6 @@ bool MonitorsWindowShown() { return false; }
 void RefreshMonitors(int erase) {}
 void IORegRefresh() {}
 void KernelUpdate() {}
-void RebuildStackWindow() {}
 
 // The structure and array browsers come with the views; until then the
 // engine's request for one says so.
@@ -58,19 +63,8 @@ void BrowseArray(ResultRecord* r, const char* name, char letter) {
     dberror({"Array browser: not built into this debugger yet\n"});
 }
 
-// Run control and the program commands: the disassembly pane, the register
-// and stack windows come with the views and sessions with the session
+// Run control and the program commands: sessions come with the session
 // files; until then the commands that need them say so.
-static bool regwindow, stackwindow;
-void ShowRegisterWindow() {
-    regwindow = !regwindow;
-    dberror({"Register window: not built into this debugger yet\n"});
-}
-bool StackWindowShown() { return stackwindow; }
-void CreateStackWindow(int show) {
-    stackwindow = false;
-    if (show) dberror({"Stack window: not built into this debugger yet\n"});
-}
 void ShowAppTree(int show) {}
 void CloseAnalysisWindows() { ClosePerfWindows(); }
 void KernelReset() {}

@@ -5,6 +5,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/register_window.h"
 
 namespace vy {
 
@@ -38,6 +39,11 @@ static LRESULT CALLBACK HostWndProc(HWND host, UINT message, WPARAM wparam, LPAR
     case WM_KILLFOCUS:
         if (HWND bar = hostbar(host)) SendMessageA(bar, WM_KILLFOCUS, wparam, lparam);
         break;
+    case WM_GETMINMAXINFO: {
+        LRESULT result = DefMDIChildProcA(host, message, wparam, lparam);
+        if (work && work == hwndRegister) RegMinTrackSize(*reinterpret_cast<MINMAXINFO*>(lparam));
+        return result;
+    }
     case WM_KEYDOWN:
         if (wparam >= VK_F1 && wparam <= VK_F12) return 0;   // the key bindings' dispatcher
         if (work) SendMessageA(work, WM_KEYDOWN, wparam, lparam);
@@ -68,6 +74,47 @@ static LRESULT CALLBACK HostWndProc(HWND host, UINT message, WPARAM wparam, LPAR
         break;
     }
     return DefMDIChildProcA(host, message, wparam, lparam);
+}
+
+HWND CreateHostedView(const char* hostclass, const char* title, DWORD hoststyle, const WindowRect* rect, HMENU menu,
+                      const char* workclass, DWORD workstyle, int id, HWND& work) {
+    work = nullptr;
+    if (!hwndClient) return nullptr;
+    MDICREATESTRUCTA mc{};
+    mc.szClass = hostclass;
+    mc.szTitle = title;
+    mc.hOwner = hinst;
+    mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
+    if (rect) {
+        mc.x = rect->left;
+        mc.y = rect->top;
+        mc.cx = rectspan(rect->left, rect->right);
+        mc.cy = rectspan(rect->top, rect->bottom);
+    }
+    mc.style = hoststyle;
+    auto host = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+    if (!host) return nullptr;
+    RECT client;
+    GetClientRect(host, &client);
+    int bar = childmenuheight();
+    HWND view = CreateWindowA(workclass, "", WS_CHILD | WS_VISIBLE | workstyle, 0, bar, client.right,
+                              client.bottom - bar, host, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), hinst,
+                              nullptr);
+    HWND menubar = view ? AttachChildMenu(host, menu) : nullptr;
+    if (!menubar) {
+        if (view) DestroyWindow(view);
+        SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+        return nullptr;
+    }
+    sethostwindows(host, menubar, view);
+    work = view;
+    return host;
+}
+
+WindowRect HostRect(HWND host) {
+    RECT r, client;
+    if (!host || !GetWindowRect(host, &r) || !hwndClient || !GetWindowRect(hwndClient, &client)) return {};
+    return {r.left - client.left, r.top - client.top, r.right - client.left, r.bottom - client.top};
 }
 
 // The host classes: class name, icon and background.

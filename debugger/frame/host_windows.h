@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <vector>
+#include "debugger/frame/settings_forms.h"
 
 namespace vy {
 
@@ -27,6 +28,17 @@ bool RegisterHostClasses();
 void UnregisterHostClasses();
 bool RegisterChildMenuClass();
 void UnregisterChildMenuClass();
+
+// Makes a view: the MDI child of the host class titled `title` with the
+// style (at `rect`, in MDI-client coordinates, when one is given, else at
+// the default place), the bar of `menu` on top and the work window of
+// `workclass` with its style and control id under it. The host, with the
+// work window in `work`; null, with nothing left, when one of them cannot
+// be made.
+HWND CreateHostedView(const char* hostclass, const char* title, DWORD hoststyle, const WindowRect* rect, HMENU menu,
+                      const char* workclass, DWORD workstyle, int id, HWND& work);
+// A host's rectangle in MDI-client coordinates, kept for its next creation.
+WindowRect HostRect(HWND host);
 
 // The height of a child menu bar: the frame's menu-bar height.
 int childmenuheight();

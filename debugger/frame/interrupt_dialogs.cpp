@@ -19,12 +19,14 @@ void FillIntCombo(HWND dialog, int control) {
         SendDlgItemMessageA(dialog, control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d->name));
 }
 
-std::string SaveFileName(const char* title, const char* filter, const char* name) {
-    // "Text(*.ext)" shows "Text(*.ext)" and lists "*.ext".
+std::string SaveFileName(const char* title, const char* filter, const char* name, const char* listed) {
+    // "Text(*.ext)" shows "Text(*.ext)" and lists "*.ext", or the pattern
+    // given.
     std::string description = filter;
     std::size_t open = description.find('('), close = description.find(')');
-    std::string pattern =
-        open != std::string::npos && close > open ? description.substr(open + 1, close - open - 1) : "*.*";
+    std::string pattern = listed                                              ? listed
+                          : open != std::string::npos && close > open ? description.substr(open + 1, close - open - 1)
+                                                                      : "*.*";
     std::string filters = description + '\0' + pattern + '\0' + "All Files(*.*)" + '\0' + "*.*" + '\0' + '\0';
     char path[MAX_PATH] = "";
     lstrcpynA(path, name, sizeof path);

@@ -16,8 +16,9 @@ void InterruptDialog(int id);
 void FillIntCombo(HWND dialog, int control);
 // The system's save dialog with a title, one filter "Text(*.ext)" (with
 // "All Files(*.*)" after it) and a default name: the path chosen, empty
-// when cancelled.
-std::string SaveFileName(const char* title, const char* filter, const char* name);
+// when cancelled. The filter lists "*.ext", or the pattern when one is
+// given.
+std::string SaveFileName(const char* title, const char* filter, const char* name, const char* pattern = nullptr);
 
 INT_PTR CALLBACK TimedIntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK LocationIntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -4,11 +4,30 @@
 // after windows.h
 #include <commdlg.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/services.h"
 
 namespace vy {
+
+PrintReader textlines(std::string text) {
+    auto lines = std::make_shared<std::vector<std::string>>();
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        lines->push_back(text.substr(at, end - at));
+        at = end;
+    }
+    auto next = std::make_shared<std::size_t>(0);
+    return [lines, next](bool first) -> const char* {
+        if (first) *next = 0;
+        return *next < lines->size() ? (*lines)[(*next)++].c_str() : nullptr;
+    };
+}
 
 bool printaborted;
 static HWND abortdialog;

@@ -32,6 +32,9 @@ extern std::unique_ptr<PrinterDevice> (*chooseprinter)();
 // Cancelled".
 void PrintText(const char* title, const PrintReader& reader);
 
+// A text handed to the printer line by line, each line with its "\n".
+PrintReader textlines(std::string text);
+
 // The abort procedure installed on the printer: lets waiting messages run
 // until none is left or the user aborted; nonzero to go on.
 BOOL CALLBACK PrintAbort(HDC dc, int code);

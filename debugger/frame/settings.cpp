@@ -6,13 +6,16 @@
 // after windows.h
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "debugger/engine/channels.h"
 #include "debugger/frame/frame.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/register_window.h"
 #include "debugger/views/source_window.h"
+#include "debugger/views/stack_window.h"
 #include "support/number_text.h"
 
 namespace vy {
@@ -173,9 +176,9 @@ struct LayoutWindow {
     HWND* window;
 };
 static const LayoutWindow layoutwindows[] = {
-    {"Registers",   310, nullptr},
+    {"Registers",   310, &hwndRegister},
     {"Command",     300, &hwndCmdFrame},
-    {"Stack",       330, nullptr},
+    {"Stack",       330, &hwndStack},
     {"Monitors",    340, nullptr},
     {"Disassembly", 320, nullptr},
 };
@@ -336,6 +339,16 @@ void ChooseFontCmd(int id) {
 
 // ---------------------------------------------------------------------------
 // Drawing and the end
+
+SIZE FontCell(HWND window, HFONT font) {
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return {std::max<LONG>(tm.tmAveCharWidth, 1), std::max<LONG>(tm.tmHeight + tm.tmExternalLeading, 1)};
+}
 
 void Draw3DFrame(HDC dc, const RECT& rect, bool sunken) {
     HPEN dark = CreatePen(PS_SOLID, 1, RGB(0x60, 0x60, 0x60));

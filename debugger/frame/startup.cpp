@@ -29,6 +29,8 @@
 #include "debugger/views/list_window.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/register_window.h"
+#include "debugger/views/stack_window.h"
 #include "debugger/views/symbol_window.h"
 #include "debugger/views/vars_window.h"
 
@@ -113,11 +115,13 @@ static const ClassRegistration registrations[] = {
     {"HOSTMENU",    RegisterChildMenuClass},
     {"DEBUGWIN",    registerdebugwin},
     {"SHADOW",      registershadow},
+    {"REGISTER",    RegisterRegClass},
     {"COMMAND",     RegisterCmdClasses},
     {"LIST",        RegisterListClass},
     {"PERF",        RegisterPerfClass},
     {"VYRWND",      RegisterSourceClass},
     {"MEMORY",      RegisterMemClass},
+    {"STACK",       RegisterStackClass},
     {"ASM",         RegisterAsmClass},
     {"VARS",        RegisterVarsClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
@@ -154,6 +158,8 @@ static void unregisterclasses() {
     UnregisterSourceClass();
     UnregisterMemClass();
     UnregisterAsmClass();
+    UnregisterStackClass();
+    UnregisterRegClass();
     UnregisterCmdClasses();
 }
 

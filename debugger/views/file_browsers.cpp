@@ -120,23 +120,7 @@ void SaveFunctionList() {
     if (!path.empty()) writelist(path, savedfunctionlist());
 }
 
-// A text handed to the printer line by line.
-static PrintReader linesof(std::string text) {
-    auto lines = std::make_shared<std::vector<std::string>>();
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        end = end == std::string::npos ? text.size() : end + 1;
-        lines->push_back(text.substr(at, end - at));
-        at = end;
-    }
-    auto next = std::make_shared<std::size_t>(0);
-    return [lines, next](bool first) -> const char* {
-        if (first) *next = 0;
-        return *next < lines->size() ? (*lines)[(*next)++].c_str() : nullptr;
-    };
-}
-
-void PrintFileList() { PrintText("Files List", linesof(savedfilelist())); }
+void PrintFileList() { PrintText("Files List", textlines(savedfilelist())); }
 
 void PrintFunctionList() {
     bool made = false;

@@ -231,13 +231,22 @@ static const ScrollKey scrollkeys[] = {
     {VK_LEFT, false, SB_LINELEFT}, {VK_RIGHT, false, SB_LINERIGHT},
 };
 
-void ViewKeyDown(HWND window, ViewRecord& r, WPARAM key) {
+bool scrollkeycode(WPARAM key, bool& vertical, int& code) {
     for (const ScrollKey& k : scrollkeys) {
         if (k.key != key) continue;
-        (k.vertical ? ViewVScroll : ViewHScroll)(window, r, k.code, 0);
-        (k.vertical ? ViewVScroll : ViewHScroll)(window, r, SB_ENDSCROLL, 0);
-        return;
+        vertical = k.vertical;
+        code = k.code;
+        return true;
     }
+    return false;
+}
+
+void ViewKeyDown(HWND window, ViewRecord& r, WPARAM key) {
+    bool vertical;
+    int code;
+    if (!scrollkeycode(key, vertical, code)) return;
+    (vertical ? ViewVScroll : ViewHScroll)(window, r, code, 0);
+    (vertical ? ViewVScroll : ViewHScroll)(window, r, SB_ENDSCROLL, 0);
 }
 
 void ViewScrollInput(HWND window, ViewRecord& r, UINT message, WPARAM wparam) {

@@ -84,6 +84,9 @@ void ViewRelayout(HWND window, ViewRecord& r);
 void ViewVScroll(HWND window, ViewRecord& r, int code, int thumb);
 void ViewHScroll(HWND window, ViewRecord& r, int code, int thumb);
 void ViewKeyDown(HWND window, ViewRecord& r, WPARAM key);
+// The scroll bar and code of a key that scrolls (Page Up and Down, Home,
+// End, the arrows); false for any other key.
+bool scrollkeycode(WPARAM key, bool& vertical, int& code);
 // A scroll bar's message (WM_VSCROLL, WM_HSCROLL) or a key (WM_KEYDOWN)
 // as every text view takes it.
 void ViewScrollInput(HWND window, ViewRecord& r, UINT message, WPARAM wparam);

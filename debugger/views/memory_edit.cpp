@@ -202,12 +202,4 @@ EditResult codechar(MemView& view, char ch, MemoryPort& port, const std::functio
     return EditResult::ended;
 }
 
-bool wholenumber(const std::string& text, uint32_t& value) {
-    if (text.empty()) return false;
-    int32_t out = 0;
-    int32_t used = scanlong(text.c_str(), static_cast<int32_t>(text.size()), out, 1);
-    value = static_cast<uint32_t>(out);
-    return used == static_cast<int32_t>(text.size());
-}
-
 }  // namespace vy

@@ -76,8 +76,4 @@ void placecodecursor(MemView& view, int32_t column, int32_t row);
 EditResult codechar(MemView& view, char ch, MemoryPort& port,
                     const std::function<void(MemView&)>& redraw);
 
-// A text read whole as a number in the automatic base ("0x", "0b", a
-// leading '0', else decimal); false for an empty text or one with more.
-bool wholenumber(const std::string& text, uint32_t& value);
-
 }  // namespace vy

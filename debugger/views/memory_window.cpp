@@ -452,16 +452,6 @@ static void arrow(HWND work, MemRecord& r, WPARAM key) {
 // ---------------------------------------------------------------------------
 // Dialogs
 
-// A number, else a symbol's value.
-static bool numberorsymbol(const std::string& text, uint32_t& value) {
-    if (wholenumber(text, value)) return true;
-    if (SymRec* s = text.empty() ? nullptr : rensym(text.c_str())) {
-        value = s->value;
-        return true;
-    }
-    return false;
-}
-
 // The configuration dialogs: VYRDATA_CONF, VYRASMDATA_CONF (no Bin, Ok
 // 728) and VYRDATA_FMT (no address). lParam: the proposed name or null.
 static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -568,50 +558,15 @@ void ConfigMemWindow() {
 void OpenDataMemWindow(const char* name) { opendata("VYRDATA_CONF", name); }
 void OpenAsmDataMemWindow(const char* name) { opendata("VYRASMDATA_CONF", name); }
 
-// The Address dialog of a window (WINREGUPDATE, "Data Window Address").
-static INT_PTR CALLBACK AddressDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    INT_PTR result;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    HWND work = reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG:
-        dialogopened(18);
-        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-        SetWindowTextA(dialog, "Data Window Address");
-        SetDlgItemTextA(dialog, 704, hexstr(memview(reinterpret_cast<HWND>(lparam))->start));
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case 707: {
-            uint32_t value;
-            if (SelectSymbolDialog(&value, dialog)) SetDlgItemTextA(dialog, 704, hexstr(value));
-            return TRUE;
-        }
-        case 708:
-            if (DialogBoxParamA(hinst, "FUNCSELECT", dialog, FuncBrowserDlgProc, 0) == 1 && !browsename.empty())
-                if (DebugEntry* f = functable(nullptr, browsename.c_str())) SetDlgItemTextA(dialog, 704, hexstr(f->addr));
-            return TRUE;
-        case 701:
-        case IDOK: {
-            uint32_t value;
-            if (!numberorsymbol(fieldtext(dialog, 704), value)) {
-                ErrorBeep();
-                return TRUE;
-            }
-            MemRecord* r = record(work);
-            r->view.start = value & 0xFFFF;
-            r->fullrefresh = 1;
-            std::string title = (r->view.kind == MEM_CODE ? "code:" : "data:") + std::string(hexstr(value & 0xFFFF));
-            SetWindowTextA(GetParent(work), title.c_str());
-            InvalidateRect(work, nullptr, TRUE);
-            dialogended(dialog, 1);
-            return TRUE;
-        }
-        case 702:
-        case IDCANCEL: dialogended(dialog, 0); return TRUE;
-        }
-    }
-    return FALSE;
+// The Address dialog of a window: a new start address and title.
+static void addressdialog(HWND work, MemRecord& r) {
+    AddressDialog("Data Window Address", 18, hexstr(r.view.start), [&](uint32_t value) {
+        r.view.start = value & 0xFFFF;
+        r.fullrefresh = 1;
+        std::string title = (r.view.kind == MEM_CODE ? "code:" : "data:") + std::string(hexstr(value & 0xFFFF));
+        SetWindowTextA(GetParent(work), title.c_str());
+        InvalidateRect(work, nullptr, TRUE);
+    });
 }
 
 static void formatdialog(HWND work, MemRecord& r) {
@@ -841,7 +796,7 @@ static LRESULT CALLBACK MemWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 361: DialogBoxParamA(hinst, "WINREGUPDATE", hwndFrame, AddressDlgProc, reinterpret_cast<LPARAM>(work)); break;
+        case 361: addressdialog(work, *r); break;
         case 362: if (r->view.kind == MEM_DATA) formatdialog(work, *r); break;
         case 363: if (r->view.kind == MEM_DATA) filldialog(); break;
         case 364: dumpmemory(*r, false); break;

@@ -22,6 +22,7 @@
 
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/tests/vars_program.h"
+#include "support/tests/test_system.h"
 #include "test_files.h"
 #include "ui_driver.h"
 
@@ -490,6 +491,38 @@ TEST_F(Vyrdbg, APcAlarmSetInItsDialogStopsTheNextStepAndTheLogHoldsTheStep) {
     EXPECT_NE(logged.find("istep"), std::string::npos) << logged;
 }
 
+// The register and stack windows opened by the start file on a recursive
+// program that cc11 builds: both follow the stop, the stack command prints
+// the stack window's texts, Show > Stack closes it again, and the layout
+// saved at the end keeps what was open; the command log holds the path.
+TEST_F(Vyrdbg, RegisterAndStackWindowsFromTheStartFileFollowARecursiveProgram) {
+    writefile(work + "\\fact.c",
+              "int fact(int n)\n{\n    if (n <= 1)\n        return 1;\n    return n * fact(n - 1);\n}\n"
+              "int main(void)\n{\n    return fact(3);\n}\n");
+    std::string bin = windowspath(VY_BIN_DIR);
+    ASSERT_EQ(vytest::system("cd /d \"" + work + "\" && \"" + bin + "\\cc11.exe\" -x -link -o fact.h11 fact.c >cc.txt 2>&1"), 0)
+        << readfile(work + "\\cc.txt");
+    std::string out = work + "\\stack.out", log = work + "\\windows.log";
+    std::string lines = "load " + work + "\\fact.h11\nb fact.c:4\ng\nwregs\nwstack\nstack\n";
+    startfile("output " + out + "\nrecord " + log + "\n" + lines);
+    Program program;
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(waituntil([&] { return findchild(frame, "REGWIN") && findchild(frame, "STACKWIN"); }, 20000));
+    EXPECT_TRUE(screenshot(frame, artefacts + "\\register_and_stack.png")) << "no picture taken";
+
+    sendanswering(program, frame, WM_COMMAND, 330, 0);
+    EXPECT_TRUE(waituntil([&] { return !findchild(frame, "STACKWIN"); }, 10000));
+    EXPECT_NE(findchild(frame, "REGWIN"), nullptr);
+    exit(program, frame);
+
+    EXPECT_NE(lf(readfile(out)).find("\nstack\nfact(1)\nfact(2)\nfact(3)\nmain()\n"), std::string::npos)
+        << readfile(out);
+    EXPECT_EQ(lf(readfile(log)), lines);
+    EXPECT_TRUE(hasline("LayOut", "Registers=YES"));
+    EXPECT_TRUE(hasline("LayOut", "Stack=NO"));
+}
+
 // ---------------------------------------------------------------------------
 // Every command of the frame menu reaches the dispatcher
 
@@ -531,7 +564,8 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
     }
     auto answer = [&](UINT id) { return answers[id].empty() ? std::string("none") : answers[id][0].title + ": " + answers[id][0].message; };
     EXPECT_EQ(answer(201), "none") << "go reports in the command window";
-    EXPECT_EQ(answer(310), "Error: Register window: not built into this debugger yet");
+    EXPECT_EQ(answer(310), "none") << "the register window opens";
+    EXPECT_EQ(answer(340), "Error: Monitors window: not built into this debugger yet");
     EXPECT_EQ(answer(1301), "Error: Utilities: not built into this debugger yet");
     EXPECT_EQ(answer(111), "none");
     EXPECT_EQ(answers[113].size(), 1u);

@@ -1,0 +1,169 @@
+// The stack window's entries on a recursive C program built by cc11 -x -link
+// and run in the engine: the entry texts, the stack command's printout and
+// the saved file; the list kept by the frames the target model pushes and
+// pops against the list rebuilt from the frames at every stop; the view
+// from an outer frame; the rows the window draws from its bottom up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "debugger/analysis/tests/compiled_program.h"
+#include "debugger/engine/commands.h"
+#include "debugger/engine/headless.h"
+#include "debugger/engine/tests/engine_fixture.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/frames.h"
+#include "debugger/views/stack_text.h"
+#include "debugger/views/tests/recursive_program.h"
+
+namespace vy {
+namespace {
+
+std::vector<std::string> texts(const StackList& list) {
+    std::vector<std::string> out;
+    for (const StackEntry& e : list.entries) out.push_back(e.text);
+    return out;
+}
+
+std::vector<std::string> rebuilt() {
+    StackList list;
+    stackrebuild(list, 0);
+    return texts(list);
+}
+
+class StackEntries : public EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        dir = sourcefolder("vyr-stack-", {{"fact.c", recursiveprogram}});
+        built = shell(dir, bin("cc11") + " -x -link -o prog.h11 fact.c") == 0;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadbuilt(dir, built));
+    }
+
+    static inline std::filesystem::path dir;
+    static inline bool built = false;
+};
+
+TEST_F(StackEntries, RecursionShowsEachCallNewestFirstAndTheStackCommandPrintsTheSame) {
+    run("b fact.c:5\ng\n");
+    StackList list;
+    stackrebuild(list, 0);
+    EXPECT_EQ(texts(list), (std::vector<std::string>{"fact(1)", "fact(2)", "fact(3)", "main()"}));
+    EXPECT_EQ(list.count, 4);
+    EXPECT_EQ(list.longest, 7);
+    EXPECT_EQ(curframe, topframe) << "a full rebuild selects the newest frame";
+    EXPECT_EQ(list.startframe, nullptr);
+
+    EXPECT_NE(run("stack\n").find("stack\nfact(1)\nfact(2)\nfact(3)\nmain()\n"), std::string::npos);
+    EXPECT_EQ(savedstacktext(list), "\n\t\tStack Layout\n\n\tfact(1)\n\tfact(2)\n\tfact(3)\n\tmain()\n");
+    EXPECT_EQ(stackprintlines(list), (std::vector<std::string>{"fact(1)\n", "fact(2)\n", "fact(3)\n", "main()\n"}));
+}
+
+TEST_F(StackEntries, AFunctionWithoutParametersShowsItsNameAndEmptyParentheses) {
+    run("b tick()\ng\n");
+    EXPECT_EQ(rebuilt(), (std::vector<std::string>{"tick()", "main()"}));
+}
+
+// The window's list follows the frames the target model pushes and pops
+// while it is shown: at every stop it equals the list rebuilt from the
+// frames.
+TEST_F(StackEntries, PushesAndPopsKeepTheListAsARebuildMakesIt) {
+    run("b main()\ng\n");
+    headless.stackwindow = true;
+    StackList list;
+    stackrebuild(list, 0);
+    headless.viewcalls.clear();
+    int pushes = 0, pops = 0;
+    std::size_t deepest = 0;
+    bool tickseen = false;
+    // Line steps down to fact(1), then instruction steps back up into main:
+    // a line step from "return 1;" returns into the middle of lines that
+    // have no line record left to stop at, and so runs on past main.
+    for (int step = 0; step < 400 && !(pops >= 4 && list.entries.size() == 1); ++step) {
+        docmd(deepest < 4 ? "step" : "istep", 1);
+        for (const std::string& call : headless.viewcalls) {
+            if (call == "StackWinPush") {
+                stackpush(list);
+                ++pushes;
+                // A new call stands at the head: the bottom line of the window.
+                EXPECT_EQ(list.entries.front().function, topframe->func->name);
+                tickseen = tickseen || list.entries.front().text == "tick()";
+            } else if (call == "StackWinPop") {
+                stackpop(list);
+                ++pops;
+            }
+        }
+        headless.viewcalls.clear();
+        deepest = std::max(deepest, list.entries.size());
+        ASSERT_EQ(texts(list), rebuilt()) << "after step " << step;
+    }
+    EXPECT_TRUE(tickseen);
+    EXPECT_EQ(deepest, 4u) << "main, fact(3), fact(2), fact(1)";
+    EXPECT_GE(pushes, 4);
+    EXPECT_GE(pops, 4);
+}
+
+TEST_F(StackEntries, AViewFromAnOuterFrameShowsThatFrameOutwards) {
+    run("b fact.c:5\ng\nmove /u\n");
+    FrameNode* selected = curframe;
+    ASSERT_NE(selected, topframe);
+    StackList list;
+    stackrebuild(list, 1);
+    EXPECT_EQ(texts(list), (std::vector<std::string>{"fact(2)", "fact(3)", "main()"}));
+    EXPECT_EQ(curframe, selected) << "the selected frame stays";
+    EXPECT_EQ(list.startframe, selected);
+    EXPECT_EQ(stackframeof(list, 0), selected) << "the bottom line is the selected frame's";
+    EXPECT_EQ(stackframeof(list, 2)->func->name, std::string("main"));
+    EXPECT_EQ(stackframeof(list, 3), nullptr);
+}
+
+TEST(StackRows, RowsCountFromTheBottomPastTheOffsetAndHiddenEntries) {
+    StackList list;
+    for (const char* text : {"main()", ".init()", "f(1)", "g(2)"}) {
+        StackEntry e;
+        e.function = std::string(text).substr(0, std::string(text).find('('));
+        e.text = text;
+        list.entries.push_front(e);
+        ++list.count;
+    }
+    // Newest first: g(2), f(1), .init(), main().
+    const int32_t full[] = {0, 1, 3, -1};
+    for (int32_t row = 0; row < 4; ++row) EXPECT_EQ(stackentryatrow(list, row), full[row]) << "row " << row;
+    list.voffset = 1;
+    EXPECT_EQ(stackentryatrow(list, 0), 1);
+    EXPECT_EQ(stackentryatrow(list, 1), 3);
+    EXPECT_EQ(stackentryatrow(list, 2), -1);
+    EXPECT_EQ(savedstacktext(list), "\n\t\tStack Layout\n\n\tg(2)\n\tf(1)\n\tmain()\n");
+
+    stackpop(list);
+    stackpop(list);
+    stackpop(list);
+    EXPECT_EQ(list.count, 1);
+    EXPECT_EQ(list.voffset, 1);
+    stackpop(list);
+    EXPECT_EQ(list.voffset, 0) << "the offset never passes the count";
+}
+
+TEST(StackRows, PoppingTheLongestTextMeasuresTheRestAgain) {
+    StackList list;
+    for (const char* text : {"main()", "fact(10)", "f(1)"}) {
+        StackEntry e;
+        e.text = text;
+        list.entries.push_front(e);
+        list.longest = std::max<int32_t>(list.longest, static_cast<int32_t>(e.text.size()));
+    }
+    list.hoffset = 8;
+    stackpop(list);
+    EXPECT_EQ(list.longest, 8) << "f(1) was not the longest";
+    stackpop(list);
+    EXPECT_EQ(list.longest, 6);
+    EXPECT_EQ(list.hoffset, 6) << "the offset never passes the longest";
+}
+
+}  // namespace
+}  // namespace vy
