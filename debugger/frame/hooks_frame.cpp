@@ -11,6 +11,7 @@
 #include "debugger/target/services.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/event_dialogs.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/memory_window.h"
 
@@ -38,6 +39,7 @@ void RegsChanged(int pcchanged) {
 void UpdateEventMarks(const Event* e) {
     AsmRedrawMarks();
     RedrawMemEventMarks();
+    RefreshEventsBrowsers();
 }
 void StaleStructWindows() {}
 void AmcBkptCheck(int number) {}
