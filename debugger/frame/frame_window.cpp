@@ -26,6 +26,7 @@
 #include "debugger/views/event_dialogs.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/monitor_window.h"
 #include "debugger/views/step_dialogs.h"
 #include "debugger/views/symbol_window.h"
 
@@ -341,6 +342,12 @@ static LRESULT memorymap(int, LPARAM, const char*) {
     return 0;
 }
 
+// The monitors window, opened and closed.
+static LRESULT monitorswindow(int, LPARAM, const char*) {
+    ShowMonitorWindow(MonitorWindow() ? 0 : 1);
+    return 0;
+}
+
 // The step-to dialogs, the events window and the event editors.
 static LRESULT stepdialog(int id, LPARAM, const char*) {
     StepToDialog(id);
@@ -393,7 +400,7 @@ static const FrameCommandRow commandrows[] = {
     {310,   310,   0,              standin,           "Register window"},
     {320,   320,   0,              disassembly,       nullptr},
     {330,   330,   0,              standin,           "Stack window"},
-    {340,   340,   0,              standin,           "Monitors window"},
+    {340,   340,   0,              monitorswindow,    nullptr},
     {360,   360,   0,              memorywindow,      nullptr},
     {382,   384,   0,              standin,           "Variables window"},
     {390,   390,   0,              statusbar,         nullptr},

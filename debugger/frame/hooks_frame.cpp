@@ -43,9 +43,6 @@ void UpdateEventMarks(const Event* e) {
 }
 void StaleStructWindows() {}
 void AmcBkptCheck(int number) {}
-void SetMonitorCount(uint32_t count) {}
-bool MonitorsWindowShown() { return false; }
-void RefreshMonitors(int erase) {}
 void IORegRefresh() {}
 void UpdateVarsWindows() {}
 void KernelUpdate() {}

@@ -29,6 +29,7 @@
 #include "debugger/views/list_window.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/monitor_window.h"
 #include "debugger/views/symbol_window.h"
 
 namespace vy {
@@ -118,6 +119,7 @@ static const ClassRegistration registrations[] = {
     {"VYRWND",      RegisterSourceClass},
     {"MEMORY",      RegisterMemClass},
     {"ASM",         RegisterAsmClass},
+    {"MONITOR",     RegisterMonitorClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -151,6 +153,7 @@ static void unregisterclasses() {
     UnregisterSourceClass();
     UnregisterMemClass();
     UnregisterAsmClass();
+    UnregisterMonitorClass();
     UnregisterCmdClasses();
 }
 

@@ -370,14 +370,12 @@ void BrowserLineClick(HWND window, int x, int y, WPARAM keys) {
         eventaction(window, e, shift && control ? 803 : shift ? 801 : 802);
         return;
     }
-    HMENU menu = LoadMenuA(hinst, "BKPTPOPUP");
-    HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
+    HMENU popup = popupmenus[POP_BKPT];
     if (!popup) return;
     EnableMenuItem(popup, 808, MF_BYCOMMAND | (e->kind == 't' ? MF_ENABLED : MF_GRAYED));
     POINT at{x, y};
     ClientToScreen(window, &at);
     int id = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, window, nullptr);
-    DestroyMenu(menu);
     if (id && (e = eventonline(line))) eventaction(window, e, id);
 }
 

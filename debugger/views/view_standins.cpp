@@ -16,5 +16,8 @@ void AsmSymbolCommand(HWND, int) {}
 void WordPopup(HWND, int, int) {}
 void DefineHint(HWND, const char*, const char*, bool) {}
 void BeginDrag(HWND, int, const char*) {}
+void VariableUpdateDialog(HWND, const char* expression) {
+    dberror({"Value update of ", expression ? expression : "", ": not built into this debugger yet"});
+}
 
 }  // namespace vy
