@@ -13,6 +13,7 @@
 #include "debugger/views/command_window.h"
 #include "debugger/views/event_dialogs.h"
 #include "debugger/views/source_window.h"
+#include "debugger/views/struct_window.h"
 #include "debugger/views/memory_window.h"
 
 namespace vy {
@@ -41,22 +42,11 @@ void UpdateEventMarks(const Event* e) {
     RedrawMemEventMarks();
     RefreshEventsBrowsers();
 }
-void StaleStructWindows() {}
 void AmcBkptCheck(int number) {}
 void IORegRefresh() {}
 void UpdateVarsWindows() {}
 void KernelUpdate() {}
 void RebuildStackWindow() {}
-
-// The structure and array browsers come with the views; until then the
-// engine's request for one says so.
-void BrowseStruct(ResultRecord* r, const char* name, char letter) {
-    dberror({"Structure browser: not built into this debugger yet\n"});
-}
-
-void BrowseArray(ResultRecord* r, const char* name, char letter) {
-    dberror({"Array browser: not built into this debugger yet\n"});
-}
 
 // Run control and the program commands: the disassembly pane, the register
 // and stack windows, the variables browser and sessions come with the views
@@ -72,7 +62,10 @@ void CreateStackWindow(int show) {
     if (show) dberror({"Stack window: not built into this debugger yet\n"});
 }
 void ShowAppTree(int show) {}
-void CloseAnalysisWindows() { ClosePerfWindows(); }
+void CloseAnalysisWindows() {
+    ClosePerfWindows();
+    CloseStructWindows();   // they keep records of the program's types
+}
 void KernelReset() {}
 void ShowVariables(FrameNode* frame, FileRec* file, int pointers, int addresses) {
     dberror({"Variables browser: not built into this debugger yet\n"});

@@ -30,6 +30,7 @@
 #include "debugger/views/source_window.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/monitor_window.h"
+#include "debugger/views/struct_window.h"
 #include "debugger/views/symbol_window.h"
 
 namespace vy {
@@ -120,6 +121,7 @@ static const ClassRegistration registrations[] = {
     {"MEMORY",      RegisterMemClass},
     {"ASM",         RegisterAsmClass},
     {"MONITOR",     RegisterMonitorClass},
+    {"STRUCT",      RegisterStructClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -154,6 +156,7 @@ static void unregisterclasses() {
     UnregisterMemClass();
     UnregisterAsmClass();
     UnregisterMonitorClass();
+    UnregisterStructClass();
     UnregisterCmdClasses();
 }
 

@@ -330,7 +330,7 @@ static void command(HWND window, const ViewRecord& r, int id) {
 // ---------------------------------------------------------------------------
 // The window
 
-static LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ViewRecord* r = viewrecord(window);
     switch (message) {
     case WM_CREATE:

@@ -70,6 +70,10 @@ void DestroyListWindow(HWND list);
 // Closes every list window (shut-down, a program load).
 void CloseListWindows();
 
+// The list window's procedure, to which windows that show list text the
+// same way hand what they do not take themselves.
+LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 // The double-click action of the list and variables windows: the link
 // under the point to the browsers' link action, else the word under it.
 void ListDoubleClick(HWND window, int x, int y, WPARAM keys);
