@@ -63,6 +63,17 @@ static void onoff(HWND dialog) {
     UpdateEventMarks(editing);
 }
 
+// What both editors answer alike: On/off and Cancel. True when the id was
+// one of these.
+static bool eventcommon(HWND dialog, int id) {
+    switch (id) {
+    case EC_ONOFF: onoff(dialog); return true;
+    case EC_CANCEL:
+    case IDCANCEL: dialogended(dialog, 0); return true;
+    default: return false;
+    }
+}
+
 static std::set<int> eventnumbers() {
     std::set<int> numbers;
     for (const Event* e = events; e; e = e->next) numbers.insert(e->number);
@@ -148,6 +159,7 @@ INT_PTR CALLBACK CodeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
         CheckRadioButton(dialog, EC_WHOLE, EC_ENTRY, wholechoice ? EC_WHOLE : EC_ENTRY);
         return TRUE;
     case WM_COMMAND:
+        if (eventcommon(dialog, LOWORD(wparam))) return TRUE;
         switch (LOWORD(wparam)) {
         case EC_WHOLE:
         case EC_ENTRY:
@@ -165,7 +177,6 @@ INT_PTR CALLBACK CodeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
         case EC_FUNCTION:
             if (HIWORD(wparam) == CBN_SELCHANGE) showlines(dialog, selectedcombo(dialog, EC_FUNCTION).c_str());
             break;
-        case EC_ONOFF: onoff(dialog); break;
         case EC_OK: {
             CodeEventForm f = readcodeform(dialog);
             std::string command;
@@ -177,8 +188,6 @@ INT_PTR CALLBACK CodeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
             dialogended(dialog, 1);
             break;
         }
-        case EC_CANCEL:
-        case IDCANCEL: dialogended(dialog, 0); break;
         }
         return TRUE;
     }
@@ -209,6 +218,7 @@ INT_PTR CALLBACK DataEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
                                 reinterpret_cast<LPARAM>(editing->name.c_str()));
         return TRUE;
     case WM_COMMAND:
+        if (eventcommon(dialog, LOWORD(wparam))) return TRUE;
         switch (LOWORD(wparam)) {
         case EC_FILE:
             if (HIWORD(wparam) == CBN_SELCHANGE) {
@@ -218,7 +228,6 @@ INT_PTR CALLBACK DataEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
                 datafile = fieldtext(dialog, EC_FILE);
             }
             break;
-        case EC_ONOFF: onoff(dialog); break;
         case EC_OK: {
             LRESULT n = SendDlgItemMessageA(dialog, EC_VARIABLE, CB_GETCURSEL, 0, 0);
             LocalRec* v = n == CB_ERR ? nullptr : GetNthVariable(static_cast<int>(n), datafile.c_str());
@@ -229,8 +238,6 @@ INT_PTR CALLBACK DataEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
             dialogended(dialog, 1);
             break;
         }
-        case EC_CANCEL:
-        case IDCANCEL: dialogended(dialog, 0); break;
         }
         return TRUE;
     }

@@ -65,6 +65,9 @@ HWND CreateListWindow(const char* title, uint16_t mode, uint16_t listkind, const
 // closes the half-made window. Null in both cases.
 HWND OpenListWindow(const char* title, uint16_t mode, uint16_t listkind, const char* filename, const char* what,
                     const char* kind, const std::function<bool(TextBuf&)>& fill);
+// An MDI child of the frame's client at its default place, or at `place`
+// (client coordinates); null when it cannot be made.
+HWND CreateMdiChild(const char* classname, const char* title, DWORD style, const RECT* place = nullptr);
 // Destroys a list window made by CreateListWindow (its host too).
 void DestroyListWindow(HWND list);
 // Closes every list window (shut-down, a program load).

@@ -243,16 +243,7 @@ void UnregisterMonitorClass() {
 HWND MonitorWindow() { return monwork; }
 
 static HWND openmonitors() {
-    MDICREATESTRUCTA mc{};
-    mc.szClass = "MONHOST";
-    mc.szTitle = "monitors";
-    mc.hOwner = hinst;
-    mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
-    if (tilemode == TILE_FREE && monrectset) {
-        mc.x = monrect.left, mc.y = monrect.top;
-        mc.cx = monrect.right - monrect.left, mc.cy = monrect.bottom - monrect.top;
-    }
-    auto host = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+    HWND host = CreateMdiChild("MONHOST", "monitors", 0, tilemode == TILE_FREE && monrectset ? &monrect : nullptr);
     if (!host) return nullptr;
     MDIUpdate();
     RECT client;

@@ -66,14 +66,7 @@ static void openbrowser(ResultRecord* value, const char* name, char letter, bool
         return;
     }
     std::string title = browsertitle(name, value->address, getcycles());
-    MDICREATESTRUCTA mc{};
-    mc.szClass = "STRUCTWIN";
-    mc.szTitle = title.c_str();
-    mc.hOwner = hinst;
-    mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
-    mc.style = WS_VSCROLL | WS_HSCROLL;
-    auto window = hwndClient ? reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)))
-                             : nullptr;
+    HWND window = CreateMdiChild("STRUCTWIN", title.c_str(), WS_VSCROLL | WS_HSCROLL);
     auto* r = window ? new (std::nothrow) StructRecord : nullptr;
     if (!r) {
         if (window) closebrowser(window);

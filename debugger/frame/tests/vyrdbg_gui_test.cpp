@@ -449,6 +449,68 @@ TEST_F(Vyrdbg, APcAlarmSetInItsDialogStopsTheNextStepAndTheLogHoldsTheStep) {
 }
 
 // ---------------------------------------------------------------------------
+// Step-to dialogs, event editors, the events window and a structure browser
+
+// The dialog of that title that the program shows, waited for.
+static HWND waitdialog(const Program& program, const std::string& title) {
+    HWND found = nullptr;
+    waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (d.title == title) found = d.window;
+            return found != nullptr;
+        },
+        20000);
+    return found;
+}
+
+TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
+    vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
+    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    std::string log = work + "\\dialogs.log";
+    DeleteFileA(log.c_str());
+    Program program;
+    HWND edit = nullptr;
+    HWND frame = startloaded(program, edit);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(type(program, edit, "record " + log + "\r"));
+
+    // Events > Code Event with only an address, then Events > Browse.
+    PostMessageA(frame, WM_COMMAND, 805, 0);
+    HWND dialog = waitdialog(program, "Code Event Editor");
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemTextA(dialog, 119, "0x1000");
+    SendMessageA(GetDlgItem(dialog, 150), BM_CLICK, 0, 0);
+    EXPECT_TRUE(waituntil([&] { return !IsWindow(dialog); }, 10000));
+    sendanswering(program, frame, WM_COMMAND, 621, 0);
+    HWND events = nullptr;
+    EXPECT_TRUE(waituntil(
+        [&] {
+            for (HWND w : program.allwindows())
+                if (textof(w) == "BREAKPOINTS") events = w;
+            return events != nullptr;
+        },
+        10000));
+    EXPECT_TRUE(screenshot(frame, artefacts + "\\events_browser.png")) << "no picture taken";
+
+    // Debug > Step Until, "Assembler" and a count: one instruction (last:
+    // a dialog opened while a command runs is not the user's top level).
+    PostMessageA(frame, WM_COMMAND, 206, 0);
+    dialog = waitdialog(program, "Step Editor");
+    ASSERT_NE(dialog, nullptr);
+    SendMessageA(GetDlgItem(dialog, 110), BM_CLICK, 0, 0);
+    SetDlgItemTextA(dialog, 107, "1");
+    SendMessageA(GetDlgItem(dialog, 120), BM_CLICK, 0, 0);
+    EXPECT_TRUE(waituntil([&] { return !IsWindow(dialog); }, 10000));
+    EXPECT_TRUE(type(program, edit, "record\r"));
+    exit(program, frame);
+    std::string logged = lf(readfile(log));
+    EXPECT_NE(logged.find("istep 1\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("break  @0x1000 {}\n"), std::string::npos) << logged;
+}
+
+// ---------------------------------------------------------------------------
 // Every command of the frame menu reaches the dispatcher
 
 // The command ids of the frame menu, read from the program's resources.

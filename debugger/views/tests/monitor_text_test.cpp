@@ -3,32 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "data_program.h"
 #include "debugger/engine/monitors.h"
 #include "debugger/engine/names.h"
-#include "debugger/target/messages.h"
+#include "debugger/engine/tests/local_names.h"
 
 namespace vy {
 namespace {
-
-// Names that also know r, an int local held in a register (no address to
-// read), and gone, a variable out of scope when evaluated.
-class MonitorNames : public ProgramNames {
-public:
-    int variable(const char* file, const char* function, const char* name, bool evaluate, VarRef& var) override {
-        if (std::strcmp(name, "r") == 0) {
-            var = {0, 24, nullptr, 0, 4};
-            return MSG_NOTADDRESSABLE;
-        }
-        if (std::strcmp(name, "gone") == 0) {
-            var = {0x300, 24, nullptr, 0, 1};
-            return evaluate ? MSG_NOACCESS : 0;
-        }
-        return ProgramNames::variable(file, function, name, evaluate, var);
-    }
-};
 
 class MonitorTextTest : public DataProgramTest {
 protected:
@@ -51,7 +32,7 @@ protected:
         }
         return text;
     }
-    MonitorNames names_;
+    LocalNames names_;
 };
 
 TEST_F(MonitorTextTest, EachMonitorShowsItsLine) {
