@@ -510,6 +510,40 @@ TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
     EXPECT_NE(logged.find("break  @0x1000 {}\n"), std::string::npos) << logged;
 }
 
+// A monitor and an array typed in the command window: the monitors window
+// opens and closes by its menu item, `x` opens an array browser, and the
+// log holds what was typed.
+TEST_F(Vyrdbg, MonitorsAndBrowsersFollowTypedCommands) {
+    vy::progbuild::Program p = vy::viewprogram();
+    p.files[0].globals = {vy::progbuild::var("total", 6, 0x300, 24), vy::progbuild::var("arr", 6, 0x310, 0xC0000000 | 24, {3})};
+    vy::progbuild::Built built = vy::progbuild::build(p);
+    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    std::string log = work + "\\views.log";
+    DeleteFileA(log.c_str());
+    Program program;
+    HWND edit = nullptr;
+    HWND frame = startloaded(program, edit);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(type(program, edit, "record " + log + "\r"));
+    auto titled = [&](const std::string& prefix) {
+        HWND found = nullptr;
+        for (HWND w : program.allwindows())
+            if (textof(w).rfind(prefix, 0) == 0) found = w;
+        return found;
+    };
+    EXPECT_TRUE(type(program, edit, "monit total\r"));
+    EXPECT_TRUE(waituntil([&] { return titled("monitors") != nullptr; }, 10000)) << "a monitor opens the window";
+    EXPECT_TRUE(screenshot(frame, artefacts + "\\monitors.png")) << "no picture taken";
+    sendanswering(program, frame, WM_COMMAND, 340, 0);
+    EXPECT_TRUE(waituntil([&] { return titled("monitors") == nullptr; }, 10000)) << "Monitors closes it";
+    EXPECT_TRUE(type(program, edit, "eval arr\r"));
+    EXPECT_EQ(titled("arr  [0x310  ] (Time: "), nullptr) << "typed in the command window, the array prints inline";
+    EXPECT_TRUE(type(program, edit, "record\r"));
+    exit(program, frame);
+    EXPECT_EQ(lf(readfile(log)), "monit total\neval arr\nrecord\n");
+}
+
 // ---------------------------------------------------------------------------
 // Every command of the frame menu reaches the dispatcher
 
