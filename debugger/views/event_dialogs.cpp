@@ -202,13 +202,21 @@ static void fillvariables(HWND dialog) {
     FillVariableCombo(dialog, EC_VARIABLE, datafile.c_str());
 }
 
+// The file whose file-level variables hold the name, or "*.*".
+static std::string fileofvariable(const std::string& name) {
+    for (FileRec* f = filelist; morefiles(f); f = f->next)
+        for (int n = 0; LocalRec* v = GetNthVariable(n, f->name); ++n)
+            if (v->name && name == v->name) return f->name;
+    return "*.*";
+}
+
 INT_PTR CALLBACK DataEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     INT_PTR result = 0;
     if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG:
         FillFileCombo(dialog, EC_FILE, true);
-        datafile = "*.*";
+        datafile = editing ? fileofvariable(editing->name) : "*.*";
         setfield(dialog, EC_FILE, datafile);
         fillvariables(dialog);
         eventopened(dialog, 21);

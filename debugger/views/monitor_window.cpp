@@ -171,6 +171,7 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
         delete r;
         break;
     case WM_SIZE:
+        if (wparam == SIZE_RESTORED || wparam == SIZE_MAXIMIZED) keeprect(GetParent(window));
         if (r) {
             ViewClientSize(window, *r);
             ViewRelayout(window, *r);

@@ -221,6 +221,20 @@ TEST_F(EventDialogs, TheDataEditorBreaksOnTheChosenVariableAndTheTimeEditorRunsN
     }));
     EXPECT_TRUE(dialog("Time Event Editor", [] { command(807); }, [&](HWND d) { press(d, 150); }));
     EXPECT_EQ(logged(), (std::vector<std::string>{"dbreak /T:A  total"}));
+    // Editing it shows its variable with the file that holds it.
+    Event* data = event(2);
+    ASSERT_NE(data, nullptr);
+    std::string file, variable;
+    EXPECT_TRUE(dialog("Data Event Editor", [&] { EditEventDialog(frame(), 0, data); }, [&](HWND d) {
+        char text[64] = "";
+        GetDlgItemTextA(d, 610, text, sizeof text);
+        file = text;
+        GetDlgItemTextA(d, 615, text, sizeof text);
+        variable = text;
+        press(d, 151);
+    }));
+    EXPECT_EQ(file, "main.c");
+    EXPECT_EQ(variable, "total");
 }
 
 // ---------------------------------------------------------------------------
