@@ -10,6 +10,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/memory.h"
+#include "debugger/target/registers.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/tests/two_file_program.h"
@@ -128,13 +129,18 @@ TEST_F(StructBrowsers, ARunClosesAutomaticBrowsersAndCrossesOutManualOnes) {
     HWND manual = browse("s");
     ASSERT_NE(manual, nullptr);
     send(manual, WM_SYSCOMMAND, 4112);   // &Manual Remove
-    StaleStructWindows();
+    // One instruction of a loop at 0x9000: nop; bra 0x9000.
+    wrbyte(0x9000, 0x01), wrbyte(0x9001, 0x20), wrbyte(0x9002, 0xFD);
+    setreg(REG_PC, 0x9000);
+    docmd("istep", 1);
     pump();
     EXPECT_FALSE(IsWindow(automatic));
     ASSERT_TRUE(IsWindow(manual));
     uint32_t beeps = errorbeeps;
     send(manual, WM_LBUTTONDBLCLK, 0, at(manual, 1, 6));
     EXPECT_EQ(errorbeeps, beeps + 1) << "a stale browser refuses an update";
+    SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(manual), 0);   // the run showed the source
+    pump();
     Picture p = Picture::onscreen(manual);
     EXPECT_EQ(p.at(p.width() / 2, p.height() / 2), RGB(0, 0, 0)) << "crossed out";
     Picture::onscreen(manual, true).save(work() + "\\stale_browser.png");
