@@ -1,6 +1,7 @@
 // The monitors window in the debugger's own process, on the views'
 // two-file program with the globals total (0x0300) and arr[3] (0x0310).
 #include <string>
+#include <vector>
 
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
@@ -88,6 +89,11 @@ TEST_F(MonitorWindow, ShiftDoubleClickDeletesAndThePopUpsItemsChangeTheMonitor) 
     send(window(), WM_COMMAND, 348);   // &Hexadecimal
     EXPECT_EQ(monitorcount, 1u) << "the format changes the monitor; no second one";
     EXPECT_EQ(findmonit(2)->value, "(2) arr[2] = 0xc");
+    std::vector<WindowInfo> boxes;
+    send(window(), WM_COMMAND, 341, 0, &boxes);   // Address &of
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Address of");
+    EXPECT_NE(boxes[0].message.find("&arr[2] = 0x314"), std::string::npos) << boxes[0].message;
     send(window(), WM_COMMAND, 343);   // &Address of
     EXPECT_EQ(findmonit(2)->text, "&arr[2]");
     EXPECT_EQ(findmonit(2)->value, "(2) &arr[2] = 0x314");
