@@ -8,6 +8,7 @@
 #include "debugger/engine/monitors.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/target/memory.h"
+#include "debugger/target/registers.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/monitor_window.h"
 #include "debugger/views/tests/two_file_program.h"
@@ -66,7 +67,11 @@ TEST_F(MonitorWindow, MonitorsOpenItAndEachLineShowsItsState) {
     RefreshMonitors(1);
     RunState = 0;
     EXPECT_EQ(findmonit(1)->value, "(1) total = 5");
-    RefreshMonitors(0);
+    // After a step the lines are evaluated anew.
+    wrbyte(0x9000, 0x01), wrbyte(0x9001, 0x20), wrbyte(0x9002, 0xFD);
+    setreg(REG_PC, 0x9000);
+    docmd("istep", 1);
+    pump();
     EXPECT_EQ(findmonit(1)->value, "(1) total = 6");
 
     // The saved list.
