@@ -448,6 +448,19 @@ void UnregisterListClass() {
     UnregisterClassA("LISTWIN", hinst);
 }
 
+bool RegisterViewClass(const char* name, WNDPROC proc, const char* icon, UINT style) {
+    WNDCLASSA wc{};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = hinst;
+    wc.hIcon = LoadIconA(hinst, icon);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = name;
+    return RegisterClassA(&wc) != 0;
+}
+
 HWND CreateMdiChild(const char* classname, const char* title, DWORD style, const RECT* place) {
     if (!hwndClient) return nullptr;
     MDICREATESTRUCTA mc{};

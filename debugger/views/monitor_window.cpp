@@ -220,16 +220,7 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
 
 bool RegisterMonitorClass() {
     monmenu = LoadMenuA(hinst, "GENERIC_MENU2");
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = MonitorWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = hinst;
-    wc.hIcon = LoadIconA(hinst, "MONIcon");
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "MONWIN";
-    monregistered = monmenu && RegisterClassA(&wc) != 0;
+    monregistered = monmenu && RegisterViewClass("MONWIN", MonitorWndProc, "MONIcon", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
     return monregistered;
 }
 

@@ -233,18 +233,7 @@ static LRESULT CALLBACK StructWndProc(HWND window, UINT message, WPARAM wparam, 
     return ListWndProc(window, message, wparam, lparam);
 }
 
-bool RegisterStructClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StructWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = hinst;
-    wc.hIcon = LoadIconA(hinst, "VIEWIcon");
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "STRUCTWIN";
-    return RegisterClassA(&wc) != 0;
-}
+bool RegisterStructClass() { return RegisterViewClass("STRUCTWIN", StructWndProc, "VIEWIcon", CS_DBLCLKS); }
 
 void UnregisterStructClass() {
     CloseStructWindows();

@@ -76,6 +76,17 @@ protected:
         return frame;
     }
 
+    // Runs vyrdbg on the program, written as view.o, with the command log
+    // of `log` (in the work folder) recording; the frame, or null.
+    HWND startrecording(Program& program, HWND& edit, const vy::progbuild::Program& loaded, const std::string& log) {
+        vy::progbuild::Built built = vy::progbuild::build(loaded);
+        writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+        DeleteFileA((work + "\\" + log).c_str());
+        HWND frame = startloaded(program, edit);
+        if (frame && edit) EXPECT_TRUE(type(program, edit, "record " + work + "\\" + log + "\r"));
+        return edit ? frame : nullptr;
+    }
+
     // Runs vyrdbg on a start file that ends it; its exit status.
     DWORD runtoend(const std::string& arguments = "") {
         Program program;
@@ -465,16 +476,10 @@ static HWND waitdialog(const Program& program, const std::string& title) {
 }
 
 TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
-    vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
-    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
-    std::string log = work + "\\dialogs.log";
-    DeleteFileA(log.c_str());
     Program program;
     HWND edit = nullptr;
-    HWND frame = startloaded(program, edit);
+    HWND frame = startrecording(program, edit, vy::viewprogram(), "dialogs.log");
     ASSERT_NE(frame, nullptr);
-    ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(type(program, edit, "record " + log + "\r"));
 
     // Events > Code Event with only an address, then Events > Browse.
     PostMessageA(frame, WM_COMMAND, 805, 0);
@@ -505,7 +510,7 @@ TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
     EXPECT_TRUE(waituntil([&] { return !IsWindow(dialog); }, 10000));
     EXPECT_TRUE(type(program, edit, "record\r"));
     exit(program, frame);
-    std::string logged = lf(readfile(log));
+    std::string logged = lf(readfile(work + "\\dialogs.log"));
     EXPECT_NE(logged.find("istep 1\n"), std::string::npos) << logged;
     EXPECT_NE(logged.find("break  @0x1000 {}\n"), std::string::npos) << logged;
 }
@@ -516,16 +521,10 @@ TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
 TEST_F(Vyrdbg, MonitorsAndBrowsersFollowTypedCommands) {
     vy::progbuild::Program p = vy::viewprogram();
     p.files[0].globals = {vy::progbuild::var("total", 6, 0x300, 24), vy::progbuild::var("arr", 6, 0x310, 0xC0000000 | 24, {3})};
-    vy::progbuild::Built built = vy::progbuild::build(p);
-    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
-    std::string log = work + "\\views.log";
-    DeleteFileA(log.c_str());
     Program program;
     HWND edit = nullptr;
-    HWND frame = startloaded(program, edit);
+    HWND frame = startrecording(program, edit, p, "views.log");
     ASSERT_NE(frame, nullptr);
-    ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(type(program, edit, "record " + log + "\r"));
     auto titled = [&](const std::string& prefix) {
         HWND found = nullptr;
         for (HWND w : program.allwindows())
@@ -541,7 +540,7 @@ TEST_F(Vyrdbg, MonitorsAndBrowsersFollowTypedCommands) {
     EXPECT_EQ(titled("arr  [0x310  ] (Time: "), nullptr) << "typed in the command window, the array prints inline";
     EXPECT_TRUE(type(program, edit, "record\r"));
     exit(program, frame);
-    EXPECT_EQ(lf(readfile(log)), "monit total\neval arr\nrecord\n");
+    EXPECT_EQ(lf(readfile(work + "\\views.log")), "monit total\neval arr\nrecord\n");
 }
 
 // ---------------------------------------------------------------------------
