@@ -274,6 +274,14 @@ TEST_F(EventDialogs, TheEventsWindowListsSavesAndActsOnItsLines) {
     EXPECT_EQ(event(2)->active, 0u);
     EXPECT_EQ(r->text.text().substr(0, 1), "\x0F");
     EXPECT_NE(std::string(r->text.text()).find("\x0E(2)"), std::string::npos);
+    // Both keys open the line's event in its editor.
+    EXPECT_TRUE(dialog("Code Event Editor", [&] { send(window, WM_LBUTTONDBLCLK, MK_SHIFT | MK_CONTROL, MAKELPARAM(20, 2)); },
+                       [&](HWND d) {
+                           char text[32] = "";
+                           GetDlgItemTextA(d, 119, text, sizeof text);
+                           EXPECT_STREQ(text, "0x1000");
+                           press(d, 151);
+                       }));
     send(window, WM_LBUTTONDBLCLK, MK_CONTROL, MAKELPARAM(20, 2));
     EXPECT_EQ(event(1), nullptr);
     std::vector<std::string> lines = logged();
