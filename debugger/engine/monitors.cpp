@@ -174,14 +174,19 @@ bool monitorvalue(const LiveMonitor& monitor, std::string& value) {
         xfree(r);
         return inregister;
     }
-    // Printed into the monitors' capture, which is given back as it was.
-    auto saved = std::make_unique<CaptureBuffer>(capture2);
-    const char* out = WinStartFakeIo2();
-    putresult(r, monitor.letter);
-    value = out;
-    capture2 = *saved;
+    value = printedvalue(r, monitor.letter);
     xfree(r);
     return true;
+}
+
+// Printed into the monitors' capture, which is given back as it was.
+std::string printedvalue(ResultRecord* r, char letter) {
+    auto saved = std::make_unique<CaptureBuffer>(capture2);
+    const char* out = WinStartFakeIo2();
+    putresult(r, letter);
+    std::string value = out;
+    capture2 = *saved;
+    return value;
 }
 
 void clearmonitors() {

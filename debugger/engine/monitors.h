@@ -11,7 +11,8 @@ struct ResultRecord;
 
 struct MonitorRecord {
     MonitorRecord* next;
-    std::string value;      // the value text last shown (the monitors window's)
+    std::string value;      // the line last shown (the monitors window's)
+    uint32_t error;         // nonzero: its last evaluation failed (drawn grey)
     uint32_t number;        // 1 upwards, the smallest free
     uint32_t on;            // 1 shown, 0 switched off
     uint32_t celladdress;   // a memory-cell monitor's address
@@ -46,6 +47,8 @@ const char* monittext(uint32_t number);
 void setmonfmt(MonitorRecord* m, char letter);
 // Writes each monitor as the command that makes it again.
 void writemonits(std::FILE* file);
+// A value printed by putresult with a letter, as text.
+std::string printedvalue(ResultRecord* r, char letter);
 // Deletes every monitor without a message.
 void clearmonitors();
 

@@ -24,9 +24,12 @@
 #include "debugger/target/typed_values.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/event_dialogs.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/popup_menus.h"
+#include "debugger/views/monitor_window.h"
+#include "debugger/views/step_dialogs.h"
 #include "debugger/views/symbol_window.h"
 #include "debugger/views/vars_window.h"
 
@@ -371,6 +374,28 @@ static LRESULT monitorselection(int, LPARAM, const char*) {
     return 0;
 }
 
+// The monitors window, opened and closed.
+static LRESULT monitorswindow(int, LPARAM, const char*) {
+    ShowMonitorWindow(MonitorWindow() ? 0 : 1);
+    return 0;
+}
+
+// The step-to dialogs, the events window and the event editors.
+static LRESULT stepdialog(int id, LPARAM, const char*) {
+    StepToDialog(id);
+    return 0;
+}
+
+static LRESULT eventsbrowser(int, LPARAM, const char*) {
+    BrowseBreakpoints();
+    return 0;
+}
+
+static LRESULT eventeditor(int id, LPARAM, const char*) {
+    EditEventDialog(hwndFrame, id, nullptr);
+    return 0;
+}
+
 // Every command id of the debugger, in the order of the design's table.
 static const FrameCommandRow commandrows[] = {
     {1,     1,     0,              stop,              nullptr},
@@ -390,24 +415,24 @@ static const FrameCommandRow commandrows[] = {
     {180,   184,   REFUSEDRUNNING, standin,           "Recent files"},
     {190,   193,   0,              tile,              nullptr},
     {201,   201,   REFUSEDRUNNING, runtext,           "go"},
-    {202,   202,   REFUSEDRUNNING, standin,           "Step-to dialog"},
+    {202,   202,   REFUSEDRUNNING, stepdialog,        nullptr},
     {203,   203,   REFUSEDRUNNING, runtext,           "step"},
     {204,   204,   REFUSEDRUNNING, runtext,           "istep"},
     {205,   205,   REFUSEDRUNNING, runtext,           "ostep"},
-    {206,   206,   REFUSEDRUNNING, standin,           "Step-to dialog"},
+    {206,   206,   REFUSEDRUNNING, stepdialog,        nullptr},
     {207,   207,   REFUSEDRUNNING, runtextone,        "go"},
     {208,   208,   REFUSEDRUNNING, gofromreset,       nullptr},
     {209,   209,   REFUSEDRUNNING, runtextone,        "zero /r"},
     {210,   210,   0,              animatestep,       nullptr},
     {211,   211,   REFUSEDRUNNING, runtext,           "mstep"},
-    {212,   213,   REFUSEDRUNNING, standin,           "Step-to dialog"},
+    {212,   213,   REFUSEDRUNNING, stepdialog,        nullptr},
     {221,   222,   0,              interruptmenu,     nullptr},
     {224,   227,   0,              interruptmenu,     nullptr},
     {300,   300,   0,              commandwindow,     nullptr},
     {310,   310,   0,              registerwindow,    nullptr},
     {320,   320,   0,              disassembly,       nullptr},
     {330,   330,   0,              stackwindow,       nullptr},
-    {340,   340,   0,              standin,           "Monitors window"},
+    {340,   340,   0,              monitorswindow,    nullptr},
     {360,   360,   0,              memorywindow,      nullptr},
     {382,   384,   0,              varspane,          nullptr},
     {390,   390,   0,              statusbar,         nullptr},
@@ -418,7 +443,7 @@ static const FrameCommandRow commandrows[] = {
     {451,   452,   0,              executionmode,     nullptr},
     {460,   463,   0,              radixchoice,       nullptr},
     {620,   620,   0,              filedialog,        nullptr},
-    {621,   621,   0,              standin,           "Events browser"},
+    {621,   621,   0,              eventsbrowser,     nullptr},
     {622,   622,   0,              functiondialog,    nullptr},
     {625,   625,   0,              anysource,         nullptr},
     {626,   626,   0,              standin,           "Browsers"},
@@ -430,7 +455,7 @@ static const FrameCommandRow commandrows[] = {
     {670,   670,   0,              symbolbrowser,     nullptr},
     {671,   672,   0,              symbolslist,       nullptr},
     {703,   703,   0,              monitorselection,  nullptr},
-    {804,   807,   0,              standin,           "Event editor"},
+    {804,   807,   0,              eventeditor,       nullptr},
     {810,   812,   0,              alarmdialog,       nullptr},
     {1001,  1002,  0,              performance,       nullptr},
     {1010,  1012,  0,              performance,       nullptr},

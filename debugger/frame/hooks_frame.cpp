@@ -15,8 +15,10 @@
 #include "debugger/target/services.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/event_dialogs.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/stack_window.h"
+#include "debugger/views/struct_window.h"
 #include "debugger/views/memory_window.h"
 
 namespace vy {
@@ -44,29 +46,19 @@ void SourcePathChanged() { SourceReloadAfterPath(); }
 void UpdateEventMarks(const Event* e) {
     AsmRedrawMarks();
     RedrawMemEventMarks();
+    RefreshEventsBrowsers();
 }
-void StaleStructWindows() {}
 void AmcBkptCheck(int number) {}
-void SetMonitorCount(uint32_t count) {}
-bool MonitorsWindowShown() { return false; }
-void RefreshMonitors(int erase) {}
 void IORegRefresh() {}
 void KernelUpdate() {}
-
-// The structure and array browsers come with the views; until then the
-// engine's request for one says so.
-void BrowseStruct(ResultRecord* r, const char* name, char letter) {
-    dberror({"Structure browser: not built into this debugger yet\n"});
-}
-
-void BrowseArray(ResultRecord* r, const char* name, char letter) {
-    dberror({"Array browser: not built into this debugger yet\n"});
-}
 
 // Run control and the program commands: sessions come with the session
 // files; until then the commands that need them say so.
 void ShowAppTree(int show) {}
-void CloseAnalysisWindows() { ClosePerfWindows(); }
+void CloseAnalysisWindows() {
+    ClosePerfWindows();
+    CloseStructWindows();   // they keep records of the program's types
+}
 void KernelReset() {}
 void WriteSession(const char* path, int session) {
     dberror({"Sessions and layouts: not built into this debugger yet\n"});

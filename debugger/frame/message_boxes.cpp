@@ -102,6 +102,9 @@ void ShowRunState(bool running) {
     GrayMemAddressItems(running);
     SetCursor(LoadCursor(nullptr, running ? IDC_WAIT : IDC_ARROW));
     if (bar) DrawMenuBar(hwndFrame);
+    // The monitors kept their texts while the target ran; at the stop they
+    // show their values again.
+    if (!running && MonitorsWindowShown()) RefreshMonitors(0);
 }
 
 void EnableProgramMenus(bool loaded) {

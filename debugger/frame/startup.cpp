@@ -31,6 +31,8 @@
 #include "debugger/views/memory_window.h"
 #include "debugger/views/register_window.h"
 #include "debugger/views/stack_window.h"
+#include "debugger/views/monitor_window.h"
+#include "debugger/views/struct_window.h"
 #include "debugger/views/symbol_window.h"
 #include "debugger/views/vars_window.h"
 
@@ -124,6 +126,8 @@ static const ClassRegistration registrations[] = {
     {"STACK",       RegisterStackClass},
     {"ASM",         RegisterAsmClass},
     {"VARS",        RegisterVarsClass},
+    {"MONITOR",     RegisterMonitorClass},
+    {"STRUCT",      RegisterStructClass},
     {"DISABLEDBOX", [] { return RegisterDisabledBox() != 0; }},
     {"GROUP3D",     [] { return RegisterGroup3D() != 0; }},
     {"GENEDIT",     [] { return RegisterGenEdit() != 0; }},
@@ -160,6 +164,8 @@ static void unregisterclasses() {
     UnregisterAsmClass();
     UnregisterStackClass();
     UnregisterRegClass();
+    UnregisterMonitorClass();
+    UnregisterStructClass();
     UnregisterCmdClasses();
 }
 

@@ -79,8 +79,7 @@ void LinkAction(const std::string& link, HWND window, int x, int y, WPARAM keys)
 // ---------------------------------------------------------------------------
 // Saving and printing
 
-// The save dialog of a list: the path chosen, empty when cancelled.
-static std::string savename(const char* filter) {
+std::string savename(const char* filter, const char* title) {
     char name[MAX_PATH] = "";
     OPENFILENAMEA of{};
     of.lStructSize = sizeof of;
@@ -89,14 +88,12 @@ static std::string savename(const char* filter) {
     of.nFilterIndex = 1;
     of.lpstrFile = name;
     of.nMaxFile = sizeof name;
-    of.lpstrTitle = "File List";
+    of.lpstrTitle = title;
     of.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     return GetOpenFileNameA(&of) ? name : "";
 }
 
-// Writes a text file under the wait cursor; `made` tells whether it was
-// opened (and so is this run's).
-static bool writetext(const std::string& path, const std::string& text, bool* made = nullptr) {
+bool writetext(const std::string& path, const std::string& text, bool* made) {
     BeginWait();
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (made) *made = f != nullptr;

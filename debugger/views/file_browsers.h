@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "debugger/frame/print_text.h"
+
 namespace vy {
 
 // Browse > File List (640), Browse > Function List (650) and the function
@@ -26,6 +28,12 @@ void SaveFileList();
 void PrintFileList();
 void SaveFunctionList();
 void PrintFunctionList();
+
+// What the views' Save and Print share: the save dialog of a list with
+// its filter (the path chosen, empty when cancelled); a text file written
+// under the wait cursor (`made`: it was opened, and so is this run's).
+std::string savename(const char* filter, const char* title = "File List");
+bool writetext(const std::string& path, const std::string& text, bool* made = nullptr);
 
 // The print spool of long lists, in the current directory.
 inline constexpr const char* SPOOLFILE = "VYR_TEMP.VYR";

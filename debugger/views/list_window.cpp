@@ -339,7 +339,7 @@ static void command(HWND window, const ViewRecord& r, int id) {
 // ---------------------------------------------------------------------------
 // The window
 
-static LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ViewRecord* r = viewrecord(window);
     switch (message) {
     case WM_CREATE:
@@ -457,14 +457,36 @@ void UnregisterListClass() {
     UnregisterClassA("LISTWIN", hinst);
 }
 
-static HWND mdicreate(const char* classname, const char* title, DWORD style) {
+bool RegisterViewClass(const char* name, WNDPROC proc, const char* icon, UINT style) {
+    WNDCLASSA wc{};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = hinst;
+    wc.hIcon = LoadIconA(hinst, icon);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = name;
+    return RegisterClassA(&wc) != 0;
+}
+
+HWND CreateMdiChild(const char* classname, const char* title, DWORD style, const RECT* place) {
+    if (!hwndClient) return nullptr;
     MDICREATESTRUCTA mc{};
     mc.szClass = classname;
     mc.szTitle = title;
     mc.hOwner = hinst;
     mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
+    if (place) {
+        mc.x = place->left, mc.y = place->top;
+        mc.cx = place->right - place->left, mc.cy = place->bottom - place->top;
+    }
     mc.style = style;
     return reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+}
+
+static HWND mdicreate(const char* classname, const char* title, DWORD style) {
+    return CreateMdiChild(classname, title, style, nullptr);
 }
 
 static void mdidestroy(HWND child) {

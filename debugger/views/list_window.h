@@ -65,10 +65,21 @@ HWND CreateListWindow(const char* title, uint16_t mode, uint16_t listkind, const
 // closes the half-made window. Null in both cases.
 HWND OpenListWindow(const char* title, uint16_t mode, uint16_t listkind, const char* filename, const char* what,
                     const char* kind, const std::function<bool(TextBuf&)>& fill);
+// A view's window class: one pointer-sized window word for its record,
+// the arrow cursor, a white background and no class menu.
+bool RegisterViewClass(const char* name, WNDPROC proc, const char* icon, UINT style);
+
+// An MDI child of the frame's client at its default place, or at `place`
+// (client coordinates); null when it cannot be made.
+HWND CreateMdiChild(const char* classname, const char* title, DWORD style, const RECT* place = nullptr);
 // Destroys a list window made by CreateListWindow (its host too).
 void DestroyListWindow(HWND list);
 // Closes every list window (shut-down, a program load).
 void CloseListWindows();
+
+// The list window's procedure, to which windows that show list text the
+// same way hand what they do not take themselves.
+LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The double-click action of the list and variables windows: the link
 // under the point to the browsers' link action, else the word under it.

@@ -21,6 +21,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
+#include "debugger/views/event_dialogs.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/pc_place.h"
 #include "debugger/views/popup_menus.h"
@@ -177,6 +178,7 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
             ++i;
             continue;
         }
+        if ((c == 0x0E || c == 0x0F) && r.mode == SW_EVENTS) fg = FrameColour(c == 0x0F ? 414 : 415);
         if (c == 0x0D || (c >= 0x13 && c <= 0x1A) || c == 0x0E || c == 0x0F) continue;
         if (c == '\t') {
             int32_t next = (column / SOURCETABWIDTH + 1) * SOURCETABWIDTH;
@@ -458,11 +460,12 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
         if (!selection.down || selection.owner != window) return 0;
         POINT start = selection.start, end{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
         dropselection();
-        if (r && (start.x != end.x || start.y != end.y)) selectinsource(window, *r, start, end, wparam, false);
+        if (r && r->mode != SW_EVENTS && (start.x != end.x || start.y != end.y)) selectinsource(window, *r, start, end, wparam, false);
         return 0;
     }
     case WM_LBUTTONDBLCLK:
-        if (r) {
+        if (r && r->mode == SW_EVENTS) BrowserLineClick(window, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), wparam);
+        else if (r) {
             POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
             selectinsource(window, *r, at, at, wparam, true);
         }
@@ -470,6 +473,8 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id >= 10010 && id <= 10014) gutteritems(window, id);
+        else if (r && r->mode == SW_EVENTS && id == 118) SaveEvents(window);
+        else if (r && r->mode == SW_EVENTS && id == 121) PrintEvents(window);
         else if (!VarsWindowCommand(window, id)) PopupItemCommand(window, id);
         return 0;
     }
@@ -708,7 +713,7 @@ void SourceGotoPCLine() {
 }
 
 // Every VYRWIN of the MDI client.
-static std::vector<HWND> sourcewindows() {
+std::vector<HWND> sourcewindows() {
     return clientwindows([](HWND window) { return isclass(window, "VYRWIN") && sourcerecord(window); });
 }
 

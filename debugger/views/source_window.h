@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "debugger/views/list_window.h"
 #include "debugger/views/source_view.h"
@@ -30,6 +31,8 @@ struct SourceRecord : ViewRecord {
 };
 
 SourceRecord* sourcerecord(HWND window);
+// Every VYRWIN of the MDI client.
+std::vector<HWND> sourcewindows();
 
 bool RegisterSourceClass();
 void UnregisterSourceClass();

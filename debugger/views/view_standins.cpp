@@ -9,5 +9,8 @@ namespace vy {
 
 void DefineHint(HWND, const char*, const char*, bool) {}
 void BeginDrag(HWND, int, const char*) {}
+void VariableUpdateDialog(HWND, const char* expression) {
+    dberror({"Value update of ", expression ? expression : "", ": not built into this debugger yet"});
+}
 
 }  // namespace vy

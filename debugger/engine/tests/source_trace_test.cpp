@@ -8,6 +8,7 @@
 #include "debugger/engine/names.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/source_trace.h"
+#include "debugger/engine/tests/local_names.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/registers.h"
@@ -173,25 +174,8 @@ TEST_F(SourceTraceTest, UnloadingTheDebugTablesFreesIt) {
     EXPECT_EQ(sourcetrace.head, nullptr);
 }
 
-// Names that know r, a local held in a register (no address to read), and
-// gone, which is found when parsed but not when the trace evaluates it.
-class TraceNames : public ProgramNames {
-public:
-    int variable(const char* file, const char* function, const char* name, bool evaluate, VarRef& var) override {
-        if (std::strcmp(name, "r") == 0) {
-            var = {0, 24, nullptr, 0, 4};
-            return MSG_NOTADDRESSABLE;
-        }
-        if (std::strcmp(name, "gone") == 0) {
-            var = {0x300, 24, nullptr, 0, 1};
-            return evaluate ? MSG_NOACCESS : 0;
-        }
-        return ProgramNames::variable(file, function, name, evaluate, var);
-    }
-};
-
 TEST_F(SourceTraceTest, AnEntryKeepsTheValuesOfTheMonitorsThatAreOn) {
-    TraceNames names;
+    LocalNames names;
     setnames(&names);
     setreg(REG_A, 0x2A);
     EXPECT_EQ(run("monit /x $a\nmonit r\nmonit gone\nmonit /d $b\n"),

@@ -78,6 +78,17 @@ protected:
         return frame;
     }
 
+    // Runs vyrdbg on the program, written as view.o, with the command log
+    // of `log` (in the work folder) recording; the frame, or null.
+    HWND startrecording(Program& program, HWND& edit, const vy::progbuild::Program& loaded, const std::string& log) {
+        vy::progbuild::Built built = vy::progbuild::build(loaded);
+        writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+        DeleteFileA((work + "\\" + log).c_str());
+        HWND frame = startloaded(program, edit);
+        if (frame && edit) EXPECT_TRUE(type(program, edit, "record " + work + "\\" + log + "\r"));
+        return edit ? frame : nullptr;
+    }
+
     // Runs vyrdbg on a start file that ends it; its exit status.
     DWORD runtoend(const std::string& arguments = "") {
         Program program;
@@ -521,6 +532,90 @@ TEST_F(Vyrdbg, RegisterAndStackWindowsFromTheStartFileFollowARecursiveProgram) {
     EXPECT_EQ(lf(readfile(log)), lines);
     EXPECT_TRUE(hasline("LayOut", "Registers=YES"));
     EXPECT_TRUE(hasline("LayOut", "Stack=NO"));
+}
+
+// ---------------------------------------------------------------------------
+// Step-to dialogs, event editors, the events window and a structure browser
+
+// The dialog of that title that the program shows, waited for.
+static HWND waitdialog(const Program& program, const std::string& title) {
+    HWND found = nullptr;
+    waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (d.title == title) found = d.window;
+            return found != nullptr;
+        },
+        20000);
+    return found;
+}
+
+TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
+    Program program;
+    HWND edit = nullptr;
+    HWND frame = startrecording(program, edit, vy::viewprogram(), "dialogs.log");
+    ASSERT_NE(frame, nullptr);
+
+    // Events > Code Event with only an address, then Events > Browse.
+    PostMessageA(frame, WM_COMMAND, 805, 0);
+    HWND dialog = waitdialog(program, "Code Event Editor");
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemTextA(dialog, 119, "0x1000");
+    SendMessageA(GetDlgItem(dialog, 150), BM_CLICK, 0, 0);
+    EXPECT_TRUE(waituntil([&] { return !IsWindow(dialog); }, 10000));
+    sendanswering(program, frame, WM_COMMAND, 621, 0);
+    HWND events = nullptr;
+    EXPECT_TRUE(waituntil(
+        [&] {
+            for (HWND w : program.allwindows())
+                if (textof(w) == "BREAKPOINTS") events = w;
+            return events != nullptr;
+        },
+        10000));
+    EXPECT_TRUE(screenshot(frame, artefacts + "\\events_browser.png")) << "no picture taken";
+
+    // Debug > Step Until, "Assembler" and a count: one instruction (last:
+    // a dialog opened while a command runs is not the user's top level).
+    PostMessageA(frame, WM_COMMAND, 206, 0);
+    dialog = waitdialog(program, "Step Editor");
+    ASSERT_NE(dialog, nullptr);
+    SendMessageA(GetDlgItem(dialog, 110), BM_CLICK, 0, 0);
+    SetDlgItemTextA(dialog, 107, "1");
+    SendMessageA(GetDlgItem(dialog, 120), BM_CLICK, 0, 0);
+    EXPECT_TRUE(waituntil([&] { return !IsWindow(dialog); }, 10000));
+    EXPECT_TRUE(type(program, edit, "record\r"));
+    exit(program, frame);
+    std::string logged = lf(readfile(work + "\\dialogs.log"));
+    EXPECT_NE(logged.find("istep 1\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("break  @0x1000 {}\n"), std::string::npos) << logged;
+}
+
+// A monitor and an array typed in the command window: the monitors window
+// opens and closes by its menu item, `x` opens an array browser, and the
+// log holds what was typed.
+TEST_F(Vyrdbg, MonitorsAndBrowsersFollowTypedCommands) {
+    vy::progbuild::Program p = vy::viewprogram();
+    p.files[0].globals = {vy::progbuild::var("total", 6, 0x300, 24), vy::progbuild::var("arr", 6, 0x310, 0xC0000000 | 24, {3})};
+    Program program;
+    HWND edit = nullptr;
+    HWND frame = startrecording(program, edit, p, "views.log");
+    ASSERT_NE(frame, nullptr);
+    auto titled = [&](const std::string& prefix) {
+        HWND found = nullptr;
+        for (HWND w : program.allwindows())
+            if (textof(w).rfind(prefix, 0) == 0) found = w;
+        return found;
+    };
+    EXPECT_TRUE(type(program, edit, "monit total\r"));
+    EXPECT_TRUE(waituntil([&] { return titled("monitors") != nullptr; }, 10000)) << "a monitor opens the window";
+    EXPECT_TRUE(screenshot(frame, artefacts + "\\monitors.png")) << "no picture taken";
+    sendanswering(program, frame, WM_COMMAND, 340, 0);
+    EXPECT_TRUE(waituntil([&] { return titled("monitors") == nullptr; }, 10000)) << "Monitors closes it";
+    EXPECT_TRUE(type(program, edit, "eval arr\r"));
+    EXPECT_EQ(titled("arr  [0x310  ] (Time: "), nullptr) << "typed in the command window, the array prints inline";
+    EXPECT_TRUE(type(program, edit, "record\r"));
+    exit(program, frame);
+    EXPECT_EQ(lf(readfile(work + "\\views.log")), "monit total\neval arr\nrecord\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,133 @@
+// The monitors window in the debugger's own process, on the views'
+// two-file program with the globals total (0x0300) and arr[3] (0x0310).
+#include <string>
+#include <vector>
+
+#include "debugger/engine/commands.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/engine/monitors.h"
+#include "debugger/engine/runstate.h"
+#include "debugger/target/memory.h"
+#include "debugger/target/registers.h"
+#include "debugger/views/list_window.h"
+#include "debugger/views/monitor_window.h"
+#include "debugger/views/tests/two_file_program.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+class MonitorWindow : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        progbuild::Program p = viewprogram();
+        p.files[0].globals = {progbuild::var("total", 6, 0x300, 24), progbuild::var("arr", 6, 0x310, 0xC0000000 | 24, {3})};
+        progbuild::Built built = progbuild::build(p);
+        std::string path = work() + "\\monitors.o";
+        uidriver::writefile(path, std::string(built.image.begin(), built.image.end()));
+        docmd(("load " + path).c_str(), 1);
+        pump();
+    }
+    void SetUp() override {
+        wrword(0x300, 5);
+        for (uint16_t k = 0; k < 3; ++k) wrword(static_cast<uint16_t>(0x310 + 2 * k), static_cast<uint16_t>(10 + k));
+        answered();
+    }
+    void TearDown() override {
+        clearmonitors();
+        ShowMonitorWindow(0);
+        pump();
+        answered();
+    }
+    static HWND window() { return vy::MonitorWindow(); }
+    static ViewRecord& record() { return *viewrecord(window()); }
+    static LPARAM row(int n) { return MAKELPARAM(10, n * record().lineheight + 2); }
+};
+
+TEST_F(MonitorWindow, MonitorsOpenItAndEachLineShowsItsState) {
+    docmd("monit total, arr[1], arr", 1);
+    pump();
+    ASSERT_NE(window(), nullptr) << "a stop with monitors opens the window";
+    findmonit(2)->on = 0;
+    RefreshMonitors(1);
+    pump();
+    EXPECT_EQ(findmonit(1)->value, "(1) total = 5");
+    EXPECT_EQ(findmonit(2)->value, "(2) arr[1]");
+    Picture p = Picture::onscreen(window(), true);   // with its one-pixel border
+    int h = record().lineheight;
+    EXPECT_EQ(p.at(p.width() / 2, 1 + h + h / 2), RGB(0, 0, 0)) << "a monitor switched off is drawn inverted";
+    EXPECT_EQ(p.at(p.width() / 2, 1 + h / 2), RGB(255, 255, 255));
+    Picture::onscreen(GetParent(window()), true).save(work() + "\\monitors.png");
+
+    // While the target runs nothing is evaluated: the lines keep their texts.
+    RunState = 1;
+    wrword(0x300, 6);
+    RefreshMonitors(1);
+    RunState = 0;
+    EXPECT_EQ(findmonit(1)->value, "(1) total = 5");
+    // After a step the lines are evaluated anew.
+    wrbyte(0x9000, 0x01), wrbyte(0x9001, 0x20), wrbyte(0x9002, 0xFD);
+    setreg(REG_PC, 0x9000);
+    docmd("istep", 1);
+    pump();
+    EXPECT_EQ(findmonit(1)->value, "(1) total = 6");
+
+    // The saved list.
+    std::string saved = work() + "\\monitors.mon";
+    uidriver::answerfilewith(saved);
+    send(window(), WM_COMMAND, 118);
+    EXPECT_EQ(uidriver::readfile(saved), "\n\t\tMonitors\n\n\t(1) total = 6\n\t(2) arr[1]\n\t(3) arr = @0x310\n");
+}
+
+TEST_F(MonitorWindow, ShiftDoubleClickDeletesAndThePopUpsItemsChangeTheMonitor) {
+    docmd("monit total, arr[2]", 1);
+    pump();
+    ASSERT_NE(window(), nullptr);
+    send(window(), WM_LBUTTONDBLCLK, MK_SHIFT, row(0));
+    EXPECT_EQ(findmonit(1), nullptr);
+    EXPECT_EQ(monitorcount, 1u);
+    EXPECT_TRUE(answered().empty());
+
+    ASSERT_TRUE(SelectMonitor(2));
+    send(window(), WM_COMMAND, 348);   // &Hexadecimal
+    EXPECT_EQ(monitorcount, 1u) << "the format changes the monitor; no second one";
+    EXPECT_EQ(findmonit(2)->value, "(2) arr[2] = 0xc");
+    std::vector<WindowInfo> boxes;
+    send(window(), WM_COMMAND, 341, 0, &boxes);   // Address &of
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Address of");
+    EXPECT_NE(boxes[0].message.find("&arr[2] = 0x314"), std::string::npos) << boxes[0].message;
+    send(window(), WM_COMMAND, 343);   // &Address of
+    EXPECT_EQ(findmonit(2)->text, "&arr[2]");
+    EXPECT_EQ(findmonit(2)->value, "(2) &arr[2] = 0x314");
+    send(window(), WM_COMMAND, 342);   // &Delete
+    EXPECT_EQ(monitorcount, 0u);
+}
+
+TEST_F(MonitorWindow, EndShowsTheLastMonitorOnTheBottomRowAndAnEmptyListNothing) {
+    std::string list = "monit total";
+    for (int k = 0; k < 60; ++k) list += ", total+" + std::to_string(k);
+    docmd(list.c_str(), 1);
+    pump();
+    ASSERT_NE(window(), nullptr);
+    ViewRecord& r = record();
+    ASSERT_GT(r.linecount, r.visiblelines);
+    send(window(), WM_KEYDOWN, VK_END);
+    EXPECT_EQ(r.topline + r.visiblelines, 61);
+    send(window(), WM_KEYDOWN, VK_HOME);
+    EXPECT_EQ(r.topline, 0);
+
+    clearmonitors();
+    SetMonitorCount(0);
+    RefreshMonitors(1);
+    pump();
+    RECT client;
+    GetClientRect(window(), &client);
+    EXPECT_EQ(Picture(window()).differing(client, RGB(255, 255, 255)), 0);
+    send(window(), WM_LBUTTONDBLCLK, 0, row(0));
+    EXPECT_TRUE(answered().empty());
+}
+
+}  // namespace

@@ -1,0 +1,418 @@
+// The event editors copy between their controls and the records of
+// event_forms.h; OK runs the command the record makes. The events window
+// borrows the source window's class and shows event_forms.h's text.
+#include "debugger/views/event_dialogs.h"
+
+#include <set>
+#include <string>
+
+#include "debugger/engine/commands.h"
+#include "debugger/engine/events.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/frame/browse_dialogs.h"
+#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/frame.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/engine/numtext.h"
+#include "debugger/views/event_forms.h"
+#include "debugger/views/file_browsers.h"
+#include "debugger/views/list_text.h"
+#include "debugger/views/source_window.h"
+#include "debugger/views/view_calls.h"
+#include "debugger/views/view_messages.h"
+
+namespace vy {
+
+enum EventControl : int {
+    EC_WHOLE = 101, EC_ENTRY = 102, EC_COUNT = 109, EC_START = 111, EC_END = 113, EC_STATUS = 115,
+    EC_ACTION = 117, EC_ADDRESS = 119, EC_BREAK = 140, EC_WATCH = 141, EC_OK = 150, EC_CANCEL = 151,
+    EC_READ = 160, EC_WRITE = 161, EC_ACCESS = 162, EC_ONOFF = 801, EC_FILE = 610, EC_FUNCTION = 611,
+    EC_VARIABLE = 615,
+};
+
+// Kept between openings: Whole or On Entry, and the data editor's file.
+static bool wholechoice = true;
+static std::string datafile = "*.*";
+// The event being edited (null for a new one).
+static Event* editing;
+
+static bool suspendedstatus(HWND dialog) { return SendDlgItemMessageA(dialog, EC_STATUS, CB_GETCURSEL, 0, 0) == 1; }
+static void setstatus(HWND dialog, bool active) {
+    SendDlgItemMessageA(dialog, EC_STATUS, CB_SETCURSEL, active ? 0 : 1, 0);
+}
+
+// What both editors open with: the status items, Breakpoint, and an edited
+// event's kind, count, status and action.
+static void eventopened(HWND dialog, int help) {
+    dialogopened(help);
+    SendDlgItemMessageA(dialog, EC_STATUS, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Active"));
+    SendDlgItemMessageA(dialog, EC_STATUS, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Suspended"));
+    CheckRadioButton(dialog, EC_BREAK, EC_WATCH, editing && editing->watch ? EC_WATCH : EC_BREAK);
+    setstatus(dialog, !editing || editing->active);
+    if (!editing) return;
+    setfield(dialog, EC_COUNT, std::to_string(editing->count));
+    setfield(dialog, EC_ACTION, editing->action);
+}
+
+// On/off: the status switches, and an edited event at once.
+static void onoff(HWND dialog) {
+    bool active = suspendedstatus(dialog);
+    setstatus(dialog, active);
+    if (!editing) return;
+    activevent(active ? 'a' : 's', editing->number);
+    UpdateEventMarks(editing);
+}
+
+// What both editors answer alike: On/off and Cancel. True when the id was
+// one of these.
+static bool eventcommon(HWND dialog, int id) {
+    switch (id) {
+    case EC_ONOFF: onoff(dialog); return true;
+    case EC_CANCEL:
+    case IDCANCEL: dialogended(dialog, 0); return true;
+    default: return false;
+    }
+}
+
+static std::set<int> eventnumbers() {
+    std::set<int> numbers;
+    for (const Event* e = events; e; e = e->next) numbers.insert(e->number);
+    return numbers;
+}
+
+static Event* findevent(int number) {
+    for (Event* e = events; e; e = e->next)
+        if (e->number == number && !e->gone) return e;
+    return nullptr;
+}
+
+// Runs the editor's command. An edited event is replaced only when the
+// command made a new event; when the engine refuses the command, the old
+// one stays with its number and action. The status is given to the event
+// the command made (or, for an edit at the same place, updated).
+static void runevent(const std::string& command, bool suspended, bool data) {
+    std::set<int> before = eventnumbers();
+    int old = editing ? editing->number : -1;
+    docmd(command.c_str(), 1);
+    Event* made = nullptr;
+    for (Event* e = events; e; e = e->next)
+        if (!before.count(e->number) && !e->gone) made = e;
+    if (made && old >= 0) rmevent(old, 0);
+    Event* target = made ? made : findevent(old);
+    if (!target) return;
+    if (!editing) {
+        if (suspended) docmd(suspendcommand(data, target->number).c_str(), 0);
+        return;
+    }
+    if ((target->active != 0) == suspended) {
+        activevent(suspended ? 's' : 'a', target->number);
+        UpdateEventMarks(target);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Code events
+
+static void showlines(HWND dialog, const char* function) {
+    FuncRec* f = function && *function ? findfunc(function) : nullptr;
+    if (!f) return;
+    setfield(dialog, EC_START, std::to_string(f->firstline));
+    setfield(dialog, EC_END, std::to_string(wholechoice ? f->lastline : f->firstline));
+}
+
+static void showcodeevent(HWND dialog, const Event* e) {
+    if (e->kind == 't') {
+        if (e->file) SelectFileInCombo(dialog, e->file->name);
+        if (e->func) SelectFunctionInCombos(dialog, e->func->name);
+        if (e->first) setfield(dialog, EC_START, std::to_string(e->first));
+        if (e->last) setfield(dialog, EC_END, std::to_string(e->last));
+    } else if (e->kind == 'a') {
+        setfield(dialog, EC_ADDRESS, uhexstr(e->address));
+    } else if (e->kind == 's') {
+        setfield(dialog, EC_ADDRESS, e->name);
+    }
+}
+
+static CodeEventForm readcodeform(HWND dialog) {
+    CodeEventForm f;
+    f.function = fieldtext(dialog, EC_FUNCTION);
+    f.file = fieldtext(dialog, EC_FILE);
+    f.address = fieldtext(dialog, EC_ADDRESS);
+    f.start = fieldtext(dialog, EC_START);
+    f.end = fieldtext(dialog, EC_END);
+    f.count = fieldtext(dialog, EC_COUNT);
+    f.action = fieldtext(dialog, EC_ACTION);
+    f.watch = checked(dialog, EC_WATCH);
+    f.suspended = suspendedstatus(dialog);
+    return f;
+}
+
+INT_PTR CALLBACK CodeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    INT_PTR result = 0;
+    if (dialoglook(dialog, message, wparam, result)) return result;
+    switch (message) {
+    case WM_INITDIALOG:
+        FillFileCombo(dialog, EC_FILE, true);
+        FillFunctionCombo(dialog, EC_FUNCTION, "");
+        eventopened(dialog, 20);
+        if (editing) showcodeevent(dialog, editing);
+        CheckRadioButton(dialog, EC_WHOLE, EC_ENTRY, wholechoice ? EC_WHOLE : EC_ENTRY);
+        return TRUE;
+    case WM_COMMAND:
+        if (eventcommon(dialog, LOWORD(wparam))) return TRUE;
+        switch (LOWORD(wparam)) {
+        case EC_WHOLE:
+        case EC_ENTRY:
+            wholechoice = LOWORD(wparam) == EC_WHOLE;
+            showlines(dialog, fieldtext(dialog, EC_FUNCTION).c_str());
+            break;
+        case EC_FILE:
+            if (HIWORD(wparam) == CBN_SELCHANGE) {
+                SendDlgItemMessageA(dialog, EC_FUNCTION, CB_RESETCONTENT, 0, 0);
+                setfield(dialog, EC_START, "");
+                setfield(dialog, EC_END, "");
+                FillFunctionCombo(dialog, EC_FUNCTION, selectedcombo(dialog, EC_FILE).c_str());
+            }
+            break;
+        case EC_FUNCTION:
+            if (HIWORD(wparam) == CBN_SELCHANGE) showlines(dialog, selectedcombo(dialog, EC_FUNCTION).c_str());
+            break;
+        case EC_OK: {
+            CodeEventForm f = readcodeform(dialog);
+            std::string command;
+            if (!codeeventcommand(f, command)) {
+                refuse(dialog, command, f.address.empty() ? EC_FUNCTION : EC_ADDRESS);
+                break;
+            }
+            runevent(command, f.suspended, false);
+            dialogended(dialog, 1);
+            break;
+        }
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Data events
+
+static void fillvariables(HWND dialog) {
+    SendDlgItemMessageA(dialog, EC_VARIABLE, CB_RESETCONTENT, 0, 0);
+    FillVariableCombo(dialog, EC_VARIABLE, datafile.c_str());
+}
+
+// The file whose file-level variables hold the name, or "*.*".
+static std::string fileofvariable(const std::string& name) {
+    for (FileRec* f = filelist; morefiles(f); f = f->next)
+        for (int n = 0; LocalRec* v = GetNthVariable(n, f->name); ++n)
+            if (v->name && name == v->name) return f->name;
+    return "*.*";
+}
+
+INT_PTR CALLBACK DataEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    INT_PTR result = 0;
+    if (dialoglook(dialog, message, wparam, result)) return result;
+    switch (message) {
+    case WM_INITDIALOG:
+        FillFileCombo(dialog, EC_FILE, true);
+        datafile = editing ? fileofvariable(editing->name) : "*.*";
+        setfield(dialog, EC_FILE, datafile);
+        fillvariables(dialog);
+        eventopened(dialog, 21);
+        for (int id : {EC_READ, EC_WRITE, EC_ACCESS}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+        if (editing)
+            SendDlgItemMessageA(dialog, EC_VARIABLE, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>(editing->name.c_str()));
+        return TRUE;
+    case WM_COMMAND:
+        if (eventcommon(dialog, LOWORD(wparam))) return TRUE;
+        switch (LOWORD(wparam)) {
+        case EC_FILE:
+            if (HIWORD(wparam) == CBN_SELCHANGE) {
+                datafile = selectedcombo(dialog, EC_FILE);
+                fillvariables(dialog);
+            } else if (HIWORD(wparam) == CBN_EDITCHANGE) {
+                datafile = fieldtext(dialog, EC_FILE);
+            }
+            break;
+        case EC_OK: {
+            LRESULT n = SendDlgItemMessageA(dialog, EC_VARIABLE, CB_GETCURSEL, 0, 0);
+            LocalRec* v = n == CB_ERR ? nullptr : GetNthVariable(static_cast<int>(n), datafile.c_str());
+            if (!v || !v->name) break;
+            runevent(dataeventcommand(checked(dialog, EC_WATCH), fieldtext(dialog, EC_COUNT), v->name,
+                                      fieldtext(dialog, EC_ACTION)),
+                     suspendedstatus(dialog), true);
+            dialogended(dialog, 1);
+            break;
+        }
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Time events: the editor shows its template and runs nothing.
+
+INT_PTR CALLBACK TimeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    INT_PTR result = 0;
+    if (dialoglook(dialog, message, wparam, result)) return result;
+    switch (message) {
+    case WM_INITDIALOG: dialogopened(22); return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case EC_OK: dialogended(dialog, 1); break;
+        case EC_CANCEL:
+        case IDCANCEL: dialogended(dialog, 0); break;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR EditEventDialog(HWND owner, int id, Event* e) {
+    if (id == 0 && e) id = e->cls == 'D' ? 806 : 805;
+    Event* saved = editing;
+    editing = e;
+    INT_PTR ended;
+    switch (id) {
+    case 806: ended = DialogBoxParamA(hinst, "BKPTDEDIT", owner, DataEventProc, 0); break;
+    case 807: ended = DialogBoxParamA(hinst, "BKPTTEDIT", owner, TimeEventProc, 0); break;
+    default: ended = DialogBoxParamA(hinst, "BKPTEDIT", owner, CodeEventProc, 0); break;
+    }
+    editing = saved;
+    if (ended == 0 && e) UpdateEventMarks(e);
+    return ended;
+}
+
+// ---------------------------------------------------------------------------
+// The events window
+
+static bool anyuserevent() {
+    for (const Event* e = events; e; e = e->next)
+        if (e->user && !e->gone) return true;
+    return false;
+}
+
+static bool filleventswindow(HWND window) {
+    SourceRecord* r = sourcerecord(window);
+    if (!r || !filleventstext(r->text)) return false;
+    SendMessageA(window, VWM_TEXTREADY, 0, 0);
+    InvalidateRect(window, nullptr, TRUE);
+    return true;
+}
+
+void BrowseBreakpoints() {
+    if (!anyuserevent()) {
+        MessageBoxA(hwndFrame, "NO DEFINED EVENTS", "Info", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return;
+    }
+    HWND window = CreateBrowserWindow("BREAKPOINTS", SW_EVENTS);
+    if (!window) {
+        dberror({"Can't create window for BREAKPOINTS"});
+        return;
+    }
+    if (!filleventswindow(window)) {
+        dberror({"Not Enough Memory for Breakpoint Browsing"});
+        SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(window)), 0);
+        return;
+    }
+    ShowWindow(GetParent(window), SW_SHOWNA);
+    UpdateWindow(window);
+}
+
+void RefreshEventsBrowsers() {
+    for (HWND window : sourcewindows()) {
+        SourceRecord* r = sourcerecord(window);
+        if (!r || r->mode != SW_EVENTS || filleventswindow(window)) continue;
+        dberror({"NOT ENOUGH MEMORY ", "TO BROWSE BREAKPOINTS"});
+        SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(window)), 0);
+    }
+}
+
+void DrawEventLine(const Event* e, HDC dc, int x, int y, int right) {
+    std::string text = eventdrawtext(e);
+    COLORREF oldbg = SetBkColor(dc, FrameColour(e->active ? 414 : 415));
+    COLORREF oldfg = SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, OPAQUE);
+    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SetBkColor(dc, RGB(255, 255, 255));
+    RECT rest{x + size.cx, y, right, y + size.cy};
+    ExtTextOutA(dc, rest.left, y, ETO_OPAQUE, &rest, "", 0, nullptr);
+    SetBkColor(dc, oldbg);
+    SetTextColor(dc, oldfg);
+}
+
+// The user event on a line of the window (from 0).
+static Event* eventonline(int32_t line) {
+    for (Event* e = events; e; e = e->next)
+        if (e->user && !e->gone && line-- == 0) return e;
+    return nullptr;
+}
+
+// The pop-up's items on a picked event.
+static void eventaction(HWND window, Event* e, int id) {
+    int number = e->number;
+    switch (id) {
+    case 801: docmd(((e->active ? "break /s " : "break /a ") + std::to_string(number)).c_str(), 1); break;
+    case 802: docmd(("del /e " + std::to_string(number)).c_str(), 1); break;
+    case 803: EditEventDialog(window, 0, e); break;
+    case 808:
+        if (e->kind == 't' && e->file) OpenSourceFile(e->file->name, static_cast<int>(e->first));
+        UpdateEventMarks(e);
+        break;
+    }
+}
+
+void BrowserLineClick(HWND window, int x, int y, WPARAM keys) {
+    SourceRecord* r = sourcerecord(window);
+    if (!r || r->lineheight <= 0) return;
+    int32_t line = r->topline + y / r->lineheight;
+    Event* e = eventonline(line);
+    if (!e) return;
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, r->font);
+    RECT client;
+    GetClientRect(window, &client);
+    DrawEventLine(e, dc, -r->firstcolumn * r->charwidth, (line - r->topline) * r->lineheight, client.right);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    bool shift = keys & MK_SHIFT, control = keys & MK_CONTROL;
+    if (shift || control) {
+        eventaction(window, e, shift && control ? 803 : shift ? 801 : 802);
+        return;
+    }
+    HMENU popup = popupmenus[POP_BKPT];
+    if (!popup) return;
+    EnableMenuItem(popup, 808, MF_BYCOMMAND | (e->kind == 't' ? MF_ENABLED : MF_GRAYED));
+    POINT at{x, y};
+    ClientToScreen(window, &at);
+    int id = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, window, nullptr);
+    if (id && (e = eventonline(line))) eventaction(window, e, id);
+}
+
+// The window's lines without their codes.
+static std::string savedevents(HWND window) {
+    SourceRecord* r = sourcerecord(window);
+    std::string text = EVENTSHEADING;
+    if (!r || !r->text.base) return text;
+    std::string_view all = r->text.text();
+    for (int32_t n = 1; n <= r->linecount; ++n) {
+        std::string_view line = textline(all, n);
+        if (n == r->linecount && line.empty()) break;
+        text += savedeventline(std::string(line));
+    }
+    return text;
+}
+
+void SaveEvents(HWND window) {
+    std::string path = savename("Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0", "Save Events");
+    if (!path.empty() && !writetext(path, savedevents(window))) dberror({"Can't write ", path});
+}
+
+void PrintEvents(HWND window) { PrintText("BREAKPOINTS", textlines(savedevents(window))); }
+
+}  // namespace vy

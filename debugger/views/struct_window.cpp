@@ -1,0 +1,243 @@
+#include "debugger/views/struct_window.h"
+
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "debugger/engine/evaluator.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/engine/runstate.h"
+#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/frame.h"
+#include "debugger/target/interrupts.h"
+#include "debugger/target/plugin_exports.h"
+#include "debugger/target/services.h"
+#include "debugger/views/list_window.h"
+#include "debugger/views/struct_text.h"
+#include "debugger/views/view_messages.h"
+
+namespace vy {
+
+// Flags of a browser.
+enum : uint8_t { SB_AUTOMATIC = 0x80, SB_STALE = 0x40, SB_ARRAY = 0x20 };
+// The system-menu items.
+enum : UINT { SM_AUTOMATIC = 4096, SM_MANUAL = 4112 };
+
+struct StructRecord : ViewRecord {
+    uint8_t flags = SB_AUTOMATIC;
+    Browsed value;
+    BrowserText shown;
+};
+
+static StructRecord* structrecord(HWND window) { return static_cast<StructRecord*>(viewrecord(window)); }
+
+static std::vector<HWND> structwindows() {
+    std::vector<HWND> found;
+    if (!hwndClient) return found;
+    EnumChildWindows(
+        hwndClient,
+        [](HWND window, LPARAM list) -> BOOL {
+            char name[16];
+            if (GetClassNameA(window, name, sizeof name) && std::string(name) == "STRUCTWIN")
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+static void closebrowser(HWND window) {
+    SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+    MDIUpdate();
+}
+
+// The text made from the kept value, read from the target again; false
+// when memory ran out.
+static bool filltext(StructRecord& r) {
+    r.shown = browsertext(r.value);
+    return TextBufOpen(r.text, TEXTBUFSTART) && (TextBufCat(r.text, {r.shown.text}), r.text.base != nullptr);
+}
+
+static void openbrowser(ResultRecord* value, const char* name, char letter, bool array) {
+    const char* kind = array ? "ARRAY" : "STRUCT";
+    if (!array && value->address == 0) {
+        dberror({"Structure ", name, " has NULL address"});
+        return;
+    }
+    std::string title = browsertitle(name, value->address, getcycles());
+    HWND window = CreateMdiChild("STRUCTWIN", title.c_str(), WS_VSCROLL | WS_HSCROLL);
+    auto* r = window ? new (std::nothrow) StructRecord : nullptr;
+    if (!r) {
+        if (window) closebrowser(window);
+        dberror({"Can't create window for ", kind, " Browser"});
+        return;
+    }
+    MDIUpdate();
+    r->value = browsed(*value, name, letter, array);
+    if (array) r->flags |= SB_ARRAY;
+    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(static_cast<ViewRecord*>(r)));
+    ViewClientSize(window, *r);
+    SendMessageA(window, VWM_SETFONT, reinterpret_cast<WPARAM>(fonts[FONT_BROWSER].font),
+                 static_cast<LPARAM>(fonts[FONT_BROWSER].textcolour));
+    HMENU sys = GetSystemMenu(window, FALSE);
+    AppendMenuA(sys, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(sys, MF_STRING | MF_CHECKED, SM_AUTOMATIC, "&Automatic remove");
+    AppendMenuA(sys, MF_STRING, SM_MANUAL, "&Manual Remove");
+    if (!filltext(*r)) {
+        dberror({"Not Enough Memory for ", array ? "Array" : "STRUCT", " Evaluation"});
+        closebrowser(window);
+        return;
+    }
+    SendMessageA(window, VWM_TEXTREADY, 0, 0);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+}
+
+void BrowseStruct(ResultRecord* r, const char* name, char letter) { openbrowser(r, name, letter, false); }
+void BrowseArray(ResultRecord* r, const char* name, char letter) { openbrowser(r, name, letter, true); }
+
+void StaleStructWindows() {
+    for (HWND window : structwindows()) {
+        StructRecord* r = structrecord(window);
+        if (!r || (r->flags & SB_AUTOMATIC)) {
+            closebrowser(window);
+            continue;
+        }
+        r->flags |= SB_STALE;
+        InvalidateRect(window, nullptr, TRUE);
+    }
+}
+
+void CloseStructWindows() {
+    for (HWND window : structwindows()) closebrowser(window);
+}
+
+// ---------------------------------------------------------------------------
+// WINUPDATE
+
+static const BrowsedField* updating;
+
+INT_PTR CALLBACK UpdateValueProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    INT_PTR result = 0;
+    if (dialoglook(dialog, message, wparam, result)) return result;
+    switch (message) {
+    case WM_INITDIALOG:
+        dialogopened(19);
+        SetWindowTextA(dialog, ("Update  " + updating->name).c_str());
+        setfield(dialog, 704, fieldvaluetext(*updating));
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case 705: {
+            POINT at{60, 80};
+            ClientToScreen(dialog, &at);
+            int id = popupmenus[POP_FMT]
+                         ? TrackPopupMenu(popupmenus[POP_FMT], TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, dialog, nullptr)
+                         : 0;
+            if (id) setfield(dialog, 704, formattedfield(*updating, fieldtext(dialog, 704), id));
+            break;
+        }
+        case 701: {
+            std::string text = fieldtext(dialog, 704);
+            if (text.empty()) break;
+            if (!writefield(*updating, text)) ErrorBeep();
+            else dialogended(dialog, 1);
+            break;
+        }
+        case 702:
+        case IDCANCEL: dialogended(dialog, 0); break;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+static void editvalue(HWND window, StructRecord& r, int x, int y) {
+    if (RunState || (r.flags & SB_STALE)) {
+        ErrorBeep();
+        return;
+    }
+    int field = fieldat(r.text.text(), lineat(r, y), columnat(r, x));
+    if (field < 0 || !editablefield(r.shown.fields[static_cast<std::size_t>(field)])) {
+        ErrorBeep();
+        return;
+    }
+    BrowsedField picked = r.shown.fields[static_cast<std::size_t>(field)];
+    updating = &picked;
+    DialogBoxParamA(hinst, "WINUPDATE", window, UpdateValueProc, 0);
+    updating = nullptr;
+    int32_t top = r.topline;
+    if (!filltext(r)) return;
+    SendMessageA(window, VWM_TEXTMEASURE, 0, 0);
+    r.topline = top;
+    ViewRelayout(window, r);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+static void removal(HWND window, StructRecord& r, bool automatic) {
+    HMENU sys = GetSystemMenu(window, FALSE);
+    CheckMenuItem(sys, SM_AUTOMATIC, MF_BYCOMMAND | (automatic ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(sys, SM_MANUAL, MF_BYCOMMAND | (automatic ? MF_UNCHECKED : MF_CHECKED));
+    if (!automatic) {
+        r.flags &= static_cast<uint8_t>(~SB_AUTOMATIC);
+        return;
+    }
+    r.flags |= SB_AUTOMATIC;
+    if (r.flags & SB_STALE) closebrowser(window);
+}
+
+// The two diagonals of a stale browser.
+static void crossout(HWND window, HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, client.right, client.bottom);
+    MoveToEx(dc, client.right, 0, nullptr);
+    LineTo(dc, 0, client.bottom);
+}
+
+static LRESULT CALLBACK StructWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    StructRecord* r = structrecord(window);
+    switch (message) {
+    case WM_DESTROY:
+        MDIUpdate();
+        SetWindowLongPtrA(window, 0, 0);
+        delete r;
+        return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: {
+        LRESULT done = ListWndProc(window, message, wparam, lparam);
+        if (r && (r->flags & SB_STALE)) {
+            HDC dc = message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : GetDC(window);
+            crossout(window, dc);
+            if (message == WM_PAINT) ReleaseDC(window, dc);
+        }
+        return done;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (r) editvalue(window, *r, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
+        return 0;
+    case WM_RBUTTONDOWN:
+        return 0;
+    case WM_SYSCOMMAND:
+        if (r && (wparam == SM_AUTOMATIC || wparam == SM_MANUAL)) {
+            removal(window, *r, wparam == SM_AUTOMATIC);
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == 13005) return 0;
+        return DefMDIChildProcA(window, message, wparam, lparam);
+    }
+    return ListWndProc(window, message, wparam, lparam);
+}
+
+bool RegisterStructClass() { return RegisterViewClass("STRUCTWIN", StructWndProc, "VIEWIcon", CS_DBLCLKS); }
+
+void UnregisterStructClass() {
+    CloseStructWindows();
+    UnregisterClassA("STRUCTWIN", hinst);
+}
+
+}  // namespace vy
