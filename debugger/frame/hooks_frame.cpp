@@ -3,6 +3,7 @@
 // escape, the status panes and the load progress.
 #include <string>
 
+#include "debugger/analysis/cover_window.h"
 #include "debugger/analysis/perf_window.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
@@ -73,7 +74,10 @@ void CreateStackWindow(int show) {
     if (show) dberror({"Stack window: not built into this debugger yet\n"});
 }
 void ShowAppTree(int show) {}
-void CloseAnalysisWindows() { ClosePerfWindows(); }
+void CloseAnalysisWindows() {
+    ClosePerfWindows();
+    CloseCoverWindows();
+}
 void KernelReset() {}
 void ShowVariables(FrameNode* frame, FileRec* file, int pointers, int addresses) {
     dberror({"Variables browser: not built into this debugger yet\n"});
