@@ -398,6 +398,87 @@ TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
     exit(program, frame);
 }
 
+// The MDI child of a host class with its title, and its work window.
+static HWND hostedwork(const Program& program, const std::string& hostclass, const std::string& title,
+                       const std::string& workclass) {
+    for (HWND w : program.allwindows())
+        if (classof(w) == hostclass && textof(w) == title) return findchild(w, workclass.c_str());
+    return nullptr;
+}
+
+static std::string bytesof(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(Vyrdbg, CrossReferenceAndCoverageFromTheMenusSaveAsTheDriverAndALoadKeepsTheCrossReference) {
+    vy::progbuild::Program p = vy::viewprogram();
+    p.files[0].funcs[0].called = {"helper"};
+    vy::progbuild::Built built = vy::progbuild::build(p);
+    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    Program program;
+    HWND edit = nullptr;
+    HWND frame = startloaded(program, edit);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(edit, nullptr);
+
+    // Browse > Cross References > Function, "main" typed into its dialog.
+    PostMessageA(frame, WM_COMMAND, 660, 0);
+    HWND dialog = nullptr;
+    EXPECT_TRUE(waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (d.title == "Function Cross Reference") dialog = d.window;
+            return dialog != nullptr;
+        },
+        20000));
+    ASSERT_NE(dialog, nullptr);
+    HWND names = GetDlgItem(dialog, 611);
+    SendMessageA(names, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("main"));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(611, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(names));
+    PostMessageA(dialog, WM_COMMAND, 601, 0);
+    HWND xref = nullptr;
+    EXPECT_TRUE(waituntil(
+        [&] { return (xref = hostedwork(program, "XREFHOST", "Cross Reference for: main()", "XREFWIN")) != nullptr; },
+        20000));
+    ASSERT_NE(xref, nullptr);
+    EXPECT_TRUE(screenshot(GetParent(xref), artefacts + "\\xref.png")) << "no picture taken";
+
+    // Analyze > Code Coverage > Full, and Variable Usage > Full.
+    sendanswering(program, frame, WM_COMMAND, 1400, 0);
+    sendanswering(program, frame, WM_COMMAND, 1410, 0);
+    HWND cover = hostedwork(program, "COVERHOST", "Full Code Coverage ", "COVERWIN");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_NE(hostedwork(program, "VUSEHOST", "Full Variable Usage ", "VUSEWIN"), nullptr);
+    EXPECT_TRUE(screenshot(GetParent(cover), artefacts + "\\coverage.png")) << "no picture taken";
+
+    // Saved through the real save dialog: the bytes the report driver writes.
+    answerfilewith(work + "\\window.cvg");
+    sendanswering(program, cover, WM_COMMAND, 118, 0);
+    answerfilewith(work + "\\window.xrf");
+    sendanswering(program, xref, WM_COMMAND, 118, 0);
+    writefile(work + "\\empty.cmd", "");
+    Program driver;
+    std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrreport.exe");
+    ASSERT_TRUE(driver.start("\"" + exe + "\" view.o empty.cmd cvg:8000:driver.cvg xrf:func:driver.xrf:main", work));
+    ASSERT_TRUE(driver.wait(30000));
+    EXPECT_EQ(driver.exitcode(), 0u);
+    std::string saved = bytesof(work + "\\window.cvg");
+    EXPECT_NE(saved.find(" Source File: main.c\r\n\r"), std::string::npos) << saved;
+    EXPECT_EQ(saved, bytesof(work + "\\driver.cvg"));
+    std::string xrf = bytesof(work + "\\window.xrf");
+    EXPECT_NE(xrf.find("main():\r\n       References functions:\r\n            helper() in main.c\r\n"), std::string::npos)
+        << xrf;
+    EXPECT_EQ(xrf, bytesof(work + "\\driver.xrf"));
+
+    // A load closes the coverage window and keeps the others.
+    type(program, edit, "load " + work + "\\view.o\r");
+    EXPECT_TRUE(waituntil([&] { return !hostedwork(program, "COVERHOST", "Full Code Coverage ", "COVERWIN"); }, 20000));
+    EXPECT_NE(hostedwork(program, "XREFHOST", "Cross Reference for: main()", "XREFWIN"), nullptr);
+    EXPECT_NE(hostedwork(program, "VUSEHOST", "Full Variable Usage ", "VUSEWIN"), nullptr);
+    exit(program, frame);
+}
+
 // An alarm set in its dialog and met by the next step: the dialog works
 // on the alarm directly, the step is the command that the menu runs, and
 // the record log holds it.
