@@ -291,37 +291,25 @@ static void doubleclick(HWND work, const PerfRecord& r, int x, int y) {
 // ---------------------------------------------------------------------------
 // The window
 
+static void paintperf(HWND work, HDC dc, const RECT& area) {
+    if (PerfRecord* r = perfrecord(work)) paint(work, *r, dc, area);
+}
+
 static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPARAM lparam) {
     PerfRecord* r = perfrecord(work);
+    LRESULT result;
+    if (WorkWindowMessage(work, r ? &r->view : nullptr, paintperf, message, wparam, lparam, result)) {
+        // The bars' geometry follows the font.
+        if (message == VWM_SETFONT && r) {
+            r->metrics.charwidth = r->view.charwidth;
+            r->metrics.lineheight = r->view.lineheight;
+        }
+        return result;
+    }
     switch (message) {
-    case WM_CREATE:
-        SetScrollRange(work, SB_VERT, 0, 0, FALSE);
-        SetScrollRange(work, SB_HORZ, 0, 0, FALSE);
-        return 0;
     case WM_DESTROY:
         SetWindowLongPtrA(work, 0, 0);
         delete r;
-        return 0;
-    case WM_SIZE:
-        if (r) ViewRelayout(work, r->view);
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(work, &ps);
-        if (r) paint(work, *r, dc, ps.rcPaint);
-        EndPaint(work, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: {
-        RECT client;
-        GetClientRect(work, &client);
-        if (r) paint(work, *r, reinterpret_cast<HDC>(wparam), client);
-        return 0;
-    }
-    case WM_KEYDOWN:
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-        if (r) ViewScrollInput(work, r->view, message, wparam);
         return 0;
     case WM_LBUTTONDBLCLK:
         if (r) doubleclick(work, *r, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
@@ -334,28 +322,9 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         else if (id != 13005) break;
         return 0;
     }
-    case VWM_GETLINELEN:
-        return r ? WorkGetLineLength(r->view, wparam) : 0;
-    case VWM_GETLINE:
-        return r ? WorkGetLine(r->view, wparam, lparam) : 0;
     case VWM_TEXTREADY:
     case VWM_TEXTMEASURE:
         if (r) textready(work, *r, lparam);
-        return 0;
-    case VWM_GOTOLINE:
-        if (r) {
-            ViewRecord& v = r->view;
-            v.topline = std::clamp<int32_t>(static_cast<int32_t>(lparam), 0, std::max(v.linecount - v.visiblelines, 0));
-            SetScrollPos(work, SB_VERT, v.topline, TRUE);
-            if (v.paintflags & 1) InvalidateRect(work, nullptr, TRUE);
-        }
-        return 0;
-    case VWM_SETFONT:
-        if (r) {
-            ViewSetFont(work, r->view, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
-            r->metrics.charwidth = r->view.charwidth;
-            r->metrics.lineheight = r->view.lineheight;
-        }
         return 0;
     case VWM_REDRAW:
         if (r) {
@@ -365,9 +334,6 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
             paint(work, *r, dc, client);
             ReleaseDC(work, dc);
         }
-        return 0;
-    case VWM_RELAYOUT:
-        if (r) ViewRelayout(work, r->view);
         return 0;
     }
     return DefMDIChildProcA(work, message, wparam, lparam);

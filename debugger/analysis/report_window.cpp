@@ -108,40 +108,18 @@ static void settop(HWND work, ViewRecord& v, int32_t top) {
     if (v.paintflags & 1) InvalidateRect(work, nullptr, FALSE);
 }
 
+static void paintreport(HWND work, HDC dc, const RECT& area) {
+    if (ReportRecord* r = reportrecord(work)) paint(work, *r, dc, area);
+}
+
 LRESULT ReportWndProc(const ReportClass& c, HWND work, UINT message, WPARAM wparam, LPARAM lparam) {
     ReportRecord* r = reportrecord(work);
+    LRESULT result;
+    if (WorkWindowMessage(work, r ? &r->view : nullptr, paintreport, message, wparam, lparam, result)) return result;
     switch (message) {
-    case WM_CREATE:
-        SetScrollRange(work, SB_VERT, 0, 0, FALSE);
-        SetScrollRange(work, SB_HORZ, 0, 0, FALSE);
-        return 0;
     case WM_DESTROY:
         SetWindowLongPtrA(work, 0, 0);
         delete r;
-        return 0;
-    case WM_SIZE:
-        if (r) {
-            ViewClientSize(work, r->view);
-            ViewRelayout(work, r->view);
-        }
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(work, &ps);
-        if (r) paint(work, *r, dc, ps.rcPaint);
-        EndPaint(work, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: {
-        RECT client;
-        GetClientRect(work, &client);
-        if (r) paint(work, *r, reinterpret_cast<HDC>(wparam), client);
-        return 0;
-    }
-    case WM_KEYDOWN:
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-        if (r) ViewScrollInput(work, r->view, message, wparam);
         return 0;
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN:
@@ -160,10 +138,6 @@ LRESULT ReportWndProc(const ReportClass& c, HWND work, UINT message, WPARAM wpar
         else if (id != 13005) break;
         return 0;
     }
-    case VWM_GETLINELEN:
-        return r ? WorkGetLineLength(r->view, wparam) : 0;
-    case VWM_GETLINE:
-        return r ? WorkGetLine(r->view, wparam, lparam) : 0;
     case VWM_GETLINELENTABS:
         return r ? tabline(r->view, wparam, 0) : 0;
     case VWM_GETLINETABS:
@@ -175,23 +149,11 @@ LRESULT ReportWndProc(const ReportClass& c, HWND work, UINT message, WPARAM wpar
             ViewRelayout(work, r->view);
         }
         return 0;
-    case VWM_GOTOLINE:
-        if (r) {
-            ViewRecord& v = r->view;
-            settop(work, v, std::clamp<int32_t>(static_cast<int32_t>(lparam), 0, std::max(v.linecount - v.visiblelines, 0)));
-        }
-        return 0;
     case VWM_CENTRELINE:
         if (r) settop(work, r->view, centredfirst(static_cast<int32_t>(lparam), r->view.visiblelines, r->view.linecount));
         return 0;
     case VWM_SETPCLINE:
         if (r) settop(work, r->view, pclinefirst(static_cast<int32_t>(lparam), r->view.topline, r->view.visiblelines));
-        return 0;
-    case VWM_SETFONT:
-        if (r) ViewSetFont(work, r->view, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
-        return 0;
-    case VWM_RELAYOUT:
-        if (r) ViewRelayout(work, r->view);
         return 0;
     }
     return DefMDIChildProcA(work, message, wparam, lparam);

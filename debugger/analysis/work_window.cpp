@@ -89,6 +89,59 @@ bool RegisterWorkClass(const char* name, WNDPROC proc, const char* icon) {
     return RegisterClassA(&wc) != 0;
 }
 
+bool WorkWindowMessage(HWND work, ViewRecord* v, WorkPainter paint, UINT message, WPARAM wparam, LPARAM lparam,
+                       LRESULT& result) {
+    result = 0;
+    switch (message) {
+    case WM_CREATE:
+        SetScrollRange(work, SB_VERT, 0, 0, FALSE);
+        SetScrollRange(work, SB_HORZ, 0, 0, FALSE);
+        return true;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(work, &ps);
+        if (v) paint(work, dc, ps.rcPaint);
+        EndPaint(work, &ps);
+        return true;
+    }
+    case WM_PRINTCLIENT: {
+        RECT client;
+        GetClientRect(work, &client);
+        if (v) paint(work, reinterpret_cast<HDC>(wparam), client);
+        return true;
+    }
+    case WM_KEYDOWN:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        if (v) ViewScrollInput(work, *v, message, wparam);
+        return true;
+    case VWM_GETLINELEN:
+        result = v ? WorkGetLineLength(*v, wparam) : 0;
+        return true;
+    case VWM_GETLINE:
+        result = v ? WorkGetLine(*v, wparam, lparam) : 0;
+        return true;
+    case VWM_GOTOLINE:
+        if (v) {
+            v->topline = std::clamp<int32_t>(static_cast<int32_t>(lparam), 0, std::max(v->linecount - v->visiblelines, 0));
+            SetScrollPos(work, SB_VERT, v->topline, TRUE);
+            if (v->paintflags & 1) InvalidateRect(work, nullptr, TRUE);
+        }
+        return true;
+    case WM_SIZE:
+        if (v) ViewRelayout(work, *v);
+        result = DefMDIChildProcA(work, message, wparam, lparam);
+        return true;
+    case VWM_RELAYOUT:
+        if (v) ViewRelayout(work, *v);
+        return true;
+    case VWM_SETFONT:
+        if (v) ViewSetFont(work, *v, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
+        return true;
+    }
+    return false;
+}
+
 LRESULT WorkGetLine(const ViewRecord& r, WPARAM n, LPARAM buffer) {
     if (!buffer || !r.text.base || static_cast<int32_t>(n) <= 0) return 0;
     uint16_t capacity = *reinterpret_cast<const uint16_t*>(buffer);

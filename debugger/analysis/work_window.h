@@ -27,6 +27,14 @@ void CloseWorkWindows(const char* workclass);
 // background.
 bool RegisterWorkClass(const char* name, WNDPROC proc, const char* icon);
 
+// The messages every analysis work window answers alike: the scroll bars
+// hidden at creation, scrolling by bars and keys, the line messages, a
+// line brought to the top, the re-layout on a new size or font, and painting through `paint`.
+// True when the message was one of them, with its answer in `result`.
+using WorkPainter = void (*)(HWND work, HDC dc, const RECT& area);
+bool WorkWindowMessage(HWND work, ViewRecord* view, WorkPainter paint, UINT message, WPARAM wparam, LPARAM lparam,
+                       LRESULT& result);
+
 // VWM_GETLINE and VWM_GETLINELEN on a view's text: the caller's capacity
 // stands in the buffer's first two bytes.
 LRESULT WorkGetLine(const ViewRecord& r, WPARAM n, LPARAM buffer);

@@ -86,41 +86,27 @@ static void command(const XrefRecord& r, int id) {
     else if (id == 121) (function ? PrintFunctionXref : PrintVarXref)(hwndFrame, name, false);
 }
 
+static void paintxref(HWND work, HDC dc, const RECT& area) {
+    if (XrefRecord* r = xrefrecord(work)) paint(work, *r, dc, area);
+}
+
 static LRESULT CALLBACK XrefWndProc(HWND work, UINT message, WPARAM wparam, LPARAM lparam) {
     XrefRecord* r = xrefrecord(work);
+    LRESULT result;
+    if (WorkWindowMessage(work, r ? &r->view : nullptr, paintxref, message, wparam, lparam, result)) return result;
     switch (message) {
-    case WM_CREATE:
-        SetScrollRange(work, SB_VERT, 0, 0, FALSE);
-        SetScrollRange(work, SB_HORZ, 0, 0, FALSE);
-        return 0;
     case WM_DESTROY:
         SetWindowLongPtrA(work, 0, 0);
         delete r;
         return 0;
-    case WM_SIZE:
-        if (r) ViewRelayout(work, r->view);
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(work, &ps);
-        if (r) paint(work, *r, dc, ps.rcPaint);
-        EndPaint(work, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-    case VWM_REDRAW: {
-        if (!r) return 0;
-        RECT client;
-        GetClientRect(work, &client);
-        HDC dc = message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : GetDC(work);
-        paint(work, *r, dc, client);
-        if (message == VWM_REDRAW) ReleaseDC(work, dc);
-        return 0;
-    }
-    case WM_KEYDOWN:
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-        if (r) ViewScrollInput(work, r->view, message, wparam);
+    case VWM_REDRAW:
+        if (r) {
+            RECT client;
+            GetClientRect(work, &client);
+            HDC dc = GetDC(work);
+            paint(work, *r, dc, client);
+            ReleaseDC(work, dc);
+        }
         return 0;
     case WM_LBUTTONDBLCLK:
         if (r) doubleclick(work, *r, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
@@ -132,10 +118,6 @@ static LRESULT CALLBACK XrefWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         else if (id != 13005) break;
         return 0;
     }
-    case VWM_GETLINELEN:
-        return r ? WorkGetLineLength(r->view, wparam) : 0;
-    case VWM_GETLINE:
-        return r ? WorkGetLine(r->view, wparam, lparam) : 0;
     case VWM_TEXTREADY:
     case VWM_TEXTMEASURE:
         if (r) {
@@ -145,20 +127,6 @@ static LRESULT CALLBACK XrefWndProc(HWND work, UINT message, WPARAM wparam, LPAR
             r->view.topline = toplinefor(static_cast<int32_t>(lparam));
             ViewRelayout(work, r->view);
         }
-        return 0;
-    case VWM_GOTOLINE:
-        if (r) {
-            ViewRecord& v = r->view;
-            v.topline = std::clamp<int32_t>(static_cast<int32_t>(lparam), 0, std::max(v.linecount - v.visiblelines, 0));
-            SetScrollPos(work, SB_VERT, v.topline, TRUE);
-            if (v.paintflags & 1) InvalidateRect(work, nullptr, TRUE);
-        }
-        return 0;
-    case VWM_SETFONT:
-        if (r) ViewSetFont(work, r->view, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
-        return 0;
-    case VWM_RELAYOUT:
-        if (r) ViewRelayout(work, r->view);
         return 0;
     case VWM_PUTLINE:
         if (r && r->view.text.base && lparam) {

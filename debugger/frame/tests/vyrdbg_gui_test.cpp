@@ -398,6 +398,21 @@ TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
     exit(program, frame);
 }
 
+// The dialog that a frame command opens, found by its title; null when
+// none came.
+static HWND opendialog(const Program& program, HWND frame, int id, const std::string& title) {
+    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    HWND dialog = nullptr;
+    waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (d.title == title) dialog = d.window;
+            return dialog != nullptr;
+        },
+        20000);
+    return dialog;
+}
+
 // The MDI child of a host class with its title, and its work window.
 static HWND hostedwork(const Program& program, const std::string& hostclass, const std::string& title,
                        const std::string& workclass) {
@@ -423,15 +438,7 @@ TEST_F(Vyrdbg, CrossReferenceAndCoverageFromTheMenusSaveAsTheDriverAndALoadKeeps
     ASSERT_NE(edit, nullptr);
 
     // Browse > Cross References > Function, "main" typed into its dialog.
-    PostMessageA(frame, WM_COMMAND, 660, 0);
-    HWND dialog = nullptr;
-    EXPECT_TRUE(waituntil(
-        [&] {
-            for (const WindowInfo& d : program.dialogs())
-                if (d.title == "Function Cross Reference") dialog = d.window;
-            return dialog != nullptr;
-        },
-        20000));
+    HWND dialog = opendialog(program, frame, 660, "Function Cross Reference");
     ASSERT_NE(dialog, nullptr);
     HWND names = GetDlgItem(dialog, 611);
     SendMessageA(names, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("main"));
@@ -502,15 +509,7 @@ TEST_F(Vyrdbg, APcAlarmSetInItsDialogStopsTheNextStepAndTheLogHoldsTheStep) {
     EXPECT_TRUE(type(program, edit, "record " + log + "\r"));
 
     // Events > PC Alarm: the program's code as the range, with Break.
-    PostMessageA(frame, WM_COMMAND, 810, 0);
-    HWND dialog = nullptr;
-    EXPECT_TRUE(waituntil(
-        [&] {
-            for (const WindowInfo& d : program.dialogs())
-                if (d.title == "Pc Alarm") dialog = d.window;
-            return dialog != nullptr;
-        },
-        20000));
+    HWND dialog = opendialog(program, frame, 810, "Pc Alarm");
     ASSERT_NE(dialog, nullptr);
     SetDlgItemTextA(dialog, 120, "0x8000");
     SetDlgItemTextA(dialog, 130, "0x9000");
