@@ -104,6 +104,9 @@ static AccessPlace accessplace() {
     if (topframe) {
         p.func = topframe->func;
         p.line = topframe->line;
+        // The line the accessing instruction lies in, rather than the one
+        // the frame shows (its function's first line until the next step).
+        if (DebugEntry* e = lineat(instrpc); e && e->func == p.func && e->kind == DBG_LINE) p.line = e->line;
     } else if (DebugEntry* e = lineat(getpc())) {
         p.func = e->func;
         p.line = e->line;

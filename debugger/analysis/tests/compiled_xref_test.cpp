@@ -278,11 +278,11 @@ TEST_F(CompiledXref, UsageCountsAndListsEveryAccessInOrder) {
     ASSERT_EQ(lines.size(), 10u) << report;
     EXPECT_NE(lines[5].find("WRITE Line: 0 in: h.s"), std::string::npos) << "a '.' function: the file alone";
     EXPECT_NE(lines[6].find("WRITE Line: 24 in: main():main.c"), std::string::npos);
-    for (int i = 7; i < 10; ++i) EXPECT_NE(lines[i].find("READ  Line: 17 in: peek():main.c"), std::string::npos) << lines[i];
+    for (int i = 7; i < 10; ++i) EXPECT_NE(lines[i].find("READ  Line: 19 in: peek():main.c"), std::string::npos) << lines[i];
     EXPECT_EQ(plain(usagetext(nullptr, hits)).rfind("\n\n        Usage for: hits\n       (READS: 3,  WRITES: 2, Total: 5) \n\n", 0),
               0u);
     std::string window = usagetext(nullptr, hits);
-    EXPECT_NE(window.find(colour(4) + "READ " + colour(1) + " Line: 17 in: peek():main.c\n"), std::string::npos);
+    EXPECT_NE(window.find(colour(4) + "READ " + colour(1) + " Line: 19 in: peek():main.c\n"), std::string::npos);
 
     // An access of code without debug information ends after its kind.
     appendusage(hits->usage, ACC_READ, 0x1a, nullptr, 0);
