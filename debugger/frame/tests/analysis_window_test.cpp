@@ -38,6 +38,10 @@ using namespace windowtest;
 using namespace vy;
 namespace pb = vy::progbuild;
 
+// A name of 240 characters (a debug record holds its file's name and its
+// own in 255 bytes).
+const std::string longname = "l" + std::string(239, 'o');
+
 pb::Program xrefprogram() {
     auto calls = [](const std::string& name, std::vector<std::string> called, std::vector<std::string> refs = {}) {
         pb::Function fn = function(name);
@@ -47,7 +51,8 @@ pb::Program xrefprogram() {
     };
     pb::File main = file("main.c", {calls("main", {"f"}), calls("a", {"f"}), calls("b", {"f"}), calls("f", {"g", "h"}),
                                     calls("peek", {}, {"hits"}), calls("hub", {"g", "a", "b", "peek", "main"}),
-                                    calls("x1", {"hub"}), calls("x2", {"hub"}), function("lonely")});
+                                    calls("x1", {"hub"}), calls("x2", {"hub"}), function("lonely"),
+                                    calls(longname, {"g"})});
     main.globals = {pb::var("hits", 6, 0x0200, 24), pb::var("tally", 6, 0x0202, 24)};
     pb::File two = file("two.c", {calls("g", {}, {"hits"})});
     two.globals = {pb::var("quiet", 6, 0x0204, 24)};
@@ -218,6 +223,20 @@ TEST_F(AnalysisWindows, FunctionCrossReferenceRowsFromTheDialogAndOneWindowPerNa
     send(frame(), WM_NULL, 0, 0, &boxes);
     EXPECT_TRUE(said(boxes, "No Cross References for lonely"));
     EXPECT_EQ(hosts("XREFHOST", "Cross Reference for: lonely()"), 0);
+}
+
+TEST_F(AnalysisWindows, ALongNameLinesUpWithTheOthers) {
+    FunctionXrefWindow("g");
+    HWND g = hosted("XREFHOST", "XREFWIN", "Cross Reference for: g()");
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(viewrecord(g)->linecount, 3);
+    // f, hub and the long name call g: g's name stands behind the long
+    // one's column, and every row is as wide.
+    EXPECT_EQ(row(g, 0).find(" f()"), 0u);
+    EXPECT_EQ(row(g, 2).find(longname + "()"), 1u);
+    EXPECT_EQ(row(g, 1).find("     g()     "), 1u + longname.size() + 2);
+    EXPECT_EQ(row(g, 0).size(), row(g, 1).size());
+    EXPECT_EQ(row(g, 2).size(), row(g, 1).size());
 }
 
 TEST_F(AnalysisWindows, BracketsStayOnTheMiddleRowAndAVariableHasNoRightBracket) {
