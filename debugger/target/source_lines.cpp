@@ -232,6 +232,14 @@ DebugEntry* lineat(uint16_t address) {
     return lastbefore(t, firstabove(t, address), islinekind);
 }
 
+bool infunctioncode(uint16_t address) {
+    EntryTable& t = entries();
+    DebugEntry* e = lastbefore(t, firstabove(t, address), [](const DebugEntry* d) {
+        return d->kind == DBG_FUNCSTART || d->kind == DBG_FUNCEND;
+    });
+    return e && e->kind == DBG_FUNCSTART;
+}
+
 DebugEntry* recat(uint16_t address) {
     EntryTable& t = entries();
     return lastbefore(t, firstabove(t, address), [](const DebugEntry* e) {
