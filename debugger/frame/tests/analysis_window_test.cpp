@@ -82,10 +82,8 @@ public:
 class AnalysisWindows : public WindowTest {
 protected:
     static void SetUpTestSuite() {
-        pb::Built built = pb::build(xrefprogram());
+        loadprogram(xrefprogram(), "xref.o");
         program = work() + "\\xref.o";
-        uidriver::writefile(program, std::string(built.image.begin(), built.image.end()));
-        load();
     }
     static void load() {
         docmd(("load " + program).c_str(), 1);

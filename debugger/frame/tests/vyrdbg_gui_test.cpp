@@ -85,6 +85,17 @@ protected:
         return program.exitcode();
     }
 
+    // The report driver on view.o of the work folder with the requests;
+    // its exit status (-1 when it did not run to its end).
+    DWORD reportdriver(const std::string& requests) {
+        writefile(work + "\\empty.cmd", "");
+        Program driver;
+        std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrreport.exe");
+        if (!driver.start("\"" + exe + "\" view.o empty.cmd " + requests, work) || !driver.wait(30000))
+            return static_cast<DWORD>(-1);
+        return driver.exitcode();
+    }
+
     // Closes the frame as the menu's Exit does and waits for the end.
     void exit(Program& program, HWND frame) {
         sendanswering(program, frame, WM_COMMAND, 117, 0);
@@ -370,12 +381,7 @@ TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
     // Save through the real save dialog: the bytes the report driver writes.
     answerfilewith(work + "\\window.prf");
     sendanswering(program, perf, WM_COMMAND, 1004, 0);
-    writefile(work + "\\empty.cmd", "");
-    Program driver;
-    std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrreport.exe");
-    ASSERT_TRUE(driver.start("\"" + exe + "\" view.o empty.cmd prf:1010:driver.prf", work));
-    ASSERT_TRUE(driver.wait(30000));
-    EXPECT_EQ(driver.exitcode(), 0u);
+    EXPECT_EQ(reportdriver("prf:1010:driver.prf"), 0u);
     std::string saved = readfile(work + "\\window.prf");
     EXPECT_NE(saved.find("Performance for:  WHOLE Application"), std::string::npos) << saved;
     std::ifstream a(work + "\\window.prf", std::ios::binary), b(work + "\\driver.prf", std::ios::binary);
@@ -464,12 +470,7 @@ TEST_F(Vyrdbg, CrossReferenceAndCoverageFromTheMenusSaveAsTheDriverAndALoadKeeps
     sendanswering(program, cover, WM_COMMAND, 118, 0);
     answerfilewith(work + "\\window.xrf");
     sendanswering(program, xref, WM_COMMAND, 118, 0);
-    writefile(work + "\\empty.cmd", "");
-    Program driver;
-    std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrreport.exe");
-    ASSERT_TRUE(driver.start("\"" + exe + "\" view.o empty.cmd cvg:8000:driver.cvg xrf:func:driver.xrf:main", work));
-    ASSERT_TRUE(driver.wait(30000));
-    EXPECT_EQ(driver.exitcode(), 0u);
+    EXPECT_EQ(reportdriver("cvg:8000:driver.cvg xrf:func:driver.xrf:main"), 0u);
     std::string saved = bytesof(work + "\\window.cvg");
     EXPECT_NE(saved.find(" Source File: main.c\r\n\r"), std::string::npos) << saved;
     EXPECT_EQ(saved, bytesof(work + "\\driver.cvg"));

@@ -283,8 +283,10 @@ bool Picture::save(const std::string& path) const {
     return !pixels.empty() && uidriver::savepng(path, w, h, reinterpret_cast<const uint8_t*>(pixels.data()));
 }
 
-vy::progbuild::Built loadviewprogram(const std::string& name) {
-    vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
+vy::progbuild::Built loadviewprogram(const std::string& name) { return loadprogram(vy::viewprogram(), name); }
+
+vy::progbuild::Built loadprogram(const vy::progbuild::Program& program, const std::string& name) {
+    vy::progbuild::Built built = vy::progbuild::build(program);
     std::string path = WindowTest::work() + "\\" + name;
     uidriver::writefile(path, std::string(built.image.begin(), built.image.end()));
     ::docmd(("load " + path).c_str(), 1);

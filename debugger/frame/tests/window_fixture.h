@@ -93,6 +93,8 @@ private:
 // The views' two-file program, built, written into the work folder under
 // `name` and loaded as the debugger loads it; what the build placed where.
 vy::progbuild::Built loadviewprogram(const std::string& name);
+// The same for any program described for the builder.
+vy::progbuild::Built loadprogram(const vy::progbuild::Program& program, const std::string& name);
 
 // Whether one of the boxes said this (their texts listed when none did).
 inline ::testing::AssertionResult said(const std::vector<WindowInfo>& boxes, const std::string& part) {
