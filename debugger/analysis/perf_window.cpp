@@ -21,7 +21,6 @@
 
 namespace vy {
 
-constexpr int WORKID = 1100;
 constexpr const char* PERFCLASS = "PERFWIN";
 
 // Made at registration, kept until unregistration.
@@ -29,7 +28,7 @@ static HMENU perfmenu, chronmenu;   // "VYRFUNCPERF", "VYRCHRON"
 static HBRUSH redbrush;
 static HPEN dottedpen;
 static int32_t barbase, chartwidth;   // a quarter and a half of the screen width
-static bool registered;
+static bool perfregistered;
 
 uint16_t perfviewmode = PERF_BYFILE;
 
@@ -46,38 +45,12 @@ static void functionbox(const char* title, const std::string& text) {
     MessageBoxA(hwndFrame, plaintext(text).c_str(), title, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
-static std::string commondialogname(const char* title, const char* filter) {
-    char name[510] = "";
-    OPENFILENAMEA of{};
-    of.lStructSize = sizeof of;
-    of.hwndOwner = hwndFrame;
-    of.hInstance = hinst;
-    of.lpstrFilter = filter;
-    of.nFilterIndex = 1;
-    of.lpstrFile = name;
-    of.nMaxFile = sizeof name;
-    of.lpstrTitle = title;
-    of.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    return GetSaveFileNameA(&of) ? name : "";
-}
-std::string (*perfsavename)(const char*, const char*) = commondialogname;
-
-// A report through the save dialog; Cancel does nothing.
-static void savereport(const char* title, const char* filter, const std::string& text) {
-    std::string path = perfsavename(title, filter);
-    if (path.empty()) return;
-    BeginWait();
-    bool written = writereport(path, text);
-    EndWait();
-    if (!written) dberror({"Can't write ", path});
-}
-
 static void SavePerf(const char* filename, uint16_t view) {
-    savereport("Save Performance Data", "Perf Files(*.prf)\0*.prf\0All Files(*.*)\0*.*\0", perfreport(filename, view));
+    SaveReport("Save Performance Data", "Perf Files(*.prf)\0*.prf\0All Files(*.*)\0*.*\0", perfreport(filename, view));
 }
 
 static void SaveChronology(const char* name, uint16_t report) {
-    savereport("Save Chronology Data", "Chronology Files(*.chr)\0*.chr\0All Files(*.*)\0*.*\0",
+    SaveReport("Save Chronology Data", "Chronology Files(*.chr)\0*.chr\0All Files(*.*)\0*.*\0",
                chronreport(name, report));
 }
 
@@ -234,21 +207,13 @@ static void paint(HWND work, PerfRecord& r, HDC dc, const RECT& area) {
 // ---------------------------------------------------------------------------
 // The windows' texts
 
-static void destroyperf(HWND work) {
-    if (!work || !IsWindow(work)) return;
-    HWND host = GetParent(work);
-    DestroyWindow(work);
-    if (host && hwndClient) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
-    MDIUpdate();
-}
-
 // Fills a window's text anew for its view (or the chronology); false when
 // no text could be had, reported, and the window closed.
 static bool filltext(HWND work, PerfRecord& r) {
     bool chron = !twobarlayout(r.flags);
     if (!TextBufOpen(r.view.text)) {
         dberror({chron ? "Not Enough memory Function Chronology" : "Not Enough memory for Perf Analysis"});
-        destroyperf(work);
+        DestroyWorkWindow(work);
         return false;
     }
     if (chron) fillchron(r.view.text, r.perf);
@@ -309,20 +274,6 @@ static void PerfPopup(const char* name) {
 // ---------------------------------------------------------------------------
 // Lines and links
 
-static LRESULT getline(const PerfRecord& r, WPARAM n, LPARAM buffer) {
-    if (!buffer || !r.view.text.base || static_cast<int32_t>(n) <= 0) return 0;
-    // The caller's capacity stands in the buffer's first two bytes.
-    uint16_t capacity = *reinterpret_cast<const uint16_t*>(buffer);
-    return copytextline(r.view.text.text(), static_cast<int32_t>(n), reinterpret_cast<char*>(buffer),
-                        std::min<uint32_t>(capacity, 1024));
-}
-
-static LRESULT getlinelength(const PerfRecord& r, WPARAM n) {
-    if (!r.view.text.base) return 0;
-    std::vector<char> buffer(1024);
-    return copytextline(r.view.text.text(), static_cast<int32_t>(n), buffer.data(), 1024);
-}
-
 static void doubleclick(HWND work, const PerfRecord& r, int x, int y) {
     char buffer[1026];
     *reinterpret_cast<uint16_t*>(buffer) = 1024;
@@ -340,37 +291,25 @@ static void doubleclick(HWND work, const PerfRecord& r, int x, int y) {
 // ---------------------------------------------------------------------------
 // The window
 
+static void paintperf(HWND work, HDC dc, const RECT& area) {
+    if (PerfRecord* r = perfrecord(work)) paint(work, *r, dc, area);
+}
+
 static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPARAM lparam) {
     PerfRecord* r = perfrecord(work);
+    LRESULT result;
+    if (WorkWindowMessage(work, r ? &r->view : nullptr, paintperf, message, wparam, lparam, result)) {
+        // The bars' geometry follows the font.
+        if (message == VWM_SETFONT && r) {
+            r->metrics.charwidth = r->view.charwidth;
+            r->metrics.lineheight = r->view.lineheight;
+        }
+        return result;
+    }
     switch (message) {
-    case WM_CREATE:
-        SetScrollRange(work, SB_VERT, 0, 0, FALSE);
-        SetScrollRange(work, SB_HORZ, 0, 0, FALSE);
-        return 0;
     case WM_DESTROY:
         SetWindowLongPtrA(work, 0, 0);
         delete r;
-        return 0;
-    case WM_SIZE:
-        if (r) ViewRelayout(work, r->view);
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(work, &ps);
-        if (r) paint(work, *r, dc, ps.rcPaint);
-        EndPaint(work, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: {
-        RECT client;
-        GetClientRect(work, &client);
-        if (r) paint(work, *r, reinterpret_cast<HDC>(wparam), client);
-        return 0;
-    }
-    case WM_KEYDOWN:
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-        if (r) ViewScrollInput(work, r->view, message, wparam);
         return 0;
     case WM_LBUTTONDBLCLK:
         if (r) doubleclick(work, *r, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
@@ -383,28 +322,9 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         else if (id != 13005) break;
         return 0;
     }
-    case VWM_GETLINELEN:
-        return r ? getlinelength(*r, wparam) : 0;
-    case VWM_GETLINE:
-        return r ? getline(*r, wparam, lparam) : 0;
     case VWM_TEXTREADY:
     case VWM_TEXTMEASURE:
         if (r) textready(work, *r, lparam);
-        return 0;
-    case VWM_GOTOLINE:
-        if (r) {
-            ViewRecord& v = r->view;
-            v.topline = std::clamp<int32_t>(static_cast<int32_t>(lparam), 0, std::max(v.linecount - v.visiblelines, 0));
-            SetScrollPos(work, SB_VERT, v.topline, TRUE);
-            if (v.paintflags & 1) InvalidateRect(work, nullptr, TRUE);
-        }
-        return 0;
-    case VWM_SETFONT:
-        if (r) {
-            ViewSetFont(work, r->view, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
-            r->metrics.charwidth = r->view.charwidth;
-            r->metrics.lineheight = r->view.lineheight;
-        }
         return 0;
     case VWM_REDRAW:
         if (r) {
@@ -414,9 +334,6 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
             paint(work, *r, dc, client);
             ReleaseDC(work, dc);
         }
-        return 0;
-    case VWM_RELAYOUT:
-        if (r) ViewRelayout(work, r->view);
         return 0;
     }
     return DefMDIChildProcA(work, message, wparam, lparam);
@@ -430,17 +347,8 @@ bool RegisterPerfClass() {
     int screen = GetSystemMetrics(SM_CXSCREEN);
     barbase = screen / 4;
     chartwidth = screen / 2;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = PerfWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = hinst;
-    wc.hIcon = LoadIconA(hinst, "STATIcon");
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = PERFCLASS;
-    registered = perfmenu && chronmenu && redbrush && dottedpen && RegisterClassA(&wc) != 0;
-    return registered;
+    perfregistered = perfmenu && chronmenu && redbrush && dottedpen && RegisterWorkClass(PERFCLASS, PerfWndProc, "STATIcon");
+    return perfregistered;
 }
 
 void UnregisterPerfClass() {
@@ -453,8 +361,8 @@ void UnregisterPerfClass() {
     if (dottedpen) DeleteObject(dottedpen);
     redbrush = nullptr;
     dottedpen = nullptr;
-    if (registered) UnregisterClassA(PERFCLASS, hinst);
-    registered = false;
+    if (perfregistered) UnregisterClassA(PERFCLASS, hinst);
+    perfregistered = false;
 }
 
 HWND CreatePerfWindow(const char* title, uint16_t kind, uint16_t flags) {
@@ -464,68 +372,22 @@ HWND CreatePerfWindow(const char* title, uint16_t kind, uint16_t flags) {
         dberror({"Not enough memory to Create Window"});
         return nullptr;
     }
-    MDICREATESTRUCTA mc{};
-    mc.szClass = "PERFHOST";
-    mc.szTitle = title;
-    mc.hOwner = hinst;
-    mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
-    auto host = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
-    if (!host) {
-        delete r;
-        return nullptr;
-    }
-    MDIUpdate();
-    RECT client;
-    GetClientRect(host, &client);
-    int bar = childmenuheight();
-    HWND work = CreateWindowA(PERFCLASS, "", WS_CHILD | WS_BORDER | WS_VSCROLL | WS_VISIBLE, 0, bar, client.right,
-                              client.bottom - bar, host, reinterpret_cast<HMENU>(static_cast<INT_PTR>(WORKID)), hinst,
-                              nullptr);
-    HWND menubar = work ? AttachChildMenu(host, twobarlayout(flags) ? perfmenu : chronmenu) : nullptr;
-    if (!menubar) {
-        delete r;
-        SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
-        return nullptr;
-    }
-    sethostwindows(host, menubar, work);
     r->kind = kind;
     r->flags = flags;
-    SetWindowLongPtrA(work, 0, reinterpret_cast<LONG_PTR>(r));
-    ViewClientSize(work, r->view);
-    SendMessageA(work, VWM_SETFONT, reinterpret_cast<WPARAM>(fonts[FONT_BROWSER].font),
-                 static_cast<LPARAM>(fonts[FONT_BROWSER].textcolour));
+    HWND work = CreateWorkWindow("PERFHOST", PERFCLASS, WS_BORDER | WS_VSCROLL, title,
+                                 twobarlayout(flags) ? perfmenu : chronmenu, &r->view);
+    if (!work) {
+        delete r;
+        return nullptr;
+    }
     measuremetrics(work, *r);
-    ShowWindow(host, SW_SHOW);
-    UpdateWindow(host);
-    SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
     return work;
 }
 
-void ClosePerfWindows() {
-    if (!hwndClient) return;
-    std::vector<HWND> works;
-    EnumChildWindows(
-        hwndClient,
-        [](HWND window, LPARAM found) -> BOOL {
-            char name[16] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (std::string(name) == PERFCLASS) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&works));
-    for (HWND work : works) destroyperf(work);
-}
+void ClosePerfWindows() { CloseWorkWindows(PERFCLASS); }
 
 // ---------------------------------------------------------------------------
 // Frame commands
-
-// The name of a source file or a function from its selection dialog, "" on
-// Cancel.
-static std::string browsed(const char* dialog, DLGPROC proc) {
-    browsename.clear();
-    if (DialogBoxParamA(hinst, dialog, hwndFrame, proc, 0) != 1) return "";
-    return browsename;
-}
 
 LRESULT PerfCommand(HWND, int id) {
     switch (id) {
@@ -544,7 +406,7 @@ LRESULT PerfCommand(HWND, int id) {
     case 8022: SavePerf(nullptr, PERF_BYTIME); break;
     case 8023:
     case 8024: {
-        std::string file = browsed("FILEBROWSER", FileBrowserDlgProc);
+        std::string file = BrowsedName("FILEBROWSER", FileBrowserDlgProc);
         if (!file.empty()) SavePerf(file.c_str(), id == 8023 ? PERF_BYCALLS : PERF_BYTIME);
         break;
     }
@@ -557,12 +419,12 @@ LRESULT ChronCommand(HWND, int id) {
     case 1014: ChronologyWindow(); break;
     case 8010: SaveChronology(nullptr, CHRON_FULL); break;
     case 8011: {
-        std::string file = browsed("FILEBROWSER", FileBrowserDlgProc);
+        std::string file = BrowsedName("FILEBROWSER", FileBrowserDlgProc);
         if (!file.empty()) SaveChronology(file.c_str(), CHRON_FILE);
         break;
     }
     case 8012: {
-        std::string function = browsed("FUNCBROWSER", FuncBrowserDlgProc);
+        std::string function = BrowsedName("FUNCBROWSER", FuncBrowserDlgProc);
         if (!function.empty()) SaveChronology(function.c_str(), CHRON_FUNCTION);
         break;
     }

@@ -9,6 +9,7 @@
 
 #include "debugger/analysis/bar_records.h"
 #include "debugger/analysis/perf_text.h"
+#include "debugger/analysis/work_window.h"
 #include "debugger/views/list_window.h"
 
 namespace vy {
@@ -39,9 +40,5 @@ LRESULT PerfCommand(HWND frame, int id);
 LRESULT ChronCommand(HWND frame, int id);
 // The frame's view mode (1010, 1011 or 1012).
 extern uint16_t perfviewmode;
-
-// The save-name dialog: the name chosen, "" on Cancel. Tests may replace
-// it; the debugger keeps the common dialog.
-extern std::string (*perfsavename)(const char* title, const char* filter);
 
 }  // namespace vy

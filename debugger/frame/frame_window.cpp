@@ -9,7 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "debugger/analysis/cover_window.h"
 #include "debugger/analysis/perf_window.h"
+#include "debugger/analysis/usage_window.h"
+#include "debugger/analysis/xref_window.h"
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/handlers.h"
@@ -316,6 +319,9 @@ static LRESULT symbolslist(int id, LPARAM, const char*) {
 
 static LRESULT performance(int id, LPARAM, const char*) { return PerfCommand(hwndFrame, id); }
 static LRESULT chronology(int id, LPARAM, const char*) { return ChronCommand(hwndFrame, id); }
+static LRESULT crossreference(int id, LPARAM, const char*) { return XrefCommand(hwndFrame, id); }
+static LRESULT usage(int id, LPARAM, const char*) { return UsageCommand(hwndFrame, id); }
+static LRESULT coverage(int id, LPARAM, const char*) { return CoverCommand(hwndFrame, id); }
 
 // The interrupt simulation's dialogs and the table's save; the alarms.
 static LRESULT interruptmenu(int id, LPARAM, const char*) {
@@ -451,7 +457,7 @@ static const FrameCommandRow commandrows[] = {
     {633,   635,   0,              variableformat,    nullptr},
     {640,   640,   0,              filebrowser,       nullptr},
     {650,   650,   0,              functionbrowser,   nullptr},
-    {660,   661,   0,              standin,           "Cross references"},
+    {660,   661,   0,              crossreference,    nullptr},
     {670,   670,   0,              symbolbrowser,     nullptr},
     {671,   672,   0,              symbolslist,       nullptr},
     {703,   703,   0,              monitorselection,  nullptr},
@@ -465,15 +471,15 @@ static const FrameCommandRow commandrows[] = {
     {1100,  1100,  0,              cmdwindowcommand,  nullptr},
     {1301,  1307,  0,              standin,           "Utilities"},
     {1310,  1310,  0,              standin,           "Key bindings"},
-    {1400,  1405,  0,              standin,           "Code coverage"},
-    {1410,  1412,  0,              standin,           "Variable usage"},
+    {1400,  1405,  0,              coverage,          nullptr},
+    {1410,  1412,  0,              usage,             nullptr},
     {1501,  1501,  0,              nothing,           nullptr},
-    {8000,  8005,  0,              standin,           "Code coverage reports"},
-    {8050,  8050,  0,              standin,           "Code coverage reports"},
+    {8000,  8005,  0,              coverage,          nullptr},
+    {8050,  8050,  0,              coverage,          nullptr},
     {8010,  8012,  0,              chronology,        nullptr},
     {8020,  8024,  0,              performance,       nullptr},
-    {8030,  8035,  0,              standin,           "Cross reference reports"},
-    {8041,  8043,  0,              standin,           "Variable usage reports"},
+    {8030,  8035,  0,              crossreference,    nullptr},
+    {8041,  8043,  0,              usage,             nullptr},
     {8600,  8600,  0,              nothing,           nullptr},
     {10000, 10000, 0,              syntaxcolouring,   nullptr},
     {10010, 10014, 0,              coveragedisplay,   nullptr},

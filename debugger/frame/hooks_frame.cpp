@@ -3,6 +3,7 @@
 // escape, the status panes and the load progress.
 #include <string>
 
+#include "debugger/analysis/cover_window.h"
 #include "debugger/analysis/perf_window.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
@@ -58,6 +59,7 @@ void ShowAppTree(int show) {}
 void CloseAnalysisWindows() {
     ClosePerfWindows();
     CloseStructWindows();   // they keep records of the program's types
+    CloseCoverWindows();
 }
 void KernelReset() {}
 void WriteSession(const char* path, int session) {

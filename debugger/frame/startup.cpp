@@ -10,7 +10,10 @@
 #include <ctime>
 #include <string>
 
+#include "debugger/analysis/cover_window.h"
 #include "debugger/analysis/perf_window.h"
+#include "debugger/analysis/usage_window.h"
+#include "debugger/analysis/xref_window.h"
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/engine.h"
@@ -121,6 +124,9 @@ static const ClassRegistration registrations[] = {
     {"COMMAND",     RegisterCmdClasses},
     {"LIST",        RegisterListClass},
     {"PERF",        RegisterPerfClass},
+    {"XREF",        RegisterXrefClass},
+    {"VUSE",        RegisterUsageClass},
+    {"COVER",       RegisterCoverClass},
     {"VYRWND",      RegisterSourceClass},
     {"MEMORY",      RegisterMemClass},
     {"STACK",       RegisterStackClass},
@@ -159,6 +165,9 @@ static void unregisterclasses() {
     UnregisterListClass();
     UnregisterPerfClass();
     UnregisterVarsClass();
+    UnregisterXrefClass();
+    UnregisterUsageClass();
+    UnregisterCoverClass();
     UnregisterSourceClass();
     UnregisterMemClass();
     UnregisterAsmClass();

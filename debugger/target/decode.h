@@ -116,6 +116,7 @@ inline uint16_t decodeafter(uint16_t address, uint16_t pc, const OpcodeRow* foun
     }
     if (exec) {
         if (timeptr) *timeptr += row.cycles;
+        instrpc = address;
         regs.pc = pc;
         row.handler(row.opcode, mode, static_cast<uint16_t>(operand));
     }

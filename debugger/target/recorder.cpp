@@ -104,6 +104,9 @@ static AccessPlace accessplace() {
     if (topframe) {
         p.func = topframe->func;
         p.line = topframe->line;
+        // The line the accessing instruction lies in, rather than the one
+        // the frame shows (its function's first line until the next step).
+        if (DebugEntry* e = lineat(instrpc); e && e->func == p.func && e->kind == DBG_LINE) p.line = e->line;
     } else if (DebugEntry* e = lineat(getpc())) {
         p.func = e->func;
         p.line = e->line;
@@ -111,8 +114,13 @@ static AccessPlace accessplace() {
     return p;
 }
 
-// logaccess, for recordaccess too.
+// logaccess, for recordaccess too. Code outside every function while no
+// function with debug information is active (the start-up code clearing
+// memory before main, the exit code after it) is not the program's use of
+// its variables: its accesses are not logged.
 [[gnu::always_inline]] static inline void logat(uint16_t address, int kind) {
+    if (!topframe && !infunctioncode(getpc())) [[unlikely]]
+        return;
     uint8_t watched = usagemap[address];
     const AccessPlace p = accessplace();
     if (watched & WATCH_FILE) {

@@ -11,6 +11,7 @@
 namespace vy {
 
 RegImage regs;
+uint16_t instrpc;
 
 static const char* const regnames[] = {"MC68HC11", "a", "b", "cc", "d", "x", "y", "s", "pc"};
 

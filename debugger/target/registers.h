@@ -10,6 +10,9 @@ struct RegImage {
     uint16_t x, y, sp, pc;
 };
 extern RegImage regs;
+// The address of the instruction executing now: the PC already points past
+// it while its handler reads and writes memory.
+extern uint16_t instrpc;
 
 enum RegCode : uint16_t {
     REG_A = 16, REG_B = 32, REG_CCR = 48, REG_D = 64,

@@ -76,6 +76,16 @@ bool passedover(const DebugEntry* e) {
 
 bool islinekind(const DebugEntry* e) { return e->kind == DBG_LINE || e->kind == DBG_FUNCSTART; }
 
+// The line that shares a function start's address (whatever entries stand
+// between them: a set-up or none), which takes the start's cycles; null
+// for any other entry or a start without one.
+static DebugEntry* startline(DebugEntry* e) {
+    if (!e || e->kind != DBG_FUNCSTART) return nullptr;
+    for (DebugEntry* d = e->next; d && d->addr == e->addr; d = d->next)
+        if (d->kind == DBG_LINE) return d;
+    return nullptr;
+}
+
 // The entry curline takes from a group: the first that is no function
 // reference, end or file, or the successor of a function end at the same
 // address.
@@ -124,10 +134,9 @@ void rebuild() {
     for (Group& g : t.groups) {
         g.atpc = atpcof(t.all, g);
         DebugEntry* e = g.counted;
-        DebugEntry* second = e && e->next ? e->next->next : nullptr;
-        bool both = e && e->kind == DBG_FUNCSTART && second && second->addr == g.addr;
-        g.lowcount = both ? second : e;
-        g.lowextra = both ? e : nullptr;
+        DebugEntry* first = startline(e);
+        g.lowcount = first ? first : e;
+        g.lowextra = first ? e : nullptr;
         if (!g.start || !g.start->name || !g.start->name[0]) continue;
         auto found = refs.find(std::string(g.start->text()) + '\x01' + g.start->name);
         if (found != refs.end()) g.ref = found->second;
@@ -221,6 +230,14 @@ DebugEntry* curline(uint16_t address) { return currentline = entryat(address); }
 DebugEntry* lineat(uint16_t address) {
     EntryTable& t = entries();
     return lastbefore(t, firstabove(t, address), islinekind);
+}
+
+bool infunctioncode(uint16_t address) {
+    EntryTable& t = entries();
+    DebugEntry* e = lastbefore(t, firstabove(t, address), [](const DebugEntry* d) {
+        return d->kind == DBG_FUNCSTART || d->kind == DBG_FUNCEND;
+    });
+    return e && e->kind == DBG_FUNCSTART;
 }
 
 DebugEntry* recat(uint16_t address) {
@@ -374,10 +391,9 @@ void perfcount(uint16_t address, uint32_t before) {
 }
 
 void countentry(DebugEntry* e, uint16_t address, uint32_t cycles) {
-    DebugEntry* second = e->next ? e->next->next : nullptr;
-    if (e->kind == DBG_FUNCSTART && second && second->addr == address) {
-        second->cycles += cycles;
-        ++second->calls;
+    if (DebugEntry* first = startline(e); first && first->addr == address) {
+        first->cycles += cycles;
+        ++first->calls;
         ++e->calls;
     } else {
         e->cycles += cycles;

@@ -40,6 +40,9 @@ DebugEntry* entryat(uint16_t address);
 // The last line or function-start entry at or below the address; recat the
 // same for set-up, exit, line and start entries; linebelow strictly below.
 DebugEntry* lineat(uint16_t address);
+// Whether the address lies in a function's code, between its start and its
+// end entry.
+bool infunctioncode(uint16_t address);
 DebugEntry* recat(uint16_t address);
 DebugEntry* linebelow(uint16_t address);
 // The first entry above the address that is a line or function start (and,

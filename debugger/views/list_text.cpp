@@ -68,6 +68,8 @@ std::size_t linestart(std::string_view text, int32_t n) {
             }
             if (text[at++] == LT_LF) break;
         }
+        // A CR right after the LF belongs to the line end ("\n\r").
+        if (at < text.size() && text[at] == LT_CR) ++at;
     }
     return at <= text.size() ? at : std::string_view::npos;
 }
@@ -79,7 +81,7 @@ std::string_view linefrom(std::string_view text, std::size_t start, std::size_t&
     while (at < text.size()) {
         if (end == std::string_view::npos && (text[at] == LT_CR || text[at] == LT_LF)) end = at;
         if (text[at] == LT_LF) {
-            next = at + 1;
+            next = at + 1 < text.size() && text[at + 1] == LT_CR ? at + 2 : at + 1;
             break;
         }
         std::size_t k = codelength(text, at);

@@ -60,7 +60,7 @@ void ViewClientSize(HWND window, ViewRecord& r) {
     GetClientRect(window, &client);
     r.clientheight = client.bottom;
     r.clientwidth = client.right;
-    r.visiblelines = r.clientheight / r.lineheight;
+    r.visiblelines = std::max((r.clientheight - r.headerrows * r.lineheight) / r.lineheight, 0);
     r.visiblecolumns = r.clientwidth / r.charwidth;
 }
 
@@ -122,16 +122,16 @@ static COLORREF colourof(const ViewRecord& r, int8_t index) {
     return index < 0 ? r.textcolour : static_cast<COLORREF>(textpalette[static_cast<std::size_t>(index)]);
 }
 
-static void paint(HWND window, ViewRecord& r, HDC dc, const RECT& area) {
+void ViewPaintText(HWND window, ViewRecord& r, HDC dc, const RECT& area) {
     HGDIOBJ oldfont = SelectObject(dc, r.font ? r.font : GetStockObject(ANSI_FIXED_FONT));
     UINT oldalign = SetTextAlign(dc, TA_UPDATECP);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, RGB(255, 255, 255));
     HBRUSH paper = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     std::string_view text = r.text.text();
-    int32_t first = area.top / r.lineheight;
+    int32_t first = std::max<int32_t>(area.top / r.lineheight - r.headerrows, 0);
     std::size_t at = text.empty() ? std::string_view::npos : linestart(text, r.topline + first + 1);
-    for (int32_t row = first; at != std::string_view::npos && row * r.lineheight < area.bottom; ++row) {
+    for (int32_t row = first + r.headerrows; at != std::string_view::npos && row * r.lineheight < area.bottom; ++row) {
         std::size_t next;
         std::string_view line = linefrom(text, at, next);
         int y = row * r.lineheight;
@@ -167,7 +167,8 @@ static void scrolllines(HWND window, ViewRecord& r, int32_t top, bool whole) {
     if (top == r.topline) return;
     int32_t moved = r.topline - top;
     r.topline = top;
-    if (whole) InvalidateRect(window, nullptr, TRUE);
+    if (r.repaintvscroll) InvalidateRect(window, nullptr, FALSE);
+    else if (whole) InvalidateRect(window, nullptr, TRUE);
     else ScrollWindow(window, 0, moved * r.lineheight, nullptr, nullptr);
     SetScrollPos(window, SB_VERT, r.topline, TRUE);
 }
@@ -192,7 +193,7 @@ static void scrollcolumns(HWND window, ViewRecord& r, int32_t first, bool whole)
 }
 
 void ViewVScroll(HWND window, ViewRecord& r, int code, int thumb) {
-    int32_t page = r.clientheight / r.lineheight;
+    int32_t page = std::max((r.clientheight - r.headerrows * r.lineheight) / r.lineheight, 0);
     switch (code) {
     case SB_LINEUP: scrolllines(window, r, r.topline - 1, false); break;
     case SB_LINEDOWN: scrolllines(window, r, r.topline + 1, false); break;
@@ -357,14 +358,14 @@ LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
-        if (r) paint(window, *r, dc, ps.rcPaint);
+        if (r) ViewPaintText(window, *r, dc, ps.rcPaint);
         EndPaint(window, &ps);
         return 0;
     }
     case WM_PRINTCLIENT: {
         RECT client;
         GetClientRect(window, &client);
-        if (r) paint(window, *r, reinterpret_cast<HDC>(wparam), client);
+        if (r) ViewPaintText(window, *r, reinterpret_cast<HDC>(wparam), client);
         return 0;
     }
     case WM_VSCROLL:
@@ -417,7 +418,7 @@ LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             HDC dc = GetDC(window);
             RECT client;
             GetClientRect(window, &client);
-            paint(window, *r, dc, client);
+            ViewPaintText(window, *r, dc, client);
             ReleaseDC(window, dc);
         }
         return 0;

@@ -45,6 +45,8 @@ struct ViewRecord {
     std::string filename;      // the source file a hosted list belongs to
     int32_t lineheight = 1;    // of the font
     int32_t charwidth = 1;     // the font's average character width
+    int32_t headerrows = 0;    // fixed rows above the text, never scrolled vertically
+    bool repaintvscroll = false;   // vertical scrolling repaints instead of moving the contents
 };
 
 // The record of a view's work window (its first window word), or null.
@@ -101,6 +103,9 @@ bool scrollkeycode(WPARAM key, bool& vertical, int& code);
 // A scroll bar's message (WM_VSCROLL, WM_HSCROLL) or a key (WM_KEYDOWN)
 // as every text view takes it.
 void ViewScrollInput(HWND window, ViewRecord& r, UINT message, WPARAM wparam);
+// Paints the text lines that fall into `area`, below the record's header
+// rows, in their colours; the rest of each row in white.
+void ViewPaintText(HWND window, ViewRecord& r, HDC dc, const RECT& area);
 
 // The line (from 1) under a client y, and the column under a client x.
 int32_t lineat(const ViewRecord& record, int y);

@@ -268,36 +268,45 @@ TEST_F(CompiledXref, UsageCountsAndListsEveryAccessInOrder) {
     ASSERT_NE(hits, nullptr);
     ASSERT_NE(hits->usage, nullptr);
     EXPECT_STREQ(usagevarfile(hits), "main.c");
-    // Three reads in peek, the write of main, and the start-up code's
-    // clearing, which has no C function.
+    // Three reads in peek on line 19 and the write of main on line 24; the
+    // start-up code's clearing before main is not the program's use.
     EXPECT_EQ(hits->usage->reads, 3u);
-    EXPECT_EQ(hits->usage->writes, 2u);
+    EXPECT_EQ(hits->usage->writes, 1u);
     std::string report = UsageFileText(nullptr, hits);
-    EXPECT_EQ(report.rfind("\n\n        Usage for: hits\n     (READS: 3, WRITES: 2, Total: 5) \n\n", 0), 0u) << report;
+    EXPECT_EQ(report.rfind("\n\n        Usage for: hits\n     (READS: 3, WRITES: 1, Total: 4) \n\n", 0), 0u) << report;
     std::vector<std::string> lines = rows(report);
-    ASSERT_EQ(lines.size(), 10u) << report;
-    EXPECT_NE(lines[5].find("WRITE Line: 0 in: h.s"), std::string::npos) << "a '.' function: the file alone";
-    EXPECT_NE(lines[6].find("WRITE Line: 24 in: main():main.c"), std::string::npos);
-    for (int i = 7; i < 10; ++i) EXPECT_NE(lines[i].find("READ  Line: 17 in: peek():main.c"), std::string::npos) << lines[i];
-    EXPECT_EQ(plain(usagetext(nullptr, hits)).rfind("\n\n        Usage for: hits\n       (READS: 3,  WRITES: 2, Total: 5) \n\n", 0),
+    ASSERT_EQ(lines.size(), 9u) << report;
+    EXPECT_NE(lines[5].find("WRITE Line: 24 in: main():main.c"), std::string::npos);
+    for (int i = 6; i < 9; ++i) EXPECT_NE(lines[i].find("READ  Line: 19 in: peek():main.c"), std::string::npos) << lines[i];
+    EXPECT_EQ(plain(usagetext(nullptr, hits)).rfind("\n\n        Usage for: hits\n       (READS: 3,  WRITES: 1, Total: 4) \n\n", 0),
               0u);
     std::string window = usagetext(nullptr, hits);
-    EXPECT_NE(window.find(colour(4) + "READ " + colour(1) + " Line: 17 in: peek():main.c\n"), std::string::npos);
+    EXPECT_NE(window.find(colour(4) + "READ " + colour(1) + " Line: 19 in: peek():main.c\n"), std::string::npos);
 
     // An access of code without debug information ends after its kind.
     appendusage(hits->usage, ACC_READ, 0x1a, nullptr, 0);
     EXPECT_EQ(rows(UsageFileText(nullptr, hits)).back(), " at 0x1a    READ ");
     EXPECT_EQ(usagetext(nullptr, hits).substr(usagetext(nullptr, hits).rfind(" at ")),
               " at 0x1a    " + colour(4) + "READ " + colour(1) + "\n");
+
+    // One inside a '.'-named function (the assembler file's code) names its
+    // file alone.
+    FuncRec* dotted = nullptr;
+    for (FileRec* f = filelist; morefiles(f); f = f->next)
+        for (FuncRec* fn = f->funcs; fn && !dotted; fn = fn->next)
+            if (fn->name && fn->name[0] == '.' && std::string(f->name) == "h.s") dotted = fn;
+    ASSERT_NE(dotted, nullptr);
+    appendusage(hits->usage, ACC_WRITE, 0x1b, dotted, 6);
+    EXPECT_EQ(rows(UsageFileText(nullptr, hits)).back(), " at 0x1b    WRITE Line: 6 in: h.s");
 }
 
 TEST_F(CompiledXref, UsageOfManyAccessesAndOfAFileWithoutLogs) {
     run("g __halt\n");
-    // tally: 25 reads and the start-up clearing, over three blocks of ten.
+    // tally: 25 reads over three blocks of ten.
     std::string report = UsageFileText("main.c", findusagevar("tally", "main.c"));
     std::vector<std::string> lines = rows(report);
-    ASSERT_EQ(lines.size(), 5u + 26u);
-    for (std::size_t i = 6; i < lines.size(); ++i) EXPECT_NE(lines[i].find("READ  Line: 29 in: main():main.c"), std::string::npos);
+    ASSERT_EQ(lines.size(), 5u + 25u);
+    for (std::size_t i = 5; i < lines.size(); ++i) EXPECT_NE(lines[i].find("READ  Line: 29 in: main():main.c"), std::string::npos);
     std::string file = UsageFileText("main.c", nullptr);
     EXPECT_EQ(file, UsageFileText(nullptr, nullptr)) << "every logged variable is main.c's";
     EXPECT_LT(file.find("Usage for: hits"), file.find("Usage for: tally"));

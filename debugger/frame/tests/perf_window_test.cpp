@@ -262,16 +262,16 @@ TEST_F(PerfWindow, SaveWritesTheReportOrSaysItCannot) {
     auto real = perfsavename;
     std::string before(perfrecord(perf)->view.text.text());
     std::string missing = work() + "\\no such folder\\x.prf";
-    perfsavename = [](const char*, const char*) { return work() + "\\no such folder\\x.prf"; };
+    perfsavename = [](const char*, const char*, const char*) { return work() + "\\no such folder\\x.prf"; };
     EXPECT_TRUE(said(menu(perf, 1004), "Can't write " + missing));
-    perfsavename = [](const char*, const char*) { return std::string(); };
+    perfsavename = [](const char*, const char*, const char*) { return std::string(); };
     EXPECT_TRUE(menu(perf, 1004).empty()) << "Cancel";
     EXPECT_EQ(std::string(perfrecord(perf)->view.text.text()), before);
     EXPECT_EQ(GetFileAttributesA(missing.c_str()), INVALID_FILE_ATTRIBUTES);
 
     // One file by time through the frame's report command.
     std::string onefile = work() + "\\util.prf";
-    perfsavename = [](const char*, const char*) { return work() + "\\util.prf"; };
+    perfsavename = [](const char*, const char*, const char*) { return work() + "\\util.prf"; };
     bool chosen = dialog("File Browser", [] { command(8024); }, [](HWND box) {
         HWND combo = GetDlgItem(box, 610);
         SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("util.c"));

@@ -98,6 +98,17 @@ protected:
         return program.exitcode();
     }
 
+    // The report driver on view.o of the work folder with the requests;
+    // its exit status (-1 when it did not run to its end).
+    DWORD reportdriver(const std::string& requests) {
+        writefile(work + "\\empty.cmd", "");
+        Program driver;
+        std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrreport.exe");
+        if (!driver.start("\"" + exe + "\" view.o empty.cmd " + requests, work) || !driver.wait(30000))
+            return static_cast<DWORD>(-1);
+        return driver.exitcode();
+    }
+
     // Closes the frame as the menu's Exit does and waits for the end.
     void exit(Program& program, HWND frame) {
         sendanswering(program, frame, WM_COMMAND, 117, 0);
@@ -424,12 +435,7 @@ TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
     // Save through the real save dialog: the bytes the report driver writes.
     answerfilewith(work + "\\window.prf");
     sendanswering(program, perf, WM_COMMAND, 1004, 0);
-    writefile(work + "\\empty.cmd", "");
-    Program driver;
-    std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrreport.exe");
-    ASSERT_TRUE(driver.start("\"" + exe + "\" view.o empty.cmd prf:1010:driver.prf", work));
-    ASSERT_TRUE(driver.wait(30000));
-    EXPECT_EQ(driver.exitcode(), 0u);
+    EXPECT_EQ(reportdriver("prf:1010:driver.prf"), 0u);
     std::string saved = readfile(work + "\\window.prf");
     EXPECT_NE(saved.find("Performance for:  WHOLE Application"), std::string::npos) << saved;
     std::ifstream a(work + "\\window.prf", std::ios::binary), b(work + "\\driver.prf", std::ios::binary);
@@ -449,6 +455,89 @@ TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
     bool browser = false;
     for (HWND w : program.allwindows()) browser = browser || (classof(w) == "LISTHOST" && textof(w) == "File Browser");
     EXPECT_TRUE(browser) << "other children stay";
+    exit(program, frame);
+}
+
+// The dialog that a frame command opens, found by its title; null when
+// none came.
+static HWND opendialog(const Program& program, HWND frame, int id, const std::string& title) {
+    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    HWND dialog = nullptr;
+    waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (d.title == title) dialog = d.window;
+            return dialog != nullptr;
+        },
+        20000);
+    return dialog;
+}
+
+// The MDI child of a host class with its title, and its work window.
+static HWND hostedwork(const Program& program, const std::string& hostclass, const std::string& title,
+                       const std::string& workclass) {
+    for (HWND w : program.allwindows())
+        if (classof(w) == hostclass && textof(w) == title) return findchild(w, workclass.c_str());
+    return nullptr;
+}
+
+static std::string bytesof(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(Vyrdbg, CrossReferenceAndCoverageFromTheMenusSaveAsTheDriverAndALoadKeepsTheCrossReference) {
+    vy::progbuild::Program p = vy::viewprogram();
+    p.files[0].funcs[0].called = {"helper"};
+    vy::progbuild::Built built = vy::progbuild::build(p);
+    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    Program program;
+    HWND edit = nullptr;
+    HWND frame = startloaded(program, edit);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(edit, nullptr);
+
+    // Browse > Cross References > Function, "main" typed into its dialog.
+    HWND dialog = opendialog(program, frame, 660, "Function Cross Reference");
+    ASSERT_NE(dialog, nullptr);
+    HWND names = GetDlgItem(dialog, 611);
+    SendMessageA(names, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("main"));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(611, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(names));
+    PostMessageA(dialog, WM_COMMAND, 601, 0);
+    HWND xref = nullptr;
+    EXPECT_TRUE(waituntil(
+        [&] { return (xref = hostedwork(program, "XREFHOST", "Cross Reference for: main()", "XREFWIN")) != nullptr; },
+        20000));
+    ASSERT_NE(xref, nullptr);
+    EXPECT_TRUE(screenshot(GetParent(xref), artefacts + "\\xref.png")) << "no picture taken";
+
+    // Analyze > Code Coverage > Full, and Variable Usage > Full.
+    sendanswering(program, frame, WM_COMMAND, 1400, 0);
+    sendanswering(program, frame, WM_COMMAND, 1410, 0);
+    HWND cover = hostedwork(program, "COVERHOST", "Full Code Coverage ", "COVERWIN");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_NE(hostedwork(program, "VUSEHOST", "Full Variable Usage ", "VUSEWIN"), nullptr);
+    EXPECT_TRUE(screenshot(GetParent(cover), artefacts + "\\coverage.png")) << "no picture taken";
+
+    // Saved through the real save dialog: the bytes the report driver writes.
+    answerfilewith(work + "\\window.cvg");
+    sendanswering(program, cover, WM_COMMAND, 118, 0);
+    answerfilewith(work + "\\window.xrf");
+    sendanswering(program, xref, WM_COMMAND, 118, 0);
+    EXPECT_EQ(reportdriver("cvg:8000:driver.cvg xrf:func:driver.xrf:main"), 0u);
+    std::string saved = bytesof(work + "\\window.cvg");
+    EXPECT_NE(saved.find(" Source File: main.c\r\n\r"), std::string::npos) << saved;
+    EXPECT_EQ(saved, bytesof(work + "\\driver.cvg"));
+    std::string xrf = bytesof(work + "\\window.xrf");
+    EXPECT_NE(xrf.find("main():\r\n       References functions:\r\n            helper() in main.c\r\n"), std::string::npos)
+        << xrf;
+    EXPECT_EQ(xrf, bytesof(work + "\\driver.xrf"));
+
+    // A load closes the coverage window and keeps the others.
+    type(program, edit, "load " + work + "\\view.o\r");
+    EXPECT_TRUE(waituntil([&] { return !hostedwork(program, "COVERHOST", "Full Code Coverage ", "COVERWIN"); }, 20000));
+    EXPECT_NE(hostedwork(program, "XREFHOST", "Cross Reference for: main()", "XREFWIN"), nullptr);
+    EXPECT_NE(hostedwork(program, "VUSEHOST", "Full Variable Usage ", "VUSEWIN"), nullptr);
     exit(program, frame);
 }
 
@@ -475,15 +564,7 @@ TEST_F(Vyrdbg, APcAlarmSetInItsDialogStopsTheNextStepAndTheLogHoldsTheStep) {
     EXPECT_TRUE(type(program, edit, "record " + log + "\r"));
 
     // Events > PC Alarm: the program's code as the range, with Break.
-    PostMessageA(frame, WM_COMMAND, 810, 0);
-    HWND dialog = nullptr;
-    EXPECT_TRUE(waituntil(
-        [&] {
-            for (const WindowInfo& d : program.dialogs())
-                if (d.title == "Pc Alarm") dialog = d.window;
-            return dialog != nullptr;
-        },
-        20000));
+    HWND dialog = opendialog(program, frame, 810, "Pc Alarm");
     ASSERT_NE(dialog, nullptr);
     SetDlgItemTextA(dialog, 120, "0x8000");
     SetDlgItemTextA(dialog, 130, "0x9000");

@@ -201,6 +201,57 @@ TEST_F(LookupsTest, TheQuickUpdateFromAnEntryCountsAsTheFullOne) {
     }
 }
 
+// A function without a frame set-up (an assembler routine, a frameless C
+// function): its first line stands right behind its start, at the same
+// address, and takes the start's execution and cycles as a line behind a
+// set-up does, by the full update and by the quick one.
+class FramelessTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        pb::Program p;
+        pb::File file;
+        file.name = "a.s";
+        pb::Function h;
+        h.name = "h";
+        h.setup = false;
+        file.funcs = {h};
+        p.files = {file};
+        pb::Built built = pb::build(p);
+        h_ = built.funcs[0];
+        dbload(tempfile("a.o", built.image).c_str(), nullptr);
+        ASSERT_EQ(console.errors, "");
+        freeframes();
+    }
+    pb::Placed h_;
+};
+
+TEST_F(FramelessTest, TheLineAtTheStartAddressIsCounted) {
+    DebugEntry* start = curline(h_.start);
+    ASSERT_NE(start, nullptr);
+    DebugEntry* first = reckind(start, DBG_LINE);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->addr, h_.start) << "the line shares the start's address";
+    ASSERT_EQ(start->next, first) << "no set-up between them";
+    for (int quick = 0; quick < 2; ++quick) {
+        for (DebugEntry* e = debuglist; e; e = e->next) e->calls = e->cycles = 0;
+        forgetinterrupts();
+        *timeptr = 10;
+        perfcount(h_.start, 4);
+        EXPECT_EQ(first->calls, 1u) << quick;
+        EXPECT_EQ(first->cycles, 6u) << quick;
+        EXPECT_EQ(start->calls, 1u) << quick;
+        EXPECT_EQ(start->cycles, 0u) << quick;
+        perfcount(static_cast<uint16_t>(h_.start + 1), 10);
+        setpc(static_cast<uint16_t>(h_.start + 1));
+        *timeptr = 15;
+        if (quick) lineupdate(h_.start, 10, true);
+        else lineupdatefull(h_.start, 10, true);
+        EXPECT_EQ(first->calls, 2u) << quick;
+        EXPECT_EQ(first->cycles, 11u) << quick;
+    }
+}
+
 TEST_F(LookupsTest, FramesComeWithFunctionStartsAndGoWithExits) {
     regs.sp = 0x0100;
     DebugEntry* start = curline(f_.start);

@@ -69,6 +69,13 @@ TEST(ListText, LinesReadByNumberIntoABufferOfItsCapacity) {
     EXPECT_EQ(copyline(text, 4, buffer, sizeof buffer), 0u) << "beyond the text";
     EXPECT_EQ(copyline("", 1, buffer, sizeof buffer), 0u);
 
+    // The reports' "\n\r" is one line end: no line reads as empty.
+    const std::string report = "\n\r Source File: a.c:\n\r  0x8010\n\r";
+    EXPECT_EQ(textline(report, 1), "");
+    EXPECT_EQ(textline(report, 2), " Source File: a.c:");
+    EXPECT_EQ(textline(report, 3), "  0x8010");
+    EXPECT_EQ(measuretext(report).lines, 3);
+
     // A line longer than the buffer is cut to it; a code is not split.
     std::string longline(100, 'x');
     EXPECT_EQ(copyline(longline + "\n", 1, buffer, 10), 10u);

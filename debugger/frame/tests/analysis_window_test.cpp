@@ -1,0 +1,546 @@
+// The cross-reference, variable-usage and code-coverage windows in the
+// debugger's own process, on a program where main, a and b call f, f calls
+// g and the assembler routine h, and hub has two callers and five callees;
+// counts and access logs are set by the tests. The frame's commands, the
+// rows and brackets, scrolling by repainting under COVERWIN's header, the
+// line messages, saving through the save dialog, printing through the
+// spool file, a load closing the coverage windows only.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "debugger/analysis/cover_text.h"
+#include "debugger/analysis/cover_window.h"
+#include "debugger/analysis/report_file.h"
+#include "debugger/analysis/report_window.h"
+#include "debugger/analysis/spool_file.h"
+#include "debugger/analysis/usage_text.h"
+#include "debugger/analysis/usage_window.h"
+#include "debugger/analysis/work_window.h"
+#include "debugger/analysis/xref_window.h"
+#include "debugger/engine/commands.h"
+#include "debugger/frame/frame.h"
+#include "debugger/frame/host_windows.h"
+#include "debugger/frame/print_text.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/queries.h"
+#include "debugger/target/recorder.h"
+#include "debugger/views/list_text.h"
+#include "debugger/views/view_messages.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+namespace pb = vy::progbuild;
+
+// A name of 240 characters (a debug record holds its file's name and its
+// own in 255 bytes).
+const std::string longname = "l" + std::string(239, 'o');
+
+pb::Program xrefprogram() {
+    auto calls = [](const std::string& name, std::vector<std::string> called, std::vector<std::string> refs = {}) {
+        pb::Function fn = function(name);
+        fn.called = std::move(called);
+        fn.refs = std::move(refs);
+        return fn;
+    };
+    pb::File main = file("main.c", {calls("main", {"f"}), calls("a", {"f"}), calls("b", {"f"}), calls("f", {"g", "h"}),
+                                    calls("peek", {}, {"hits"}), calls("hub", {"g", "a", "b", "peek", "main"}),
+                                    calls("x1", {"hub"}), calls("x2", {"hub"}), function("lonely"),
+                                    calls(longname, {"g"})});
+    main.globals = {pb::var("hits", 6, 0x0200, 24), pb::var("tally", 6, 0x0202, 24)};
+    pb::File two = file("two.c", {calls("g", {}, {"hits"})});
+    two.globals = {pb::var("quiet", 6, 0x0204, 24)};
+    pb::Program p;
+    p.files = {main, two};
+    return p;
+}
+
+// A printer that keeps the lines drawn on it.
+class LinePrinter : public PrinterDevice {
+public:
+    static inline std::vector<std::string> lines;
+    static inline std::string document;
+    int32_t textwidth(std::string_view text) override { return static_cast<int32_t>(text.size()) * 10; }
+    void drawtext(int32_t x, int32_t, std::string_view text) override {
+        if (x == 0 || lines.empty()) lines.emplace_back();
+        lines.back() += text;
+    }
+    bool startpage() override { return true; }
+    bool endpage() override { return true; }
+    bool aborted() override { return false; }
+    bool startdoc(const std::string& name) override { return document = name, true; }
+    void enddoc(bool) override {}
+    PrintMetrics metrics() override { return {10, 1000, 200}; }
+};
+
+class AnalysisWindows : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        loadprogram("xref.o", xrefprogram());
+        program = work() + "\\xref.o";
+    }
+    static void load() {
+        docmd(("load " + program).c_str(), 1);
+        pump();
+    }
+    void SetUp() override {
+        realsave = perfsavename;
+        realprinter = chooseprinter;
+        proposed.clear();
+        savedpath = work() + "\\saved.rep";
+        perfsavename = [](const char*, const char*, const char* name) {
+            proposed = name;
+            return savedpath;
+        };
+        chooseprinter = [] { return std::unique_ptr<PrinterDevice>(new LinePrinter); };
+        LinePrinter::lines.clear();
+        LinePrinter::document.clear();
+        DeleteFileA(savedpath.c_str());
+    }
+    void TearDown() override {
+        perfsavename = realsave;
+        chooseprinter = realprinter;
+        CloseWorkWindows("XREFWIN");
+        CloseUsageWindows();
+        CloseCoverWindows();
+        pump();
+        answered();
+    }
+
+    static HWND client() {
+        HWND w = GetWindow(frame(), GW_CHILD);
+        while (w && uidriver::classof(w) != "MDIClient") w = GetWindow(w, GW_HWNDNEXT);
+        return w;
+    }
+    static int hosts(const char* hostclass, const std::string& title) {
+        int n = 0;
+        for (HWND w = FindWindowExA(client(), nullptr, hostclass, title.c_str()); w;
+             w = FindWindowExA(client(), w, hostclass, title.c_str()))
+            ++n;
+        return n;
+    }
+    static HWND hosted(const char* hostclass, const char* workclass, const std::string& title) {
+        HWND host = FindWindowExA(client(), nullptr, hostclass, title.c_str());
+        return host ? uidriver::findchild(host, workclass) : nullptr;
+    }
+    static std::string row(HWND work, int n) {
+        return plaintext(textline(viewrecord(work)->text.text(), n + 1));
+    }
+    static std::vector<WindowInfo> menu(HWND work, int id) {
+        std::vector<WindowInfo> boxes;
+        send(work, WM_COMMAND, static_cast<WPARAM>(id), 0, &boxes);
+        return boxes;
+    }
+    static std::string bytesof(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The frame's cross-reference dialog with a name typed into 611.
+    static bool xrefdialog(const char* title, int id, const char* name) {
+        static std::string typed;
+        typed = name;
+        return dialog(title, [id] { command(id); }, [](HWND box) {
+            HWND combo = GetDlgItem(box, 611);
+            SetWindowTextA(combo, typed.c_str());
+            SendMessageA(box, WM_COMMAND, MAKEWPARAM(611, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo));
+            SendMessageA(box, WM_COMMAND, 601, 0);
+        });
+    }
+    // Logs `reads` reads and `writes` writes of a variable in f.
+    static void accesses(const char* name, int reads, int writes, uint32_t line = 7) {
+        LocalRec* var = findusagevar(name, nullptr);
+        ASSERT_NE(var, nullptr) << name;
+        for (int i = 0; i < reads; ++i) appendusage(var->usage, ACC_READ, 0x100 + i, findfunc("f"), line);
+        for (int i = 0; i < writes; ++i) appendusage(var->usage, ACC_WRITE, 0x200 + i, findfunc("f"), line);
+    }
+    static void clearusage() {
+        for (const char* name : {"hits", "tally", "quiet"})
+            if (LocalRec* var = findusagevar(name, nullptr)) var->usage = freeusage(var->usage);
+    }
+    // The first line with code of a function, with its counts set.
+    static DebugEntry* countedline(const char* function, uint32_t calls, uint32_t cycles) {
+        FuncRec* fn = findfunc(function);
+        if (!fn || !fn->file) return nullptr;
+        for (uint32_t line = fn->firstline; line <= fn->lastline; ++line)
+            if (DebugEntry* e = linecode(fn->file, line); e && e->line == line) {
+                e->calls = calls;
+                e->cycles = cycles;
+                return e;
+            }
+        return nullptr;
+    }
+    static void clearcounts() {
+        for (FileRec* f = filelist; morefiles(f); f = f->next)
+            for (auto& [line, e] : linecodes(f)) e->calls = e->cycles = 0;
+    }
+
+    static inline std::string program, proposed, savedpath;
+    std::string (*realsave)(const char*, const char*, const char*) = nullptr;
+    std::unique_ptr<PrinterDevice> (*realprinter)() = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Cross references
+
+TEST_F(AnalysisWindows, FunctionCrossReferenceRowsFromTheDialogAndOneWindowPerName) {
+    ASSERT_TRUE(xrefdialog("Function Cross Reference", 660, "f"));
+    HWND f = hosted("XREFHOST", "XREFWIN", "Cross Reference for: f()");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(viewrecord(f)->linecount, 3);
+    EXPECT_NE(row(f, 1).find("     f()     "), std::string::npos) << row(f, 1);
+    EXPECT_EQ(row(f, 0).find("f()"), std::string::npos);
+    EXPECT_NE(row(f, 1).find("g()"), std::string::npos);
+    EXPECT_NE(row(f, 2).find("h()"), std::string::npos);
+    std::string_view text = viewrecord(f)->text.text();
+    EXPECT_NE(text.find("\x15" "Eh\x1A()"), std::string::npos) << "h is no function: a link without colours";
+    EXPECT_NE(text.find(colour(4) + "\x15" "Eg\x1A"), std::string::npos);
+    Picture::onscreen(GetParent(f), true).save(work() + "\\xref_f.png");
+
+    FunctionXrefWindow("f");
+    EXPECT_EQ(hosts("XREFHOST", "Cross Reference for: f()"), 1);
+
+    FunctionXrefWindow("hub");
+    HWND hub = hosted("XREFHOST", "XREFWIN", "Cross Reference for: hub()");
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(viewrecord(hub)->linecount, 5);
+    EXPECT_NE(row(hub, 2).find("     hub()     "), std::string::npos);
+    for (int n : {0, 1, 4}) EXPECT_EQ(row(hub, n).find("x"), std::string::npos) << n;
+    EXPECT_NE(row(hub, 2).find("x1()"), std::string::npos);
+    EXPECT_NE(row(hub, 3).find("x2()"), std::string::npos);
+
+    // Nothing calls lonely and it calls nothing.
+    std::vector<WindowInfo> boxes;
+    send(frame(), WM_NULL, 0, 0, &boxes);
+    FunctionXrefWindow("lonely");
+    send(frame(), WM_NULL, 0, 0, &boxes);
+    EXPECT_TRUE(said(boxes, "No Cross References for lonely"));
+    EXPECT_EQ(hosts("XREFHOST", "Cross Reference for: lonely()"), 0);
+}
+
+TEST_F(AnalysisWindows, ALongNameLinesUpWithTheOthers) {
+    FunctionXrefWindow("g");
+    HWND g = hosted("XREFHOST", "XREFWIN", "Cross Reference for: g()");
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(viewrecord(g)->linecount, 3);
+    // f, hub and the long name call g: g's name stands behind the long
+    // one's column, and every row is as wide.
+    EXPECT_EQ(row(g, 0).find(" f()"), 0u);
+    EXPECT_EQ(row(g, 2).find(longname + "()"), 1u);
+    EXPECT_EQ(row(g, 1).find("     g()     "), 1u + longname.size() + 2);
+    EXPECT_EQ(row(g, 0).size(), row(g, 1).size());
+    EXPECT_EQ(row(g, 2).size(), row(g, 1).size());
+}
+
+TEST_F(AnalysisWindows, BracketsStayOnTheMiddleRowAndAVariableHasNoRightBracket) {
+    FunctionXrefWindow("hub");
+    HWND hub = hosted("XREFHOST", "XREFWIN", "Cross Reference for: hub()");
+    ASSERT_NE(hub, nullptr);
+    ViewRecord& v = *viewrecord(hub);
+    XrefRecord& r = *xrefrecord(hub);
+    MoveWindow(hub, 0, childmenuheight(), 500, 3 * v.lineheight + 4, TRUE);
+    pump();
+    ASSERT_LT(v.visiblelines, v.linecount);
+    send(hub, WM_VSCROLL, SB_LINEDOWN);
+    send(hub, WM_VSCROLL, SB_ENDSCROLL);
+    ASSERT_EQ(v.topline, 1);
+    Picture scrolled = Picture::onscreen(hub);
+    int middle = (2 - v.topline) * v.lineheight + v.lineheight / 2;
+    int left = (r.xref.namecolumn + 2 - v.firstcolumn) * v.charwidth;
+    int right = (r.xref.namecolumn + static_cast<int>(r.xref.name.size()) + 12 - v.firstcolumn) * v.charwidth;
+    EXPECT_EQ(scrolled.at(left + v.charwidth, middle), RGB(0, 0, 0)) << "the callers' connector";
+    EXPECT_EQ(scrolled.at(right - v.charwidth, middle), RGB(0, 0, 0)) << "the callees' connector";
+    EXPECT_NE(scrolled.at(left + v.charwidth, middle - v.lineheight), RGB(0, 0, 0));
+    Picture::onscreen(GetParent(hub), true).save(work() + "\\xref_scrolled.png");
+
+    VarXrefWindow("hits");
+    HWND hits = hosted("XREFHOST", "XREFWIN", "Cross Reference for: hits");
+    ASSERT_NE(hits, nullptr);
+    XrefRecord& h = *xrefrecord(hits);
+    EXPECT_EQ(h.xref.callers, 2);
+    EXPECT_EQ(h.xref.callees, 0);
+    Picture var(hits);
+    const ViewRecord& hv = h.view;
+    int x = (h.xref.namecolumn + static_cast<int>(h.xref.name.size()) + 10) * hv.charwidth;
+    RECT rightside{x, 0, std::min(var.width(), x + 4 * hv.charwidth), 2 * hv.lineheight};
+    EXPECT_EQ(var.differing(rightside, RGB(255, 255, 255)), 0) << "no right bracket";
+    Picture::onscreen(GetParent(hits), true).save(work() + "\\xref_variable.png");
+}
+
+TEST_F(AnalysisWindows, ACallerLinkOpensItsCrossReference) {
+    FunctionXrefWindow("f");
+    HWND f = hosted("XREFHOST", "XREFWIN", "Cross Reference for: f()");
+    ASSERT_NE(f, nullptr);
+    const ViewRecord& v = *viewrecord(f);
+    std::string caller = row(f, 0);
+    int column = static_cast<int>(caller.find_first_not_of(' '));
+    send(f, WM_LBUTTONDBLCLK, MK_LBUTTON,
+         MAKELPARAM(column * v.charwidth + v.charwidth / 2, v.lineheight / 2));
+    std::string name = caller.substr(static_cast<std::size_t>(column), caller.find('(') - static_cast<std::size_t>(column));
+    EXPECT_NE(hosted("XREFHOST", "XREFWIN", "Cross Reference for: " + name + "()"), nullptr) << name;
+}
+
+TEST_F(AnalysisWindows, CrossReferencesSaveAndPrintTheSameBytes) {
+    FunctionXrefWindow("f");
+    HWND f = hosted("XREFHOST", "XREFWIN", "Cross Reference for: f()");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(menu(f, 118).empty());
+    EXPECT_EQ(proposed, "func.xrf");
+    std::string saved = bytesof(savedpath);
+    EXPECT_EQ(saved, reportbytes(functionxrefreport("f", false)));
+    EXPECT_NE(saved.find("f():\r\n       References functions:\r\n            g() in two.c\r\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("            h() in  ???? \r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("       Is Referenced by functions:\r\n            main() in main.c\r\n"), std::string::npos);
+
+    DeleteFileA(SPOOLNAME);
+    tempfilecreated = false;
+    EXPECT_TRUE(menu(f, 121).empty());
+    EXPECT_TRUE(tempfilecreated);
+    EXPECT_EQ(bytesof(SPOOLNAME), saved);
+    EXPECT_EQ(LinePrinter::document, " Printing Function Cross References");
+    // The printed lines are the report's, in order.
+    std::vector<std::string> expected, printed;
+    std::string report = functionxrefreport("f", false);
+    for (std::size_t at = 0, end; at < report.size(); at = end + 1) {
+        end = std::min(report.find('\n', at), report.size());
+        if (end > at) expected.push_back(report.substr(at, end - at));
+    }
+    for (const std::string& line : LinePrinter::lines)
+        if (!line.empty()) printed.push_back(line);
+    EXPECT_EQ(printed, expected);
+
+    // The frame's report commands propose their names.
+    struct Case {
+        int id;
+        const char* title;
+        const char* typed;
+        const char* name;
+    };
+    for (const Case& c : {Case{8030, nullptr, nullptr, "allfuncs.xrf"}, Case{8031, nullptr, nullptr, "vars.xrf"},
+                          Case{8035, "Variable Cross Reference", "hits", "hits.xrf"},
+                          Case{8034, "Function Cross Reference", "f", "func.xrf"}}) {
+        proposed.clear();
+        if (c.title) EXPECT_TRUE(xrefdialog(c.title, c.id, c.typed)) << c.id;
+        else command(c.id);
+        EXPECT_EQ(proposed, c.name) << c.id;
+    }
+    bool chosen = dialog("File Browser", [] { command(8033); }, [](HWND box) {
+        HWND combo = GetDlgItem(box, 610);
+        SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("main.c"));
+        SendMessageA(box, WM_COMMAND, MAKEWPARAM(610, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        SendMessageA(box, WM_COMMAND, 601, 0);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(proposed, "main.xrf");
+    EXPECT_EQ(bytesof(savedpath), reportbytes(varxrefreport("main.c", true)));
+}
+
+TEST_F(AnalysisWindows, UncreatableFilesSayWhichAndPrintNothing) {
+    FunctionXrefWindow("f");
+    HWND f = hosted("XREFHOST", "XREFWIN", "Cross Reference for: f()");
+    ASSERT_NE(f, nullptr);
+    savedpath = work() + "\\no such folder\\x.xrf";
+    EXPECT_TRUE(said(menu(f, 118), "Can't write " + savedpath));
+
+    // A folder of the spool file's name: the spool file cannot be made.
+    DeleteFileA(SPOOLNAME);
+    RemoveDirectoryA(SPOOLNAME);
+    ASSERT_TRUE(CreateDirectoryA(SPOOLNAME, nullptr));
+    EXPECT_TRUE(said(menu(f, 121), "Can't Print !!"));
+    accesses("hits", 1, 0);
+    HWND usage = FullUsageWindow(nullptr);
+    ASSERT_NE(usage, nullptr);
+    EXPECT_TRUE(said(menu(usage, 121), "Can't PRINT "));
+    HWND cover = CoverWindow(COVER_FULL, nullptr);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(said(menu(cover, 121), "Can't PRINT"));
+    RemoveDirectoryA(SPOOLNAME);
+    EXPECT_TRUE(LinePrinter::lines.empty()) << "nothing printed";
+    clearusage();
+}
+
+// ---------------------------------------------------------------------------
+// Variable usage
+
+TEST_F(AnalysisWindows, UsageShowsEveryAccessAndRefreshFollowsTheLog) {
+    accesses("hits", 3, 1);
+    accesses("tally", 25, 0, 29);
+    command(1410);
+    HWND usage = hosted("VUSEHOST", "VUSEWIN", "Full Variable Usage ");
+    ASSERT_NE(usage, nullptr);
+    std::string text = plaintext(viewrecord(usage)->text.text());
+    EXPECT_NE(text.find("Usage for: hits\n       (READS: 3,  WRITES: 1, Total: 4) \n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" at 0x100   READ  Line: 7 in: f():main.c\n at 0x101   READ "), std::string::npos) << text;
+    std::size_t tallyat = text.find("Usage for: tally");
+    ASSERT_NE(tallyat, std::string::npos);
+    EXPECT_EQ(std::count(text.begin() + static_cast<long>(tallyat), text.end(), '\n') - 3, 25) << "three blocks, all";
+    Picture::onscreen(GetParent(usage), true).save(work() + "\\usage.png");
+
+    accesses("hits", 0, 1);
+    menu(usage, 119);
+    EXPECT_NE(plaintext(viewrecord(usage)->text.text()).find("(READS: 3,  WRITES: 2, Total: 5) "), std::string::npos);
+
+    // A file without logged variables opens empty.
+    HWND two = FullUsageWindow("two.c");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(viewrecord(two)->text.text(), "");
+    EXPECT_NE(hosted("VUSEHOST", "VUSEWIN", "Variable Usage for: two.c"), nullptr);
+
+    // Saved as the report text.
+    EXPECT_TRUE(menu(usage, 118).empty());
+    EXPECT_EQ(bytesof(savedpath), reportbytes(UsageFileText(nullptr, nullptr)));
+    clearusage();
+}
+
+TEST_F(AnalysisWindows, UsageAndCoverageIgnoreClicksBeepOnKeysAndMoveByLines) {
+    accesses("tally", 25, 0);
+    HWND usage = FullUsageWindow(nullptr);
+    ASSERT_NE(usage, nullptr);
+    ViewRecord& v = *viewrecord(usage);
+    MoveWindow(GetParent(usage), 0, 0, 400, 200, TRUE);
+    pump();
+    ASSERT_GT(v.linecount, v.visiblelines);
+    uint32_t beeps = errorbeeps;
+    std::vector<WindowInfo> boxes;
+    send(usage, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20), &boxes);
+    send(usage, WM_CHAR, 'x', 0, &boxes);
+    send(usage, VWM_CHAR, 'y', 0, &boxes);
+    EXPECT_EQ(errorbeeps - beeps, 2u);
+    EXPECT_TRUE(boxes.empty());
+
+    send(usage, VWM_CENTRELINE, 0, 20);
+    EXPECT_EQ(v.topline, 20 - (v.visiblelines + 1) / 2);
+    send(usage, VWM_SETPCLINE, 0, 2);
+    EXPECT_EQ(v.topline, 0);
+    send(usage, VWM_SETPCLINE, 0, 1);
+    EXPECT_EQ(v.topline, 0) << "a shown line stays where it is";
+    send(usage, VWM_SETPCLINE, 0, 25);
+    EXPECT_EQ(v.topline, 22);
+
+    // A line with a TAB, copied with blanks to the next multiple of 4.
+    TextBufOpen(v.text);
+    TextBufCat(v.text, {"ab\tc\n"});
+    send(usage, VWM_TEXTREADY, 0, 0);
+    EXPECT_EQ(send(usage, VWM_GETLINELENTABS, 1, 0), 5);
+    std::string line(16, '\0');
+    *reinterpret_cast<uint16_t*>(line.data()) = 16;
+    line.resize(static_cast<std::size_t>(send(usage, VWM_GETLINETABS, 1, reinterpret_cast<LPARAM>(line.data()))));
+    EXPECT_EQ(line, "ab  c");
+    EXPECT_EQ(v.longest, 5 + 1 + 1) << "its columns, one digit of its number and 1";
+    clearusage();
+}
+
+TEST_F(AnalysisWindows, OneVariableWindowOutlivesALoadAndFindsItsVariableAgain) {
+    accesses("hits", 1, 0);
+    HWND hits = SelUsageWindow(findusagevar("hits", nullptr));
+    ASSERT_NE(hits, nullptr);
+    EXPECT_NE(hosted("VUSEHOST", "VUSEWIN", " Usage for: hits"), nullptr);
+    FunctionXrefWindow("f");
+    HWND cover = CoverWindow(COVER_FULL, nullptr);
+    ASSERT_NE(cover, nullptr);
+    load();
+    EXPECT_FALSE(IsWindow(cover)) << "a load closes the coverage windows";
+    ASSERT_TRUE(IsWindow(hits)) << "and keeps the usage windows";
+    EXPECT_NE(hosted("XREFHOST", "XREFWIN", "Cross Reference for: f()"), nullptr) << "and the cross references";
+    accesses("hits", 2, 0);
+    menu(hits, 119);
+    EXPECT_NE(plaintext(viewrecord(hits)->text.text()).find("(READS: 2,  WRITES: 0, Total: 2) "), std::string::npos)
+        << "the new record of the same name";
+    clearusage();
+}
+
+// ---------------------------------------------------------------------------
+// Code coverage
+
+TEST_F(AnalysisWindows, CoverageLinesUnderAHeaderThatStaysWhenScrolled) {
+    DebugEntry* counted = countedline("f", 3, 24);
+    ASSERT_NE(counted, nullptr);
+    command(1400);
+    HWND full = hosted("COVERHOST", "COVERWIN", "Full Code Coverage ");
+    ASSERT_NE(full, nullptr);
+    ViewRecord& v = *viewrecord(full);
+    std::string text(v.text.text());
+    char address[8];
+    wsprintfA(address, "0x%04x", counted->addr);
+    std::string line = std::to_string(counted->line);
+    std::string shown = "  " + std::string(address) + "    " + std::string(5 - line.size(), ' ') + line + "     " +
+                        colour(3) + "         3    " + colour(1) + "        24 ";
+    EXPECT_NE(text.find(shown), std::string::npos) << plaintext(text);
+    EXPECT_NE(text.find(colour(2) + " NOT REACHED " + colour(1)), std::string::npos);
+    EXPECT_NE(text.find(" Source File: " + colour(4) + "two.c"), std::string::npos);
+
+    MoveWindow(GetParent(full), 0, 0, 500, 260, TRUE);
+    pump();
+    ASSERT_GT(v.linecount, v.visiblelines);
+    EXPECT_EQ(v.visiblelines, (v.clientheight - 3 * v.lineheight) / v.lineheight);
+    Picture before = Picture::onscreen(full);
+    send(full, WM_VSCROLL, SB_LINEDOWN);
+    send(full, WM_VSCROLL, SB_ENDSCROLL);
+    EXPECT_EQ(v.topline, 1);
+    Picture after = Picture::onscreen(full);
+    int header = 3 * v.lineheight;
+    bool same = true, differs = false;
+    for (int y = 0; y < header; ++y)
+        for (int x = 0; x < std::min(before.width(), after.width()); ++x) same = same && before.at(x, y) == after.at(x, y);
+    for (int y = header; y < header + v.lineheight; ++y)
+        for (int x = 0; x < before.width(); ++x) differs = differs || before.at(x, y) != after.at(x, y);
+    EXPECT_TRUE(same) << "the header rows stay";
+    EXPECT_TRUE(differs) << "the text moved up a line";
+    EXPECT_GT(after.differing(RECT{0, v.lineheight, after.width(), 2 * v.lineheight}, RGB(255, 255, 255)), 0)
+        << "the titles are painted";
+    Picture::onscreen(GetParent(full), true).save(work() + "\\coverage.png");
+    clearcounts();
+}
+
+TEST_F(AnalysisWindows, UncoveredAllFilesStaysUncoveredAndSavesAsTheReport) {
+    countedline("f", 3, 24);
+    command(1403);
+    HWND uncovered = hosted("COVERHOST", "COVERWIN", "Code Coverage for: Code Coverage");
+    ASSERT_NE(uncovered, nullptr);
+    auto check = [&] {
+        std::string text = plaintext(viewrecord(uncovered)->text.text());
+        EXPECT_EQ(text.find("         3"), std::string::npos) << "only lines not reached";
+        EXPECT_NE(text.find(" Source File: main.c:"), std::string::npos);
+        EXPECT_NE(text.find(" Source File: two.c:"), std::string::npos);
+    };
+    check();
+    menu(uncovered, 119);
+    check();
+    EXPECT_TRUE(menu(uncovered, 118).empty());
+    EXPECT_EQ(bytesof(savedpath), reportbytes(coverreporttext(8003, nullptr, CoverForm::save)));
+
+    // Add Source twice: off and unchecked; once: reports with the source.
+    HMENU menubar = GetMenu(frame());
+    command(8050);
+    EXPECT_TRUE(coveraddsource);
+    EXPECT_TRUE(GetMenuState(menubar, 8050, MF_BYCOMMAND) & MF_CHECKED);
+    command(8050);
+    EXPECT_FALSE(coveraddsource);
+    EXPECT_FALSE(GetMenuState(menubar, 8050, MF_BYCOMMAND) & MF_CHECKED);
+    clearcounts();
+}
+
+TEST_F(AnalysisWindows, TheLinePopupIsTitledWithFileAndLine) {
+    DebugEntry* e = countedline("g", 5, 40);
+    ASSERT_NE(e, nullptr);
+    std::vector<WindowInfo> boxes;
+    send(frame(), WM_NULL, 0, 0, &boxes);
+    LineCoverPopup(frame(), "two.c", e);
+    waitfor([&] {
+        std::vector<WindowInfo> late = answered();
+        boxes.insert(boxes.end(), late.begin(), late.end());
+        return !boxes.empty();
+    }, 5000);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "two.c:" + std::to_string(e->line) + " ");
+    EXPECT_EQ(plaintext(coverpopuptext(e->calls, e->cycles)), "5 Execution(s) 40 Cycle(s)");
+    clearcounts();
+}
+
+}  // namespace
