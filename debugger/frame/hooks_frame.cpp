@@ -36,6 +36,7 @@ void RegsChanged(int pcchanged) {
 // browsers, the monitors and variables windows, the stack window, and the
 // plug-in, kernel and animation links.
 void UpdateEventMarks(const Event* e) {
+    SourceEventMarks(e);
     AsmRedrawMarks();
     RedrawMemEventMarks();
 }

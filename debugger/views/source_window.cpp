@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/print_text.h"
 #include "debugger/frame/settings_forms.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -21,6 +23,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
+#include "debugger/views/letter_keys.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/pc_place.h"
 #include "debugger/views/source_cache.h"
@@ -367,6 +370,48 @@ static void gutteritems(HWND window, int id) {
     setgutter(window, *r, g);
 }
 
+static void runletterkey(const KeyAction& a) {
+    if (a.kind == KeyAction::command) docmd(a.text, 1);
+    else if (a.kind == KeyAction::frame) SendFrameCommand(a.id);
+    else if (a.kind == KeyAction::beep) ErrorBeep();
+}
+
+// The frame's File menu: the pop-up that begins with "&Load..." (a
+// maximised child puts its system menu first on the bar).
+static HMENU filemenu() {
+    HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;
+    for (int i = 0, n = bar ? GetMenuItemCount(bar) : 0; i < n; ++i)
+        if (HMENU sub = GetSubMenu(bar, i); sub && GetMenuItemID(sub, 0) == 101) return sub;
+    return nullptr;
+}
+
+static int menuposition(HMENU menu, UINT id) {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i)
+        if (GetMenuItemID(menu, i) == id) return i;
+    return -1;
+}
+
+// "&Print" with a separator after it, before "About" when the File menu
+// holds it, else before "E&xit", while a source window is active; taken
+// out again by finding them.
+static void printitem(bool active) {
+    HMENU file = filemenu();
+    if (!file) return;
+    int at = menuposition(file, 121);
+    if (active && at < 0) {
+        int before = menuposition(file, 113);
+        if (before < 0) before = menuposition(file, 117);
+        if (before < 0) return;
+        InsertMenuA(file, static_cast<UINT>(before), MF_BYPOSITION | MF_STRING, 121, "&Print");
+        InsertMenuA(file, static_cast<UINT>(before + 1), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    } else if (!active && at >= 0) {
+        DeleteMenu(file, static_cast<UINT>(at), MF_BYPOSITION);
+        if (GetMenuState(file, static_cast<UINT>(at), MF_BYPOSITION) & MF_SEPARATOR)
+            DeleteMenu(file, static_cast<UINT>(at), MF_BYPOSITION);
+    }
+    DrawMenuBar(hwndFrame);
+}
+
 static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     SourceRecord* r = sourcerecord(window);
     switch (message) {
@@ -404,7 +449,8 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
     case WM_PRINTCLIENT: {
         RECT client;
         GetClientRect(window, &client);
-        if (r) paintsource(window, *r, reinterpret_cast<HDC>(wparam), client);
+        if (r && !(r->mode == SW_CURRENT && !sourceshown)) paintsource(window, *r, reinterpret_cast<HDC>(wparam), client);
+        else FillRect(reinterpret_cast<HDC>(wparam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         return 0;
     }
     case WM_VSCROLL:
@@ -414,9 +460,12 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
         return 0;
     case WM_CHAR:
     case VWM_CHAR:
-        // Only the current-source window takes typed characters (its
-        // shortcuts come with the memory operations).
+        // Only the current-source window takes typed characters.
         if (!r || r->mode != SW_CURRENT) ErrorBeep();
+        else runletterkey(sourceletterkey(static_cast<char>(wparam), tracereplaying));
+        return 0;
+    case WM_MDIACTIVATE:   // from the host, as it comes to it
+        printitem(reinterpret_cast<HWND>(lparam) == GetParent(window));
         return 0;
     case WM_LBUTTONDOWN:
         dropselection();
@@ -452,6 +501,7 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id >= 10010 && id <= 10014) gutteritems(window, id);
+        if (id == 121 && r && issourcekind(r->mode)) PrintSource(window);
         return 0;
     }
     case VWM_CENTERLINE:
@@ -564,6 +614,8 @@ static HWND createsourcehost(const char* title, uint16_t kind, const std::string
     ShowWindow(host, SW_SHOW);
     UpdateWindow(host);
     SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
+    // Made active before its work window was there to hear of it.
+    if (reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDIGETACTIVE, 0, 0)) == host) printitem(true);
     return work;
 }
 
@@ -594,8 +646,6 @@ void ShowCurrentSource(bool open) {
 // ---------------------------------------------------------------------------
 // Source texts
 
-static CacheHints hintsfor(const char*) { return {}; }
-
 bool LoadSourceText(const char* name, bool ask, TextBuf& buf, uint16_t& kind) {
     TextBufFree(buf);
     std::string text;
@@ -614,7 +664,7 @@ bool LoadSourceText(const char* name, bool ask, TextBuf& buf, uint16_t& kind) {
     }
     BeginWait();
     kind = srctype(name);
-    std::string cache = buildcache(text, kind, hintsfor(name));
+    std::string cache = buildcache(text, kind, cachehints(name));
     bool ok = cache.size() < UINT32_MAX - 1 && TextBufOpen(buf, static_cast<uint32_t>(cache.size() + 1));
     if (ok) TextBufAppend(buf, static_cast<uint32_t>(cache.size()), cache.data());
     EndWait();
@@ -720,6 +770,47 @@ void CloseSourceWindows(bool all) {
         if (window == hwndCurSource && !all) continue;
         if (window == hwndCurSource) hwndCurSource = nullptr;
         SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(window)), 0);
+    }
+}
+
+void PrintSource(HWND window) {
+    auto line = std::make_shared<std::string>();
+    auto next = std::make_shared<int32_t>(0);
+    PrintText("Source File", [window, line, next](bool first) -> const char* {
+        if (first) *next = 0;
+        if (*next >= SendMessageA(window, VWM_GETLINECOUNT, 0, 0)) return nullptr;
+        std::string buffer(0xFFFF, '\0');
+        *reinterpret_cast<uint16_t*>(buffer.data()) = 0xFFFF;
+        LRESULT n = SendMessageA(window, VWM_GETLINE, static_cast<WPARAM>(++*next), reinterpret_cast<LPARAM>(buffer.data()));
+        *line = plaintext(std::string_view(buffer.data(), static_cast<std::size_t>(n))) + "\n";
+        return line->c_str();
+    });
+}
+
+// The line numbers of an event's lines in view, repainted.
+void SourceEventMarks(const Event* e) {
+    if (!e || e->kind != 't') return;
+    for (HWND window : sourcewindows()) {
+        SourceRecord* r = sourcerecord(window);
+        if (!r || !issourcekind(r->mode) || (window == hwndCurSource && !sourceshown)) continue;
+        if (e->file && windowfile(*r) != e->file) continue;
+        int32_t first = e->first ? static_cast<int32_t>(e->first) : 1;
+        int32_t last = e->first ? static_cast<int32_t>(std::max(e->first, e->last)) : r->linecount;
+        first = std::max(first, r->topline + 1);
+        last = std::min(last, r->topline + r->visiblelines + 1);
+        if (first > last) continue;
+        int32_t number = static_cast<int32_t>(std::to_string(last).size());
+        RECT strip{0, (first - 1 - r->topline) * r->lineheight, (number - r->firstcolumn) * r->charwidth,
+                   (last - r->topline) * r->lineheight};
+        if (strip.right > 0) InvalidateRect(window, &strip, FALSE);
+    }
+}
+
+void RepaintSourceWindows(int colour) {
+    if (colour != 411 && colour != 414 && colour != 415) return;
+    for (HWND window : sourcewindows()) {
+        SourceRecord* r = sourcerecord(window);
+        if (r && (issourcekind(r->mode) || (colour != 411 && r->mode == SW_EVENTS))) InvalidateRect(window, nullptr, FALSE);
     }
 }
 

@@ -14,9 +14,12 @@
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/loader.h"
+#include "debugger/target/memory.h"
+#include "debugger/target/registers.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/views/keyword_help.h"
 #include "debugger/views/keyword_tables.h"
+#include "debugger/views/letter_keys.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/view_calls.h"
@@ -78,6 +81,27 @@ protected:
         char text[256] = "";
         GetWindowTextA(frame(), text, sizeof text);
         return text;
+    }
+    // The pixels of a line number's cell on a colour, as the screen shows it.
+    static int numbercell(HWND window, int line, COLORREF colour) {
+        const SourceRecord& r = *sourcerecord(window);
+        int y = (line - 1 - r.topline) * r.lineheight;
+        RECT cell{0, y + 1, r.charwidth, y + r.lineheight - 1};
+        return (cell.right * (cell.bottom - cell.top)) - Picture::onscreen(window).differing(cell, colour);
+    }
+    static void activatecommandwindow() {
+        HWND host = FindWindowExA(client(), nullptr, "CMDHOST", nullptr);
+        if (!host) command(300);
+        host = FindWindowExA(client(), nullptr, "CMDHOST", nullptr);
+        ASSERT_NE(host, nullptr);
+        send(client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host));
+    }
+    // The frame's File menu, found by its first item.
+    static HMENU filemenu() {
+        HMENU bar = GetMenu(frame());
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+            if (HMENU sub = GetSubMenu(bar, i); sub && GetMenuItemID(sub, 0) == 101) return sub;
+        return nullptr;
     }
 };
 
@@ -221,7 +245,7 @@ TEST_F(SourceWindows, ClicksOnTheLineNumbersRunTheirCommands) {
     EXPECT_NE(log.find("break main.c:12\n"), std::string::npos) << log;
     EXPECT_NE(log.find("watch main.c:12\n"), std::string::npos) << log;
     EXPECT_NE(log.find("break main.c:12:15"), std::string::npos) << log;
-    docmd("delete /a", 1);
+    docmd("delete *", 1);
     answered();
 
     // A selection over several lines of text.
@@ -274,6 +298,134 @@ TEST_F(SourceWindows, AMissingSourceAsksAndAFileOfLongLinesLoads) {
     answered();
 }
 
+
+TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesItsKeys) {
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    SourceRecord& r = *sourcerecord(source);
+    // A caller in RAM: main called three times, then a branch to itself.
+    const uint8_t caller[] = {0xBD, 0x80, 0x00, 0xBD, 0x80, 0x00, 0xBD, 0x80, 0x00, 0x20, 0xFE};
+    for (uint16_t i = 0; i < sizeof caller; ++i) wrbyte(static_cast<uint16_t>(0x100 + i), caller[i]);
+    setpc(0x100);
+    setreg(REG_SP, 0x1FF);
+    docmd("b main()", 1);
+    docmd("go", 1);
+    pump();
+    // The stop at main's start: its first line.
+    EXPECT_EQ(getpc(), 0x8000);
+    EXPECT_EQ(r.filename, "main.c");
+    EXPECT_EQ(r.pcline, 1);
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  main():main.c:1 ");
+    Picture shown(source);
+    shown.save(work() + "\\stopped_at_main.png");
+    int y = (1 - 1 - r.topline) * r.lineheight;
+    RECT statement{2 * r.charwidth, y + 1, 10 * r.charwidth, y + r.lineheight - 1};
+    int area = (statement.right - statement.left) * (statement.bottom - statement.top);
+    EXPECT_GT(area - shown.differing(statement, FrameColour(411)), 0);
+    EXPECT_GT(area - shown.differing(statement, RGB(255, 255, 255)), 0);
+
+    // The next statement, then one instruction on in it.
+    docmd("step", 1);
+    pump();
+    EXPECT_EQ(getpc(), 0x8003);
+    EXPECT_EQ(r.pcline, 4);
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  main():main.c:4 ");
+    docmd("istep", 1);
+    pump();
+    EXPECT_EQ(getpc(), 0x8004);
+    EXPECT_EQ(r.pcline, 4);
+
+    // Its letter keys run and step; N beeps outside a trace replay.
+    uint32_t beeps = errorbeeps;
+    std::string log = recorded([&] {
+        for (char key : std::string("NISOG")) send(source, WM_CHAR, static_cast<WPARAM>(key));
+    });
+    EXPECT_EQ(errorbeeps - beeps, 1u);
+    std::size_t at = 0;
+    for (const char* command : {"istep\n", "step\n", "ostep\n", "go\n"}) {
+        at = log.find(command, at);
+        EXPECT_NE(at, std::string::npos) << command << " in\n" << log;
+    }
+    EXPECT_EQ(r.filename, "main.c");
+    EXPECT_NE(title().find("main():main.c:"), std::string::npos) << title();
+
+    // A stop outside C shows the disassembly pane; the next stop in C shows
+    // the source again.
+    docmd("delete *", 1);
+    docmd("break @0x0109", 1);
+    docmd("go", 1);
+    pump();
+    EXPECT_EQ(getpc(), 0x109);
+    EXPECT_TRUE(AsmPaneShown());
+    Picture blank(source);
+    EXPECT_EQ(blank.differing({0, 0, blank.width(), blank.height()}, RGB(255, 255, 255)), 0) << "an empty page";
+    setpc(0x100);
+    setreg(REG_SP, 0x1FF);
+    docmd("b main()", 1);
+    docmd("go", 1);
+    pump();
+    EXPECT_EQ(r.pcline, 1);
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  main():main.c:1 ");
+    if (AsmPaneShown()) ToggleAsmPane();
+    docmd("delete *", 1);
+    pump();
+    answered();
+}
+
+TEST_F(SourceWindows, PrintIsOnTheFileMenuWhileASourceWindowIsActive) {
+    HMENU file = filemenu();
+    ASSERT_NE(file, nullptr);
+    activatecommandwindow();
+    int items = GetMenuItemCount(file);
+    EXPECT_EQ(GetMenuState(file, 121, MF_BYCOMMAND), static_cast<UINT>(-1));
+    OpenSourceFile("main.c", 0);
+    pump();
+    HWND main = browser("Browser: main.c");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(GetMenuItemCount(file), items + 2);
+    int print = -1;
+    for (int i = 0; i < GetMenuItemCount(file); ++i)
+        if (GetMenuItemID(file, i) == 121) print = i;
+    ASSERT_GE(print, 0);
+    EXPECT_TRUE(GetMenuState(file, static_cast<UINT>(print + 1), MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(file, print + 2), 117u) << "before Exit";
+
+    // Print: the lines without their colour codes.
+    KeptPrinter::lines.clear();
+    KeptPrinter::pages = 0;
+    auto real = chooseprinter;
+    chooseprinter = [] { return std::unique_ptr<PrinterDevice>(new KeptPrinter); };
+    command(121);
+    chooseprinter = real;
+    ASSERT_EQ(KeptPrinter::lines.size(), 200u);
+    EXPECT_EQ(KeptPrinter::lines[0], "int line1;");
+    EXPECT_EQ(KeptPrinter::lines[5], "    total = add(2, 3);");
+    EXPECT_EQ(KeptPrinter::pages, 4);
+
+    // Another child active: both items go, nothing else does.
+    activatecommandwindow();
+    EXPECT_EQ(GetMenuItemCount(file), items);
+    EXPECT_EQ(GetMenuState(file, 121, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
+
+TEST_F(SourceWindows, AnEventRepaintsTheLineNumbersItCovers) {
+    OpenSourceFile("main.c", 0);
+    pump();
+    HWND main = browser("Browser: main.c");
+    ASSERT_NE(main, nullptr);
+    SendMessageA(main, VWM_GOTOLINE, 0, 0);
+    UpdateWindow(main);
+    COLORREF on = FrameColour(414);
+    EXPECT_EQ(numbercell(main, 3, on), 0);
+    docmd("break main.c:3", 1);
+    pump();
+    EXPECT_GT(numbercell(main, 3, on), 0);
+    Picture::onscreen(main).save(work() + "\\event_mark.png");
+    docmd("delete *", 1);
+    pump();
+    EXPECT_EQ(numbercell(main, 3, on), 0);
+    answered();
+}
 }  // namespace
 
 namespace {

@@ -283,6 +283,10 @@ bool Picture::save(const std::string& path) const {
     return !pixels.empty() && uidriver::savepng(path, w, h, reinterpret_cast<const uint8_t*>(pixels.data()));
 }
 
+std::vector<std::string> KeptPrinter::lines;
+int KeptPrinter::pages = 0;
+bool KeptPrinter::boxseen = false;
+
 vy::progbuild::Built loadviewprogram(const std::string& name) {
     vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
     std::string path = WindowTest::work() + "\\" + name;
