@@ -75,6 +75,10 @@ void CreateStackWindow(int show) {
 }
 void ShowAppTree(int show) {}
 void CloseAnalysisWindows() { ClosePerfWindows(); }
+void ClearSourceWindows() {
+    FreeCurSourceText();
+    CloseSourceWindows(false);
+}
 void KernelReset() {}
 void ShowVariables(FrameNode* frame, FileRec* file, int pointers, int addresses) {
     dberror({"Variables browser: not built into this debugger yet\n"});

@@ -98,7 +98,10 @@ static void setgutter(HWND window, SourceRecord& r, const Gutter& g) {
 struct PaintCell {
     char ch;
     COLORREF fg, bg;
+    HBITMAP mark = nullptr;   // drawn over the cell: a coverage mark
 };
+
+static HBITMAP coveron, coveroff;   // "COVERONMAP", "COVEROFFMAP"
 
 // The PC statement of this window, from the selected frame while stopped.
 static void takepcline(SourceRecord& r) {
@@ -148,7 +151,8 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
             COLORREF fg = record && value ? EXECUTED : NEVEREXECUTED;
             put(std::string(" ") + digits + " ", fg, WHITE);
         } else if (r.gutter.coverage == COVER_ICONIC && record && r.firstcolumn == 0) {
-            put(" ", WHITE, record->calls ? EXECUTED : NEVEREXECUTED);   // the coverage mark
+            put(" ", r.textcolour, WHITE);
+            cells.back().mark = record->calls ? coveron : coveroff;
         } else {
             put(" ", r.textcolour, WHITE);
         }
@@ -194,6 +198,19 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
     return cells;
 }
 
+// A coverage mark stretched into its cell from its full width and its
+// height less one row.
+static void drawmark(HDC dc, HBITMAP mark, int x, int y, int width, int height) {
+    BITMAP size{};
+    if (!GetObjectA(mark, sizeof size, &size)) return;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, mark);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, x, y, width, height, source, 0, 0, size.bmWidth, size.bmHeight - 1, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
 static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) {
     takepcline(r);
     HGDIOBJ oldfont = SelectObject(dc, r.font ? r.font : GetStockObject(ANSI_FIXED_FONT));
@@ -222,6 +239,8 @@ static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) 
             x = box.right;
             i = j;
         }
+        for (std::size_t i = 0; r.firstcolumn == 0 && i < cells.size(); ++i)
+            if (cells[i].mark) drawmark(dc, cells[i].mark, static_cast<int>(i) * r.charwidth, y, r.charwidth, r.lineheight);
         RECT rest{x, y, area.right, y + r.lineheight};
         if (rest.left < rest.right) FillRect(dc, &rest, paper);
         at = next;
@@ -558,6 +577,8 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
 
 bool RegisterSourceClass() {
     sourcemenu = LoadMenuA(hinst, "CSRC_MENU");
+    coveron = LoadBitmapA(hinst, "COVERONMAP");
+    coveroff = LoadBitmapA(hinst, "COVEROFFMAP");
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = SourceWndProc;
@@ -572,6 +593,10 @@ bool RegisterSourceClass() {
 }
 
 void UnregisterSourceClass() {
+    for (HBITMAP* mark : {&coveron, &coveroff}) {
+        if (*mark) DeleteObject(*mark);
+        *mark = nullptr;
+    }
     if (sourcemenu) DestroyMenu(sourcemenu);
     sourcemenu = nullptr;
     if (registered) UnregisterClassA("VYRWIN", hinst);
@@ -761,7 +786,10 @@ void SourceReloadAfterPath() {
 }
 
 void FreeCurSourceText() {
-    if (SourceRecord* r = sourcerecord(hwndCurSource)) TextBufFree(r->text);
+    if (SourceRecord* r = sourcerecord(hwndCurSource)) {
+        TextBufFree(r->text);
+        InvalidateRect(hwndCurSource, nullptr, TRUE);
+    }
     shownfile.clear();
 }
 

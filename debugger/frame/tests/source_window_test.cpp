@@ -16,6 +16,7 @@
 #include "debugger/target/loader.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
+#include "debugger/target/queries.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/views/keyword_help.h"
 #include "debugger/views/keyword_tables.h"
@@ -424,6 +425,72 @@ TEST_F(SourceWindows, AnEventRepaintsTheLineNumbersItCovers) {
     docmd("delete *", 1);
     pump();
     EXPECT_EQ(numbercell(main, 3, on), 0);
+    answered();
+}
+
+TEST_F(SourceWindows, TheIconicGutterDrawsTheCoverageMarks) {
+    OpenSourceFile("main.c", 0);
+    pump();
+    HWND main = browser("Browser: main.c");
+    ASSERT_NE(main, nullptr);
+    SendMessageA(main, VWM_GOTOLINE, 0, 0);
+    send(main, WM_COMMAND, 10010);
+    DebugEntry* three = linecode(findfile("main.c"), 3);
+    DebugEntry* four = linecode(findfile("main.c"), 4);
+    ASSERT_TRUE(three && four);
+    uint32_t calls3 = three->calls, calls4 = four->calls;
+    three->calls = 1;
+    four->calls = 0;
+    Picture shown(main);
+    shown.save(work() + "\\coverage_marks.png");
+    three->calls = calls3;
+    four->calls = calls4;
+    const SourceRecord& r = *sourcerecord(main);
+    auto gutter = [&](int line) {
+        int y = (line - 1 - r.topline) * r.lineheight;
+        return RECT{r.charwidth, y, 2 * r.charwidth, y + r.lineheight};
+    };
+    int area = r.charwidth * r.lineheight;
+    EXPECT_GT(area - shown.differing(gutter(3), RGB(0, 128, 0)), 0) << "executed";
+    EXPECT_EQ(area - shown.differing(gutter(3), RGB(255, 0, 0)), 0);
+    EXPECT_GT(area - shown.differing(gutter(4), RGB(255, 0, 0)), 0) << "never executed";
+    EXPECT_EQ(area - shown.differing(gutter(4), RGB(0, 128, 0)), 0);
+    EXPECT_EQ(shown.differing(gutter(2), RGB(255, 255, 255)), 0) << "no mark without a line record";
+}
+
+TEST_F(SourceWindows, ALoadClosesTheBrowsersAndForgetsTheTextShown) {
+    OpenSourceFile("main.c", 0);
+    pump();
+    ASSERT_NE(browser("Browser: main.c"), nullptr);
+    HWND source = current();
+    FrameNode* saved = curframe;
+    FrameNode frame{};
+    frame.func = findfunc("main");
+    frame.line = 6;
+    curframe = &frame;
+    GotoPCLine();
+    curframe = saved;
+    // The file changes on the disk and the program is loaded again.
+    std::string old = uidriver::readfile(work() + "\\main.c");
+    std::string changed = old;
+    changed.replace(changed.find("add(2, 3)"), 9, "add(4, 5)");
+    uidriver::writefile(work() + "\\main.c", changed);
+    docmd(("load " + work() + "\\source_view.o").c_str(), 1);
+    pump();
+    EXPECT_EQ(browser("Browser: main.c"), nullptr);
+    EXPECT_EQ(current(), source) << "the current-source window stays";
+    saved = curframe;
+    frame = FrameNode{};
+    frame.func = findfunc("main");
+    frame.line = 6;
+    curframe = &frame;
+    GotoPCLine();
+    curframe = saved;
+    char line[64] = {};
+    *reinterpret_cast<uint16_t*>(line) = sizeof line;
+    LRESULT n = SendMessageA(source, VWM_GETLINETABS, 6, reinterpret_cast<LPARAM>(line));
+    EXPECT_EQ(std::string(line, static_cast<std::size_t>(n)), "    total = add(4, 5);") << "the file read again";
+    uidriver::writefile(work() + "\\main.c", old);
     answered();
 }
 }  // namespace
