@@ -249,6 +249,18 @@ TEST_F(SourceWindows, ClicksOnTheLineNumbersRunTheirCommands) {
     docmd("delete *", 1);
     answered();
 
+    // Control: go to the line (line 2 holds no code, so nothing runs);
+    // Shift: the line's address in a box, and no command.
+    boxes.clear();
+    log = recorded([&] {
+        POINT two = cell(main, 2, 0), three = cell(main, 3, 0);
+        send(main, WM_LBUTTONDBLCLK, MK_LBUTTON | MK_CONTROL, MAKELPARAM(two.x, two.y), &boxes);
+        send(main, WM_LBUTTONDBLCLK, MK_LBUTTON | MK_SHIFT, MAKELPARAM(three.x, three.y), &boxes);
+    });
+    EXPECT_NE(log.find("go main.c:2\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("main.c:3"), std::string::npos) << log;
+    EXPECT_TRUE(said(boxes, "0x8000"));
+
     // A selection over several lines of text.
     POINT from = cell(main, 3, 5), to = cell(main, 5, 9);
     boxes.clear();
