@@ -23,6 +23,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
+#include "debugger/views/asm_window.h"
 #include "debugger/views/letter_keys.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/pc_place.h"
@@ -725,6 +726,7 @@ void SourceGotoPCLine() {
             sourceshown = false;
             InvalidateRect(hwndCurSource, nullptr, TRUE);
         }
+        AsmShowPC(getpc());
         return;
     case PCPlace::FRAME:
         if (r) {
@@ -740,10 +742,15 @@ void SourceGotoPCLine() {
             shownfile = p.file ? p.filename : "";
         }
         SetPlaceTitle(p.filename, p.function, p.line);
+        if (AsmPaneShown()) {
+            DebugEntry* line = ::vy::lineat(getpc());
+            AsmShowPC(line ? static_cast<uint16_t>(line->addr) : getpc());
+        }
         return;
     case PCPlace::LINERECORD:
         SetPlaceTitle(p.filename, p.function, p.line);
         if (!AsmPaneShown()) ToggleAsmPane();
+        AsmShowPC(getpc());
         sourceshown = true;
         if (r && p.file) {
             showfileincursource(p.file, p.line);

@@ -370,6 +370,22 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesIt
     pump();
     EXPECT_EQ(getpc(), 0x109);
     EXPECT_TRUE(AsmPaneShown());
+    // The pane below the current source (the tiling is not vertical): the
+    // two share the client area.
+    HWND pane = FindWindowExA(client(), nullptr, "ASMHOST", nullptr);
+    ASSERT_NE(pane, nullptr);
+    RECT whole, above, below;
+    GetClientRect(client(), &whole);
+    GetWindowRect(GetParent(source), &above);
+    GetWindowRect(pane, &below);
+    MapWindowPoints(nullptr, client(), reinterpret_cast<POINT*>(&above), 2);
+    MapWindowPoints(nullptr, client(), reinterpret_cast<POINT*>(&below), 2);
+    EXPECT_EQ(above.top, 0);
+    EXPECT_EQ(above.bottom, below.top);
+    EXPECT_EQ(below.bottom, whole.bottom);
+    EXPECT_EQ(above.right - above.left, whole.right);
+    EXPECT_EQ(below.right - below.left, whole.right);
+    Picture::onscreen(frame(), true).save(work() + "\\source_and_disassembly.png");
     Picture blank(source);
     EXPECT_EQ(blank.differing({0, 0, blank.width(), blank.height()}, RGB(255, 255, 255)), 0) << "an empty page";
     setpc(0x100);
