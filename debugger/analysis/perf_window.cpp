@@ -40,11 +40,8 @@ PerfRecord* perfrecord(HWND work) {
 // ---------------------------------------------------------------------------
 // Messages to the user
 
-// The function pop-up: the frame's message box today, which shows the
-// text without its colour codes; the coloured box takes this one call.
-static void functionbox(const char* title, const std::string& text) {
-    MessageBoxA(hwndFrame, plaintext(text).c_str(), title, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
-}
+// The function pop-up: the coloured box, titled with the function.
+static void functionbox(const char* title, const std::string& text) { ClrMessage(hwndFrame, false, false, title, {text}); }
 
 static std::string commondialogname(const char* title, const char* filter) {
     char name[510] = "";
