@@ -385,3 +385,27 @@ TEST_F(Browsers, TheSelectionDialogsOfFilesFunctionsAndSymbols) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+// What the end of the debugger leaves: a suite of its own, since the
+// debugger is shut down in it.
+class Shutdown : public WindowTest {};
+
+TEST_F(Shutdown, DeletesThePrintSpoolFileThisRunMade) {
+    DeleteFileA(SPOOLFILE);
+    tempfilecreated = false;
+    auto real = chooseprinter;
+    chooseprinter = [] { return std::unique_ptr<PrinterDevice>(new KeptPrinter); };
+    PrintFunctionList();
+    chooseprinter = real;
+    ASSERT_TRUE(tempfilecreated);
+    ASSERT_NE(GetFileAttributesA(SPOOLFILE), INVALID_FILE_ATTRIBUTES);
+    closedebugger();
+    EXPECT_EQ(GetFileAttributesA(SPOOLFILE), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace

@@ -73,6 +73,7 @@ private:
 BoxWatcher boxes;
 std::string workfolder;
 
+
 // The debugger, brought up before the first test and closed after the
 // last, as the menu's Exit closes it.
 class Debugger : public ::testing::Environment {
@@ -91,12 +92,7 @@ public:
         WindowTest::answered();
     }
     void TearDown() override {
-        if (vy::hwndFrame) WindowTest::command(117);
-        EXPECT_EQ(vy::hwndFrame, nullptr) << "Exit did not close the frame";
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (msg.message != WM_QUIT) DispatchMessageA(&msg);
-        vy::ShutDebugger();
+        closedebugger();
         boxes.stop();
         uidriver::screenshot(nullptr, workfolder + "\\screen_at_end.png");
         CopyFileA(uidriver::settingsfile().c_str(), (workfolder + "\\VYRS11.INI").c_str(), FALSE);
@@ -106,6 +102,18 @@ public:
 [[maybe_unused]] ::testing::Environment* const debugger = ::testing::AddGlobalTestEnvironment(new Debugger);
 
 }  // namespace
+
+void closedebugger() {
+    static bool closed = false;
+    if (closed) return;
+    closed = true;
+    if (vy::hwndFrame) WindowTest::command(117);
+    EXPECT_EQ(vy::hwndFrame, nullptr) << "Exit did not close the frame";
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+    vy::ShutDebugger();
+}
 
 HWND WindowTest::frame() { return vy::hwndFrame; }
 

@@ -91,6 +91,11 @@ private:
     std::vector<uint32_t> pixels;
 };
 
+// Closes the frame as the menu's Exit does and shuts the debugger down, as
+// the program's end does; once a process (a test that checks what the end
+// leaves calls it, in a suite of its own).
+void closedebugger();
+
 // The views' two-file program, built, written into the work folder under
 // `name` and loaded as the debugger loads it; what the build placed where.
 vy::progbuild::Built loadviewprogram(const std::string& name);
