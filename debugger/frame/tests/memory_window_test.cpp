@@ -346,27 +346,22 @@ TEST_F(MemoryWindows, TheFormatDialogTheDataDumpsAndTheAddressItem) {
     EXPECT_FALSE(v->layout.ascii);
 
     // S-records of 33 bytes through the save dialog: 32, then 1, then the end.
-    std::string path = work() + "\\data.s19";
-    EXPECT_TRUE(dialog("Memory Data Dump", [&] { send(w, WM_COMMAND, 367); },
-                       [&](HWND d) {
-                           SetDlgItemTextA(d, 721, "0x3000");
-                           SetDlgItemTextA(d, 723, "0x3020");
-                           SetDlgItemTextA(d, 0x480, path.c_str());
-                           pressbutton(d, IDOK);
-                       }));
-    EXPECT_EQ(filetext(path), s1(0x3000, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 32)) + "\r\n" +
+    // The save dialog of a dump answered with From 0x3000, To and the name.
+    auto dump = [&](int id, const char* to, const std::string& path) {
+        EXPECT_TRUE(dialog("Memory Data Dump", [&] { send(w, WM_COMMAND, static_cast<WPARAM>(id)); },
+                           [&](HWND d) {
+                               SetDlgItemTextA(d, 721, "0x3000");
+                               SetDlgItemTextA(d, 723, to);
+                               SetDlgItemTextA(d, 0x480, path.c_str());
+                               pressbutton(d, IDOK);
+                           }));
+        return filetext(path);
+    };
+    EXPECT_EQ(dump(367, "0x3020", work() + "\\data.s19"), s1(0x3000, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 32)) + "\r\n" +
                                   s1(0x3020, {bytes[32]}) + "\r\nS903FFFFFE\r\n");
     // The data dump of the same window begins at its From address.
-    path = work() + "\\data.mem";
-    EXPECT_TRUE(dialog("Memory Data Dump", [&] { send(w, WM_COMMAND, 364); },
-                       [&](HWND d) {
-                           SetDlgItemTextA(d, 721, "0x3000");
-                           SetDlgItemTextA(d, 723, "0x300F");
-                           SetDlgItemTextA(d, 0x480, path.c_str());
-                           pressbutton(d, IDOK);
-                       }));
-    std::string dump = filetext(path);
-    EXPECT_EQ(dump.rfind("3000 ", 0), 0u) << dump;
+    std::string data = dump(364, "0x300F", work() + "\\data.mem");
+    EXPECT_EQ(data.rfind("3000 ", 0), 0u) << data;
 
     // The Address item is greyed while the target runs. (The child menu
     // bar keeps its menu in its third window word.)

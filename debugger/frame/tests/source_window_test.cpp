@@ -67,6 +67,14 @@ protected:
         HWND host = FindWindowExA(client(), nullptr, "VYRHOST", "Source");
         return host ? uidriver::findchild(host, "VYRWIN") : nullptr;
     }
+    // The browser of main.c with its first line at the top.
+    static HWND mainbrowser() {
+        OpenSourceFile("main.c", 0);
+        pump();
+        HWND main = browser("Browser: main.c");
+        if (main) SendMessageA(main, VWM_GOTOLINE, 0, 0);
+        return main;
+    }
     static POINT cell(HWND window, int line, int column) {
         const SourceRecord& r = *sourcerecord(window);
         return {(column - r.firstcolumn) * r.charwidth + r.charwidth / 2, (line - 1 - r.topline) * r.lineheight + r.lineheight / 2};
@@ -222,11 +230,8 @@ TEST_F(SourceWindows, BrowsersOpenAtThePlaceAskedAndMeasureTheirText) {
 }
 
 TEST_F(SourceWindows, ClicksOnTheLineNumbersRunTheirCommands) {
-    OpenSourceFile("main.c", 0);
-    pump();
-    HWND main = browser("Browser: main.c");
+    HWND main = mainbrowser();
     ASSERT_NE(main, nullptr);
-    SendMessageA(main, VWM_GOTOLINE, 0, 0);
     std::vector<WindowInfo> boxes;
     std::string log = recorded([&] {
         POINT at = cell(main, 12, 0);
@@ -438,11 +443,8 @@ TEST_F(SourceWindows, PrintIsOnTheFileMenuWhileASourceWindowIsActive) {
 }
 
 TEST_F(SourceWindows, AnEventRepaintsTheLineNumbersItCovers) {
-    OpenSourceFile("main.c", 0);
-    pump();
-    HWND main = browser("Browser: main.c");
+    HWND main = mainbrowser();
     ASSERT_NE(main, nullptr);
-    SendMessageA(main, VWM_GOTOLINE, 0, 0);
     UpdateWindow(main);
     COLORREF on = FrameColour(414);
     EXPECT_EQ(numbercell(main, 3, on), 0);
@@ -457,11 +459,8 @@ TEST_F(SourceWindows, AnEventRepaintsTheLineNumbersItCovers) {
 }
 
 TEST_F(SourceWindows, TheIconicGutterDrawsTheCoverageMarks) {
-    OpenSourceFile("main.c", 0);
-    pump();
-    HWND main = browser("Browser: main.c");
+    HWND main = mainbrowser();
     ASSERT_NE(main, nullptr);
-    SendMessageA(main, VWM_GOTOLINE, 0, 0);
     send(main, WM_COMMAND, 10010);
     DebugEntry* three = linecode(findfile("main.c"), 3);
     DebugEntry* four = linecode(findfile("main.c"), 4);
