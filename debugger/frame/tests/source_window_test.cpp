@@ -458,6 +458,28 @@ TEST_F(SourceWindows, AnEventRepaintsTheLineNumbersItCovers) {
     answered();
 }
 
+TEST_F(SourceWindows, AColourChosenRepaintsTheEventMarks) {
+    HWND main = mainbrowser();
+    ASSERT_NE(main, nullptr);
+    docmd("break main.c:3", 1);
+    pump();
+    COLORREF before = FrameColour(414), after = RGB(0, 128, 128);
+    EXPECT_GT(numbercell(main, 3, before), 0);
+    EXPECT_TRUE(dialog("Color", [] { command(414); },
+                       [&](HWND d) {
+                           SetDlgItemTextA(d, 706, "0");
+                           SetDlgItemTextA(d, 707, "128");
+                           SetDlgItemTextA(d, 708, "128");
+                           SendMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    pump();
+    EXPECT_EQ(FrameColour(414), after);
+    EXPECT_GT(numbercell(main, 3, after), 0) << "repainted in the colour chosen";
+    docmd("delete *", 1);
+    pump();
+    answered();
+}
+
 TEST_F(SourceWindows, TheIconicGutterDrawsTheCoverageMarks) {
     HWND main = mainbrowser();
     ASSERT_NE(main, nullptr);
