@@ -1,6 +1,6 @@
 // Stand-ins for the parts that the list windows call before those parts
 // exist: the symbol pop-up says so through the error output; the word
-// pop-up, hints and drags do nothing yet. Each goes when its part is
+// pop-up and drags do nothing yet. Each goes when its part is
 // built.
 #include <string>
 
@@ -14,7 +14,6 @@ void OpenAsmPopup(HWND, int, int, const char* symbol) {
 }
 void AsmSymbolCommand(HWND, int) {}
 void WordPopup(HWND, int, int) {}
-void DefineHint(HWND, const char*, const char*, bool) {}
 void BeginDrag(HWND, int, const char*) {}
 
 }  // namespace vy

@@ -626,4 +626,27 @@ TEST_F(KeywordHelp, TheLibraryOpensAtOnceOrThroughItsBox) {
     EXPECT_EQ(helpcalls.size(), 2u) << "mnemonic topics are 0: no help file opens";
 }
 
+TEST_F(KeywordHelp, AMacroOfALoadedFileShowsItsValue) {
+    progbuild::Program p = viewprogram();
+    p.files[0].defines = {{"SIZE", "(N*2)"}};
+    progbuild::Built built = progbuild::build(p);
+    uidriver::writefile(work() + "\\defines.o", std::string(built.image.begin(), built.image.end()));
+    docmd(("load " + work() + "\\defines.o").c_str(), 1);
+    pump();
+    answered();
+    std::string shown;
+    EXPECT_TRUE(dialog("#define ", [] { DefineHint(nullptr, "main.c", "SIZE", true); },
+                       [&](HWND box) {
+                           shown = ClrMessageText(box);
+                           PostMessageA(box, WM_COMMAND, 500, 0);
+                       }));
+    EXPECT_EQ(shown, "\x01\x10SIZE\x01\x01 (N*2)");
+    // Another file's word, an unknown one, or without show: no box.
+    DefineHint(nullptr, "util.c", "SIZE", true);
+    DefineHint(nullptr, "main.c", "SIZ", true);
+    DefineHint(nullptr, "main.c", "SIZE", false);
+    pump();
+    EXPECT_TRUE(answered().empty());
+}
+
 }  // namespace

@@ -76,6 +76,12 @@ protected:
         return frame;
     }
 
+    // The views' two-file program as view.o in the work folder.
+    void writeviewprogram() {
+        vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
+        writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    }
+
     // Runs vyrdbg on a start file that ends it; its exit status.
     DWORD runtoend(const std::string& arguments = "") {
         Program program;
@@ -347,24 +353,23 @@ TEST_F(Vyrdbg, BrowsersSaveTheirListsAndAnotherRunsSpoolFileStays) {
 // The current-source window's line numbers clicked, in the record log
 
 TEST_F(Vyrdbg, ControlAndShiftOnALineNumberOfTheCurrentSource) {
-    vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
-    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    writeviewprogram();
     std::string main;
     for (int n = 1; n <= 20; ++n) main += "int line" + std::to_string(n) + ";\n";
     writefile(work + "\\main.c", main);
     // The PC at the entry, main's start: main.c from its first line.
     startfile("path \"" + work + "\"\nrecord " + work + "\\clicks.log\nload " + work + "\\view.o\n");
     Program program;
+    HWND source = nullptr;
+    // The current-source window once it holds main.c (VWM_GETLINECOUNT).
+    auto shown = [&] {
+        for (HWND w : program.allwindows())
+            if (classof(w) == "VYRHOST" && textof(w) == "Source") source = findchild(w, "VYRWIN");
+        return source && SendMessageA(source, 1045, 0, 0) == 20;
+    };
     HWND frame = start(program);
     ASSERT_NE(frame, nullptr);
-    HWND source = nullptr;
-    EXPECT_TRUE(waituntil(
-        [&] {
-            for (HWND w : program.allwindows())
-                if (classof(w) == "VYRHOST" && textof(w) == "Source") source = findchild(w, "VYRWIN");
-            return source && SendMessageA(source, 1045, 0, 0) == 20;   // VWM_GETLINECOUNT
-        },
-        20000));
+    EXPECT_TRUE(waituntil(shown, 20000));
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(GetScrollPos(source, SB_VERT), 0) << "the top line";
     screenshot(GetParent(source), artefacts + "\\current_source.png");
