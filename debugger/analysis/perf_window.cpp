@@ -39,11 +39,8 @@ PerfRecord* perfrecord(HWND work) {
 // ---------------------------------------------------------------------------
 // Messages to the user
 
-// The function pop-up: the frame's message box today, which shows the
-// text without its colour codes; the coloured box takes this one call.
-static void functionbox(const char* title, const std::string& text) {
-    MessageBoxA(hwndFrame, plaintext(text).c_str(), title, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
-}
+// The function pop-up: the coloured box, titled with the function.
+static void functionbox(const char* title, const std::string& text) { ClrMessage(hwndFrame, false, false, title, {text}); }
 
 static void SavePerf(const char* filename, uint16_t view) {
     SaveReport("Save Performance Data", "Perf Files(*.prf)\0*.prf\0All Files(*.*)\0*.*\0", perfreport(filename, view));

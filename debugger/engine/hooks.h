@@ -117,6 +117,9 @@ void ShowAppTree(int show);
 // Before a program is loaded: every performance and chronology window is
 // closed (they show records the load frees).
 void CloseAnalysisWindows();
+// Before a program is loaded: the current-source window emptied and the
+// file it showed forgotten, every other source window closed.
+void ClearSourceWindows();
 void KernelReset();
 // The variables browser: the variables of a frame's function, or the
 // file-level variables of a file, with the values pointers point to and

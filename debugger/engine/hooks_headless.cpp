@@ -143,6 +143,7 @@ void EndWait() {}
 void WaitForKey() { ++headless.keywaits; }
 void ShowAppTree(int show) {}
 void CloseAnalysisWindows() { ++headless.analysiscloses; }
+void ClearSourceWindows() {}
 void KernelReset() { ++headless.kernelresets; }
 
 // Without a browser window the variables are printed: a frame's as

@@ -79,6 +79,7 @@ const char* doload(const char* text, int arg) {
 
     dropuserstate();
     ShowAppTree(0);
+    ClearSourceWindows();
     CloseAnalysisWindows();
     KernelReset();
     resetrun();

@@ -170,6 +170,12 @@ int ShowClrMess(HWND owner, bool icon, bool twobuttons, const char* title, std::
     return result == 1 ? 1 : 0;
 }
 
+std::string ClrMessageText(HWND box) {
+    if (!box || GetWindowLongPtrA(box, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(ClrMessProc)) return "";
+    const auto* p = reinterpret_cast<const ClrParams*>(GetWindowLongPtrA(box, DWLP_USER));
+    return p ? p->text : "";
+}
+
 int ClrMessage(HWND owner, bool icon, bool twobuttons, const char* title, std::initializer_list<std::string_view> texts) {
     std::string all;
     for (std::string_view t : texts) all += t;

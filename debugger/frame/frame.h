@@ -168,6 +168,9 @@ extern uint32_t errorbeeps;
 void InitClrMess();
 int ShowClrMess(HWND owner, bool icon, bool twobuttons, const char* title, std::string_view text);
 int ClrMessage(HWND owner, bool icon, bool twobuttons, const char* title, std::initializer_list<std::string_view> texts);
+// The text, codes included, of a coloured box that is up ("" for any
+// other window): it draws its text itself, with no controls to read.
+std::string ClrMessageText(HWND box);
 // The text of a message number from the string table.
 const char* winmsgtext(int id);
 // The frame's help, behind one call so that tests can do without it: the

@@ -45,6 +45,7 @@ void SourcePathChanged() { SourceReloadAfterPath(); }
 // browsers, the monitors window, and the plug-in, kernel
 // and animation links.
 void UpdateEventMarks(const Event* e) {
+    SourceEventMarks(e);
     AsmRedrawMarks();
     RedrawMemEventMarks();
     RefreshEventsBrowsers();
@@ -60,6 +61,10 @@ void CloseAnalysisWindows() {
     ClosePerfWindows();
     CloseStructWindows();   // they keep records of the program's types
     CloseCoverWindows();
+}
+void ClearSourceWindows() {
+    FreeCurSourceText();
+    CloseSourceWindows(false);
 }
 void KernelReset() {}
 void WriteSession(const char* path, int session) {

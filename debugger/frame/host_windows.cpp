@@ -61,6 +61,13 @@ static LRESULT CALLBACK HostWndProc(HWND host, UINT message, WPARAM wparam, LPAR
             return 1;
         }
         break;
+    case WM_MDIACTIVATE: {
+        // The source windows change the frame's File menu as they come and go.
+        char name[16] = "";
+        if (work && GetClassNameA(work, name, sizeof name) && std::string(name) == "VYRWIN")
+            SendMessageA(work, WM_MDIACTIVATE, wparam, lparam);
+        break;
+    }
     case WM_MOUSEACTIVATE:
         if (work && work == hwndCmdFrame && hwndCmdEdit) SetFocus(hwndCmdEdit);
         break;

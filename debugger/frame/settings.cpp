@@ -290,7 +290,7 @@ void ChooseColorCmd(int id) {
     else colourof(*row) = cc.rgbResult;
     if (id == 414) SetTextColour(12, cc.rgbResult);
     if (id == 415) SetTextColour(13, cc.rgbResult);
-    // The views that show these colours repaint themselves as they come.
+    RepaintSourceWindows(id);
 }
 
 // The kinds a font menu id sets.

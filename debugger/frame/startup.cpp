@@ -72,6 +72,9 @@ public:
     std::string savefilename(const char* title, const char* filter, const char* name) override {
         return SaveFileName(title, filter, name);
     }
+    void infobox(const char* title, std::string_view text) override {
+        MessageBoxA(hwndFrame, std::string(text).c_str(), title, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL | MB_SETFOREGROUND);
+    }
 };
 static FrameServices frameservices;
 

@@ -377,7 +377,8 @@ HWND ShowAsmWindow(bool show) {
     if (show && asmwindow) {
         if (tilemode != TILE_FREE || hwndCurSource) place(GetParent(asmwindow));
     } else if (show) {
-        create();
+        // As the pane beside the current source it shares the area with it.
+        if (create() && hwndCurSource && !(tilemode == TILE_FREE && lastrectknown)) place(GetParent(asmwindow));
     } else if (asmwindow) {
         HWND host = GetParent(asmwindow);
         closed(asmwindow);

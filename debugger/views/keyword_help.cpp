@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include <string>
+
 #include "debugger/frame/frame.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/views/source_files.h"
 #include "debugger/views/keyword_tables.h"
 #include "debugger/views/view_calls.h"
 
@@ -53,5 +57,12 @@ bool KeywordHelp(const char* word) {
     return CKeywordHelp(word, nullptr, true, 0) || PreprocessorHelp(word, nullptr, true, 0);
 }
 bool LibraryHelp(const char* word) { return CLibraryHelp(word, nullptr, true, 0) != 0; }
+
+// A macro of a loaded source file: with `show`, its value in the coloured
+// box, the name in the macro colour.
+void DefineHint(HWND window, const char* file, const char* word, bool show) {
+    const char* value = file && word ? definevalue(findfile(file), word) : nullptr;
+    if (value && show) ClrMessage(owner(window), false, false, "#define ", {"\x01\x10", word, "\x01\x01 ", value});
+}
 
 }  // namespace vy

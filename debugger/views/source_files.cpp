@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "debugger/target/debug_tables.h"
 #include "debugger/target/services.h"
 #include "debugger/views/source_cache.h"
 #include "support/file_read.h"
@@ -53,6 +54,39 @@ const char* srcline(const char* name, uint32_t line, bool withname) {
 
 void srclineforget() {
     held = HeldSource{};
+}
+
+const char* definevalue(const FileRec* file, std::string_view word) {
+    if (!file) return nullptr;
+    for (uint32_t k = 0; k < file->ndefines; ++k) {
+        const char* name = file->defentries[k]->text();   // "~#" and the name
+        if (name[0] && name[1] == '#' && word == name + 2) return file->deftexts[k];
+    }
+    return nullptr;
+}
+
+// The file-scope node is the last function record of the file's chain.
+static bool filetypedef(const FileRec* file, std::string_view word) {
+    const FuncRec* scope = file->funcs;
+    while (scope && scope->next) scope = scope->next;
+    if (!scope || !scope->locals) return false;
+    for (const LocalRec* v = scope->locals; v->name; ++v)
+        if (v->cls == CL_TYPEDEF && word == v->name) return true;
+    return false;
+}
+
+bool istypedefname(const FileRec* file, std::string_view word) {
+    if (file && filetypedef(file, word)) return true;
+    for (const FileRec* f = filelist; morefiles(f); f = f->next)
+        if (filetypedef(f, word)) return true;
+    return false;
+}
+
+CacheHints cachehints(const char* name) {
+    const FileRec* file = name ? findfile(name) : nullptr;
+    if (!file) return {};
+    return {[file](std::string_view w) { return definevalue(file, w) != nullptr; },
+            [file](std::string_view w) { return istypedefname(file, w); }};
 }
 
 }  // namespace vy

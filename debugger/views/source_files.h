@@ -4,8 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "debugger/views/source_cache.h"
 
 namespace vy {
+
+struct FileRec;
 
 enum class SourceRead { ok, notfound, failed };
 
@@ -19,5 +24,13 @@ SourceRead readsource(const char* name, std::string& text);
 const char* srcline(const char* name, uint32_t line, bool withname);
 // Forgets the held file (the search path changed).
 void srclineforget();
+
+// The replacement text of a macro the file defines, or null.
+const char* definevalue(const FileRec* file, std::string_view word);
+// A typedef name of the file's outermost scope, else of any loaded file.
+bool istypedefname(const FileRec* file, std::string_view word);
+// What the cache of a loaded file colours beyond the language: its macros
+// and the typedef names; nothing for a file the program does not hold.
+CacheHints cachehints(const char* name);
 
 }  // namespace vy

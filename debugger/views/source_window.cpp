@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/print_text.h"
 #include "debugger/frame/settings_forms.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -22,6 +24,8 @@
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/views/event_dialogs.h"
+#include "debugger/views/asm_window.h"
+#include "debugger/views/letter_keys.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/pc_place.h"
 #include "debugger/views/popup_menus.h"
@@ -106,7 +110,10 @@ static void setgutter(HWND window, SourceRecord& r, const Gutter& g) {
 struct PaintCell {
     char ch;
     COLORREF fg, bg;
+    HBITMAP mark = nullptr;   // drawn over the cell: a coverage mark
 };
+
+static HBITMAP coveron, coveroff;   // "COVERONMAP", "COVEROFFMAP"
 
 // The PC statement of this window, from the selected frame while stopped.
 static void takepcline(SourceRecord& r) {
@@ -156,7 +163,8 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
             COLORREF fg = record && value ? EXECUTED : NEVEREXECUTED;
             put(std::string(" ") + digits + " ", fg, WHITE);
         } else if (r.gutter.coverage == COVER_ICONIC && record && r.firstcolumn == 0) {
-            put(" ", WHITE, record->calls ? EXECUTED : NEVEREXECUTED);   // the coverage mark
+            put(" ", r.textcolour, WHITE);
+            cells.back().mark = record->calls ? coveron : coveroff;
         } else {
             put(" ", r.textcolour, WHITE);
         }
@@ -203,6 +211,19 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
     return cells;
 }
 
+// A coverage mark stretched into its cell from its full width and its
+// height less one row.
+static void drawmark(HDC dc, HBITMAP mark, int x, int y, int width, int height) {
+    BITMAP size{};
+    if (!GetObjectA(mark, sizeof size, &size)) return;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, mark);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, x, y, width, height, source, 0, 0, size.bmWidth, size.bmHeight - 1, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
 static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) {
     takepcline(r);
     HGDIOBJ oldfont = SelectObject(dc, r.font ? r.font : GetStockObject(ANSI_FIXED_FONT));
@@ -231,6 +252,8 @@ static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) 
             x = box.right;
             i = j;
         }
+        for (std::size_t i = 0; r.firstcolumn == 0 && i < cells.size(); ++i)
+            if (cells[i].mark) drawmark(dc, cells[i].mark, static_cast<int>(i) * r.charwidth, y, r.charwidth, r.lineheight);
         RECT rest{x, y, area.right, y + r.lineheight};
         if (rest.left < rest.right) FillRect(dc, &rest, paper);
         at = next;
@@ -387,6 +410,48 @@ static void gutteritems(HWND window, int id) {
     setgutter(window, *r, g);
 }
 
+static void runletterkey(const KeyAction& a) {
+    if (a.kind == KeyAction::command) docmd(a.text, 1);
+    else if (a.kind == KeyAction::frame) SendFrameCommand(a.id);
+    else if (a.kind == KeyAction::beep) ErrorBeep();
+}
+
+// The frame's File menu: the pop-up that begins with "&Load..." (a
+// maximised child puts its system menu first on the bar).
+static HMENU filemenu() {
+    HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;
+    for (int i = 0, n = bar ? GetMenuItemCount(bar) : 0; i < n; ++i)
+        if (HMENU sub = GetSubMenu(bar, i); sub && GetMenuItemID(sub, 0) == 101) return sub;
+    return nullptr;
+}
+
+static int menuposition(HMENU menu, UINT id) {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i)
+        if (GetMenuItemID(menu, i) == id) return i;
+    return -1;
+}
+
+// "&Print" with a separator after it, before "About" when the File menu
+// holds it, else before "E&xit", while a source window is active; taken
+// out again by finding them.
+static void printitem(bool active) {
+    HMENU file = filemenu();
+    if (!file) return;
+    int at = menuposition(file, 121);
+    if (active && at < 0) {
+        int before = menuposition(file, 113);
+        if (before < 0) before = menuposition(file, 117);
+        if (before < 0) return;
+        InsertMenuA(file, static_cast<UINT>(before), MF_BYPOSITION | MF_STRING, 121, "&Print");
+        InsertMenuA(file, static_cast<UINT>(before + 1), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    } else if (!active && at >= 0) {
+        DeleteMenu(file, static_cast<UINT>(at), MF_BYPOSITION);
+        if (GetMenuState(file, static_cast<UINT>(at), MF_BYPOSITION) & MF_SEPARATOR)
+            DeleteMenu(file, static_cast<UINT>(at), MF_BYPOSITION);
+    }
+    DrawMenuBar(hwndFrame);
+}
+
 static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     SourceRecord* r = sourcerecord(window);
     switch (message) {
@@ -424,7 +489,8 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
     case WM_PRINTCLIENT: {
         RECT client;
         GetClientRect(window, &client);
-        if (r) paintsource(window, *r, reinterpret_cast<HDC>(wparam), client);
+        if (r && !(r->mode == SW_CURRENT && !sourceshown)) paintsource(window, *r, reinterpret_cast<HDC>(wparam), client);
+        else FillRect(reinterpret_cast<HDC>(wparam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         return 0;
     }
     case WM_VSCROLL:
@@ -434,9 +500,12 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
         return 0;
     case WM_CHAR:
     case VWM_CHAR:
-        // Only the current-source window takes typed characters (its
-        // shortcuts come with the memory operations).
+        // Only the current-source window takes typed characters.
         if (!r || r->mode != SW_CURRENT) ErrorBeep();
+        else runletterkey(sourceletterkey(static_cast<char>(wparam), tracereplaying));
+        return 0;
+    case WM_MDIACTIVATE:   // from the host, as it comes to it
+        printitem(reinterpret_cast<HWND>(lparam) == GetParent(window));
         return 0;
     case WM_LBUTTONDOWN:
         dropselection();
@@ -473,6 +542,7 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id >= 10010 && id <= 10014) gutteritems(window, id);
+        else if (id == 121 && r && issourcekind(r->mode)) PrintSource(window);
         else if (r && r->mode == SW_EVENTS && id == 118) SaveEvents(window);
         else if (r && r->mode == SW_EVENTS && id == 121) PrintEvents(window);
         else if (!VarsWindowCommand(window, id)) PopupItemCommand(window, id);
@@ -533,6 +603,8 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
 bool RegisterSourceClass() {
     sourcemenu = LoadMenuA(hinst, "CSRC_MENU");
     listkindmenu = LoadMenuA(hinst, "GENERIC_MENU2");
+    coveron = LoadBitmapA(hinst, "COVERONMAP");
+    coveroff = LoadBitmapA(hinst, "COVEROFFMAP");
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = SourceWndProc;
@@ -547,6 +619,10 @@ bool RegisterSourceClass() {
 }
 
 void UnregisterSourceClass() {
+    for (HBITMAP* mark : {&coveron, &coveroff}) {
+        if (*mark) DeleteObject(*mark);
+        *mark = nullptr;
+    }
     if (sourcemenu) DestroyMenu(sourcemenu);
     if (listkindmenu) DestroyMenu(listkindmenu);
     sourcemenu = listkindmenu = nullptr;
@@ -592,6 +668,8 @@ static HWND createsourcehost(const char* title, uint16_t kind, const std::string
     ShowWindow(host, SW_SHOW);
     UpdateWindow(host);
     SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
+    // Made active before its work window was there to hear of it.
+    if (reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDIGETACTIVE, 0, 0)) == host) printitem(true);
     return work;
 }
 
@@ -626,8 +704,6 @@ void ShowCurrentSource(bool open) {
 // ---------------------------------------------------------------------------
 // Source texts
 
-static CacheHints hintsfor(const char*) { return {}; }
-
 bool LoadSourceText(const char* name, bool ask, TextBuf& buf, uint16_t& kind) {
     TextBufFree(buf);
     std::string text;
@@ -646,7 +722,7 @@ bool LoadSourceText(const char* name, bool ask, TextBuf& buf, uint16_t& kind) {
     }
     BeginWait();
     kind = srctype(name);
-    std::string cache = buildcache(text, kind, hintsfor(name));
+    std::string cache = buildcache(text, kind, cachehints(name));
     bool ok = cache.size() < UINT32_MAX - 1 && TextBufOpen(buf, static_cast<uint32_t>(cache.size() + 1));
     if (ok) TextBufAppend(buf, static_cast<uint32_t>(cache.size()), cache.data());
     EndWait();
@@ -682,6 +758,7 @@ void SourceGotoPCLine() {
             sourceshown = false;
             InvalidateRect(hwndCurSource, nullptr, TRUE);
         }
+        AsmShowPC(getpc());
         return;
     case PCPlace::FRAME:
         if (r) {
@@ -697,10 +774,15 @@ void SourceGotoPCLine() {
             shownfile = p.file ? p.filename : "";
         }
         SetPlaceTitle(p.filename, p.function, p.line);
+        if (AsmPaneShown()) {
+            DebugEntry* line = ::vy::lineat(getpc());
+            AsmShowPC(line ? static_cast<uint16_t>(line->addr) : getpc());
+        }
         return;
     case PCPlace::LINERECORD:
         SetPlaceTitle(p.filename, p.function, p.line);
         if (!AsmPaneShown()) ToggleAsmPane();
+        AsmShowPC(getpc());
         sourceshown = true;
         if (r && p.file) {
             showfileincursource(p.file, p.line);
@@ -734,7 +816,10 @@ void SourceReloadAfterPath() {
 }
 
 void FreeCurSourceText() {
-    if (SourceRecord* r = sourcerecord(hwndCurSource)) TextBufFree(r->text);
+    if (SourceRecord* r = sourcerecord(hwndCurSource)) {
+        TextBufFree(r->text);
+        InvalidateRect(hwndCurSource, nullptr, TRUE);
+    }
     shownfile.clear();
 }
 
@@ -743,6 +828,47 @@ void CloseSourceWindows(bool all) {
         if (window == hwndCurSource && !all) continue;
         if (window == hwndCurSource) hwndCurSource = nullptr;
         SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(window)), 0);
+    }
+}
+
+void PrintSource(HWND window) {
+    auto line = std::make_shared<std::string>();
+    auto next = std::make_shared<int32_t>(0);
+    PrintText("Source File", [window, line, next](bool first) -> const char* {
+        if (first) *next = 0;
+        if (*next >= SendMessageA(window, VWM_GETLINECOUNT, 0, 0)) return nullptr;
+        std::string buffer(0xFFFF, '\0');
+        *reinterpret_cast<uint16_t*>(buffer.data()) = 0xFFFF;
+        LRESULT n = SendMessageA(window, VWM_GETLINE, static_cast<WPARAM>(++*next), reinterpret_cast<LPARAM>(buffer.data()));
+        *line = plaintext(std::string_view(buffer.data(), static_cast<std::size_t>(n))) + "\n";
+        return line->c_str();
+    });
+}
+
+// The line numbers of an event's lines in view, repainted.
+void SourceEventMarks(const Event* e) {
+    if (!e || e->kind != 't') return;
+    for (HWND window : sourcewindows()) {
+        SourceRecord* r = sourcerecord(window);
+        if (!r || !issourcekind(r->mode) || (window == hwndCurSource && !sourceshown)) continue;
+        if (e->file && windowfile(*r) != e->file) continue;
+        int32_t first = e->first ? static_cast<int32_t>(e->first) : 1;
+        int32_t last = e->first ? static_cast<int32_t>(std::max(e->first, e->last)) : r->linecount;
+        first = std::max(first, r->topline + 1);
+        last = std::min(last, r->topline + r->visiblelines + 1);
+        if (first > last) continue;
+        int32_t number = static_cast<int32_t>(std::to_string(last).size());
+        RECT strip{0, (first - 1 - r->topline) * r->lineheight, (number - r->firstcolumn) * r->charwidth,
+                   (last - r->topline) * r->lineheight};
+        if (strip.right > 0) InvalidateRect(window, &strip, FALSE);
+    }
+}
+
+void RepaintSourceWindows(int colour) {
+    if (colour != 411 && colour != 414 && colour != 415) return;
+    for (HWND window : sourcewindows()) {
+        SourceRecord* r = sourcerecord(window);
+        if (r && (issourcekind(r->mode) || (colour != 411 && r->mode == SW_EVENTS))) InvalidateRect(window, nullptr, FALSE);
     }
 }
 

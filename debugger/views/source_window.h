@@ -18,6 +18,7 @@
 namespace vy {
 
 struct FileRec;
+struct Event;
 
 struct SourceRecord : ViewRecord {
     int32_t markedline = 0;   // drawn inverted; 0 none
@@ -60,5 +61,13 @@ void SourceReloadAfterPath();
 // forgotten; every other source window closed (all: the current one too).
 void FreeCurSourceText();
 void CloseSourceWindows(bool all);
+
+// Prints a source window's text without its colour codes.
+void PrintSource(HWND window);
+// After an event changed: the line numbers it covers repainted.
+void SourceEventMarks(const Event* e);
+// After a colour changed (411 Source, 414 BkptOn, 415 BkptOff): the
+// windows that show it repainted.
+void RepaintSourceWindows(int colour);
 
 }  // namespace vy

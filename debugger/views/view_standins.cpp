@@ -1,5 +1,5 @@
 // Stand-ins for the parts that the list windows call before those parts
-// exist: hints and drags do nothing yet. Each goes when its part is built.
+// exist: drags do nothing yet. Each goes when its part is built.
 #include <string>
 
 #include "debugger/target/services.h"
@@ -7,7 +7,6 @@
 
 namespace vy {
 
-void DefineHint(HWND, const char*, const char*, bool) {}
 void BeginDrag(HWND, int, const char*) {}
 void VariableUpdateDialog(HWND, const char* expression) {
     dberror({"Value update of ", expression ? expression : "", ": not built into this debugger yet"});

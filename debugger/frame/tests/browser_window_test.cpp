@@ -181,34 +181,6 @@ TEST_F(Browsers, ADoubleClickOnAMarkSwitchesTheFunctionOffAndOn) {
     EXPECT_EQ(plaintext(textline(viewrecord(functions)->text.text(), main)).substr(0, 8), " (on)   ");
 }
 
-// A printer that keeps the lines drawn on it (a line's first piece is
-// drawn at x 0) and a picture of the box that shows the printing.
-class KeptPrinter : public PrinterDevice {
-public:
-    static std::vector<std::string> lines;
-    static int pages;
-    static bool boxseen;
-    int32_t textwidth(std::string_view text) override { return static_cast<int32_t>(text.size()) * 10; }
-    void drawtext(int32_t x, int32_t, std::string_view text) override {
-        if (!boxseen) {
-            HWND box = FindWindowA(nullptr, "Printing");
-            boxseen = box != nullptr;
-            if (box) Picture::onscreen(box, true).save(WindowTest::work() + "\\printing_box.png");
-        }
-        if (x == 0 || lines.empty()) lines.emplace_back();
-        lines.back() += text;
-    }
-    bool startpage() override { return ++pages, true; }
-    bool endpage() override { return true; }
-    bool aborted() override { return false; }
-    bool startdoc(const std::string&) override { return true; }
-    void enddoc(bool) override {}
-    PrintMetrics metrics() override { return {10, 60, 80}; }
-};
-std::vector<std::string> KeptPrinter::lines;
-int KeptPrinter::pages = 0;
-bool KeptPrinter::boxseen = false;
-
 TEST_F(Browsers, TheFunctionListPrintsThroughTheSpoolFile) {
     command(650);
     ASSERT_NE(hosted("Function Browser"), nullptr);
@@ -410,6 +382,30 @@ TEST_F(Browsers, TheSelectionDialogsOfFilesFunctionsAndSymbols) {
                            Picture::onscreen(d, true).save(work() + "\\symbol_browser.png");
                        }));
     EXPECT_NE(std::find(symbols.begin(), symbols.end(), "_add"), symbols.end());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+// What the end of the debugger leaves: a suite of its own, since the
+// debugger is shut down in it.
+class Shutdown : public WindowTest {};
+
+TEST_F(Shutdown, DeletesThePrintSpoolFileThisRunMade) {
+    DeleteFileA(SPOOLFILE);
+    tempfilecreated = false;
+    auto real = chooseprinter;
+    chooseprinter = [] { return std::unique_ptr<PrinterDevice>(new KeptPrinter); };
+    PrintFunctionList();
+    chooseprinter = real;
+    ASSERT_TRUE(tempfilecreated);
+    ASSERT_NE(GetFileAttributesA(SPOOLFILE), INVALID_FILE_ATTRIBUTES);
+    closedebugger();
+    EXPECT_EQ(GetFileAttributesA(SPOOLFILE), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // across the top of memory, code windows' double clicks, what the windows
 // refuse while the target runs, the dumps through the save dialog and the
 // application map.
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "debugger/engine/memory_ops.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/host_windows.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
 #include "debugger/views/asm_window.h"
@@ -303,6 +305,72 @@ TEST_F(MemoryWindows, DumpsWriteTheirFiles) {
                        }));
     EXPECT_TRUE(filled);
     EXPECT_EQ(filetext(path), "0100  ce1234      ldx   #0x1234\r\n");
+}
+
+// An S1 record as a reader of the format writes it: count, address, data
+// and the one's complement of the sum, in upper-case hex.
+static std::string s1(uint16_t address, const std::vector<uint8_t>& data) {
+    char hex[16];
+    unsigned sum = static_cast<unsigned>(data.size() + 3) + (address >> 8) + (address & 0xFF);
+    std::snprintf(hex, sizeof hex, "S1%02X%04X", static_cast<unsigned>(data.size() + 3), address);
+    std::string line = hex;
+    for (uint8_t b : data) {
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        line += hex;
+        sum += b;
+    }
+    std::snprintf(hex, sizeof hex, "%02X", ~sum & 0xFF);
+    return line + hex;
+}
+
+TEST_F(MemoryWindows, TheFormatDialogTheDataDumpsAndTheAddressItem) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 33; ++i) bytes.push_back(static_cast<uint8_t>(0x41 + i * 7));
+    for (uint16_t i = 0; i < bytes.size(); ++i) wrbyte(static_cast<uint16_t>(0x3000 + i), bytes[i]);
+    HWND host = CreateMemWindow(MEMKIND_DATA, 8, false, 1, BASE_HEX, 0x3000, "data:0x3000", false);
+    HWND w = memwork(host);
+    ASSERT_NE(w, nullptr);
+    pump();
+
+    // Format: words in octal without the Ascii column.
+    EXPECT_TRUE(dialog("Data Window Format", [&] { send(w, WM_COMMAND, 362); },
+                       [&](HWND d) {
+                           CheckRadioButton(d, 711, 713, 712);
+                           CheckRadioButton(d, 707, 710, 708);
+                           CheckRadioButton(d, 715, 716, 716);
+                           pressbutton(d, 701);
+                       }));
+    MemView* v = memview(w);
+    EXPECT_EQ(v->layout.itemsize, 2);
+    EXPECT_EQ(v->layout.base, BASE_OCTAL);
+    EXPECT_FALSE(v->layout.ascii);
+
+    // S-records of 33 bytes through the save dialog: 32, then 1, then the end.
+    // The save dialog of a dump answered with From 0x3000, To and the name.
+    auto dump = [&](int id, const char* to, const std::string& path) {
+        EXPECT_TRUE(dialog("Memory Data Dump", [&] { send(w, WM_COMMAND, static_cast<WPARAM>(id)); },
+                           [&](HWND d) {
+                               SetDlgItemTextA(d, 721, "0x3000");
+                               SetDlgItemTextA(d, 723, to);
+                               SetDlgItemTextA(d, 0x480, path.c_str());
+                               pressbutton(d, IDOK);
+                           }));
+        return filetext(path);
+    };
+    EXPECT_EQ(dump(367, "0x3020", work() + "\\data.s19"), s1(0x3000, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 32)) + "\r\n" +
+                                  s1(0x3020, {bytes[32]}) + "\r\nS903FFFFFE\r\n");
+    // The data dump of the same window begins at its From address.
+    std::string data = dump(364, "0x300F", work() + "\\data.mem");
+    EXPECT_EQ(data.rfind("3000 ", 0), 0u) << data;
+
+    // The Address item is greyed while the target runs. (The child menu
+    // bar keeps its menu in its third window word.)
+    HMENU menu = reinterpret_cast<HMENU>(GetWindowLongPtrA(hostbar(host), 2 * sizeof(LONG_PTR)));
+    ASSERT_NE(menu, nullptr);
+    SetRunState(1, 0);
+    EXPECT_TRUE(GetMenuState(menu, 361, MF_BYCOMMAND) & MF_GRAYED);
+    SetRunState(0, 0);
+    EXPECT_FALSE(GetMenuState(menu, 361, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 TEST_F(MemoryWindows, TheMapOfAProgramWithoutSectionsIsEmpty) {

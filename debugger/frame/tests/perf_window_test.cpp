@@ -206,6 +206,18 @@ TEST_F(PerfWindow, ScrollingKeysAndFonts) {
     RECT update;
     EXPECT_FALSE(GetUpdateRect(perf, &update, FALSE));
 
+    // VWM_GOTOLINE: that line to the top, repainted once painted; past the
+    // end the last page stays full.
+    MoveWindow(host, 0, 0, 200, 120, TRUE);
+    pump();
+    ASSERT_GT(v.linecount, v.visiblelines + 1);
+    UpdateWindow(perf);
+    SendMessageA(perf, VWM_GOTOLINE, 0, 1);
+    EXPECT_EQ(v.topline, 1);
+    EXPECT_TRUE(GetUpdateRect(perf, &update, FALSE));
+    send(perf, VWM_GOTOLINE, 0, 1000);
+    EXPECT_EQ(v.topline, v.linecount - v.visiblelines);
+
     // A text without a line feed is one line.
     TextBufOpen(v.text);
     TextBufCat(v.text, {"no line feed"});
@@ -219,22 +231,19 @@ TEST_F(PerfWindow, LinksOpenThePopupOrTheFilesWindow) {
     ASSERT_NE(perf, nullptr);
     int helper = lineof(perf, "helper()");
     EXPECT_TRUE(doubleclick(perf, helper, 3).empty()) << "the blank before the name";
-    // Each letter opens the box; a box answered late is counted with the
-    // next click's, so they are counted together.
-    std::vector<WindowInfo> boxes;
+    // Each letter opens the coloured box titled with the function; it
+    // draws its text itself, read from the box.
     for (int column = 4; column < 10; ++column) {
-        std::vector<WindowInfo> more = doubleclick(perf, helper, column);
-        boxes.insert(boxes.end(), more.begin(), more.end());
-    }
-    waitfor([&] {
-        std::vector<WindowInfo> late = answered();
-        boxes.insert(boxes.end(), late.begin(), late.end());
-        return boxes.size() >= 6;
-    }, 5000);
-    ASSERT_EQ(boxes.size(), 6u);
-    for (const WindowInfo& box : boxes) {
-        EXPECT_EQ(box.title, "helper");
-        EXPECT_EQ(box.message, "25 Call(s) 125 Cycle(s)");
+        std::string shown;
+        EXPECT_TRUE(dialog("helper", [&] { doubleclick(perf, helper, column); },
+                           [&](HWND box) {
+                               shown = ClrMessageText(box);
+                               if (column == 4) Picture::onscreen(box, true).save(work() + "\\function_box.png");
+                               PostMessageA(box, WM_COMMAND, 500, 0);
+                           }))
+            << "column " << column;
+        EXPECT_EQ(plaintext(shown), "25 Call(s) 125 Cycle(s)") << "column " << column;
+        EXPECT_NE(shown, plaintext(shown)) << "in colour";
     }
     int file = lineof(perf, "File: util.c");
     EXPECT_TRUE(doubleclick(perf, file, 8).empty());

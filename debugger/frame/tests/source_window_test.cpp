@@ -14,9 +14,13 @@
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/loader.h"
+#include "debugger/target/memory.h"
+#include "debugger/target/registers.h"
+#include "debugger/target/queries.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/views/keyword_help.h"
 #include "debugger/views/keyword_tables.h"
+#include "debugger/views/letter_keys.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/view_calls.h"
@@ -63,6 +67,14 @@ protected:
         HWND host = FindWindowExA(client(), nullptr, "VYRHOST", "Source");
         return host ? uidriver::findchild(host, "VYRWIN") : nullptr;
     }
+    // The browser of main.c with its first line at the top.
+    static HWND mainbrowser() {
+        OpenSourceFile("main.c", 0);
+        pump();
+        HWND main = browser("Browser: main.c");
+        if (main) SendMessageA(main, VWM_GOTOLINE, 0, 0);
+        return main;
+    }
     static POINT cell(HWND window, int line, int column) {
         const SourceRecord& r = *sourcerecord(window);
         return {(column - r.firstcolumn) * r.charwidth + r.charwidth / 2, (line - 1 - r.topline) * r.lineheight + r.lineheight / 2};
@@ -72,6 +84,27 @@ protected:
         char text[256] = "";
         GetWindowTextA(frame(), text, sizeof text);
         return text;
+    }
+    // The pixels of a line number's cell on a colour, as the screen shows it.
+    static int numbercell(HWND window, int line, COLORREF colour) {
+        const SourceRecord& r = *sourcerecord(window);
+        int y = (line - 1 - r.topline) * r.lineheight;
+        RECT cell{0, y + 1, r.charwidth, y + r.lineheight - 1};
+        return (cell.right * (cell.bottom - cell.top)) - Picture::onscreen(window).differing(cell, colour);
+    }
+    static void activatecommandwindow() {
+        HWND host = FindWindowExA(client(), nullptr, "CMDHOST", nullptr);
+        if (!host) command(300);
+        host = FindWindowExA(client(), nullptr, "CMDHOST", nullptr);
+        ASSERT_NE(host, nullptr);
+        send(client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host));
+    }
+    // The frame's File menu, found by its first item.
+    static HMENU filemenu() {
+        HMENU bar = GetMenu(frame());
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+            if (HMENU sub = GetSubMenu(bar, i); sub && GetMenuItemID(sub, 0) == 101) return sub;
+        return nullptr;
     }
 };
 
@@ -191,11 +224,8 @@ TEST_F(SourceWindows, BrowsersOpenAtThePlaceAskedAndMeasureTheirText) {
 }
 
 TEST_F(SourceWindows, ClicksOnTheLineNumbersRunTheirCommands) {
-    OpenSourceFile("main.c", 0);
-    pump();
-    HWND main = browser("Browser: main.c");
+    HWND main = mainbrowser();
     ASSERT_NE(main, nullptr);
-    SendMessageA(main, VWM_GOTOLINE, 0, 0);
     std::vector<WindowInfo> boxes;
     std::string log = recorded([&] {
         POINT at = cell(main, 12, 0);
@@ -215,8 +245,20 @@ TEST_F(SourceWindows, ClicksOnTheLineNumbersRunTheirCommands) {
     EXPECT_NE(log.find("break main.c:12\n"), std::string::npos) << log;
     EXPECT_NE(log.find("watch main.c:12\n"), std::string::npos) << log;
     EXPECT_NE(log.find("break main.c:12:15"), std::string::npos) << log;
-    docmd("delete /a", 1);
+    docmd("delete *", 1);
     answered();
+
+    // Control: go to the line (line 2 holds no code, so nothing runs);
+    // Shift: the line's address in a box, and no command.
+    boxes.clear();
+    log = recorded([&] {
+        POINT two = cell(main, 2, 0), three = cell(main, 3, 0);
+        send(main, WM_LBUTTONDBLCLK, MK_LBUTTON | MK_CONTROL, MAKELPARAM(two.x, two.y), &boxes);
+        send(main, WM_LBUTTONDBLCLK, MK_LBUTTON | MK_SHIFT, MAKELPARAM(three.x, three.y), &boxes);
+    });
+    EXPECT_NE(log.find("go main.c:2\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("main.c:3"), std::string::npos) << log;
+    EXPECT_TRUE(said(boxes, "0x8000"));
 
     // A selection over several lines of text.
     POINT from = cell(main, 3, 5), to = cell(main, 5, 9);
@@ -268,6 +310,232 @@ TEST_F(SourceWindows, AMissingSourceAsksAndAFileOfLongLinesLoads) {
     answered();
 }
 
+
+TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesItsKeys) {
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    SourceRecord& r = *sourcerecord(source);
+    // A caller in RAM: main called three times, then a branch to itself.
+    const uint8_t caller[] = {0xBD, 0x80, 0x00, 0xBD, 0x80, 0x00, 0xBD, 0x80, 0x00, 0x20, 0xFE};
+    for (uint16_t i = 0; i < sizeof caller; ++i) wrbyte(static_cast<uint16_t>(0x100 + i), caller[i]);
+    setpc(0x100);
+    setreg(REG_SP, 0x1FF);
+    docmd("b main()", 1);
+    docmd("go", 1);
+    pump();
+    // The stop at main's start: its first line.
+    EXPECT_EQ(getpc(), 0x8000);
+    EXPECT_EQ(r.filename, "main.c");
+    EXPECT_EQ(r.pcline, 1);
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  main():main.c:1 ");
+    Picture shown(source);
+    shown.save(work() + "\\stopped_at_main.png");
+    int y = (1 - 1 - r.topline) * r.lineheight;
+    RECT statement{2 * r.charwidth, y + 1, 10 * r.charwidth, y + r.lineheight - 1};
+    int area = (statement.right - statement.left) * (statement.bottom - statement.top);
+    EXPECT_GT(area - shown.differing(statement, FrameColour(411)), 0);
+    EXPECT_GT(area - shown.differing(statement, RGB(255, 255, 255)), 0);
+
+    // The next statement, then one instruction on in it.
+    docmd("step", 1);
+    pump();
+    EXPECT_EQ(getpc(), 0x8003);
+    EXPECT_EQ(r.pcline, 4);
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  main():main.c:4 ");
+    docmd("istep", 1);
+    pump();
+    EXPECT_EQ(getpc(), 0x8004);
+    EXPECT_EQ(r.pcline, 4);
+
+    // Its letter keys run and step; N beeps outside a trace replay.
+    uint32_t beeps = errorbeeps;
+    std::string log = recorded([&] {
+        for (char key : std::string("NISOG")) send(source, WM_CHAR, static_cast<WPARAM>(key));
+    });
+    EXPECT_EQ(errorbeeps - beeps, 1u);
+    std::size_t at = 0;
+    for (const char* command : {"istep\n", "step\n", "ostep\n", "go\n"}) {
+        at = log.find(command, at);
+        EXPECT_NE(at, std::string::npos) << command << " in\n" << log;
+    }
+    EXPECT_EQ(r.filename, "main.c");
+    EXPECT_NE(title().find("main():main.c:"), std::string::npos) << title();
+
+    // A stop outside C shows the disassembly pane; the next stop in C shows
+    // the source again.
+    docmd("delete *", 1);
+    docmd("break @0x0109", 1);
+    docmd("go", 1);
+    pump();
+    EXPECT_EQ(getpc(), 0x109);
+    EXPECT_TRUE(AsmPaneShown());
+    // The pane below the current source (the tiling is not vertical): the
+    // two share the client area.
+    HWND pane = FindWindowExA(client(), nullptr, "ASMHOST", nullptr);
+    ASSERT_NE(pane, nullptr);
+    RECT whole, above, below;
+    GetClientRect(client(), &whole);
+    GetWindowRect(GetParent(source), &above);
+    GetWindowRect(pane, &below);
+    MapWindowPoints(nullptr, client(), reinterpret_cast<POINT*>(&above), 2);
+    MapWindowPoints(nullptr, client(), reinterpret_cast<POINT*>(&below), 2);
+    EXPECT_EQ(above.top, 0);
+    EXPECT_EQ(above.bottom, below.top);
+    EXPECT_EQ(below.bottom, whole.bottom);
+    EXPECT_EQ(above.right - above.left, whole.right);
+    EXPECT_EQ(below.right - below.left, whole.right);
+    Picture::onscreen(frame(), true).save(work() + "\\source_and_disassembly.png");
+    Picture blank(source);
+    EXPECT_EQ(blank.differing({0, 0, blank.width(), blank.height()}, RGB(255, 255, 255)), 0) << "an empty page";
+    setpc(0x100);
+    setreg(REG_SP, 0x1FF);
+    docmd("b main()", 1);
+    docmd("go", 1);
+    pump();
+    EXPECT_EQ(r.pcline, 1);
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  main():main.c:1 ");
+    if (AsmPaneShown()) ToggleAsmPane();
+    docmd("delete *", 1);
+    pump();
+    answered();
+}
+
+TEST_F(SourceWindows, PrintIsOnTheFileMenuWhileASourceWindowIsActive) {
+    HMENU file = filemenu();
+    ASSERT_NE(file, nullptr);
+    activatecommandwindow();
+    int items = GetMenuItemCount(file);
+    EXPECT_EQ(GetMenuState(file, 121, MF_BYCOMMAND), static_cast<UINT>(-1));
+    OpenSourceFile("main.c", 0);
+    pump();
+    HWND main = browser("Browser: main.c");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(GetMenuItemCount(file), items + 2);
+    int print = -1;
+    for (int i = 0; i < GetMenuItemCount(file); ++i)
+        if (GetMenuItemID(file, i) == 121) print = i;
+    ASSERT_GE(print, 0);
+    EXPECT_TRUE(GetMenuState(file, static_cast<UINT>(print + 1), MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(file, print + 2), 117u) << "before Exit";
+
+    // Print: the lines without their colour codes.
+    KeptPrinter::lines.clear();
+    KeptPrinter::pages = 0;
+    auto real = chooseprinter;
+    chooseprinter = [] { return std::unique_ptr<PrinterDevice>(new KeptPrinter); };
+    command(121);
+    chooseprinter = real;
+    ASSERT_EQ(KeptPrinter::lines.size(), 200u);
+    EXPECT_EQ(KeptPrinter::lines[0], "int line1;");
+    EXPECT_EQ(KeptPrinter::lines[5], "    total = add(2, 3);");
+    EXPECT_EQ(KeptPrinter::pages, 4);
+
+    // Another child active: both items go, nothing else does.
+    activatecommandwindow();
+    EXPECT_EQ(GetMenuItemCount(file), items);
+    EXPECT_EQ(GetMenuState(file, 121, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
+
+TEST_F(SourceWindows, AnEventRepaintsTheLineNumbersItCovers) {
+    HWND main = mainbrowser();
+    ASSERT_NE(main, nullptr);
+    UpdateWindow(main);
+    COLORREF on = FrameColour(414);
+    EXPECT_EQ(numbercell(main, 3, on), 0);
+    docmd("break main.c:3", 1);
+    pump();
+    EXPECT_GT(numbercell(main, 3, on), 0);
+    Picture::onscreen(main).save(work() + "\\event_mark.png");
+    docmd("delete *", 1);
+    pump();
+    EXPECT_EQ(numbercell(main, 3, on), 0);
+    answered();
+}
+
+TEST_F(SourceWindows, AColourChosenRepaintsTheEventMarks) {
+    HWND main = mainbrowser();
+    ASSERT_NE(main, nullptr);
+    docmd("break main.c:3", 1);
+    pump();
+    COLORREF before = FrameColour(414), after = RGB(0, 128, 128);
+    EXPECT_GT(numbercell(main, 3, before), 0);
+    EXPECT_TRUE(dialog("Color", [] { command(414); },
+                       [&](HWND d) {
+                           SetDlgItemTextA(d, 706, "0");
+                           SetDlgItemTextA(d, 707, "128");
+                           SetDlgItemTextA(d, 708, "128");
+                           SendMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    pump();
+    EXPECT_EQ(FrameColour(414), after);
+    EXPECT_GT(numbercell(main, 3, after), 0) << "repainted in the colour chosen";
+    docmd("delete *", 1);
+    pump();
+    answered();
+}
+
+TEST_F(SourceWindows, TheIconicGutterDrawsTheCoverageMarks) {
+    HWND main = mainbrowser();
+    ASSERT_NE(main, nullptr);
+    send(main, WM_COMMAND, 10010);
+    DebugEntry* three = linecode(findfile("main.c"), 3);
+    DebugEntry* four = linecode(findfile("main.c"), 4);
+    ASSERT_TRUE(three && four);
+    uint32_t calls3 = three->calls, calls4 = four->calls;
+    three->calls = 1;
+    four->calls = 0;
+    Picture shown(main);
+    shown.save(work() + "\\coverage_marks.png");
+    three->calls = calls3;
+    four->calls = calls4;
+    const SourceRecord& r = *sourcerecord(main);
+    auto gutter = [&](int line) {
+        int y = (line - 1 - r.topline) * r.lineheight;
+        return RECT{r.charwidth, y, 2 * r.charwidth, y + r.lineheight};
+    };
+    int area = r.charwidth * r.lineheight;
+    EXPECT_GT(area - shown.differing(gutter(3), RGB(0, 128, 0)), 0) << "executed";
+    EXPECT_EQ(area - shown.differing(gutter(3), RGB(255, 0, 0)), 0);
+    EXPECT_GT(area - shown.differing(gutter(4), RGB(255, 0, 0)), 0) << "never executed";
+    EXPECT_EQ(area - shown.differing(gutter(4), RGB(0, 128, 0)), 0);
+    EXPECT_EQ(shown.differing(gutter(2), RGB(255, 255, 255)), 0) << "no mark without a line record";
+}
+
+TEST_F(SourceWindows, ALoadClosesTheBrowsersAndForgetsTheTextShown) {
+    OpenSourceFile("main.c", 0);
+    pump();
+    ASSERT_NE(browser("Browser: main.c"), nullptr);
+    HWND source = current();
+    FrameNode* saved = curframe;
+    FrameNode frame{};
+    frame.func = findfunc("main");
+    frame.line = 6;
+    curframe = &frame;
+    GotoPCLine();
+    curframe = saved;
+    // The file changes on the disk and the program is loaded again.
+    std::string old = uidriver::readfile(work() + "\\main.c");
+    std::string changed = old;
+    changed.replace(changed.find("add(2, 3)"), 9, "add(4, 5)");
+    uidriver::writefile(work() + "\\main.c", changed);
+    docmd(("load " + work() + "\\source_view.o").c_str(), 1);
+    pump();
+    EXPECT_EQ(browser("Browser: main.c"), nullptr);
+    EXPECT_EQ(current(), source) << "the current-source window stays";
+    saved = curframe;
+    frame = FrameNode{};
+    frame.func = findfunc("main");
+    frame.line = 6;
+    curframe = &frame;
+    GotoPCLine();
+    curframe = saved;
+    char line[64] = {};
+    *reinterpret_cast<uint16_t*>(line) = sizeof line;
+    LRESULT n = SendMessageA(source, VWM_GETLINETABS, 6, reinterpret_cast<LPARAM>(line));
+    EXPECT_EQ(std::string(line, static_cast<std::size_t>(n)), "    total = add(4, 5);") << "the file read again";
+    uidriver::writefile(work() + "\\main.c", old);
+    answered();
+}
 }  // namespace
 
 namespace {
@@ -350,6 +618,29 @@ TEST_F(KeywordHelp, TheLibraryOpensAtOnceOrThroughItsBox) {
     EXPECT_EQ(CKeywordHelp("while", nullptr, false, 0), 5u);
     EXPECT_EQ(MnemonicHelp("ldaa", nullptr, true), 4u);
     EXPECT_EQ(helpcalls.size(), 2u) << "mnemonic topics are 0: no help file opens";
+}
+
+TEST_F(KeywordHelp, AMacroOfALoadedFileShowsItsValue) {
+    progbuild::Program p = viewprogram();
+    p.files[0].defines = {{"SIZE", "(N*2)"}};
+    progbuild::Built built = progbuild::build(p);
+    uidriver::writefile(work() + "\\defines.o", std::string(built.image.begin(), built.image.end()));
+    docmd(("load " + work() + "\\defines.o").c_str(), 1);
+    pump();
+    answered();
+    std::string shown;
+    EXPECT_TRUE(dialog("#define ", [] { DefineHint(nullptr, "main.c", "SIZE", true); },
+                       [&](HWND box) {
+                           shown = ClrMessageText(box);
+                           PostMessageA(box, WM_COMMAND, 500, 0);
+                       }));
+    EXPECT_EQ(shown, "\x01\x10SIZE\x01\x01 (N*2)");
+    // Another file's word, an unknown one, or without show: no box.
+    DefineHint(nullptr, "util.c", "SIZE", true);
+    DefineHint(nullptr, "main.c", "SIZ", true);
+    DefineHint(nullptr, "main.c", "SIZE", false);
+    pump();
+    EXPECT_TRUE(answered().empty());
 }
 
 }  // namespace

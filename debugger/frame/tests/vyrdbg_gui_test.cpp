@@ -89,6 +89,12 @@ protected:
         return edit ? frame : nullptr;
     }
 
+    // The views' two-file program as view.o in the work folder.
+    void writeviewprogram() {
+        vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
+        writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    }
+
     // Runs vyrdbg on a start file that ends it; its exit status.
     DWORD runtoend(const std::string& arguments = "") {
         Program program;
@@ -406,6 +412,44 @@ TEST_F(Vyrdbg, VariablesBrowserFromTheStartFileAndTheFullPaneSaved) {
 
     exit(program, frame);
     EXPECT_NE(lf(readfile(log)).find("vars /A /V\n"), std::string::npos) << readfile(log);
+}
+
+// ---------------------------------------------------------------------------
+// The current-source window's line numbers clicked, in the record log
+
+TEST_F(Vyrdbg, ControlAndShiftOnALineNumberOfTheCurrentSource) {
+    writeviewprogram();
+    std::string main;
+    for (int n = 1; n <= 20; ++n) main += "int line" + std::to_string(n) + ";\n";
+    writefile(work + "\\main.c", main);
+    // The PC at the entry, main's start: main.c from its first line.
+    startfile("path \"" + work + "\"\nrecord " + work + "\\clicks.log\nload " + work + "\\view.o\n");
+    Program program;
+    HWND source = nullptr;
+    // The current-source window once it holds main.c (VWM_GETLINECOUNT).
+    auto shown = [&] {
+        for (HWND w : program.allwindows())
+            if (classof(w) == "VYRHOST" && textof(w) == "Source") source = findchild(w, "VYRWIN");
+        return source && SendMessageA(source, 1045, 0, 0) == 20;
+    };
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(waituntil(shown, 20000));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(GetScrollPos(source, SB_VERT), 0) << "the top line";
+    screenshot(GetParent(source), artefacts + "\\current_source.png");
+    // On the number of line 1, the top row: Shift shows its address and
+    // runs nothing; Control goes there.
+    std::vector<WindowInfo> shift = sendanswering(program, source, WM_LBUTTONDBLCLK, MK_LBUTTON | MK_SHIFT, MAKELPARAM(1, 1));
+    ASSERT_EQ(shift.size(), 1u);
+    EXPECT_EQ(shift[0].title, "Address of");
+    EXPECT_EQ(shift[0].message, "0x8000");
+    sendanswering(program, source, WM_LBUTTONDBLCLK, MK_LBUTTON | MK_CONTROL, MAKELPARAM(1, 1));
+    exit(program, frame);
+    std::string log = lf(readfile(work + "\\clicks.log"));
+    EXPECT_NE(log.find("go main.c:1\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("main.c:1:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("break"), std::string::npos) << log;
 }
 
 // The work window of the first PERFHOST of this title, or null.

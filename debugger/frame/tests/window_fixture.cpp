@@ -73,6 +73,7 @@ private:
 BoxWatcher boxes;
 std::string workfolder;
 
+
 // The debugger, brought up before the first test and closed after the
 // last, as the menu's Exit closes it.
 class Debugger : public ::testing::Environment {
@@ -91,12 +92,7 @@ public:
         WindowTest::answered();
     }
     void TearDown() override {
-        if (vy::hwndFrame) WindowTest::command(117);
-        EXPECT_EQ(vy::hwndFrame, nullptr) << "Exit did not close the frame";
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (msg.message != WM_QUIT) DispatchMessageA(&msg);
-        vy::ShutDebugger();
+        closedebugger();
         boxes.stop();
         uidriver::screenshot(nullptr, workfolder + "\\screen_at_end.png");
         CopyFileA(uidriver::settingsfile().c_str(), (workfolder + "\\VYRS11.INI").c_str(), FALSE);
@@ -106,6 +102,18 @@ public:
 [[maybe_unused]] ::testing::Environment* const debugger = ::testing::AddGlobalTestEnvironment(new Debugger);
 
 }  // namespace
+
+void closedebugger() {
+    static bool closed = false;
+    if (closed) return;
+    closed = true;
+    if (vy::hwndFrame) WindowTest::command(117);
+    EXPECT_EQ(vy::hwndFrame, nullptr) << "Exit did not close the frame";
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+    vy::ShutDebugger();
+}
 
 HWND WindowTest::frame() { return vy::hwndFrame; }
 
@@ -282,6 +290,10 @@ int Picture::differing(const RECT& r, COLORREF colour) const {
 bool Picture::save(const std::string& path) const {
     return !pixels.empty() && uidriver::savepng(path, w, h, reinterpret_cast<const uint8_t*>(pixels.data()));
 }
+
+std::vector<std::string> KeptPrinter::lines;
+int KeptPrinter::pages = 0;
+bool KeptPrinter::boxseen = false;
 
 std::string recorded(const std::string& name, const std::function<void()>& act) {
     std::string log = WindowTest::work() + "\\" + name;

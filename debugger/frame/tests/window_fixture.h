@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/frame/print_text.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "test_files.h"
 #include "ui_driver.h"
@@ -97,12 +98,41 @@ std::string recorded(const std::string& name, const std::function<void()>& act);
 // A font's character cell in a window: its average character width and
 // its line height (with the external leading), as the text views measure.
 SIZE fontcell(HWND window, HFONT font);
+// Closes the frame as the menu's Exit does and shuts the debugger down, as
+// the program's end does; once a process (a test that checks what the end
+// leaves calls it, in a suite of its own).
+void closedebugger();
 
 // The views' two-file program, built, written into the work folder under
 // `name` and loaded as the debugger loads it; what the build placed where.
 vy::progbuild::Built loadviewprogram(const std::string& name);
 // Another program description, likewise.
 vy::progbuild::Built loadprogram(const std::string& name, const vy::progbuild::Program& program);
+
+// A printer that keeps the lines drawn on it (a line's first piece is
+// drawn at x 0) and a picture of the box that shows the printing.
+class KeptPrinter : public vy::PrinterDevice {
+public:
+    static std::vector<std::string> lines;
+    static int pages;
+    static bool boxseen;
+    int32_t textwidth(std::string_view text) override { return static_cast<int32_t>(text.size()) * 10; }
+    void drawtext(int32_t x, int32_t, std::string_view text) override {
+        if (!boxseen) {
+            HWND box = FindWindowA(nullptr, "Printing");
+            boxseen = box != nullptr;
+            if (box) Picture::onscreen(box, true).save(WindowTest::work() + "\\printing_box.png");
+        }
+        if (x == 0 || lines.empty()) lines.emplace_back();
+        lines.back() += text;
+    }
+    bool startpage() override { return ++pages, true; }
+    bool endpage() override { return true; }
+    bool aborted() override { return false; }
+    bool startdoc(const std::string&) override { return true; }
+    void enddoc(bool) override {}
+    vy::PrintMetrics metrics() override { return {10, 60, 80}; }
+};
 
 // Whether one of the boxes said this (their texts listed when none did).
 inline ::testing::AssertionResult said(const std::vector<WindowInfo>& boxes, const std::string& part) {

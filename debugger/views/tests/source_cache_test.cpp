@@ -10,7 +10,9 @@
 
 #include "debugger/views/source_cache.h"
 #include "debugger/views/source_files.h"
+#include "debugger/target/debug_tables.h"
 #include "debugger/target/services.h"
+#include "view_program.h"
 
 namespace vy {
 namespace {
@@ -63,6 +65,27 @@ TEST(SourceCache, MacrosAndTypedefsOfTheFile) {
     EXPECT_EQ(buildcache("word a[SIZE];", SRC_C, hints),
               pair(17) + "word" + pair(1) + " a[" + pair(16) + "SIZE" + pair(1) + "];");
     EXPECT_EQ(buildcache("word a[SIZE];", SRC_C), "word a[SIZE];");
+}
+
+class SourceHints : public ViewProgramTest {};
+
+TEST_F(SourceHints, TheMacrosOfTheFileAndTheTypedefsOfTheProgram) {
+    namespace pb = progbuild;
+    pb::Program p = viewprogram();
+    p.files[0].defines = {{"SIZE", "16"}};
+    p.files[0].globals = {pb::var("word", 17, 0, 24)};
+    p.files[1].globals = {pb::var("count_t", 17, 0, 24), pb::var("total", 6, 0x40, 24)};
+    ASSERT_TRUE(load(p)) << console.errors;
+    EXPECT_STREQ(definevalue(findfile("main.c"), "SIZE"), "16");
+    EXPECT_EQ(definevalue(findfile("util.c"), "SIZE"), nullptr);
+    EXPECT_EQ(definevalue(findfile("main.c"), "SIZ"), nullptr);
+    EXPECT_EQ(buildcache("word n[SIZE]; count_t c;", SRC_C, cachehints("main.c")),
+              pair(17) + "word" + pair(1) + " n[" + pair(16) + "SIZE" + pair(1) + "]; " + pair(17) + "count_t" + pair(1) +
+                  " c;");
+    // Another file's macro is plain; a variable is no typedef; a file the
+    // program does not hold colours neither.
+    EXPECT_EQ(buildcache("SIZE total word", SRC_C, cachehints("util.c")), "SIZE total " + pair(17) + "word" + pair(1));
+    EXPECT_EQ(buildcache("SIZE word", SRC_C, cachehints("other.c")), "SIZE word");
 }
 
 TEST(SourceCache, AssemblerLinesGetTheirColours) {
