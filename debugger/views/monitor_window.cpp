@@ -15,6 +15,7 @@
 #include "debugger/views/list_text.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/monitor_text.h"
+#include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
 #include "debugger/views/view_messages.h"
 
@@ -141,7 +142,7 @@ static void popupcommand(HWND window, int id) {
         monitoraddressof(*m);
         RefreshMonitors(0);
         break;
-    case 350: VariableUpdateDialog(window, m->text.c_str()); break;
+    case 350: UpdateExpressionDialog(window, m->text); break;
     }
 }
 

@@ -21,6 +21,8 @@
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
 #include "debugger/target/typed_values.h"
+#include "debugger/analysis/xref_window.h"
+#include "debugger/views/event_dialogs.h"
 #include "debugger/views/keyword_help.h"
 #include "debugger/views/letter_keys.h"
 #include "debugger/views/list_window.h"
@@ -201,8 +203,8 @@ void PopupCommand(HWND window, int id) {
         if (id != 910 && registerclass(pop.storage)) popupbox("Address of: " + e, registeraddresstext(e, pop.type));
         else capturedbox("Address of: " + e, (id == 910 ? "eval /x " : "eval &") + e);
         break;
-    case 911:
-    case 912: dberror({"Cross references: not built into this debugger yet"}); break;
+    case 911: FunctionXrefWindow(pop.word.c_str()); break;
+    case 912: VarXrefWindow(pop.word.c_str()); break;
     case 913: dodbreak(("/t:a " + e).c_str(), 1); break;
     case 914: dodbreak(("/t:r " + e).c_str(), 1); break;
     case 915: dodbreak(("/t:w " + e).c_str(), 1); break;
@@ -348,7 +350,7 @@ void BreakpointCommand(HWND window, int id) {
         docmd(eventcommand(id, e->number, true).c_str(), 1);
         pop.event = 0;
         break;
-    case 803: dberror({"Event editor: not built into this debugger yet"}); break;
+    case 803: EditEventDialog(window, 0, e); break;
     case 808:
         if (e->kind == 't' && e->file) {
             OpenSourceFile(e->file->name, static_cast<int>(e->first));

@@ -24,6 +24,7 @@
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/views/event_dialogs.h"
+#include "debugger/analysis/cover_window.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/letter_keys.h"
 #include "debugger/views/list_text.h"
@@ -360,7 +361,9 @@ static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARA
     });
     switch (click.kind) {
     case SourceClick::NOTHING:
-    case SourceClick::COVERAGE:   // the coverage pop-up comes with the analysis windows
+        return;
+    case SourceClick::COVERAGE:
+        if (FileRec* file = windowfile(r)) LineCoverPopup(window, file->name, linecode(file, static_cast<uint32_t>(s.firstline)));
         return;
     case SourceClick::ILLEGAL:
         dberror({"Illegal Selection"});

@@ -7,6 +7,7 @@
 
 #include "debugger/analysis/perf_window.h"
 #include "debugger/analysis/report_file.h"
+#include "debugger/analysis/work_window.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/print_text.h"
@@ -56,23 +57,15 @@ static std::vector<std::string> plainlines(HWND window) {
 }
 
 static void savevars(HWND window) {
-    std::string path = perfsavename("Save Variables", "Variable Files(*.var)\0*.var\0All Files(*.*)\0*.*\0");
-    if (path.empty()) return;
     std::string text;
     for (const std::string& line : plainlines(window)) text += line;
-    BeginWait();
-    bool written = writereport(path, text);
-    EndWait();
-    if (!written) dberror({"Can't write ", path});
+    SaveReport("Save Variables", "Variable Files(*.var)\0*.var\0All Files(*.*)\0*.*\0", text, "");
 }
 
 static void printvars(HWND window) {
-    auto lines = std::make_shared<std::vector<std::string>>(plainlines(window));
-    auto next = std::make_shared<std::size_t>(0);
-    PrintText("Variables", [lines, next](bool first) -> const char* {
-        if (first) *next = 0;
-        return *next < lines->size() ? (*lines)[(*next)++].c_str() : nullptr;
-    });
+    std::string text;
+    for (const std::string& line : plainlines(window)) text += line;
+    PrintText("Variables", textlines(text));
 }
 
 bool VarsWindowCommand(HWND window, int id) {

@@ -29,9 +29,6 @@ bool LibraryHelp(const char* word);
 // (or only looked up).
 void DefineHint(HWND window, const char* file, const char* word, bool show);
 
-// The value dialog (WINCVARUPDATE) on an expression.
-void VariableUpdateDialog(HWND owner, const char* expression);
-
 // A drag of a name begins: item kind 1 a variable, 4 a function, 5 a file.
 void BeginDrag(HWND window, int kind, const char* text);
 

@@ -8,8 +8,5 @@
 namespace vy {
 
 void BeginDrag(HWND, int, const char*) {}
-void VariableUpdateDialog(HWND, const char* expression) {
-    dberror({"Value update of ", expression ? expression : "", ": not built into this debugger yet"});
-}
 
 }  // namespace vy

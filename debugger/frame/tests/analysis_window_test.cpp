@@ -29,6 +29,7 @@
 #include "debugger/target/queries.h"
 #include "debugger/target/recorder.h"
 #include "debugger/views/list_text.h"
+#include "debugger/views/popup_menus.h"
 #include "debugger/views/view_messages.h"
 #include "window_fixture.h"
 
@@ -221,6 +222,17 @@ TEST_F(AnalysisWindows, FunctionCrossReferenceRowsFromTheDialogAndOneWindowPerNa
     send(frame(), WM_NULL, 0, 0, &boxes);
     EXPECT_TRUE(said(boxes, "No Cross References for lonely"));
     EXPECT_EQ(hosts("XREFHOST", "Cross Reference for: lonely()"), 0);
+}
+
+// The source pop-up's Cross Ref items: a function's (911) and a variable's
+// (912) window, each on the word clicked.
+TEST_F(AnalysisWindows, ThePopupsCrossRefItemsOpenTheWordsWindow) {
+    SetPopupSelection("f", "f");
+    PopupCommand(frame(), 911);
+    EXPECT_NE(hosted("XREFHOST", "XREFWIN", "Cross Reference for: f()"), nullptr);
+    SetPopupSelection("hits", "hits");
+    PopupCommand(frame(), 912);
+    EXPECT_NE(hosted("XREFHOST", "XREFWIN", "Cross Reference for: hits"), nullptr);
 }
 
 TEST_F(AnalysisWindows, ALongNameLinesUpWithTheOthers) {

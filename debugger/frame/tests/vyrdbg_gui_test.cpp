@@ -785,7 +785,7 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
     auto answer = [&](UINT id) { return answers[id].empty() ? std::string("none") : answers[id][0].title + ": " + answers[id][0].message; };
     EXPECT_EQ(answer(201), "none") << "go reports in the command window";
     EXPECT_EQ(answer(310), "none") << "the register window opens";
-    EXPECT_EQ(answer(340), "Error: Monitors window: not built into this debugger yet");
+    EXPECT_EQ(answer(340), "none") << "the monitors window opens";
     EXPECT_EQ(answer(1301), "Error: Utilities: not built into this debugger yet");
     EXPECT_EQ(answer(111), "none");
     EXPECT_EQ(answers[113].size(), 1u);
