@@ -258,6 +258,21 @@ ExprNode* structure_value(Gen& g, ExprNode* copy) {
     return comma;
 }
 
+// An operand that its parent uses as a structure's value: a copy there, or
+// a copy that ends a comma (a = (b, c) became (b, a = c)), gives its
+// destination's address.
+ExprNode* used_structure(Gen& g, ExprNode* n) {
+    if (n->code == 164) return structure_value(g, n);
+    if (n->code == 168 && n->right != &g.empty_node) {
+        ExprNode* value = used_structure(g, n->right);
+        if (value != n->right) {
+            n->right = value;
+            n->type = value->type;
+        }
+    }
+    return n;
+}
+
 ExprNode* finish_structure(Gen& g, ExprNode* n) {
     std::uint32_t size = n->struct_size;
     switch (n->code) {
@@ -344,9 +359,9 @@ ExprNode* read_ir_tree(Gen& g) {
             }
         }
         n->right = code >= 128 ? read_ir_tree(g) : &g.empty_node;
-        if (n->left->code == 164 && code != 168) n->left = structure_value(g, n->left);
-        if (n->right->code == 164) n->right = structure_value(g, n->right);
-        if (n->third && n->third->code == 164) n->third = structure_value(g, n->third);
+        if (code != 168) n->left = used_structure(g, n->left);
+        n->right = used_structure(g, n->right);
+        if (n->third) n->third = used_structure(g, n->third);
         n = rewrite(g, n);
     }
 

@@ -213,6 +213,60 @@ void mixed_widths(void)
     report(u > (u32)l);
 }
 
+/* A long changed in place by a narrower operand: the operand is widened
+ * first, a signed one with its sign (l &= -2 keeps the high word), an
+ * unsigned one with zeros; in a local, through a pointer, in a member and
+ * as a value. */
+struct holder {
+    i16 tag;
+    i32 value;
+} held = {1, 0x7ABCDEF1L};
+i32 longs[2] = {-0x33334444L, 0x55556666L};
+i32 *long_at = &longs[0];
+i16 minus_257(void)
+{
+    return -257;
+}
+
+void mixed_compound(void)
+{
+    i16 k = -2;
+    u16 u = 0xF00F;
+    i8 c = -3;
+    u8 b = 0xF0;
+    i32 l = 0x12345678L;
+    u32 ul = 0x89ABCDEFUL;
+    i32 m;
+    l &= k;
+    report(l);
+    l &= u;
+    report(l);
+    l = 0x12345678L;
+    l &= c;
+    report(l);
+    l &= b;
+    report(l);
+    ul &= k;
+    report(ul);
+    ul |= c;
+    report(ul);
+    l = 0x12345678L;
+    l |= u;
+    report(l);
+    l ^= k;
+    report(l);
+    *long_at &= k;
+    report(longs[0]);
+    *long_at ^= u;
+    report(longs[0]);
+    held.value &= minus_257();
+    report(held.value);
+    m = (l &= k) + 1;
+    report(m);
+    report((l &= -1) < 0);
+    report(l);
+}
+
 i32 sum_to(i32 n)
 {
     i32 total = 0;
@@ -237,6 +291,7 @@ int main(void)
     single_values();
     increments_and_compound();
     mixed_widths();
+    mixed_compound();
     report(sum_to(1000));
     report(factorial(12));
     report(factorial(13));

@@ -3,8 +3,8 @@
  * with unsigned ones of the same width, a || whose left operand is a
  * comma, pointers at the top of a frame of more than 255 bytes, long
  * locals that a statement's own temporaries put out of an index's reach,
- * structures assigned from a comma or from another assignment, and a long
- * combined with a char's postfix ++ or --. */
+ * structures assigned from a comma or from another assignment (and used
+ * as values), and a long combined with a char's postfix ++ or --. */
 #include "harness.h"
 
 struct pair {
@@ -201,6 +201,29 @@ void structure_values(void)
     report(calls);
 }
 
+/* a structure assigned from a comma is itself a value: an argument, an
+ * operand of ?: and a returned value */
+struct pair through_comma(struct pair *to, struct pair from)
+{
+    return *to = (calls++, from);
+}
+
+void structure_comma_values(void)
+{
+    struct pair a, b, c;
+    a.a = 9;
+    a.b = 90000L;
+    report(pair_sum(b = (calls++, a)));
+    report(b.a + b.b);
+    report(pair_sum(b = (calls++, (calls++, make_pair(2)))));
+    report(b.a + b.b);
+    c = calls ? (b = (calls++, a)) : first;
+    report(c.a + c.b);
+    c = through_comma(&b, make_pair(11));
+    report(c.a + c.b + b.a);
+    report(calls);
+}
+
 /* the old value of a char's postfix -- or ++ is kept where the long it is
  * combined with is not (that long was lost, the result the char alone) */
 u8 count8 = 0x27;
@@ -226,6 +249,7 @@ int main(void)
     comma_in_or();
     big_frames();
     structure_values();
+    structure_comma_values();
     long_with_char_postfix();
     VY_END();
 }

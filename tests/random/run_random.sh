@@ -9,7 +9,7 @@
 #
 # The seeds: those given, else VY_RANDOM_COUNT seeds from VY_RANDOM_FIRST
 # (default 1) when that variable is set (offline runs of thousands), else
-# the list seeds.txt here (CI). A program that is not valid C89 even
+# the list seeds.txt here (CI), or seeds-small.txt with --small. A program that is not valid C89 even
 # without pointers (below), or that csmith fails to make, is counted as
 # skipped, not run.
 # Options:
@@ -75,7 +75,9 @@ if [ ${#seeds[@]} -eq 0 ]; then
         first=${VY_RANDOM_FIRST:-1}
         for ((s = first; s < first + VY_RANDOM_COUNT; s++)); do seeds+=("$s"); done
     else
-        seeds=($(sed 's/#.*//' "$here/seeds.txt"))
+        list=$here/seeds.txt
+        [ $small -eq 1 ] && list=$here/seeds-small.txt
+        seeds=($(sed 's/#.*//' "$list"))
     fi
 fi
 
