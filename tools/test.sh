@@ -101,8 +101,11 @@ export DISPLAY=":$(cat "$run_dir/display")"
 "$wine" wineboot -i >"$run_dir/boot.log" 2>&1 || true
 "$wineserver" -p >/dev/null 2>&1 || true
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$run_dir/boot.log" 2>&1 || true
+# The Windows tests mostly wait (on Wine's start of each program, on
+# windows and timers): they run twice as many at a time as there are cores.
+# The GUI tests still run one at a time, under their CTest lock.
 windows_rc=0
-ctest --test-dir build/test-windows -j "$jobs" --output-on-failure --timeout 300 \
+ctest --test-dir build/test-windows -j "$((2 * jobs))" --output-on-failure --timeout 300 \
       --output-junit "$top/build/test-windows/junit.xml" || windows_rc=$?
 phase "end"
 printf '   %s\n' "${times[@]}"

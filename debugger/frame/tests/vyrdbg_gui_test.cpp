@@ -63,7 +63,9 @@ protected:
     }
 
     // Runs vyrdbg with a start file that loads view.o of the work folder;
-    // the frame once the command window shows the load ended, with the
+    // the frame once the command window shows the load ended and, below it,
+    // the prompt that follows the start file (until then a command runs
+    // inside the file's, and the command log does not hold it), with the
     // command window's edit control.
     HWND startloaded(Program& program, HWND& edit) {
         startfile("load " + work + "\\view.o\n", true);
@@ -72,7 +74,9 @@ protected:
         EXPECT_TRUE(waituntil(
             [&] {
                 edit = findchild(frame, "WINCMD");
-                return edit && textof(edit).find("entry point at") != std::string::npos;
+                if (!edit) return false;
+                std::string shown = lf(textof(edit));
+                return shown.find("entry point at") != std::string::npos && endsin(shown, "\nVyr>");
             },
             20000));
         return frame;
@@ -593,17 +597,10 @@ TEST_F(Vyrdbg, APcAlarmSetInItsDialogStopsTheNextStepAndTheLogHoldsTheStep) {
     writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
     std::string log = work + "\\steps.log";
     DeleteFileA(log.c_str());
-    startfile("load " + work + "\\view.o\n", true);
     Program program;
-    HWND frame = start(program);
-    ASSERT_NE(frame, nullptr);
     HWND edit = nullptr;
-    EXPECT_TRUE(waituntil(
-        [&] {
-            edit = findchild(frame, "WINCMD");
-            return edit && textof(edit).find("entry point at") != std::string::npos;
-        },
-        20000));
+    HWND frame = startloaded(program, edit);
+    ASSERT_NE(frame, nullptr);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(type(program, edit, "record " + log + "\r"));
 
@@ -774,7 +771,11 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
     for (UINT id : ids) {
         // The help files (none here) and Exit are left out.
         if ((id >= 13001 && id <= 13003) || id == 117) continue;
-        std::vector<WindowInfo> answered = sendanswering(program, frame, WM_COMMAND, id, 0);
+        // Go, with nothing loaded, runs on through the commands after it
+        // (they meet a running target): its send is not waited out for the
+        // twenty seconds a command may take, only for the box it might open.
+        DWORD bound = id == 201 ? 2000 : 20000;
+        std::vector<WindowInfo> answered = sendanswering(program, frame, WM_COMMAND, id, 0, bound);
         ASSERT_TRUE(program.running()) << "command " << id << " ended the debugger";
         EXPECT_LE(answered.size(), id == 208 ? 2u : 1u) << "command " << id;   // 208 runs two commands
         log << id;
