@@ -28,6 +28,12 @@ namespace {
 
 using namespace uidriver;
 
+std::string readinisetting(const std::string& file, const char* section, const char* key) {
+    char text[1024] = "";
+    GetPrivateProfileStringA(section, key, "(none)", text, sizeof text, file.c_str());
+    return text;
+}
+
 class Vyrdbg : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -341,6 +347,64 @@ TEST_F(Vyrdbg, BrowsersSaveTheirListsAndAnotherRunsSpoolFileStays) {
 
     exit(program, frame);
     EXPECT_EQ(lf(readfile(work + "\\VYR_TEMP.VYR")), "another run's\n");
+}
+
+// A session saved in one run and started with "-s" in the next: the
+// program, the path, the user events and the monitors come back, and the
+// command window stands where it stood in free tiling.
+TEST_F(Vyrdbg, ASessionSavedInOneRunComesBackInTheNext) {
+    vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
+    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    std::string ssn = work + "\\run.ssn";
+    RECT before{};
+    {
+        Program program;
+        HWND edit = nullptr;
+        HWND frame = startloaded(program, edit);
+        ASSERT_NE(frame, nullptr);
+        sendanswering(program, frame, WM_COMMAND, 193, 0);   // free tiling
+        HWND host = GetParent(GetParent(edit));
+        while (host && classof(GetParent(host)) != "MDIClient") host = GetParent(host);
+        ASSERT_NE(host, nullptr);
+        MoveWindow(host, 20, 30, 420, 200, TRUE);
+        GetWindowRect(host, &before);
+        EXPECT_TRUE(type(program, edit, "path \"" + work + "\"\rbreak /C:3 main() {x 1}\rwatch @0x8002\r"
+                                        "monit 1+2\rsession /s " + ssn + "\r"));
+        exit(program, frame);
+    }
+    EXPECT_EQ(readinisetting(ssn, "Events", "1"), "break /C:3 main(): {x 1}");
+    EXPECT_EQ(readinisetting(ssn, "Monitors", "1"), "monit 1+2");
+    EXPECT_EQ(readinisetting(ssn, "Options", "Tile"), "FREE");
+
+    WritePrivateProfileStringA("OPTIONS", "STARTFILE", nullptr, settingsfile().c_str());
+    setsetting("Options", "Tile", "Cascade");
+    Program program;
+    HWND frame = start(program, "-s " + ssn);
+    ASSERT_NE(frame, nullptr);
+    HWND edit = nullptr;
+    ASSERT_TRUE(waituntil([&] { return (edit = findchild(frame, "WINCMD")) != nullptr; }, 20000));
+    std::vector<WindowInfo> boxes;
+    std::string again = work + "\\again.ssn";
+    EXPECT_TRUE(type(program, edit, "path\rsession /s " + again + "\r", &boxes));
+    for (const WindowInfo& b : boxes) ADD_FAILURE() << b.title << ": " << b.message;
+    std::string shown = lf(textof(edit));
+    EXPECT_NE(shown.find("\"" + work + "\""), std::string::npos) << "the path came back: " << shown;
+    // What the restored debugger holds, written again the same way.
+    for (const char* key : {"1", "2"}) EXPECT_EQ(readinisetting(again, "Events", key), readinisetting(ssn, "Events", key));
+    EXPECT_EQ(readinisetting(again, "Events", "2"), "watch @0x8002");
+    EXPECT_EQ(readinisetting(again, "Monitors", "1"), "monit 1+2");
+    EXPECT_EQ(readinisetting(again, "Load", "File"), readinisetting(ssn, "Load", "File"));
+    HWND host = GetParent(GetParent(edit));
+    while (host && classof(GetParent(host)) != "MDIClient") host = GetParent(host);
+    ASSERT_NE(host, nullptr);
+    RECT after{};
+    GetWindowRect(host, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_TRUE(screenshot(frame, artefacts + "\\session_restored.png")) << "no picture taken";
+    exit(program, frame);
 }
 
 // The work window of the first PERFHOST of this title, or null.
