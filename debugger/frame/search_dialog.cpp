@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/services.h"
@@ -84,7 +85,8 @@ static INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, 
         s->state.textchanged = !s->state.hastext;
         EnableWindow(GetDlgItem(dialog, 101), s->state.hastext);
         return TRUE;
-    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(GetStockObject(LTGRAY_BRUSH));
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC: return DialogGrey(reinterpret_cast<HDC>(wparam));
     case WM_CLOSE:
         PostMessageA(hwndFrame, WM_COMMAND, 126, reinterpret_cast<LPARAM>(dialog));
         return TRUE;

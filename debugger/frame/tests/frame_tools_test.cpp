@@ -139,6 +139,7 @@ TEST_F(FrameTools, ThePathEditorListsRemovesAppendsAndStoresTheEntries) {
                                SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
                                shown.push_back(text);
                            }
+                           Picture::onscreen(d, true).save(work() + "\\path_editor.png");
                            SendMessageA(d, WM_COMMAND, 1028, 0);   // Append: already listed
                            SendMessageA(list, LB_SETCURSEL, 1, 0);
                            SendMessageA(d, WM_COMMAND, 1030, 0);   // Remove the middle one
