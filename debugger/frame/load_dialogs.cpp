@@ -4,8 +4,6 @@
 // hooks. What is kept and shown is load_forms.h's.
 #include "debugger/frame/load_dialogs.h"
 
-#include <commdlg.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -125,21 +123,13 @@ void LoadProgramDialog(int id, const char* file) {
         if (file) loadfile(file, true);
         return;
     }
-    char name[MAX_PATH];
-    std::snprintf(name, sizeof name, "%s", ReadSetting("Load", "File", ""));
-    std::string directory = initialdirectory(ReadSetting("Load", "Directory", ""));
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwndFrame;
-    ofn.lpstrFilter = "H11 Files(*.h11)\0*.h11\0S19 Files(*.S19)\0*.S19\0All Files(*.*)\0*.*\0";
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = sizeof name;
-    ofn.lpstrInitialDir = directory.empty() ? nullptr : directory.c_str();
-    ofn.lpstrTitle = id == 103 || id == 104 ? "Load and Start" : "Load";
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    if (!GetOpenFileNameA(&ofn)) return;
-    lastfilter = static_cast<int>(ofn.nFilterIndex);
+    FileChoice choice{id == 103 || id == 104 ? "Load and Start" : "Load",
+                      "H11 Files(*.h11)\0*.h11\0S19 Files(*.S19)\0*.S19\0All Files(*.*)\0*.*\0",
+                      ReadSetting("Load", "Directory", ""), ReadSetting("Load", "File", ""),
+                      OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER};
+    std::string name = choosefile(choice);
+    if (name.empty()) return;
+    lastfilter = choice.filter;
     loadfile(name, false);
 }
 

@@ -5,7 +5,6 @@
 #include "debugger/frame/session_files.h"
 
 #include <windows.h>
-#include <commdlg.h>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +13,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
+#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/load_forms.h"
 #include "debugger/frame/session_text.h"
@@ -170,22 +170,13 @@ void ReadSession(const char* path, int session) {
 
 static std::string filedialog(int session, bool save) {
     const char* section = session ? "Session" : "Layout";
-    char name[510];
-    std::snprintf(name, sizeof name, "%s", ReadSetting(section, "File", ""));
-    std::string directory = initialdirectory(ReadSetting(section, "Directory", ""));
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwndFrame;
-    ofn.lpstrFilter = session ? "Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0"
-                              : "Layout Files(*.lyt)\0*.lyt\0Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0";
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = sizeof name;
-    ofn.lpstrInitialDir = directory.empty() ? nullptr : directory.c_str();
-    ofn.lpstrTitle = session ? "Session File" : "Layout File";
-    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    if (!(save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn))) return "";
-    return withextension(name, session ? ".ssn" : ".lyt");
+    FileChoice choice{session ? "Session File" : "Layout File",
+                      session ? "Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0"
+                              : "Layout Files(*.lyt)\0*.lyt\0Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0",
+                      ReadSetting(section, "Directory", ""), ReadSetting(section, "File", ""),
+                      OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER, save};
+    std::string name = choosefile(choice);
+    return name.empty() ? name : withextension(name, session ? ".ssn" : ".lyt");
 }
 
 void SessionMenu(int id, int session) {

@@ -74,6 +74,15 @@ struct Numbers {
         if (text.empty() || text[0] != ',') ok = false;
         else text.remove_prefix(1);
     }
+    // Decimal numbers, each after a separator (the first too, unless it
+    // begins the text).
+    void decimals(std::initializer_list<int32_t*> into, bool first) {
+        for (int32_t* value : into) {
+            if (!first) separator();
+            first = false;
+            *value = decimal();
+        }
+    }
 };
 }  // namespace
 
@@ -81,13 +90,7 @@ bool readwindowvalue(std::string_view value, WindowRect& rect) {
     if (value.substr(0, 4) != "YES,") return false;
     Numbers n{value.substr(4)};
     WindowRect r;
-    r.left = n.decimal();
-    n.separator();
-    r.top = n.decimal();
-    n.separator();
-    r.right = n.decimal();
-    n.separator();
-    r.bottom = n.decimal();
+    n.decimals({&r.left, &r.top, &r.right, &r.bottom}, true);
     if (!n.ok) return false;
     rect = r;
     return true;
@@ -111,24 +114,8 @@ bool readmemoryline(std::string_view text, MemoryLine& window) {
     int64_t start = n.digits(16);
     if (start > 0xFFFF) return false;
     w.start = static_cast<uint16_t>(start);
-    if (!w.code) {
-        n.separator();
-        w.bytesperline = n.decimal();
-        n.separator();
-        w.charcolumn = n.decimal();
-        n.separator();
-        w.size = n.decimal();
-        n.separator();
-        w.base = n.decimal();
-    }
-    n.separator();
-    w.rect.left = n.decimal();
-    n.separator();
-    w.rect.right = n.decimal();
-    n.separator();
-    w.rect.top = n.decimal();
-    n.separator();
-    w.rect.bottom = n.decimal();
+    if (!w.code) n.decimals({&w.bytesperline, &w.charcolumn, &w.size, &w.base}, false);
+    n.decimals({&w.rect.left, &w.rect.right, &w.rect.top, &w.rect.bottom}, false);
     if (!n.ok) return false;
     if (!w.code && ((w.size != 1 && w.size != 2 && w.size != 4) || w.base < 1 || w.base > 4 ||
                     (w.bytesperline != 4 && w.bytesperline != 8)))

@@ -196,8 +196,9 @@ TEST_F(FrameTools, AfterThePathEditorTheSourceWindowsLoadAgain) {
 // ---------------------------------------------------------------------------
 // Application tree
 
-static std::vector<std::string> children(HWND tree, HTREEITEM parent) {
-    std::vector<std::string> texts;
+// The items under a parent (null: the roots) with their texts.
+static std::vector<std::pair<HTREEITEM, std::string>> items(HWND tree, HTREEITEM parent) {
+    std::vector<std::pair<HTREEITEM, std::string>> found;
     auto item = reinterpret_cast<HTREEITEM>(
         SendMessageA(tree, TVM_GETNEXTITEM, parent ? TVGN_CHILD : TVGN_ROOT, reinterpret_cast<LPARAM>(parent)));
     for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
@@ -208,24 +209,20 @@ static std::vector<std::string> children(HWND tree, HTREEITEM parent) {
         tv.pszText = text;
         tv.cchTextMax = sizeof text;
         SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-        texts.push_back(text);
+        found.emplace_back(item, text);
     }
+    return found;
+}
+
+static std::vector<std::string> children(HWND tree, HTREEITEM parent) {
+    std::vector<std::string> texts;
+    for (const auto& [item, text] : items(tree, parent)) texts.push_back(text);
     return texts;
 }
 
-static HTREEITEM itemnamed(HWND tree, HTREEITEM parent, const std::string& text) {
-    auto item = reinterpret_cast<HTREEITEM>(
-        SendMessageA(tree, TVM_GETNEXTITEM, parent ? TVGN_CHILD : TVGN_ROOT, reinterpret_cast<LPARAM>(parent)));
-    for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-        char buffer[1024] = "";
-        TVITEMA tv{};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = item;
-        tv.pszText = buffer;
-        tv.cchTextMax = sizeof buffer;
-        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-        if (std::string(buffer).find(text) != std::string::npos) return item;
-    }
+static HTREEITEM itemnamed(HWND tree, HTREEITEM parent, const std::string& part) {
+    for (const auto& [item, text] : items(tree, parent))
+        if (text.find(part) != std::string::npos) return item;
     return nullptr;
 }
 
