@@ -554,7 +554,9 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
         // The help files (none here) and Exit are left out.
         if ((id >= 13001 && id <= 13003) || id == 117) continue;
         DWORD began = GetTickCount();
-        std::vector<WindowInfo> answered = sendanswering(program, frame, WM_COMMAND, id, 0);
+        // Go (201) runs on with no program to stop it: a few seconds show
+        // that it opened no box, and the run goes on behind the next ids.
+        std::vector<WindowInfo> answered = sendanswering(program, frame, WM_COMMAND, id, 0, id == 201 ? 3000 : 20000);
         ASSERT_TRUE(program.running()) << "command " << id << " ended the debugger";
         EXPECT_LE(answered.size(), id == 208 ? 2u : 1u) << "command " << id;   // 208 runs two commands
         log << id << " (" << GetTickCount() - began << " ms)";
