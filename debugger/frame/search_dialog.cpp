@@ -90,6 +90,9 @@ static INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, 
     case WM_CLOSE:
         PostMessageA(hwndFrame, WM_COMMAND, 126, reinterpret_cast<LPARAM>(dialog));
         return TRUE;
+    case WM_DESTROY:   // also with the window that owns it
+        if (s) s->dialog = nullptr;
+        return FALSE;
     case WM_COMMAND:
         if (!s) return FALSE;
         switch (LOWORD(wparam)) {

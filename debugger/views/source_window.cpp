@@ -381,6 +381,7 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
         if (r && r->mode == SW_CURRENT) return 0;
         break;
     case WM_NCDESTROY:
+        CloseSearchDialog(SearchDialogOf(window));   // the search dialog goes with its window
         if (window == hwndCurSource) {
             hwndCurSource = nullptr;
             shownfile.clear();

@@ -116,9 +116,18 @@ TEST_F(FrameTools, SearchFindsEachMatchOnALineAndCancelStartsOver) {
     EXPECT_EQ(GetSearchState(source)->column, 4);
 
     send(dialog, WM_COMMAND, 100);   // the dialog's Cancel closes it
-    leave("");
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(SearchDialogOf(source), nullptr);
+
+    // Find opens it again; it goes with the window, and the state stays.
+    send(source, WM_COMMAND, 127);
+    dialog = SearchDialogOf(source);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(uidriver::textof(GetDlgItem(dialog, 105)), "x");
+    CloseSourceWindows(false);
+    pump();
+    leave("");
+    EXPECT_FALSE(IsWindow(dialog));
 }
 
 // ---------------------------------------------------------------------------
