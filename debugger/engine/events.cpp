@@ -229,7 +229,8 @@ static std::string locationtext(const Event* e) {
     }
 }
 
-void writeevents(std::FILE* file) {
+std::vector<std::string> eventlines() {
+    std::vector<std::string> lines;
     for (Event* e = events; e; e = e->next) {
         if (!e->user) continue;
         std::string line = e->cls == 'D' ? "d" : "";
@@ -238,9 +239,13 @@ void writeevents(std::FILE* file) {
         if (e->count > 1) line += " /C:" + std::to_string(e->count);
         line += " " + locationtext(e);
         if (!e->action.empty()) line += " {" + e->action + "}";
-        line += "\n";
-        std::fputs(line.c_str(), file);
+        lines.push_back(line + "\n");
     }
+    return lines;
+}
+
+void writeevents(std::FILE* file) {
+    for (const std::string& line : eventlines()) std::fputs(line.c_str(), file);
 }
 
 // ---------------------------------------------------------------------------

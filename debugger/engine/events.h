@@ -104,7 +104,9 @@ void activevent(char letter, int number);
 void rmintevents();
 // Lists the events ("no breakpoint" for none).
 void listevents();
-// Writes every user event as a command line that reads it back.
+// Every user event as a command line that reads it back (each ending with
+// a line feed), in list order; writeevents writes them to a file.
+std::vector<std::string> eventlines();
 void writeevents(std::FILE* file);
 // The description line of an event, and its kind part alone.
 std::string eventdesc(const Event* e);

@@ -142,7 +142,8 @@ void setmonfmt(MonitorRecord* m, char letter) {
     refreshfollowers();
 }
 
-void writemonits(std::FILE* file) {
+std::vector<std::string> monitlines() {
+    std::vector<std::string> lines;
     for (MonitorRecord* m = monitors; m; m = m->next) {
         std::string line = "monit ";
         if (m->format && m->format != ' ') {
@@ -150,9 +151,13 @@ void writemonits(std::FILE* file) {
             line += static_cast<char>(std::tolower(static_cast<unsigned char>(m->format)));
             line += ' ';
         }
-        line += m->text + "\n";
-        std::fputs(line.c_str(), file);
+        lines.push_back(line + m->text + "\n");
     }
+    return lines;
+}
+
+void writemonits(std::FILE* file) {
+    for (const std::string& line : monitlines()) std::fputs(line.c_str(), file);
 }
 
 std::vector<LiveMonitor> livemonitors() {

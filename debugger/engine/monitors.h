@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace vy {
 
@@ -45,7 +46,9 @@ MonitorRecord* findmonit(uint32_t number);
 // Its text, or an empty text when there is none.
 const char* monittext(uint32_t number);
 void setmonfmt(MonitorRecord* m, char letter);
-// Writes each monitor as the command that makes it again.
+// Each monitor as the command that makes it again (ending with a line
+// feed), in list order; writemonits writes them to a file.
+std::vector<std::string> monitlines();
 void writemonits(std::FILE* file);
 // A value printed by putresult with a letter, as text.
 std::string printedvalue(ResultRecord* r, char letter);

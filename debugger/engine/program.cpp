@@ -10,6 +10,7 @@
 #include "debugger/engine/events.h"
 #include "debugger/engine/handlers.h"
 #include "debugger/engine/hooks.h"
+#include "debugger/engine/runstate.h"
 #include "debugger/engine/monitors.h"
 #include "debugger/engine/run_control.h"
 #include "debugger/engine/options.h"
@@ -25,6 +26,7 @@
 namespace vy {
 
 bool QuitRequested;
+std::string LoadStart;
 
 const char* doquit(const char* text, int arg) {
     if (CloseFrame()) QuitRequested = true;
@@ -85,9 +87,13 @@ const char* doload(const char* text, int arg) {
     resetrun();
     uint8_t mode = loadimage;
     if (symbolsonly) loadimage = 0;
-    dbload(name.c_str(), nullptr);
+    LoadAbortFlag = 0;
+    dbload(name.c_str(), LoadStart.empty() ? nullptr : LoadStart.c_str());
     loadimage = mode;
-    if (LoadFailed) {
+    // A load the user cancelled leaves nothing of the program behind, and
+    // the frame's title says so.
+    if (LoadAbortFlag) SetPlaceTitle(nullptr, nullptr, 0);
+    if (LoadFailed || LoadAbortFlag) {
         freedebug(1);
         dropuserstate();
         resetrun();

@@ -17,11 +17,16 @@
 #include "debugger/engine/commands.h"
 #include "debugger/engine/handlers.h"
 #include "debugger/engine/hooks.h"
+#include "debugger/engine/program.h"
 #include "debugger/engine/run_control.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/alarm_dialogs.h"
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/load_dialogs.h"
+#include "debugger/frame/path_editor.h"
+#include "debugger/frame/search_dialog.h"
+#include "debugger/frame/session_files.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/services.h"
 #include "debugger/target/typed_values.h"
@@ -116,12 +121,49 @@ static LRESULT stop(int, LPARAM, const char*) {
     return 0;
 }
 
-// 102 loads the file that lParam names; the dialogs of 101, 103 and 104
-// come with the load dialogs.
+// 101 and 103 open the load dialog, 104 after Start From; 102 loads the
+// file that lParam names.
 static LRESULT load(int id, LPARAM lparam, const char*) {
-    if (id != 102 || !lparam) return standin(id, lparam, "Load dialog");
-    std::string command = std::string("load ") + reinterpret_cast<const char*>(lparam);
-    docmd(command.c_str(), 1);
+    // A start point chosen in Start From serves the one load that follows.
+    LoadStart.clear();
+    if (id == 104) StartFromDialog();
+    if (!hwndCurSource) {
+        if (HWND disassembly = FindWindowExA(hwndClient, nullptr, "ASMHOST", nullptr)) ShowWindow(disassembly, SW_MINIMIZE);
+    } else {
+        InvalidateRect(hwndCurSource, nullptr, TRUE);
+    }
+    LoadProgramDialog(id, id == 102 ? reinterpret_cast<const char*>(lparam) : nullptr);
+    LoadStart.clear();
+    return 0;
+}
+
+static LRESULT recentfile(int id, LPARAM, const char*) {
+    LoadRecentFile(id);
+    return 0;
+}
+
+static LRESULT segmentreload(int, LPARAM, const char*) {
+    SegmentLoadDialog();
+    return 0;
+}
+
+static LRESULT sessionmenu(int id, LPARAM, const char*) {
+    SessionMenu(id, id == 131 || id == 132);
+    return 0;
+}
+
+static LRESULT closesearch(int, LPARAM lparam, const char*) {
+    CloseSearchDialog(reinterpret_cast<HWND>(lparam));
+    return 0;
+}
+
+static LRESULT patheditor(int, LPARAM, const char*) {
+    EditPath();
+    return 0;
+}
+
+static LRESULT applicationtree(int, LPARAM, const char*) {
+    ShowAppTree(1);
     return 0;
 }
 
@@ -413,12 +455,12 @@ static const FrameCommandRow commandrows[] = {
     {113,   113,   0,              about,             nullptr},
     {117,   117,   REFUSEDRUNNING, closeframe,        nullptr},
     {118,   121,   0,              tochild,           nullptr},
-    {126,   126,   0,              standin,           "Text search"},
+    {126,   126,   0,              closesearch,       nullptr},
     {130,   130,   0,              memorymap,         nullptr},
-    {131,   134,   0,              standin,           "Sessions and layouts"},
+    {131,   134,   0,              sessionmenu,       nullptr},
     {145,   145,   0,              closeframe,        nullptr},
-    {146,   146,   REFUSEDRUNNING, standin,           "Segment reload"},
-    {180,   184,   REFUSEDRUNNING, standin,           "Recent files"},
+    {146,   146,   REFUSEDRUNNING, segmentreload,     nullptr},
+    {180,   184,   REFUSEDRUNNING, recentfile,        nullptr},
     {190,   193,   0,              tile,              nullptr},
     {201,   201,   REFUSEDRUNNING, runtext,           "go"},
     {202,   202,   REFUSEDRUNNING, stepdialog,        nullptr},
@@ -445,14 +487,14 @@ static const FrameCommandRow commandrows[] = {
     {392,   392,   0,              standin,           "Button ribbon"},
     {401,   409,   0,              fontchoice,        nullptr},
     {411,   426,   0,              colourchoice,      nullptr},
-    {440,   440,   0,              standin,           "Source path editor"},
+    {440,   440,   0,              patheditor,        nullptr},
     {451,   452,   0,              executionmode,     nullptr},
     {460,   463,   0,              radixchoice,       nullptr},
     {620,   620,   0,              filedialog,        nullptr},
     {621,   621,   0,              eventsbrowser,     nullptr},
     {622,   622,   0,              functiondialog,    nullptr},
     {625,   625,   0,              anysource,         nullptr},
-    {626,   626,   0,              standin,           "Browsers"},
+    {626,   626,   0,              applicationtree,   nullptr},
     {630,   632,   0,              varsbrowser,       nullptr},
     {633,   635,   0,              variableformat,    nullptr},
     {640,   640,   0,              filebrowser,       nullptr},
@@ -585,6 +627,10 @@ LRESULT CALLBACK vy::FrameWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         else SendMessageA(hwndUnderMouse, VWM_CHAR, wparam, lparam);
         return 0;
     case WM_MENUSELECT:
+        // The recent programs join the File menu the first time it opens.
+        if (!recentmenubuilt && (HIWORD(wparam) & MF_POPUP) && LOWORD(wparam) == MENU_FILE &&
+            reinterpret_cast<HMENU>(lparam) == GetMenu(window))
+            LoadRecentFiles(GetSubMenu(GetMenu(window), MENU_FILE));
         MenuSelectHelp(window, wparam, lparam);
         break;
     case FWM_HELP:

@@ -1,6 +1,8 @@
 // The engine's calls into the frame (hooks.h) that no single view owns:
 // the command window's opening, the title, closing the frame, the shell
-// escape, the status panes and the load progress.
+// escape and the status panes. The load progress boxes are
+// load_dialogs.cpp's, sessions session_files.cpp's, the application tree
+// app_tree.cpp's.
 #include <string>
 
 #include "debugger/analysis/cover_window.h"
@@ -54,9 +56,6 @@ void AmcBkptCheck(int number) {}
 void IORegRefresh() {}
 void KernelUpdate() {}
 
-// Run control and the program commands: sessions come with the session
-// files; until then the commands that need them say so.
-void ShowAppTree(int show) {}
 void CloseAnalysisWindows() {
     ClosePerfWindows();
     CloseStructWindows();   // they keep records of the program's types
@@ -67,12 +66,6 @@ void ClearSourceWindows() {
     CloseSourceWindows(false);
 }
 void KernelReset() {}
-void WriteSession(const char* path, int session) {
-    dberror({"Sessions and layouts: not built into this debugger yet\n"});
-}
-void ReadSession(const char* path, int session) {
-    dberror({"Sessions and layouts: not built into this debugger yet\n"});
-}
 
 // The key wait of `pause`: window messages are taken off the queue, not
 // dispatched, until a key goes down.
@@ -127,28 +120,5 @@ void ShellCommand(const char* line) {
 void LeftStatus(const char* text) { ::LeftStatus(text ? text : ""); }
 void MiddleStatus(const char* text) { ::MiddleStatus(text ? text : ""); }
 void RightStatus(const char* text) { ::RightStatus(text ? text : ""); }
-
-// Load progress, shown in the status bar: the file in the middle pane, the
-// function in the right one, the amount in the gauge. A step lets one
-// pending message run first, so that the user can still stop the load.
-void LoadProgress(int open, uint32_t total) { StatusGaugeStart(open != 0, total); }
-
-void FileLoadBox(int open, const char* name) { ::MiddleStatus(open && name ? name : ""); }
-
-void ResetLoadProgress() {
-    ::MiddleStatus("");
-    ::RightStatus("");
-}
-
-void ShowLoadFile(const char* name) { ::MiddleStatus(name ? name : ""); }
-void ShowLoadFunction(const char* name) { ::RightStatus(name ? name : ""); }
-void GaugeStart(const char* title, uint32_t start, uint32_t total) { StatusGaugeStart(true, total); }
-
-void GaugeStep(uint32_t n) {
-    PollMessages();
-    StatusGaugeStep(n);
-}
-
-void GaugeEnd() { StatusGaugeStart(false, 0); }
 
 }  // namespace vy

@@ -20,6 +20,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/sink.h"
+#include "debugger/frame/app_tree.h"
 #include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
@@ -150,6 +151,7 @@ static const ClassRegistration registrations[] = {
 };
 
 static void unregisterclasses() {
+    UnregisterAppTree();
     UnregisterClassA("VYR", hinst);
     UnregisterChildMenuClass();
     UnregisterHostClasses();
@@ -343,6 +345,7 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     // 18-22: accelerators, the message filter, the status line, AUTOCMD.
     accelerators = LoadAcceleratorsA(instance, "VYRACCEL");
     filterhook = SetWindowsHookExA(WH_MSGFILTER, MsgFilterHook, nullptr, GetCurrentThreadId());
+    if (!InitAppTree()) return false;
     ::LeftStatus("Command");
     const char* autocmd = ReadSetting("OPTIONS", "AUTOCMD", "NO");
     AutoCmd = autocmd[0] == 'y' || autocmd[0] == 'Y';

@@ -233,6 +233,7 @@ void dbload(const char* name, const char* start) {
     Load load;
     LoadFailed = 0;
     loadmessage.clear();
+    segments.clear();
     keepobjload();
     resettriggers();
     runflags.tracecount = 0;

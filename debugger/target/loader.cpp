@@ -19,6 +19,7 @@ uint8_t loadformat;
 std::string progname;
 uint8_t byteorder;
 std::FILE* objfile;
+std::vector<SegRec> segments;
 uint32_t debugbase;
 uint8_t oldvariant;
 

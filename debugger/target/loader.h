@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace vy {
 
@@ -29,6 +30,17 @@ int ldprog(const char* name, int raw, int nocode, uint32_t base, uint32_t dataof
 void closeobj();
 
 int ldsection(std::FILE* handle, uint16_t address, uint16_t size);
+
+// The segments an object load copied from the file, in load order, for the
+// segment reload: name, start in target memory, offset of the data in the
+// file (0: none) and size. Empty before a load and after other kinds.
+struct SegRec {
+    std::string name;
+    uint16_t start;
+    uint32_t offset;
+    uint32_t size;
+};
+extern std::vector<SegRec> segments;
 // Copies n bytes from the file through a 512-byte buffer: n, or 0 when the
 // file ends first. A null handle only empties the buffer.
 uint32_t ldbuf(std::FILE* handle, void* destination, uint32_t n);

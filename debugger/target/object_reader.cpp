@@ -7,6 +7,7 @@
 #include "ccasm/tools/objfile.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/memory.h"
+#include "debugger/target/loader.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/output.h"
 #include "debugger/target/services.h"
@@ -96,6 +97,7 @@ static bool loadbytes(uint16_t address, const uint8_t* bytes, uint32_t size) {
 // space, wrapping at its end.
 static bool loadsection(const char* name, uint32_t first, uint32_t fileoffset, uint32_t size) {
     if (size > 0x10000) size = 0x10000;
+    segments.push_back({name, static_cast<uint16_t>(first), fileoffset, size});
     services().gaugeend();
     services().gaugestart(name, first, size);
     bool done = loadbytes(static_cast<uint16_t>(first), objimage.data() + fileoffset, size);

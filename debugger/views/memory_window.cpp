@@ -89,6 +89,14 @@ struct MemConfig {
 };
 static MemConfig config;
 static RECT storedrect;
+// The place a session gives the next window, taken once (free tiling only).
+static RECT sessionrect;
+static bool sessionplace;
+
+void PlaceNextMemWindow(const RECT& rect) {
+    sessionrect = rect;
+    sessionplace = true;
+}
 
 void InitMemAddresses() { config = MemConfig{}; }
 void FreeMemAddresses() { config.addresstext.clear(); }
@@ -857,9 +865,13 @@ HWND CreateMemWindow(int kind, int bytesperline, bool ascii, int itemsize, int b
         return nullptr;
     }
     MDIUpdate();
-    if (config.placeatrect && tilemode == TILE_FREE)
+    if (sessionplace && tilemode == TILE_FREE)
+        MoveWindow(host, sessionrect.left, sessionrect.top, sessionrect.right - sessionrect.left,
+                   sessionrect.bottom - sessionrect.top, TRUE);
+    else if (config.placeatrect && tilemode == TILE_FREE)
         MoveWindow(host, storedrect.left, storedrect.top, storedrect.right - storedrect.left,
                    storedrect.bottom - storedrect.top, TRUE);
+    sessionplace = false;
     RECT client;
     GetClientRect(host, &client);
     int bar = childmenuheight();

@@ -25,6 +25,9 @@ void UnregisterMemClass();
 HWND CreateMemWindow(int kind, int bytesperline, bool ascii, int itemsize, int base, uint32_t start,
                      const char* title, bool realtime);
 void CloseMemWindows();
+// In free tiling the next window made is put at this rectangle of the MDI
+// client (a session's), left, top, right, bottom.
+void PlaceNextMemWindow(const RECT& rect);
 
 // The last configuration chosen in the dialogs, for the next window.
 void InitMemAddresses();

@@ -16,6 +16,8 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/print_text.h"
+#include "debugger/frame/path_editor.h"
+#include "debugger/frame/search_dialog.h"
 #include "debugger/frame/settings_forms.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -41,8 +43,6 @@ namespace vy {
 enum : uint32_t {
     VWM_CENTERLINE = 1025,
     VWM_MARKLINE = 1033,
-    VWM_GETPLAINLINE = 1044,
-    VWM_GETLINECOUNT = 1045,
 };
 
 constexpr int SOURCEID = 1100;
@@ -137,7 +137,8 @@ static const Event* eventon(const SourceRecord& r, FileRec* file, int32_t line) 
     return nullptr;
 }
 
-static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, int32_t n, std::string_view line) {
+static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, int32_t n, std::string_view line,
+                                          const SearchState* search) {
     std::vector<PaintCell> cells;
     auto put = [&](std::string_view text, COLORREF fg, COLORREF bg) {
         for (char c : text) cells.push_back({c, fg, bg});
@@ -209,6 +210,8 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
         highlight(columns ? r.pccol - 1 : 0, columns ? r.pcendcol : width, FrameColour(411));
     }
     if (marked) highlight(r.markstart, r.markend > r.markstart ? r.markend : width, BLACK);
+    if (search && search->column >= 0 && static_cast<int32_t>(search->line) == n)
+        highlight(search->column, static_cast<int32_t>(search->endcolumn), FrameColour("Search"));
     return cells;
 }
 
@@ -240,7 +243,7 @@ static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) 
         std::size_t next;
         std::string_view line = linefrom(text, at, next);
         int y = row * r.lineheight;
-        std::vector<PaintCell> cells = linecellsof(r, file, r.topline + row + 1, line);
+        std::vector<PaintCell> cells = linecellsof(r, file, r.topline + row + 1, line, GetSearchState(window));
         int x = 0;
         for (std::size_t i = static_cast<std::size_t>(std::max(r.firstcolumn, 0)); i < cells.size();) {
             std::size_t j = i;
@@ -466,6 +469,7 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
         if (r && r->mode == SW_CURRENT) return 0;
         break;
     case WM_NCDESTROY:
+        CloseSearchDialog(SearchDialogOf(window));   // the search dialog goes with its window
         if (window == hwndCurSource) {
             hwndCurSource = nullptr;
             shownfile.clear();
@@ -545,6 +549,7 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id >= 10010 && id <= 10014) gutteritems(window, id);
+        else if (id >= 127 && id <= 129) SearchCommand(window, id);
         else if (id == 121 && r && issourcekind(r->mode)) PrintSource(window);
         else if (r && r->mode == SW_EVENTS && id == 118) SaveEvents(window);
         else if (r && r->mode == SW_EVENTS && id == 121) PrintEvents(window);
@@ -720,8 +725,7 @@ bool LoadSourceText(const char* name, bool ask, TextBuf& buf, uint16_t& kind) {
             return false;
         }
         if (!ErrorYesNo({"Can't Open ", name, "\n Would you like to change the PATH ??"})) return false;
-        // The path editor comes with the frame's second part.
-        dberror({"Path editor: not built into this debugger yet"});
+        EditPathText(SourcePath);   // and the search starts again
     }
     BeginWait();
     kind = srctype(name);

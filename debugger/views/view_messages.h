@@ -20,6 +20,8 @@ enum : uint32_t {
     VWM_RELAYOUT = 1038,        // visible lines and columns and the scroll ranges again
     VWM_CHAR = 1040,            // a typed character forwarded by the frame
     VWM_PUTLINE = 1042,         // wParam line from 1, lParam LinePut: bytes over the line's start
+    VWM_GETPLAINLINE = 1044,    // source-class views: VWM_GETLINETABS without colour codes
+    VWM_GETLINECOUNT = 1045,    // source-class views: the number of lines
 };
 
 // The buffer of VWM_GETLINE and VWM_GETLINETABS carries its capacity as

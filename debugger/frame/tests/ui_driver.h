@@ -45,7 +45,8 @@ public:
     std::vector<HWND> allwindows() const;
     // The first top-level window of the class, waiting up to `ms`.
     HWND waittoplevel(const std::string& classname, DWORD ms) const;
-    // The message boxes and dialogs it shows (class "#32770").
+    // The message boxes and dialogs it shows (class "#32770"), but for the
+    // load progress boxes, which the loader closes itself.
     std::vector<WindowInfo> dialogs() const;
 
 private:
@@ -66,6 +67,9 @@ std::string boxmessage(HWND box);
 void answer(HWND dialog);
 void answerfilewith(const std::string& path);
 bool isfiledialog(HWND dialog);
+// A load progress box ("Building Debug Data", "File Load"): its Cancel
+// would stop the load, so nobody answers it.
+bool isprogressbox(HWND dialog);
 
 // Sends a message from a helper thread and, until it returns (at most
 // `ms`), answers every box and dialog the program opens; returns what was

@@ -30,6 +30,12 @@ namespace {
 
 using namespace uidriver;
 
+std::string readinisetting(const std::string& file, const char* section, const char* key) {
+    char text[1024] = "";
+    GetPrivateProfileStringA(section, key, "(none)", text, sizeof text, file.c_str());
+    return text;
+}
+
 class Vyrdbg : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -456,6 +462,74 @@ TEST_F(Vyrdbg, ControlAndShiftOnALineNumberOfTheCurrentSource) {
     EXPECT_EQ(log.find("break"), std::string::npos) << log;
 }
 
+// A session saved in one run and started with "-s" in the next: the
+// program, the path, the user events and the monitors come back, and the
+// command window stands where it stood in free tiling.
+TEST_F(Vyrdbg, ASessionSavedInOneRunComesBackInTheNext) {
+    vy::progbuild::Built built = vy::progbuild::build(vy::viewprogram());
+    writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
+    std::string ssn = work + "\\run.ssn";
+    RECT before{};
+    {
+        Program program;
+        HWND edit = nullptr;
+        HWND frame = startloaded(program, edit);
+        ASSERT_NE(frame, nullptr);
+        sendanswering(program, frame, WM_COMMAND, 193, 0);   // free tiling
+        HWND host = GetParent(GetParent(edit));
+        while (host && classof(GetParent(host)) != "MDIClient") host = GetParent(host);
+        ASSERT_NE(host, nullptr);
+        MoveWindow(host, 20, 30, 420, 200, TRUE);
+        GetWindowRect(host, &before);
+        EXPECT_TRUE(type(program, edit, "path \"" + work + "\"\rbreak /C:3 main() {x 1}\rwatch @0x8002\r"
+                                        "monit 1+2\rsession /s " + ssn + "\r"));
+        exit(program, frame);
+    }
+    EXPECT_EQ(readinisetting(ssn, "Events", "1").substr(0, 18), "break /C:3 main():");
+    EXPECT_EQ(readinisetting(ssn, "Monitors", "1"), "monit 1+2");
+    EXPECT_EQ(readinisetting(ssn, "Options", "Tile"), "FREE");
+
+    WritePrivateProfileStringA("OPTIONS", "STARTFILE", nullptr, settingsfile().c_str());
+    setsetting("Options", "Tile", "Cascade");
+    Program program;
+    HWND frame = start(program, "-s " + ssn);
+    ASSERT_NE(frame, nullptr);
+    // The session loads the program before it sets the path: the question
+    // for the source file is answered. The prompt comes once the whole
+    // session is read.
+    HWND edit = nullptr;
+    std::set<HWND> seen;
+    ASSERT_TRUE(waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (seen.insert(d.window).second) answer(d.window);
+            edit = findchild(frame, "WINCMD");
+            std::string text = edit ? lf(textof(edit)) : "";
+            return text.find("entry point at") != std::string::npos && endsin(text, "Vyr>");
+        },
+        20000));
+    std::string again = work + "\\again.ssn";
+    EXPECT_TRUE(type(program, edit, "path\rsession /s " + again + "\r"));
+    std::string shown = lf(textof(edit));
+    EXPECT_NE(shown.find("\"" + work + "\""), std::string::npos) << "the path came back: " << shown;
+    // What the restored debugger holds, written again the same way.
+    for (const char* key : {"1", "2"}) EXPECT_EQ(readinisetting(again, "Events", key), readinisetting(ssn, "Events", key));
+    EXPECT_EQ(readinisetting(again, "Events", "2"), "watch @0x8002");
+    EXPECT_EQ(readinisetting(again, "Monitors", "1"), "monit 1+2");
+    EXPECT_EQ(readinisetting(again, "Load", "File"), readinisetting(ssn, "Load", "File"));
+    HWND host = GetParent(GetParent(edit));
+    while (host && classof(GetParent(host)) != "MDIClient") host = GetParent(host);
+    ASSERT_NE(host, nullptr);
+    RECT after{};
+    GetWindowRect(host, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_TRUE(screenshot(frame, artefacts + "\\session_restored.png")) << "no picture taken";
+    exit(program, frame);
+}
+
 // The work window of the first PERFHOST of this title, or null.
 static HWND perfwindow(const Program& program, const std::string& title) {
     for (HWND w : program.allwindows())
@@ -771,6 +845,7 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
     for (UINT id : ids) {
         // The help files (none here) and Exit are left out.
         if ((id >= 13001 && id <= 13003) || id == 117) continue;
+        DWORD began = GetTickCount();
         // Go, with nothing loaded, runs on through the commands after it
         // (they meet a running target): its send is not waited out for the
         // twenty seconds a command may take, only for the box it might open.
@@ -778,7 +853,7 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
         std::vector<WindowInfo> answered = sendanswering(program, frame, WM_COMMAND, id, 0, bound);
         ASSERT_TRUE(program.running()) << "command " << id << " ended the debugger";
         EXPECT_LE(answered.size(), id == 208 ? 2u : 1u) << "command " << id;   // 208 runs two commands
-        log << id;
+        log << id << " (" << GetTickCount() - began << " ms)";
         for (const WindowInfo& a : answered) log << "  [" << a.title << "] " << a.message;
         log << "\n";
         answers[id] = answered;

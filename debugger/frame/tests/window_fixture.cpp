@@ -38,15 +38,25 @@ public:
     }
 
 private:
+    // The title as the window holds it, read without a message to its
+    // thread (which may be busy in the test).
+    static std::string storedtitle(HWND w) {
+        wchar_t text[256];
+        int n = InternalGetWindowText(w, text, 256);
+        std::string title;
+        for (int i = 0; i < n; ++i) title += static_cast<char>(text[i]);
+        return title;
+    }
     void watch() {
         std::vector<HWND> seen;
         while (!done) {
             for (HWND w : self.toplevel()) {
-                if (uidriver::classof(w) != "#32770" || std::find(seen.begin(), seen.end(), w) != seen.end())
+                if (uidriver::classof(w) != "#32770" || std::find(seen.begin(), seen.end(), w) != seen.end() ||
+                    uidriver::isprogressbox(w))
                     continue;
                 {
                     std::lock_guard<std::mutex> lock(mutex);
-                    if (!driven.empty() && uidriver::textof(w) == driven) continue;
+                    if (!driven.empty() && storedtitle(w) == driven) continue;
                 }
                 // The box is read once its texts are there.
                 uidriver::waituntil([&] { return !uidriver::boxmessage(w).empty(); }, 2000);
@@ -177,6 +187,8 @@ bool WindowTest::waitfor(const std::function<bool()>& condition, DWORD ms) {
 }
 
 std::vector<WindowInfo> WindowTest::answered() { return boxes.take(); }
+
+void WindowTest::leave(const std::string& title) { boxes.leave(title); }
 
 bool WindowTest::dialog(const std::string& title, const std::function<void()>& open,
                         const std::function<void(HWND)>& drive) {

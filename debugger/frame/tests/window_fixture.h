@@ -57,6 +57,10 @@ public:
     static bool dialog(const std::string& title, const std::function<void()>& open,
                        const std::function<void(HWND)>& drive);
 
+    // A dialog of this title (a modeless one the test works on its own
+    // thread) is left alone by the box watcher; "" gives it back.
+    static void leave(const std::string& title);
+
     // Handles every queued message as the message loop would.
     static void pump();
     // Waits up to `ms` for the condition, handling messages meanwhile.

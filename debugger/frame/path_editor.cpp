@@ -1,0 +1,165 @@
+// The path editor's hook on the platform's old-style open dialog: the list
+// of path entries (1126), the current directory's files (1120) and the
+// buttons that change the list. Joining and cutting the path text is
+// path_list.h's.
+#include "debugger/frame/path_editor.h"
+
+#include <commdlg.h>
+
+#include <string>
+#include <vector>
+
+#include "debugger/engine/channels.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/frame.h"
+#include "debugger/frame/path_list.h"
+
+namespace vy {
+
+enum : int {
+    PE_PATHLIST = 1126, PE_APPEND = 1028, PE_BEFORE = 1026, PE_AFTER = 1027, PE_REMOVE = 1030,
+    PE_FILES = 1120, PE_CURDIR = 1088, PE_NAME = 1158, PE_DIRS = 1121,
+};
+
+static std::string currentdirectory() {
+    char dir[512];
+    DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
+    return n > 0 && n < sizeof dir ? std::string(dir, n) : std::string();
+}
+
+bool ListHasString(HWND dialog, int control, const char* text) {
+    return SendDlgItemMessageA(dialog, control, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(text)) != LB_ERR;
+}
+
+static void fillfiles(HWND dialog, const std::string& directory) {
+    std::string pattern = directory;
+    if (!pattern.empty() && pattern.back() != '\\') pattern += '\\';
+    pattern += "*.*";
+    std::vector<char> spec(pattern.begin(), pattern.end());
+    spec.push_back('\0');
+    spec.resize(spec.size() + MAX_PATH);
+    SendDlgItemMessageA(dialog, PE_FILES, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(dialog, PE_FILES, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(spec.data()));
+}
+
+// Inserts the current directory at `at` (-1: at the end) unless listed.
+static void adddirectory(HWND dialog, int at) {
+    std::string dir = currentdirectory();
+    if (dir.empty() || ListHasString(dialog, PE_PATHLIST, dir.c_str())) {
+        MessageBeep(static_cast<UINT>(-1));
+        ++errorbeeps;
+        return;
+    }
+    SendDlgItemMessageA(dialog, PE_PATHLIST, LB_INSERTSTRING, static_cast<WPARAM>(at),
+                        reinterpret_cast<LPARAM>(dir.c_str()));
+}
+
+static void enableadds(HWND dialog, bool on) {
+    EnableWindow(GetDlgItem(dialog, PE_BEFORE), on);
+    EnableWindow(GetDlgItem(dialog, PE_AFTER), on);
+}
+
+namespace {
+// What the dialog edits: the path text, and whether OK ended it.
+struct PathEdit {
+    std::string path;
+    bool ok = false;
+};
+}  // namespace
+
+UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* edit = reinterpret_cast<PathEdit*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG: {
+        auto* ofn = reinterpret_cast<OPENFILENAMEA*>(lparam);
+        edit = reinterpret_cast<PathEdit*>(ofn->lCustData);
+        SetWindowLongPtrA(dialog, DWLP_USER, static_cast<LONG_PTR>(ofn->lCustData));
+        fillfiles(dialog, currentdirectory());
+        if (edit) setlistlines(dialog, PE_PATHLIST, splitpathlist(edit->path));
+        return TRUE;
+    }
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC: return static_cast<UINT_PTR>(DialogGrey(reinterpret_cast<HDC>(wparam)));
+    case WM_COMMAND: {
+        int id = LOWORD(wparam), code = HIWORD(wparam);
+        HWND list = GetDlgItem(dialog, PE_PATHLIST);
+        int selected = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+        switch (id) {
+        case PE_APPEND: adddirectory(dialog, -1); return TRUE;
+        case PE_BEFORE:
+        case PE_AFTER:
+            if (selected != LB_ERR) adddirectory(dialog, id == PE_BEFORE ? selected : selected + 1);
+            return TRUE;
+        case PE_REMOVE:
+            if (selected != LB_ERR) SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+            enableadds(dialog, false);
+            return TRUE;
+        case PE_PATHLIST:
+            if (code == LBN_SELCHANGE) enableadds(dialog, true);
+            return FALSE;
+        case PE_FILES:
+            return code == LBN_DBLCLK;   // swallowed
+        case PE_NAME:
+            if (code == EN_CHANGE && GetFocus() == GetDlgItem(dialog, PE_NAME)) fillfiles(dialog, currentdirectory());
+            return FALSE;
+        case IDOK:
+            if (edit) {
+                edit->path = joinpathlist(listlines(dialog, PE_PATHLIST));
+                edit->ok = true;
+            }
+            EndDialog(dialog, 1);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        // The dialog moved to another directory: the file list follows.
+        if (id == PE_DIRS && code == LBN_DBLCLK) PostMessageA(dialog, WM_USER + 1, 0, 0);
+        return FALSE;
+    }
+    case WM_USER + 1: {
+        std::string dir = currentdirectory();
+        setfield(dialog, PE_NAME, dir);
+        fillfiles(dialog, dir);
+        return TRUE;
+    }
+    }
+    return FALSE;
+}
+
+bool EditPathText(std::string& path) {
+    std::string before = currentdirectory();
+    char name[MAX_PATH] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwndFrame;
+    ofn.hInstance = hinst;
+    ofn.lpstrFilter = "All Files(*.*)\0*.*\0";
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = sizeof name;
+    ofn.lpstrTitle = "Path Editor";
+    ofn.lpstrInitialDir = before.empty() ? nullptr : before.c_str();
+    ofn.Flags = OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+    ofn.lpTemplateName = "PATHEDIT";
+    ofn.lpfnHook = PathEditHook;
+    PathEdit edit{path};
+    ofn.lCustData = reinterpret_cast<LPARAM>(&edit);
+    // The hook ends the dialog itself, which the dialog reports as no file
+    // chosen: the answer is the hook's.
+    GetOpenFileNameA(&ofn);
+    if (!before.empty()) SetCurrentDirectoryA(before.c_str());
+    if (!edit.ok) return false;
+    path = edit.path;
+    return true;
+}
+
+bool EditPath() {
+    if (!EditPathText(SourcePath)) return false;
+    readsrcline(nullptr, 0);
+    SourcePathChanged();
+    return true;
+}
+
+}  // namespace vy

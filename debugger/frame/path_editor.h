@@ -1,0 +1,23 @@
+// The source search-path editor: the old-style open dialog with the path
+// list PATHEDIT beside it. The user walks the directories and appends or
+// inserts the current one into the list, or removes entries; OK makes the
+// list the search path.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace vy {
+
+// Edits `path` in the dialog: true after OK (the path then holds the
+// list's entries joined by '|'), false after Cancel (unchanged).
+bool EditPathText(std::string& path);
+// The frame's path editor (menu 440, and the question after a source file
+// that was not found): after OK the source windows without text load and
+// the PC's line is shown again.
+bool EditPath();
+
+UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+bool ListHasString(HWND dialog, int control, const char* text);
+
+}  // namespace vy

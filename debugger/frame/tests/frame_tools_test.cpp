@@ -1,0 +1,280 @@
+// The frame's tools in the debugger's own process: the text search of a
+// source window through its menu items and dialog, the source path
+// editor on the platform's open dialog, and the application tree.
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "debugger/engine/channels.h"
+#include "debugger/engine/commands.h"
+#include "debugger/frame/app_tree.h"
+#include "debugger/frame/frame.h"
+#include "debugger/frame/path_editor.h"
+#include "debugger/frame/search_dialog.h"
+#include "debugger/views/source_window.h"
+#include "debugger/views/view_calls.h"
+#include "debugger/views/view_messages.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+class FrameTools : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        loadviewprogram("tools.o");
+        uidriver::writefile(work() + "\\main.c", "int total;\nint x = 1; int xx = x + x;\n\nint main(void)\n{\n}\n");
+        uidriver::writefile(work() + "\\util.c", "int add(int a, int b)\n{\n    return a + b;\n}\n");
+        docmd(("path \"" + work() + "\"").c_str(), 1);
+        answered();
+    }
+    static void TearDownTestSuite() { SourcePath.clear(); }
+    void TearDown() override {
+        ShowAppTree(0);
+        CloseSourceWindows(false);
+        pump();
+        answered();
+    }
+    static HWND mdiclient() {
+        HWND w = GetWindow(frame(), GW_CHILD);
+        while (w && uidriver::classof(w) != "MDIClient") w = GetWindow(w, GW_HWNDNEXT);
+        return w;
+    }
+    static HWND browser(const std::string& title) {
+        HWND host = FindWindowExA(mdiclient(), nullptr, "VYRHOST", title.c_str());
+        return host ? uidriver::findchild(host, "VYRWIN") : nullptr;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Text search
+
+TEST_F(FrameTools, SearchFindsEachMatchOnALineAndCancelStartsOver) {
+    OpenSourceFile("main.c", 0);
+    pump();
+    HWND source = browser("Browser: main.c");
+    ASSERT_NE(source, nullptr);
+
+    leave("Search");
+    send(source, WM_COMMAND, 127);
+    HWND dialog = SearchDialogOf(source);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<WindowInfo> boxes;
+    send(source, WM_COMMAND, 128, 0, &boxes);
+    EXPECT_TRUE(said(boxes, "NO defined String ")) << "Find Next before any text";
+    ASSERT_GE(SendMessageA(source, VWM_GETLINECOUNT, 0, 0), 2);
+    char line[64] = {};
+    *reinterpret_cast<uint16_t*>(line) = sizeof line - 1;
+    SendMessageA(source, VWM_GETPLAINLINE, 2, reinterpret_cast<LPARAM>(line));
+    ASSERT_STREQ(line, "int x = 1; int xx = x + x;");
+    EXPECT_EQ(uidriver::textof(dialog), "Search");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 101))) << "nothing to find yet";
+    send(dialog, WM_COMMAND, 102);   // Up, on a fresh state
+    SetDlgItemTextA(dialog, 105, "x");
+    send(dialog, WM_COMMAND, MAKEWPARAM(105, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 105)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 101)));
+    boxes.clear();
+    send(dialog, WM_COMMAND, 101, 0, &boxes);
+    EXPECT_TRUE(said(boxes, " MATCH NOT FOUND "));
+
+    send(dialog, WM_COMMAND, 103);   // Down
+    std::vector<int32_t> columns;
+    for (int i = 0; i < 3; ++i) {
+        send(dialog, WM_COMMAND, 101);
+        const SearchState* s = GetSearchState(source);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->line, 2u);
+        columns.push_back(s->column);
+    }
+    EXPECT_EQ(columns, (std::vector<int32_t>{4, 15, 16})) << "each match of the line in turn";
+    Picture::onscreen(GetParent(source), true).save(work() + "\\search_match.png");
+    Picture::onscreen(dialog, true).save(work() + "\\search_dialog.png");
+
+    // Up from the match at column 16 ("xx"): column 15, one before.
+    send(dialog, WM_COMMAND, 102);
+    send(dialog, WM_COMMAND, 101);
+    EXPECT_EQ(GetSearchState(source)->column, 15);
+
+    // An empty edit beeps and keeps the text.
+    uint32_t beeps = errorbeeps;
+    SetDlgItemTextA(dialog, 105, "");
+    send(dialog, WM_COMMAND, MAKEWPARAM(105, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 105)));
+    send(dialog, WM_COMMAND, 101);
+    EXPECT_GT(errorbeeps, beeps);
+    EXPECT_EQ(GetSearchState(source)->text, "x");
+
+    // Cancel of the window's menu: no match, the next search from line 1.
+    send(source, WM_COMMAND, 129);
+    EXPECT_EQ(GetSearchState(source)->column, -1);
+    send(dialog, WM_COMMAND, 103);
+    send(source, WM_COMMAND, 128);
+    EXPECT_EQ(GetSearchState(source)->line, 2u);
+    EXPECT_EQ(GetSearchState(source)->column, 4);
+
+    send(dialog, WM_COMMAND, 100);   // the dialog's Cancel closes it
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(SearchDialogOf(source), nullptr);
+
+    // Find opens it again; it goes with the window, and the state stays.
+    send(source, WM_COMMAND, 127);
+    dialog = SearchDialogOf(source);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(uidriver::textof(GetDlgItem(dialog, 105)), "x");
+    CloseSourceWindows(false);
+    pump();
+    leave("");
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
+// ---------------------------------------------------------------------------
+// Path editor
+
+TEST_F(FrameTools, ThePathEditorListsRemovesAppendsAndStoresTheEntries) {
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    std::string path = std::string("c:\\a|") + current + "|c:\\c";
+    std::vector<std::string> shown;
+    uint32_t beeps = errorbeeps;
+    bool ok = false;
+    ASSERT_TRUE(dialog("Path Editor", [&] { ok = EditPathText(path); },
+                       [&](HWND d) {
+                           HWND list = GetDlgItem(d, 1126);
+                           for (int i = 0, n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); i < n; ++i) {
+                               char text[MAX_PATH] = "";
+                               SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+                               shown.push_back(text);
+                           }
+                           Picture::onscreen(d, true).save(work() + "\\path_editor.png");
+                           SendMessageA(d, WM_COMMAND, 1028, 0);   // Append: already listed
+                           SendMessageA(list, LB_SETCURSEL, 1, 0);
+                           SendMessageA(d, WM_COMMAND, 1030, 0);   // Remove the middle one
+                           SendMessageA(d, WM_COMMAND, IDOK, 0);
+                       }))
+        << "the path editor did not open";
+    EXPECT_EQ(shown, (std::vector<std::string>{"c:\\a", current, "c:\\c"}));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(path, "c:\\a|c:\\c");
+    EXPECT_GT(errorbeeps, beeps) << "appending a listed directory beeps";
+
+    // OK with an empty list stores an empty path; Cancel keeps the old one.
+    path = "c:\\only";
+    ASSERT_TRUE(dialog("Path Editor", [&] { ok = EditPathText(path); },
+                       [&](HWND d) {
+                           SendDlgItemMessageA(d, 1126, LB_SETCURSEL, 0, 0);
+                           SendMessageA(d, WM_COMMAND, 1030, 0);
+                           SendMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(path, "");
+    path = "c:\\kept";
+    ASSERT_TRUE(dialog("Path Editor", [&] { ok = EditPathText(path); },
+                       [&](HWND d) {
+                           SendDlgItemMessageA(d, 1126, LB_SETCURSEL, 0, 0);
+                           SendMessageA(d, WM_COMMAND, 1030, 0);
+                           SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(path, "c:\\kept");
+}
+
+TEST_F(FrameTools, AfterThePathEditorTheSourceWindowsLoadAgain) {
+    std::string saved = SourcePath;
+    SourcePath = "c:\\nowhere";
+    FreeCurSourceText();
+    std::string folder = work();
+    ASSERT_TRUE(dialog("Path Editor", [] { SendMessageA(frame(), WM_COMMAND, 440, 0); },
+                       [&](HWND d) {
+                           HWND list = GetDlgItem(d, 1126);
+                           SendMessageA(list, LB_RESETCONTENT, 0, 0);
+                           SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+                           SendMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_EQ(SourcePath, folder);
+    EXPECT_TRUE(answered().empty());
+    OpenSourceFile("util.c", 0);
+    pump();
+    EXPECT_NE(browser("Browser: util.c"), nullptr) << "found along the edited path";
+    EXPECT_TRUE(answered().empty());
+    SourcePath = saved;
+}
+
+// ---------------------------------------------------------------------------
+// Application tree
+
+// The items under a parent (null: the roots) with their texts.
+static std::vector<std::pair<HTREEITEM, std::string>> items(HWND tree, HTREEITEM parent) {
+    std::vector<std::pair<HTREEITEM, std::string>> found;
+    auto item = reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, parent ? TVGN_CHILD : TVGN_ROOT, reinterpret_cast<LPARAM>(parent)));
+    for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        char text[1024] = "";
+        TVITEMA tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = text;
+        tv.cchTextMax = sizeof text;
+        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+        found.emplace_back(item, text);
+    }
+    return found;
+}
+
+static std::vector<std::string> children(HWND tree, HTREEITEM parent) {
+    std::vector<std::string> texts;
+    for (const auto& [item, text] : items(tree, parent)) texts.push_back(text);
+    return texts;
+}
+
+static HTREEITEM itemnamed(HWND tree, HTREEITEM parent, const std::string& part) {
+    for (const auto& [item, text] : items(tree, parent))
+        if (text.find(part) != std::string::npos) return item;
+    return nullptr;
+}
+
+TEST_F(FrameTools, TheTreeShowsFilesWithTheirBooksAndARightClickOpensTheSource) {
+    command(626);
+    HWND host = AppTreeHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(uidriver::textof(host), "Application Tree");
+    HWND tree = GetDlgItem(host, 1000);
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::string> files = children(tree, nullptr);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"main.c", "old.c", "util.c"})) << "the first old.c is not unique";
+    HTREEITEM main = itemnamed(tree, nullptr, "main.c");
+    EXPECT_EQ(children(tree, main), std::vector<std::string>{"Functions"});
+    HTREEITEM functions = itemnamed(tree, main, "Functions");
+    std::vector<std::string> names = children(tree, functions);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].substr(0, 3), "at ");
+    EXPECT_NE(names[0].find("main("), std::string::npos) << names[0];
+
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(main));
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(functions));
+    pump();
+    Picture::onscreen(host, true).save(work() + "\\application_tree.png");
+
+    // A right click on the function "main" opens its file.
+    HTREEITEM function = itemnamed(tree, functions, "main(");
+    RECT r{};
+    *reinterpret_cast<HTREEITEM*>(&r) = function;
+    ASSERT_TRUE(SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+    send(tree, WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 2, (r.top + r.bottom) / 2));
+    NMHDR click{tree, 1000, static_cast<UINT>(NM_RCLICK)};
+    send(host, WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&click));
+    EXPECT_NE(browser("Browser: main.c"), nullptr);
+
+    // Shown again: the same window; a load closes it.
+    command(626);
+    EXPECT_EQ(AppTreeHost(), host);
+    loadviewprogram("tools.o");
+    answered();
+    EXPECT_EQ(AppTreeHost(), nullptr);
+    EXPECT_FALSE(IsWindow(host));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The load dialogs in the debugger's own process: loads by file name, by
+// the open dialog and by a recent item, with what they keep in the
+// settings file and show on the File menu; the progress boxes with their
+// gauge and Cancel; the segment reload.
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "debugger/engine/commands.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/frame/frame.h"
+#include "debugger/frame/load_dialogs.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/loader.h"
+#include "debugger/target/memory.h"
+#include "debugger/target/services.h"
+#include "debugger/views/source_window.h"
+#include "debugger/views/tests/two_file_program.h"
+#include "debugger/views/view_calls.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+class LoadDialogs : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        built = progbuild::build(viewprogram());
+        for (const char* name : {"prog.h11", "b.h11", "c.h11", "d.h11", "e.h11", "f.h11"})
+            uidriver::writefile(work() + "\\" + name, std::string(built.image.begin(), built.image.end()));
+    }
+    void SetUp() override {
+        WritePrivateProfileStringA("Files", nullptr, nullptr, uidriver::settingsfile().c_str());
+        WritePrivateProfileStringA("Load", nullptr, nullptr, uidriver::settingsfile().c_str());
+        RebuildRecentMenu();
+    }
+    static std::string path(const char* name) { return work() + "\\" + name; }
+    static void load(const char* name) {
+        std::string file = path(name);
+        send(frame(), WM_COMMAND, 102, reinterpret_cast<LPARAM>(file.c_str()));
+        answered();
+    }
+    static std::string setting(const char* section, const char* key) { return ReadSetting(section, key, "(none)"); }
+    static std::vector<std::string> recentitems() {
+        HMENU file = GetSubMenu(GetMenu(frame()), MENU_FILE);
+        std::vector<std::string> items;
+        for (int i = 0, n = GetMenuItemCount(file); i < n; ++i) {
+            UINT id = GetMenuItemID(file, i);
+            if (id < 180 || id > 184) continue;
+            char text[512] = "";
+            GetMenuStringA(file, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            items.push_back(text);
+        }
+        return items;
+    }
+    static progbuild::Built built;
+};
+progbuild::Built LoadDialogs::built;
+
+TEST_F(LoadDialogs, ALoadIsRememberedOnceAndTheOldestOfSixDropsOut) {
+    load("prog.h11");
+    EXPECT_EQ(setting("Load", "File"), "prog.h11");
+    EXPECT_EQ(setting("Load", "Directory"), work());
+    EXPECT_EQ(setting("Files", "1"), path("prog.h11"));
+    load("prog.h11");
+    EXPECT_EQ(setting("Files", "2"), "(none)") << "loading it again adds no second entry";
+
+    for (const char* name : {"b.h11", "c.h11", "d.h11", "e.h11", "f.h11"}) load(name);
+    EXPECT_EQ(setting("Files", "1"), path("f.h11"));
+    EXPECT_EQ(setting("Files", "5"), path("b.h11")) << "prog.h11 pushed out";
+    EXPECT_EQ(setting("Files", "6"), "(none)");
+
+    // Item 182 loads key "3".
+    send(frame(), WM_COMMAND, 182);
+    answered();
+    EXPECT_EQ(progname, path("d.h11"));
+    EXPECT_EQ(setting("Files", "1"), path("d.h11"));
+
+    // The File menu lists them once, however often it opens.
+    std::vector<std::string> items = recentitems();
+    for (int opened = 0; opened < 3; ++opened)
+        send(frame(), WM_MENUSELECT, MAKEWPARAM(MENU_FILE, MF_POPUP), reinterpret_cast<LPARAM>(GetMenu(frame())));
+    EXPECT_EQ(recentitems(), items);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0], "&1 " + path("d.h11"));
+    EXPECT_EQ(items[4], "&5 " + path("b.h11"));
+}
+
+TEST_F(LoadDialogs, TheOpenDialogLoadsTheChosenFileAndALoadClearsTheBrowsers) {
+    load("prog.h11");
+    OpenSourceFile("main.c", 0);
+    pump();
+    answered();
+    uidriver::answerfilewith(path("c.h11"));
+    send(frame(), WM_COMMAND, 101);
+    std::vector<WindowInfo> boxes = answered();
+    EXPECT_EQ(progname, path("c.h11"));
+    EXPECT_EQ(setting("Files", "1"), path("c.h11"));
+    EXPECT_EQ(setting("Load", "Index"), "1");
+    HWND client = GetParent(GetParent(hwndCurSource));
+    EXPECT_EQ(FindWindowExA(client, nullptr, "VYRHOST", "Browser: main.c"), nullptr) << "browsers closed";
+    EXPECT_NE(hwndCurSource, nullptr) << "the current-source window stays";
+}
+
+TEST_F(LoadDialogs, TheProgressBoxShowsItsGaugeAndCancelOnlySetsTheFlag) {
+    LoadProgress(1, 0);
+    HWND box = LoadProgressBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(uidriver::textof(box), "Building Debug Data");
+    ShowLoadFile("main.c");
+    ShowLoadFunction("helper");
+    EXPECT_EQ(uidriver::textof(GetDlgItem(box, 101)), "main.c");
+    EXPECT_EQ(uidriver::textof(GetDlgItem(box, 103)), "helper");
+    HWND gauge = GetDlgItem(box, 150);
+    RECT r;
+    GetClientRect(gauge, &r);
+    auto red = [&] { return Picture::onscreen(gauge).differing(r, RGB(255, 0, 0)); };
+    int area = r.right * r.bottom;
+    GaugeStep(100);
+    EXPECT_EQ(red(), area) << "a total of 0 draws no bar";
+    GaugeStart("code", 0x8000, 512);
+    GaugeStep(256);
+    int half = area - red();
+    EXPECT_NEAR(half, area / 2, r.bottom * 2);
+    Picture::onscreen(box, true).save(work() + "\\debugload.png");
+
+    LoadAbortFlag = 0;
+    send(box, WM_COMMAND, IDCANCEL);
+    EXPECT_EQ(LoadAbortFlag, 1);
+    EXPECT_EQ(LoadProgressBox(), box) << "the loader closes the box, not Cancel";
+    LoadAbortFlag = 0;
+    LoadProgress(0, 0);
+    EXPECT_EQ(LoadProgressBox(), nullptr);
+    EXPECT_FALSE(IsWindow(box));
+}
+
+TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
+    // A program large enough that its debug data take a while to build.
+    progbuild::Program big;
+    for (int f = 0; f < 60; ++f) {
+        std::vector<progbuild::Function> funcs;
+        for (int n = 0; n < 40; ++n) funcs.push_back(function("f" + std::to_string(f) + "_" + std::to_string(n)));
+        big.files.push_back(file("m" + std::to_string(f) + ".c", funcs));
+    }
+    progbuild::Built made = progbuild::build(big);
+    uidriver::writefile(path("big.h11"), std::string(made.image.begin(), made.image.end()));
+    std::atomic<bool> cancelled{false};
+    std::thread canceller([&] {
+        uidriver::waituntil([&] {
+            HWND box = FindWindowA(nullptr, "Building Debug Data");
+            if (box) PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+            return cancelled = box != nullptr;
+        }, 20000);
+    });
+    load("big.h11");
+    canceller.join();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(uidriver::textof(frame()), "Vyr");
+    EXPECT_FALSE(morefiles(filelist)) << "no debug data kept";
+    EXPECT_EQ(setting("Files", "1"), "(none)") << "an abandoned load is not remembered";
+    load("prog.h11");
+    EXPECT_TRUE(morefiles(filelist));
+    EXPECT_EQ(LoadProgressBox(), nullptr);
+}
+
+TEST_F(LoadDialogs, SegmentsAreListedAndReloadedFromTheFile) {
+    segments.clear();
+    std::vector<WindowInfo> boxes = command(146);
+    EXPECT_TRUE(said(boxes, "No Segment list available "));
+
+    load("prog.h11");
+    ASSERT_FALSE(segments.empty());
+    const SegRec code = segments[0];
+    uint8_t first = rdbyte(code.start);
+    wrbyte(code.start, static_cast<uint8_t>(first ^ 0xFF));
+    std::vector<std::string> lines;
+    bool shown = dialog("File Load", [] { SendMessageA(frame(), WM_COMMAND, 146, 0); },
+                        [&](HWND d) {
+                            HWND list = GetDlgItem(d, 300);
+                            for (int i = 0, n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); i < n; ++i) {
+                                char text[256] = "";
+                                SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+                                lines.push_back(text);
+                            }
+                            SendMessageA(d, WM_COMMAND, 304, 0);
+                            SendMessageA(d, WM_COMMAND, 305, 0);
+                        });
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(lines.size(), segments.size());
+    EXPECT_EQ(lines[0].substr(0, code.name.size() + 4), code.name + " at:");
+    EXPECT_EQ(rdbyte(code.start), first) << "the segment's bytes came back from the file";
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// Session and layout files in the debugger's own process: what `session
+// /s` writes for the frame, the events, the monitors and the memory
+// windows; a layout that closes the disassembly window and leaves the
+// program alone; windows put back where they were in free tiling; files
+// that are no session, and bad values passed over.
+#include <string>
+#include <vector>
+
+#include "debugger/engine/channels.h"
+#include "debugger/engine/commands.h"
+#include "debugger/engine/events.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/engine/monitors.h"
+#include "debugger/frame/frame.h"
+#include "debugger/frame/session_text.h"
+#include "debugger/target/loader.h"
+#include "debugger/views/command_window.h"
+#include "debugger/views/memory_window.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+using namespace vy;
+
+class Sessions : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        uidriver::writefile(work() + "\\main.c", "int main(void)\n{\n}\n");
+        uidriver::writefile(work() + "\\util.c", "int add(int a, int b)\n{\n    return a + b;\n}\n");
+        docmd(("path \"" + work() + "\"").c_str(), 1);
+        loadviewprogram("session.o");
+        answered();
+    }
+    static void TearDownTestSuite() { SourcePath.clear(); }
+    void TearDown() override {
+        clearevents();
+        clearmonitors();
+        CloseMemWindows();
+        pump();
+        answered();
+    }
+    static std::string value(const std::string& file, const char* section, const char* key) {
+        char text[1024] = "";
+        GetPrivateProfileStringA(section, key, "(none)", text, sizeof text, file.c_str());
+        return text;
+    }
+    static int memorywindows() {
+        int n = 0;
+        for (HWND w = FindWindowExA(hwndClient, nullptr, "MEMHOST", nullptr); w;
+             w = FindWindowExA(hwndClient, w, "MEMHOST", nullptr))
+            ++n;
+        return n;
+    }
+    static void ensurecommandwindow() {
+        if (!hwndCmdFrame) command(300);
+    }
+};
+
+TEST_F(Sessions, ASessionHoldsTheFrameTheUserEventsTheMonitorsAndTheMemoryWindows) {
+    ensurecommandwindow();
+    docmd("break /C:2 main() {x 1}", 1);
+    docmd("monit 1+2", 1);
+    CreateMemWindow(MEMKIND_DATA, 8, true, 2, 4, 0x100, "data:0x100", false);
+    CreateMemWindow(MEMKIND_CODE, 0, false, 0, 0, 0x8000, "code:0x8000", false);
+    std::string file = work() + "\\whole.ssn";
+    docmd(("session /s " + file).c_str(), 1);
+    pump();
+    EXPECT_TRUE(answered().empty());
+
+    WindowRect r;
+    EXPECT_TRUE(readwindowvalue(value(file, "Windows", "Vyr"), r)) << value(file, "Windows", "Vyr");
+    EXPECT_TRUE(readwindowvalue(value(file, "Windows", "Source"), r));
+    EXPECT_TRUE(readwindowvalue(value(file, "Windows", "Command"), r));
+    EXPECT_EQ(value(file, "Windows", "Stack"), "NO");
+    EXPECT_EQ(value(file, "Load", "File"), progname);
+    std::string event = value(file, "Events", "1");
+    EXPECT_EQ(event.substr(0, 18), "break /C:2 main():") << event;
+    EXPECT_EQ(event.substr(event.size() - 6), " {x 1}") << event;
+    EXPECT_EQ(value(file, "Events", "2"), "(none)");
+    EXPECT_EQ(value(file, "Monitors", "1"), "monit 1+2");
+    std::vector<std::string> data = {value(file, "Data", "1"), value(file, "Data", "2")};
+    int code = data[0][0] == 'C' ? 0 : 1;
+    EXPECT_EQ(data[code].substr(0, 7), "C,8000,");
+    EXPECT_EQ(data[1 - code].substr(0, 14), "D,100,8,1,2,4,");
+    EXPECT_EQ(ReadSetting("Session", "File", ""), std::string("whole.ssn"));
+}
+
+TEST_F(Sessions, ALayoutClosesWhatItSaysNoToAndLeavesProgramEventsAndMonitors) {
+    ensurecommandwindow();
+    docmd("break main()", 1);
+    docmd("monit 1+2", 1);
+    std::string file = work() + "\\screen.lyt";
+    if (AsmPaneShown()) command(320);
+    docmd(("layout /s " + file).c_str(), 1);
+    EXPECT_EQ(value(file, "Windows", "Disassembly"), "NO");
+    EXPECT_EQ(value(file, "Events", "1"), "(none)") << "a layout holds no events";
+    command(320);
+    ASSERT_TRUE(AsmPaneShown());
+    std::string program = progname;
+    std::vector<std::string> events = eventlines(), monits = monitlines();
+    docmd(("layout /l " + file).c_str(), 1);
+    pump();
+    EXPECT_FALSE(AsmPaneShown()) << "the layout said NO";
+    EXPECT_EQ(progname, program);
+    EXPECT_EQ(eventlines(), events);
+    EXPECT_EQ(monitlines(), monits);
+}
+
+TEST_F(Sessions, InFreeTilingWindowsComeBackWhereTheyWere) {
+    ensurecommandwindow();
+    command(TILE_FREE);
+    HWND host = GetParent(hwndCmdFrame);
+    MoveWindow(host, 30, 40, 300, 120, TRUE);
+    RECT before;
+    GetWindowRect(host, &before);
+    CreateMemWindow(MEMKIND_DATA, 8, true, 1, 4, 0x200, "data:0x200", false);
+    HWND memory = FindWindowExA(hwndClient, nullptr, "MEMHOST", nullptr);
+    ASSERT_NE(memory, nullptr);
+    MoveWindow(memory, 50, 60, 260, 100, TRUE);
+    RECT memorybefore;
+    GetWindowRect(memory, &memorybefore);
+    std::string file = work() + "\\free.ssn";
+    docmd(("session /s " + file).c_str(), 1);
+    MoveWindow(host, 0, 0, 200, 100, TRUE);
+    docmd(("session /l " + file).c_str(), 1);
+    pump();
+    for (const WindowInfo& b : answered()) ADD_FAILURE() << b.title << ": " << b.message;
+    RECT after;
+    GetWindowRect(GetParent(hwndCmdFrame), &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    memory = FindWindowExA(hwndClient, nullptr, "MEMHOST", nullptr);
+    ASSERT_NE(memory, nullptr);
+    RECT memoryafter;
+    GetWindowRect(memory, &memoryafter);
+    EXPECT_EQ(memoryafter.left, memorybefore.left);
+    EXPECT_EQ(memoryafter.bottom, memorybefore.bottom);
+    command(TILE_CASCADE);
+}
+
+TEST_F(Sessions, AFileWithoutVyrIsNoSessionAndBadValuesArePassedOver) {
+    std::string none = work() + "\\none.ssn";
+    uidriver::writefile(none, "[Windows]\r\nSource=YES,1,2,3,4\r\n");
+    docmd(("session /l " + none).c_str(), 1);
+    pump();
+    EXPECT_TRUE(said(answered(), "File: " + none + " Not a Session file"));
+
+    std::string bad = work() + "\\bad.ssn";
+    uidriver::writefile(bad, "[Windows]\r\nVyr=garbage\r\nSource=Y\r\nDisassembly=YES,x\r\n"
+                             "[Data]\r\n1=D,100,8,0,3,1,0,0,0,0\r\n2=D,100,8,0,1,7,0,0,0,0\r\n"
+                             "3=D,100,0,0,1,1,0,0,0,0\r\n4=C,8000,0,300,0,100\r\n"
+                             "[Events]\r\n1=break @0x8002\r\n");
+    docmd(("session /l " + bad).c_str(), 1);
+    pump();
+    answered();
+    EXPECT_EQ(memorywindows(), 1) << "only the code window's line reads";
+    EXPECT_EQ(eventlines(), std::vector<std::string>{"break @0x8002\n"});
+    EXPECT_FALSE(AsmPaneShown());
+}
+
+TEST_F(Sessions, TheSaveDialogAddsTheExtensionAndRemembersTheFile) {
+    uidriver::answerfilewith(work() + "\\named");
+    command(132);
+    EXPECT_NE(GetFileAttributesA((work() + "\\named.ssn").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ReadSetting("Session", "File", ""), std::string("named.ssn"));
+    EXPECT_EQ(ReadSetting("Session", "Directory", ""), work());
+    uidriver::answerfilewith(work() + "\\named");
+    command(134);
+    EXPECT_NE(GetFileAttributesA((work() + "\\named.lyt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
