@@ -83,23 +83,27 @@ static LRESULT CALLBACK HostWndProc(HWND host, UINT message, WPARAM wparam, LPAR
     return DefMDIChildProcA(host, message, wparam, lparam);
 }
 
-HWND CreateHostedView(const char* hostclass, const char* title, DWORD hoststyle, const WindowRect* rect, HMENU menu,
-                      const char* workclass, DWORD workstyle, int id, HWND& work) {
-    work = nullptr;
+HWND CreateMdiChild(const char* classname, const char* title, DWORD style, const RECT* place) {
     if (!hwndClient) return nullptr;
     MDICREATESTRUCTA mc{};
-    mc.szClass = hostclass;
+    mc.szClass = classname;
     mc.szTitle = title;
     mc.hOwner = hinst;
     mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
-    if (rect) {
-        mc.x = rect->left;
-        mc.y = rect->top;
-        mc.cx = rectspan(rect->left, rect->right);
-        mc.cy = rectspan(rect->top, rect->bottom);
+    if (place) {
+        mc.x = place->left, mc.y = place->top;
+        mc.cx = rectspan(place->left, place->right), mc.cy = rectspan(place->top, place->bottom);
     }
-    mc.style = hoststyle;
-    auto host = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+    mc.style = style;
+    return reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+}
+
+HWND CreateHostedView(const char* hostclass, const char* title, DWORD hoststyle, const WindowRect* rect, HMENU menu,
+                      const char* workclass, DWORD workstyle, int id, HWND& work) {
+    work = nullptr;
+    RECT place{};
+    if (rect) place = {rect->left, rect->top, rect->right, rect->bottom};
+    HWND host = CreateMdiChild(hostclass, title, hoststyle, rect ? &place : nullptr);
     if (!host) return nullptr;
     RECT client;
     GetClientRect(host, &client);

@@ -29,6 +29,10 @@ void UnregisterHostClasses();
 bool RegisterChildMenuClass();
 void UnregisterChildMenuClass();
 
+// An MDI child of the frame's client at its default place, or at `place`
+// (client coordinates); null when it cannot be made.
+HWND CreateMdiChild(const char* classname, const char* title, DWORD style, const RECT* place = nullptr);
+
 // Makes a view: the MDI child of the host class titled `title` with the
 // style (at `rect`, in MDI-client coordinates, when one is given, else at
 // the default place), the bar of `menu` on top and the work window of

@@ -33,16 +33,19 @@ static HWND mdichild(HWND window) {
 static HWND sourcehost() { return mdichild(hwndCurSource); }
 static HWND asmhost() { return AsmPaneShown() ? mdichild(FindWindowExA(hwndClient, nullptr, "ASMHOST", nullptr)) : nullptr; }
 static HWND commandhost() { return mdichild(hwndCmdFrame); }
-static HWND none() { return nullptr; }
+static HWND hostofclass(const char* name) { return hwndClient ? FindWindowExA(hwndClient, nullptr, name, nullptr) : nullptr; }
+static HWND stackhost() { return hostofclass("STACKHOST"); }
+static HWND monitorshost() { return hostofclass("MONHOST"); }
+static HWND registerhost() { return hostofclass("REGHOST"); }
 
 // The host of each row of sessionwindows while it is open.
 static HWND (*const hosts[SESSIONWINDOWS])() = {
     sourcehost,    // Source
     asmhost,       // Disassembly
     commandhost,   // Command
-    none,          // Stack
-    none,          // Monitors
-    none,          // Registers
+    stackhost,     // Stack
+    monitorshost,  // Monitors
+    registerhost,  // Registers
 };
 
 static WindowRect rectof(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }

@@ -471,21 +471,6 @@ bool RegisterViewClass(const char* name, WNDPROC proc, const char* icon, UINT st
     return RegisterClassA(&wc) != 0;
 }
 
-HWND CreateMdiChild(const char* classname, const char* title, DWORD style, const RECT* place) {
-    if (!hwndClient) return nullptr;
-    MDICREATESTRUCTA mc{};
-    mc.szClass = classname;
-    mc.szTitle = title;
-    mc.hOwner = hinst;
-    mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
-    if (place) {
-        mc.x = place->left, mc.y = place->top;
-        mc.cx = place->right - place->left, mc.cy = place->bottom - place->top;
-    }
-    mc.style = style;
-    return reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
-}
-
 static HWND mdicreate(const char* classname, const char* title, DWORD style) {
     return CreateMdiChild(classname, title, style, nullptr);
 }

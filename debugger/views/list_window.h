@@ -71,9 +71,6 @@ HWND OpenListWindow(const char* title, uint16_t mode, uint16_t listkind, const c
 // the arrow cursor, a white background and no class menu.
 bool RegisterViewClass(const char* name, WNDPROC proc, const char* icon, UINT style);
 
-// An MDI child of the frame's client at its default place, or at `place`
-// (client coordinates); null when it cannot be made.
-HWND CreateMdiChild(const char* classname, const char* title, DWORD style, const RECT* place = nullptr);
 // Destroys a list window made by CreateListWindow (its host too).
 void DestroyListWindow(HWND list);
 // Closes every list window (shut-down, a program load).

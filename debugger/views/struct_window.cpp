@@ -10,6 +10,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/host_windows.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/plugin_exports.h"
 #include "debugger/target/services.h"
