@@ -110,7 +110,7 @@ TEST_F(RecorderTest, LogsKeepEveryAccessWithItsStampFunctionAndLine) {
     // The load entered f at its start: its frame names the place.
     ASSERT_NE(topframe, nullptr);
     *timeptr = 7;
-    instrpc = getpc();   // the access made by the instruction at the PC
+    instrpc = 0;   // made by no line of f's code
     recrdbyte(0x0202);
     EXPECT_EQ(entries(h), std::vector<std::string>{"r@f:" + std::to_string(topframe->line)});
     // Without a frame the line at the PC does.
