@@ -11,6 +11,7 @@
 #include "debugger/frame/print_text.h"
 #include "debugger/target/plugin_exports.h"
 #include "debugger/target/services.h"
+#include "debugger/views/list_window.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -77,16 +78,7 @@ void CloseWorkWindows(const char* workclass) {
 }
 
 bool RegisterWorkClass(const char* name, WNDPROC proc, const char* icon) {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = hinst;
-    wc.hIcon = LoadIconA(hinst, icon);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = name;
-    return RegisterClassA(&wc) != 0;
+    return RegisterViewClass(name, proc, icon, CS_DBLCLKS);
 }
 
 bool WorkWindowMessage(HWND work, ViewRecord* v, WorkPainter paint, UINT message, WPARAM wparam, LPARAM lparam,

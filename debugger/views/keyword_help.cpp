@@ -6,6 +6,7 @@
 
 #include "debugger/frame/frame.h"
 #include "debugger/target/debug_tables.h"
+#include "debugger/target/decl_text.h"
 #include "debugger/views/source_files.h"
 #include "debugger/views/keyword_tables.h"
 #include "debugger/views/view_calls.h"
@@ -59,10 +60,19 @@ bool KeywordHelp(const char* word) {
 bool LibraryHelp(const char* word) { return CLibraryHelp(word, nullptr, true, 0) != 0; }
 
 // A macro of a loaded source file: with `show`, its value in the coloured
-// box, the name in the macro colour.
-void DefineHint(HWND window, const char* file, const char* word, bool show) {
+// box, the name in the macro colour. The value, or null.
+const char* DefineHint(HWND window, const char* file, const char* word, bool show) {
     const char* value = file && word ? definevalue(findfile(file), word) : nullptr;
     if (value && show) ClrMessage(owner(window), false, false, "#define ", {"\x01\x10", word, "\x01\x01 ", value});
+    return value;
+}
+
+// A typedef of the file (else of any loaded file): with `show`, its type
+// in the coloured box titled with the name.
+bool TypedefHint(HWND window, const char* file, const char* word, bool show) {
+    const LocalRec* rec = word ? findtypedef(file ? findfile(file) : nullptr, word) : nullptr;
+    if (rec && show) ClrMessage(owner(window), false, false, word, {"\x01\x01 ", typetext(rec, 0)});
+    return rec != nullptr;
 }
 
 }  // namespace vy

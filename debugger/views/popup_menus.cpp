@@ -28,6 +28,7 @@
 #include "debugger/views/list_window.h"
 #include "debugger/views/memory_edit.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/source_window.h"
 #include "debugger/views/view_calls.h"
 
 namespace vy {
@@ -115,8 +116,13 @@ static void setitem(HMENU menu, int old, const PopupItem& item) {
     EnableMenuItem(menu, static_cast<UINT>(item.id), MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
 }
 
+// A word that is no program object: the C keyword and library help, then
+// the macros and typedefs of the window's source file.
 static bool cwordhelp(HWND window, const std::string& word) {
-    return CKeywordHelp(word.c_str(), window, true, 0) || CLibraryHelp(word.c_str(), window, true, 0);
+    if (CKeywordHelp(word.c_str(), window, true, 0) || CLibraryHelp(word.c_str(), window, true, 0)) return true;
+    const SourceRecord* r = sourcerecord(window);
+    const char* file = r ? r->filename.c_str() : nullptr;
+    return DefineHint(window, file, word.c_str(), true) || TypedefHint(window, file, word.c_str(), true);
 }
 
 void CWordPopup(HWND window, int x, int y) {

@@ -66,21 +66,23 @@ const char* definevalue(const FileRec* file, std::string_view word) {
 }
 
 // The file-scope node is the last function record of the file's chain.
-static bool filetypedef(const FileRec* file, std::string_view word) {
+static const LocalRec* filetypedef(const FileRec* file, std::string_view word) {
     const FuncRec* scope = file->funcs;
     while (scope && scope->next) scope = scope->next;
-    if (!scope || !scope->locals) return false;
+    if (!scope || !scope->locals) return nullptr;
     for (const LocalRec* v = scope->locals; v->name; ++v)
-        if (v->cls == CL_TYPEDEF && word == v->name) return true;
-    return false;
+        if (v->cls == CL_TYPEDEF && word == v->name) return v;
+    return nullptr;
 }
 
-bool istypedefname(const FileRec* file, std::string_view word) {
-    if (file && filetypedef(file, word)) return true;
+const LocalRec* findtypedef(const FileRec* file, std::string_view word) {
+    if (const LocalRec* v = file ? filetypedef(file, word) : nullptr) return v;
     for (const FileRec* f = filelist; morefiles(f); f = f->next)
-        if (filetypedef(f, word)) return true;
-    return false;
+        if (const LocalRec* v = filetypedef(f, word)) return v;
+    return nullptr;
 }
+
+bool istypedefname(const FileRec* file, std::string_view word) { return findtypedef(file, word) != nullptr; }
 
 CacheHints cachehints(const char* name) {
     const FileRec* file = name ? findfile(name) : nullptr;

@@ -29,6 +29,9 @@ void srclineforget();
 const char* definevalue(const FileRec* file, std::string_view word);
 // A typedef name of the file's outermost scope, else of any loaded file.
 bool istypedefname(const FileRec* file, std::string_view word);
+// The typedef of that name: the file's own first, then every file's in
+// table order; null when none.
+const LocalRec* findtypedef(const FileRec* file, std::string_view word);
 // What the cache of a loaded file colours beyond the language: its macros
 // and the typedef names; nothing for a file the program does not hold.
 CacheHints cachehints(const char* name);

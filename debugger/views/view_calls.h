@@ -26,8 +26,11 @@ void WordPopup(HWND window, int x, int y);
 bool KeywordHelp(const char* word);
 bool LibraryHelp(const char* word);
 // The macro value of a word in a loaded source file, shown at the pointer
-// (or only looked up).
-void DefineHint(HWND window, const char* file, const char* word, bool show);
+// (or only looked up): the value, or null.
+const char* DefineHint(HWND window, const char* file, const char* word, bool show);
+// A typedef name of a loaded source file (else of any file): its type at
+// the pointer (or only looked up); whether it is one.
+bool TypedefHint(HWND window, const char* file, const char* word, bool show);
 
 // A drag of a name begins: item kind 1 a variable, 4 a function, 5 a file.
 void BeginDrag(HWND window, int kind, const char* text);

@@ -21,6 +21,7 @@
 #include "debugger/views/keyword_help.h"
 #include "debugger/views/keyword_tables.h"
 #include "debugger/views/letter_keys.h"
+#include "debugger/views/popup_menus.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/view_calls.h"
@@ -639,6 +640,34 @@ TEST_F(KeywordHelp, AMacroOfALoadedFileShowsItsValue) {
     DefineHint(nullptr, "util.c", "SIZE", true);
     DefineHint(nullptr, "main.c", "SIZ", true);
     DefineHint(nullptr, "main.c", "SIZE", false);
+    pump();
+    EXPECT_TRUE(answered().empty());
+}
+
+// A typedef clicked: no program object, so the pop-up shows its type in the
+// box titled with its name instead of a menu; a variable is no typedef.
+TEST_F(KeywordHelp, ATypedefClickedShowsItsType) {
+    progbuild::Program p = viewprogram();
+    p.files[1].globals = {progbuild::var("count_t", 17, 0, 24), progbuild::var("total", 6, 0x40, 24)};
+    progbuild::Built built = progbuild::build(p);
+    uidriver::writefile(work() + "\\typedefs.o", std::string(built.image.begin(), built.image.end()));
+    docmd(("load " + work() + "\\typedefs.o").c_str(), 1);
+    pump();
+    answered();
+    std::string shown;
+    EXPECT_TRUE(dialog("count_t",
+                       [] {
+                           SetPopupSelection("count_t", "count_t");
+                           CWordPopup(nullptr, 4, 4);
+                       },
+                       [&](HWND box) {
+                           shown = ClrMessageText(box);
+                           PostMessageA(box, WM_COMMAND, 500, 0);
+                       }));
+    EXPECT_EQ(shown.substr(0, 3), "\x01\x01 ") << shown;
+    EXPECT_NE(shown.find("int"), std::string::npos) << shown;
+    EXPECT_TRUE(TypedefHint(nullptr, "main.c", "count_t", false)) << "any file's typedef";
+    EXPECT_FALSE(TypedefHint(nullptr, "util.c", "total", false));
     pump();
     EXPECT_TRUE(answered().empty());
 }
