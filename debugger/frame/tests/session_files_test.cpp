@@ -107,6 +107,41 @@ TEST_F(Sessions, ALayoutClosesWhatItSaysNoToAndLeavesProgramEventsAndMonitors) {
     EXPECT_EQ(monitlines(), monits);
 }
 
+// The stack, monitors and register windows: written YES while open, and a
+// layout opens those it says YES to and closes them where it says NO.
+TEST_F(Sessions, TheStackMonitorsAndRegisterWindowsComeBackWithALayout) {
+    auto open = [](const char* hostclass) { return FindWindowExA(hwndClient, nullptr, hostclass, nullptr) != nullptr; };
+    const struct {
+        const char* key;
+        const char* hostclass;
+        int menu;
+    } rows[] = {{"Stack", "STACKHOST", 330}, {"Monitors", "MONHOST", 340}, {"Registers", "REGHOST", 310}};
+    for (const auto& row : rows) {
+        if (!open(row.hostclass)) command(row.menu);
+        ASSERT_TRUE(open(row.hostclass)) << row.key;
+    }
+    std::string shown = work() + "\\shown.lyt";
+    docmd(("layout /s " + shown).c_str(), 1);
+    for (const auto& row : rows) {
+        WindowRect r;
+        EXPECT_TRUE(readwindowvalue(value(shown, "Windows", row.key), r)) << row.key << ": " << value(shown, "Windows", row.key);
+        command(row.menu);
+        EXPECT_FALSE(open(row.hostclass)) << row.key << " closed by its menu item";
+    }
+    std::string hidden = work() + "\\hidden.lyt";
+    docmd(("layout /s " + hidden).c_str(), 1);
+    docmd(("layout /l " + shown).c_str(), 1);
+    pump();
+    for (const auto& row : rows) EXPECT_TRUE(open(row.hostclass)) << row.key << " opened by the layout";
+    docmd(("layout /l " + hidden).c_str(), 1);
+    pump();
+    for (const auto& row : rows) {
+        EXPECT_EQ(value(hidden, "Windows", row.key), "NO");
+        EXPECT_FALSE(open(row.hostclass)) << row.key << " closed by the layout";
+    }
+    for (const WindowInfo& b : answered()) ADD_FAILURE() << b.title << ": " << b.message;
+}
+
 TEST_F(Sessions, InFreeTilingWindowsComeBackWhereTheyWere) {
     ensurecommandwindow();
     command(TILE_FREE);
