@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "debugger/engine/evaluator.h"
 #include "debugger/target/symbols.h"
 #include "support/number_text.h"
 
@@ -89,6 +90,31 @@ bool wholenumber(const std::string& text, uint32_t& value) {
 
 bool numberorsymbol(const std::string& text, uint32_t& value) {
     if (wholenumber(text, value)) return true;
+    if (SymRec* s = text.empty() ? nullptr : rensym(text.c_str())) {
+        value = s->value;
+        return true;
+    }
+    return false;
+}
+
+uint32_t EvalNumber(const char* text, int& error) {
+    int isfloat = 0;
+    int32_t integer = 0;
+    double real = 0;
+    error = Expression(1, text, &isfloat, &integer, &real);
+    if (error == 58) error = -1;   // text after the expression
+    if (error) return 0;
+    if (isfloat) {
+        if (!(real > -9.0e18 && real < 9.0e18)) return 0;   // out of any address's range (or NaN)
+        return static_cast<uint32_t>(static_cast<int64_t>(real));
+    }
+    return static_cast<uint32_t>(integer);
+}
+
+bool expressionorsymbol(const std::string& text, uint32_t& value) {
+    int error = 0;
+    value = EvalNumber(text.c_str(), error);
+    if (!error) return true;
     if (SymRec* s = text.empty() ? nullptr : rensym(text.c_str())) {
         value = s->value;
         return true;

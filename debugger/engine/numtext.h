@@ -29,5 +29,10 @@ const char* hexpad(uint32_t v, int width, char fill);
 // that, else a symbol's name. False for an empty text and for anything else.
 bool wholenumber(const std::string& text, uint32_t& value);
 bool numberorsymbol(const std::string& text, uint32_t& value);
+// A text evaluated as an expression: its value's low 32 bits; `error` gets
+// the evaluator's error number, -1 when text follows the expression, else 0.
+uint32_t EvalNumber(const char* text, int& error);
+// An expression's value, else a symbol's (the memory windows' dialogs).
+bool expressionorsymbol(const std::string& text, uint32_t& value);
 
 }  // namespace vy

@@ -497,7 +497,7 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         if (text.empty()) return TRUE;
         uint32_t value;
         // An unknown name is refused as in the data dialog: no window at 0.
-        if (!numberorsymbol(text, value)) {
+        if (!expressionorsymbol(text, value)) {
             dberror({"Can't evaluate ", text});
             return TRUE;
         }
@@ -530,7 +530,7 @@ static INT_PTR CALLBACK MemConfDlgProc(HWND dialog, UINT message, WPARAM wparam,
             return TRUE;
         }
         uint32_t value;
-        if (!numberorsymbol(text, value)) {
+        if (!expressionorsymbol(text, value)) {
             dberror({"Can't evaluate ", text});
             return TRUE;
         }

@@ -7,6 +7,7 @@
 
 #include "debugger/engine/evaluator.h"
 #include "debugger/engine/headless.h"
+#include "debugger/engine/numtext.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/sink.h"
 #include "debugger/engine/typecode.h"
@@ -263,6 +264,29 @@ TEST_F(Evaluator, RegistersInEitherCaseTheCounterAndDebuggerVariables) {
     EXPECT_EQ(printed(".v"), "100000");
     EXPECT_EQ(printed(".v", 'x'), "0x186a0");
     EXPECT_EQ(printed("$pc"), "0xe000");
+}
+
+// The memory dialogs' reader: the value's low 32 bits, the evaluator's
+// error, or -1 when text follows the expression.
+TEST_F(Evaluator, EvalNumberGivesTheValueOrWhyNot) {
+    struct Case {
+        const char* text;
+        uint32_t value;
+        int error;
+    } cases[] = {
+        {"0x10+2", 18, 0}, {"-1", 0xFFFFFFFFu, 0}, {"3.9*2", 7, 0}, {"12x", 0, -1}, {"1 2", 0, -1},
+        {"nosuch", 0, MSG_NOACCESS}, {"", 0, MSG_SYNTAX}, {"1/0", 0, MSG_ZERODIVIDE},
+    };
+    for (const Case& c : cases) {
+        int error = 99;
+        EXPECT_EQ(EvalNumber(c.text, error), c.value) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    defsym("TIMER", 0x1000);
+    uint32_t value = 0;
+    EXPECT_TRUE(expressionorsymbol("TIMER+0x10", value));
+    EXPECT_EQ(value, 0x1010u);
+    EXPECT_FALSE(expressionorsymbol("nosuch", value));
 }
 
 TEST_F(Evaluator, SymbolsByNameAndUnderscoreName) {

@@ -213,7 +213,7 @@ TEST_F(MemoryWindows, TheDialogsOpenWindowsAndRefuseBadAddresses) {
                            SetDlgItemTextA(d, 704, "0x10000");
                            pressbutton(d, 701);
                            staysonlarge = IsWindow(d);
-                           SetDlgItemTextA(d, 704, "0x4000");
+                           SetDlgItemTextA(d, 704, "0x3000+0x1000");
                            pressbutton(d, 701);
                        }));
     EXPECT_TRUE(staysonbad);
@@ -221,7 +221,7 @@ TEST_F(MemoryWindows, TheDialogsOpenWindowsAndRefuseBadAddresses) {
     EXPECT_TRUE(boxsaid(boxes, "Can't evaluate 12x"));
     EXPECT_TRUE(boxsaid(boxes, "Illegal address"));
     pump();
-    HWND code = memhost("code:0x4000");
+    HWND code = memhost("code:0x3000+0x1000");   // an expression is evaluated
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(memview(memwork(code))->kind, MEM_CODE);
     EXPECT_EQ(memview(memwork(code))->start, 0x4000u);
