@@ -42,6 +42,7 @@ static LRESULT CALLBACK HostWndProc(HWND host, UINT message, WPARAM wparam, LPAR
     case WM_GETMINMAXINFO: {
         LRESULT result = DefMDIChildProcA(host, message, wparam, lparam);
         if (work && work == hwndRegister) RegMinTrackSize(*reinterpret_cast<MINMAXINFO*>(lparam));
+        else if (work) SendMessageA(work, WM_GETMINMAXINFO, wparam, lparam);   // the view's own limits
         return result;
     }
     case WM_KEYDOWN:

@@ -191,6 +191,15 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
         if (r) paintmonitors(window, *r, reinterpret_cast<HDC>(wparam), client);
         return 0;
     }
+    case WM_GETMINMAXINFO:
+        // Sent on by the host: two text lines under its caption and a
+        // scroll arrow at the least; up to twice the screen's width.
+        if (r) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+            info->ptMinTrackSize.y = 2 * r->lineheight + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYVSCROLL);
+            info->ptMaxTrackSize.x = 2 * GetSystemMetrics(SM_CXSCREEN);
+        }
+        return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
         if (r) ViewScrollInput(window, *r, message, wparam);

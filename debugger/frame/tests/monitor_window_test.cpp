@@ -106,6 +106,17 @@ TEST_F(MonitorWindow, ShiftDoubleClickDeletesAndThePopUpsItemsChangeTheMonitor) 
     EXPECT_EQ(monitorcount, 0u);
 }
 
+TEST_F(MonitorWindow, TheHostIsAtLeastTwoLinesHighAndUpToTwoScreensWide) {
+    docmd("monit total", 1);
+    pump();
+    ASSERT_NE(window(), nullptr);
+    MINMAXINFO info{};
+    SendMessageA(GetParent(window()), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.y,
+              2 * viewrecord(window())->lineheight + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYVSCROLL));
+    EXPECT_EQ(info.ptMaxTrackSize.x, 2 * GetSystemMetrics(SM_CXSCREEN));
+}
+
 TEST_F(MonitorWindow, EndShowsTheLastMonitorOnTheBottomRowAndAnEmptyListNothing) {
     std::string list = "monit total";
     for (int k = 0; k < 60; ++k) list += ", total+" + std::to_string(k);
