@@ -1,0 +1,24 @@
+// Printing a document: its lines (the edit buffer brought in first) laid
+// out on pages by the print layout that the debugger's printouts use.
+#pragma once
+
+#include <cstdint>
+
+#include "debugger/frame/print_layout.h"
+#include "ide/frame/text_model.h"
+
+namespace vesk {
+
+// The warning after a print that failed or was cancelled.
+constexpr const char* PRINT_CANCELLED = "Error while Printing, Print Cancelled";
+
+// Line height = character height + external leading; lines per page =
+// printable height / line height; a tab stop every average character
+// width x tab width.
+vy::PrintMetrics document_print_metrics(std::int32_t charheight, std::int32_t externalleading,
+                                        std::int32_t printableheight, std::int32_t avecharwidth,
+                                        std::int32_t tabwidth);
+
+vy::PrintResult PrintDocumentLines(vy::PrintDevice& device, const vy::PrintMetrics& metrics, DocModel& doc);
+
+}  // namespace vesk

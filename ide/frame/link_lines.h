@@ -1,0 +1,79 @@
+// The link-command-file editor's lines: the "+seg" and "+def" lines its
+// dialogs build, the object-file lines it inserts, and the word lists it
+// reads back from the document for the dialogs' combo boxes. The window
+// types each line into the document followed by a carriage return.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ide/frame/text_model.h"
+
+namespace vesk {
+
+// The values of the segment dialog "LKFSEG".
+struct SegmentForm {
+    std::string input;       // 383 Input
+    std::string name;        // 398 Segment Name (-n)
+    std::string space;       // 404 Segment Space (-s)
+    std::string physical;    // 386 Physical Address (-b)
+    std::string logical;     // 388 Logical Address (-o)
+    std::string maxsize;     // 390 Max Segment Size (-m)
+    bool after = false;      // 399 "Yes": after another segment (-a)
+    std::string aftername;   // 400 After Segment
+    bool symbolsonly = false;   // 391 -c
+    bool nooverlay = false;     // 392 -v
+    bool bankon = false;        // 373 "On " (else 374 "Off ")
+    std::string banksize;       // 375 -w
+    std::string banknumber;     // 402 -p
+    bool initialize = false;    // 394 -id
+    bool noinitialize = false;  // 397 -ib
+    bool hostinit = false;      // 396 -it
+    bool shared = false;        // 395 -is
+};
+
+// The check boxes that exclude each other: checking "Initialize" clears
+// "Do Not Initialize " and "Shared segment", and either of those clears
+// "Initialize". `control` is the box just checked.
+void segment_box_checked(SegmentForm& form, std::int32_t control);
+
+// The message that keeps the dialog open, or empty.
+std::string check_segment(const SegmentForm& form);
+// "+seg " and the options, without the carriage return.
+std::string segment_line(const SegmentForm& form);
+
+enum class SymbolType { Absolute, Symbol, SegmentStart, SegmentSize, SegmentEnd };
+
+// The values of the symbol dialog "LKFSYMB".
+struct SymbolForm {
+    SymbolType type = SymbolType::Absolute;
+    std::string symbol;      // 382
+    std::string value;       // 356 Definition (absolute)
+    std::string definition;  // 381 a segment or another symbol
+};
+
+std::string check_symbol(const SymbolForm& form);
+std::string symbol_line(const SymbolForm& form);
+
+// The object name of a project file: what follows the last dot of its
+// last part replaced by "o"; a name without a dot stays as it is.
+std::string link_object_name(const std::string& name);
+// A dropped file: its path in lower case.
+std::string dropped_file_line(const std::string& path);
+// A chosen object file: directory, backslash and name in lower case, in
+// double quotes.
+std::string object_file_line(const std::string& directory, const std::string& name);
+// "Insert File List": one quoted line per project file, in project order.
+std::vector<std::string> file_list_lines(const std::vector<std::string>& projectfiles);
+
+// The word lists read from the document's lines.
+std::vector<std::string> input_segments(const DocModel& doc);
+std::vector<std::string> segment_names(const DocModel& doc);
+std::vector<std::string> segment_spaces(const DocModel& doc);
+std::vector<std::string> defined_symbols(const DocModel& doc);
+
+// Types a line into the document as keys, then a carriage return.
+void type_line(DocModel& doc, const std::string& line);
+
+}  // namespace vesk

@@ -1,0 +1,518 @@
+#include "ide/frame/text_model.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "ide/frame/edit_commands.h"
+#include "ide/frame/syntax_colour.h"
+
+namespace vesk {
+
+namespace {
+
+// The end state of a line whose state is still to be followed.
+constexpr std::int32_t UNSETTLED = -1;
+
+// Files larger than this are not read into a document.
+constexpr long MAX_FILE_SIZE = 256L * 1024 * 1024;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The number of characters whose right edge lies at or left of a column.
+std::size_t IndexAtOrLeft(std::string_view text, std::int32_t column, std::int32_t tabwidth) {
+    std::int32_t col = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::int32_t next = next_column(col, text[i], tabwidth);
+        if (next > column) break;
+        col = next;
+        ++i;
+    }
+    return i;
+}
+
+// The start column of the character a column lies in (the column itself
+// beyond the text); `right` gives its end column when the column lies
+// inside the character, past its start.
+std::int32_t snap(std::string_view text, std::int32_t column, std::int32_t tabwidth, bool right) {
+    std::int32_t col = 0;
+    for (char c : text) {
+        std::int32_t next = next_column(col, c, tabwidth);
+        if (column < next) return right ? (column > col ? next : col) : col;
+        col = next;
+    }
+    return column;
+}
+
+bool is_comment_mark(char c) { return c == '*' || c == '/'; }
+
+}  // namespace
+
+std::int32_t next_column(std::int32_t column, char c, std::int32_t tabwidth) {
+    if (c == '\t' && tabwidth > 0) return (column / tabwidth + 1) * tabwidth;
+    return column + 1;
+}
+
+std::int32_t PrefixWidth(std::string_view text, std::size_t n, std::int32_t tabwidth) {
+    std::int32_t col = 0;
+    for (std::size_t i = 0; i < n && i < text.size(); ++i) col = next_column(col, text[i], tabwidth);
+    return col;
+}
+
+std::int32_t linewidth(std::string_view text, std::int32_t tabwidth) { return PrefixWidth(text, text.size(), tabwidth); }
+
+std::size_t ColumnToIndex(std::string_view text, std::int32_t column, std::int32_t tabwidth) {
+    std::int32_t col = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (col >= column) return i;
+        col = next_column(col, text[i], tabwidth);
+    }
+    return text.size();
+}
+
+ReadLines read_text_lines(const std::string& path, std::size_t piece) {
+    ReadLines r;
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) return r;
+    std::string data;
+    char block[65536];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, f.get())) > 0) {
+        if (static_cast<long>(data.size() + got) > MAX_FILE_SIZE) {
+            r.toolarge = true;
+            return r;
+        }
+        data.append(block, got);
+    }
+    if (std::ferror(f.get())) return r;
+    r.opened = true;
+    auto newline_at = [&](std::size_t i) {
+        return i < data.size() && (data[i] == '\n' || (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n'));
+    };
+    std::string line;
+    bool pending = false;  // characters since the last line end
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (newline_at(i)) {
+            if (data[i] == '\r') ++i;
+            r.lines.push_back(std::move(line));
+            line.clear();
+            pending = false;
+            continue;
+        }
+        line += data[i];
+        pending = true;
+        // A full piece ends its line unless the line ends right after it.
+        if (line.size() == piece && i + 1 < data.size() && !newline_at(i + 1)) {
+            r.lines.push_back(std::move(line));
+            line.clear();
+            r.split = true;
+            pending = false;
+        }
+    }
+    if (pending) r.lines.push_back(std::move(line));
+    return r;
+}
+
+std::string split_warning(const std::string& path) { return "Lines too long for the editor were split in file: " + path; }
+
+DocModel::DocModel(std::uint8_t k) : kind(k) { lines_.emplace_back(); }
+
+const std::string& DocModel::line(std::int32_t index) const {
+    return index == current_ ? buffer_ : lines_[static_cast<std::size_t>(index)].text;
+}
+
+void DocModel::StoreEditLine() {
+    if (!dirty_) return;
+    lines_[static_cast<std::size_t>(current_)].text = buffer_;
+    dirty_ = false;
+}
+
+void DocModel::LoadEditLine(std::int32_t index) {
+    StoreEditLine();
+    current_ = std::clamp(index, 0, size() - 1);
+    buffer_ = lines_[static_cast<std::size_t>(current_)].text;
+}
+
+void DocModel::SetLines(std::vector<std::string> text) {
+    lines_.clear();
+    for (std::string& t : text) lines_.push_back({std::move(t), UNSETTLED, 1});
+    if (lines_.empty()) lines_.push_back({"", UNSETTLED, 1});
+    current_ = 0;
+    buffer_ = lines_[0].text;
+    dirty_ = false;
+    hScroll = firstLine = 0;
+    caretLine = caretColumn = 1;
+    selectionShown = false;
+    anchorLine = anchorCol = 0;
+    SettleStates(0, size() - 1);
+    UpdateDocumentExtent();
+}
+
+std::vector<std::string> DocModel::Lines() const {
+    std::vector<std::string> out;
+    out.reserve(lines_.size());
+    for (std::int32_t i = 0; i < size(); ++i) out.push_back(line(i));
+    return out;
+}
+
+bool DocModel::LoadFile(const std::string& path, std::int32_t startline, std::string& warning) {
+    warning.clear();
+    ReadLines r = read_text_lines(path, LOAD_PIECE);
+    if (r.toolarge) warning = "file too large: " + path;
+    if (!r.opened) return false;
+    SetLines(std::move(r.lines));
+    if (r.split) warning = split_warning(path);
+    fileName = path;
+    untitled = false;
+    modified = false;
+    ShowDocumentLine(startline);
+    return true;
+}
+
+void DocModel::ShowDocumentLine(std::int32_t startline) {
+    std::int32_t top = startline == 0 ? 1 : startline > 2 ? startline - 2 : startline;
+    top = std::clamp(top, 1, size());
+    firstLine = top - 1;
+    PlaceCaret(firstLine, 0);
+    AnchorAtCaret();
+}
+
+std::string DocModel::SaveFile(const std::string& path) {
+    StoreEditLine();
+    std::string failed = "Can't write " + path;
+    std::string temporary = path + ".~vk";
+    {
+        File f(std::fopen(temporary.c_str(), "w"));
+        if (!f) return failed;
+        bool ok = true;
+        for (const LineRecord& l : lines_) {
+            if (!l.text.empty() && std::fwrite(l.text.data(), 1, l.text.size(), f.get()) != l.text.size()) ok = false;
+            if (std::fputc('\n', f.get()) == EOF) ok = false;
+        }
+        if (std::fflush(f.get()) != 0 || std::ferror(f.get())) ok = false;
+        if (std::fclose(f.release()) != 0) ok = false;
+        if (!ok) {
+            std::remove(temporary.c_str());
+            return failed;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::remove(temporary.c_str());
+        return failed;
+    }
+    modified = false;
+    return {};
+}
+
+std::size_t DocModel::caretCharIndex() const { return ColumnToIndex(line(caretIndex()), caretColumn - 1, tabWidth); }
+
+void DocModel::PlaceCaret(std::int32_t index, std::size_t at) {
+    index = std::clamp(index, 0, size() - 1);
+    if (index != current_) LoadEditLine(index);
+    caretLine = index + 1;
+    caretColumn = PrefixWidth(buffer_, at, tabWidth) + 1;
+}
+
+void DocModel::SetCaretFromColumn(std::int32_t index, std::int32_t column) {
+    index = std::clamp(index, 0, size() - 1);
+    PlaceCaret(index, ColumnToIndex(line(index), column, tabWidth));
+}
+
+void DocModel::AnchorAtCaret() {
+    anchorLine = caretIndex();
+    anchorCol = caretColumn - 1;
+}
+
+bool DocModel::KeepCaretVisible() {
+    std::int32_t oldfirst = firstLine, oldh = hScroll;
+    std::int32_t rows = std::max(viewRows, 1), columns = std::max(viewColumns, 1);
+    std::int32_t row = caretIndex() - firstLine;
+    if (row < 0)
+        firstLine = std::max(0, caretIndex() - (caretIndex() > 0 ? 1 : 0));
+    else if (row >= rows)
+        firstLine = std::max(0, caretIndex() - rows / 2);
+    std::int32_t col = caretColumn - 1;
+    while (col < hScroll) hScroll = hScroll < 11 ? 0 : hScroll - hScroll / 2;
+    if (col - hScroll > columns) hScroll = col - columns / 2;
+    return firstLine != oldfirst || hScroll != oldh;
+}
+
+void DocModel::UpdateDocumentExtent() {
+    std::int32_t widest = 0;
+    for (std::int32_t i = 0; i < size(); ++i) widest = std::max(widest, linewidth(line(i), tabWidth));
+    widestLine = widest;
+    lineCount = size();
+}
+
+std::string DocModel::StatusText() const {
+    char text[64];
+    std::snprintf(text, sizeof text, "Line %i Col %i ", static_cast<int>(caretLine), static_cast<int>(caretColumn));
+    return text;
+}
+
+void DocModel::ExtendSelection(std::int32_t pointline, std::int32_t pointcol) {
+    pointline = std::clamp(pointline, 0, size() - 1);
+    std::int32_t sl = anchorLine, sc = anchorCol, el = pointline, ec = pointcol;
+    if (el < sl || (el == sl && ec < sc)) {
+        std::swap(sl, el);
+        std::swap(sc, ec);
+    }
+    selectionShown = true;
+    selStartLine = sl;
+    selStartCol = snap(line(sl), sc, tabWidth, false);
+    selEndLine = el;
+    selEndCol = snap(line(el), ec, tabWidth, true);
+}
+
+EditResult DocModel::CaretKey(CaretKeyCode key, bool shift) {
+    EditResult result;
+    if (selectionShown) {
+        selectionShown = false;
+        result.add(Repaint::Window);
+    }
+    std::int32_t l = caretIndex(), col = caretColumn - 1, last = size() - 1;
+    std::size_t at = caretCharIndex();
+    switch (key) {
+    case CaretKeyCode::PageUp: {
+        std::int32_t n = std::min(std::max(viewRows, 1), l);
+        firstLine = std::max(0, firstLine - n);
+        SetCaretFromColumn(l - n, col);
+        result.add(Repaint::Window);
+        break;
+    }
+    case CaretKeyCode::PageDown: {
+        std::int32_t n = std::min(std::max(viewRows, 1), last - l);
+        firstLine = std::min(firstLine + n, last);
+        SetCaretFromColumn(l + n, col);
+        result.add(Repaint::Window);
+        break;
+    }
+    case CaretKeyCode::End: PlaceCaret(l, line(l).size()); break;
+    case CaretKeyCode::Home: PlaceCaret(l, 0); break;
+    case CaretKeyCode::Left:
+        if (at > 0)
+            PlaceCaret(l, at - 1);
+        else if (l > 0)
+            PlaceCaret(l - 1, line(l - 1).size());
+        else
+            result.beep = true;
+        break;
+    case CaretKeyCode::Right:
+        if (at < line(l).size())
+            PlaceCaret(l, at + 1);
+        else if (l < last)
+            PlaceCaret(l + 1, 0);
+        else
+            result.beep = true;
+        break;
+    case CaretKeyCode::Up:
+        if (l > 0)
+            SetCaretFromColumn(l - 1, col);
+        else
+            result.beep = true;
+        break;
+    case CaretKeyCode::Down:
+        if (l < last)
+            SetCaretFromColumn(l + 1, col);
+        else
+            result.beep = true;
+        break;
+    }
+    if (shift) {
+        ExtendSelection(caretIndex(), caretColumn - 1);
+        result.add(Repaint::Window);
+    } else {
+        AnchorAtCaret();
+    }
+    if (KeepCaretVisible()) result.add(Repaint::Window);
+    return result;
+}
+
+bool DocModel::joinWithPrevious() {
+    if (current_ == 0) return false;
+    std::string joined = lines_[static_cast<std::size_t>(current_ - 1)].text + buffer_;
+    if (joined.size() > MAX_LINE_LENGTH) return false;
+    std::int32_t above = current_ - 1;
+    // The joined line ends where the lower one ended.
+    std::int32_t endstate = lines_[static_cast<std::size_t>(current_)].endState;
+    lines_.erase(lines_.begin() + current_);
+    lines_[static_cast<std::size_t>(above)].text = joined;
+    lines_[static_cast<std::size_t>(above)].endState = endstate;
+    current_ = above;
+    buffer_ = std::move(joined);
+    dirty_ = false;
+    return true;
+}
+
+void DocModel::splitLine(std::size_t at) {
+    std::string tail = buffer_.substr(at);
+    buffer_.resize(at);
+    LineRecord& head = lines_[static_cast<std::size_t>(current_)];
+    head.text = buffer_;
+    // The tail ends where the whole line ended; the head's state is new.
+    LineRecord second{tail, head.endState, 1};
+    head.endState = UNSETTLED;
+    lines_.insert(lines_.begin() + current_ + 1, second);
+    ++current_;
+    buffer_ = std::move(tail);
+    dirty_ = false;
+}
+
+EditResult DocModel::EditKeystroke(int key, Clipboard* clipboard) {
+    EditResult result;
+    bool typed = key != KEY_SHIFT_INSERT && key != KEY_DELETE;
+    if (typed && (key < 0 || key > 255)) return result;
+    // Typing and Delete in a read-only document only beep; Shift+Insert
+    // reaches Paste, which refuses.
+    if (readOnly && key != KEY_SHIFT_INSERT) {
+        result.beep = true;
+        return result;
+    }
+    modified = true;
+    if (KeepCaretVisible()) result.add(Repaint::Window);
+    std::int32_t x;
+    if (selectionShown) {
+        LoadEditLine(selStartLine);
+        x = selStartCol;
+    } else {
+        LoadEditLine(caretIndex());
+        x = caretColumn - 1;
+    }
+    std::size_t at = IndexAtOrLeft(buffer_, x, tabWidth);
+    std::int32_t changed = current_;
+    bool following = false;  // the lines below need repainting too
+    TextClipboard none;
+    Clipboard& board = clipboard ? *clipboard : none;
+    // Typing over a selection cuts it first; false when the cut was refused.
+    auto cut_first = [&]() {
+        if (!selectionShown) return true;
+        EditResult cut;
+        CutCommand(*this, board, cut);
+        result.beep |= cut.beep;
+        result.warning = cut.warning;
+        result.add(cut.repaint, cut.from);
+        if (selectionShown) return false;
+        LoadEditLine(caretIndex());
+        at = caretCharIndex();
+        changed = current_;
+        return true;
+    };
+    auto backspace = [&]() {
+        if (at > 0) {
+            following = is_comment_mark(buffer_[at - 1]);
+            buffer_.erase(at - 1, 1);
+            dirty_ = true;
+            --at;
+            return true;
+        }
+        std::size_t above = current_ > 0 ? lines_[static_cast<std::size_t>(current_ - 1)].text.size() : 0;
+        if (!joinWithPrevious()) return false;
+        at = above;
+        changed = current_;
+        result.add(Repaint::Window);
+        return true;
+    };
+
+    switch (key) {
+    case KEY_SHIFT_INSERT:
+        PasteCommand(*this, board, result);
+        return result;
+    case KEY_DELETE:
+        if (selectionShown) {
+            CutCommand(*this, board, result);
+            return result;
+        }
+        if (at < buffer_.size()) {
+            ++at;
+        } else if (current_ < size() - 1 && buffer_.size() + line(current_ + 1).size() <= MAX_LINE_LENGTH) {
+            PlaceCaret(current_ + 1, 0);
+            at = 0;
+        } else {
+            result.beep = true;
+            return result;
+        }
+        if (!backspace()) result.beep = true;
+        break;
+    case KEY_BACKSPACE:
+        if (selectionShown) {
+            CutCommand(*this, board, result);
+            return result;
+        }
+        if (!backspace()) {
+            result.beep = true;
+            return result;
+        }
+        break;
+    case KEY_ENTER:
+        if (!cut_first()) return result;
+        splitLine(at);
+        at = 0;
+        following = true;
+        break;
+    default:
+        if (!cut_first()) return result;
+        if (buffer_.size() + 1 > MAX_LINE_LENGTH) {
+            result.beep = true;
+            return result;
+        }
+        buffer_.insert(at, 1, static_cast<char>(key));
+        dirty_ = true;
+        following = is_comment_mark(static_cast<char>(key));
+        ++at;
+        break;
+    }
+    caretLine = current_ + 1;
+    caretColumn = PrefixWidth(buffer_, at, tabWidth) + 1;
+    AnchorAtCaret();
+    if (SettleStates(changed, current_)) following = true;
+    if (selectionShown) {
+        selectionShown = false;
+        result.add(Repaint::Window);
+    }
+    result.add(following ? Repaint::FromLine : Repaint::Line, changed);
+    UpdateDocumentExtent();
+    if (KeepCaretVisible()) result.add(Repaint::Window);
+    return result;
+}
+
+bool DocModel::SettleStates(std::int32_t from, std::int32_t changedto) {
+    bool c = (kind & (KIND_C | KIND_HEADER)) != 0;
+    std::int32_t state = c ? state_before(*this, from) : 0;
+    for (std::int32_t i = std::max(from, 0); i < size(); ++i) {
+        std::int32_t next = c ? c_comment_state(line(i), state) : 0;
+        bool differs = lines_[static_cast<std::size_t>(i)].endState != next;
+        lines_[static_cast<std::size_t>(i)].endState = next;
+        state = next;
+        if (i >= changedto && !differs) return i > changedto;
+    }
+    return true;
+}
+
+void DocModel::ReplaceLines(std::int32_t first, std::int32_t count, std::vector<std::string> with) {
+    StoreEditLine();
+    first = std::clamp(first, 0, size());
+    count = std::clamp(count, 0, size() - first);
+    // The last new line is compared with where the old ones ended; the
+    // others are new.
+    std::int32_t endstate = count > 0 ? lines_[static_cast<std::size_t>(first + count - 1)].endState : UNSETTLED;
+    auto begin = lines_.begin() + first;
+    lines_.erase(begin, begin + count);
+    std::vector<LineRecord> records;
+    for (std::string& t : with) records.push_back({std::move(t), UNSETTLED, 1});
+    if (!records.empty()) records.back().endState = endstate;
+    lines_.insert(lines_.begin() + first, records.begin(), records.end());
+    if (lines_.empty()) lines_.emplace_back();
+    current_ = std::clamp(first, 0, size() - 1);
+    buffer_ = lines_[static_cast<std::size_t>(current_)].text;
+    dirty_ = false;
+    SettleStates(first, first + static_cast<std::int32_t>(records.size()) - 1);
+}
+
+}  // namespace vesk
