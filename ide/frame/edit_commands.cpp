@@ -318,19 +318,30 @@ void FindNextFromDialog(DocModel& doc, SearchState& search, const std::string& f
     if (SearchNext(doc, search.text, true, false, result) == 0) result.info = FINISHED;
 }
 
+namespace {
+
+// The selected match replaced, the caret after the replacement; refused
+// with a beep when its line would grow past the edit buffer.
+bool replace_selection(DocModel& doc, const std::string& findtext, const std::string& replacement, bool repaint,
+                       EditResult& result) {
+    Span s = selection_span(doc);
+    if (doc.line(s.first).size() - findtext.size() + replacement.size() > MAX_LINE_LENGTH) {
+        result.beep = true;
+        return false;
+    }
+    CutSelection(doc, nullptr, repaint, result);
+    if (!replacement.empty()) InsertText(doc, replacement, repaint, result);
+    return true;
+}
+
+}  // namespace
+
 void ReplaceOnce(DocModel& doc, SearchState& search, const std::string& findtext, const std::string& replacement,
                  EditResult& result) {
     search.text = findtext;
     if (findtext.empty()) return;
     if (selection_is(doc, findtext)) {
-        Span s = selection_span(doc);
-        if (doc.line(s.first).size() - findtext.size() + replacement.size() > MAX_LINE_LENGTH) {
-            result.beep = true;
-            return;
-        }
-        CutSelection(doc, nullptr, true, result);
-        if (!replacement.empty()) InsertText(doc, replacement, true, result);
-        SearchNext(doc, search.text, false, true, result);
+        if (replace_selection(doc, findtext, replacement, true, result)) SearchNext(doc, search.text, false, true, result);
         return;
     }
     if (SearchNext(doc, search.text, false, false, result) == 0) result.info = FINISHED;
@@ -345,13 +356,7 @@ std::int32_t ReplaceAll(DocModel& doc, SearchState& search, const std::string& f
     }
     std::int32_t count = 0;
     for (;;) {
-        Span s = selection_span(doc);
-        if (doc.line(s.first).size() - findtext.size() + replacement.size() > MAX_LINE_LENGTH) {
-            result.beep = true;
-            break;
-        }
-        CutSelection(doc, nullptr, false, result);
-        if (!replacement.empty()) InsertText(doc, replacement, false, result);
+        if (!replace_selection(doc, findtext, replacement, false, result)) break;
         ++count;
         if (SearchNext(doc, search.text, false, false, result) == 0) break;
     }

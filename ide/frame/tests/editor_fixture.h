@@ -18,6 +18,18 @@ inline DocModel document(std::vector<std::string> lines, std::uint8_t kind = KIN
     return doc;
 }
 
+// A text as a file written in text mode holds it: CR LF line ends on
+// Windows.
+inline std::string text_mode(const std::string& text) {
+#ifdef _WIN32
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+#else
+    return text;
+#endif
+}
+
 // A folder of its own for a test's files, removed afterwards.
 class TempFolder {
 public:

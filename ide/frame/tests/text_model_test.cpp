@@ -52,7 +52,7 @@ TEST(TextFiles, LoadAndSaveRoundTrips) {
         doc.modified = true;
         EXPECT_EQ(doc.SaveFile(path), "") << c.name;
         EXPECT_FALSE(doc.modified) << c.name;
-        EXPECT_EQ(TempFolder::read(path), c.saved) << c.name;
+        EXPECT_EQ(TempFolder::read(path), test::text_mode(c.saved)) << c.name;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(TextFiles, SaveWritesTheEditBuffer) {
     doc.EditKeystroke('c', nullptr);
     ASSERT_TRUE(doc.lineDirty());
     EXPECT_EQ(doc.SaveFile(path), "");
-    EXPECT_EQ(TempFolder::read(path), "abc\n");
+    EXPECT_EQ(TempFolder::read(path), test::text_mode("abc\n"));
 }
 
 TEST(TextFiles, StartLinePutsTheLineTwoRowsDown) {
