@@ -320,8 +320,8 @@ std::string marked_arguments(std::string_view arguments) {
     return out;
 }
 
-bool is_c_kind(std::uint8_t kind) { return kind == KIND_C || kind == KIND_HEADER; }
-bool is_listing(std::uint8_t kind) { return kind == KIND_LISTING || kind == KIND_ABSLISTING; }
+bool is_c_kind(std::uint8_t kind) { return kind == DOC_C || kind == DOC_HEADER; }
+bool is_listing(std::uint8_t kind) { return kind == DOC_LISTING || kind == DOC_ABSLISTING; }
 
 bool is_word_break(char c, std::uint8_t kind) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -450,7 +450,7 @@ std::optional<WordList> HelpOnWord(std::string_view text, std::uint8_t kind, Hel
 
     std::optional<WordList> found;
     if (is_c_kind(kind) || is_listing(kind)) found = c_help(word, paren, seam);
-    if (kind == KIND_ASM || is_listing(kind)) {
+    if (kind == DOC_ASM || is_listing(kind)) {
         std::optional<WordList> asmfound = asm_help(word);
         if (!found) found = asmfound;
     }

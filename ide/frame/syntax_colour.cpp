@@ -143,11 +143,11 @@ std::vector<std::uint8_t> colour_line(std::uint8_t kind, std::string_view text, 
                                       std::uint8_t* endcolour) {
     std::vector<std::uint8_t> colours(text.size(), COLOUR_NORMAL);
     std::uint8_t end = COLOUR_NORMAL;
-    if (kind & (KIND_C | KIND_HEADER)) {
+    if (kind & (DOC_C | DOC_HEADER)) {
         end = scan_c(text, state, colouring ? &colours : nullptr);
-    } else if (kind & (KIND_ASM | KIND_ABSLISTING | KIND_LISTING)) {
+    } else if (kind & (DOC_ASM | DOC_ABSLISTING | DOC_LISTING)) {
         if (colouring) end = scan_asm(text, colours);
-    } else if (kind & KIND_LINK) {
+    } else if (kind & DOC_LINK) {
         if (colouring) end = scan_link(text, colours);
     } else {
         state = 0;

@@ -7,6 +7,8 @@
 
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/syntax_colour.h"
+#include "ide/project/paths.h"
+#include "ide/project/project.h"
 
 namespace vesk {
 
@@ -120,7 +122,32 @@ ReadLines read_text_lines(const std::string& path, std::size_t piece) {
 
 std::string split_warning(const std::string& path) { return "Lines too long for the editor were split in file: " + path; }
 
-DocModel::DocModel(std::uint8_t k) : kind(k) { lines_.emplace_back(); }
+std::uint8_t document_kind(const std::string& name) {
+    auto ends = [&](const char* a, const char* b) { return hassuffix(name, a) || hassuffix(name, b); };
+    if (iscsource(name)) return DOC_C;
+    if (isasmsource(name)) return DOC_ASM;
+    if (ends(".h", ".H")) return DOC_HEADER;
+    if (ends(".la", ".LA")) return DOC_ABSLISTING;
+    if (ends(".ls", ".LS")) return DOC_LISTING;
+    if (islinkfile(name)) return DOC_LINK;
+    return DOC_OTHER;
+}
+
+const char* document_class(std::uint8_t kind) {
+    switch (kind) {
+    case DOC_C: return "CWIN";
+    case DOC_ASM: return "SWIN";
+    case DOC_HEADER: return "HWIN";
+    case DOC_LINK: return "LNKWIN";
+    case DOC_ABSLISTING:
+    case DOC_LISTING: return "LSWIN";
+    default: return "XEDITWIN";
+    }
+}
+
+DocModel::DocModel(std::uint8_t k) : kind(k), tabWidth(shared.TabWidth > 0 ? shared.TabWidth : 8) {
+    lines_.emplace_back();
+}
 
 const std::string& DocModel::line(std::int32_t index) const {
     return index == current_ ? buffer_ : lines_[static_cast<std::size_t>(index)].text;
@@ -269,6 +296,72 @@ void DocModel::ExtendSelection(std::int32_t pointline, std::int32_t pointcol) {
     selStartCol = snap(line(sl), sc, tabWidth, false);
     selEndLine = el;
     selEndCol = snap(line(el), ec, tabWidth, true);
+}
+
+EditResult DocModel::PlaceCaretAtPoint(std::int32_t row, std::int32_t column) {
+    EditResult result;
+    StoreEditLine();
+    if (selectionShown) {
+        selectionShown = false;
+        result.add(Repaint::Window);
+    }
+    mouseSelecting = true;
+    std::int32_t l = firstLine + std::max(row, 0);
+    if (l > size() - 1) {
+        PlaceCaret(size() - 1, line(size() - 1).size());
+    } else {
+        std::int32_t at = snap(line(l), hScroll + std::max(column, 0), tabWidth, false);
+        SetCaretFromColumn(l, at);
+    }
+    AnchorAtCaret();
+    return result;
+}
+
+EditResult DocModel::ExtendSelectionToPoint(std::int32_t row, std::int32_t column) {
+    EditResult result;
+    result.add(Repaint::Window);
+    lastMouseRow = row;
+    lastMouseColumn = column;
+    if (column >= viewColumns - 1 && caretColumn - 1 < widestLine)
+        ++hScroll;
+    else if (hScroll > 0 && column < 1)
+        --hScroll;
+    row = std::clamp(row, 0, std::max(viewRows - 1, 0));
+    std::int32_t l = std::min(firstLine + row, size() - 1);
+    std::int32_t c = hScroll + std::max(column, 0);
+    bool after = l > anchorLine || (l == anchorLine && c >= anchorCol);
+    ExtendSelection(l, after ? c + 1 : c);
+    return result;
+}
+
+EditResult DocModel::AutoScroll(bool down) {
+    if (down && firstLine < size() - 1)
+        ++firstLine;
+    else if (!down && firstLine > 0)
+        --firstLine;
+    return ExtendSelectionToPoint(lastMouseRow, lastMouseColumn);
+}
+
+EditResult DocModel::Scroll(bool vertical, ScrollCode code, std::int32_t position) {
+    EditResult result;
+    std::int32_t& at = vertical ? firstLine : hScroll;
+    std::int32_t limit = vertical ? lineCount : widestLine;
+    std::int32_t page = std::max(vertical ? viewRows : viewColumns, 1);
+    std::int32_t before = at;
+    switch (code) {
+    case ScrollCode::LineUp: at -= at > 0 ? 1 : 0; break;
+    case ScrollCode::LineDown: at += at < limit ? 1 : 0; break;
+    case ScrollCode::PageUp: at -= std::min(at, page); break;
+    case ScrollCode::PageDown: at += std::max(std::min(limit - at, page), 0); break;
+    case ScrollCode::Thumb: at = std::clamp(position, 0, std::max(limit, 0)); break;
+    case ScrollCode::Top: at = 0; break;
+    case ScrollCode::Bottom: at = limit; break;
+    case ScrollCode::Track: break;
+    case ScrollCode::EndScroll: break;
+    }
+    if (at != before || code == ScrollCode::Thumb || code == ScrollCode::Top || code == ScrollCode::Bottom)
+        result.add(Repaint::Window);
+    return result;
 }
 
 EditResult DocModel::CaretKey(CaretKeyCode key, bool shift) {
@@ -483,7 +576,7 @@ EditResult DocModel::EditKeystroke(int key, Clipboard* clipboard) {
 }
 
 bool DocModel::SettleStates(std::int32_t from, std::int32_t changedto) {
-    bool c = (kind & (KIND_C | KIND_HEADER)) != 0;
+    bool c = (kind & (DOC_C | DOC_HEADER)) != 0;
     std::int32_t state = c ? state_before(*this, from) : 0;
     for (std::int32_t i = std::max(from, 0); i < size(); ++i) {
         std::int32_t next = c ? c_comment_state(line(i), state) : 0;

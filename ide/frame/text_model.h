@@ -22,14 +22,22 @@ constexpr std::size_t MAX_LINE_LENGTH = 1023;
 constexpr std::size_t LOAD_PIECE = 1022;
 
 enum DocumentKind : std::uint8_t {
-    KIND_OTHER = 0,
-    KIND_C = 1,
-    KIND_ASM = 2,
-    KIND_HEADER = 4,
-    KIND_LINK = 8,
-    KIND_ABSLISTING = 16,
-    KIND_LISTING = 32,
+    DOC_OTHER = 0,
+    DOC_C = 1,
+    DOC_ASM = 2,
+    DOC_HEADER = 4,
+    DOC_LINK = 8,
+    DOC_ABSLISTING = 16,
+    DOC_LISTING = 32,
 };
+
+// The kind of a file by its name: C source, assembler source, header,
+// absolute listing (".la"), listing (".ls"), link file, in that order;
+// other files 0.
+std::uint8_t document_kind(const std::string& name);
+// The window class of a kind: "CWIN", "SWIN", "HWIN", "LNKWIN", "LSWIN"
+// (both listings) or "XEDITWIN".
+const char* document_class(std::uint8_t kind);
 
 struct LineRecord {
     std::string text;
@@ -59,6 +67,9 @@ struct EditResult {
 };
 
 enum class CaretKeyCode { PageUp, PageDown, End, Home, Left, Up, Right, Down };
+
+// The scroll bars' requests.
+enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, Thumb, Top, Bottom, Track, EndScroll };
 
 // Keys of `EditKeystroke` besides the typed character codes.
 constexpr int KEY_SHIFT_INSERT = 0xFF2D;
@@ -92,7 +103,7 @@ std::string split_warning(const std::string& path);
 
 class DocModel {
 public:
-    explicit DocModel(std::uint8_t kind = KIND_OTHER);
+    explicit DocModel(std::uint8_t kind = DOC_OTHER);
 
     // The record of the document.
     std::uint8_t kind;
@@ -169,6 +180,24 @@ public:
     void ExtendSelection(std::int32_t line, std::int32_t column);
     void ClearSelection() { selectionShown = false; }
     void AnchorAtCaret();
+
+    // The mouse, at a point given as a window row and the character cell
+    // under it (window column). A click: the caret and the anchor at the
+    // start of that character (below the last line, at its end), any
+    // selection removed.
+    EditResult PlaceCaretAtPoint(std::int32_t row, std::int32_t column);
+    // A drag: the selection from the anchor to the point, the character
+    // under the point included; near the right or left edge one column
+    // scrolls.
+    EditResult ExtendSelectionToPoint(std::int32_t row, std::int32_t column);
+    // A tick of the auto-scroll while the mouse is above (up) or below the
+    // text: one line scrolls and the selection follows the last point.
+    EditResult AutoScroll(bool down);
+    bool mouseSelecting = false;
+    std::int32_t lastMouseRow = 0, lastMouseColumn = 0;
+
+    // A scroll bar's request; the caret and the anchor stay on their text.
+    EditResult Scroll(bool vertical, ScrollCode code, std::int32_t position = 0);
 
     // The keys of the engine. A clipboard serves the keys that cut or paste.
     EditResult CaretKey(CaretKeyCode key, bool shift);

@@ -12,7 +12,7 @@
 
 namespace vesk::test {
 
-inline DocModel document(std::vector<std::string> lines, std::uint8_t kind = KIND_C) {
+inline DocModel document(std::vector<std::string> lines, std::uint8_t kind = DOC_C) {
     DocModel doc(kind);
     doc.SetLines(std::move(lines));
     return doc;

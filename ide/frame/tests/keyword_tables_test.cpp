@@ -85,24 +85,24 @@ TEST(HelpOnAWord, ChoosesTheListsByKindAndParenthesis) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"a library call", "memcpy(a, b, n);", KIND_C, false, WordList::Library, {"tip Library Function (2 buttons)"}},
-        {"its second button", "memcpy (a)", KIND_HEADER, true, WordList::Library,
+        {"a library call", "memcpy(a, b, n);", DOC_C, false, WordList::Library, {"tip Library Function (2 buttons)"}},
+        {"its second button", "memcpy (a)", DOC_HEADER, true, WordList::Library,
          {"tip Library Function (2 buttons)", "CLIB.HLP topic 47"}},
-        {"no ( no library", "memcpy;", KIND_C, false, std::nullopt, {}},
-        {"if", "if (x)", KIND_C, false, WordList::CKeyword, {"CPOP.HLP popup 1"}},
-        {"else", "else", KIND_C, false, WordList::CKeyword, {"CPOP.HLP popup 1"}},
-        {"#pragma opens nothing", "#pragma x", KIND_C, false, WordList::Preprocessor, {}},
-        {"a kernel service", "KS_delay(t, 5)", KIND_C, true, WordList::KernelService,
+        {"no ( no library", "memcpy;", DOC_C, false, std::nullopt, {}},
+        {"if", "if (x)", DOC_C, false, WordList::CKeyword, {"CPOP.HLP popup 1"}},
+        {"else", "else", DOC_C, false, WordList::CKeyword, {"CPOP.HLP popup 1"}},
+        {"#pragma opens nothing", "#pragma x", DOC_C, false, WordList::Preprocessor, {}},
+        {"a kernel service", "KS_delay(t, 5)", DOC_C, true, WordList::KernelService,
          {"tip KERNEL Service (2 buttons)", "KERNEL.HLP topic 20"}},
-        {"a kernel object", "TASK t;", KIND_C, true, WordList::KernelObject, {"tip KERNEL Object (1 button)"}},
-        {"keys are lower case", "LDAA #1", KIND_ASM, false, std::nullopt, {}},
-        {"a mnemonic", "ldaa #1", KIND_ASM, false, WordList::Mnemonic, {}},
-        {"a directive", "dc.b 1", KIND_ASM, false, WordList::Directive, {}},
-        {"C words are not assembler", "printf(x)", KIND_ASM, false, std::nullopt, {}},
-        {"a listing after the C lists", "ldaa #1", KIND_LISTING, false, WordList::Mnemonic, {}},
-        {"a listing's C word", "while (1)", KIND_ABSLISTING, false, WordList::CKeyword, {"CPOP.HLP popup 5"}},
-        {"nothing in a link file", "if", KIND_LINK, false, std::nullopt, {}},
-        {"nothing in other files", "if", KIND_OTHER, false, std::nullopt, {}},
+        {"a kernel object", "TASK t;", DOC_C, true, WordList::KernelObject, {"tip KERNEL Object (1 button)"}},
+        {"keys are lower case", "LDAA #1", DOC_ASM, false, std::nullopt, {}},
+        {"a mnemonic", "ldaa #1", DOC_ASM, false, WordList::Mnemonic, {}},
+        {"a directive", "dc.b 1", DOC_ASM, false, WordList::Directive, {}},
+        {"C words are not assembler", "printf(x)", DOC_ASM, false, std::nullopt, {}},
+        {"a listing after the C lists", "ldaa #1", DOC_LISTING, false, WordList::Mnemonic, {}},
+        {"a listing's C word", "while (1)", DOC_ABSLISTING, false, WordList::CKeyword, {"CPOP.HLP popup 5"}},
+        {"nothing in a link file", "if", DOC_LINK, false, std::nullopt, {}},
+        {"nothing in other files", "if", DOC_OTHER, false, std::nullopt, {}},
     };
     for (const Case& c : cases) {
         RecordingHelp seam;
@@ -113,9 +113,9 @@ TEST(HelpOnAWord, ChoosesTheListsByKindAndParenthesis) {
 }
 
 TEST(HelpOnAWord, TheDoubleClickedWordStartsAfterTheLastBreak) {
-    EXPECT_EQ(clicked_word_start("x = memcpy(a);", 6, KIND_C, 8), 4u);
-    EXPECT_EQ(clicked_word_start("\t#include", 10, KIND_C, 8), 1u) << "# is a word character of C";
-    EXPECT_EQ(clicked_word_start("ldaa #$10,x", 8, KIND_ASM, 8), 5u);
+    EXPECT_EQ(clicked_word_start("x = memcpy(a);", 6, DOC_C, 8), 4u);
+    EXPECT_EQ(clicked_word_start("\t#include", 10, DOC_C, 8), 1u) << "# is a word character of C";
+    EXPECT_EQ(clicked_word_start("ldaa #$10,x", 8, DOC_ASM, 8), 5u);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST(ObjectLines, DroppedChosenAndListedFiles) {
 TEST(WordScans, ReadTheDocumentsSegAndDefLines) {
     DocModel doc = document({"+seg .text -b0x8000 -ncode -sROM", "  +seg .data -ndata -sRAM", "\t+seg .text -ncode",
                              "# +seg .mine -nnot", "x +seg .no", "+def _stack=end(.bss)", "+def  top = 1"},
-                            KIND_LINK);
+                            DOC_LINK);
     EXPECT_EQ(input_segments(doc), (Words{".text", ".data", ".bss", ".bsct", ".ubsct", ".const", ".share"}));
     EXPECT_EQ(segment_names(doc), (Words{"code", "data", "code"}));
     EXPECT_EQ(segment_spaces(doc), (Words{"ROM", "RAM"}));
@@ -96,7 +96,7 @@ TEST(WordScans, ReadTheDocumentsSegAndDefLines) {
 }
 
 TEST(TypedLines, GoInAtTheCaretEndingWithACarriageReturn) {
-    DocModel doc = document({"\"a.o\"", ""}, KIND_LINK);
+    DocModel doc = document({"\"a.o\"", ""}, DOC_LINK);
     doc.PlaceCaret(1, 0);
     SegmentForm f;
     f.input = ".bss";

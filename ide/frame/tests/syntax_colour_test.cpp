@@ -40,18 +40,18 @@ TEST(Colouring, CWordsAndTokens) {
         {"a block comment in a line", "a /* int */ b", "1177777777711"},
         {"digits start a plain word", "10 int", "111555"},
     };
-    for (const Case& c : cases) EXPECT_EQ(colours_of(KIND_C, c.text), c.colours) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(colours_of(DOC_C, c.text), c.colours) << c.name;
 }
 
 TEST(Colouring, BlockCommentStateCarriesFromLineToLine) {
     std::int32_t state = 0;
-    colour_line(KIND_C, "int a; /* open", true, state);
+    colour_line(DOC_C, "int a; /* open", true, state);
     EXPECT_EQ(state, 1);
-    EXPECT_EQ(colours_of(KIND_C, "int still", 1), "777777777");
+    EXPECT_EQ(colours_of(DOC_C, "int still", 1), "777777777");
     std::int32_t in = 1;
-    colour_line(KIND_C, "end */ int b;", true, in);
+    colour_line(DOC_C, "end */ int b;", true, in);
     EXPECT_EQ(in, 0);
-    EXPECT_EQ(colours_of(KIND_C, "end */ int b;", 1), "7777771555111");
+    EXPECT_EQ(colours_of(DOC_C, "end */ int b;", 1), "7777771555111");
 }
 
 TEST(Colouring, LinesAboveTheWindowCarryTheirState) {
@@ -64,26 +64,26 @@ TEST(Colouring, LinesAboveTheWindowCarryTheirState) {
 }
 
 TEST(Colouring, AssemblerListingAndLinkLines) {
-    EXPECT_EQ(colours_of(KIND_ASM, "ldaa #10 ; load"), "bbbb11111777777");
-    EXPECT_EQ(colours_of(KIND_LISTING, "  dc.b 1 // x"), "11cccc1117777");
-    EXPECT_EQ(colours_of(KIND_ABSLISTING, "nop"), "bbb");
-    EXPECT_EQ(colours_of(KIND_ASM, "LDAA ldaa"), "11111bbbb");
-    EXPECT_EQ(colours_of(KIND_LINK, "+seg .text # note"), "11111111111777777");
-    EXPECT_EQ(colours_of(KIND_OTHER, "int /* x"), "11111111");
+    EXPECT_EQ(colours_of(DOC_ASM, "ldaa #10 ; load"), "bbbb11111777777");
+    EXPECT_EQ(colours_of(DOC_LISTING, "  dc.b 1 // x"), "11cccc1117777");
+    EXPECT_EQ(colours_of(DOC_ABSLISTING, "nop"), "bbb");
+    EXPECT_EQ(colours_of(DOC_ASM, "LDAA ldaa"), "11111bbbb");
+    EXPECT_EQ(colours_of(DOC_LINK, "+seg .text # note"), "11111111111777777");
+    EXPECT_EQ(colours_of(DOC_OTHER, "int /* x"), "11111111");
 }
 
 TEST(Colouring, OffPaintsEverythingNormalButKeepsTheState) {
     std::int32_t state = 0;
-    std::vector<std::uint8_t> colours = colour_line(KIND_C, "int /* printf(", false, state);
+    std::vector<std::uint8_t> colours = colour_line(DOC_C, "int /* printf(", false, state);
     EXPECT_EQ(std::count(colours.begin(), colours.end(), COLOUR_NORMAL), static_cast<long>(colours.size()));
     EXPECT_EQ(state, 1);
-    EXPECT_EQ(colours_of(KIND_ASM, "ldaa ; x", 0, false), "11111111");
+    EXPECT_EQ(colours_of(DOC_ASM, "ldaa ; x", 0, false), "11111111");
 }
 
 TEST(Painting, TabsExpandAndRunsSplitAtColourChanges) {
     std::int32_t state = 0;
     std::string text = "\tint x";
-    std::vector<PaintRun> runs = paint_runs(text, colour_line(KIND_C, text, true, state), 4, 0, 0);
+    std::vector<PaintRun> runs = paint_runs(text, colour_line(DOC_C, text, true, state), 4, 0, 0);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].text, "    ");
     EXPECT_EQ(runs[1].column, 4);

@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 TEST(TextFiles, LongLinesSplitIntoPiecesWithOneWarning) {
     TempFolder folder;
     std::string path = folder.write("long.c", std::string(2500, 'a') + "\n");
-    DocModel doc(KIND_C);
+    DocModel doc(DOC_C);
     std::string warning;
     ASSERT_TRUE(doc.LoadFile(path, 0, warning));
     ASSERT_EQ(doc.size(), 3);
@@ -44,7 +44,7 @@ TEST(TextFiles, LoadAndSaveRoundTrips) {
     for (const Case& c : cases) {
         TempFolder folder;
         std::string path = folder.write("f.c", c.bytes);
-        DocModel doc(KIND_C);
+        DocModel doc(DOC_C);
         std::string warning;
         ASSERT_TRUE(doc.LoadFile(path, 0, warning)) << c.name;
         EXPECT_TRUE(warning.empty()) << c.name;
@@ -57,7 +57,7 @@ TEST(TextFiles, LoadAndSaveRoundTrips) {
 }
 
 TEST(TextFiles, UnreadableFileMakesNoDocument) {
-    DocModel doc(KIND_C);
+    DocModel doc(DOC_C);
     std::string warning;
     EXPECT_FALSE(doc.LoadFile("/no/such/folder/x.c", 0, warning));
 }
@@ -81,7 +81,7 @@ TEST(TextFiles, FailedSaveKeepsTheDocumentModifiedAndTheTargetAsItWas) {
 TEST(TextFiles, SaveWritesTheEditBuffer) {
     TempFolder folder;
     std::string path = folder.write("f.c", "ab\n");
-    DocModel doc(KIND_C);
+    DocModel doc(DOC_C);
     std::string warning;
     ASSERT_TRUE(doc.LoadFile(path, 0, warning));
     doc.PlaceCaret(0, 2);
@@ -283,6 +283,90 @@ TEST(EditKeys, TypingOverASelectionCutsItFirst) {
     EXPECT_EQ(board.text, "bcd");
     EXPECT_FALSE(doc.selectionShown);
     EXPECT_EQ(doc.caretColumn, 3);
+}
+
+TEST(DocumentKinds, ByFileName) {
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        const char* windowclass;
+    };
+    const Case cases[] = {
+        {"x.c", DOC_C, "CWIN"},          {"X.C", DOC_C, "CWIN"},           {"x.s", DOC_ASM, "SWIN"},
+        {"x.ASM", DOC_ASM, "SWIN"},      {"x.h", DOC_HEADER, "HWIN"},      {"x.la", DOC_ABSLISTING, "LSWIN"},
+        {"x.ls", DOC_LISTING, "LSWIN"},  {"x.LKF", DOC_LINK, "LNKWIN"},    {"x.txt", DOC_OTHER, "XEDITWIN"},
+        {"x.Ls", DOC_OTHER, "XEDITWIN"}, {"lkf", DOC_OTHER, "XEDITWIN"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(document_kind(c.name), c.kind) << c.name;
+        EXPECT_STREQ(document_class(c.kind), c.windowclass) << c.name;
+    }
+}
+
+TEST(Mouse, ClickPlacesTheCaretAtTheCharactersStart) {
+    DocModel doc = document({"a\tb", "xyz"});
+    doc.PlaceCaretAtPoint(0, 5);
+    EXPECT_EQ(doc.StatusText(), "Line 1 Col 2 ") << "inside the tab: its start";
+    doc.PlaceCaretAtPoint(7, 2);
+    EXPECT_EQ(doc.StatusText(), "Line 2 Col 4 ") << "below the text: the end of the last line";
+    EXPECT_TRUE(doc.mouseSelecting);
+}
+
+TEST(Mouse, DragSelectsTheCharacterUnderThePointAndShiftClickExtends) {
+    DocModel doc = document({"abcdef", "ghijkl"});
+    doc.PlaceCaretAtPoint(0, 1);
+    doc.ExtendSelectionToPoint(0, 3);
+    EXPECT_EQ(doc.selStartCol, 1);
+    EXPECT_EQ(doc.selEndCol, 4) << "b to d";
+    doc.ExtendSelectionToPoint(1, 0);
+    EXPECT_EQ(doc.selEndLine, 1);
+    EXPECT_EQ(doc.selEndCol, 1);
+    // Backwards from the anchor: the point's character starts it.
+    doc.ExtendSelectionToPoint(0, 0);
+    EXPECT_EQ(doc.selStartCol, 0);
+    EXPECT_EQ(doc.selEndCol, 1);
+    EditResult click = doc.PlaceCaretAtPoint(1, 2);
+    EXPECT_FALSE(doc.selectionShown) << "a plain click clears the selection";
+    EXPECT_EQ(click.repaint, Repaint::Window);
+}
+
+TEST(Mouse, AutoScrollMovesOneLinePerTickAndTheSelectionFollows) {
+    DocModel doc = document(Lines(100, "text"));
+    doc.viewRows = 10;
+    doc.firstLine = 50;
+    doc.PlaceCaretAtPoint(5, 0);
+    doc.ExtendSelectionToPoint(0, 2);
+    doc.AutoScroll(false);
+    doc.AutoScroll(false);
+    EXPECT_EQ(doc.firstLine, 48);
+    EXPECT_EQ(doc.selStartLine, 48);
+    EXPECT_EQ(doc.selEndLine, 55);
+    doc.AutoScroll(true);
+    EXPECT_EQ(doc.firstLine, 49);
+}
+
+TEST(ScrollBars, MoveByLinePageThumbAndEnds) {
+    DocModel doc = document(Lines(100, std::string(200, 'x')));
+    doc.viewRows = 30;
+    doc.viewColumns = 80;
+    struct Case {
+        bool vertical;
+        ScrollCode code;
+        std::int32_t position, after;
+    };
+    const Case cases[] = {
+        {true, ScrollCode::LineUp, 0, 0},      {true, ScrollCode::LineDown, 0, 1},   {true, ScrollCode::PageDown, 0, 31},
+        {true, ScrollCode::PageDown, 0, 61},   {true, ScrollCode::PageDown, 0, 91},  {true, ScrollCode::PageDown, 0, 100},
+        {true, ScrollCode::LineDown, 0, 100},  {true, ScrollCode::PageUp, 0, 70},    {true, ScrollCode::Thumb, 12, 12},
+        {true, ScrollCode::Track, 40, 12},     {true, ScrollCode::Top, 0, 0},        {true, ScrollCode::Bottom, 0, 100},
+        {false, ScrollCode::PageDown, 0, 80},  {false, ScrollCode::PageDown, 0, 160}, {false, ScrollCode::PageDown, 0, 200},
+        {false, ScrollCode::LineUp, 0, 199},   {false, ScrollCode::Top, 0, 0},
+    };
+    for (const Case& c : cases) {
+        doc.Scroll(c.vertical, c.code, c.position);
+        EXPECT_EQ(c.vertical ? doc.firstLine : doc.hScroll, c.after) << static_cast<int>(c.code);
+    }
+    EXPECT_EQ(doc.caretLine, 1) << "the caret stays on its text";
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    vesk::DocModel doc(vesk::KIND_C);
+    vesk::DocModel doc(vesk::DOC_C);
     std::string warning;
     auto start = std::chrono::steady_clock::now();
     if (!doc.LoadFile(path, 0, warning)) return 1;
