@@ -16,11 +16,6 @@ bool word_end(char c) {
     return u <= ' ' || u == 127;
 }
 
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The word at `at` after blanks, ending at a blank, a control character,
@@ -128,10 +123,15 @@ std::string link_object_name(const std::string& name) {
     return name.substr(0, dot + 1) + "o";
 }
 
-std::string dropped_file_line(const std::string& path) { return lower(path); }
+std::string lower_case(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string dropped_file_line(const std::string& path) { return lower_case(path); }
 
 std::string object_file_line(const std::string& directory, const std::string& name) {
-    return quoted(lower(directory + "\\" + name));
+    return quoted(lower_case(directory + "\\" + name));
 }
 
 std::vector<std::string> file_list_lines(const std::vector<std::string>& projectfiles) {

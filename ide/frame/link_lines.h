@@ -59,6 +59,8 @@ std::string symbol_line(const SymbolForm& form);
 // The object name of a project file: what follows the last dot of its
 // last part replaced by "o"; a name without a dot stays as it is.
 std::string link_object_name(const std::string& name);
+// File names in lower case, as the environment keeps them.
+std::string lower_case(std::string text);
 // A dropped file: its path in lower case.
 std::string dropped_file_line(const std::string& path);
 // A chosen object file: directory, backslash and name in lower case, in

@@ -1,0 +1,98 @@
+#include "ide/frame/link_file.h"
+
+#include <cstdio>
+
+#include "ide/frame/link_lines.h"
+#include "ide/project/paths.h"
+
+namespace vesk {
+
+namespace {
+
+std::string joined(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return is_separator(dir.back()) ? dir + name : dir + PATH_SEPARATOR + name;
+}
+
+bool opens(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+// Copies a file in blocks of 128 bytes; false when either side fails.
+bool copy_file(const std::string& from, const std::string& to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    char block[128];
+    std::size_t got;
+    bool ok = true;
+    while (ok && (got = std::fread(block, 1, sizeof block, in)) > 0) ok = std::fwrite(block, 1, got, out) == got;
+    ok = ok && !std::ferror(in);
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;
+    if (!ok) std::remove(to.c_str());
+    return ok;
+}
+
+LinkSave write_link_file(DocModel& doc, const std::string& path, ProjectRecord& project) {
+    LinkSave save;
+    std::string failed = doc.SaveFile(path);
+    if (!failed.empty()) {
+        save.error = failed;
+        return save;
+    }
+    std::string& incmd = linksettings(project).InCmd;
+    if (incmd != path) project.Modified = 1;
+    incmd = path;
+    return save;
+}
+
+}  // namespace
+
+LinkFileChoice choose_link_file(const ProjectRecord& project, const std::string& currentdir,
+                                const std::string& programdir) {
+    LinkFileChoice choice;
+    const std::string& incmd = linksettings(project).InCmd;
+    if (!incmd.empty()) {
+        choice.name = lower_case(incmd);
+        return choice;
+    }
+    std::string name = joined(currentdir, DEFAULT_LINK_FILE);
+    if (!opens(name) && !copy_file(joined(programdir, DEFAULT_LINK_FILE), name))
+        choice.error = "Can't Access File: " + name + " to configure Linker. Check access rights ..... ";
+    choice.name = lower_case(name);
+    choice.untitled = true;
+    return choice;
+}
+
+LinkSave SaveLinkFile(DocModel& doc, ProjectRecord& project) {
+    LinkSave save;
+    if (doc.readOnly) {
+        save.beep = true;
+        save.error = "File In Read Only Mode";
+        return save;
+    }
+    if (doc.untitled) {
+        save.asksname = true;
+        return save;
+    }
+    return write_link_file(doc, doc.fileName, project);
+}
+
+LinkSave SaveLinkFileAs(DocModel& doc, const std::string& path, ProjectRecord& project) {
+    std::string name = lower_case(path);
+    LinkSave save = write_link_file(doc, name, project);
+    if (save.error.empty()) {
+        doc.fileName = name;
+        doc.untitled = false;
+    }
+    return save;
+}
+
+}  // namespace vesk

@@ -1,0 +1,96 @@
+#include "ide/frame/link_file.h"
+
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+#include "ide/frame/link_lines.h"
+#include "ide/project/paths.h"
+
+namespace vesk {
+namespace {
+
+using test::TempFolder;
+
+TEST(ProjectLinkFile, TheProjectsOwnIsOpenedAsItIs) {
+    ProjectRecord project;
+    linksettings(project).InCmd = "C:\\Proj\\App.LKF";
+    LinkFileChoice choice = choose_link_file(project, "/unused", "/unused");
+    EXPECT_EQ(choice.name, "c:\\proj\\app.lkf");
+    EXPECT_FALSE(choice.untitled);
+    EXPECT_TRUE(choice.error.empty());
+}
+
+TEST(ProjectLinkFile, WithoutOneTheProgramFoldersCopyComesInUntitled) {
+    TempFolder program, projectdir;
+    program.write(DEFAULT_LINK_FILE, std::string(300, 'l') + "\n+seg .text -b0x8000\n");
+    ProjectRecord project;
+    LinkFileChoice choice = choose_link_file(project, projectdir.file(""), program.file(""));
+    std::string copy = projectdir.file(DEFAULT_LINK_FILE);
+    EXPECT_EQ(choice.name, lower_case(copy));
+    EXPECT_TRUE(choice.untitled);
+    EXPECT_TRUE(choice.error.empty());
+    EXPECT_EQ(TempFolder::read(copy), TempFolder::read(program.file(DEFAULT_LINK_FILE)));
+
+    // A folder that has one keeps it.
+    TempFolder other;
+    other.write(DEFAULT_LINK_FILE, "mine\n");
+    choose_link_file(project, other.file(""), program.file(""));
+    EXPECT_EQ(TempFolder::read(other.file(DEFAULT_LINK_FILE)), "mine\n");
+}
+
+TEST(ProjectLinkFile, ACopyThatCannotBeMadeIsReported) {
+    TempFolder program;
+    program.write(DEFAULT_LINK_FILE, "x\n");
+    ProjectRecord project;
+    std::string missing = program.file("no/such");
+    LinkFileChoice choice = choose_link_file(project, missing, program.file(""));
+    EXPECT_EQ(choice.error, "Can't Access File: " + missing + PATH_SEPARATOR + DEFAULT_LINK_FILE +
+                                " to configure Linker. Check access rights ..... ");
+}
+
+TEST(ProjectLinkFile, SavingSetsInCmdAndMarksTheProjectWhenTheNameChanges) {
+    TempFolder folder;
+    ProjectRecord project;
+    DocModel doc = test::document({"+seg .text"}, DOC_LINK);
+    doc.untitled = true;
+    doc.fileName = "default";
+    EXPECT_TRUE(SaveLinkFile(doc, project).asksname);
+
+    std::string path = folder.file("app.lkf");
+    LinkSave save = SaveLinkFileAs(doc, path, project);
+    EXPECT_TRUE(save.error.empty());
+    EXPECT_EQ(linksettings(project).InCmd, lower_case(path));
+    EXPECT_EQ(project.Modified, 1u);
+    EXPECT_FALSE(doc.untitled);
+    EXPECT_EQ(doc.fileName, lower_case(path));
+
+    project.Modified = 0;
+    doc.modified = true;
+    EXPECT_TRUE(SaveLinkFile(doc, project).error.empty());
+    EXPECT_EQ(project.Modified, 0u) << "the same name marks nothing";
+    EXPECT_FALSE(doc.modified);
+
+    doc.readOnly = true;
+    LinkSave refused = SaveLinkFile(doc, project);
+    EXPECT_TRUE(refused.beep);
+    EXPECT_EQ(refused.error, "File In Read Only Mode");
+}
+
+TEST(ProjectLinkFile, AFailedSaveKeepsTheNameAndTheMark) {
+    TempFolder folder;
+    ProjectRecord project;
+    linksettings(project).InCmd = "old.lkf";
+    DocModel doc = test::document({"x"}, DOC_LINK);
+    doc.fileName = "old.lkf";
+    doc.modified = true;
+    std::string path = folder.file("none/new.lkf");
+    LinkSave save = SaveLinkFileAs(doc, path, project);
+    EXPECT_EQ(save.error, "Can't write " + lower_case(path));
+    EXPECT_EQ(doc.fileName, "old.lkf");
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(linksettings(project).InCmd, "old.lkf");
+    EXPECT_EQ(project.Modified, 0u);
+}
+
+}  // namespace
+}  // namespace vesk
