@@ -313,6 +313,8 @@ EditCommandResult EditCommand(DocModel& doc, std::int32_t id, Clipboard& clipboa
     return result;
 }
 
+std::string ReplaceDialogText(const DocModel& doc) { return selected_on_one_line(doc); }
+
 void FindNextFromDialog(DocModel& doc, SearchState& search, const std::string& findtext, EditResult& result) {
     search.text = findtext;
     if (SearchNext(doc, search.text, true, false, result) == 0) result.info = FINISHED;

@@ -102,6 +102,8 @@ void ReplaceOnce(DocModel& doc, SearchState& search, const std::string& findtext
 // dialog stays open).
 std::int32_t ReplaceAll(DocModel& doc, SearchState& search, const std::string& findtext,
                         const std::string& replacement, EditResult& result);
+// The replace dialog's search text on opening: a selection on one line.
+std::string ReplaceDialogText(const DocModel& doc);
 // Find Next of the replace dialog.
 void FindNextFromDialog(DocModel& doc, SearchState& search, const std::string& findtext, EditResult& result);
 

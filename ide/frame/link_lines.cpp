@@ -63,6 +63,17 @@ void segment_box_checked(SegmentForm& form, std::int32_t control) {
         form.initialize = false;
 }
 
+bool segment_control_enabled(const SegmentForm& f, std::int32_t control) {
+    switch (control) {
+    case 375: return f.bankon;
+    case 402: return !f.bankon;
+    case 400: return f.after;
+    case 386:
+    case 388: return !f.after;
+    default: return true;
+    }
+}
+
 std::string check_segment(const SegmentForm& f) {
     if (f.bankon && f.banksize.empty()) return " Missing Bank Size ";
     if (f.after && f.aftername.empty()) return " Missing (After) Segment name ";
@@ -96,6 +107,14 @@ std::string segment_line(const SegmentForm& f) {
     for (const Flag& flag : flags)
         if (f.*flag.box) line += flag.text;
     return line;
+}
+
+SymbolChoices symbol_choices(SymbolType type) {
+    switch (type) {
+    case SymbolType::Absolute: return SymbolChoices::None;
+    case SymbolType::Symbol: return SymbolChoices::Symbols;
+    default: return SymbolChoices::SegmentNames;
+    }
 }
 
 std::string check_symbol(const SymbolForm& f) {

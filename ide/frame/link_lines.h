@@ -38,6 +38,11 @@ struct SegmentForm {
 // "Initialize". `control` is the box just checked.
 void segment_box_checked(SegmentForm& form, std::int32_t control);
 
+// Whether a control of the segment dialog is enabled: the bank size with
+// "On ", the bank number with "Off ", the after-segment list with "Yes",
+// the physical and logical addresses without it.
+bool segment_control_enabled(const SegmentForm& form, std::int32_t control);
+
 // The message that keeps the dialog open, or empty.
 std::string check_segment(const SegmentForm& form);
 // "+seg " and the options, without the carriage return.
@@ -52,6 +57,11 @@ struct SymbolForm {
     std::string value;       // 356 Definition (absolute)
     std::string definition;  // 381 a segment or another symbol
 };
+
+// What the symbol dialog's combo box 381 offers for a type: nothing (the
+// value edit 356 is enabled instead), the symbols or the segment names.
+enum class SymbolChoices { None, Symbols, SegmentNames };
+SymbolChoices symbol_choices(SymbolType type);
 
 std::string check_symbol(const SymbolForm& form);
 std::string symbol_line(const SymbolForm& form);

@@ -254,6 +254,15 @@ TEST(Replace, AllStopsWithABeepWhereALineWouldGrowTooLong) {
     EXPECT_EQ(doc.line(2), "a");
 }
 
+TEST(Replace, TheDialogOpensWithASelectionOnOneLine) {
+    DocModel doc = document({"abc def", "ghi"});
+    EXPECT_EQ(ReplaceDialogText(doc), "");
+    select(doc, 0, 4, 0, 7);
+    EXPECT_EQ(ReplaceDialogText(doc), "def");
+    select(doc, 0, 4, 1, 1);
+    EXPECT_EQ(ReplaceDialogText(doc), "") << "a selection over lines fills nothing";
+}
+
 TEST(Replace, FindNextTellsWhenTheFileIsDone) {
     DocModel doc = document({"abc"});
     SearchState search;

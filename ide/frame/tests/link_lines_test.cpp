@@ -65,7 +65,24 @@ TEST(SegmentLines, InitializeExcludesNotInitializingAndSharing) {
     EXPECT_FALSE(f.initialize);
 }
 
+TEST(SegmentLines, ControlsFollowOnOffAndYes) {
+    SegmentForm f;  // "Off " at opening
+    EXPECT_FALSE(segment_control_enabled(f, 375));
+    EXPECT_TRUE(segment_control_enabled(f, 402));
+    EXPECT_FALSE(segment_control_enabled(f, 400));
+    EXPECT_TRUE(segment_control_enabled(f, 386));
+    f.bankon = f.after = true;
+    EXPECT_TRUE(segment_control_enabled(f, 375));
+    EXPECT_FALSE(segment_control_enabled(f, 402));
+    EXPECT_TRUE(segment_control_enabled(f, 400));
+    EXPECT_FALSE(segment_control_enabled(f, 386));
+    EXPECT_FALSE(segment_control_enabled(f, 388));
+}
+
 TEST(SymbolLines, ByType) {
+    EXPECT_EQ(symbol_choices(SymbolType::Absolute), SymbolChoices::None);
+    EXPECT_EQ(symbol_choices(SymbolType::Symbol), SymbolChoices::Symbols);
+    EXPECT_EQ(symbol_choices(SymbolType::SegmentEnd), SymbolChoices::SegmentNames);
     SymbolForm f{SymbolType::SegmentEnd, "_stack", "", ".bss"};
     EXPECT_EQ(check_symbol(f), "");
     EXPECT_EQ(symbol_line(f), "+def _stack=end(.bss)");
