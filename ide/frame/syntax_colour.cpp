@@ -221,7 +221,9 @@ std::int32_t state_before(const DocModel& doc, std::int32_t line) {
     return line > 0 && line <= doc.size() ? doc.record(line - 1).endState : 0;
 }
 
-std::vector<PaintRun> PaintLine(DocModel& doc, std::int32_t line, std::int32_t& paintState) {
+namespace {
+
+std::vector<PaintRun> paint(DocModel& doc, std::int32_t line, std::int32_t& paintState, bool invert) {
     const std::string& text = doc.line(line);
     std::uint8_t endcolour = COLOUR_NORMAL;
     std::vector<std::uint8_t> colours = colour_line(doc.kind, text, doc.colouring, paintState, &endcolour);
@@ -229,8 +231,18 @@ std::vector<PaintRun> PaintLine(DocModel& doc, std::int32_t line, std::int32_t& 
     record.endState = paintState;
     record.endColour = endcolour;
     std::int32_t from = 0, to = 0;
-    selection_columns(doc, line, from, to);
+    if (invert) selection_columns(doc, line, from, to);
     return paint_runs(text, colours, doc.tabWidth, from, to);
+}
+
+}  // namespace
+
+std::vector<PaintRun> PaintLine(DocModel& doc, std::int32_t line, std::int32_t& paintState) {
+    return paint(doc, line, paintState, true);
+}
+
+std::vector<PaintRun> PaintCurrentLine(DocModel& doc, std::int32_t line, std::int32_t& paintState) {
+    return paint(doc, line, paintState, doc.colouring && doc.kind != DOC_OTHER);
 }
 
 }  // namespace vesk
