@@ -224,6 +224,7 @@ std::int32_t state_before(const DocModel& doc, std::int32_t line) {
 namespace {
 
 std::vector<PaintRun> paint(DocModel& doc, std::int32_t line, std::int32_t& paintState, bool invert) {
+    if (line < 0 || line >= doc.size()) return {};
     const std::string& text = doc.line(line);
     std::uint8_t endcolour = COLOUR_NORMAL;
     std::vector<std::uint8_t> colours = colour_line(doc.kind, text, doc.colouring, paintState, &endcolour);

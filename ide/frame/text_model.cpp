@@ -286,6 +286,7 @@ std::string DocModel::StatusText() const {
 
 void DocModel::ExtendSelection(std::int32_t pointline, std::int32_t pointcol) {
     pointline = std::clamp(pointline, 0, size() - 1);
+    anchorLine = std::clamp(anchorLine, 0, size() - 1);
     std::int32_t sl = anchorLine, sc = anchorCol, el = pointline, ec = pointcol;
     if (el < sl || (el == sl && ec < sc)) {
         std::swap(sl, el);
