@@ -71,4 +71,11 @@ std::string base_name(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+std::string with_extension(const std::string& name, const std::string& extension) {
+    std::size_t dot = name.rfind('.');
+    std::size_t dir = name.find_last_of("/\\:");
+    bool has_extension = dot != std::string::npos && (dir == std::string::npos || dot > dir);
+    return (has_extension ? name.substr(0, dot) : name) + extension;
+}
+
 }  // namespace vesk
