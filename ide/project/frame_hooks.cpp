@@ -26,6 +26,12 @@ int ProjectFrame::runhidden(const std::string& command) {
     return status;
 }
 
+bool ProjectFrame::hiddenentry(const std::string& path) {
+    std::size_t cut = path.find_last_of("/\\");
+    std::size_t start = cut == std::string::npos ? 0 : cut + 1;
+    return start < path.size() && path[start] == '.';
+}
+
 void HeadlessFrame::error(const std::string& text) { std::printf("Error: %s\n", text.c_str()); }
 
 void HeadlessFrame::warning(const std::string& text) { std::printf("Warning: %s\n", text.c_str()); }

@@ -32,6 +32,9 @@ public:
     // Runs a command line hidden and waits for it: its exit code, nonzero
     // when it could not be started.
     virtual int runhidden(const std::string& command);
+    // An entry that directory listings leave out: hidden, system or
+    // temporary (here: a name beginning with '.').
+    virtual bool hiddenentry(const std::string& path);
 };
 
 // "Error: ", "Warning: " or the title and ": " before the text, on standard
