@@ -9,14 +9,7 @@
 
 namespace {
 
-class ToolDialogsTest : public vesk_test::ProjectFixture {
-protected:
-    vesk::ProjectRecord* p = nullptr;
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        p = open_project();
-    }
-};
+using ToolDialogsTest = vesk_test::OpenProjectFixture;
 
 TEST_F(ToolDialogsTest, PirnWithoutSettingsAndOkAtOnce) {
     ASSERT_EQ(vesk::options_of<vesk::PirnOptions>(p->Pirn), nullptr);

@@ -16,13 +16,8 @@ using Rows = std::vector<TreeRow>;
 
 std::string sep(const std::string& a, const std::string& b) { return a + vesk::PATH_SEPARATOR + b; }
 
-class TreeLayoutTest : public vesk_test::ProjectFixture {
+class TreeLayoutTest : public vesk_test::OpenProjectFixture {
 protected:
-    vesk::ProjectRecord* p = nullptr;
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        p = open_project();
-    }
     static std::string time_of(const std::string& name) {
         std::time_t t = static_cast<std::time_t>(*vesk::file_time(name));
         std::string text = std::ctime(&t);
