@@ -197,6 +197,14 @@ TEST_F(TreeLayoutTest, RecheckKeepsTheMarkOfAMissingFile) {
     EXPECT_EQ(here.OutOfDate, 1u);  // no object
     EXPECT_EQ(gone.Exists, 0u);
     EXPECT_EQ(gone.OutOfDate, 1u);
+    // Its expanded node shows the missing file; back again, the collapsed
+    // picture of its state.
+    EXPECT_EQ(vesk::FileNodeState(gone, vesk::COFILEMAP), (vesk::NodeState{107, vesk::NOFILEMAP}));
+    write("gone.c", "int y;\n");
+    write("gone.o", "");
+    stamp("gone.c", -100);
+    vesk::RecheckFiles(*p);
+    EXPECT_EQ(vesk::FileNodeState(gone, vesk::NOFILEMAP), (vesk::NodeState{105, vesk::CFILEMAP}));
 }
 
 // ------------------------------------------------------------- pictures
