@@ -50,10 +50,13 @@ struct DebugData {
     // a few times at most, one made to share its lists very often.
     std::uint64_t budget = 0;
 
-    bool fits(std::uint32_t offset, std::uint32_t n) {
+    bool inside(std::uint32_t offset, std::uint32_t n) {
         if (problem.empty() && (offset > size || size - offset < n))
             problem = "offset " + std::to_string(offset) + " outside the debug data";
-        if (problem.empty() && budget-- == 0) problem = "more reads than the tree has words";
+        return problem.empty();
+    }
+    bool fits(std::uint32_t offset, std::uint32_t n) {
+        if (inside(offset, n) && budget-- == 0) problem = "more reads than the tree has words";
         return problem.empty();
     }
     std::uint32_t word(std::uint32_t offset) { return fits(offset, 4) ? big_endian(data + offset) : 0; }
@@ -62,10 +65,11 @@ struct DebugData {
     // The NUL-terminated name at `offset` and the class byte behind it.
     std::string name(std::uint32_t offset, std::uint8_t& storage_class) {
         std::string text;
+        if (!fits(offset, 1)) return text;
         for (std::uint32_t at = offset;; ++at) {
-            if (!fits(at, 1)) return text;
+            if (!inside(at, 1)) return text;
             if (data[at] == 0) {
-                storage_class = fits(at + 1, 1) ? data[at + 1] : 0;
+                storage_class = inside(at + 1, 1) ? data[at + 1] : 0;
                 return text;
             }
             if (text.size() == BROWSE_NAME_LIMIT) {

@@ -226,6 +226,18 @@ std::string tree_with_node(std::uint32_t next, const std::string& name) {
     return tree;
 }
 
+// 1,000 function nodes that all share one list of 1,000 variables: reading
+// it again for each would take a million reads.
+std::string tree_sharing_one_list() {
+    const std::uint32_t n = 1000, list = 8 + 32 * n, name = list + 16 * n + 4;
+    std::string tree = be32(0) + be32(8);
+    for (std::uint32_t i = 0; i < n; ++i)
+        tree += be32(i + 1 < n ? 8 + 32 * (i + 1) : 0) + be32(0) + be32(name) + be32(0) + be32(0) +
+                std::string("\x18\0\0\0", 4) + be32(0) + be32(list);
+    for (std::uint32_t i = 0; i < n; ++i) tree += be32(name) + be32(i) + std::string("\x18\0\0\0", 4) + be32(0);
+    return tree + be32(0) + std::string("v\0\x03", 3);
+}
+
 // The browse file's records by hand: header, the root (0xd7), label 1, a
 // null link, the link to the first function (label 2).
 std::string ir_link(std::uint16_t label) {
@@ -276,6 +288,8 @@ TEST_F(BrowseTest, DamagedFilesEndInMessages) {
          "Error: Bad debug data in t.o: a name longer than 512 characters"},
         {"a debug section past the end", object_with_tree(std::string(10, '\0'), 0).substr(0, 70), "",
          "Error: Bad debug data in t.o: the debug section lies outside the file"},
+        {"functions that share one long list", object_with_tree(tree_sharing_one_list(), 0), "",
+         "Error: Bad debug data in t.o: more reads than the tree has words"},
         {"not a browse file", "", "\x0a\x00\x04\x00", "Error: ERROR UNKNOWN CODE: 12"},
         {"an unknown code", "", ir_head() + "\x01", "Error: ERROR UNKNOWN CODE: 1"},
         {"a browse file cut in a record", "", ir_head().substr(0, 20),
