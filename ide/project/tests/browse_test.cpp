@@ -356,7 +356,9 @@ TEST_F(BrowseTest, FuzzedObjectsAndBrowseFiles) {
         write(on_object ? "main.o" : "main.sbr", damaged);
         runner.messages.clear();
         int result = on_object ? vesk::ReadObjectDebug(file, 0) : vesk::LoadBrowseInfo(file, 0);
-        if (result != 0) EXPECT_TRUE(file.Functions.empty() && file.Variables.empty()) << round;
+        if (result != 0) {
+            EXPECT_TRUE(file.Functions.empty() && file.Variables.empty()) << round;
+        }
         for (const vesk::BrowseFunction& f : file.Functions) EXPECT_LT(f.Text.size(), 2000u);
         write(on_object ? "main.o" : "main.sbr", on_object ? object : browse);
     }
