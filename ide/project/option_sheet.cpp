@@ -4,8 +4,8 @@
 
 namespace vesk {
 
-OptionSheet CompilerSheet() { return {CompOptions, default_project().Compiler}; }
-OptionSheet AssemblerSheet() { return {AsmOptions, default_project().Assembler}; }
+OptionSheet CompilerSheet() { return {CompOptions, default_project().Compiler, false, false, {}}; }
+OptionSheet AssemblerSheet() { return {AsmOptions, default_project().Assembler, false, false, {}}; }
 
 void OpenSheet(OptionSheet& sheet, const std::string& cmd, const std::string& user_flags, const ProjectFile* file) {
     MarkOptions(cmd, sheet.set, 0);

@@ -66,6 +66,14 @@ bool IsIdentChar(int c);
 // The part of a name after its last separator or ':'.
 std::string base_name(const std::string& path);
 
+// The full path of a name: a relative one is taken from the current
+// project's Directory (or the current directory when it has none); every
+// separator becomes the host's and "." and ".." are resolved.
+std::string FullPath(const std::string& name);
+// Whether two names stand for one file: their full paths are equal
+// ignoring case.
+bool SamePath(const std::string& a, const std::string& b);
+
 // The name with its extension (what follows the last '.' after the last
 // separator or ':') replaced by `extension`, or with `extension` appended
 // when it has none.
