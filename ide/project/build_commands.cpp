@@ -8,19 +8,6 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 namespace {
 
-// Calls `each` with every element of a ';' or '|' separated list; a
-// trailing separator ends the list.
-template <class F>
-void for_each_element(const std::string& list, F each) {
-    std::size_t pos = 0;
-    while (pos < list.size()) {
-        std::size_t end = list.find_first_of(";|", pos);
-        if (end == std::string::npos) end = list.size();
-        each(list.substr(pos, end - pos));
-        pos = end + 1;
-    }
-}
-
 // A piece followed by a value, when the value is set.
 void piece(std::string& line, const char* text, const std::string& value) {
     if (!value.empty()) line += text + value;
@@ -34,6 +21,13 @@ void flag(std::string& line, const char* text, std::uint32_t set) {
 
 void AppendIncludeOptions(std::string& line, const std::string& paths) {
     for_each_element(paths, [&](const std::string& dir) { line += " -i" + quoted(dir); });
+}
+
+std::string AnalyzerCommand(const std::string& browse_file, const std::string& source) {
+    std::string line = "analyzer ";
+    const ProjectRecord* project = current_project();
+    if (project) for_each_element(project->IncPath, [&](const std::string& dir) { line += "-i" + dir + " "; });
+    return line + "-x -o" + browse_file + " " + source;
 }
 
 void AppendLibPathOptions(std::string& line, const std::string& paths) {

@@ -33,6 +33,11 @@ std::string SourceCommand(const ProjectRecord& project, const ProjectFile* file,
 enum class BankForm { bits, decimal };
 std::string LinkCommand(const ProjectRecord& project, BankForm bank);
 
+// "analyzer", "-i" and a directory with a blank for each include
+// directory of the current project, "-x -o", the browse file, a blank and
+// the source.
+std::string AnalyzerCommand(const std::string& browse_file, const std::string& source);
+
 // The post-link tools on a program; a null option record gives the tool's
 // plain line.
 std::string TeskCommand(const std::string& file, const ToolBlock& block);

@@ -4,12 +4,32 @@
 #include <cstdlib>
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 namespace vesk {
 
 bool ProjectFrame::changedir(const std::string& directory) {
     std::error_code ec;
     std::filesystem::current_path(directory, ec);
     return !ec;
+}
+
+int ProjectFrame::runhidden(const std::string& command) {
+    std::fflush(stdout);
+    int status = std::system(command.c_str());
+    if (status == -1) return 1;
+#ifndef _WIN32
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+#endif
+    return status;
+}
+
+bool ProjectFrame::hiddenentry(const std::string& path) {
+    std::size_t cut = path.find_last_of("/\\");
+    std::size_t start = cut == std::string::npos ? 0 : cut + 1;
+    return start < path.size() && path[start] == '.';
 }
 
 void HeadlessFrame::error(const std::string& text) { std::printf("Error: %s\n", text.c_str()); }

@@ -1,8 +1,8 @@
 // What the project layer needs of the environment's frame: message boxes,
 // the end of the program, the default-file-type command, the current
-// directory and the status bar. The Windows frame implements ProjectFrame
-// with its windows; HeadlessFrame, the one in use until a frame is set,
-// writes the messages as lines on standard output.
+// directory, the status bar and programs run hidden. The Windows frame
+// implements ProjectFrame with its windows; HeadlessFrame, the one in use
+// until a frame is set, writes the messages as lines on standard output.
 #pragma once
 
 #include <string>
@@ -27,6 +27,14 @@ public:
     virtual bool changedir(const std::string& directory);
     // The right field of the status bar (the out-of-date test's progress).
     virtual void rightstatus(const std::string& text) {}
+    // The left field of the status bar.
+    virtual void leftstatus(const std::string& text) {}
+    // Runs a command line hidden and waits for it: its exit code, nonzero
+    // when it could not be started.
+    virtual int runhidden(const std::string& command);
+    // An entry that directory listings leave out: hidden, system or
+    // temporary (here: a name beginning with '.').
+    virtual bool hiddenentry(const std::string& path);
 };
 
 // "Error: ", "Warning: " or the title and ": " before the text, on standard

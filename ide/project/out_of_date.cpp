@@ -152,10 +152,7 @@ bool isreadable(const std::string& name) {
 }
 
 std::optional<std::string> objectname(const std::string& source) {
-    std::size_t dot = source.rfind('.');
-    std::size_t dir = source.find_last_of("/\\:");
-    bool has_extension = dot != std::string::npos && (dir == std::string::npos || dot > dir);
-    std::string object = (has_extension ? source.substr(0, dot) : source) + ".o";
+    std::string object = with_extension(source, ".o");
     if (isreadable(object)) return object;
     const std::string& paths = shared.ObjectPath;
     if (paths.empty()) return std::nullopt;

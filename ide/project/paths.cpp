@@ -1,5 +1,6 @@
 #include "ide/project/paths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -69,6 +70,37 @@ bool IsIdentChar(int c) { return std::isalnum(c & 0xFF) || c == '_' || c == '$';
 std::string base_name(const std::string& path) {
     std::size_t cut = path.find_last_of("/\\:");
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string FullPath(const std::string& name) {
+    std::string path = name;
+    if (!IsAbsolutePath(path)) {
+        const ProjectRecord* project = current_project();
+        std::string base = project && !project->Directory.empty() ? project->Directory : ".";
+        path = base + PATH_SEPARATOR + path;
+    }
+    for (char& c : path)
+        if (is_separator(c)) c = PATH_SEPARATOR;
+    if (path.find(':') == std::string::npos) {
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::absolute(path, ec);
+        if (!ec) path = full.string();
+    }
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    std::string x = FullPath(a), y = FullPath(b);
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char c, char d) {
+               return std::tolower(static_cast<unsigned char>(c)) == std::tolower(static_cast<unsigned char>(d));
+           });
+}
+
+std::string with_extension(const std::string& name, const std::string& extension) {
+    std::size_t dot = name.rfind('.');
+    std::size_t dir = name.find_last_of("/\\:");
+    bool has_extension = dot != std::string::npos && (dir == std::string::npos || dot > dir);
+    return (has_extension ? name.substr(0, dot) : name) + extension;
 }
 
 }  // namespace vesk

@@ -28,6 +28,19 @@ bool hassuffix(const std::string& name, const std::string& suffix);
 // separator. None when the list is used up.
 std::optional<std::string> nextpathname(const std::string& file, const std::string& list, std::size_t& position);
 
+// Calls `each` with every element of a ';' or '|' separated list; a
+// trailing separator ends the list.
+template <class F>
+void for_each_element(const std::string& list, F each) {
+    std::size_t pos = 0;
+    while (pos < list.size()) {
+        std::size_t end = list.find_first_of(";|", pos);
+        if (end == std::string::npos) end = list.size();
+        each(list.substr(pos, end - pos));
+        pos = end + 1;
+    }
+}
+
 // The project's include list, with a leading '|' (the current directory
 // first) for an include written with double quotes; empty without a list.
 std::string includelist(char quote);
@@ -52,5 +65,18 @@ bool IsIdentChar(int c);
 
 // The part of a name after its last separator or ':'.
 std::string base_name(const std::string& path);
+
+// The full path of a name: a relative one is taken from the current
+// project's Directory (or the current directory when it has none); every
+// separator becomes the host's and "." and ".." are resolved.
+std::string FullPath(const std::string& name);
+// Whether two names stand for one file: their full paths are equal
+// ignoring case.
+bool SamePath(const std::string& a, const std::string& b);
+
+// The name with its extension (what follows the last '.' after the last
+// separator or ':') replaced by `extension`, or with `extension` appended
+// when it has none.
+std::string with_extension(const std::string& name, const std::string& extension);
 
 }  // namespace vesk

@@ -75,6 +75,23 @@ struct DebuggerEntry {
     std::string Cmd, Options;
 };
 
+// A variable of the browse data: a file-level variable or a function's local.
+struct BrowseVariable {
+    std::uint8_t Class = 0;   // storage class
+    std::uint32_t Value = 0;  // location number; parameters sort by it
+    std::uint32_t Type = 0;   // TypeCode
+    std::string Name;
+    std::string Text;  // the declaration
+};
+
+// A function of the browse data.
+struct BrowseFunction {
+    std::string Text;  // the declaration followed by "()"
+    std::vector<BrowseVariable> Locals;
+    std::uint32_t Value1 = 0, Value2 = 0;  // kept, not shown
+    std::uint32_t Type = 0;                // TypeCode
+};
+
 struct ProjectFile {
     std::uint32_t Exists = 0;
     std::uint32_t OutOfDate = 0;
@@ -90,6 +107,10 @@ struct ProjectFile {
     std::string Group;
     std::vector<std::string> Defines;  // replace the project's Defines
     std::vector<std::string> Docs;
+    // The browse data (built for C sources while analysis is on).
+    TreeItem FunctionsNode = nullptr, VariablesNode = nullptr;
+    std::vector<BrowseFunction> Functions;  // in file order
+    std::vector<BrowseVariable> Variables;  // the file-level variables
 };
 
 struct ProjectRecord {
@@ -145,6 +166,7 @@ struct SharedValues {
     std::int32_t TabWidth = 8;
     std::string IncludeSearch;  // the loaded project's IncPath
     std::string ObjectPath;     // the loaded project's ObjPath
+    std::uint32_t ProjectAnalysis = 0;  // the tree shows functions and variables
 };
 extern SharedValues shared;
 

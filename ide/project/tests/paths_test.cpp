@@ -90,4 +90,26 @@ TEST_F(PathsTest, CreatePathMakesEveryLevel) {
     EXPECT_EQ(vesk::CreatePath(sep("file/sub")), 0);
 }
 
+// A relative name is taken from the project's directory; case and the
+// form of separators do not matter.
+TEST_F(PathsTest, SamePathComparesFullPathsIgnoringCase) {
+    vesk::ProjectRecord* p = open_project();
+    p->Directory = path("proj");
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"main.c", path("proj") + PATH_SEPARATOR + "MAIN.C", true},
+        {"sub/../main.c", "main.c", true},
+        {"./Sub\\x.h", "sub/x.h", true},
+        {"c:\\Proj\\main.c", "C:/proj/./MAIN.c", true},
+        {"main.c", "other.c", false},
+        {"main.c", path("main.c"), false},
+        {"c:\\proj\\main.c", "d:\\proj\\main.c", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vesk::SamePath(c.a, c.b), c.same) << c.a << " / " << c.b;
+    p->Directory.clear();
+    EXPECT_TRUE(vesk::SamePath("main.c", path("main.c")));
+}
+
 }  // namespace

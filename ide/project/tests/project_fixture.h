@@ -100,4 +100,14 @@ protected:
     }
 };
 
+// The fixture with a new real project `p`, made current.
+class OpenProjectFixture : public ProjectFixture {
+protected:
+    vesk::ProjectRecord* p = nullptr;
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        p = open_project();
+    }
+};
+
 }  // namespace vesk_test

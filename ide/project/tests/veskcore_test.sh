@@ -98,8 +98,24 @@ program X(y) file main.c line 0 selects line 1 columns 0-14
 (no file)" "$core" errparse VESK.ERR
 cd ..
 
+# The browse lists of a C source, from "analyzer"'s browse file (found
+# beside the other programs).
+mkdir browse && cd browse || exit 1
+printf 'static char *names[4];\nint (*f)();\nint add(int a, int b) { int s; s = a + b; return s; }\n' >m.c
+check "browse" 0 "Functions
+  int  add()
+     int  a
+    int  b
+     int  s
+Variables
+  static signed char  *names[4]
+  int  (*f)()" env PATH="$bin:$PATH" "$core" browse m.c
+check "browse an assembler source" 1 "no browse data (1)" "$core" browse m.s
+cd ..
+
 check "usage" 2 "usage: veskcore opt FILE [TEXT] | opt DIR | defs FILE | prj FILE [OUT]
-       veskcore cmdline build|make|link|compile PRJ [FILE] | ood PRJ | deps PRJ | errparse FILE" "$core"
+       veskcore cmdline build|make|link|compile PRJ [FILE] | ood PRJ | deps PRJ | errparse FILE
+       veskcore browse SOURCE" "$core"
 
 [ $failures = 0 ] && echo "veskcore: all cases passed"
 exit $((failures > 0))

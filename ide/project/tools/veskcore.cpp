@@ -14,6 +14,8 @@
 //   veskcore ood PRJ           each file's out-of-date mark, its object and
 //                              the C headers the test looks at
 //   veskcore deps PRJ          each file's dependency tree, then the ".dep" text
+//   veskcore browse SOURCE     the browse data of a C source: its Functions
+//                              with their locals, then its Variables
 //   veskcore errparse FILE     the diagnostic lines of FILE as the error
 //                              window reads them, with the span they select
 //                              on the line they name (tab width 8)
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ide/project/browse.h"
 #include "ide/project/build_plan.h"
 #include "ide/project/error_line.h"
 #include "ide/project/frame_hooks.h"
@@ -36,7 +39,8 @@ namespace {
 
 const char* const USAGE =
     "usage: veskcore opt FILE [TEXT] | opt DIR | defs FILE | prj FILE [OUT]\n"
-    "       veskcore cmdline build|make|link|compile PRJ [FILE] | ood PRJ | deps PRJ | errparse FILE\n";
+    "       veskcore cmdline build|make|link|compile PRJ [FILE] | ood PRJ | deps PRJ | errparse FILE\n"
+    "       veskcore browse SOURCE\n";
 
 std::string base_upper(const std::string& path) {
     std::string name = path.substr(path.find_last_of("/\\") + 1);
@@ -134,6 +138,25 @@ int dependencies(const char* path) {
     return 0;
 }
 
+int browse(const char* source) {
+    vesk::ProjectFile file;
+    file.FileName = source;
+    file.Kind = vesk::filekind(source);
+    int result = vesk::BuildBrowseData(file);
+    if (result != 0) {
+        std::printf("no browse data (%d)\n", result);
+        return 1;
+    }
+    std::printf("Functions\n");
+    for (const vesk::BrowseFunction& f : file.Functions) {
+        std::printf("  %s\n", f.Text.c_str());
+        for (const vesk::BrowseVariable& v : f.Locals) std::printf("    %s\n", v.Text.c_str());
+    }
+    std::printf("Variables\n");
+    for (const vesk::BrowseVariable& v : file.Variables) std::printf("  %s\n", v.Text.c_str());
+    return 0;
+}
+
 int errors(const char* path) {
     std::vector<std::string> lines;
     if (!vesk::read_lines(path, lines)) {
@@ -177,6 +200,8 @@ int main(int argc, char** argv) {
         status = outofdate(argv[2]);
     else if (command == "deps" && argc == 3)
         status = dependencies(argv[2]);
+    else if (command == "browse" && argc == 3)
+        status = browse(argv[2]);
     else if (command == "errparse" && argc == 3)
         status = errors(argv[2]);
     if (status == 2) std::fputs(USAGE, stderr);

@@ -1,0 +1,267 @@
+// The tool settings dialogs and the option sheets as records: what each
+// dialog shows, the messages that keep it open with the project unchanged,
+// and what OK stores.
+#include "ide/project/build_commands.h"
+#include "ide/project/option_sheet.h"
+#include "ide/project/project_file.h"
+#include "ide/project/tool_dialogs.h"
+#include "project_fixture.h"
+
+namespace {
+
+using ToolDialogsTest = vesk_test::OpenProjectFixture;
+
+TEST_F(ToolDialogsTest, PirnWithoutSettingsAndOkAtOnce) {
+    ASSERT_EQ(vesk::options_of<vesk::PirnOptions>(p->Pirn), nullptr);
+    ASSERT_EQ(vesk::StorePirnValues(vesk::PirnDialogValues(p->Pirn), p->Pirn), "");
+    const vesk::PirnOptions* o = vesk::options_of<vesk::PirnOptions>(p->Pirn);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Format, 'm');
+    EXPECT_EQ(o->Paginated, 0);
+    EXPECT_TRUE(o->OutputFile.empty() && o->HeaderString.empty() && o->AbsAddr.empty() && o->Segments.empty());
+    EXPECT_EQ(p->Modified, 1u);
+    ASSERT_TRUE(vesk::SaveProject(path("p.prj")));
+    std::string saved = read("p.prj");
+    std::size_t pirn = saved.find("[Pirn]");
+    ASSERT_NE(pirn, std::string::npos);
+    EXPECT_EQ(saved.find("SPECIFICS=YES", pirn), saved.find("SPECIFICS", pirn)) << saved.substr(pirn, 200);
+}
+
+TEST_F(ToolDialogsTest, RefusedValuesKeepTheDialogAndTheProject) {
+    vesk::TeskValues tesk{"tesk", true, ""};
+    vesk::PirnValues header;
+    header.header = true;
+    vesk::PirnValues pirn_output;
+    pirn_output.to_file = true;
+    vesk::DremoValues dremo;
+    dremo.to_file = true;
+    vesk::TovanValues tovan;
+    tovan.to_file = true;
+    vesk::LinkValues link;
+    link.bank = true;
+    vesk::BuilderValues user1;
+    user1.user1 = true;
+    vesk::BuilderValues user2;
+    user2.user2 = true;
+    user2.user2_cmd.clear();
+    bool relabel = true;
+    struct Case {
+        std::string message, expected;
+    } cases[] = {
+        {vesk::StoreTeskValues(tesk, p->Tesk), "Undefined OutputFile"},
+        {vesk::StorePirnValues(header, p->Pirn), "Wrong Header String "},
+        {vesk::StorePirnValues(pirn_output, p->Pirn), " Wrong Output File"},
+        {vesk::StoreDremoValues(dremo, p->Dremo), " Missing Output File "},
+        {vesk::StoreTovanValues(tovan, p->Tovan), "Missing Output File Name "},
+        {vesk::StoreLinkValues(link, *p, relabel), "Missing Bank Size"},
+        {vesk::StoreBuilderValues(user1, *p), "Undefined User 1 Filter "},
+        {vesk::StoreBuilderValues(user2, *p), "Undefined User 2 Filter "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.message, c.expected);
+    EXPECT_EQ(p->Modified, 0u);
+    EXPECT_FALSE(relabel);
+    EXPECT_EQ(p->Tesk.Cmd, vesk::default_project().Tesk.Cmd);
+    for (const vesk::ToolBlock* b : {&p->Pirn, &p->Dremo, &p->Tovan})
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(b->specifics));
+    EXPECT_EQ(vesk::linksettings(*p).BankSpec, 0u);
+    EXPECT_EQ(p->User1.Exec + p->User2.Exec, 0u);
+}
+
+TEST_F(ToolDialogsTest, ListsTakeEachItemOnce) {
+    std::vector<std::string> list{"a.c"};
+    EXPECT_EQ(vesk::AddListItem(list, "a.c"), "Item: a.c already in List");
+    EXPECT_EQ(vesk::AddListItem(list, ""), "");
+    EXPECT_EQ(vesk::AddListItem(list, "b.c"), "");
+    EXPECT_EQ(list, (std::vector<std::string>{"a.c", "b.c"}));
+    // "Add &Project Defines" on a list that holds them all.
+    p->Defines = {"DEBUG", "N=2"};
+    std::vector<std::string> defines{"N=2", "DEBUG"};
+    EXPECT_EQ(vesk::AddProjectDefines(defines, *p),
+              (std::vector<std::string>{"Item: DEBUG already in List", "Item: N=2 already in List"}));
+    EXPECT_EQ(defines, (std::vector<std::string>{"N=2", "DEBUG"}));
+    std::vector<std::string> some{"N=2"};
+    EXPECT_EQ(vesk::AddProjectDefines(some, *p).size(), 1u);
+    EXPECT_EQ(some, (std::vector<std::string>{"N=2", "DEBUG"}));
+    // OK stamps the owner of the list.
+    vesk::ProjectFile& f = add_file(*p, "main.c");
+    vesk::StoreDefines(some, *p, &f, 1234);
+    EXPECT_EQ(f.Defines, some);
+    EXPECT_EQ(f.DefsChanged, 1234u);
+    EXPECT_EQ(p->DefsChanged, 0u);
+    vesk::StoreDefines({}, *p, nullptr, 99);
+    EXPECT_TRUE(p->Defines.empty());
+    EXPECT_EQ(p->DefsChanged, 99u);
+}
+
+TEST_F(ToolDialogsTest, LinkSettingsShowAndStore) {
+    vesk::LinkSettings& s = vesk::linksettings(*p);
+    s.BankSpec = 1;
+    s.BankSize = 8192;
+    s.InCmd = "prog.lkf";
+    vesk::LinkValues v = vesk::LinkDialogValues(*p);
+    EXPECT_EQ(v.bank_size, "0x2000");
+    EXPECT_TRUE(v.command && !v.to_file && !v.map);
+    for (const char* typed : {"0x2000", "8192"}) {
+        v.bank_size = typed;
+        v.to_file = true;
+        v.output_file = "out.h11";
+        v.map = true;  // checked and empty: set empty
+        bool relabel = false;
+        ASSERT_EQ(vesk::StoreLinkValues(v, *p, relabel), "");
+        EXPECT_EQ(s.BankSize, 8192u) << typed;
+        EXPECT_TRUE(relabel);
+        EXPECT_EQ(p->ExecName, "out.h11");
+        EXPECT_EQ(s.OutputFile, "out.h11");
+        EXPECT_EQ(s.InCmd, "prog.lkf");
+        EXPECT_EQ(vesk::LinkDialogValues(*p).bank_size, "0x2000");
+    }
+    EXPECT_EQ(p->Modified, 1u);
+}
+
+TEST_F(ToolDialogsTest, RecordsGoAndComeBack) {
+    vesk::TovanOptions tovan;
+    tovan.DPage = 3;
+    tovan.Model = "mod";
+    tovan.Paged = 2;
+    p->Tovan.specifics = tovan;
+    vesk::TovanValues tv = vesk::TovanDialogValues(p->Tovan);
+    EXPECT_TRUE(tv.paging);
+    EXPECT_EQ(tv.radio, 2);
+    tv.radio = 0;  // paging on, no radio checked
+    ASSERT_EQ(vesk::StoreTovanValues(tv, p->Tovan), "");
+    const vesk::TovanOptions* t = vesk::options_of<vesk::TovanOptions>(p->Tovan);
+    EXPECT_EQ(t->Paged, 0u);
+    EXPECT_EQ(t->DPage, 3u);
+    EXPECT_EQ(t->Model, "mod");
+    // Without a record the first paging radio is the one checked.
+    EXPECT_EQ(vesk::TovanDialogValues(vesk::ToolBlock{}).radio, 1);
+
+    vesk::PirnOptions pirn;
+    pirn.Format = 'i';
+    pirn.Paginated = 'p';
+    pirn.HeaderString = "hdr";
+    pirn.Segments = {".text"};
+    p->Pirn.specifics = pirn;
+    vesk::PirnValues pv = vesk::PirnDialogValues(p->Pirn);
+    EXPECT_EQ(pv.format, 2);
+    EXPECT_EQ(pv.style, 2);
+    EXPECT_TRUE(pv.header && pv.paginated);
+    pv.style = 1;
+    ASSERT_EQ(vesk::StorePirnValues(pv, p->Pirn), "");
+    EXPECT_EQ(vesk::options_of<vesk::PirnOptions>(p->Pirn)->Paginated, 'n');
+    EXPECT_EQ(vesk::options_of<vesk::PirnOptions>(p->Pirn)->Segments, pirn.Segments);
+
+    vesk::NorvikValues nv;
+    nv.paging = true;
+    nv.radio = 3;
+    vesk::StoreNorvikValues(nv, p->Norvik);
+    EXPECT_EQ(vesk::options_of<vesk::NorvikOptions>(p->Norvik)->Paging, 3u);
+    nv.paging = false;
+    vesk::StoreNorvikValues(nv, p->Norvik);
+    EXPECT_EQ(vesk::NorvikDialogValues(p->Norvik).paging, false);
+
+    vesk::BuilderValues bv = vesk::BuilderDialogValues(*p);
+    bv.user1 = true;
+    bv.user1_cmd = "filter1";
+    bv.pirn = true;
+    ASSERT_EQ(vesk::StoreBuilderValues(bv, *p), "");
+    EXPECT_EQ(p->User1.Cmd, "filter1");
+    EXPECT_EQ(p->User1.Exec + p->BuilderPirn.Exec, 2u);
+
+    vesk::StoreDebugValue("-s sess", *p, 1);
+    EXPECT_EQ(vesk::DebugDialogValue(*p, 1), "-s sess");
+    EXPECT_EQ(vesk::DebugDialogValue(*p, 0), "");
+}
+
+// The compiler sheet over a small option set: header "cc11 -x", General
+// options -o1 and -o2, Listings -l.
+class OptionSheetTest : public ToolDialogsTest {
+protected:
+    vesk::ProjectFile* file = nullptr;
+    void SetUp() override {
+        ToolDialogsTest::SetUp();
+        vesk::CompOptions = {};
+        vesk::CompOptions.Header = "cc11 -x";
+        for (auto [page, option] : {std::pair{'l', "-l"}, {'g', "-o2"}, {'g', "-o1"}}) {
+            vesk::OptionRecord r;
+            r.Page = page;
+            r.Option = option;
+            r.Label = option;
+            vesk::CompOptions.Options.push_back(r);
+        }
+        vesk::default_project().Compiler.Cmd = "cc11 -x -o1";
+        p->Compiler.Cmd = "cc11 -x -o2";
+        file = &add_file(*p, "main.c");
+    }
+    vesk::OptionSheet open() {
+        vesk::OptionSheet sheet = vesk::CompilerSheet();
+        vesk::OpenSheet(sheet, file->CompCmd.empty() ? p->Compiler.Cmd : file->CompCmd,
+                        file->UserFlags.empty() ? p->Compiler.UserFlags : file->UserFlags, file);
+        return sheet;
+    }
+};
+
+TEST_F(OptionSheetTest, AFileFollowingTheProjectKeepsFollowingIt) {
+    file->UserFlags = "-v";
+    file->CompCmd = "";
+    vesk::OptionSheet sheet = open();
+    EXPECT_TRUE(sheet.UseDefaults);
+    vesk::ApplySheet(sheet);
+    EXPECT_FALSE(vesk::FinishSheet(sheet, file));
+    EXPECT_TRUE(file->CompCmd.empty() && file->UserFlags.empty());
+}
+
+TEST_F(OptionSheetTest, TickingAnOptionGivesTheFileItsOwnCommand) {
+    vesk::OptionSheet sheet = open();
+    EXPECT_EQ(vesk::RefreshOptionStrings(sheet, 'g').flags, " -o2");
+    vesk::ToggleOption(sheet, 'g', 1);  // -o1, the second of the page
+    EXPECT_FALSE(sheet.UseDefaults);
+    vesk::SheetTexts texts = vesk::RefreshOptionStrings(sheet, 'g');
+    EXPECT_EQ(texts.command, "cc11 -x -o2 -o1");
+    EXPECT_EQ(texts.flags, " -o2 -o1");
+    vesk::ApplySheet(sheet);
+    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, file);
+    ASSERT_TRUE(result);
+    vesk::StoreFileOptions(*file, *result);
+    EXPECT_EQ(file->CompCmd, "cc11 -x -o2 -o1");
+    EXPECT_EQ(p->Modified, 1u);
+    // The next build compiles the file with its own command.
+    EXPECT_EQ(vesk::SourceCommand(*p, file, "main.c", vesk::KIND_C), "cc11 -x -o2 -o1 \"main.c\"");
+    // "&Use Defaults" marks from the default record; OK makes the file follow again.
+    vesk::OptionSheet again = open();
+    EXPECT_FALSE(again.UseDefaults);
+    vesk::UseDefaultsClicked(again, true);
+    EXPECT_EQ(vesk::RefreshOptionStrings(again, 'g').command, "cc11 -x -o1");
+    vesk::ApplySheet(again);
+    EXPECT_FALSE(vesk::FinishSheet(again, file));
+    EXPECT_TRUE(file->CompCmd.empty());
+}
+
+TEST_F(OptionSheetTest, TypedTextMarksOptionsButOnlyOptionsReachTheResult) {
+    vesk::OptionSheet sheet = open();
+    vesk::TypedCommand(sheet, "cc11 -x -l -bogus -o1");
+    EXPECT_EQ(vesk::RefreshOptionStrings(sheet, 'l').flags, " -l");
+    vesk::TypedPageFlags(sheet, 'g', " -o2 junk");
+    vesk::SheetTexts texts = vesk::RefreshOptionStrings(sheet, 'g');
+    EXPECT_EQ(texts.command, "cc11 -x -l -o2");  // -l of another page stays
+    vesk::TypedUserFlags(sheet, "-dDEBUG");
+    texts = vesk::RefreshOptionStrings(sheet, vesk::USER_FLAGS_PAGE);
+    EXPECT_EQ(texts.command, "cc11 -x -l -o2 -dDEBUG");
+    EXPECT_EQ(texts.flags, " -dDEBUG");
+    vesk::ApplySheet(sheet);
+    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, nullptr);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->command, "cc11 -x -l -o2");
+    EXPECT_EQ(result->user_flags, "-dDEBUG");
+}
+
+TEST_F(OptionSheetTest, CancelChangesNothing) {
+    file->CompCmd = "cc11 -x -l";
+    vesk::OptionSheet sheet = open();
+    vesk::ToggleOption(sheet, 'g', 0);
+    EXPECT_FALSE(vesk::FinishSheet(sheet, file));
+    EXPECT_EQ(file->CompCmd, "cc11 -x -l");
+    EXPECT_EQ(p->Modified, 0u);
+}
+
+}  // namespace
