@@ -36,15 +36,12 @@ void frame3d(HDC dc, int left, int top, int right, int bottom, bool sunken) {
     DeleteObject(white);
 }
 
-void paint(HWND window) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
+void paint(HWND window, HDC dc) {
     RECT r;
     GetClientRect(window, &r);
     HGDIOBJ oldfont = SelectObject(dc, statusfont);
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetBkColor(dc, RGB(192, 192, 192));
     frame3d(dc, r.left + 1, r.top + 1, r.right - 2, r.bottom - 2, false);
     int y = (statusheight - tm.tmHeight) / 2 - 1;
@@ -56,13 +53,19 @@ void paint(HWND window) {
     GetTextExtentPoint32A(dc, fieldtexts[2].c_str(), static_cast<int>(fieldtexts[2].size()), &size);
     TextOutA(dc, (r.right - 3) - 5 - size.cx, y, fieldtexts[2].c_str(), static_cast<int>(fieldtexts[2].size()));
     SelectObject(dc, oldfont);
-    EndPaint(window, &ps);
 }
 
 LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_PAINT:
-        paint(window);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        paint(window, dc);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        paint(window, reinterpret_cast<HDC>(wparam));
         return 0;
     case WM_CHAR:
         ErrorBeep();

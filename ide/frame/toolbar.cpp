@@ -183,7 +183,10 @@ LRESULT CALLBACK RibbonWndProc(HWND window, UINT message, WPARAM wparam, LPARAM 
             if (row >= 0 && row < TOOLBAR_ROWS) ShowCommandHelp(hwndFrame, toolbarrows[row].command, true);
             else SetLeftStatus(nullptr);
         }
-        break;
+        // Handled here: passed on, it would reach the frame, which clears
+        // the help line for a mouse over itself.
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        return TRUE;
     }
     case WM_DESTROY:
         toolbarheight = 0;
