@@ -163,7 +163,6 @@ bool toggled(int id, LPARAM) {
 }
 bool workingdirectory(int, LPARAM) {
     RunPathEditor();
-    CheckProjectFiles();
     return true;
 }
 bool toolbar(int id, LPARAM) {

@@ -20,11 +20,7 @@ void MakeOptionSheetFonts();
 bool RegisterTreeClasses();
 bool LoadLinkFileMenu();
 
-// The shared window modules: "NUMEDIT" and "HEXEDIT", "GROUP3D", the
-// coloured message box, the key-binding dialog.
-bool RegisterSharedControls();
-void UnregisterSharedControls();
-void InitClrMess();
+// The shared key-binding module's dialog.
 bool KeyBindDialog(HWND owner);
 
 // Documents.
@@ -56,7 +52,6 @@ void SaveDependencies();
 void Browser(int command);
 void RebuildBrowseNodes();
 void CheckProjectFiles();
-void RunPathEditor();
 HWND ProjectPane();
 
 }  // namespace vesk

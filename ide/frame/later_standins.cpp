@@ -18,9 +18,6 @@ void MakeOptionSheetFonts() {}
 bool RegisterTreeClasses() { return true; }
 bool LoadLinkFileMenu() { return true; }
 
-bool RegisterSharedControls() { return true; }
-void UnregisterSharedControls() {}
-void InitClrMess() {}
 bool KeyBindDialog(HWND) { return false; }
 
 void OpenDocument(int, LPARAM) {}
@@ -59,7 +56,6 @@ void SaveDependencies() {}
 void Browser(int) {}
 void RebuildBrowseNodes() {}
 void CheckProjectFiles() {}
-void RunPathEditor() {}
 HWND ProjectPane() { return nullptr; }
 
 }  // namespace vesk

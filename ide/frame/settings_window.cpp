@@ -198,7 +198,9 @@ LRESULT CALLBACK SelectBoxProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     return CallWindowProcA(systemlist, window, message, wparam, lparam);
 }
 
-bool subclass(const char* base, const char* name, WNDPROC proc, WNDPROC& kept) {
+}  // namespace
+
+bool SubclassControl(const char* base, const char* name, WNDPROC proc, WNDPROC& kept) {
     WNDCLASSA wc{};
     if (!GetClassInfoA(nullptr, base, &wc)) return false;
     kept = wc.lpfnWndProc;
@@ -209,11 +211,9 @@ bool subclass(const char* base, const char* name, WNDPROC proc, WNDPROC& kept) {
     return RegisterClassA(&wc) != 0;
 }
 
-}  // namespace
-
-void RegisterFrameControls() {
-    subclass("EDIT", "OPTEDIT", OptEditProc, systemedit);
-    subclass("LISTBOX", "SELECTBOX", SelectBoxProc, systemlist);
+bool RegisterFrameControls() {
+    return SubclassControl("EDIT", "OPTEDIT", OptEditProc, systemedit) &&
+           SubclassControl("LISTBOX", "SELECTBOX", SelectBoxProc, systemlist);
 }
 
 void UnregisterFrameControls() {

@@ -1,9 +1,12 @@
 // The environment's life: start-up in its fixed order, the message loop and
 // shut-down.
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <ctime>
 
+#include "debugger/frame/frame.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/later.h"
 #include "ide/frame/splash.h"
@@ -69,7 +72,7 @@ void waitforsplash(DWORD from) {
 
 bool registerclasses() {
     return RegisterSharedControls() && RegisterDocumentClasses() && RegisterErrorClass() && RegisterToolbarClasses() &&
-           RegisterStatusClass() && (RegisterFrameControls(), true);
+           RegisterStatusClass() && RegisterGroup3D() && RegisterFrameControls();
 }
 
 }  // namespace
@@ -186,6 +189,7 @@ void ShutVesk() {
     CloseSplash();
     if (hwndFrame && IsWindow(hwndFrame)) DestroyWindow(hwndFrame);
     hwndFrame = hwndClient = nullptr;
+    vy::hwndFrame = nullptr;
     if (filterhook) UnhookWindowsHookEx(filterhook);
     if (keyhook) UnhookWindowsHookEx(keyhook);
     filterhook = keyhook = nullptr;
@@ -194,6 +198,7 @@ void ShutVesk() {
     UnregisterErrorClass();
     UnregisterToolbarClasses();
     UnregisterStatusClass();
+    UnregisterGroup3D();
     UnregisterFrameControls();
     FreeTreeImages();
     DeleteSourceFont();

@@ -1,6 +1,8 @@
 // The toolbar "BTNRIBBON" with its owner-drawn "VESKBUTTON" buttons, each
 // posting its command to the frame, and the programs the frame starts
 // itself: the command interpreter, the explorer and the debuggers.
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include "ide/frame/frame_tables.h"
@@ -210,14 +212,7 @@ bool RegisterToolbarClasses() {
     wc.hbrBackground = greybrush;
     wc.lpszClassName = "BTNRIBBON";
     if (!RegisterClassA(&wc)) return false;
-    WNDCLASSA button{};
-    if (!GetClassInfoA(nullptr, "BUTTON", &button)) return false;
-    systembutton = button.lpfnWndProc;
-    button.lpfnWndProc = ButtonWndProc;
-    button.hInstance = hinst;
-    button.lpszClassName = "VESKBUTTON";
-    button.style &= ~CS_GLOBALCLASS;
-    return RegisterClassA(&button) != 0;
+    return SubclassControl("BUTTON", "VESKBUTTON", ButtonWndProc, systembutton);
 }
 
 void UnregisterToolbarClasses() {

@@ -124,8 +124,36 @@ bool EditTabWidth();
 void ChooseSourceFont();
 void ChooseSyntaxColour(int command);
 void DeleteSourceFont();
-void RegisterFrameControls();
+// A class made from a system control's (`base`) with `proc` in place of
+// the system's procedure, which `kept` keeps for passing messages on.
+bool SubclassControl(const char* base, const char* name, WNDPROC proc, WNDPROC& kept);
+// "OPTEDIT" and "SELECTBOX"; false when one cannot be registered.
+bool RegisterFrameControls();
 void UnregisterFrameControls();
+
+// ---------------------------------------------------------------------------
+// The window modules shared with the debugger (shared_modules.cpp)
+
+// "NUMEDIT" and "HEXEDIT"; the environment's "GROUP3D".
+bool RegisterSharedControls();
+void UnregisterSharedControls();
+bool RegisterGroup3D();
+void UnregisterGroup3D();
+// The coloured message box's icons.
+void InitClrMess();
+
+// ---------------------------------------------------------------------------
+// Path editors (path_editors.cpp)
+
+// The ';'-separated list edited in "INCPATHEDIT": true after OK (the list
+// then holds the new entries), false after Cancel (unchanged).
+bool IncludePathEditor(HWND owner, const char* title, std::string& list);
+// The working directory chosen in "PATHEDIT": true after OK, which leaves
+// it current; Cancel restores the one before.
+bool PathEditor(HWND owner);
+// Command 115: the working-directory editor, then the project's files
+// checked again.
+void RunPathEditor();
 
 // ---------------------------------------------------------------------------
 // Message boxes and small services (message_boxes.cpp)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,13 @@ struct Vesk {
     }
     // The boxes it shows before it ends on its own, answered.
     std::vector<WindowInfo> boxesuntilend() {
+        return boxesuntil([&](const std::vector<WindowInfo>&) { return !program.running(); }, 30000);
+    }
+    // The boxes it shows within `ms`, answered, until one came.
+    std::vector<WindowInfo> boxeswithin(DWORD ms) {
+        return boxesuntil([](const std::vector<WindowInfo>& seen) { return !seen.empty(); }, ms);
+    }
+    std::vector<WindowInfo> boxesuntil(const std::function<bool(const std::vector<WindowInfo>&)>& done, DWORD ms) {
         std::vector<WindowInfo> seen;
         uidriver::waituntil(
             [&] {
@@ -89,9 +97,9 @@ struct Vesk {
                     seen.push_back(box);
                     uidriver::answer(box.window);
                 }
-                return !program.running();
+                return done(seen);
             },
-            30000);
+            ms);
         return seen;
     }
 };
@@ -212,21 +220,6 @@ void press(WORD key, bool down) {
     SendInput(1, &in, sizeof in);
 }
 
-// The boxes the program shows within `ms`, answered.
-std::vector<WindowInfo> boxeswithin(const Program& program, DWORD ms) {
-    std::vector<WindowInfo> seen;
-    uidriver::waituntil(
-        [&] {
-            for (const WindowInfo& box : program.dialogs()) {
-                seen.push_back(box);
-                uidriver::answer(box.window);
-            }
-            return !seen.empty();
-        },
-        ms);
-    return seen;
-}
-
 TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitLeavesNothing) {
     DeleteFileA(settingsfile().c_str());
     set("KeyBindings", "<F5>", "304,307,0,0");
@@ -242,9 +235,9 @@ TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitLeavesNothing) {
     ASSERT_TRUE(infront());
 
     press(VK_F5, true);
-    EXPECT_TRUE(boxeswithin(v.program, 1000).empty()) << "the command comes on the release";
+    EXPECT_TRUE(v.boxeswithin(1000).empty()) << "the command comes on the release";
     press(VK_F5, false);
-    std::vector<WindowInfo> boxes = boxeswithin(v.program, 10000);
+    std::vector<WindowInfo> boxes = v.boxeswithin(10000);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No File to Save");
 
@@ -252,7 +245,7 @@ TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitLeavesNothing) {
     press(VK_SHIFT, true);
     press(VK_F5, true);
     press(VK_F5, false);
-    boxes = boxeswithin(v.program, 10000);
+    boxes = v.boxeswithin(10000);
     press(VK_SHIFT, false);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No File to Print");
@@ -262,7 +255,7 @@ TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitLeavesNothing) {
     press('S', true);
     press('S', false);
     press(VK_CONTROL, false);
-    boxes = boxeswithin(v.program, 10000);
+    boxes = v.boxeswithin(10000);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No File to Save");
 

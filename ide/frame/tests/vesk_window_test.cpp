@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "debugger/frame/frame.h"
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/vesk_frame.h"
@@ -362,6 +363,113 @@ TEST_F(VeskDialogs, TabWidthIsReadAsANumber) {
                        }));
     EXPECT_EQ(vesk::shared.TabWidth, 4);
     vesk::shared.TabWidth = 8;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>> parentcommands;
+
+// A plain window that keeps the commands its controls send.
+HWND parentwindow() {
+    static bool registered = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_COMMAND) parentcommands.emplace_back(wp, lp);
+            if (m == WM_CTLCOLORSTATIC) return reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
+            return DefWindowProcA(w, m, wp, lp);
+        };
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+        wc.lpszClassName = "VESKTESTPARENT";
+        return RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return CreateWindowA("VESKTESTPARENT", "controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST_F(VeskDialogs, TheControlsOfTheDialogTemplates) {
+    for (const char* name : {"NUMEDIT", "HEXEDIT", "GROUP3D", "OPTEDIT", "SELECTBOX"}) {
+        WNDCLASSA wc;
+        EXPECT_TRUE(GetClassInfoA(vesk::hinst, name, &wc)) << name;
+    }
+    HWND parent = parentwindow();
+    HWND edit = CreateWindowA("OPTEDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, parent,
+                              reinterpret_cast<HMENU>(7), vesk::hinst, nullptr);
+    parentcommands.clear();
+    send(edit, WM_CHAR, 'x', 1);
+    send(edit, WM_KEYDOWN, VK_DELETE, 1);
+    // Besides the edit control's own notifications.
+    std::vector<LPARAM> typed;
+    for (auto [wparam, lparam] : parentcommands)
+        if (wparam == 1025) typed.push_back(lparam);
+    EXPECT_EQ(typed, (std::vector<LPARAM>{reinterpret_cast<LPARAM>(edit), reinterpret_cast<LPARAM>(edit)}));
+
+    HWND list = CreateWindowA("SELECTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 40, 100, 60, parent, nullptr,
+                              vesk::hinst, nullptr);
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    send(list, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 50));
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+
+    HWND group = CreateWindowA("GROUP3D", "&Group", WS_CHILD | WS_VISIBLE, 120, 10, 150, 120, parent, nullptr,
+                               vesk::hinst, nullptr);
+    pump();
+    Picture p(group);
+    p.save(work() + "\\group3d.png");
+    // The sunken frame round the client area less 4: grey left and top.
+    EXPECT_EQ(p.at(3, 60), RGB(0x60, 0x60, 0x60));
+    EXPECT_EQ(p.at(147, 60), RGB(255, 255, 255));
+    // The caption in the middle of the top.
+    EXPECT_GT(p.differing({50, 4, 100, 20}, RGB(192, 192, 192)), 10);
+    DestroyWindow(parent);
+}
+
+}  // namespace
+
+namespace {
+
+void press(HWND dialog, int button) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+TEST_F(VeskDialogs, IncludePathsBeepAtADirectoryTwiceAndCancelKeepsTheList) {
+    char here[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof here, here);
+    std::string list = "c:\\inc|c:\\more";
+    uint32_t beeps = vy::errorbeeps;
+    bool ok = true;
+    ASSERT_TRUE(dialog("Include Path", [&] { ok = vesk::IncludePathEditor(frame(), "Include Path", list); },
+                       [](HWND d) {
+                           press(d, 1028);
+                           press(d, 1028);
+                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(vy::errorbeeps, beeps + 1);
+    EXPECT_EQ(list, "c:\\inc|c:\\more");
+    ASSERT_TRUE(dialog("Include Path", [&] { ok = vesk::IncludePathEditor(frame(), "Include Path", list); },
+                       [](HWND d) {
+                           press(d, 1028);
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(list, std::string("c:\\inc;c:\\more;") + here);
+}
+
+TEST_F(VeskDialogs, TheWorkingDirectoryEditorRestoresTheDirectoryOnCancel) {
+    char here[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof here, here);
+    ASSERT_TRUE(dialog("Path Editor", [] { command(115); },
+                       [](HWND d) {
+                           SetCurrentDirectoryA("C:\\");
+                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    char after[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof after, after);
+    EXPECT_STREQ(after, here);
 }
 
 }  // namespace
