@@ -241,6 +241,14 @@ TEST_F(VeskToolbar, ButtonsWithoutTheirProjectCommandHaveNoEdgeAndIgnoreClicks) 
     EXPECT_TRUE(raised(304));
 }
 
+TEST_F(VeskToolbar, ErrorButtonsComeAndGoWithTheErrors) {
+    for (int command : {132, 133, 134, 135}) EXPECT_EQ(vesk::ToolbarButton(command), nullptr) << command;
+    vesk::ShowErrorButtons(true);
+    for (int command : {132, 133, 134, 135}) EXPECT_NE(vesk::ToolbarButton(command), nullptr) << command;
+    vesk::ShowErrorButtons(false);
+    for (int command : {132, 133, 134, 135}) EXPECT_EQ(vesk::ToolbarButton(command), nullptr) << command;
+}
+
 TEST_F(VeskToolbar, AClickPostsItsCommand) {
     HWND button = vesk::ToolbarButton(904);
     SendMessageA(vesk::hwndToolbar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
