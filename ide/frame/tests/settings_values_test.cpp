@@ -1,5 +1,4 @@
-// The settings file as the frame reads and writes it, on the portable
-// profile side in a private folder.
+// The settings file as the frame reads and writes it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,10 +12,15 @@ namespace {
 
 using namespace vesk;
 
+// The portable profile side on a file in a private folder (the platform's
+// side keeps the file in the Windows folder).
 class SettingsFile : public ::testing::Test {
 protected:
     std::filesystem::path old, dir;
+    const ProfileSide* side = nullptr;
     void SetUp() override {
+        side = &profile();
+        use_profile(portable_profile);
         old = std::filesystem::current_path();
         dir = std::filesystem::temp_directory_path() /
               ("vesk_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -25,6 +29,7 @@ protected:
         std::filesystem::current_path(dir);
     }
     void TearDown() override {
+        use_profile(*side);
         std::filesystem::current_path(old);
         std::filesystem::remove_all(dir);
     }
