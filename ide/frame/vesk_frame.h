@@ -161,11 +161,30 @@ void RunPathEditor();
 void ShowError(const std::string& text);
 void ShowWarning(const std::string& text);
 void ShowInfo(const std::string& text);
+// Yes and No: 1 for Yes, else 0.
 int YesNoBox(const std::string& title, const std::string& text);
+// OK and Cancel: 0 when Cancel was chosen, else 1.
+int OkCancelBox(const std::string& title, const std::string& text);
+// Yes, No and Cancel: 1, 0 and -1.
+int YesNoCancelBox(const std::string& title, const std::string& text);
+// "Can't Access File: " and the file, then the detail (or ". ") and
+// "Check access rights ..... ".
+void AccessErrorBox(const std::string& file, const char* detail);
+void WaitCursorOn();
+void WaitCursorOff();
+bool DirectoryExists(const std::string& path);
+// The open dialog over the frame for a program ("Locate "): its path, or
+// "" after Cancel.
+std::string LocateExe();
+// Memory ran out: " NOT ENOUGH MEMMRY !!" and the end with code 20 (the
+// allocator's handler from start-up on).
+[[noreturn]] void OnOutOfMemory();
 void ErrorBeep();
 // Refused keys and clicks sound the beep; the count is the tests' to read.
 extern unsigned errorbeeps;
 bool IsTreeHost(HWND window);
+// The project layer's messages through these boxes, and the out-of-memory
+// handler.
 void UseWindowsFrame();
 
 }  // namespace vesk

@@ -481,3 +481,48 @@ TEST_F(VeskDialogs, TheWorkingDirectoryEditorRestoresTheDirectoryOnCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VeskDialogs, MessageBoxesOfTheEnvironment) {
+    vesk::AccessErrorBox("c:\\x.c", nullptr);
+    vesk::AccessErrorBox("c:\\y.c", " (locked) ");
+    std::vector<WindowInfo> boxes = answered();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].message, "Can't Access File: c:\\x.c. Check access rights ..... ");
+    EXPECT_EQ(boxes[1].message, "Can't Access File: c:\\y.c (locked) Check access rights ..... ");
+    // The watcher answers Cancel where there is one.
+    EXPECT_EQ(vesk::OkCancelBox("Warning", "Go on?"), 0);
+    EXPECT_EQ(vesk::YesNoCancelBox("Warning", "Save?"), -1);
+    answered();
+}
+
+TEST_F(VeskToolbar, TheDebuggerStartsInItsFolderOnTheProjectsProgram) {
+    vesk::ProjectRecord& project = vesk::default_project();
+    project.Debug.Cmd = "C:\\windows\\vyrdbg.exe";
+    project.Debug.Options = "-s one";
+    project.ExecName = "prog.h11";
+    project.Directory = "c:\\proj\\";
+    vesk::RedrawProjectButtons();
+    pump();
+    EXPECT_TRUE(raised(907));
+    EXPECT_FALSE(raised(915));
+    char before[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof before, before);
+    started.clear();
+    click(907);
+    click(915);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], "C:\\windows\\vyrdbg.exe -s one c:\\proj\\prog.h11");
+    char after[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof after, after);
+    EXPECT_STREQ(after, before);
+    project.Debug = {};
+    project.ExecName.clear();
+    project.Directory.clear();
+    vesk::RedrawProjectButtons();
+    pump();
+}
+
+}  // namespace
