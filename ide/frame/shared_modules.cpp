@@ -70,20 +70,8 @@ void paintgroup(HWND window, HDC dc) {
 }
 
 LRESULT CALLBACK Group3DProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        paintgroup(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        paintgroup(window, reinterpret_cast<HDC>(wparam));
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    }
+    if (PaintMessage(window, message, wparam, paintgroup)) return 0;
+    if (message == WM_ERASEBKGND) return 1;
     return CallWindowProcA(systembutton, window, message, wparam, lparam);
 }
 

@@ -56,17 +56,8 @@ void paint(HWND window, HDC dc) {
 }
 
 LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (PaintMessage(window, message, wparam, paint)) return 0;
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        paint(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        paint(window, reinterpret_cast<HDC>(wparam));
-        return 0;
     case WM_CHAR:
         ErrorBeep();
         return 0;
@@ -87,6 +78,19 @@ void settext(int field, const char* text) {
 }
 
 }  // namespace
+
+bool PaintMessage(HWND window, UINT message, WPARAM wparam, void (*paint)(HWND, HDC)) {
+    if (message == WM_PRINTCLIENT) {
+        paint(window, reinterpret_cast<HDC>(wparam));
+        return true;
+    }
+    if (message != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    paint(window, dc);
+    EndPaint(window, &ps);
+    return true;
+}
 
 bool RegisterStatusClass() {
     WNDCLASSA wc{};

@@ -99,6 +99,9 @@ extern UINT (*startprogram)(const std::string& commandline, UINT show);
 
 extern HWND hwndStatus;
 extern int statusheight;
+// WM_PAINT and WM_PRINTCLIENT (a picture of the window) through one
+// painter; false for any other message.
+bool PaintMessage(HWND window, UINT message, WPARAM wparam, void (*paint)(HWND, HDC));
 bool RegisterStatusClass();
 void UnregisterStatusClass();
 void ShowStatusBar(bool on);

@@ -220,7 +220,7 @@ void press(WORD key, bool down) {
     SendInput(1, &in, sizeof in);
 }
 
-TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitLeavesNothing) {
+TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitSavesAndLeavesNothing) {
     DeleteFileA(settingsfile().c_str());
     set("KeyBindings", "<F5>", "304,307,0,0");
     set("VeskWindow", "Right", "800");
@@ -259,8 +259,13 @@ TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitLeavesNothing) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No File to Save");
 
+    // Saved at the end: the settings and the key table.
+    v.command(112);
     EXPECT_EQ(v.exit(), 0u);
     EXPECT_TRUE(v.program.allwindows().empty());
+    EXPECT_EQ(value("Options", "Save_on_Exit"), "YES");
+    EXPECT_EQ(value("KeyBindings", "<F5>"), "304,307,0,0");
+    EXPECT_EQ(value("KeyBindings", "<F1>"), "200,0,0,0");
     EXPECT_TRUE(FindWindowA("VESK", nullptr) == nullptr);
 }
 

@@ -94,6 +94,22 @@ TEST_F(VeskFrame, TheHelpAcceleratorAndUnknownCommandsChangeNothing) {
     EXPECT_EQ(std::memcmp(&before, &vesk::flags, sizeof before), 0);
 }
 
+TEST_F(VeskFrame, TheAboutBoxAndTheMaximisedFlag) {
+    std::string title, version;
+    ASSERT_TRUE(dialog("About Vesk", [] { command(100); },
+                       [&](HWND d) {
+                           title = uidriver::textof(GetDlgItem(d, 1000));
+                           version = uidriver::textof(GetDlgItem(d, 1001));
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_EQ(title, "Vesk6811");
+    EXPECT_EQ(version, vesk::VERSIONLINE);
+    send(frame(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(vesk::flags.maximised);
+    send(frame(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(vesk::flags.maximised);
+}
+
 TEST_F(VeskFrame, TogglesFlipTheirFlagAndCheckMark) {
     for (int id : {113, 114, 116, 117, 119, 308, 112}) {
         bool was = checked(id);
