@@ -542,3 +542,18 @@ TEST_F(VeskToolbar, TheDebuggerStartsInItsFolderOnTheProjectsProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VeskDialogs, TheFontDialogMakesTheSourceFontAndTheColourDialogKeepsCancel) {
+    ASSERT_TRUE(dialog("Font", [] { command(401); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }));
+    ASSERT_NE(vesk::sourcefont, nullptr);
+    LOGFONTA made;
+    ASSERT_TRUE(GetObjectA(vesk::sourcefont, sizeof made, &made));
+    EXPECT_STREQ(made.lfFaceName, vesk::sourcelogfont.lfFaceName);
+    std::uint32_t keyword = vesk::colortable[5];
+    ASSERT_TRUE(dialog("Color", [] { command(404); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDCANCEL, 0); }));
+    EXPECT_EQ(vesk::colortable[5], keyword);
+}
+
+}  // namespace
