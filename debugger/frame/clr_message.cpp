@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/message_layout.h"
 #include "debugger/frame/settings_forms.h"

@@ -57,6 +57,13 @@ void SendFrameCommand(int id, LPARAM lparam) {
     if (hwndFrame) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(id), lparam);
 }
 
+bool EditPath() {
+    if (!EditPathText(SourcePath)) return false;
+    readsrcline(nullptr, 0);
+    SourcePathChanged();
+    return true;
+}
+
 static HMENU framemenu() { return hwndFrame ? GetMenu(hwndFrame) : nullptr; }
 
 static void check(int id, bool on) {

@@ -42,9 +42,6 @@ bool ErrorYesNo(std::initializer_list<std::string_view> t) {
     return box(nullptr, joined(t), "Error", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
-int helpcontext;
-uint32_t errorbeeps;
-
 void ErrorBeep() {
     ++errorbeeps;
     MessageBeep(MB_OK);

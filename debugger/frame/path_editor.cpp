@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/engine/channels.h"
-#include "debugger/engine/hooks.h"
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/path_list.h"
 
@@ -65,8 +63,27 @@ namespace {
 // What the dialog edits: the path text, and whether OK ended it.
 struct PathEdit {
     std::string path;
+    const PathListDialog& how;
     bool ok = false;
 };
+
+void showentries(HWND dialog, const std::vector<std::string>& entries) {
+    for (const std::string& e : entries)
+        SendDlgItemMessageA(dialog, PE_PATHLIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+}
+
+std::vector<std::string> entries(HWND dialog) {
+    std::vector<std::string> lines;
+    LRESULT n = SendDlgItemMessageA(dialog, PE_PATHLIST, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        LRESULT length = SendDlgItemMessageA(dialog, PE_PATHLIST, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string line(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+        SendDlgItemMessageA(dialog, PE_PATHLIST, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+        line.resize(line.find('\0'));
+        lines.push_back(line);
+    }
+    return lines;
+}
 }  // namespace
 
 UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -77,7 +94,7 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
         edit = reinterpret_cast<PathEdit*>(ofn->lCustData);
         SetWindowLongPtrA(dialog, DWLP_USER, static_cast<LONG_PTR>(ofn->lCustData));
         fillfiles(dialog, currentdirectory());
-        if (edit) setlistlines(dialog, PE_PATHLIST, splitpathlist(edit->path));
+        if (edit) showentries(dialog, splitpathlist(edit->path, edit->how.separators));
         return TRUE;
     }
     case WM_CTLCOLORDLG:
@@ -106,7 +123,7 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
             return FALSE;
         case IDOK:
             if (edit) {
-                edit->path = joinpathlist(listlines(dialog, PE_PATHLIST));
+                edit->path = joinpathlist(entries(dialog), edit->how.joiner);
                 edit->ok = true;
             }
             EndDialog(dialog, 1);
@@ -121,7 +138,7 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
     }
     case WM_USER + 1: {
         std::string dir = currentdirectory();
-        setfield(dialog, PE_NAME, dir);
+        SetDlgItemTextA(dialog, PE_NAME, dir.c_str());
         fillfiles(dialog, dir);
         return TRUE;
     }
@@ -129,22 +146,22 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
     return FALSE;
 }
 
-bool EditPathText(std::string& path) {
+bool EditPathList(std::string& path, const PathListDialog& how) {
     std::string before = currentdirectory();
     char name[MAX_PATH] = "";
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwndFrame;
+    ofn.hwndOwner = how.owner ? how.owner : hwndFrame;
     ofn.hInstance = hinst;
     ofn.lpstrFilter = "All Files(*.*)\0*.*\0";
     ofn.lpstrFile = name;
     ofn.nMaxFile = sizeof name;
-    ofn.lpstrTitle = "Path Editor";
+    ofn.lpstrTitle = how.title;
     ofn.lpstrInitialDir = before.empty() ? nullptr : before.c_str();
     ofn.Flags = OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
-    ofn.lpTemplateName = "PATHEDIT";
+    ofn.lpTemplateName = how.templatename;
     ofn.lpfnHook = PathEditHook;
-    PathEdit edit{path};
+    PathEdit edit{path, how};
     ofn.lCustData = reinterpret_cast<LPARAM>(&edit);
     // The hook ends the dialog itself, which the dialog reports as no file
     // chosen: the answer is the hook's.
@@ -155,11 +172,6 @@ bool EditPathText(std::string& path) {
     return true;
 }
 
-bool EditPath() {
-    if (!EditPathText(SourcePath)) return false;
-    readsrcline(nullptr, 0);
-    SourcePathChanged();
-    return true;
-}
+bool EditPathText(std::string& path) { return EditPathList(path, {"PATHEDIT", "Path Editor", "|", '|'}); }
 
 }  // namespace vy

@@ -9,12 +9,25 @@
 
 namespace vy {
 
+// A path list dialog: the old-style open dialog over `owner` (the frame
+// when null) with the template's list beside it, the title, the
+// separators its text is split at and the one its entries are joined by.
+struct PathListDialog {
+    const char* templatename;
+    const char* title;
+    const char* separators;
+    char joiner;
+    HWND owner = nullptr;
+};
 // Edits `path` in the dialog: true after OK (the path then holds the
-// list's entries joined by '|'), false after Cancel (unchanged).
+// list's entries joined), false after Cancel (unchanged). The current
+// directory is the same after it as before.
+bool EditPathList(std::string& path, const PathListDialog& how);
+// The debugger's: PATHEDIT, entries joined by '|'.
 bool EditPathText(std::string& path);
 // The frame's path editor (menu 440, and the question after a source file
 // that was not found): after OK the source windows without text load and
-// the PC's line is shown again.
+// the PC's line is shown again (frame_window.cpp).
 bool EditPath();
 
 UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

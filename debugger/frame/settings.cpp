@@ -350,21 +350,6 @@ SIZE FontCell(HWND window, HFONT font) {
     return {std::max<LONG>(tm.tmAveCharWidth, 1), std::max<LONG>(tm.tmHeight + tm.tmExternalLeading, 1)};
 }
 
-void Draw3DFrame(HDC dc, const RECT& rect, bool sunken) {
-    HPEN dark = CreatePen(PS_SOLID, 1, RGB(0x60, 0x60, 0x60));
-    HPEN light = CreatePen(PS_SOLID, 1, RGB(0xFF, 0xFF, 0xFF));
-    HGDIOBJ old = SelectObject(dc, sunken ? dark : light);
-    MoveToEx(dc, rect.left - 1, rect.bottom + 1, nullptr);
-    LineTo(dc, rect.left - 1, rect.top - 1);
-    LineTo(dc, rect.right + 1, rect.top - 1);
-    SelectObject(dc, sunken ? light : dark);
-    LineTo(dc, rect.right + 1, rect.bottom + 1);
-    LineTo(dc, rect.left - 1, rect.bottom + 1);
-    SelectObject(dc, old);
-    DeleteObject(dark);
-    DeleteObject(light);
-}
-
 void ShutdownGraphics() {
     if (frameflags.saveonexit) SaveColorsAndRects();
     for (WindowFont& f : fonts) {

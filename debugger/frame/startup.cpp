@@ -42,9 +42,7 @@
 
 namespace vy {
 
-HINSTANCE hinst;
 int showcommand;
-HWND hwndFrame;
 HWND hwndClient;
 int tilemode = TILE_CASCADE;
 HMENU popupmenus[POP_COUNT];

@@ -26,6 +26,19 @@ namespace windowtest {
 
 using uidriver::WindowInfo;
 
+// The program whose windows the harness drives, set by the environment
+// that brings it up: its frame window, and a message dispatched as its
+// message loop dispatches it.
+struct HarnessProgram {
+    HWND (*frame)();
+    void (*dispatch)(MSG& msg);
+};
+void useprogram(const HarnessProgram& program);
+// Makes the work folder and starts the box watcher (false when the folder
+// cannot be made); stops it and keeps a picture of the screen.
+bool startharness();
+void stopharness();
+
 class WindowTest : public ::testing::Test {
 public:
     // The debugger's frame window.

@@ -1,0 +1,120 @@
+#include <commdlg.h>
+
+#include <cstring>
+#include <new>
+
+#include "ide/frame/vesk_frame.h"
+#include "ide/project/frame_hooks.h"
+
+namespace vesk {
+
+unsigned errorbeeps;
+
+namespace {
+
+// The environment's boxes have no owner, are task-modal and come to the
+// foreground.
+int box(const std::string& title, const std::string& text, UINT style) {
+    return MessageBoxA(nullptr, text.c_str(), title.c_str(), style | MB_TASKMODAL | MB_SETFOREGROUND);
+}
+
+// The project layer's messages through the environment's boxes.
+class WindowsFrame : public ProjectFrame {
+public:
+    void error(const std::string& text) override { ShowError(text); }
+    void warning(const std::string& text) override { ShowWarning(text); }
+    int yesno(const std::string& title, const std::string& text) override { return YesNoBox(title, text); }
+    [[noreturn]] void endprogram(int code) override { ExitProcess(static_cast<UINT>(code)); }
+    void filetype(int command) override {
+        if (hwndFrame) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    }
+    void rightstatus(const std::string& text) override { SetRightStatus(text.c_str()); }
+};
+
+WindowsFrame windowsframe;
+
+}  // namespace
+
+void ShowError(const std::string& text) { box("Error", text, MB_OK | MB_ICONEXCLAMATION); }
+
+void ShowWarning(const std::string& text) { box("Warning", text, MB_OK | MB_ICONEXCLAMATION); }
+
+void ShowInfo(const std::string& text) { box("Vesk", text, MB_OK | MB_ICONINFORMATION); }
+
+int YesNoBox(const std::string& title, const std::string& text) {
+    return box(title, text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES ? 1 : 0;
+}
+
+int OkCancelBox(const std::string& title, const std::string& text) {
+    return box(title, text, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL ? 0 : 1;
+}
+
+int YesNoCancelBox(const std::string& title, const std::string& text) {
+    switch (box(title, text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES: return 1;
+    case IDNO: return 0;
+    default: return -1;
+    }
+}
+
+void AccessErrorBox(const std::string& file, const char* detail) {
+    ShowError("Can't Access File: " + file + (detail ? std::string(detail) + "Check access rights ..... "
+                                                     : std::string(". Check access rights ..... ")));
+}
+
+namespace {
+HCURSOR remembered;
+}  // namespace
+
+void WaitCursorOn() {
+    HCURSOR hourglass = LoadCursor(nullptr, IDC_WAIT);
+    HCURSOR now = SetCursor(hourglass);
+    if (now != hourglass) remembered = now;
+}
+
+void WaitCursorOff() {
+    SetCursor(remembered ? remembered : LoadCursor(nullptr, IDC_ARROW));
+    remembered = nullptr;
+}
+
+bool DirectoryExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string LocateExe() {
+    char name[511] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwndFrame;
+    ofn.lpstrFilter = "exe Files(*.exe)\0*.exe\0";
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = sizeof name;
+    ofn.lpstrTitle = "Locate ";
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    return GetOpenFileNameA(&ofn) ? name : "";
+}
+
+void OnOutOfMemory() {
+    // The box has no owner and needs little memory; nothing is freed first.
+    MessageBoxA(nullptr, " NOT ENOUGH MEMMRY !!", "Error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL | MB_SETFOREGROUND);
+    ExitProcess(20);
+}
+
+void ErrorBeep() {
+    ++errorbeeps;
+    MessageBeep(MB_OK);
+}
+
+bool IsTreeHost(HWND window) {
+    char name[32] = "";
+    if (!window || !GetClassNameA(window, name, sizeof name)) return false;
+    return !std::strcmp(name, "THOSTWIN") || !std::strcmp(name, "PHOSTWIN") || !std::strcmp(name, "LINKHOST");
+}
+
+void UseWindowsFrame() {
+    setframe(&windowsframe);
+    std::set_new_handler(OnOutOfMemory);
+}
+
+}  // namespace vesk

@@ -1,0 +1,159 @@
+// The settings file as the frame reads and writes it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ide/frame/settings_values.h"
+#include "ide/project/profile.h"
+
+namespace {
+
+using namespace vesk;
+
+// The portable profile side on a file in a private folder (the platform's
+// side keeps the file in the Windows folder).
+class SettingsFile : public ::testing::Test {
+protected:
+    std::filesystem::path old, dir;
+    const ProfileSide* side = nullptr;
+    void SetUp() override {
+        side = &profile();
+        use_profile(portable_profile);
+        old = std::filesystem::current_path();
+        dir = std::filesystem::temp_directory_path() /
+              ("vesk_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        use_profile(*side);
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
+    }
+    static void file(const std::string& text) { std::ofstream(SETTINGSFILE, std::ios::binary) << text; }
+    static std::string file() {
+        std::ostringstream s;
+        s << std::ifstream(SETTINGSFILE, std::ios::binary).rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(SettingsFile, AMissingFileGivesTheDefaults) {
+    Settings s = ReadSettingsValues(initialcolours());
+    EXPECT_FALSE(s.projectanalysis);
+    EXPECT_TRUE(s.automaticerrors);
+    EXPECT_TRUE(s.showtips);
+    EXPECT_FALSE(s.saveonexit);
+    EXPECT_EQ(s.tilemode, TILE_CASCADE);
+    EXPECT_FALSE(s.sourcefont);
+    EXPECT_EQ(s.colours, initialcolours());
+    EXPECT_EQ(s.rect.left, 10);
+    EXPECT_EQ(s.rect.top, 10);
+    EXPECT_EQ(s.rect.right, 500);
+    EXPECT_EQ(s.rect.bottom, 400);
+    EXPECT_FALSE(s.maximize);
+}
+
+TEST_F(SettingsFile, FlagsReadByTheirFirstLetter) {
+    file("[Options]\nProject_Analysis=yes\nAuto_Save=Nope\nErrors_Toggle=no\nAbsolute_Names=Y\n"
+         "Show_SubProcs=x\nShow_Tips=n\nSave_on_Exit=YES\n");
+    Settings s = ReadSettingsValues(initialcolours());
+    EXPECT_TRUE(s.projectanalysis);
+    EXPECT_FALSE(s.autosave);
+    EXPECT_FALSE(s.automaticerrors);
+    EXPECT_TRUE(s.absolutenames);
+    EXPECT_FALSE(s.showsubprocs);
+    EXPECT_FALSE(s.showtips);
+    EXPECT_TRUE(s.saveonexit);
+    file("[Options]\nErrors_Toggle=YES\n");
+    EXPECT_TRUE(ReadSettingsValues(initialcolours()).automaticerrors);
+}
+
+TEST_F(SettingsFile, WindowStyleByItsFirstLetter) {
+    struct {
+        const char* value;
+        int mode;
+    } cases[] = {{"HORIZONTAL", TILE_HORIZONTAL}, {"cascade", TILE_CASCADE}, {"free", TILE_FREE},
+                 {"Vertical", TILE_VERTICAL}, {"x", TILE_VERTICAL}};
+    for (auto c : cases) {
+        file(std::string("[Layout]\nWindow_Style=") + c.value + "\n");
+        EXPECT_EQ(ReadSettingsValues(initialcolours()).tilemode, c.mode) << c.value;
+    }
+}
+
+TEST_F(SettingsFile, SourceFontNeedsThirteenCommasAndItsFaceIsCut) {
+    file("[Fonts]\nSource_Font=-13,0,0,0,400,0,0,0,0,1,2,1,49,Courier New\n");
+    auto font = ReadSettingsValues(initialcolours()).sourcefont;
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->height, -13);
+    EXPECT_EQ(font->weight, 400);
+    EXPECT_EQ(font->pitchandfamily, 49);
+    EXPECT_STREQ(font->face, "Courier New");
+
+    file("[Fonts]\nSource_Font=-13,0,0,0,400,0,0,0,0,1,2,1,49\n");
+    EXPECT_FALSE(ReadSettingsValues(initialcolours()).sourcefont);
+
+    file("[Fonts]\nSource_Font=-13,0,0,0,400,0,0,0,0,1,2,1,49," + std::string(60, 'F') + "\n");
+    font = ReadSettingsValues(initialcolours()).sourcefont;
+    ASSERT_TRUE(font);
+    EXPECT_EQ(std::string(font->face), std::string(31, 'F'));
+}
+
+TEST_F(SettingsFile, ColoursAfterHexPrefixOnly) {
+    file("[Colors]\nC_Keyword=0xff00    /* Color for C Keywords */\nComments=123456\nMnemonics=0x\n"
+         "Kernel_Services=0XAbC\t/* x */\n");
+    ColorTable c = ReadSettingsValues(initialcolours()).colours;
+    EXPECT_EQ(c[5], 0xff00u);
+    EXPECT_EQ(c[7], initialcolours()[7]);
+    EXPECT_EQ(c[11], initialcolours()[11]);
+    EXPECT_EQ(c[8], 0xabcu);
+}
+
+TEST_F(SettingsFile, WrittenInTheFileOrderAndReadBack) {
+    Settings s;
+    s.autosave = true;
+    s.automaticerrors = false;
+    s.asmextensions = ".asm;.a";
+    s.tilemode = TILE_FREE;
+    s.colours[8] = 0x123456;
+    vy::FontFields font{-12, 0, 0, 0, 700, 0, 0, 0, 0, 3, 2, 1, 49, "Courier"};
+    s.sourcefont = font;
+    s.rect = {1, 2, 301, 402};
+    WriteSettingsValues(s);
+    EXPECT_EQ(file(),
+              "[Options]\r\nProject_Analysis=NO\r\nAuto_Save=YES\r\nErrors_Toggle=NO\r\nAbsolute_Names=NO\r\n"
+              "Show_SubProcs=NO\r\nShow_Tips=YES\r\nSave_on_Exit=NO\r\nAsmExtensions=.asm;.a\r\nCExtensions=\r\n"
+              "[Layout]\r\nButtons=YES\r\nStatus=YES\r\nWindow_Style=FREE\r\n"
+              "[Colors]\r\nPreprocessor=0x828282    /* Color for Preprocessor Directives */\r\n"
+              "C_Keyword=0xff0000    /* Color for C Keywords */\r\n"
+              "C_Library=0xff    /* Color for C Library functions */\r\n"
+              "Comments=0x8000    /* Color for Comments */\r\n"
+              "Kernel_Services=0x123456\t/* Color for Kernel Services */\r\n"
+              "Kernel_Objects=0x80ff    /* Color for Kernel Objects */\r\n"
+              "Mnemonics=0xff    /* Color for Instruction Mnemonics Highlight */\r\n"
+              "Assembler_Directives=0xff0000    /* Color for Assembler directives */\r\n"
+              "Linker_Directives=0xff    /* Color for linker Directives */\r\n"
+              "[Fonts]\r\nSource_Font=-12,0,0,0,700,0,0,0,0,3,2,1,49,Courier\r\n"
+              "[VeskWindow]\r\nLeft=1\r\nTop=2\r\nRight=301\r\nBottom=402\r\nMaximize=NO\r\n");
+    Settings back = ReadSettingsValues(initialcolours());
+    EXPECT_TRUE(back.autosave);
+    EXPECT_FALSE(back.automaticerrors);
+    EXPECT_EQ(back.asmextensions, ".asm;.a");
+    EXPECT_EQ(back.tilemode, TILE_FREE);
+    EXPECT_EQ(back.colours, s.colours);
+    ASSERT_TRUE(back.sourcefont);
+    EXPECT_STREQ(back.sourcefont->face, "Courier");
+    EXPECT_EQ(back.rect.right, 301);
+}
+
+TEST(FrameSize, AZeroSpanGivesFourHundredByThreeHundred) {
+    EXPECT_EQ(framesize({50, 60, 50, 60}).width, 400);
+    EXPECT_EQ(framesize({50, 60, 50, 60}).height, 300);
+    EXPECT_EQ(framesize({10, 10, 500, 400}).width, 490);
+    EXPECT_EQ(framesize({10, 10, 500, 400}).height, 390);
+}
+
+}  // namespace

@@ -1,0 +1,559 @@
+// The environment's frame in the test program's own process: vesk11 is
+// brought up once as its WinMain brings it up (without the splash wait),
+// and its windows are driven by messages on the test's thread.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "debugger/frame/frame.h"
+#include "ide/frame/frame_tables.h"
+#include "ide/frame/key_bindings.h"
+#include "ide/frame/vesk_frame.h"
+#include "ide/project/project.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+
+std::string settingsfile() {
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, sizeof windows);
+    return std::string(windows) + "\\VESK11.INI";
+}
+
+std::vector<std::string> started;
+
+class Vesk : public ::testing::Environment {
+public:
+    void SetUp() override {
+        DeleteFileA(settingsfile().c_str());
+        ASSERT_TRUE(startharness()) << WindowTest::work();
+        useprogram({[] { return vesk::hwndFrame; }, vesk::DispatchFrameMessage});
+        vesk::splashwait = 0;
+        vesk::startprogram = [](const std::string& line, UINT) -> UINT {
+            started.push_back(line);
+            return 33;
+        };
+        vesk::helpcall = [](HWND, const char*, UINT, ULONG_PTR) { return TRUE; };
+        ASSERT_TRUE(vesk::StartVesk(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+        WindowTest::pump();
+        WindowTest::answered();
+    }
+    void TearDown() override {
+        if (vesk::hwndFrame && IsWindow(vesk::hwndFrame)) WindowTest::command(101);
+        EXPECT_FALSE(IsWindow(vesk::hwndFrame)) << "Exit did not close the frame";
+        vesk::ShutVesk();
+        stopharness();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const vesk11 = ::testing::AddGlobalTestEnvironment(new Vesk);
+
+std::string menutext(HMENU menu, UINT item, UINT by) {
+    char text[128] = "";
+    GetMenuStringA(menu, item, text, sizeof text, by);
+    return text;
+}
+
+bool checked(int command) { return GetMenuState(vesk::mainmenu, static_cast<UINT>(command), MF_BYCOMMAND) & MF_CHECKED; }
+
+class VeskFrame : public WindowTest {};
+
+TEST_F(VeskFrame, CommandsThatNeedADocumentSayThereIsNone) {
+    const struct {
+        int command;
+        const char* box;
+    } cases[] = {{111114, "No File to Save"},  {304, "No File to Save"},    {305, "No File to Save"},
+                 {307, "No File to Print"},  {111115, "No File to Print"}, {310, "No File to Compile"},
+                 {904, "No File to Compile"}, {1034, "No File to Compile"}, {340, "No File to Add"},
+                 {341, "No File to Remove"}, {351, "No Selected File"},    {111116, "No Selected File"}};
+    for (auto c : cases) {
+        std::vector<WindowInfo> boxes = command(c.command);
+        ASSERT_EQ(boxes.size(), 1u) << c.command;
+        EXPECT_EQ(boxes[0].title, "Error") << c.command;
+        EXPECT_EQ(boxes[0].message, c.box) << c.command;
+    }
+}
+
+TEST_F(VeskFrame, DefaultFileTypeChecksItsItemAloneAndNamesThePopup) {
+    command(327);
+    for (int id = 324; id <= 330; ++id) EXPECT_EQ(checked(id), id == 327) << id;
+    EXPECT_EQ(menutext(vesk::filemenu, 13, MF_BYPOSITION), "&Default File Type (.lkf)");
+    EXPECT_EQ(vesk::shared.FileType, 327);
+    command(324);
+    EXPECT_EQ(menutext(vesk::filemenu, 13, MF_BYPOSITION), "&Default File Type (.c)");
+}
+
+TEST_F(VeskFrame, TheHelpAcceleratorAndUnknownCommandsChangeNothing) {
+    vesk::FrameFlags before = vesk::flags;
+    EXPECT_TRUE(send(frame(), WM_COMMAND, MAKEWPARAM(205, 1), 0) == 0);
+    EXPECT_TRUE(answered().empty());
+    EXPECT_EQ(std::memcmp(&before, &vesk::flags, sizeof before), 0);
+}
+
+TEST_F(VeskFrame, TheAboutBoxAndTheMaximisedFlag) {
+    std::string title, version;
+    ASSERT_TRUE(dialog("About Vesk", [] { command(100); },
+                       [&](HWND d) {
+                           title = uidriver::textof(GetDlgItem(d, 1000));
+                           version = uidriver::textof(GetDlgItem(d, 1001));
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_EQ(title, "Vesk6811");
+    EXPECT_EQ(version, vesk::VERSIONLINE);
+    send(frame(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(vesk::flags.maximised);
+    send(frame(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(vesk::flags.maximised);
+}
+
+TEST_F(VeskFrame, TogglesFlipTheirFlagAndCheckMark) {
+    for (int id : {113, 114, 116, 117, 119, 308, 112}) {
+        bool was = checked(id);
+        command(id);
+        EXPECT_NE(checked(id), was) << id;
+        command(id);
+        EXPECT_EQ(checked(id), was) << id;
+    }
+}
+
+// Two plain MDI children, for the arrangements.
+HWND child(const char* title) {
+    static bool registered = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefMDIChildProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = "VESKTESTCHILD";
+        return RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    MDICREATESTRUCTA mcs{"VESKTESTCHILD", title, GetModuleHandleA(nullptr), 0, 0, 200, 100, 0, 0};
+    return reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+}
+
+RECT rectin(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, vesk::hwndClient, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST_F(VeskFrame, ResizingRetilesByTheModeAndFreeModeMovesNothing) {
+    HWND a = child("a"), b = child("b");
+    ASSERT_TRUE(a && b);
+    command(1013);
+    EXPECT_TRUE(checked(1013));
+    EXPECT_FALSE(checked(1011));
+    RECT frame0;
+    GetWindowRect(frame(), &frame0);
+    send(frame(), WM_NULL);
+    MoveWindow(frame(), frame0.left, frame0.top, 700, 500, TRUE);
+    pump();
+    RECT client, ra = rectin(a), rb = rectin(b);
+    GetClientRect(vesk::hwndClient, &client);
+    // Side by side, each the client's height.
+    EXPECT_EQ(ra.top, rb.top);
+    EXPECT_EQ(ra.bottom - ra.top, client.bottom);
+    EXPECT_NE(ra.left, rb.left);
+
+    command(1014);
+    MoveWindow(a, 5, 5, 150, 80, TRUE);
+    MoveWindow(b, 40, 40, 150, 80, TRUE);
+    RECT fa = rectin(a), fb = rectin(b);
+    MoveWindow(frame(), frame0.left, frame0.top, 600, 450, TRUE);
+    pump();
+    RECT na = rectin(a), nb = rectin(b);
+    EXPECT_EQ(fa.left, na.left);
+    EXPECT_EQ(fa.top, na.top);
+    EXPECT_EQ(fb.left, nb.left);
+    EXPECT_EQ(fb.top, nb.top);
+
+    command(1011);
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(b), 0);
+    MoveWindow(frame(), frame0.left, frame0.top, frame0.right - frame0.left, frame0.bottom - frame0.top, TRUE);
+    pump();
+}
+
+TEST_F(VeskFrame, BoundKeysAreNamedInTheMenu) {
+    vesk::KeyTable saved = vesk::keytable();
+    vesk::keytable().command[4][vesk::KEY_CTRL] = 1034;
+    vesk::ShowKeysInMenu();
+    EXPECT_EQ(menutext(vesk::mainmenu, 1034, MF_BYCOMMAND), "&Compile File\t<Ctrl><F5>");
+    vesk::keytable().command[4][vesk::KEY_CTRL] = 0;
+    vesk::keytable().command[4][vesk::KEY_SHIFTCTRL] = 1034;
+    vesk::ShowKeysInMenu();
+    EXPECT_EQ(menutext(vesk::mainmenu, 1034, MF_BYCOMMAND), "&Compile File\t<Shift><Ctrl><F5>");
+    vesk::keytable() = saved;
+    vesk::ShowKeysInMenu();
+    EXPECT_EQ(menutext(vesk::mainmenu, 1034, MF_BYCOMMAND), "&Compile File\t");
+}
+
+// The keyboard state of this thread with Shift held or not.
+void shift(bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+TEST_F(VeskFrame, AFunctionKeySendsItsCommandOnceOnReleaseAndShiftPicksItsColumn) {
+    vesk::KeyTable saved = vesk::keytable();
+    vesk::keytable().command[4][vesk::KEY_PLAIN] = 304;
+    vesk::keytable().command[4][vesk::KEY_SHIFT] = 307;
+    // The press passes on; the release is the hook's.
+    EXPECT_EQ(vesk::FunctionKeyHook(HC_ACTION, VK_F5, 0x003F0001), 0);
+    pump();
+    EXPECT_TRUE(answered().empty());
+    vesk::FunctionKeyHook(HC_ACTION, VK_F5, static_cast<LPARAM>(0xC03F0001u));
+    pump();
+    std::vector<WindowInfo> boxes = answered();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "No File to Save");
+
+    shift(true);
+    vesk::FunctionKeyHook(HC_ACTION, VK_F5, static_cast<LPARAM>(0xC03F0001u));
+    pump();
+    shift(false);
+    boxes = answered();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "No File to Print");
+    vesk::keytable() = saved;
+}
+
+// The toolbar's buttons: their edge, their clicks and the help line.
+class VeskToolbar : public WindowTest {
+protected:
+    static bool raised(int command) {
+        HWND button = vesk::ToolbarButton(command);
+        EXPECT_NE(button, nullptr) << command;
+        Picture p(button);
+        return p.at(2, 2) == RGB(255, 255, 255);
+    }
+    static void click(int command, std::vector<WindowInfo>* boxes = nullptr) {
+        HWND button = vesk::ToolbarButton(command);
+        send(vesk::hwndToolbar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+             reinterpret_cast<LPARAM>(button), boxes);
+    }
+};
+
+TEST_F(VeskToolbar, ButtonsWithoutTheirProjectCommandHaveNoEdgeAndIgnoreClicks) {
+    Picture::onscreen(frame(), true).save(work() + "\\vesk_frame.png");
+    EXPECT_EQ(vesk::current_project(), &vesk::default_project());
+    for (int command : {906, 907, 915}) {
+        EXPECT_FALSE(raised(command)) << command;
+        started.clear();
+        std::vector<WindowInfo> boxes;
+        click(command, &boxes);
+        EXPECT_TRUE(boxes.empty() && started.empty()) << command;
+    }
+    EXPECT_TRUE(raised(904));
+    EXPECT_TRUE(raised(908));
+    EXPECT_TRUE(raised(914));
+    EXPECT_TRUE(raised(304));
+}
+
+TEST_F(VeskToolbar, ErrorButtonsComeAndGoWithTheErrors) {
+    for (int command : {132, 133, 134, 135}) EXPECT_EQ(vesk::ToolbarButton(command), nullptr) << command;
+    vesk::ShowErrorButtons(true);
+    for (int command : {132, 133, 134, 135}) EXPECT_NE(vesk::ToolbarButton(command), nullptr) << command;
+    vesk::ShowErrorButtons(false);
+    for (int command : {132, 133, 134, 135}) EXPECT_EQ(vesk::ToolbarButton(command), nullptr) << command;
+}
+
+TEST_F(VeskToolbar, AClickPostsItsCommand) {
+    HWND button = vesk::ToolbarButton(904);
+    SendMessageA(vesk::hwndToolbar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    EXPECT_TRUE(answered().empty()) << "the command runs after the click";
+    pump();
+    EXPECT_TRUE(said(answered(), "No File to Compile"));
+}
+
+TEST_F(VeskToolbar, DosShellAndExplorerStartTheirPrograms) {
+    started.clear();
+    click(908);
+    click(914);
+    char comspec[MAX_PATH] = "";
+    GetEnvironmentVariableA("COMSPEC", comspec, sizeof comspec);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0], vesk::commandinterpreter(comspec, ""));
+    EXPECT_NE(started[0].find("cmd.exe"), std::string::npos);
+    EXPECT_EQ(started[1], "explorer.exe");
+}
+
+TEST_F(VeskToolbar, HoveringShowsTheCommandsHelpWithItsKey) {
+    vesk::KeyTable saved = vesk::keytable();
+    vesk::keytable().command[6][vesk::KEY_PLAIN] = 904;
+    HWND compile = vesk::ToolbarButton(904);
+    // Over the bar first: the help line changes only when the window under
+    // the mouse does.
+    send(vesk::hwndToolbar, WM_SETCURSOR, reinterpret_cast<WPARAM>(vesk::hwndToolbar), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(vesk::StatusText(0), "");
+    send(vesk::hwndToolbar, WM_SETCURSOR, reinterpret_cast<WPARAM>(compile), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(vesk::StatusText(0), " Compile <F7>");
+    Picture bar(vesk::hwndStatus);
+    EXPECT_GT(bar.differing({5, 2, 80, bar.height() - 2}, RGB(192, 192, 192)), 20);
+    send(frame(), WM_SETCURSOR, reinterpret_cast<WPARAM>(frame()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(vesk::StatusText(0), "");
+    vesk::keytable() = saved;
+}
+
+TEST_F(VeskToolbar, NoTipWhileTipsAreOff) {
+    command(119);
+    ASSERT_FALSE(vesk::flags.showtips);
+    HWND compile = vesk::ToolbarButton(904);
+    RECT r;
+    GetWindowRect(compile, &r);
+    SetCursorPos(r.left + 10, r.top + 10);
+    for (int i = 0; i < 5; ++i) send(compile, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    auto tipshown = [] {
+        for (HWND w = FindWindowA(TOOLTIPS_CLASSA, nullptr); w; w = FindWindowExA(nullptr, w, TOOLTIPS_CLASSA, nullptr))
+            if (IsWindowVisible(w)) return true;
+        return false;
+    };
+    EXPECT_FALSE(waitfor(tipshown, 1500));
+    command(119);
+}
+
+TEST_F(VeskToolbar, MenuHelpForItemsAndPopups) {
+    HMENU setup = GetSubMenu(vesk::mainmenu, 5);
+    send(frame(), WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(setup));
+    EXPECT_EQ(vesk::StatusText(0), " Select Colors ");
+    send(frame(), WM_MENUSELECT, MAKEWPARAM(8, MF_POPUP), reinterpret_cast<LPARAM>(vesk::mainmenu));
+    EXPECT_EQ(vesk::StatusText(0), "");
+    send(frame(), WM_MENUSELECT, MAKEWPARAM(304, 0), reinterpret_cast<LPARAM>(vesk::filemenu));
+    EXPECT_EQ(vesk::StatusText(0), " Save File ");
+    send(frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(vesk::StatusText(0), "");
+}
+
+TEST_F(VeskToolbar, RecentProjectsAppearOnceWhileTheProjectMenuIsOpen) {
+    WritePrivateProfileStringA("Projects", "1", "c:\\work\\one.prj", "VESK11.INI");
+    WritePrivateProfileStringA("Projects", "2", "c:\\work\\two.prj", "VESK11.INI");
+    int before = GetMenuItemCount(vesk::projectmenu);
+    for (int i = 0; i < 2; ++i)
+        send(frame(), WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(vesk::mainmenu));
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), before + 2);
+    EXPECT_EQ(menutext(vesk::projectmenu, 396, MF_BYCOMMAND), "&2 c:\\work\\two.prj");
+    send(frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), before);
+    WritePrivateProfileStringA("Projects", nullptr, nullptr, "VESK11.INI");
+}
+
+// "EXTEDIT" worked by hand.
+void addextension(HWND dialog, const char* text) {
+    SetDlgItemTextA(dialog, 356, text);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(502, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 502)));
+}
+
+class VeskDialogs : public WindowTest {};
+
+TEST_F(VeskDialogs, ExtensionsGetTheirDotAndCancelKeepsTheList) {
+    vesk::shared.AsmExtensions = ".a";
+    ASSERT_TRUE(dialog("Extensions", [] { command(103); },
+                       [](HWND d) {
+                           EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, 502)));
+                           addextension(d, "asm");
+                           addextension(d, ".s");
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_EQ(vesk::shared.AsmExtensions, ".a;.asm;.s");
+    ASSERT_TRUE(dialog("Extensions", [] { command(103); },
+                       [](HWND d) {
+                           addextension(d, "x");
+                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    EXPECT_EQ(vesk::shared.AsmExtensions, ".a;.asm;.s");
+    vesk::shared.AsmExtensions.clear();
+}
+
+TEST_F(VeskDialogs, TabWidthIsReadAsANumber) {
+    vesk::shared.TabWidth = 8;
+    ASSERT_TRUE(dialog("Tab Width", [] { command(412); },
+                       [](HWND d) {
+                           SetDlgItemTextA(d, 356, "4");
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_EQ(vesk::shared.TabWidth, 4);
+    ASSERT_TRUE(dialog("Tab Width", [] { command(412); },
+                       [](HWND d) {
+                           SetDlgItemTextA(d, 356, "6");
+                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    EXPECT_EQ(vesk::shared.TabWidth, 4);
+    vesk::shared.TabWidth = 8;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>> parentcommands;
+
+// A plain window that keeps the commands its controls send.
+HWND parentwindow() {
+    static bool registered = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_COMMAND) parentcommands.emplace_back(wp, lp);
+            if (m == WM_CTLCOLORSTATIC) return reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
+            return DefWindowProcA(w, m, wp, lp);
+        };
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+        wc.lpszClassName = "VESKTESTPARENT";
+        return RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return CreateWindowA("VESKTESTPARENT", "controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST_F(VeskDialogs, TheControlsOfTheDialogTemplates) {
+    for (const char* name : {"NUMEDIT", "HEXEDIT", "GROUP3D", "OPTEDIT", "SELECTBOX"}) {
+        WNDCLASSA wc;
+        EXPECT_TRUE(GetClassInfoA(vesk::hinst, name, &wc)) << name;
+    }
+    HWND parent = parentwindow();
+    HWND edit = CreateWindowA("OPTEDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, parent,
+                              reinterpret_cast<HMENU>(7), vesk::hinst, nullptr);
+    parentcommands.clear();
+    send(edit, WM_CHAR, 'x', 1);
+    send(edit, WM_KEYDOWN, VK_DELETE, 1);
+    // Besides the edit control's own notifications.
+    std::vector<LPARAM> typed;
+    for (auto [wparam, lparam] : parentcommands)
+        if (wparam == 1025) typed.push_back(lparam);
+    EXPECT_EQ(typed, (std::vector<LPARAM>{reinterpret_cast<LPARAM>(edit), reinterpret_cast<LPARAM>(edit)}));
+
+    HWND list = CreateWindowA("SELECTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 40, 100, 60, parent, nullptr,
+                              vesk::hinst, nullptr);
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    send(list, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 50));
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+
+    HWND group = CreateWindowA("GROUP3D", "&Group", WS_CHILD | WS_VISIBLE, 120, 10, 150, 120, parent, nullptr,
+                               vesk::hinst, nullptr);
+    pump();
+    Picture p(group);
+    p.save(work() + "\\group3d.png");
+    // The sunken frame round the client area less 4: grey left and top.
+    EXPECT_EQ(p.at(3, 60), RGB(0x60, 0x60, 0x60));
+    EXPECT_EQ(p.at(147, 60), RGB(255, 255, 255));
+    // The caption in the middle of the top.
+    EXPECT_GT(p.differing({50, 4, 100, 20}, RGB(192, 192, 192)), 10);
+    DestroyWindow(parent);
+}
+
+}  // namespace
+
+namespace {
+
+void press(HWND dialog, int button) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+TEST_F(VeskDialogs, IncludePathsBeepAtADirectoryTwiceAndCancelKeepsTheList) {
+    char here[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof here, here);
+    std::string list = "c:\\inc|c:\\more";
+    uint32_t beeps = vy::errorbeeps;
+    bool ok = true;
+    ASSERT_TRUE(dialog("Include Path", [&] { ok = vesk::IncludePathEditor(frame(), "Include Path", list); },
+                       [](HWND d) {
+                           press(d, 1028);
+                           press(d, 1028);
+                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(vy::errorbeeps, beeps + 1);
+    EXPECT_EQ(list, "c:\\inc|c:\\more");
+    ASSERT_TRUE(dialog("Include Path", [&] { ok = vesk::IncludePathEditor(frame(), "Include Path", list); },
+                       [](HWND d) {
+                           press(d, 1028);
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(list, std::string("c:\\inc;c:\\more;") + here);
+}
+
+TEST_F(VeskDialogs, TheWorkingDirectoryEditorRestoresTheDirectoryOnCancel) {
+    char here[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof here, here);
+    ASSERT_TRUE(dialog("Path Editor", [] { command(115); },
+                       [](HWND d) {
+                           SetCurrentDirectoryA("C:\\");
+                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    char after[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof after, after);
+    EXPECT_STREQ(after, here);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VeskDialogs, MessageBoxesOfTheEnvironment) {
+    vesk::AccessErrorBox("c:\\x.c", nullptr);
+    vesk::AccessErrorBox("c:\\y.c", " (locked) ");
+    std::vector<WindowInfo> boxes = answered();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].message, "Can't Access File: c:\\x.c. Check access rights ..... ");
+    EXPECT_EQ(boxes[1].message, "Can't Access File: c:\\y.c (locked) Check access rights ..... ");
+    // The watcher answers Cancel where there is one.
+    EXPECT_EQ(vesk::OkCancelBox("Warning", "Go on?"), 0);
+    EXPECT_EQ(vesk::YesNoCancelBox("Warning", "Save?"), -1);
+    answered();
+}
+
+TEST_F(VeskToolbar, TheDebuggerStartsInItsFolderOnTheProjectsProgram) {
+    vesk::ProjectRecord& project = vesk::default_project();
+    project.Debug.Cmd = "C:\\windows\\vyrdbg.exe";
+    project.Debug.Options = "-s one";
+    project.ExecName = "prog.h11";
+    project.Directory = "c:\\proj\\";
+    vesk::RedrawProjectButtons();
+    pump();
+    EXPECT_TRUE(raised(907));
+    EXPECT_FALSE(raised(915));
+    char before[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof before, before);
+    started.clear();
+    click(907);
+    click(915);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], "C:\\windows\\vyrdbg.exe -s one c:\\proj\\prog.h11");
+    char after[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof after, after);
+    EXPECT_STREQ(after, before);
+    project.Debug = {};
+    project.ExecName.clear();
+    project.Directory.clear();
+    vesk::RedrawProjectButtons();
+    pump();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VeskDialogs, TheFontDialogMakesTheSourceFontAndTheColourDialogKeepsCancel) {
+    ASSERT_TRUE(dialog("Font", [] { command(401); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }));
+    ASSERT_NE(vesk::sourcefont, nullptr);
+    LOGFONTA made;
+    ASSERT_TRUE(GetObjectA(vesk::sourcefont, sizeof made, &made));
+    EXPECT_STREQ(made.lfFaceName, vesk::sourcelogfont.lfFaceName);
+    std::uint32_t keyword = vesk::colortable[5];
+    ASSERT_TRUE(dialog("Color", [] { command(404); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDCANCEL, 0); }));
+    EXPECT_EQ(vesk::colortable[5], keyword);
+}
+
+}  // namespace
