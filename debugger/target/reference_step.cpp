@@ -165,7 +165,7 @@ void enter(DebugEntry* entry) {
     if (DebugEntry* exit = exitfor(entry, pc)) {
         trace(0, exit);
         if (count == 0) {
-            exitfunc();
+            if (!holdexit(exit)) exitfunc();
         } else {
             runpos.exitpending = 1;
             runpos.exitentry = exit;

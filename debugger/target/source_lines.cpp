@@ -455,7 +455,7 @@ static int entergroup(DebugEntry* entry, const Group* g) {
     if (DebugEntry* exit = entry->addr == getpc() ? g->exit : exitat(entry)) {
         trace(0, exit);
         if (count == 0) {
-            if (!exitfunc()) ++count;
+            if (!holdexit(exit) && !exitfunc()) ++count;
         } else {
             runpos.exitpending = 1;
             runpos.exitentry = exit;
