@@ -185,7 +185,18 @@ TEST_F(Vyrdbg, SettingsFileAsTheFrameWritesIt) {
     EXPECT_EQ(sectionlines("CmdWindow").size(), 4u);
     EXPECT_EQ(sectionlines("MonWindow").size(), 4u);
     EXPECT_EQ(sectionlines("StackWindow").size(), 4u);
-    EXPECT_TRUE(sectionlines("SrcWindow").empty()) << "the source window was never placed";
+    // The current-source window's place, stored as the frame closed.
+    const std::regex sourceline(R"((Left|Top|Right|Bottom)=(-?\d+)    /\* (Left side of|Top of|Right side of|Bottom of) Source Window \*/)");
+    std::vector<std::string> source = sectionlines("SrcWindow");
+    ASSERT_EQ(source.size(), 4u);
+    int side[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(source[static_cast<std::size_t>(i)], m, sourceline)) << source[static_cast<std::size_t>(i)];
+        side[i] = std::stoi(m[2].str());
+    }
+    EXPECT_LT(side[0], side[2]);
+    EXPECT_LT(side[1], side[3]);
     EXPECT_EQ(setting("Options", "LOAD_SYMB_ONLY"), "N");
 
     // What was written reads back and is written again unchanged.
