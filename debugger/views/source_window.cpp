@@ -88,10 +88,7 @@ static void measure(HWND window, SourceRecord& r, LPARAM wanted, bool layout) {
     r.linecount = size.lines;
     r.topline = toplinefor(static_cast<int32_t>(wanted));
     if (layout && r.mode != SW_CURRENT) {
-        RECT at;
-        GetWindowRect(window, &at);
-        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&at), 2);
-        MoveWindow(window, at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
+        MoveToOwnPlace(window);
         SendMessageA(window, VWM_RELAYOUT, 0, 0);
     }
 }

@@ -591,19 +591,24 @@ TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
     exit(program, frame);
 }
 
-// The dialog that a frame command opens, found by its title; null when
+// The dialog of that title that the program shows, waited for; null when
 // none came.
-static HWND opendialog(const Program& program, HWND frame, int id, const std::string& title) {
-    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
-    HWND dialog = nullptr;
+static HWND waitdialog(const Program& program, const std::string& title) {
+    HWND found = nullptr;
     waituntil(
         [&] {
             for (const WindowInfo& d : program.dialogs())
-                if (d.title == title) dialog = d.window;
-            return dialog != nullptr;
+                if (d.title == title) found = d.window;
+            return found != nullptr;
         },
         20000);
-    return dialog;
+    return found;
+}
+
+// The dialog that a frame command opens.
+static HWND opendialog(const Program& program, HWND frame, int id, const std::string& title) {
+    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    return waitdialog(program, title);
 }
 
 // The MDI child of a host class with its title, and its work window.
@@ -744,19 +749,6 @@ TEST_F(Vyrdbg, RegisterAndStackWindowsFromTheStartFileFollowARecursiveProgram) {
 // ---------------------------------------------------------------------------
 // Step-to dialogs, event editors, the events window and a structure browser
 
-// The dialog of that title that the program shows, waited for.
-static HWND waitdialog(const Program& program, const std::string& title) {
-    HWND found = nullptr;
-    waituntil(
-        [&] {
-            for (const WindowInfo& d : program.dialogs())
-                if (d.title == title) found = d.window;
-            return found != nullptr;
-        },
-        20000);
-    return found;
-}
-
 TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
     Program program;
     HWND edit = nullptr;
@@ -764,8 +756,7 @@ TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
     ASSERT_NE(frame, nullptr);
 
     // Events > Code Event with only an address, then Events > Browse.
-    PostMessageA(frame, WM_COMMAND, 805, 0);
-    HWND dialog = waitdialog(program, "Code Event Editor");
+    HWND dialog = opendialog(program, frame, 805, "Code Event Editor");
     ASSERT_NE(dialog, nullptr);
     SetDlgItemTextA(dialog, 119, "0x1000");
     SendMessageA(GetDlgItem(dialog, 150), BM_CLICK, 0, 0);
@@ -783,8 +774,7 @@ TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
 
     // Debug > Step Until, "Assembler" and a count: one instruction (last:
     // a dialog opened while a command runs is not the user's top level).
-    PostMessageA(frame, WM_COMMAND, 206, 0);
-    dialog = waitdialog(program, "Step Editor");
+    dialog = opendialog(program, frame, 206, "Step Editor");
     ASSERT_NE(dialog, nullptr);
     SendMessageA(GetDlgItem(dialog, 110), BM_CLICK, 0, 0);
     SetDlgItemTextA(dialog, 107, "1");
