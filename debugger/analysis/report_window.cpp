@@ -8,6 +8,7 @@
 #include "debugger/analysis/work_window.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/host_windows.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/view_messages.h"
 
@@ -146,6 +147,7 @@ LRESULT ReportWndProc(const ReportClass& c, HWND work, UINT message, WPARAM wpar
     case VWM_TEXTMEASURE:
         if (r) {
             measure(r->view, lparam);
+            if (message == VWM_TEXTREADY) MoveToOwnPlace(work);   // it sizes itself again
             ViewRelayout(work, r->view);
         }
         return 0;

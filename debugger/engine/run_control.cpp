@@ -133,6 +133,11 @@ const char* runloop(const char* text, int arg) {
     LeftStatus(runflags.stepping ? " Stepping " : " Running ");
     RunStartCycles = timeptr ? *timeptr : 0;
     uint32_t done = 0, total = runflags.stepcount;
+    // The frames at the start of a counted step: the line steps given back
+    // to it (passing over calls) keep it, and it returns from one call at
+    // most.
+    uint32_t stepbase = 0;
+    bool givenback = false;
     holdrefresh();
     for (;;) {
         if (StopRequest) break;
@@ -154,7 +159,11 @@ const char* runloop(const char* text, int arg) {
         // Counted steps of a program without any source line are
         // instructions: a line step would never end.
         bool byinstruction = InstrMode || (!FreeRun && !debuglist);
+        if (!givenback) stepbase = framedepth();
+        givenback = false;
+        runpos.stepbase = byinstruction || FreeRun || !runflags.stepping ? 0 : stepbase;
         DebugEntry* entry = byinstruction ? instep() : linestep();
+        runpos.stepbase = 0;
         Event* hit = brokenstep ? nullptr : chkevents(entry, curframe, 0);
         if (brokenstep) {
             InstrMode = true;
@@ -167,6 +176,7 @@ const char* runloop(const char* text, int arg) {
         }
         if (runflags.stepover && runflags.nesting > 0) {
             ++runflags.stepcount;
+            givenback = true;
             continue;
         }
         if (entry && entry->func && entry->func->name[0] && entry->func->active == 0) {
@@ -174,6 +184,7 @@ const char* runloop(const char* text, int arg) {
             // nor shown as one.
             ++runflags.stepcount;
             if (done) --done;
+            givenback = true;
             continue;
         }
         if (runflags.stepping && runflags.stepcount > 0) {

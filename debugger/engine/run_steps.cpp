@@ -200,6 +200,13 @@ DebugEntry* linestep() {
             }
             break;
         }
+        // The exit of the frame the step returned to ends it on that
+        // frame's line; the exit is made by the next step.
+        if (runpos.exitheld) {
+            runpos.exitheld = 0;
+            entry = runpos.exitentry;
+            break;
+        }
         if (DebugEntry* e = steppedentry(); newline(e)) {
             entry = e;
             break;

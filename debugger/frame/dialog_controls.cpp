@@ -1,4 +1,5 @@
 #include "debugger/frame/dialog_controls.h"
+#include "debugger/frame/dialog_fields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,6 +118,18 @@ int DrawMnemonicCaption(HDC dc, int x, int y, const char* text, HFONT font, HFON
     SetTextAlign(dc, align);
     return end.x;
 }
+
+std::string fieldtext(HWND dialog, int control) {
+    HWND item = GetDlgItem(dialog, control);
+    int length = item ? GetWindowTextLengthA(item) : 0;
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    int got = GetWindowTextA(item, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+void setfield(HWND dialog, int control, const std::string& text) { SetDlgItemTextA(dialog, control, text.c_str()); }
 
 static std::string windowtext(HWND window) {
     char text[128] = "";

@@ -142,6 +142,9 @@ void Draw3DFrame(HDC dc, const RECT& rect, bool sunken);
 SIZE FontCell(HWND window, HFONT font);
 void SetFrameTitleText(const char* text);
 void StoreFrameRect();
+// The current-source host's rectangle (left and top one in from the MDI
+// client's corner), kept for the SrcWindow section while that window exists.
+void StoreSourceRect();
 void ShutdownGraphics();
 
 // Reads a key of the settings file into the 510-byte value buffer.

@@ -36,6 +36,7 @@
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/popup_menus.h"
+#include "debugger/views/source_window.h"
 #include "debugger/views/monitor_window.h"
 #include "debugger/views/step_dialogs.h"
 #include "debugger/views/symbol_window.h"
@@ -596,6 +597,8 @@ LRESULT CALLBACK vy::FrameWndProc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_CLOSE: {
         SaveLayout();
         StoreFrameRect();
+        StoreSourceRect();
+        CloseSourceWindows(true);
         std::string endfile = ReadSetting("OPTIONS", "ENDFILE", "");
         if (!endfile.empty()) docmdfile(endfile.c_str());
         hwndFrame = nullptr;   // ends the message loop
@@ -608,6 +611,8 @@ LRESULT CALLBACK vy::FrameWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         }
         if ((wparam & 0xFFF0) == SC_CLOSE) {
             if (RunState) return 0;
+            StoreSourceRect();
+            CloseSourceWindows(true);
             std::string endfile = ReadSetting("OPTIONS", "ENDFILE", "");
             if (!endfile.empty()) docmdfile(endfile.c_str());
         }

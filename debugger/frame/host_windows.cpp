@@ -129,6 +129,13 @@ WindowRect HostRect(HWND host) {
     return {r.left - client.left, r.top - client.top, r.right - client.left, r.bottom - client.top};
 }
 
+void MoveToOwnPlace(HWND window) {
+    RECT at;
+    if (!GetWindowRect(window, &at)) return;
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&at), 2);
+    MoveWindow(window, at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
+}
+
 // The host classes: class name, icon and background.
 struct HostClass {
     const char* name;

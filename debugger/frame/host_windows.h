@@ -43,6 +43,8 @@ HWND CreateHostedView(const char* hostclass, const char* title, DWORD hoststyle,
                       const char* workclass, DWORD workstyle, int id, HWND& work);
 // A host's rectangle in MDI-client coordinates, kept for its next creation.
 WindowRect HostRect(HWND host);
+// Moves a child window to the place it has, so that it sizes itself again.
+void MoveToOwnPlace(HWND window);
 
 // The height of a child menu bar: the frame's menu-bar height.
 int childmenuheight();

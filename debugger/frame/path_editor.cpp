@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "debugger/frame/dialog_controls.h"
+#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/path_list.h"
 
@@ -86,6 +87,38 @@ std::vector<std::string> entries(HWND dialog) {
 }
 }  // namespace
 
+// Set while the hook itself writes the name field: only what the user types
+// there walks the directories (the directory entered writes its own name
+// into the field, which would otherwise enter a directory again).
+static bool writingname;
+
+static void setname(HWND dialog, const std::string& text) {
+    writingname = true;
+    setfield(dialog, PE_NAME, text);
+    writingname = false;
+}
+
+void PathEditSelectDir(HWND dialog, const char* path, std::size_t length) {
+    if (length <= 1) return;
+    std::string name(path, length);
+    std::size_t cut = name.find_last_of("\\/");
+    if (cut != std::string::npos) name.erase(0, cut + 1);
+    HWND dirs = GetDlgItem(dialog, PE_DIRS);
+    // The directory list shows a directory as its name, or in brackets.
+    LRESULT at = name.empty() ? LB_ERR : SendMessageA(dirs, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+    if (at == LB_ERR && !name.empty()) {
+        std::string bracketed = "[" + name;
+        at = SendMessageA(dirs, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(bracketed.c_str()));
+    }
+    if (at != LB_ERR) {
+        SendMessageA(dirs, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PE_DIRS, LBN_DBLCLK), reinterpret_cast<LPARAM>(dirs));
+    }
+    HWND edit = GetDlgItem(dialog, PE_NAME);
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+}
+
 UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* edit = reinterpret_cast<PathEdit*>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
@@ -119,7 +152,13 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
         case PE_FILES:
             return code == LBN_DBLCLK;   // swallowed
         case PE_NAME:
-            if (code == EN_CHANGE && GetFocus() == GetDlgItem(dialog, PE_NAME)) fillfiles(dialog, currentdirectory());
+            if (code == EN_CHANGE && !writingname && GetFocus() == GetDlgItem(dialog, PE_NAME)) {
+                std::string dir = currentdirectory();
+                if (!dir.empty()) SetCurrentDirectoryA(dir.c_str());
+                fillfiles(dialog, dir);
+                std::string typed = fieldtext(dialog, PE_NAME);
+                PathEditSelectDir(dialog, typed.c_str(), typed.size());
+            }
             return FALSE;
         case IDOK:
             if (edit) {
@@ -138,7 +177,7 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
     }
     case WM_USER + 1: {
         std::string dir = currentdirectory();
-        SetDlgItemTextA(dialog, PE_NAME, dir.c_str());
+        setname(dialog, dir);
         fillfiles(dialog, dir);
         return TRUE;
     }

@@ -32,5 +32,10 @@ bool EditPath();
 
 UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 bool ListHasString(HWND dialog, int control, const char* text);
+// Enters the directory named by the last part of a typed path (after its
+// last '\', when the text is longer than 1): found in the directory list,
+// selected and opened as by a double click; the name field then keeps the
+// focus with its text selected.
+void PathEditSelectDir(HWND dialog, const char* path, std::size_t length);
 
 }  // namespace vy

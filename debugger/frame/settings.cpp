@@ -12,6 +12,7 @@
 
 #include "debugger/engine/channels.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/host_windows.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/register_window.h"
 #include "debugger/views/source_window.h"
@@ -225,6 +226,13 @@ void RestoreSavedWindows() {
 void StoreFrameRect() {
     RECT r;
     if (hwndFrame && GetWindowRect(hwndFrame, &r)) framerect = {r.left, r.top, r.right, r.bottom};
+}
+
+void StoreSourceRect() {
+    if (!hwndCurSource) return;
+    WindowRect r = HostRect(GetParent(hwndCurSource));
+    viewrects[RECT_SOURCE] = {r.left + 1, r.top + 1, r.right, r.bottom};
+    sourcerectknown = true;
 }
 
 bool CreateFrameWindow() {

@@ -130,8 +130,23 @@ int popframe() {
 
 int exitfunc() {
     runpos.exitpending = 0;
+    runpos.exitheld = 0;
     runpos.exitentry = nullptr;
     return popframe();
+}
+
+uint32_t framedepth() {
+    uint32_t depth = 0;
+    for (const FrameNode* f = topframe; f; f = f->next) ++depth;
+    return depth;
+}
+
+bool holdexit(DebugEntry* exit) {
+    if (!runpos.stepbase || framedepth() >= runpos.stepbase) return false;
+    runpos.exitpending = 1;
+    runpos.exitheld = 1;
+    runpos.exitentry = exit;
+    return true;
 }
 
 void frameset(uint16_t fp, DebugEntry* entry, int flag) {

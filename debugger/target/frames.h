@@ -40,6 +40,12 @@ struct RunPosition {
     uint8_t exitpending;      // a function exit waits for the next step
     DebugEntry* exitentry;
     uint8_t asmmode;          // instruction-level display
+    // A line step returns from one call at most: while stepbase is set, an
+    // exit reached with fewer frames than stepbase (the step has left the
+    // frame it started in) waits, exitheld is set and the step ends there,
+    // on the line of the frame it returned to.
+    uint32_t stepbase;
+    uint8_t exitheld;
 };
 extern RunPosition runpos;
 
@@ -54,6 +60,11 @@ int enterfunc(uint32_t offset, DebugEntry* entry);
 int popframe();
 // Clears the pending exit, then pops.
 int exitfunc();
+// The number of frames on the stack.
+uint32_t framedepth();
+// At an exit reached with nothing else to do: true when the exit waits for
+// the next step (see stepbase), which then holds it as pending.
+bool holdexit(DebugEntry* exit);
 // At a frame set-up entry: the top frame's pointer becomes fp unless it is
 // settled already.
 void frameset(uint16_t fp, DebugEntry* entry, int flag);

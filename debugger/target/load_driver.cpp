@@ -115,7 +115,7 @@ struct Load {
         services().leftstatus("Command");
         services().enableprogrammenus(0);
         endwait();
-        LoadFailed = 1;
+        dbexit(1);
     }
 };
 

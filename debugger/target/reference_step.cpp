@@ -145,7 +145,7 @@ void enter(DebugEntry* entry) {
         if (!table) {
             dberror({"can't locate debug tables for: ", printable(start->text()), " ", printable(start->name)});
             dberror({msgtext(MSG_STRIKEKEY)});
-            LoadFailed = 1;
+            dbexit(0);
             return;
         }
         if (enterfunc(table->addr, nullptr)) {
@@ -165,7 +165,7 @@ void enter(DebugEntry* entry) {
     if (DebugEntry* exit = exitfor(entry, pc)) {
         trace(0, exit);
         if (count == 0) {
-            exitfunc();
+            if (!holdexit(exit)) exitfunc();
         } else {
             runpos.exitpending = 1;
             runpos.exitentry = exit;

@@ -22,6 +22,8 @@ EventRecord* eventlist;
 EventRecord* datahit;
 uint8_t LoadAbortFlag;
 uint8_t LoadFailed;
+
+void dbexit(int) { LoadFailed = 1; }
 std::string startname;
 uint8_t kvolmode;
 

@@ -90,6 +90,11 @@ extern uint8_t LoadAbortFlag;
 // Set when a load failed so that the program cannot be used; the load
 // command tests it.
 extern uint8_t LoadFailed;
+// The fatal-exit service of the loaders, the start point and the line
+// entry, after their message: the debugger never ends on bad input, so the
+// load or run in progress is abandoned (LoadFailed) and the debugger stays
+// usable. The code tells the failures apart for the reader of the source.
+void dbexit(int code);
 
 class TargetServices {
 public:

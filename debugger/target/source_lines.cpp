@@ -435,7 +435,7 @@ static int entergroup(DebugEntry* entry, const Group* g) {
             // The program cannot be followed: reported, and the run ends.
             dberror({"can't locate debug tables for: ", printable(start->text()), " ", printable(start->name)});
             dberror({msgtext(MSG_STRIKEKEY)});
-            LoadFailed = 1;
+            dbexit(0);
             return 0;
         }
         if (enterfunc(g->ref->addr, nullptr)) {
@@ -455,7 +455,7 @@ static int entergroup(DebugEntry* entry, const Group* g) {
     if (DebugEntry* exit = entry->addr == getpc() ? g->exit : exitat(entry)) {
         trace(0, exit);
         if (count == 0) {
-            if (!exitfunc()) ++count;
+            if (!holdexit(exit) && !exitfunc()) ++count;
         } else {
             runpos.exitpending = 1;
             runpos.exitentry = exit;
@@ -574,7 +574,7 @@ static int choosestart(const char* text) {
             return 1;
         }
         dberror({msgtext(MSG_BADENTRY), ": ", printable(text), "\n"});
-        LoadFailed = 1;
+        dbexit(0);
         return 0;
     }
     for (const char* name : {"__stext", "__text", ".text"}) {

@@ -17,6 +17,7 @@
 #include "debugger/views/event_forms.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/list_text.h"
+#include "debugger/views/popup_menus.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/view_calls.h"
 #include "debugger/views/view_messages.h"
@@ -354,19 +355,6 @@ static Event* eventonline(int32_t line) {
 }
 
 // The pop-up's items on a picked event.
-static void eventaction(HWND window, Event* e, int id) {
-    int number = e->number;
-    switch (id) {
-    case 801: docmd(((e->active ? "break /s " : "break /a ") + std::to_string(number)).c_str(), 1); break;
-    case 802: docmd(("del /e " + std::to_string(number)).c_str(), 1); break;
-    case 803: EditEventDialog(window, 0, e); break;
-    case 808:
-        if (e->kind == 't' && e->file) OpenSourceFile(e->file->name, static_cast<int>(e->first));
-        UpdateEventMarks(e);
-        break;
-    }
-}
-
 void BrowserLineClick(HWND window, int x, int y, WPARAM keys) {
     SourceRecord* r = sourcerecord(window);
     if (!r || r->lineheight <= 0) return;
@@ -380,18 +368,10 @@ void BrowserLineClick(HWND window, int x, int y, WPARAM keys) {
     DrawEventLine(e, dc, -r->firstcolumn * r->charwidth, (line - r->topline) * r->lineheight, client.right);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
-    bool shift = keys & MK_SHIFT, control = keys & MK_CONTROL;
-    if (shift || control) {
-        eventaction(window, e, shift && control ? 803 : shift ? 801 : 802);
-        return;
-    }
-    HMENU popup = popupmenus[POP_BKPT];
-    if (!popup) return;
-    EnableMenuItem(popup, 808, MF_BYCOMMAND | (e->kind == 't' ? MF_ENABLED : MF_GRAYED));
-    POINT at{x, y};
-    ClientToScreen(window, &at);
-    int id = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, window, nullptr);
-    if (id && (e = eventonline(line))) eventaction(window, e, id);
+    HeldKeys held;
+    held.shift = (keys & MK_SHIFT) != 0;
+    held.control = (keys & MK_CONTROL) != 0;
+    EventPopupKeys(window, x, y, e, false, held);
 }
 
 // The window's lines without their codes.

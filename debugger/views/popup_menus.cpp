@@ -334,6 +334,11 @@ static Event* popupevent() {
 }
 
 void EventPopup(HWND window, int x, int y, Event* event, bool sourceline, uint32_t line, const char* file) {
+    EventPopupKeys(window, x, y, event, sourceline, heldkeys(), line, file);
+}
+
+void EventPopupKeys(HWND window, int x, int y, Event* event, bool sourceline, const HeldKeys& keys, uint32_t line,
+                    const char* file) {
     if (!event) return;
     pop.event = event->number;
     pop.line = line;
@@ -341,7 +346,7 @@ void EventPopup(HWND window, int x, int y, Event* event, bool sourceline, uint32
     PopupMenu which = sourceline ? POP_CLINE : POP_BKPT;
     if (HMENU menu = popupmenus[which])
         EnableMenuItem(menu, 808, MF_BYCOMMAND | (event->kind == 't' ? MF_ENABLED : MF_GRAYED));
-    PopupAction a = eventaction(heldkeys());
+    PopupAction a = eventaction(keys);
     if (a.item) BreakpointCommand(window, a.item);
     else if (UINT id = track(which, window, x, y)) BreakpointCommand(window, static_cast<int>(id));
     if (Event* e = popupevent()) UpdateEventMarks(e);

@@ -35,6 +35,9 @@ void OpenLabelPopup(HWND window, int x, int y, const std::string& label);
 // The pop-up of an event under a click: BKPTPOPUP, or CLINEPOPUP on a
 // source line's number (`line`: that line of the window's file).
 void EventPopup(HWND window, int x, int y, Event* event, bool sourceline, uint32_t line = 0, const char* file = nullptr);
+// The same with the keys given (a click's own, as the events window has them).
+void EventPopupKeys(HWND window, int x, int y, Event* event, bool sourceline, const HeldKeys& keys, uint32_t line = 0,
+                    const char* file = nullptr);
 
 // The items' commands: 901 to 915 of the variable and function menus,
 // 920 to 933 of the symbol menu (view_calls.h), 960 to 983 of the label

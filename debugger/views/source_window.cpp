@@ -88,10 +88,7 @@ static void measure(HWND window, SourceRecord& r, LPARAM wanted, bool layout) {
     r.linecount = size.lines;
     r.topline = toplinefor(static_cast<int32_t>(wanted));
     if (layout && r.mode != SW_CURRENT) {
-        RECT at;
-        GetWindowRect(window, &at);
-        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&at), 2);
-        MoveWindow(window, at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
+        MoveToOwnPlace(window);
         SendMessageA(window, VWM_RELAYOUT, 0, 0);
     }
 }
@@ -345,6 +342,32 @@ static WordScope scopeof(const SourceRecord& r, int32_t line, const std::string&
     return scope;
 }
 
+// The line numbers of an event's lines in view (only its first line when it
+// has no last) drawn on white in the event's colour, numbers of lines
+// without code in grey: the range the event covers, while its menu is up.
+void ShowEventRange(const Event* e, HWND window) {
+    SourceRecord* r = sourcerecord(window);
+    if (!e || !r || !r->lineheight) return;
+    FileRec* file = windowfile(*r);
+    int32_t first = std::max<int32_t>(static_cast<int32_t>(std::min<uint32_t>(e->first, INT32_MAX)), r->topline + 1);
+    int32_t last = static_cast<int32_t>(std::min<uint32_t>(e->last ? std::max(e->first, e->last) : e->first, INT32_MAX));
+    last = std::min({last, r->topline + r->visiblelines + 1, r->linecount});
+    HDC dc = GetDC(window);
+    HGDIOBJ oldfont = SelectObject(dc, r->font ? r->font : GetStockObject(ANSI_FIXED_FONT));
+    SetBkColor(dc, WHITE);
+    for (int32_t n = first; n <= last; ++n) {
+        bool code = file && linehascode(file, static_cast<uint32_t>(n));
+        SetTextColor(dc, code ? FrameColour(e->active ? 414 : 415) : GetSysColor(COLOR_GRAYTEXT));
+        std::string number = std::to_string(n);
+        int y = (n - 1 - r->topline) * r->lineheight;
+        int x = -r->firstcolumn * r->charwidth;
+        RECT box{0, y, x + static_cast<int>(number.size()) * r->charwidth, y + r->lineheight};
+        if (box.right > 0) ExtTextOutA(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, number.data(), static_cast<UINT>(number.size()), nullptr);
+    }
+    SelectObject(dc, oldfont);
+    ReleaseDC(window, dc);
+}
+
 static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARAM keys, bool doubleclick) {
     if (r.mode == SW_VARIABLES) {
         ListDoubleClick(window, b.x, b.y, keys);
@@ -374,7 +397,15 @@ static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARA
     case SourceClick::LINENUMBER: {
         FileRec* file = windowfile(r);
         if (Event* e = file ? evtatline(static_cast<uint32_t>(s.firstline), file, nullptr) : nullptr) {
-            if (doubleclick) EventPopup(window, b.x, b.y, e, true, static_cast<uint32_t>(s.firstline), file->name);
+            if (!doubleclick) return;
+            ShowEventRange(e, window);
+            // The pointer just right of the number, and the menu there.
+            POINT right{(static_cast<int>(std::to_string(s.firstline).size()) - r.firstcolumn) * r.charwidth + 1,
+                        (s.firstline - 1 - r.topline) * r.lineheight + r.lineheight / 2};
+            POINT screen = right;
+            ClientToScreen(window, &screen);
+            SetCursorPos(screen.x, screen.y);
+            EventPopup(window, right.x, right.y, e, true, static_cast<uint32_t>(s.firstline), file->name);
             return;
         }
         if ((keys & MK_SHIFT) && !(keys & MK_CONTROL)) {

@@ -66,6 +66,7 @@ void CloseSourceWindows(bool all);
 void PrintSource(HWND window);
 // After an event changed: the line numbers it covers repainted.
 void SourceEventMarks(const Event* e);
+void ShowEventRange(const Event* e, HWND window);
 // After a colour changed (411 Source, 414 BkptOn, 415 BkptOff): the
 // windows that show it repainted.
 void RepaintSourceWindows(int colour);

@@ -53,6 +53,23 @@ const char* const program =
     "    return x * x + 3;\n"                           // 30
     "}\n";                                              // 31
 
+// A recursive function whose calls end its line, called once from a line
+// that goes on after the call and once from main's last line.
+const char* const recursive =
+    "int depth(int n)\n"                                // 1
+    "{\n"                                               // 2
+    "    if (n == 0)\n"                                 // 3
+    "        return 1;\n"                               // 4
+    "    return depth(n - 1) + 1;\n"                    // 5
+    "}\n"                                               // 6
+    "\n"                                                // 7
+    "int main(void)\n"                                  // 8
+    "{\n"                                               // 9
+    "    int r;\n"                                      // 10
+    "    r = depth(0);\n"                               // 11
+    "    return r + depth(3);\n"                        // 12
+    "}\n";                                              // 13
+
 std::string bin(const char* name) { return std::string(VY_BIN_DIR) + "/" + name; }
 
 std::string readfile(const std::filesystem::path& path) {
@@ -72,11 +89,14 @@ class CompiledRun : public ::testing::Test {
 protected:
     // The program built once for the suite by cc11 and by the host, and the
     // values the host's run printed ("name = value" lines).
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { build(program); }
+    static void build(const char* source) {
+        failure.clear();
+        host.clear();
         dir = std::filesystem::temp_directory_path() / ("vyr-compiled-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        std::ofstream(dir / "f.c", std::ios::binary) << program;
+        std::ofstream(dir / "f.c", std::ios::binary) << source;
         if (shell(dir, "'" + bin("cc11") + "' -x -link -o p.h11 f.c") != 0) {
             failure = "cc11: " + readfile(dir / "stdout.txt") + readfile(dir / "stderr.txt");
             return;
@@ -115,10 +135,10 @@ protected:
         std::string lines;
         std::string shown;
     };
-    static void check(const std::vector<Case>& cases) {
+    static void check(const std::vector<Case>& cases, const std::string& options = "") {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(run(c.lines), c.shown);
+            EXPECT_EQ(run(c.lines, options), c.shown);
         }
     }
 
@@ -194,6 +214,29 @@ TEST_F(CompiledRun, AssignmentsListingsAndFigures) {
          "g __halt\nperf\nFunctions in file: f.c\n    f() 1 / 4  calls =  25.00%\n"
          "    main() 0 / 4  calls =   0.00%\n    g() 3 / 4  calls =  75.00%\n"},
     });
+}
+
+// A line step returns from one call at most: it ends at the next line of
+// the frame it returned to or, when that frame's own exit comes first, on
+// that frame's line, whose exit the next step makes.
+class RecursiveRun : public CompiledRun {
+protected:
+    static void SetUpTestSuite() { build(recursive); }
+};
+
+TEST_F(RecursiveRun, StepsFromTheDeepestCallStopAtEachCallersLine) {
+    const std::string inmain12 = "| main():12|    return r + depth(3);\n";
+    check({
+        {"called from a line that goes on: its next line", "g f.c:4\ns\nframe\n", "g f.c:4\ns\nframe\n" + inmain12},
+        {"four levels deep: one caller a step, then main's line, then main's exit and no further",
+         "g f.c:4\ng f.c:4\ns\nx n\ns\nx n\ns\nx n\ns\nframe\ns\nframe\n",
+         "g f.c:4\ng f.c:4\ns\nx n\n    n = 1\ns\nx n\n    n = 2\ns\nx n\n    n = 3\ns\nframe\n" + inmain12 +
+             "s\nframe\n#error: no frame defined\n"},
+        {"finish returns to the caller only", "g f.c:4\ng f.c:4\nfinish\nx n\nframe\n",
+         "g f.c:4\ng f.c:4\nfinish\nx n\n    n = 1\nframe\n| depth():5|    return depth(n - 1) + 1;\n"
+         "| depth():5|    return depth(n - 1) + 1;\n| depth():5|    return depth(n - 1) + 1;\n" + inmain12},
+        {"so over the outer call stops on main's line", "g f.c:5\nso\nframe\n", "g f.c:5\nso\nframe\n" + inmain12},
+    }, "-n 100000 ");   // a step that ran past main would run on
 }
 
 }  // namespace

@@ -39,9 +39,10 @@ using namespace windowtest;
 using namespace vy;
 namespace pb = vy::progbuild;
 
-// A name of 240 characters (a debug record holds its file's name and its
-// own in 255 bytes).
-const std::string longname = "l" + std::string(239, 'o');
+// The longest function name that a debug record holds: the frame set-up
+// record's text "l.c~" name ":-4.6" fills its 255 bytes with a name of 246
+// characters (one more and the assembler refuses the text).
+const std::string longname = "l" + std::string(245, 'o');
 
 pb::Program xrefprogram() {
     auto calls = [](const std::string& name, std::vector<std::string> called, std::vector<std::string> refs = {}) {
@@ -52,13 +53,12 @@ pb::Program xrefprogram() {
     };
     pb::File main = file("main.c", {calls("main", {"f"}), calls("a", {"f"}), calls("b", {"f"}), calls("f", {"g", "h"}),
                                     calls("peek", {}, {"hits"}), calls("hub", {"g", "a", "b", "peek", "main"}),
-                                    calls("x1", {"hub"}), calls("x2", {"hub"}), function("lonely"),
-                                    calls(longname, {"g"})});
+                                    calls("x1", {"hub"}), calls("x2", {"hub"}), function("lonely")});
     main.globals = {pb::var("hits", 6, 0x0200, 24), pb::var("tally", 6, 0x0202, 24)};
     pb::File two = file("two.c", {calls("g", {}, {"hits"})});
     two.globals = {pb::var("quiet", 6, 0x0204, 24)};
     pb::Program p;
-    p.files = {main, two};
+    p.files = {main, two, file("l.c", {calls(longname, {"g"})})};
     return p;
 }
 
@@ -242,8 +242,10 @@ TEST_F(AnalysisWindows, ALongNameLinesUpWithTheOthers) {
     ASSERT_EQ(viewrecord(g)->linecount, 3);
     // f, hub and the long name call g: g's name stands behind the long
     // one's column, and every row is as wide.
-    EXPECT_EQ(row(g, 0).find(" f()"), 0u);
-    EXPECT_EQ(row(g, 2).find(longname + "()"), 1u);
+    std::vector<std::string> callers;
+    for (int n = 0; n < 3; ++n) callers.push_back(row(g, n).substr(1, row(g, n).find("()") + 1));
+    std::sort(callers.begin(), callers.end());
+    EXPECT_EQ(callers, (std::vector<std::string>{"f()", "hub()", longname + "()"}));
     EXPECT_EQ(row(g, 1).find("     g()     "), 1u + longname.size() + 2);
     EXPECT_EQ(row(g, 0).size(), row(g, 1).size());
     EXPECT_EQ(row(g, 2).size(), row(g, 1).size());
@@ -375,6 +377,52 @@ TEST_F(AnalysisWindows, UncreatableFilesSayWhichAndPrintNothing) {
     RemoveDirectoryA(SPOOLNAME);
     EXPECT_TRUE(LinePrinter::lines.empty()) << "nothing printed";
     clearusage();
+}
+
+// Usage and coverage print through the spool file: the printer gets its
+// lines in order (each line end, CR LF CR, CR LF or LF, ends one line) under
+// the window's document name.
+TEST_F(AnalysisWindows, UsageAndCoveragePrintTheirSpooledLinesInOrder) {
+    accesses("hits", 3, 1);
+    countedline("f", 3, 24);
+    HWND usage = FullUsageWindow(nullptr);
+    HWND cover = CoverWindow(COVER_FULL, nullptr);
+    ASSERT_TRUE(usage && cover);
+    struct Case {
+        HWND window;
+        const char* document;
+        const char* holds;
+    };
+    for (const Case& c : {Case{usage, " Printing Variable Usage", "Usage for: hits"},
+                          Case{cover, " Printing Code Coverage", " NOT REACHED "}}) {
+        SCOPED_TRACE(c.document);
+        EXPECT_TRUE(menu(c.window, 118).empty());
+        std::string saved = bytesof(savedpath);
+        LinePrinter::lines.clear();
+        DeleteFileA(SPOOLNAME);
+        tempfilecreated = false;
+        EXPECT_TRUE(menu(c.window, 121).empty());
+        EXPECT_TRUE(tempfilecreated);
+        EXPECT_EQ(LinePrinter::document, c.document);
+        std::string spooled = bytesof(SPOOLNAME);
+        EXPECT_NE(spooled.find(c.holds), std::string::npos) << spooled;
+        std::vector<std::string> expected, printed;
+        for (std::size_t at = 0, end; at < spooled.size(); at = end + 1) {
+            end = std::min(spooled.find('\n', at), spooled.size());
+            std::string line = spooled.substr(at, end - at);
+            while (!line.empty() && line.front() == '\r') line.erase(0, 1);
+            while (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) expected.push_back(line);
+        }
+        for (const std::string& line : LinePrinter::lines)
+            if (!line.empty()) printed.push_back(line);
+        EXPECT_EQ(printed, expected);
+        if (c.window == usage) {
+            EXPECT_EQ(spooled, saved) << "the usage printout is the saved report";
+        }
+    }
+    clearusage();
+    clearcounts();
 }
 
 // ---------------------------------------------------------------------------
@@ -527,8 +575,17 @@ TEST_F(AnalysisWindows, UncoveredAllFilesStaysUncoveredAndSavesAsTheReport) {
     EXPECT_TRUE(menu(uncovered, 118).empty());
     EXPECT_EQ(bytesof(savedpath), reportbytes(coverreporttext(8003, nullptr, CoverForm::save)));
 
-    // Add Source twice: off and unchecked; once: reports with the source.
+    // The report items name what they save: the file reports, then the
+    // function reports.
     HMENU menubar = GetMenu(frame());
+    for (auto [id, label] : {std::pair{8000, "&Full"}, {8001, "F&ile"}, {8002, "F&unction"}, {8003, "All files"},
+                             {8004, "for F&ile"}, {8005, "for &Function"}}) {
+        char text[64] = "";
+        GetMenuStringA(menubar, static_cast<UINT>(id), text, sizeof text, MF_BYCOMMAND);
+        EXPECT_STREQ(text, label) << id;
+    }
+
+    // Add Source twice: off and unchecked; once: reports with the source.
     command(8050);
     EXPECT_TRUE(coveraddsource);
     EXPECT_TRUE(GetMenuState(menubar, 8050, MF_BYCOMMAND) & MF_CHECKED);

@@ -395,6 +395,16 @@ using namespace vy;
 // debugger is shut down in it.
 class Shutdown : public WindowTest {};
 
+// The current-source window's place is stored as the frame closes: a save
+// of the configuration before that writes no SrcWindow section.
+TEST_F(Shutdown, ASaveBeforeTheCloseWritesNoSourceRectangle) {
+    ASSERT_NE(hwndCurSource, nullptr);
+    EXPECT_FALSE(sourcerectknown);
+    command(111);
+    EXPECT_STREQ(ReadSetting("SrcWindow", "Left", "none"), "none");
+    EXPECT_STRNE(ReadSetting("CmdWindow", "Left", "none"), "none") << "the other rectangles are written";
+}
+
 TEST_F(Shutdown, DeletesThePrintSpoolFileThisRunMade) {
     DeleteFileA(SPOOLFILE);
     tempfilecreated = false;

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,51 @@ TEST_F(FrameTools, ThePathEditorListsRemovesAppendsAndStoresTheEntries) {
                        }));
     EXPECT_FALSE(ok);
     EXPECT_EQ(path, "c:\\kept");
+}
+
+// A directory name typed into the name field is entered, once: the name the
+// entered directory writes into the field walks no further, though a
+// directory below begins with the same letters.
+TEST_F(FrameTools, ADirectoryTypedIntoTheNameFieldIsEnteredOnce) {
+    std::string top = work() + "\\typed";
+    CreateDirectoryA(top.c_str(), nullptr);
+    CreateDirectoryA((top + "\\sub1").c_str(), nullptr);
+    CreateDirectoryA((top + "\\sub1\\sub1deeper").c_str(), nullptr);
+    uidriver::writefile(top + "\\sub1\\inside.txt", "x\n");
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    SetCurrentDirectoryA(top.c_str());
+    std::string path = "c:\\a", entered, settled, field;
+    bool listed = false;
+    ASSERT_TRUE(dialog("Path Editor", [&] { EditPathText(path); },
+                       [&](HWND d) {
+                           HWND name = GetDlgItem(d, 1158);
+                           SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(name), TRUE);
+                           SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("sub1"));
+                           auto current = [] {
+                               char dir[MAX_PATH] = "";
+                               GetCurrentDirectoryA(sizeof dir, dir);
+                               return std::string(dir);
+                           };
+                           uidriver::waituntil([&] { return uidriver::textof(name) == current() && current() != top; }, 5000);
+                           entered = current();
+                           Sleep(300);
+                           settled = current();
+                           field = uidriver::textof(name);
+                           listed = SendDlgItemMessageA(d, 1120, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                        reinterpret_cast<LPARAM>("inside.txt")) != LB_ERR;
+                           SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    SetCurrentDirectoryA(before);
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    EXPECT_EQ(lower(entered), lower(top + "\\sub1"));
+    EXPECT_EQ(lower(settled), lower(entered)) << "the name written by the directory entered walks no further";
+    EXPECT_EQ(lower(field), lower(entered));
+    EXPECT_TRUE(listed) << "the file list shows the directory entered";
+    EXPECT_EQ(path, "c:\\a");
 }
 
 TEST_F(FrameTools, AfterThePathEditorTheSourceWindowsLoadAgain) {

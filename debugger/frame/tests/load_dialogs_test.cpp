@@ -92,16 +92,19 @@ TEST_F(LoadDialogs, ALoadIsRememberedOnceAndTheOldestOfSixDropsOut) {
 TEST_F(LoadDialogs, TheOpenDialogLoadsTheChosenFileAndALoadClearsTheBrowsers) {
     load("prog.h11");
     OpenSourceFile("main.c", 0);
+    command(640);   // the file browser, a list window
     pump();
     answered();
+    HWND client = GetParent(GetParent(hwndCurSource));
+    ASSERT_NE(FindWindowExA(client, nullptr, "LISTHOST", nullptr), nullptr);
     uidriver::answerfilewith(path("c.h11"));
     send(frame(), WM_COMMAND, 101);
     std::vector<WindowInfo> boxes = answered();
     EXPECT_EQ(progname, path("c.h11"));
     EXPECT_EQ(setting("Files", "1"), path("c.h11"));
     EXPECT_EQ(setting("Load", "Index"), "1");
-    HWND client = GetParent(GetParent(hwndCurSource));
     EXPECT_EQ(FindWindowExA(client, nullptr, "VYRHOST", "Browser: main.c"), nullptr) << "browsers closed";
+    EXPECT_EQ(FindWindowExA(client, nullptr, "LISTHOST", nullptr), nullptr) << "list windows closed";
     EXPECT_NE(hwndCurSource, nullptr) << "the current-source window stays";
 }
 

@@ -453,6 +453,70 @@ TEST_F(SourceWindows, AnEventRepaintsTheLineNumbersItCovers) {
     answered();
 }
 
+// What the screen showed while the menu of an event was up.
+struct UnderTheMenu {
+    bool tracked = false;
+    POINT pointer{};
+    std::vector<int> oncolour, onwhite, ongrey;   // pixels of the number cells of lines 3 to 6
+};
+UnderTheMenu underthemenu;
+
+TEST_F(SourceWindows, ADoubleClickOnAnEventsNumberShowsItsRangeUnderItsMenu) {
+    HWND main = mainbrowser();
+    ASSERT_NE(main, nullptr);
+    docmd("break main.c:3:5", 1);
+    pump();
+    UpdateWindow(main);
+    static HWND window;
+    window = main;
+    underthemenu = UnderTheMenu{};
+    auto saved = trackpopup;
+    trackpopup = [](HMENU, HWND, POINT) -> UINT {
+        underthemenu.tracked = true;
+        GetCursorPos(&underthemenu.pointer);
+        ScreenToClient(window, &underthemenu.pointer);
+        for (int line = 3; line <= 6; ++line) {
+            underthemenu.oncolour.push_back(numbercell(window, line, FrameColour(414)));
+            underthemenu.onwhite.push_back(numbercell(window, line, RGB(255, 255, 255)));
+            underthemenu.ongrey.push_back(numbercell(window, line, GetSysColor(COLOR_GRAYTEXT)));
+        }
+        Picture::onscreen(window).save(work() + "\\event_range.png");
+        return 0;
+    };
+    POINT at = cell(main, 4, 0);
+    send(main, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    trackpopup = saved;
+    ASSERT_TRUE(underthemenu.tracked);
+
+    const SourceRecord& r = *sourcerecord(main);
+    int area = r.charwidth * (r.lineheight - 2);
+    FileRec* file = findfile("main.c");
+    for (int line = 3; line <= 5; ++line) {
+        SCOPED_TRACE(line);
+        std::size_t i = static_cast<std::size_t>(line - 3);
+        EXPECT_GT(underthemenu.onwhite[i], area / 2) << "on white";
+        if (linehascode(file, static_cast<uint32_t>(line))) {
+            EXPECT_GT(underthemenu.oncolour[i], 0) << "in the event's colour";
+        } else {
+            EXPECT_GT(underthemenu.ongrey[i], 0) << "a line without code in grey";
+        }
+        EXPECT_LT(underthemenu.oncolour[i], area / 2);
+    }
+    if (linehascode(file, 6)) {
+        EXPECT_EQ(underthemenu.oncolour[3], 0) << "a line outside the range as it was";
+    }
+    EXPECT_EQ(underthemenu.pointer.x, r.charwidth + 1) << "just right of the number";
+    EXPECT_EQ(underthemenu.pointer.y, 3 * r.lineheight + r.lineheight / 2);
+
+    // The menu gone, the numbers are painted as before.
+    InvalidateRect(main, nullptr, FALSE);
+    UpdateWindow(main);
+    EXPECT_GT(numbercell(main, 3, FrameColour(414)), area / 2);
+    docmd("delete *", 1);
+    pump();
+    answered();
+}
+
 TEST_F(SourceWindows, AColourChosenRepaintsTheEventMarks) {
     HWND main = mainbrowser();
     ASSERT_NE(main, nullptr);

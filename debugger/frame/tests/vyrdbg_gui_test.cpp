@@ -185,7 +185,18 @@ TEST_F(Vyrdbg, SettingsFileAsTheFrameWritesIt) {
     EXPECT_EQ(sectionlines("CmdWindow").size(), 4u);
     EXPECT_EQ(sectionlines("MonWindow").size(), 4u);
     EXPECT_EQ(sectionlines("StackWindow").size(), 4u);
-    EXPECT_TRUE(sectionlines("SrcWindow").empty()) << "the source window was never placed";
+    // The current-source window's place, stored as the frame closed.
+    const std::regex sourceline(R"((Left|Top|Right|Bottom)=(-?\d+)    /\* (Left side of|Top of|Right side of|Bottom of) Source Window \*/)");
+    std::vector<std::string> source = sectionlines("SrcWindow");
+    ASSERT_EQ(source.size(), 4u);
+    int side[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(source[static_cast<std::size_t>(i)], m, sourceline)) << source[static_cast<std::size_t>(i)];
+        side[i] = std::stoi(m[2].str());
+    }
+    EXPECT_LT(side[0], side[2]);
+    EXPECT_LT(side[1], side[3]);
     EXPECT_EQ(setting("Options", "LOAD_SYMB_ONLY"), "N");
 
     // What was written reads back and is written again unchanged.
@@ -580,19 +591,24 @@ TEST_F(Vyrdbg, AnalysisWindowsSaveAsTheDriverAndALoadClosesThem) {
     exit(program, frame);
 }
 
-// The dialog that a frame command opens, found by its title; null when
+// The dialog of that title that the program shows, waited for; null when
 // none came.
-static HWND opendialog(const Program& program, HWND frame, int id, const std::string& title) {
-    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
-    HWND dialog = nullptr;
+static HWND waitdialog(const Program& program, const std::string& title) {
+    HWND found = nullptr;
     waituntil(
         [&] {
             for (const WindowInfo& d : program.dialogs())
-                if (d.title == title) dialog = d.window;
-            return dialog != nullptr;
+                if (d.title == title) found = d.window;
+            return found != nullptr;
         },
         20000);
-    return dialog;
+    return found;
+}
+
+// The dialog that a frame command opens.
+static HWND opendialog(const Program& program, HWND frame, int id, const std::string& title) {
+    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    return waitdialog(program, title);
 }
 
 // The MDI child of a host class with its title, and its work window.
@@ -733,19 +749,6 @@ TEST_F(Vyrdbg, RegisterAndStackWindowsFromTheStartFileFollowARecursiveProgram) {
 // ---------------------------------------------------------------------------
 // Step-to dialogs, event editors, the events window and a structure browser
 
-// The dialog of that title that the program shows, waited for.
-static HWND waitdialog(const Program& program, const std::string& title) {
-    HWND found = nullptr;
-    waituntil(
-        [&] {
-            for (const WindowInfo& d : program.dialogs())
-                if (d.title == title) found = d.window;
-            return found != nullptr;
-        },
-        20000);
-    return found;
-}
-
 TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
     Program program;
     HWND edit = nullptr;
@@ -753,8 +756,7 @@ TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
     ASSERT_NE(frame, nullptr);
 
     // Events > Code Event with only an address, then Events > Browse.
-    PostMessageA(frame, WM_COMMAND, 805, 0);
-    HWND dialog = waitdialog(program, "Code Event Editor");
+    HWND dialog = opendialog(program, frame, 805, "Code Event Editor");
     ASSERT_NE(dialog, nullptr);
     SetDlgItemTextA(dialog, 119, "0x1000");
     SendMessageA(GetDlgItem(dialog, 150), BM_CLICK, 0, 0);
@@ -772,8 +774,7 @@ TEST_F(Vyrdbg, DialogsAndEditorsRunTheirCommandsAndTheLogHoldsThem) {
 
     // Debug > Step Until, "Assembler" and a count: one instruction (last:
     // a dialog opened while a command runs is not the user's top level).
-    PostMessageA(frame, WM_COMMAND, 206, 0);
-    dialog = waitdialog(program, "Step Editor");
+    dialog = opendialog(program, frame, 206, "Step Editor");
     ASSERT_NE(dialog, nullptr);
     SendMessageA(GetDlgItem(dialog, 110), BM_CLICK, 0, 0);
     SetDlgItemTextA(dialog, 107, "1");
