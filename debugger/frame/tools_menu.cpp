@@ -29,10 +29,10 @@ void enableitem(const ToolRow& row) {
 
 // The current source file's full path: its name found along the source
 // path; the name itself when it is found nowhere. Empty when no source
-// window is current or it shows no file.
+// window is current or it shows no file (before a stop, after a load).
 std::string currentfilepath() {
     SourceRecord* r = hwndCurSource ? sourcerecord(hwndCurSource) : nullptr;
-    if (!r || r->filename.empty()) return "";
+    if (!r || r->filename.empty() || !r->text.handle) return "";
     for (const std::string& name : sourcecandidates(SourcePath, r->filename.c_str())) {
         DWORD attributes = GetFileAttributesA(name.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;

@@ -7,6 +7,7 @@
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/tool_commands.h"
 #include "debugger/frame/tools_menu.h"
 #include "debugger/target/registers.h"
 #include "debugger/views/source_window.h"
@@ -48,7 +49,7 @@ protected:
     static void stopinutil() {
         for (const progbuild::Placed& p : built.funcs)
             if (p.name == "add") setpc(p.start);
-        GotoPCLine();
+        RegsChanged(1);
         pump();
         ASSERT_NE(hwndCurSource, nullptr);
         ASSERT_EQ(sourcerecord(hwndCurSource)->filename, "util.c");
