@@ -2,6 +2,11 @@
 // plug-in, the kernel-awareness library and the Rhapsody link, each a
 // stand-in that logs its calls to a file of the current directory (the
 // test's folder while a test runs).
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +15,9 @@
 #include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/plugin_host.h"
+#include "debugger/target/memory.h"
+#include "debugger/views/memory_edit.h"
+#include "debugger/views/memory_window.h"
 #include "window_fixture.h"
 
 namespace {
@@ -187,6 +195,87 @@ TEST_F(PluginHost, TheRhapsodyLinkAddsItsMenuConnectsAndHearsTheRunState) {
     EXPECT_EQ(log.back(), "Close");
     FreeAmcLink();
     EXPECT_EQ(GetMenuItemCount(bar), items);
+}
+
+// ---------------------------------------------------------------------------
+// The real plug-in vyrioreg.dll in the debugger: its viewer follows the
+// target's memory, and a value typed into it reaches a memory window.
+
+class IORegViewer : public PluginHost {
+protected:
+    void TearDown() override {
+        for (HWND v; (v = FindWindowExA(hwndClient, nullptr, "IOREGHOST", nullptr)) != nullptr;)
+            SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(v), 0);
+        CloseMemWindows();
+        PluginHost::TearDown();
+    }
+    static std::string itemtext(HWND tree, HTREEITEM item) {
+        char text[256] = "";
+        TVITEMA get{};
+        get.mask = TVIF_TEXT;
+        get.hItem = item;
+        get.pszText = text;
+        get.cchTextMax = sizeof text;
+        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
+        return text;
+    }
+    static HTREEITEM child(HWND tree, HTREEITEM item) {
+        return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, item ? TVGN_CHILD : TVGN_ROOT,
+                                                        reinterpret_cast<LPARAM>(item)));
+    }
+};
+
+TEST_F(IORegViewer, AFillShowsInTheViewerAndAValueTypedThereInAMemoryWindow) {
+    uidriver::writefile("ports.iod", "Ports\nB 1000,PORTA\n");
+    std::string real = bin() + "\\vyrioreg.dll";
+    iopluginname = real.c_str();
+    ASSERT_EQ(LoadIORegPlugin(), 1);
+    EXPECT_FALSE(greyed(9100));
+    docmd("fill 0x1000, 1, 0x11", 1);
+
+    bool seen = dialog(
+        "Select I/O Module", [] { command(9100); },
+        [](HWND d) {
+            SendDlgItemMessageA(d, 120, LB_SETSEL, TRUE, 0);
+            SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, IDOK)));
+        });
+    ASSERT_TRUE(seen) << "9100 opens the module selection";
+    pump();
+    HWND viewer = FindWindowExA(hwndClient, nullptr, "IOREGHOST", "Ports Browser");
+    ASSERT_NE(viewer, nullptr);
+    HWND tree = GetWindow(viewer, GW_CHILD);
+    HTREEITEM porta = child(tree, child(tree, nullptr));
+    EXPECT_EQ(itemtext(tree, porta), "[00001000] PORTA    <0x11>");
+
+    docmd("fill 0x1000, 1, 0x5a", 1);
+    pump();
+    EXPECT_EQ(itemtext(tree, porta), "[00001000] PORTA    <0x5a>") << "a fill over the register";
+
+    HWND memory = uidriver::findchild(
+        CreateMemWindow(MEMKIND_DATA, 8, false, 1, BASE_HEX, 0x1000, "data:0x1000", false), "MEMWIN");
+    ASSERT_NE(memory, nullptr);
+    pump();
+    ASSERT_FALSE(memview(memory)->cache.empty());
+    EXPECT_EQ(memview(memory)->cache[0], 0x5au);
+
+    // A right click on the register opens its edit box; Enter writes.
+    SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(porta));
+    RECT rect{};
+    std::memcpy(&rect, &porta, sizeof porta);
+    SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+    LPARAM point = MAKELPARAM(rect.left + 3, (rect.top + rect.bottom) / 2);
+    SendMessageA(tree, WM_MOUSEMOVE, 0, point);
+    PostMessageA(tree, WM_RBUTTONUP, 0, point);
+    SendMessageA(tree, WM_RBUTTONDOWN, MK_RBUTTON, point);
+    pump();
+    HWND edit = FindWindowExA(tree, nullptr, "IOREGEDIT", nullptr);
+    ASSERT_NE(edit, nullptr) << "the register's edit box";
+    SetWindowTextA(edit, "0x3c");
+    SendMessageA(edit, WM_CHAR, '\r', 0);
+    pump();
+    EXPECT_EQ(rdbyte(0x1000), 0x3c);
+    EXPECT_EQ(memview(memory)->cache[0], 0x3cu) << "the memory window shows the value written in the viewer";
+    Picture::onscreen(frame(), true).save(work() + "\\ioreg_viewer.png");
 }
 
 }  // namespace
