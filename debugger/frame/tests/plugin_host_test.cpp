@@ -209,16 +209,6 @@ protected:
         CloseMemWindows();
         PluginHost::TearDown();
     }
-    static std::string itemtext(HWND tree, HTREEITEM item) {
-        char text[256] = "";
-        TVITEMA get{};
-        get.mask = TVIF_TEXT;
-        get.hItem = item;
-        get.pszText = text;
-        get.cchTextMax = sizeof text;
-        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
-        return text;
-    }
     static HTREEITEM child(HWND tree, HTREEITEM item) {
         return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, item ? TVGN_CHILD : TVGN_ROOT,
                                                         reinterpret_cast<LPARAM>(item)));
@@ -245,11 +235,11 @@ TEST_F(IORegViewer, AFillShowsInTheViewerAndAValueTypedThereInAMemoryWindow) {
     ASSERT_NE(viewer, nullptr);
     HWND tree = GetWindow(viewer, GW_CHILD);
     HTREEITEM porta = child(tree, child(tree, nullptr));
-    EXPECT_EQ(itemtext(tree, porta), "[00001000] PORTA    <0x11>");
+    EXPECT_EQ(uidriver::treeitemtext(tree, porta), "[00001000] PORTA    <0x11>");
 
     docmd("fill 0x1000, 1, 0x5a", 1);
     pump();
-    EXPECT_EQ(itemtext(tree, porta), "[00001000] PORTA    <0x5a>") << "a fill over the register";
+    EXPECT_EQ(uidriver::treeitemtext(tree, porta), "[00001000] PORTA    <0x5a>") << "a fill over the register";
 
     HWND memory = uidriver::findchild(
         CreateMemWindow(MEMKIND_DATA, 8, false, 1, BASE_HEX, 0x1000, "data:0x1000", false), "MEMWIN");
