@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "debugger/frame/settings_forms.h"
@@ -104,6 +105,10 @@ void StatusGaugeStep(uint32_t count);
 void CacheMenuHandles();
 void MenuSelectHelp(HWND frame, WPARAM wparam, LPARAM lparam);
 void ShowStatusHelp(HWND frame, int id, bool withkey);
+
+// The command interpreter that the shell escape and "DOS Shell" start:
+// %COMSPEC%, else cmd.exe of the system folder (hooks_frame.cpp).
+std::string ShellInterpreter();
 
 // ---------------------------------------------------------------------------
 // Settings, layout, fonts and colours (settings.cpp)

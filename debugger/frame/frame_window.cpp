@@ -22,11 +22,14 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/alarm_dialogs.h"
 #include "debugger/frame/browse_dialogs.h"
+#include "debugger/frame/drag_drop.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/load_dialogs.h"
 #include "debugger/frame/path_editor.h"
+#include "debugger/frame/plugin_host.h"
 #include "debugger/frame/search_dialog.h"
 #include "debugger/frame/session_files.h"
+#include "debugger/frame/tools_menu.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/services.h"
 #include "debugger/target/typed_values.h"
@@ -118,10 +121,22 @@ static LRESULT standin(int, LPARAM, const char* text) {
     return 0;
 }
 
-// Ids that a library outside the debugger owns (the kernel awareness, the
-// I/O-register plug-in, the Rhapsody link): without the library they do
-// nothing.
 static LRESULT nothing(int, LPARAM, const char*) { return 0; }
+
+static LRESULT enddrag(int, LPARAM, const char*) {
+    EndDrag();
+    return 0;
+}
+
+static LRESULT tools(int id, LPARAM, const char*) {
+    RunTool(id);
+    return 0;
+}
+
+static LRESULT kernelselect(int, LPARAM, const char*) {
+    KernelSelectMenu();
+    return 0;
+}
 
 static LRESULT stop(int, LPARAM, const char*) {
     SetFocus(hwndFrame);
@@ -519,18 +534,18 @@ static const FrameCommandRow commandrows[] = {
     {1020,  1022,  0,              standin,           "Source trace"},
     {1024,  1033,  0,              standin,           "Source trace"},
     {1100,  1100,  0,              cmdwindowcommand,  nullptr},
-    {1301,  1307,  0,              standin,           "Utilities"},
+    {1301,  1307,  0,              tools,             nullptr},
     {1310,  1310,  0,              standin,           "Key bindings"},
     {1400,  1405,  0,              coverage,          nullptr},
     {1410,  1412,  0,              usage,             nullptr},
-    {1501,  1501,  0,              nothing,           nullptr},
+    {1501,  1501,  0,              enddrag,           nullptr},
     {8000,  8005,  0,              coverage,          nullptr},
     {8050,  8050,  0,              coverage,          nullptr},
     {8010,  8012,  0,              chronology,        nullptr},
     {8020,  8024,  0,              performance,       nullptr},
     {8030,  8035,  0,              crossreference,    nullptr},
     {8041,  8043,  0,              usage,             nullptr},
-    {8600,  8600,  0,              nothing,           nullptr},
+    {8600,  8600,  0,              kernelselect,      nullptr},
     {10000, 10000, 0,              syntaxcolouring,   nullptr},
     {10010, 10014, 0,              coveragedisplay,   nullptr},
     {13001, 13003, 0,              help,              nullptr},
@@ -538,11 +553,18 @@ static const FrameCommandRow commandrows[] = {
     {14000, 14000, 0,              standin,           "Web page link"},
 };
 
-// The ranges that belong to libraries outside the debugger, tested on the
-// whole wParam (a notification code in the high word fails them).
-static bool outsiderange(WPARAM wparam) {
-    return (wparam >= 9000 && wparam < 9100) || (wparam >= 9100 && wparam < 9200) || wparam == 9200 ||
-           wparam == 9201;
+// The ranges that belong to libraries outside the debugger (the kernel
+// awareness, the I/O-register plug-in, the Rhapsody link), tested on the
+// whole wParam: a notification code in the high word fails them. Without
+// its library an id does nothing.
+static bool outsidecommand(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+    result = 0;
+    if (wparam >= 9000 && wparam < 9100) result = KernelCommand(window, message, wparam, lparam);
+    else if (wparam >= 9100 && wparam < 9200) result = IORegForward(window, message, wparam, lparam);
+    else if (wparam == 9200) AmcConnect();
+    else if (wparam == 9201) AmcDisconnect();
+    else return false;
+    return true;
 }
 
 }  // namespace vy
@@ -550,7 +572,7 @@ static bool outsiderange(WPARAM wparam) {
 using namespace vy;
 
 LRESULT vy::FrameCommand(UINT message, HWND window, WPARAM wparam, LPARAM lparam) {
-    if (outsiderange(wparam)) return nothing(static_cast<int>(wparam), lparam, nullptr);
+    if (LRESULT result; outsidecommand(window, message, wparam, lparam, result)) return result;
     int id = LOWORD(wparam);
     for (const FrameCommandRow& row : commandrows) {
         if (id < row.first || id > row.last) continue;

@@ -42,19 +42,14 @@ void GotoPCLine() {
 }
 void SourcePathChanged() { SourceReloadAfterPath(); }
 
-// The views that show events and follow the target come later: the
-// source, disassembly and memory windows' event marks, the structure
-// browsers, the monitors window, and the plug-in, kernel
-// and animation links.
+// The source, disassembly and memory windows' event marks and the events
+// browsers; the plug-in, kernel and animation links are plugin_host.cpp's.
 void UpdateEventMarks(const Event* e) {
     SourceEventMarks(e);
     AsmRedrawMarks();
     RedrawMemEventMarks();
     RefreshEventsBrowsers();
 }
-void AmcBkptCheck(int number) {}
-void IORegRefresh() {}
-void KernelUpdate() {}
 
 void CloseAnalysisWindows() {
     ClosePerfWindows();
@@ -65,7 +60,6 @@ void ClearSourceWindows() {
     FreeCurSourceText();
     CloseSourceWindows(false);
 }
-void KernelReset() {}
 
 // The key wait of `pause`: window messages are taken off the queue, not
 // dispatched, until a key goes down.
@@ -97,7 +91,7 @@ bool CloseFrame() {
 }
 
 // The command interpreter: %COMSPEC%, else cmd.exe of the system folder.
-static std::string interpreter() {
+std::string ShellInterpreter() {
     char path[MAX_PATH];
     DWORD n = GetEnvironmentVariableA("COMSPEC", path, sizeof path);
     if (n > 0 && n < sizeof path) return path;
@@ -108,7 +102,7 @@ static std::string interpreter() {
 
 void ShellCommand(const char* line) {
     std::string command;
-    if (!shellcommandline(interpreter().c_str(), line, command)) {
+    if (!shellcommandline(ShellInterpreter().c_str(), line, command)) {
         dberror({command.substr(0, 80), "...  Error: command line too long"});
         return;
     }

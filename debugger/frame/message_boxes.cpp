@@ -7,6 +7,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/plugin_host.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/memory_window.h"
 
@@ -102,6 +103,8 @@ void ShowRunState(bool running) {
     // The monitors kept their texts while the target ran; at the stop they
     // show their values again.
     if (!running && MonitorsWindowShown()) RefreshMonitors(0);
+    if (running) AmcRunning();
+    else AmcStopped();
 }
 
 void EnableProgramMenus(bool loaded) {

@@ -22,10 +22,13 @@
 #include "debugger/engine/sink.h"
 #include "debugger/frame/app_tree.h"
 #include "debugger/frame/dialog_controls.h"
+#include "debugger/frame/drag_drop.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
+#include "debugger/frame/plugin_host.h"
 #include "debugger/frame/startup_options.h"
+#include "debugger/frame/tools_menu.h"
 #include "debugger/target/memory.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
@@ -145,6 +148,7 @@ static const ClassRegistration registrations[] = {
     {"NUMEDIT",     [] { return RegisterNumEdit() != 0; }},
     {"TEXT3D",      [] { return RegisterText3D() != 0; }},
     {"SYMBOL",      RegisterSymbolClass},
+    {"DRAG-DROP",   RegisterDragDrop},
     {"GAUGE",       [] { return RegisterGauge() != 0; }},
 };
 
@@ -162,6 +166,7 @@ static void unregisterclasses() {
     UnregisterNumEdit();
     UnregisterDisabledBox();
     UnregisterSymbolClass();
+    UnregisterDragDrop();
     UnregisterGauge();
     UnregisterClassA("DEBUGWIN", hinst);
     UnregisterClassA("SHADOW", hinst);
@@ -337,6 +342,7 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
 
     // 15-17: queued messages, the saved windows, the integer format.
     dispatchqueued();
+    LoadToolsMenu();
     RestoreSavedWindows();
     SendFrameCommand(radixcommand(ReadSetting("Options", "DefIntFormat", "D")));
 
@@ -344,6 +350,10 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     accelerators = LoadAcceleratorsA(instance, "VYRACCEL");
     filterhook = SetWindowsHookExA(WH_MSGFILTER, MsgFilterHook, nullptr, GetCurrentThreadId());
     if (!InitAppTree()) return false;
+    // 20: the libraries outside the debugger.
+    KernelInit();
+    LoadIORegPlugin();
+    LoadAmcLink();
     ::LeftStatus("Command");
     const char* autocmd = ReadSetting("OPTIONS", "AUTOCMD", "NO");
     AutoCmd = autocmd[0] == 'y' || autocmd[0] == 'Y';
@@ -402,6 +412,7 @@ int vy::RunMessageLoop() {
 
 void vy::ShutDebugger() {
     // Shut-down: no late output reaches a window from here on.
+    FreeToolsMenu();
     redirclose();
     hwndFrame = nullptr;
     hwndCmdFrame = nullptr;
@@ -412,6 +423,9 @@ void vy::ShutDebugger() {
     FreeMemAddresses();
     FreeAsmLines();
     destroypopupmenus();
+    KernelExit();
+    FreeIORegPlugin();
+    FreeAmcLink();
     ShutdownGraphics();
     memclose();
     engineclose();

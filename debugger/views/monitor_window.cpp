@@ -216,7 +216,7 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
     case WM_RBUTTONDOWN:
         if (r && r->lineheight > 0)
             if (MonitorRecord* m = monitorat(r->topline + static_cast<short>(HIWORD(lparam)) / r->lineheight))
-                BeginDrag(window, 2, m->text.c_str());
+                BeginDrag(window, 2, m->text.c_str(), static_cast<int>(m->number));
         return 0;
     case WM_COMMAND:
         if (LOWORD(wparam) != 13005) popupcommand(window, LOWORD(wparam));

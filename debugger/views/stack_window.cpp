@@ -155,7 +155,7 @@ static void rightdown(int y) {
     dragfunction = f->func->name;
     dragfile = f->func->file ? f->func->file->name : "";
     dragline = f->line;
-    BeginDrag(hwndStack, 7, dragfunction.c_str());
+    BeginDrag(hwndStack, 7, dragfunction.c_str(), 0, dragfile.c_str(), dragline);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 // What the list windows call in views and frame parts of their own: the
 // source windows, the expression pop-ups (popup_menus.cpp), keyword help
-// and drag and drop. Until the hints and drags are built,
-// view_standins.cpp answers for them.
+// and drag and drop.
 #pragma once
 #include <windows.h>
+
+#include <cstdint>
 
 namespace vy {
 
@@ -32,7 +33,10 @@ const char* DefineHint(HWND window, const char* file, const char* word, bool sho
 // the pointer (or only looked up); whether it is one.
 bool TypedefHint(HWND window, const char* file, const char* word, bool show);
 
-// A drag of a name begins: item kind 1 a variable, 4 a function, 5 a file.
-void BeginDrag(HWND window, int kind, const char* text);
+// A drag begins (drag_drop.h): item kind 1 a variable, 2 a monitor (with
+// its number), 3 a symbol, 4 a function, 5 a file, 7 a function at a file
+// and line.
+void BeginDrag(HWND window, int kind, const char* text, int number = 0, const char* file = nullptr,
+               uint32_t line = 0);
 
 }  // namespace vy

@@ -180,16 +180,7 @@ HTREEITEM next(HWND tree, HTREEITEM item, UINT how) {
     return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
 }
 
-std::string itemtext(HWND tree, HTREEITEM item) {
-    char text[1024] = "";
-    TVITEMA get{};
-    get.mask = TVIF_TEXT;
-    get.hItem = item;
-    get.pszText = text;
-    get.cchTextMax = sizeof text;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
-    return text;
-}
+std::string itemtext(HWND tree, HTREEITEM item) { return uidriver::treeitemtext(tree, item); }
 
 TVITEMA iteminfo(HWND tree, HTREEITEM item) {
     TVITEMA get{};

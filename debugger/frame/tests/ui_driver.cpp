@@ -1,5 +1,7 @@
 #include "ui_driver.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -124,6 +126,17 @@ std::string textof(HWND window) {
                              SMTO_ABORTIFHUNG, 5000, &got))
         return "";
     text.resize(std::min<std::size_t>(got, length));
+    return text;
+}
+
+std::string treeitemtext(HWND tree, HTREEITEM item) {
+    char text[1024] = "";
+    TVITEMA get{};
+    get.mask = TVIF_TEXT;
+    get.hItem = item;
+    get.pszText = text;
+    get.cchTextMax = sizeof text;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
     return text;
 }
 

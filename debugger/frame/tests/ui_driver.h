@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct _TREEITEM;   // HTREEITEM of the common controls
+
 namespace uidriver {
 
 // A window the driver saw: its handle, class, title and (for a message box)
@@ -56,6 +58,8 @@ private:
 
 std::string classof(HWND window);
 std::string textof(HWND window);
+// The text of a tree view's item (a window of this process).
+std::string treeitemtext(HWND tree, _TREEITEM* item);
 bool settext(HWND window, const std::string& text);
 // The first descendant of the class (depth first), or null.
 HWND findchild(HWND parent, const std::string& classname);

@@ -844,8 +844,9 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
     std::ofstream log(artefacts + "\\menu_commands.txt");
     std::map<UINT, std::vector<WindowInfo>> answers;
     for (UINT id : ids) {
-        // The help files (none here) and Exit are left out.
-        if ((id >= 13001 && id <= 13003) || id == 117) continue;
+        // The help files (none here), the DOS shell (it would stay open)
+        // and Exit are left out.
+        if ((id >= 13001 && id <= 13003) || id == 1307 || id == 117) continue;
         DWORD began = GetTickCount();
         // Go, with nothing loaded, runs on through the commands after it
         // (they meet a running target): its send is not waited out for the
@@ -863,7 +864,9 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
     EXPECT_EQ(answer(201), "none") << "go reports in the command window";
     EXPECT_EQ(answer(310), "none") << "the register window opens";
     EXPECT_EQ(answer(340), "none") << "the monitors window opens";
-    EXPECT_EQ(answer(1301), "Error: Utilities: not built into this debugger yet");
+    EXPECT_EQ(answers[1301].empty() ? "none" : answers[1301][0].title, "Tool Edit");
+    EXPECT_EQ(answer(1304), "Error: No current file");
+    EXPECT_EQ(answer(1306), "Error: No Build Command");
     EXPECT_EQ(answer(111), "none");
     EXPECT_EQ(answers[113].size(), 1u);
     if (!answers[113].empty()) {
@@ -904,6 +907,79 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
     EXPECT_TRUE(sendanswering(program, frame, WM_COMMAND, MAKEWPARAM(9100, 1), 0).empty());
     exit(program, frame);
     EXPECT_EQ(setting("Options", "DefIntFormat"), "Binary") << "the last radix command chosen";
+}
+
+// ---------------------------------------------------------------------------
+// The libraries outside the debugger, as stand-ins in the program's folder
+
+// A stand-in's log as its lines.
+std::vector<std::string> loglines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(lf(text));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(Vyrdbg, OutsideLibrariesBindAtTheStartHearTheTargetAndLetGoAtTheEnd) {
+    std::string standins = windowspath(std::string(VY_BIN_DIR) + "/standins");
+    for (const char* dll : {"vyrrtk.dll", "vyramc.dll"})
+        ASSERT_TRUE(CopyFileA((standins + "\\" + dll).c_str(), (work + "\\" + dll).c_str(), FALSE)) << dll;
+    for (const char* log : {"vyrrtk.log", "vyramc.log"}) DeleteFileA((work + "\\" + log).c_str());
+    writefile(work + "\\ports.iod", "Ports\nB 1000,PORTA\n");
+    writeviewprogram();
+    startfile("load " + work + "\\view.o\nstep\n", true);
+    Program program;
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    HWND edit = nullptr;
+    ASSERT_TRUE(waituntil(
+        [&] {
+            edit = findchild(frame, "WINCMD");
+            return edit && endsin(lf(textof(edit)), "\nVyr>");
+        },
+        20000));
+
+    // The Rhapsody link connects; with an ".iod" file here the plug-in
+    // stays and 9100 opens its selection.
+    sendanswering(program, frame, WM_COMMAND, 9200, 0);
+    PostMessageA(frame, WM_COMMAND, 9100, 0);
+    HWND selection = nullptr;
+    EXPECT_TRUE(waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (d.title == "Select I/O Module") selection = d.window;
+            return selection != nullptr;
+        },
+        10000));
+    if (selection) answer(selection);
+    EXPECT_TRUE(type(program, edit, "step\r"));
+    type(program, edit, "quit\r");
+    EXPECT_TRUE(program.wait(20000)) << "quit did not end the debugger";
+
+    std::vector<std::string> kernel = loglines(readfile(work + "\\vyrrtk.log"));
+    ASSERT_GE(kernel.size(), 4u);
+    EXPECT_EQ(kernel.front().rfind("Init ", 0), 0u) << "at start-up";
+    auto reset = std::find(kernel.begin(), kernel.end(), "Reset");
+    auto update = std::find(kernel.begin(), kernel.end(), "Update");
+    EXPECT_TRUE(reset != kernel.end() && update != kernel.end() && reset < update) << "Reset before a load, Update after a step";
+    EXPECT_EQ(kernel.back(), "Exit") << "at shut-down";
+    std::vector<std::string> amc = loglines(readfile(work + "\\vyramc.log"));
+    ASSERT_GE(amc.size(), 4u);
+    EXPECT_EQ(amc[0].rfind("Init ", 0), 0u);
+    EXPECT_NE(std::find(amc.begin(), amc.end(), "CommInit"), amc.end());
+    auto running = std::find(amc.begin(), amc.end(), "Running");
+    EXPECT_TRUE(running != amc.end() && std::find(running, amc.end(), "Stopped") != amc.end());
+}
+
+TEST_F(Vyrdbg, WithoutAnIodFileThePluginIsFreedAnd9100OpensNothing) {
+    Program program;
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    std::vector<WindowInfo> boxes = sendanswering(program, frame, WM_COMMAND, 9100, 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().title;
+    Sleep(500);
+    for (const WindowInfo& d : program.dialogs()) EXPECT_NE(d.title, "Select I/O Module");
+    exit(program, frame);
 }
 
 }  // namespace
