@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/engine/hooks.h"
 #include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"

@@ -25,6 +25,9 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
+#include "debugger/frame/keybind_window.h"
+#include "debugger/frame/ribbon_window.h"
+#include "debugger/frame/splash_window.h"
 #include "debugger/frame/startup_options.h"
 #include "debugger/target/memory.h"
 #include "debugger/views/asm_window.h"
@@ -146,6 +149,7 @@ static const ClassRegistration registrations[] = {
     {"MASKEDIT",    [] { return RegisterMaskEdit() != 0; }},
     {"NUMEDIT",     [] { return RegisterNumEdit() != 0; }},
     {"TEXT3D",      [] { return RegisterText3D() != 0; }},
+    {"BUTTON",      RegisterRibbonClass},
     {"SYMBOL",      RegisterSymbolClass},
     {"GAUGE",       [] { return RegisterGauge() != 0; }},
 };
@@ -163,6 +167,7 @@ static void unregisterclasses() {
     UnregisterMaskEdit();
     UnregisterNumEdit();
     UnregisterDisabledBox();
+    UnregisterRibbon();
     UnregisterSymbolClass();
     UnregisterGauge();
     UnregisterClassA("DEBUGWIN", hinst);
@@ -322,8 +327,11 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     const char* symbolsonly = ReadSetting("Options", "LOAD_SYMB_ONLY", "N");
     if (symbolsonly[0] == 'y' || symbolsonly[0] == 'Y') SendFrameCommand(110);
 
-    // 10-14: the splash time, the source path, the pop-up menus.
+    // 10-14: the splash for at least two seconds, the source path, the
+    // pop-up menus.
     std::time_t shown = std::time(nullptr);
+    ShowSplash(nullptr, LoadIconA(instance, "VYRIcon"), instance, KERNELVERSION, PRODUCTLINE, NOTICELINE,
+               FORMATNAME);
     splashwait(shown);
     SourcePath = ReadSetting("Options", "Path", "");
     if (SourcePath.empty()) {
@@ -335,10 +343,13 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     InitClrMess();
     loadpopupmenus();
     CacheMenuHandles();
+    CloseSplash();
     if (hidden) DestroyWindow(hidden);
 
     // 15-17: queued messages, the saved windows, the integer format.
     dispatchqueued();
+    LoadKeyBindings();
+    UpdateMenuKeyNames();
     RestoreSavedWindows();
     SendFrameCommand(radixcommand(ReadSetting("Options", "DefIntFormat", "D")));
 
@@ -415,6 +426,7 @@ void vy::ShutDebugger() {
     FreeAsmLines();
     destroypopupmenus();
     ShutdownGraphics();
+    SaveKeyBindings();
     memclose();
     engineclose();
     if (tempfilecreated) DeleteFileA(SPOOLFILE);
