@@ -89,6 +89,12 @@ HWND RibbonButtonWindow(int command) {
     return b && hwndRibbon ? buttonwindows[rowof(*b)] : nullptr;
 }
 
+int RibbonCommandOf(HWND window) {
+    for (const RibbonButton& b : ribbonbuttons)
+        if (window && buttonwindows[rowof(b)] == window) return b.command;
+    return 0;
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 

@@ -25,6 +25,8 @@ void RedrawButtonForCommand(int command);
 // when the ribbon is hidden or the button is not made: drag and drop finds
 // its targets by these.
 HWND RibbonButtonWindow(int command);
+// The command of a ribbon button's window, 0 for any other window.
+int RibbonCommandOf(HWND window);
 LRESULT CALLBACK RibbonWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace vy

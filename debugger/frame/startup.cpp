@@ -7,7 +7,6 @@
 #include <commctrl.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "debugger/analysis/cover_window.h"
@@ -215,10 +214,11 @@ static void destroypopupmenus() {
     tracemenu = nullptr;
 }
 
-// Waits until the clock's seconds have advanced by two, the least time the
-// splash window stays up; no message is handled meanwhile.
-static void splashwait(std::time_t shown) {
-    while (std::time(nullptr) < shown + 2) Sleep(50);
+// Waits until two seconds have passed since the splash window came up, the
+// least time it stays up; no message is handled meanwhile. (Whole seconds
+// of the clock would let a splash shown late in a second go after one.)
+static void splashwait(ULONGLONG shown) {
+    while (GetTickCount64() - shown < 2000) Sleep(50);
 }
 
 // Every message already queued, before the saved windows open.
@@ -329,7 +329,7 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
 
     // 10-14: the splash for at least two seconds, the source path, the
     // pop-up menus.
-    std::time_t shown = std::time(nullptr);
+    ULONGLONG shown = GetTickCount64();
     ShowSplash(nullptr, LoadIconA(instance, "VYRIcon"), instance, KERNELVERSION, PRODUCTLINE, NOTICELINE,
                FORMATNAME);
     splashwait(shown);

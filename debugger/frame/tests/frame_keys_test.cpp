@@ -251,6 +251,8 @@ TEST_F(Ribbon, ShownTwentyEightHighAboveTheClientAndItsTargetsFollowTheWidth) {
     EXPECT_EQ(xof(TARGET_HELPER), 770);
     EXPECT_EQ(xof(TARGET_VIEWER), 680);
     EXPECT_EQ(xof(201), 258);
+    EXPECT_EQ(RibbonCommandOf(RibbonButtonWindow(TARGET_TRASH)), TARGET_TRASH);
+    EXPECT_EQ(RibbonCommandOf(hwndRibbon), 0);
     Picture::onscreen(frame(), true).save(work() + "\\ribbon.png");
     framewidth(600);
     EXPECT_EQ(xof(TARGET_HELPER), 718);

@@ -229,7 +229,15 @@ TEST_F(Vyrdbg, IllegalOptionShowsAnErrorBoxAndLoadsNothing) {
     Program program;
     std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrdbg.exe");
     ASSERT_TRUE(program.start("\"" + exe + "\" -x prog.s19", work));
-    HWND box = program.waittoplevel("#32770", 30000);
+    // The box, not the splash window of start-up.
+    HWND box = nullptr;
+    waituntil(
+        [&] {
+            std::vector<WindowInfo> boxes = program.dialogs();
+            box = boxes.empty() ? nullptr : boxes[0].window;
+            return box != nullptr;
+        },
+        30000);
     ASSERT_NE(box, nullptr) << "no box";
     waituntil([&] { return !boxmessage(box).empty(); }, 5000);
     EXPECT_EQ(textof(box), "Error");
