@@ -155,7 +155,9 @@ TEST_F(KeyBindings, ClearingInTheDialogDropsTheKeyNameAndTheItemStillSteps) {
 TEST_F(KeyBindings, CancelPutsBackEveryChangeAndAKeyPressedInTheDialogSelectsIt) {
     KeyTable before = keybindings;
     ASSERT_TRUE(bindingdialog([](HWND d) {
-        // F5 pressed on the list: the dialog selects F5, nothing else runs.
+        // Keys pressed on the list: the dialog selects them, nothing else runs.
+        PostMessageA(GetDlgItem(d, 402), WM_SYSKEYDOWN, VK_F10, 0);   // F10 as the system key
+        EXPECT_TRUE(uidriver::waituntil([&] { return uidriver::textof(GetDlgItem(d, 401)) == "<F10>"; }, 5000));
         PostMessageA(GetDlgItem(d, 402), WM_KEYDOWN, VK_F5, 0);
         EXPECT_TRUE(uidriver::waituntil([&] { return uidriver::textof(GetDlgItem(d, 401)) == "<F5>"; }, 5000));
         SendDlgItemMessageA(d, 402, CB_SETCURSEL, static_cast<WPARAM>(bindablerow(201)), 0);
