@@ -24,12 +24,16 @@
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/drag_drop.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/keybind_window.h"
 #include "debugger/frame/load_dialogs.h"
 #include "debugger/frame/path_editor.h"
 #include "debugger/frame/plugin_host.h"
+#include "debugger/frame/ribbon_table.h"
+#include "debugger/frame/ribbon_window.h"
 #include "debugger/frame/search_dialog.h"
 #include "debugger/frame/session_files.h"
 #include "debugger/frame/tools_menu.h"
+#include "debugger/frame/web_link_window.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/services.h"
 #include "debugger/target/typed_values.h"
@@ -276,6 +280,25 @@ static LRESULT statusbar(int, LPARAM, const char*) {
     return 0;
 }
 
+static LRESULT ribbon(int, LPARAM, const char*) {
+    frameflags.ribbon = !frameflags.ribbon;
+    check(392, frameflags.ribbon);
+    ribbonheight = frameflags.ribbon ? RIBBONHEIGHT : 0;
+    LayoutFrame(true);
+    CreateRibbon(frameflags.ribbon);
+    return 0;
+}
+
+static LRESULT keybindings(int, LPARAM, const char*) {
+    KeyBindDialog();
+    return 0;
+}
+
+static LRESULT webpage(int, LPARAM, const char*) {
+    if (OpenWebPage()) RunBrowser();
+    return 0;
+}
+
 static LRESULT fontchoice(int id, LPARAM, const char*) {
     ChooseFontCmd(id);
     return 0;
@@ -507,7 +530,7 @@ static const FrameCommandRow commandrows[] = {
     {360,   360,   0,              memorywindow,      nullptr},
     {382,   384,   0,              varspane,          nullptr},
     {390,   390,   0,              statusbar,         nullptr},
-    {392,   392,   0,              standin,           "Button ribbon"},
+    {392,   392,   0,              ribbon,            nullptr},
     {401,   409,   0,              fontchoice,        nullptr},
     {411,   426,   0,              colourchoice,      nullptr},
     {440,   440,   0,              patheditor,        nullptr},
@@ -535,7 +558,7 @@ static const FrameCommandRow commandrows[] = {
     {1024,  1033,  0,              standin,           "Source trace"},
     {1100,  1100,  0,              cmdwindowcommand,  nullptr},
     {1301,  1307,  0,              tools,             nullptr},
-    {1310,  1310,  0,              standin,           "Key bindings"},
+    {1310,  1310,  0,              keybindings,       nullptr},
     {1400,  1405,  0,              coverage,          nullptr},
     {1410,  1412,  0,              usage,             nullptr},
     {1501,  1501,  0,              enddrag,           nullptr},
@@ -550,7 +573,7 @@ static const FrameCommandRow commandrows[] = {
     {10010, 10014, 0,              coveragedisplay,   nullptr},
     {13001, 13003, 0,              help,              nullptr},
     {13005, 13005, 0,              nothing,           nullptr},
-    {14000, 14000, 0,              standin,           "Web page link"},
+    {14000, 14000, 0,              webpage,           nullptr},
 };
 
 // The ranges that belong to libraries outside the debugger (the kernel
@@ -653,9 +676,15 @@ LRESULT CALLBACK vy::FrameWndProc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_COMMAND:
         return FrameCommand(message, window, wparam, lparam);
     case WM_KEYDOWN:
-        if (wparam >= VK_F1 && wparam <= VK_F12) return 0;   // the key bindings' dispatcher
+        if (wparam >= VK_F1 && wparam <= VK_F12) {
+            DispatchFunctionKey(wparam);
+            return 0;
+        }
         if (hwndUnderMouse && hwndUnderMouse != window) SendMessageA(hwndUnderMouse, WM_KEYDOWN, wparam, lparam);
         return 0;
+    case WM_SYSKEYDOWN:
+        if (wparam == VK_F10 && DispatchF10Key()) return 0;
+        break;
     case WM_CHAR:
         if (!hwndUnderMouse || hwndUnderMouse == window) ErrorBeep();
         else SendMessageA(hwndUnderMouse, VWM_CHAR, wparam, lparam);

@@ -4,6 +4,7 @@
 
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/keybind_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/register_window.h"
 
@@ -46,9 +47,15 @@ static LRESULT CALLBACK HostWndProc(HWND host, UINT message, WPARAM wparam, LPAR
         return result;
     }
     case WM_KEYDOWN:
-        if (wparam >= VK_F1 && wparam <= VK_F12) return 0;   // the key bindings' dispatcher
+        if (wparam >= VK_F1 && wparam <= VK_F12) {
+            DispatchFunctionKey(wparam);
+            return 0;
+        }
         if (work) SendMessageA(work, WM_KEYDOWN, wparam, lparam);
         return 0;
+    case WM_SYSKEYDOWN:
+        if (wparam == VK_F10 && DispatchF10Key()) return 0;
+        break;
     case WM_CHAR:
         if (wparam == VK_ESCAPE) {
             if (HWND bar = hostbar(host)) SendMessageA(bar, WM_CHAR, wparam, lparam);

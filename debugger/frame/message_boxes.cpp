@@ -8,6 +8,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/plugin_host.h"
+#include "debugger/frame/ribbon_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/memory_window.h"
 
@@ -100,6 +101,7 @@ void ShowRunState(bool running) {
     GrayMemAddressItems(running);
     SetCursor(LoadCursor(nullptr, running ? IDC_WAIT : IDC_ARROW));
     if (bar) DrawMenuBar(hwndFrame);
+    RedrawRunButtons();
     // The monitors kept their texts while the target ran; at the stop they
     // show their values again.
     if (!running && MonitorsWindowShown()) RefreshMonitors(0);

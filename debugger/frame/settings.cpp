@@ -13,6 +13,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/ribbon_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/register_window.h"
 #include "debugger/views/source_window.h"
@@ -269,6 +270,7 @@ void LayoutFrame(bool all) {
     StoreFrameRect();
     int top = frameflags.ribbon ? ribbonheight : 0;
     int statusbar = frameflags.statusbar && hwndStatus ? statusheight : 0;
+    if (hwndRibbon) MoveWindow(hwndRibbon, 0, 0, client.right, ribbonheight, TRUE);
     if (hwndClient)
         MoveWindow(hwndClient, 0, top, client.right, client.bottom - top - statusbar, TRUE);
     if (all && hwndStatus && frameflags.statusbar) {

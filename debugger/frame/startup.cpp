@@ -7,7 +7,6 @@
 #include <commctrl.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "debugger/analysis/cover_window.h"
@@ -27,6 +26,9 @@
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
 #include "debugger/frame/plugin_host.h"
+#include "debugger/frame/keybind_window.h"
+#include "debugger/frame/ribbon_window.h"
+#include "debugger/frame/splash_window.h"
 #include "debugger/frame/startup_options.h"
 #include "debugger/frame/tools_menu.h"
 #include "debugger/target/memory.h"
@@ -147,6 +149,7 @@ static const ClassRegistration registrations[] = {
     {"MASKEDIT",    [] { return RegisterMaskEdit() != 0; }},
     {"NUMEDIT",     [] { return RegisterNumEdit() != 0; }},
     {"TEXT3D",      [] { return RegisterText3D() != 0; }},
+    {"BUTTON",      RegisterRibbonClass},
     {"SYMBOL",      RegisterSymbolClass},
     {"DRAG-DROP",   RegisterDragDrop},
     {"GAUGE",       [] { return RegisterGauge() != 0; }},
@@ -165,6 +168,7 @@ static void unregisterclasses() {
     UnregisterMaskEdit();
     UnregisterNumEdit();
     UnregisterDisabledBox();
+    UnregisterRibbon();
     UnregisterSymbolClass();
     UnregisterDragDrop();
     UnregisterGauge();
@@ -213,10 +217,11 @@ static void destroypopupmenus() {
     tracemenu = nullptr;
 }
 
-// Waits until the clock's seconds have advanced by two, the least time the
-// splash window stays up; no message is handled meanwhile.
-static void splashwait(std::time_t shown) {
-    while (std::time(nullptr) < shown + 2) Sleep(50);
+// Waits until two seconds have passed since the splash window came up, the
+// least time it stays up; no message is handled meanwhile. (Whole seconds
+// of the clock would let a splash shown late in a second go after one.)
+static void splashwait(ULONGLONG shown) {
+    while (GetTickCount64() - shown < 2000) Sleep(50);
 }
 
 // Every message already queued, before the saved windows open.
@@ -325,8 +330,11 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     const char* symbolsonly = ReadSetting("Options", "LOAD_SYMB_ONLY", "N");
     if (symbolsonly[0] == 'y' || symbolsonly[0] == 'Y') SendFrameCommand(110);
 
-    // 10-14: the splash time, the source path, the pop-up menus.
-    std::time_t shown = std::time(nullptr);
+    // 10-14: the splash for at least two seconds, the source path, the
+    // pop-up menus.
+    ULONGLONG shown = GetTickCount64();
+    ShowSplash(nullptr, LoadIconA(instance, "VYRIcon"), instance, KERNELVERSION, PRODUCTLINE, NOTICELINE,
+               FORMATNAME);
     splashwait(shown);
     SourcePath = ReadSetting("Options", "Path", "");
     if (SourcePath.empty()) {
@@ -338,11 +346,14 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     InitClrMess();
     loadpopupmenus();
     CacheMenuHandles();
+    CloseSplash();
     if (hidden) DestroyWindow(hidden);
 
     // 15-17: queued messages, the saved windows, the integer format.
     dispatchqueued();
     LoadToolsMenu();
+    LoadKeyBindings();
+    UpdateMenuKeyNames();
     RestoreSavedWindows();
     SendFrameCommand(radixcommand(ReadSetting("Options", "DefIntFormat", "D")));
 
@@ -427,6 +438,7 @@ void vy::ShutDebugger() {
     FreeIORegPlugin();
     FreeAmcLink();
     ShutdownGraphics();
+    SaveKeyBindings();
     memclose();
     engineclose();
     if (tempfilecreated) DeleteFileA(SPOOLFILE);

@@ -6,9 +6,11 @@
 #include <commctrl.h>
 
 #include <iterator>
+#include <string>
 
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/keybind.h"
 #include "debugger/frame/menu_help.h"
 #include "debugger/target/loader.h"
 
@@ -191,7 +193,10 @@ void MenuSelectHelp(HWND frame, WPARAM wparam, LPARAM lparam) {
 void ShowStatusHelp(HWND frame, int id, bool withkey) {
     if (RunState) return;
     helpid = id;
-    ::LeftStatus(helptext(id));
+    std::string text = helptext(id);
+    if (withkey && text != COMMANDHELP)
+        if (const char* key = KeyNameForCommand(id)) text += key;
+    ::LeftStatus(text.c_str());
 }
 
 }  // namespace vy

@@ -14,6 +14,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/keybind_window.h"
 #include "debugger/views/command_history.h"
 
 namespace vy {
@@ -189,9 +190,15 @@ static LRESULT CALLBACK CmdEditProc(HWND edit, UINT message, WPARAM wparam, LPAR
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         return 0;   // the mouse never moves the caret
+    case WM_SYSKEYDOWN:
+        if (wparam == VK_F10 && DispatchF10Key()) return 0;
+        break;
     case WM_KEYDOWN:
     case WM_KEYUP:
-        if (wparam >= VK_F1 && wparam <= VK_F12) return 0;   // the key bindings' dispatcher
+        if (wparam >= VK_F1 && wparam <= VK_F12) {
+            if (message == WM_KEYDOWN) DispatchFunctionKey(wparam);
+            return 0;
+        }
         switch (wparam) {
         case VK_PRIOR:
         case VK_NEXT:
@@ -276,7 +283,13 @@ static void commandfiledialog(bool input) {
 static LRESULT CALLBACK CmdFrameProc(HWND frame, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_KEYDOWN:
-        if (wparam >= VK_F1 && wparam <= VK_F12) return 0;   // the key bindings' dispatcher
+        if (wparam >= VK_F1 && wparam <= VK_F12) {
+            DispatchFunctionKey(wparam);
+            return 0;
+        }
+        break;
+    case WM_SYSKEYDOWN:
+        if (wparam == VK_F10 && DispatchF10Key()) return 0;
         break;
     case WM_CHAR:
         if (hwndCmdEdit) {

@@ -7,6 +7,7 @@
 
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/keybind_window.h"
 #include "debugger/frame/settings_forms.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
@@ -243,6 +244,7 @@ bool scrollkeycode(WPARAM key, bool& vertical, int& code) {
 }
 
 void ViewKeyDown(HWND window, ViewRecord& r, WPARAM key) {
+    if (DispatchFunctionKey(key)) return;
     bool vertical;
     int code;
     if (!scrollkeycode(key, vertical, code)) return;

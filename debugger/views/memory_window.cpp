@@ -22,6 +22,7 @@
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/keybind_window.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/output.h"
 #include "debugger/target/queries.h"
@@ -782,6 +783,7 @@ static LRESULT CALLBACK MemWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         }
         return 0;
     case WM_KEYDOWN:
+        if (wparam >= VK_F1 && wparam <= VK_F12) DispatchFunctionKey(wparam);
         if (wparam == VK_LEFT || wparam == VK_RIGHT || wparam == VK_UP || wparam == VK_DOWN) arrow(work, *r, wparam);
         return 0;
     case WM_CHAR:

@@ -104,7 +104,7 @@ HWND Program::waittoplevel(const std::string& classname, DWORD ms) const {
 std::vector<WindowInfo> Program::dialogs() const {
     std::vector<WindowInfo> found;
     for (HWND w : toplevel())
-        if (classof(w) == "#32770" && !isprogressbox(w)) found.push_back({w, "#32770", textof(w), boxmessage(w)});
+        if (classof(w) == "#32770" && !isprogressbox(w) && !issplash(w)) found.push_back({w, "#32770", textof(w), boxmessage(w)});
     return found;
 }
 
@@ -201,6 +201,8 @@ bool isprogressbox(HWND dialog) {
     HWND file = GetDlgItem(dialog, 101);
     return file && classof(file) == "READEDIT" && GetDlgItem(dialog, 150);
 }
+
+bool issplash(HWND dialog) { return textof(dialog).empty() && !GetWindow(dialog, GW_CHILD); }
 
 static void press(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));

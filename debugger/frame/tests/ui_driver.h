@@ -74,6 +74,9 @@ bool isfiledialog(HWND dialog);
 // A load progress box ("Building Debug Data", "File Load"): its Cancel
 // would stop the load, so nobody answers it.
 bool isprogressbox(HWND dialog);
+// The splash window of start-up (no title, no controls): it closes
+// itself, so nobody answers it.
+bool issplash(HWND dialog);
 
 // Sends a message from a helper thread and, until it returns (at most
 // `ms`), answers every box and dialog the program opens; returns what was

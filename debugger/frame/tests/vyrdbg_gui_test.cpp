@@ -152,6 +152,12 @@ TEST_F(Vyrdbg, SettingsFileAsTheFrameWritesIt) {
     EXPECT_TRUE(hasline("LayOut", "Registers=NO"));
     EXPECT_TRUE(hasline("Options", "Tile=CASCADE"));
     EXPECT_TRUE(sectionlines("Colors").empty()) << "nothing but the layout is saved without Save=YES";
+    // The key bindings are written at every exit: F1 asks for help.
+    std::vector<std::string> keys = sectionlines("KeyBindings");
+    ASSERT_EQ(keys.size(), 12u);
+    EXPECT_EQ(keys[0], "<F1>=13001,0,0,0");
+    EXPECT_EQ(keys[6], "<F7>=0,0,0,0");
+    EXPECT_EQ(keys[11], "<F12>=0,0,0,0");
 
     // Save Configuration on Exit: colours, fonts and window rectangles.
     setsetting("LayOut", "Save", "YES");
@@ -234,7 +240,15 @@ TEST_F(Vyrdbg, IllegalOptionShowsAnErrorBoxAndLoadsNothing) {
     Program program;
     std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrdbg.exe");
     ASSERT_TRUE(program.start("\"" + exe + "\" -x prog.s19", work));
-    HWND box = program.waittoplevel("#32770", 30000);
+    // The box, not the splash window of start-up.
+    HWND box = nullptr;
+    waituntil(
+        [&] {
+            std::vector<WindowInfo> boxes = program.dialogs();
+            box = boxes.empty() ? nullptr : boxes[0].window;
+            return box != nullptr;
+        },
+        30000);
     ASSERT_NE(box, nullptr) << "no box";
     waituntil([&] { return !boxmessage(box).empty(); }, 5000);
     EXPECT_EQ(textof(box), "Error");
@@ -844,9 +858,9 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
     std::ofstream log(artefacts + "\\menu_commands.txt");
     std::map<UINT, std::vector<WindowInfo>> answers;
     for (UINT id : ids) {
-        // The help files (none here), the DOS shell (it would stay open)
-        // and Exit are left out.
-        if ((id >= 13001 && id <= 13003) || id == 1307 || id == 117) continue;
+        // The help files (none here), the DOS shell (it would stay open),
+        // Exit and the web browser are left out.
+        if ((id >= 13001 && id <= 13003) || id == 1307 || id == 117 || id == 14000) continue;
         DWORD began = GetTickCount();
         // Go, with nothing loaded, runs on through the commands after it
         // (they meet a running target): its send is not waited out for the

@@ -52,7 +52,7 @@ private:
         while (!done) {
             for (HWND w : self.toplevel()) {
                 if (uidriver::classof(w) != "#32770" || std::find(seen.begin(), seen.end(), w) != seen.end() ||
-                    uidriver::isprogressbox(w))
+                    uidriver::isprogressbox(w) || uidriver::issplash(w))
                     continue;
                 {
                     std::lock_guard<std::mutex> lock(mutex);

@@ -1,0 +1,26 @@
+// The function keys of the debugger's windows: the bindings read from and
+// written to the settings file, a pressed key turned into its bound
+// command for the frame, the key names in the frame menu, and the binding
+// dialog KEYBIND (menu 1310).
+#pragma once
+#include <windows.h>
+
+namespace vy {
+
+void LoadKeyBindings();
+void SaveKeyBindings();
+// F1-F12 from a WM_KEYDOWN, with the modifiers held now: the bound command
+// is sent to the frame. True when one was.
+bool DispatchFunctionKey(WPARAM key);
+// F10, which arrives as WM_SYSKEYDOWN: true when it was bound (the system
+// then does not get the key).
+bool DispatchF10Key();
+// The frame menu's key column for the cells changed since the dialog
+// opened (at start-up: since the built-in table).
+void UpdateMenuKeyNames();
+// The dialog: the live table changes at once; Cancel puts it back.
+void KeyBindDialog();
+INT_PTR CALLBACK KeyBindDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+void KeyBindShowKey(HWND dialog, int key, bool shift, bool ctrl);
+
+}  // namespace vy
