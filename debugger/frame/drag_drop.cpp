@@ -9,6 +9,8 @@
 #include "debugger/engine/monitors.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/print_text.h"
+#include "debugger/frame/ribbon_table.h"
+#include "debugger/frame/ribbon_window.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/services.h"
 #include "debugger/views/monitor_window.h"
@@ -39,6 +41,18 @@ HBRUSH yellowbrush;
 
 // The ribbon's buttons that take drops, by DropTarget.
 HWND targetwindows[static_cast<int>(DropTarget::VIEWER) + 1];
+
+// The ribbon's buttons that are drop targets, by the command each sends.
+struct RibbonTarget {
+    DropTarget target;
+    int command;
+};
+constexpr RibbonTarget ribbontargets[] = {
+    {DropTarget::MONITORSBUTTON, 340}, {DropTarget::CODEEVENT, 805}, {DropTarget::DATAEVENT, 806},
+    {DropTarget::MEMORY, 360},         {DropTarget::STEP, 203},      {DropTarget::ISTEP, 204},
+    {DropTarget::HELPER, TARGET_HELPER}, {DropTarget::TRASH, TARGET_TRASH},
+    {DropTarget::PRINTER, TARGET_PRINTER}, {DropTarget::VIEWER, TARGET_VIEWER},
+};
 
 HFONT browserfont() {
     return fonts[FONT_BROWSER].font ? fonts[FONT_BROWSER].font : static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
@@ -82,6 +96,7 @@ std::vector<DropRect> targetsholding(HWND window) {
     add(DropTarget::MONITORS, MonitorWindow());
     for (int t = 0; t < static_cast<int>(std::size(targetwindows)); ++t)
         add(static_cast<DropTarget>(t), targetwindows[t]);
+    for (const RibbonTarget& t : ribbontargets) add(t.target, RibbonButtonWindow(t.command));
     return found;
 }
 

@@ -7,6 +7,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/ribbon_window.h"
 #include "debugger/frame/tool_commands.h"
 #include "debugger/target/services.h"
 #include "debugger/views/source_window.h"
@@ -25,6 +26,7 @@ void enableitem(const ToolRow& row) {
     if (HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr)
         EnableMenuItem(bar, static_cast<UINT>(row.menuid),
                        MF_BYCOMMAND | (commands[rowindex(&row)].empty() ? MF_GRAYED : MF_ENABLED));
+    RedrawButtonForCommand(row.menuid);   // the ribbon's tool button follows its item
 }
 
 // The current source file's full path: its name found along the source
@@ -89,6 +91,7 @@ INT_PTR CALLBACK ToolsEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
 }  // namespace
 
 void LoadToolsMenu() {
+    RibbonToolConfigured = [](int command) { return IsToolConfigured(command) == 1; };
     for (const ToolRow& row : toolrows) {
         commands[rowindex(&row)] = ReadSetting("Tools", row.key, "");
         enableitem(row);
