@@ -9,6 +9,8 @@
 #include "debugger/frame/drag_drop.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/print_text.h"
+#include "debugger/frame/ribbon_table.h"
+#include "debugger/frame/ribbon_window.h"
 #include "debugger/views/monitor_window.h"
 #include "debugger/views/view_calls.h"
 #include "window_fixture.h"
@@ -149,6 +151,22 @@ TEST_F(DragDrop, AMonitorOnTheTrashIsRemovedOtherKindsAndTheCodeEventButtonDoNot
     dropon(button(DropTarget::TRASH), &boxes);
     EXPECT_EQ(monitortexts(), "6+6;");
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DragDrop, TheRibbonsOwnMonitorsButtonAndTrashTakeDrops) {
+    bool shown = hwndRibbon != nullptr;
+    if (!shown) command(392);
+    ASSERT_NE(hwndRibbon, nullptr);
+    HWND monitorsbutton = RibbonButtonWindow(340), trash = RibbonButtonWindow(TARGET_TRASH);
+    ASSERT_NE(monitorsbutton, nullptr);
+    ASSERT_NE(trash, nullptr);
+    BeginDrag(frame(), DRAG_NAME, "8+8");
+    dropon(monitorsbutton);
+    EXPECT_EQ(monitortexts(), "8+8;");
+    BeginDrag(MonitorWindow(), DRAG_MONITOR, "8+8", static_cast<int>(monitors->number));
+    dropon(trash);
+    EXPECT_EQ(monitortexts(), "");
+    if (!shown) command(392);
 }
 
 TEST_F(DragDrop, AFunctionOnThePrinterPrintsItsSourceAndAMissingFileIsReported) {
