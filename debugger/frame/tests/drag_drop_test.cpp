@@ -126,7 +126,7 @@ TEST_F(DragDrop, ANameDroppedOnTheMonitorsWindowOrButtonAddsThatMonitor) {
     EXPECT_EQ(DragFeedbackWindow(), nullptr);
     EXPECT_EQ(monitortexts(), "1+2;");
 
-    HWND monitorwindow = MonitorWindow();
+    HWND monitorwindow = vy::MonitorWindow();
     ASSERT_NE(monitorwindow, nullptr) << "a new monitor opens the window";
     BeginDrag(frame(), DRAG_FUNCTION, "3*4");
     POINT at = centre(monitorwindow);
@@ -146,7 +146,7 @@ TEST_F(DragDrop, AMonitorOnTheTrashIsRemovedOtherKindsAndTheCodeEventButtonDoNot
     EXPECT_FALSE(Dragging());
     EXPECT_EQ(monitortexts(), "5+5;6+6;");
 
-    BeginDrag(MonitorWindow(), DRAG_MONITOR, "5+5", static_cast<int>(monitors->number));
+    BeginDrag(vy::MonitorWindow(), DRAG_MONITOR, "5+5", static_cast<int>(monitors->number));
     std::vector<WindowInfo> boxes;
     dropon(button(DropTarget::TRASH), &boxes);
     EXPECT_EQ(monitortexts(), "6+6;");
@@ -163,7 +163,7 @@ TEST_F(DragDrop, TheRibbonsOwnMonitorsButtonAndTrashTakeDrops) {
     BeginDrag(frame(), DRAG_NAME, "8+8");
     dropon(monitorsbutton);
     EXPECT_EQ(monitortexts(), "8+8;");
-    BeginDrag(MonitorWindow(), DRAG_MONITOR, "8+8", static_cast<int>(monitors->number));
+    BeginDrag(vy::MonitorWindow(), DRAG_MONITOR, "8+8", static_cast<int>(monitors->number));
     dropon(trash);
     EXPECT_EQ(monitortexts(), "");
     if (!shown) command(392);
