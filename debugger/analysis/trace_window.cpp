@@ -5,6 +5,7 @@
 #include "debugger/analysis/trace_config.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/monitors.h"
+#include "debugger/engine/runstate.h"
 #include "debugger/engine/source_trace.h"
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
@@ -36,6 +37,11 @@ static void statusline() { RightStatus(tracestatus(replay.number, trccount()).c_
 
 static void startreplay() {
     if (replay.on) return;
+    // The run loop owns the live state while the target runs.
+    if (RunState) {
+        ErrorBeep();
+        return;
+    }
     TraceEntry* first = sourcetrace.head;
     if (!first) {
         dberror({"Trace Empty "});
