@@ -236,6 +236,7 @@ TEST_F(TraceWindow, StackAndMonitorInformationCarryTheirCheckMarks) {
     Picture::onscreen(frame(), true).save(work() + "\\trace_information.png");
     command(1026);
     EXPECT_EQ(monitors->value, "(1) depth = 0");
+    EXPECT_EQ(stacklines(), (std::vector<std::string>{"main()"})) << "Top: entry 1's stack";
     command(1031);
     EXPECT_FALSE(checkmark(1031));
     EXPECT_FALSE(MonitorsWindowShown());
