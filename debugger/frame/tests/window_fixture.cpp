@@ -8,6 +8,7 @@
 
 #include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
+#include "support/tests/test_system.h"
 
 namespace windowtest {
 
@@ -323,6 +324,15 @@ SIZE fontcell(HWND window, HFONT font) {
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     return {tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading};
+}
+
+bool buildcprogram(const std::string& name, const std::string& source) {
+    uidriver::writefile(WindowTest::work() + "\\" + name + ".c", source);
+    std::string bin = std::string("Z:") + VY_BIN_DIR;
+    for (char& c : bin)
+        if (c == '/') c = '\\';
+    return vytest::system("cd /d \"" + WindowTest::work() + "\" && \"" + bin + "\\cc11.exe\" -x -link -o " + name + ".h11 " +
+                          name + ".c >cc.txt 2>&1") == 0;
 }
 
 vy::progbuild::Built loadviewprogram(const std::string& name) { return loadprogram(name, vy::viewprogram()); }
