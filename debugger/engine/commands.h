@@ -25,6 +25,7 @@ enum : uint32_t {
     CMD_NOREFRESH = 0x0400,   // neither counted nor followed by a refresh
     CMD_NEEDSRC = 0x1000,     // needs C debug information
     CMD_NEEDFRAME = 0x2000,   // needs a current call frame
+    CMD_TARGET = 0x4000,      // runs, steps, loads, resets or zeroes the target: ends a trace replay first
 };
 
 // The end of every line: an empty string at one address.

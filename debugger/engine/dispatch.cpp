@@ -11,6 +11,7 @@
 #include "debugger/engine/frame_moves.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/scan.h"
+#include "debugger/engine/source_trace.h"
 #include "debugger/engine/statements.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/messages.h"
@@ -120,6 +121,7 @@ const char* execcmd(const char* text, int arg) {
     } else {
         const char* rest = skipblanks(text + (row->flags & CMD_LENGTH));
         if (row->flags & CMD_NOREFRESH) CommandQuiet = true;
+        if (row->flags & CMD_TARGET) leavereplay();
         if (row->handler) {
             result = row->handler(rest, arg);
         } else {

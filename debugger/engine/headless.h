@@ -75,6 +75,8 @@ struct Headless {
     bool asmpane = false;           // the disassembly pane is shown
     bool regwindow = false;         // the register window is shown
     bool stackwindow = false;       // the stack window is shown
+    std::vector<std::string> tracestack;   // the stack a trace replay showed last
+    uint32_t replayends = 0;        // EndTraceReplay calls
     uint32_t waits = 0;             // BeginWait calls
     uint32_t keywaits = 0;          // WaitForKey calls
     uint32_t kernelresets = 0;      // KernelReset calls

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vy {
 
@@ -84,6 +85,14 @@ void KernelUpdate();
 void RebuildStackWindow(int fromcurrent);
 void StackWinPush();
 void StackWinPop();
+// A source-trace replay: the stack window shows a recorded stack (its
+// lines newest first), opened when it is closed; the frame ends the replay
+// as its Quit command does (before a command that runs, steps, loads,
+// resets or zeroes the target).
+void ShowTraceStack(const std::vector<std::string>& lines);
+void EndTraceReplay();
+// The monitors window closed (a replay without monitor information).
+void CloseMonitorsWindow();
 
 // Frame: menus, ribbon and cursor of a running or stopped target, the
 // title, and closing the frame (false when the frame refuses to close).

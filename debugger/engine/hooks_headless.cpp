@@ -4,6 +4,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/runstate.h"
+#include "debugger/engine/source_trace.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decl_text.h"
 #include "debugger/target/frames.h"
@@ -99,6 +100,18 @@ void KernelUpdate() { viewcall("KernelUpdate"); }
 void RebuildStackWindow(int fromcurrent) { viewcall(fromcurrent ? "RebuildStackWindow 1" : "RebuildStackWindow"); }
 void StackWinPush() { viewcall("StackWinPush"); }
 void StackWinPop() { viewcall("StackWinPop"); }
+void ShowTraceStack(const std::vector<std::string>& lines) {
+    headless.stackwindow = true;
+    headless.tracestack = lines;
+}
+void EndTraceReplay() {
+    ++headless.replayends;
+    trcquit();
+}
+void CloseMonitorsWindow() {
+    headless.monitorswindow = false;
+    viewcall("CloseMonitorsWindow");
+}
 
 bool CmdWindowBusy() { return headless.cmdwindowbusy; }
 

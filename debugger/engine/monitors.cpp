@@ -194,6 +194,8 @@ std::string printedvalue(ResultRecord* r, char letter) {
     return value;
 }
 
+std::string monitorhead(const MonitorRecord& m) { return "(" + std::to_string(m.number) + ") " + m.text; }
+
 void clearmonitors() {
     while (monitors) unlink(monitors);
     monitorschanged = false;

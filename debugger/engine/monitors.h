@@ -54,6 +54,9 @@ void writemonits(std::FILE* file);
 std::string printedvalue(ResultRecord* r, char letter);
 // Deletes every monitor without a message.
 void clearmonitors();
+// The start of a monitor's line in the monitors window: "(" number ") " and
+// the text.
+std::string monitorhead(const MonitorRecord& m);
 
 // The monitors as the source trace records them: livemonitors and
 // monitorvalue of source_trace.h.

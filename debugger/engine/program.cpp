@@ -15,6 +15,7 @@
 #include "debugger/engine/run_control.h"
 #include "debugger/engine/options.h"
 #include "debugger/engine/scan.h"
+#include "debugger/engine/source_trace.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/load_driver.h"
@@ -79,6 +80,7 @@ const char* doload(const char* text, int arg) {
     }
     std::fclose(f);
 
+    leavereplay();   // whatever way the load came, no entry's frame stays in use
     dropuserstate();
     ShowAppTree(0);
     ClearSourceWindows();

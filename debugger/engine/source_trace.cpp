@@ -103,6 +103,7 @@ void trcrecord(int atline, DebugEntry* entry) {
         t.snapnext = false;
     }
     e->cycles = getcycles() - RunStartCycles;   // of the current run
+    e->runstart = RunStartCycles;
     regsave(&e->registers);
     if (!snapshotmonitors(e)) {
         freeentry(e);
@@ -121,6 +122,7 @@ void trcstart(int everystep) {
     sourcetrace.everystep = everystep != 0;
     sourcetrace.active = true;
     runflags.srctrace = 1;
+    sourcetrace.snapnext = true;   // the first entry keeps the stack as it begins
     DebugEntry* e = curline(getpc());
     bool atline = e && (e->kind == DBG_LINE || e->kind == DBG_FUNCSTART);
     trcrecord(atline, e);
@@ -128,6 +130,7 @@ void trcstart(int everystep) {
 }
 
 void trcclear() {
+    leavereplay();
     freeentries();
     if (sourcetrace.full) RightStatus("");
     sourcetrace.full = false;

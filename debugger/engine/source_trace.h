@@ -40,7 +40,8 @@ struct TraceEntry {
     std::vector<TraceMonitor> monitors;
     void* stack = nullptr;         // stack-window entries as they were, or null
     void* frames = nullptr;        // the call-frame chain as it was, or null
-    uint32_t cycles = 0;
+    uint32_t cycles = 0;           // of the current run
+    uint32_t runstart = 0;         // the cycle count when that run started
     uint8_t flags = 0;
     RegImage registers{};
 };
@@ -79,6 +80,35 @@ void trcstop();
 void trcfree();
 // The number of entries.
 uint32_t trccount();
+
+// Replay: trcsave keeps the live state (registers, cycle count, call
+// frames, assembly mode, disassembly pane, monitors) and holds the views'
+// refresh; trcshow puts an entry's state into the live model and shows it;
+// trcrestore and trcquit give the live state back (trcquit with the status
+// texts and the PC's line). A load, a clear or a free of the trace during
+// replay first gives the live state back, so no frame of an entry is left
+// in use.
+void trcsave();
+void trcshow(TraceEntry* e);
+void trcrestore();
+void trcquit();
+bool trcreplaying();
+// The replay cursor moved to the next newer or older entry, or the newest,
+// with the stack and monitors shown for it: 1 when it moved.
+int trcnext(TraceEntry** cursor);
+int trcprev(TraceEntry** cursor);
+void trclast(TraceEntry** cursor);
+// With monitor information on, the monitors window shows the entry's
+// recorded values; otherwise it is closed.
+void trcmonit(TraceEntry* e);
+// With stack information on, the stack window shows the stack recorded at
+// the entry or, when none was recorded there, at the nearest older entry
+// that has one; otherwise (or when no entry has one) it is closed.
+void trcstack(TraceEntry* e);
+// Ends a replay before the target runs, steps, loads, resets or zeroes, or
+// before the entries go: through the frame (EndTraceReplay), which gives
+// back its own state too, and then here.
+void leavereplay();
 
 // What the trace takes from parts of the debugger that are not its own: the
 // stack window's and the call-frame tracker's copies (freed with the

@@ -11,6 +11,7 @@
 
 #include "debugger/analysis/cover_window.h"
 #include "debugger/analysis/perf_window.h"
+#include "debugger/analysis/trace_window.h"
 #include "debugger/analysis/usage_window.h"
 #include "debugger/analysis/xref_window.h"
 #include "debugger/engine/channels.h"
@@ -410,6 +411,7 @@ static LRESULT chronology(int id, LPARAM, const char*) { return ChronCommand(hwn
 static LRESULT crossreference(int id, LPARAM, const char*) { return XrefCommand(hwndFrame, id); }
 static LRESULT usage(int id, LPARAM, const char*) { return UsageCommand(hwndFrame, id); }
 static LRESULT coverage(int id, LPARAM, const char*) { return CoverCommand(hwndFrame, id); }
+static LRESULT tracecommand(int id, LPARAM, const char*) { return TraceCommand(id); }
 
 // The interrupt simulation's dialogs and the table's save; the alarms.
 static LRESULT interruptmenu(int id, LPARAM, const char*) {
@@ -554,8 +556,7 @@ static const FrameCommandRow commandrows[] = {
     {1001,  1002,  0,              performance,       nullptr},
     {1010,  1012,  0,              performance,       nullptr},
     {1014,  1014,  0,              chronology,        nullptr},
-    {1020,  1022,  0,              standin,           "Source trace"},
-    {1024,  1033,  0,              standin,           "Source trace"},
+    {1020,  1033,  0,              tracecommand,      nullptr},
     {1100,  1100,  0,              cmdwindowcommand,  nullptr},
     {1301,  1307,  0,              tools,             nullptr},
     {1310,  1310,  0,              keybindings,       nullptr},
@@ -603,6 +604,9 @@ LRESULT vy::FrameCommand(UINT message, HWND window, WPARAM wparam, LPARAM lparam
             ErrorBeep();
             return 0;
         }
+        // What runs, steps, loads or resets the target, or closes the
+        // frame, first ends a source-trace replay.
+        if (row.flags & REFUSEDRUNNING) EndTraceReplay();
         LRESULT result = row.action(id, lparam, row.text);
         // The tiling commands also reach the default processing.
         if (id >= TILE_CASCADE && id <= TILE_FREE) DefFrameProcA(window, hwndClient, message, wparam, lparam);
@@ -640,6 +644,7 @@ LRESULT CALLBACK vy::FrameWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         else EndWait();
         break;
     case WM_CLOSE: {
+        EndTraceReplay();
         SaveLayout();
         StoreFrameRect();
         StoreSourceRect();

@@ -12,8 +12,6 @@
 
 namespace vy {
 
-static std::string monitorhead(const MonitorRecord& m) { return "(" + std::to_string(m.number) + ") " + m.text; }
-
 // A memory-cell monitor is not parsed: the byte, word or long at its cell.
 static std::string cellvalue(const MonitorRecord& m) {
     ResultRecord r{};

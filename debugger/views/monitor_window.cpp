@@ -7,6 +7,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/monitors.h"
 #include "debugger/engine/runstate.h"
+#include "debugger/engine/source_trace.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/settings_forms.h"
@@ -42,7 +43,7 @@ static MonitorRecord* monitorat(int32_t index) {
 static void buildlines(HWND window, ViewRecord& r) {
     std::string text;
     for (MonitorRecord* m = monitors; m; m = m->next) {
-        if (!RunState) buildmonitorline(*m);
+        if (!RunState && !trcreplaying()) buildmonitorline(*m);   // a replay shows recorded values
         text += m->value + "\n";
     }
     if (TextBufOpen(r.text, TEXTBUFSTART)) TextBufCat(r.text, {text});
@@ -295,6 +296,7 @@ void SetMonitorCount(uint32_t count) {
 }
 
 bool MonitorsWindowShown() { return monwork != nullptr; }
+void CloseMonitorsWindow() { ShowMonitorWindow(0); }
 
 void RefreshMonitors(int erase) {
     if (!monwork) {

@@ -66,6 +66,16 @@ void stackrebuild(StackList& list, int fromcurrent) {
     curframe = fromcurrent ? selected : topframe;
 }
 
+void stackfromlines(StackList& list, const std::vector<std::string>& lines) {
+    list = StackList{};
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        StackEntry e;
+        e.function = line->substr(0, line->find('('));
+        e.text = *line;
+        add(list, std::move(e));
+    }
+}
+
 int32_t stackentryatrow(const StackList& list, int32_t row) {
     if (row < 0) return -1;
     int32_t index = 0, shownrow = 0;

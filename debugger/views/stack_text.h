@@ -43,6 +43,9 @@ void stackpop(StackList& list);
 // frames from the current one outwards (remembered as the start frame, and
 // current again afterwards), else all frames (the newest then current).
 void stackrebuild(StackList& list, int fromcurrent);
+// The list made of a recorded stack (a source-trace entry's lines, newest
+// first): each entry has its text and the function named before its '('.
+void stackfromlines(StackList& list, const std::vector<std::string>& lines);
 // Emptied, as the window is when it closes (offsets and counts 0).
 void stackclear(StackList& list);
 

@@ -281,6 +281,13 @@ void RebuildStackWindow(int fromcurrent) {
     repaint();
 }
 
+void ShowTraceStack(const std::vector<std::string>& lines) {
+    if (!shown) CreateStackWindow(1);
+    stackfromlines(list, lines);
+    setranges();
+    repaint();
+}
+
 void StackWinPush() {
     stackpush(list);
     setranges();

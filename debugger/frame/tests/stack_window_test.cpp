@@ -16,7 +16,6 @@
 #include "debugger/views/source_window.h"
 #include "debugger/views/stack_window.h"
 #include "debugger/views/tests/recursive_program.h"
-#include "support/tests/test_system.h"
 #include "window_fixture.h"
 
 namespace {
@@ -41,11 +40,7 @@ class StackWindow : public WindowTest {
 protected:
     // Built once by cc11 and the passes of this build.
     static void SetUpTestSuite() {
-        uidriver::writefile(work() + "\\fact.c", recursiveprogram);
-        std::string bin = std::string("Z:") + VY_BIN_DIR;
-        for (char& c : bin)
-            if (c == '/') c = '\\';
-        built = vytest::system("cd /d \"" + work() + "\" && \"" + bin + "\\cc11.exe\" -x -link -o fact.h11 fact.c >cc.txt 2>&1") == 0;
+        built = buildcprogram("fact", recursiveprogram);
     }
     void SetUp() override {
         ASSERT_TRUE(built) << uidriver::readfile(work() + "\\cc.txt");

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/views/tests/recursive_program.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/tests/vars_program.h"
 #include "support/tests/test_system.h"
@@ -827,6 +828,58 @@ TEST_F(Vyrdbg, MonitorsAndBrowsersFollowTypedCommands) {
     EXPECT_TRUE(type(program, edit, "record\r"));
     exit(program, frame);
     EXPECT_EQ(lf(readfile(work + "\\views.log")), "monit total\neval arr\nrecord\n");
+}
+
+// ---------------------------------------------------------------------------
+// Source trace from the menus
+
+// Begin, typed steps, Stop and View give the frame the replay menu; the
+// replay's moves and Quit add nothing to the command log, and after Quit
+// the PC and the time are the live ones; View again and Exit leave the
+// replay before the frame closes.
+TEST_F(Vyrdbg, SourceTraceFromTheMenusReplaysAndQuitGivesTheLiveStateBack) {
+    writefile(work + "\\fact.c", vy::recursiveprogram);
+    std::string bin = windowspath(VY_BIN_DIR);
+    ASSERT_EQ(vytest::system("cd /d \"" + work + "\" && \"" + bin + "\\cc11.exe\" -x -link -o fact.h11 fact.c >cc.txt 2>&1"), 0)
+        << readfile(work + "\\cc.txt");
+    std::string out = work + "\\trace.out", log = work + "\\trace.log";
+    DeleteFileA(log.c_str());
+    startfile("output " + out + "\nload " + work + "\\fact.h11\nb main()\ng\ndel *\nrecord " + log + "\n");
+    Program program;
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    HWND edit = nullptr;
+    ASSERT_TRUE(waituntil([&] { return (edit = findchild(frame, "WINCMD")) && endsin(lf(textof(edit)), "\nVyr>"); }, 20000));
+    // The menus are the program's own: their handles are compared here.
+    HMENU framemenu = GetMenu(frame);
+
+    sendanswering(program, frame, WM_COMMAND, 1020, 0);
+    for (const char* line : {"step\r", "step\r", "step\r", "x $pc\r", "x $time\r"}) EXPECT_TRUE(type(program, edit, line));
+    sendanswering(program, frame, WM_COMMAND, 1021, 0);
+    EXPECT_TRUE(sendanswering(program, frame, WM_COMMAND, 1022, 0).empty());
+    EXPECT_NE(GetMenu(frame), framemenu) << "the replay menu";
+    EXPECT_TRUE(waituntil([&] { return findchild(frame, "WINCMD") == nullptr; }, 10000)) << "300 closes the command window";
+    for (int id : {1024, 1024, 1025, 1027, 1026}) sendanswering(program, frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    EXPECT_TRUE(screenshot(frame, artefacts + "\\trace_replay_frame.png")) << "no picture taken";
+    sendanswering(program, frame, WM_COMMAND, 1030, 0);
+    EXPECT_EQ(GetMenu(frame), framemenu);
+    ASSERT_TRUE(waituntil([&] { return (edit = findchild(frame, "WINCMD")) != nullptr; }, 10000)) << "300 sent again";
+    for (const char* line : {"x $pc\r", "x $time\r"}) EXPECT_TRUE(type(program, edit, line));
+
+    // Closing the frame during replay leaves it first.
+    sendanswering(program, frame, WM_COMMAND, 1022, 0);
+    EXPECT_NE(GetMenu(frame), framemenu);
+    exit(program, frame);
+
+    EXPECT_EQ(lf(readfile(log)), "step\nstep\nstep\nx $pc\nx $time\nx $pc\nx $time\n");
+    std::string printed = lf(readfile(out));
+    std::size_t pc = printed.find("$pc = "), time = printed.find("$time = ");
+    ASSERT_NE(pc, std::string::npos) << printed;
+    ASSERT_NE(time, std::string::npos) << printed;
+    std::string pcline = printed.substr(pc, printed.find('\n', pc) - pc);
+    std::string timeline = printed.substr(time, printed.find('\n', time) - time);
+    EXPECT_NE(printed.find(pcline, pc + 1), std::string::npos) << "the live PC after Quit\n" << printed;
+    EXPECT_NE(printed.find(timeline, time + 1), std::string::npos) << "the live time after Quit\n" << printed;
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
+#include "support/tests/test_system.h"
 
 namespace windowtest {
 
@@ -55,6 +56,15 @@ std::string recorded(const std::string& name, const std::function<void()>& act) 
     act();
     ::docmd("record", 1);
     return uidriver::readfile(log);
+}
+
+bool buildcprogram(const std::string& name, const std::string& source) {
+    uidriver::writefile(WindowTest::work() + "\\" + name + ".c", source);
+    std::string bin = std::string("Z:") + VY_BIN_DIR;
+    for (char& c : bin)
+        if (c == '/') c = '\\';
+    return vytest::system("cd /d \"" + WindowTest::work() + "\" && \"" + bin + "\\cc11.exe\" -x -link -o " + name + ".h11 " +
+                          name + ".c >cc.txt 2>&1") == 0;
 }
 
 vy::progbuild::Built loadviewprogram(const std::string& name) { return loadprogram(name, vy::viewprogram()); }

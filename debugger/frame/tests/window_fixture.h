@@ -126,6 +126,11 @@ vy::progbuild::Built loadviewprogram(const std::string& name);
 // Another program description, likewise.
 vy::progbuild::Built loadprogram(const std::string& name, const vy::progbuild::Program& program);
 
+// A C source written into the work folder as NAME.c and built there by
+// cc11 -x -link and the passes of this build into NAME.h11; false when cc11
+// failed (what it said is in cc.txt of the work folder).
+bool buildcprogram(const std::string& name, const std::string& source);
+
 // A printer that keeps the lines drawn on it (a line's first piece is
 // drawn at x 0) and a picture of the box that shows the printing.
 class KeptPrinter : public vy::PrinterDevice {

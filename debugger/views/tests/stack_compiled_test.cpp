@@ -12,6 +12,7 @@
 #include "debugger/analysis/tests/compiled_program.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/headless.h"
+#include "debugger/engine/source_trace.h"
 #include "debugger/engine/tests/engine_fixture.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -120,6 +121,22 @@ TEST_F(StackEntries, AViewFromAnOuterFrameShowsThatFrameOutwards) {
     EXPECT_EQ(stackframeof(list, 0), selected) << "the bottom line is the selected frame's";
     EXPECT_EQ(stackframeof(list, 2)->func->name, std::string("main"));
     EXPECT_EQ(stackframeof(list, 3), nullptr);
+}
+
+// A source trace keeps the stack as lines; shown again, they make the list
+// that a rebuild made at that step, counts and widths too.
+TEST_F(StackEntries, ARecordedStackShowsAsTheRebuildOfItsStep) {
+    run("b fact.c:5\ng\n");
+    StackList rebuiltlist, recorded;
+    stackrebuild(rebuiltlist, 0);
+    void* copy = copystack();
+    stackfromlines(recorded, *static_cast<std::vector<std::string>*>(copy));
+    freestackcopy(copy);
+    EXPECT_EQ(texts(recorded), texts(rebuiltlist));
+    EXPECT_EQ(recorded.count, rebuiltlist.count);
+    EXPECT_EQ(recorded.longest, rebuiltlist.longest);
+    EXPECT_EQ(recorded.entries.front().function, "fact");
+    EXPECT_EQ(savedstacktext(recorded), savedstacktext(rebuiltlist));
 }
 
 TEST(StackRows, RowsCountFromTheBottomPastTheOffsetAndHiddenEntries) {

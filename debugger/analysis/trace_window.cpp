@@ -1,0 +1,239 @@
+#include "debugger/analysis/trace_window.h"
+
+#include <string>
+
+#include "debugger/analysis/trace_config.h"
+#include "debugger/engine/hooks.h"
+#include "debugger/engine/monitors.h"
+#include "debugger/engine/runstate.h"
+#include "debugger/engine/source_trace.h"
+#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/frame.h"
+#include "debugger/target/services.h"
+#include "debugger/views/stack_window.h"
+
+namespace vy {
+
+static TraceReplay replay;
+const TraceReplay& tracereplay() { return replay; }
+
+// ---------------------------------------------------------------------------
+// The frame's menu during replay
+
+static void setframemenu(HMENU menu) {
+    HMENU windows = menu == replay.savedmenu ? GetSubMenu(menu, MENU_WINDOWS) : nullptr;
+    SendMessageA(hwndClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(menu), reinterpret_cast<LPARAM>(windows));
+    DrawMenuBar(hwndFrame);
+}
+
+static void check(int id, bool on) {
+    CheckMenuItem(GetMenu(hwndFrame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+static void statusline() { RightStatus(tracestatus(replay.number, trccount()).c_str()); }
+
+// ---------------------------------------------------------------------------
+// View and Quit
+
+static void startreplay() {
+    if (replay.on) return;
+    // The run loop owns the live state while the target runs.
+    if (RunState) {
+        ErrorBeep();
+        return;
+    }
+    TraceEntry* first = sourcetrace.head;
+    if (!first) {
+        dberror({"Trace Empty "});
+        return;
+    }
+    replay.current = first;
+    sourcetrace.monitorinfo = MonitorsWindowShown();
+    sourcetrace.stackinfo = StackWindowShown();
+    replay.sent300 = CmdWindowOpen();
+    if (replay.sent300) SendFrameCommand(300);
+    replay.on = true;
+    replay.regwindow = replay.savedregwindow = RegisterWindowShown();
+    replay.stackshown = sourcetrace.stackinfo;
+    replay.monitorsshown = sourcetrace.monitorinfo;
+    replay.savedmenu = GetMenu(hwndFrame);
+    setframemenu(tracemenu);
+    check(1033, sourcetrace.stackinfo);
+    check(1031, sourcetrace.monitorinfo);
+    check(1032, replay.regwindow);
+    trcsave();
+    replay.number = 1;
+    statusline();
+    trcstack(first);
+    trcmonit(first);
+    trcshow(first);
+}
+
+// The live state back: the menu first, so that the windows that come back
+// check their items in it.
+static void quitreplay() {
+    if (!replay.on) return;
+    replay.on = false;
+    if (replay.sent300) SendFrameCommand(300);
+    setframemenu(replay.savedmenu);
+    trcquit();
+    check(340, replay.monitorsshown);
+    if (replay.monitorsshown) RefreshMonitors(1);
+    else CloseMonitorsWindow();
+    check(330, replay.stackshown);
+    if (replay.stackshown) {
+        ShowStackWindow();
+        RebuildStackWindow(0);
+    } else {
+        CreateStackWindow(0);
+    }
+    ShowRegisterWindow(replay.savedregwindow ? 1 : 0);
+    replay.current = nullptr;
+    replay.number = 0;
+}
+
+void EndTraceReplay() { quitreplay(); }
+
+// ---------------------------------------------------------------------------
+// The replay's moves and toggles
+
+static void moved(int by) {
+    replay.number += static_cast<uint32_t>(by);
+    statusline();
+    trcshow(replay.current);
+}
+
+static void replaycommand(int id) {
+    switch (id) {
+    case 1024:
+        if (trcnext(&replay.current)) moved(1);
+        break;
+    case 1025:
+        if (trcprev(&replay.current)) moved(-1);
+        break;
+    case 1026:
+        replay.current = sourcetrace.head;
+        replay.number = 1;
+        statusline();
+        trcstack(replay.current);
+        trcshow(replay.current);
+        trcmonit(replay.current);
+        break;
+    case 1027:
+        trclast(&replay.current);
+        replay.number = trccount();
+        statusline();
+        trcshow(replay.current);
+        break;
+    case 1031:
+        sourcetrace.monitorinfo = !sourcetrace.monitorinfo;
+        check(1031, sourcetrace.monitorinfo);
+        trcmonit(replay.current);
+        break;
+    case 1032:
+        replay.regwindow = !replay.regwindow;
+        check(1032, replay.regwindow);
+        ShowRegisterWindow(replay.regwindow ? 1 : 0);
+        break;
+    case 1033:
+        sourcetrace.stackinfo = !sourcetrace.stackinfo;
+        check(1033, sourcetrace.stackinfo);
+        trcstack(replay.current);
+        break;
+    }
+}
+
+LRESULT TraceCommand(int id) {
+    switch (id) {
+    case 1020: trcstart(0); break;
+    case 1021: trcstop(); break;
+    case 1022: startreplay(); break;
+    case 1028:
+        quitreplay();
+        trcclear();
+        break;
+    case 1029: DialogBoxParamA(hinst, "TRACEEDIT", hwndFrame, TraceEditDlgProc, 0); break;
+    case 1030: quitreplay(); break;
+    case 1024: case 1025: case 1026: case 1027: case 1031: case 1032: case 1033:
+        if (replay.on) replaycommand(id);
+        break;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// "TRACEEDIT"
+
+static HFONT smallfont;
+
+// Half the height and width of the ANSI fixed font.
+static HFONT makesmallfont() {
+    LOGFONTA font{};
+    GetObjectA(GetStockObject(ANSI_FIXED_FONT), sizeof font, &font);
+    font.lfHeight /= 2;
+    font.lfWidth /= 2;
+    return CreateFontIndirectA(&font);
+}
+
+static void endedit(HWND dialog, INT_PTR result) {
+    if (smallfont) DeleteObject(smallfont);
+    smallfont = nullptr;
+    dialogended(dialog, result);
+}
+
+static void initedit(HWND dialog) {
+    dialogopened(8);
+    smallfont = makesmallfont();
+    for (int id : {1044, 1045})
+        SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(smallfont), FALSE);
+    TraceConfig config = traceconfig();
+    setfield(dialog, 1038, config.entries);
+    setlistlines(dialog, 1039, config.functions);
+}
+
+static void copyselected(HWND dialog, int to) {
+    LRESULT at = SendDlgItemMessageA(dialog, 1039, LB_GETCURSEL, 0, 0);
+    if (at == LB_ERR) return;
+    std::vector<std::string> lines = listlines(dialog, 1039);
+    if (static_cast<std::size_t>(at) < lines.size()) setfield(dialog, to, lines[static_cast<std::size_t>(at)]);
+}
+
+static void applyedit(HWND dialog) {
+    TraceConfig config;
+    config.entries = fieldtext(dialog, 1038);
+    std::string refused = applytraceconfig(config);
+    if (!refused.empty()) {
+        refuse(dialog, refused, 1038);
+        return;
+    }
+    endedit(dialog, 1);
+}
+
+INT_PTR CALLBACK TraceEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    // The edits and the list keep their own colours.
+    if (message == WM_CTLCOLORSTATIC) {
+        int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
+        if (id >= 1036 && id <= 1039) return FALSE;
+    }
+    INT_PTR result = 0;
+    if (dialoglook(dialog, message, wparam, result)) return result;
+    switch (message) {
+    case WM_INITDIALOG:
+        initedit(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case 1040: copyselected(dialog, 1036); break;
+        case 1041: copyselected(dialog, 1037); break;
+        case 1042: setfield(dialog, 1036, togglenot(fieldtext(dialog, 1036))); break;
+        case 1043: setfield(dialog, 1037, togglenot(fieldtext(dialog, 1037))); break;
+        case 1023: applyedit(dialog); break;
+        case 1034:
+        case IDCANCEL: endedit(dialog, 0); break;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace vy
