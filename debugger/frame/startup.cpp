@@ -210,10 +210,12 @@ static void destroypopupmenus() {
     tracemenu = nullptr;
 }
 
+int SplashSeconds = 2;
+
 // Waits until the clock's seconds have advanced by two, the least time the
 // splash window stays up; no message is handled meanwhile.
 static void splashwait(std::time_t shown) {
-    while (std::time(nullptr) < shown + 2) Sleep(50);
+    while (std::time(nullptr) < shown + SplashSeconds) Sleep(50);
 }
 
 // Every message already queued, before the saved windows open.

@@ -96,6 +96,8 @@ public:
         workfolder = dir ? uidriver::windowspath(dir) : "C:\\vyrtest";
         ASSERT_TRUE(uidriver::makefolders(workfolder)) << workfolder;
         boxes.start();
+        // No one looks at a splash here, once a suite.
+        vy::SplashSeconds = 0;
         ASSERT_TRUE(vy::StartDebugger(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
         ASSERT_NE(vy::hwndFrame, nullptr);
         WindowTest::pump();
