@@ -9,6 +9,8 @@ if(NOT VY_TESTS)
   endfunction()
   function(vy_test_code)
   endfunction()
+  function(vy_gui_tests)
+  endfunction()
   return()
 endif()
 
@@ -152,4 +154,15 @@ function(vy_script_test name)
   # Scripts run whole programs and take long: CTest starts them first, so
   # that they do not end the run alone on one core.
   set_tests_properties(${name} PROPERTIES COST 1000)
+endfunction()
+
+# vy_gui_tests(test...): CTest entries that drive windows under Wine. Each
+# runs alone in a GUI lane, a Wine prefix and X display of its own (its
+# settings file VYRS11.INI, its focus and foreground window), that CTest
+# hands it from the lanes tools/test.sh made (cmake/wine-run.sh). They are
+# the run's longest chains: CTest starts them first, and the other Windows
+# programs give way to them.
+function(vy_gui_tests)
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS guilane:1 COST 900)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT VY_GUI=1 VY_WINE_FIRST=1)
 endfunction()

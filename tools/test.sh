@@ -78,34 +78,59 @@ ctest --test-dir build/test-native -j "$jobs" --output-on-failure --timeout 300 
 
 phase "Windows tests (Wine)"
 run_dir=$(mktemp -d /tmp/vyr-wine.XXXXXX)
-export WINEPREFIX="$run_dir/prefix" WINEDEBUG=-all
+export WINEDEBUG=-all
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-xvfb_pid=
+# The GUI tests run in lanes: each lane a Wine prefix with its wineserver
+# and an X display of its own, on which one GUI test runs at a time (they
+# share the prefix's settings file and the display). CTest hands each GUI
+# test a free lane (the resource "guilane"); cmake/wine-run.sh runs it
+# there. Lane 0 is the prefix and display of all the other Windows tests.
+lanes=${VY_GUI_LANES:-2}
 cleanup() {
-  "$wineserver" -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  for dir in "$run_dir"/lane*; do
+    [ -d "$dir" ] || continue
+    WINEPREFIX="$dir/prefix" "$wineserver" -k >/dev/null 2>&1 || true
+    [ -s "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+  done
   rm -rf "$run_dir" "$cpu_file"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and tells us its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$run_dir/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$run_dir/display")"
-
-# The one prefix of the phase: made once, with windows that no window
+# A lane's prefix, made once for the phase, with windows that no window
 # manager manages (Xvfb has none, and Wine would wait two seconds for one
 # each time a window is hidden); its wineserver stays up between programs.
-"$wine" wineboot -i >"$run_dir/boot.log" 2>&1 || true
-"$wineserver" -p >/dev/null 2>&1 || true
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$run_dir/boot.log" 2>&1 || true
+# Xvfb picks a free display itself and tells us its number.
+makelane() {
+  local dir=$run_dir/lane$1
+  mkdir -p "$dir"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.fd" >/dev/null 2>&1 &
+  echo $! >"$dir/xvfb.pid"
+  for _ in $(seq 100); do [ -s "$dir/display.fd" ] && break; sleep 0.1; done
+  export WINEPREFIX="$dir/prefix" DISPLAY=":$(cat "$dir/display.fd")"
+  echo "$DISPLAY" >"$dir/display"
+  "$wine" wineboot -i >"$dir/boot.log" 2>&1 || true
+  "$wineserver" -p >/dev/null 2>&1 || true
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$dir/boot.log" 2>&1 || true
+}
+for lane in $(seq 0 $((lanes - 1))); do makelane "$lane" & done
+wait
+export VY_WINE_LANES=$run_dir WINEPREFIX="$run_dir/lane0/prefix"
+DISPLAY=$(cat "$run_dir/lane0/display")
+export DISPLAY
+spec=$run_dir/lanes.json
+{
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"guilane": ['
+  for lane in $(seq 0 $((lanes - 1))); do
+    printf '%s{"id": "%d", "slots": 1}' "$([ "$lane" -gt 0 ] && echo ', ')" "$lane"
+  done
+  printf ']}]}\n'
+} >"$spec"
 # The Windows tests mostly wait (on Wine's start of each program, on
 # windows and timers): they run twice as many at a time as there are cores.
-# The GUI tests still run one at a time, under their CTest lock.
 windows_rc=0
 ctest --test-dir build/test-windows -j "$((2 * jobs))" --output-on-failure --timeout 300 \
+      --resource-spec-file "$spec" \
       --output-junit "$top/build/test-windows/junit.xml" || windows_rc=$?
 phase "end"
 printf '   %s\n' "${times[@]}"

@@ -50,6 +50,10 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
 // handled outside the loop goes through DispatchFrameMessage, as the loop's
 // own do: accelerators and the MDI keys first.
 bool StartDebugger(HINSTANCE instance, const char* commandline, int show);
+// The least time start-up keeps the splash up, in seconds: 2. Only the
+// in-process window tests, which bring the debugger up once per suite,
+// set 0.
+extern int SplashSeconds;
 int RunMessageLoop();
 void DispatchFrameMessage(MSG& msg);
 void ShutDebugger();

@@ -217,11 +217,13 @@ static void destroypopupmenus() {
     tracemenu = nullptr;
 }
 
-// Waits until two seconds have passed since the splash window came up, the
-// least time it stays up; no message is handled meanwhile. (Whole seconds
-// of the clock would let a splash shown late in a second go after one.)
+int SplashSeconds = 2;
+
+// Waits until SplashSeconds have passed since the splash window came up,
+// the least time it stays up; no message is handled meanwhile. (Whole
+// seconds of the clock would let a splash shown late in a second go early.)
 static void splashwait(ULONGLONG shown) {
-    while (GetTickCount64() - shown < 2000) Sleep(50);
+    while (GetTickCount64() - shown < static_cast<ULONGLONG>(SplashSeconds) * 1000) Sleep(50);
 }
 
 // Every message already queued, before the saved windows open.

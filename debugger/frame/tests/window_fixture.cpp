@@ -16,6 +16,8 @@ public:
         // A settings file of defaults: no window is restored and nothing
         // runs at start.
         DeleteFileA(uidriver::settingsfile().c_str());
+        // No one looks at a splash here, once a suite.
+        vy::SplashSeconds = 0;
         ASSERT_TRUE(startharness()) << WindowTest::work();
         useprogram({[] { return vy::hwndFrame; }, vy::DispatchFrameMessage});
         ASSERT_TRUE(vy::StartDebugger(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
