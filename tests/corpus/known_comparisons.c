@@ -4,8 +4,8 @@
  * but the operands' side effects still happen, wherever the comparison
  * stands: an argument, an operand of another comparison, of & or of ||.
  * Beside them, comparisons of such a 0 or 1 with an unsigned char above
- * 127 and with an unsigned long constant, and a comparison's result
- * stored into an unsigned int. (A second compiler got each of these
+ * 127 and with an unsigned long constant, a comparison's result stored
+ * into an unsigned int, and a long stored through a pointer and compared. (A second compiler got each of these
  * wrong in random programs.) */
 #include "harness.h"
 
@@ -22,6 +22,8 @@ u8 big_byte = 247;
 u32 big = 0xF3D47941UL;
 u16 stored = 7;
 i8 small = -3;
+i32 target32 = 0x5AD33D2AL;
+i32 *to_target32 = &target32;
 
 u16 same_u16(u16 v)
 {
@@ -67,6 +69,10 @@ void known_operands(void)
     r = (i16)((count16 += 5) & 0);
     report(r);
     report(count16);
+    /* the right operand of || after a nonzero constant never runs */
+    r = ((-10) || (same_u16(count16 = 5) >= 0u));
+    report(r);
+    report(count16);
 }
 
 /* a 0 or 1 against an unsigned char above 127 and an unsigned long, and
@@ -83,6 +89,9 @@ void zero_or_one(void)
     report(stored);
     stored = (big_byte <= big) + 0u;
     report(stored);
+    r = ((*to_target32 = (i32)0xAE8EF335UL) <= (i16)-2);
+    report(r);
+    report(target32);
 }
 
 int main(void)
