@@ -24,6 +24,8 @@ u16 stored = 7;
 i8 small = -3;
 i32 target32 = 0x5AD33D2AL;
 i32 *to_target32 = &target32;
+u32 utarget32 = 1;
+u32 *to_utarget32 = &utarget32;
 
 u16 same_u16(u16 v)
 {
@@ -92,6 +94,9 @@ void zero_or_one(void)
     r = ((*to_target32 = (i32)0xAE8EF335UL) <= (i16)-2);
     report(r);
     report(target32);
+    r = ((*to_utarget32 = (0xBAC0u < (u16)!small)) != (u32)-1);
+    report(r);
+    report(utarget32);
 }
 
 int main(void)
