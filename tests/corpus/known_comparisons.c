@@ -97,6 +97,9 @@ void zero_or_one(void)
     r = ((*to_utarget32 = (0xBAC0u < (u16)!small)) != (u32)-1);
     report(r);
     report(utarget32);
+    r = ((*to_target32 = -4) >= same_u16(5));
+    report(r);
+    report(target32);
 }
 
 int main(void)
