@@ -1,0 +1,111 @@
+/* Comparisons whose result the operands' types settle before they run: a
+ * 0 or 1 against a constant outside that range, a narrow value against a
+ * bound it cannot pass, an unsigned value against 0. The result is known,
+ * but the operands' side effects still happen, wherever the comparison
+ * stands: an argument, an operand of another comparison, of & or of ||.
+ * Beside them, comparisons of such a 0 or 1 with an unsigned char above
+ * 127 and with an unsigned long constant, a comparison's result stored
+ * into an unsigned int, and a long stored through a pointer and compared. (A second compiler got each of these
+ * wrong in random programs.) */
+#include "harness.h"
+
+#ifdef VY_HOST
+/* the host compiler would warn of what these comparisons are meant to be */
+#pragma GCC diagnostic ignored "-Wbool-compare"
+#pragma GCC diagnostic ignored "-Wtype-limits"
+#endif
+
+u16 count16 = 2;
+u8 count8 = 1;
+i32 wide = 2;
+u8 big_byte = 247;
+u32 big = 0xF3D47941UL;
+u16 stored = 7;
+i8 small = -3;
+i32 target32 = 0x5AD33D2AL;
+i32 *to_target32 = &target32;
+u32 utarget32 = 1;
+u32 *to_utarget32 = &utarget32;
+
+u16 same_u16(u16 v)
+{
+    return v;
+}
+
+i32 same_i32(i32 v)
+{
+    return v;
+}
+
+i16 same_i16(i16 v)
+{
+    return v;
+}
+
+/* each call's argument is a comparison known in advance */
+void known_arguments(void)
+{
+    report(same_u16((u16)(count16 += 1) >= 0u));
+    report(count16);
+    report(same_i32(0xD2AE == count8++));
+    report(count8);
+    report(same_i32(0x56A9 < ((++wide) || count8)));
+    report(wide);
+    report(same_i32(same_i16((i16)(stored = 0x4C42)) < (i16)0));
+    report(stored);
+}
+
+/* known comparisons inside other expressions */
+void known_operands(void)
+{
+    i16 r;
+    r = ((((wide = 7) >= -7) == 0x5969) <= (i16)count16);
+    report(r);
+    report(wide);
+    r = ((((small = (i8)(small - 1)) != 0) || count8) > 0x38);
+    report(r);
+    report(small);
+    r = (i16)((((count8 = 9) != 0) > 0x7FFF) & 1);
+    report(r);
+    report(count8);
+    r = (i16)((count16 += 5) & 0);
+    report(r);
+    report(count16);
+    /* the right operand of || after a nonzero constant never runs */
+    r = ((-10) || (same_u16(count16 = 5) >= 0u));
+    report(r);
+    report(count16);
+}
+
+/* a 0 or 1 against an unsigned char above 127 and an unsigned long, and
+ * stored into an unsigned int */
+void zero_or_one(void)
+{
+    i16 r;
+    r = (((wide = 5) != 0) > big_byte);
+    report(r);
+    report(wide);
+    r = (i16)((((count8 <= big) & 1u) < 4294967287UL));
+    report(r);
+    stored = (0x5F79 <= big);
+    report(stored);
+    stored = (big_byte <= big) + 0u;
+    report(stored);
+    r = ((*to_target32 = (i32)0xAE8EF335UL) <= (i16)-2);
+    report(r);
+    report(target32);
+    r = ((*to_utarget32 = (0xBAC0u < (u16)!small)) != (u32)-1);
+    report(r);
+    report(utarget32);
+    r = ((*to_target32 = -4) >= same_u16(5));
+    report(r);
+    report(target32);
+}
+
+int main(void)
+{
+    known_arguments();
+    known_operands();
+    zero_or_one();
+    VY_END();
+}
