@@ -242,3 +242,56 @@ TEST_F(BuildRunTest, PostLinkToolShowsItsOutput) {
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+// The wait lets the progress box's messages through (its Cancel) and drops
+// those of other windows.
+int box_commands = 0, other_commands = 0;
+
+LRESULT CALLBACK box_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND) {
+        ++box_commands;
+        vesk::BuildAborted = 1;
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+LRESULT CALLBACK other_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND) ++other_commands;
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+HWND make_window(const char* name, WNDPROC proc) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+    return CreateWindowA(name, name, WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+TEST_F(RunnerTest, TheWaitLetsOnlyTheProgressBoxThrough) {
+    HWND box = make_window("RunnerTestBox", box_proc);
+    HWND other = make_window("RunnerTestOther", other_proc);
+    vesk::ProgressBox = box;
+    PostMessageA(other, WM_COMMAND, 1, 0);
+    PostMessageA(box, WM_COMMAND, 102, 0);
+    auto start = std::chrono::steady_clock::now();
+    int code = vesk::RunCaptured(slowtool(0, 30000), 0, "VESK.ERR");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_EQ(box_commands, 1);
+    EXPECT_EQ(other_commands, 0) << "input for other windows is dropped";
+    EXPECT_EQ(vesk::BuildAborted, 1u);
+    EXPECT_NE(code, 0);
+    vesk::ProgressBox = nullptr;
+    DestroyWindow(box);
+    DestroyWindow(other);
+}
+
+}  // namespace
+#endif
