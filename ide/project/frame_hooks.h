@@ -65,6 +65,9 @@ public:
     virtual void middlestatus(const std::string& text) {}
     // The project's tree windows: shown for the current project, or closed.
     virtual void projectwindows(bool open) {}
+    // A new project file's node, with all below it, appended under the
+    // project tree's Files node (when the tree is open).
+    virtual void insertfilenode(const struct ProjectFile& file) {}
     // The recent-project items 395-399 of the Project menu, in order.
     virtual void recentitems(const std::vector<std::string>& texts) {}
     // Saves every modified document (before a make, build or link).

@@ -1,5 +1,6 @@
 #include "ide/project/project_commands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -74,6 +75,7 @@ ProjectFile& enter_file(ProjectRecord& p, const std::string& name) {
     else if (f.Kind == KIND_ASM)
         f.OutOfDate = asmoutofdate(f);
     SetProjectModified(p, true);
+    frame().insertfilenode(f);
     return f;
 }
 
@@ -292,19 +294,23 @@ void AddFilesDialog() {
     AddChosenFiles(frame().choosefiles(d));
 }
 
+ChosenNames SplitChosenFiles(const std::vector<std::string>& chosen) {
+    ChosenNames c;
+    if (chosen.size() == 1) {
+        std::size_t cut = chosen[0].find_last_of("\\/");
+        c.directory = cut == std::string::npos ? "" : chosen[0].substr(0, cut);
+        c.names.push_back(cut == std::string::npos ? chosen[0] : chosen[0].substr(cut + 1));
+    } else if (!chosen.empty()) {
+        c.directory = chosen[0];
+        c.names.assign(chosen.begin() + 1, chosen.end());
+    }
+    return c;
+}
+
 void AddChosenFiles(const std::vector<std::string>& chosen) {
     ProjectRecord* p = real_project();
     if (!p || chosen.empty()) return;
-    std::string directory;
-    std::vector<std::string> names;
-    if (chosen.size() == 1) {
-        std::size_t cut = chosen[0].find_last_of("\\/");
-        directory = cut == std::string::npos ? "" : chosen[0].substr(0, cut);
-        names.push_back(cut == std::string::npos ? chosen[0] : chosen[0].substr(cut + 1));
-    } else {
-        directory = chosen[0];
-        names.assign(chosen.begin() + 1, chosen.end());
-    }
+    auto [directory, names] = SplitChosenFiles(chosen);
     directory = lowered(directory);
     bool full = shared.AbsoluteNames || !SamePath(directory, p->Directory);
     for (const std::string& name : names) {
@@ -341,6 +347,46 @@ void RemoveFromProject(const std::string& name, bool error_window) {
     std::string wanted = lowered(name);
     p->Files.remove_if([&](const ProjectFile& f) { return lowered(f.FileName) == wanted; });
     SetProjectModified(*p, true);
+}
+
+void DropFiles(const std::vector<std::string>& names) {
+    if (!real_project()) return;
+    for (const std::string& name : names) {
+        if (FindProjectFile(name)) {
+            frame().error(name + " Already in Project");
+            continue;
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_directory(name, ec))
+            AddDroppedFile(name, "");
+        else if (frame().yesno("Add Directory", "Add All Files from " + name))
+            AddDirectoryFiles(name);
+    }
+}
+
+void AddDroppedFile(const std::string& name, const std::string& directory) {
+    ProjectRecord* p = real_project();
+    if (!p) return;
+    if (directory.empty()) {
+        enter_file(*p, name);
+        return;
+    }
+    enter_file(*p, directory + (is_separator(directory.back()) ? "" : std::string(1, PATH_SEPARATOR)) + name);
+}
+
+void AddDirectoryFiles(const std::string& directory) {
+    if (directory.empty()) return;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string path = it->path().string();
+        if (it->is_directory(ec) || it->is_symlink(ec) || frame().hiddenentry(path)) continue;
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string sep = is_separator(directory.back()) ? "" : std::string(1, PATH_SEPARATOR);
+    for (const std::string& name : names)
+        if (!FindProjectFile(directory + sep + name)) AddDroppedFile(name, directory);
 }
 
 void TouchFile(const std::string& name) {

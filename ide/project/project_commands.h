@@ -76,6 +76,14 @@ void CloseProject();
 // -1 Cancel.
 int SaveProjectPrompt();
 
+// What a multiple-selection file dialog returned: one full path (cut at
+// its last separator), or a directory followed by names.
+struct ChosenNames {
+    std::string directory;
+    std::vector<std::string> names;
+};
+ChosenNames SplitChosenFiles(const std::vector<std::string>& chosen);
+
 // "Add File": the files chosen in the dialog.
 void AddFilesDialog();
 // The dialog's result entered: one full path, or a directory followed by
@@ -85,6 +93,16 @@ void AddChosenFiles(const std::vector<std::string>& chosen);
 // document shows, or `error_window` for the error window.
 void AddActiveToProject(const std::string& name, bool error_window);
 void RemoveFromProject(const std::string& name, bool error_window);
+
+// Files dropped on the project tree, in the order the shell reports them:
+// a name the project holds already is refused, a directory is added whole
+// when the user agrees.
+void DropFiles(const std::vector<std::string>& names);
+// One file, at the head of Files (its node at the end of the Files node);
+// `directory` empty for a name as dropped.
+void AddDroppedFile(const std::string& name, const std::string& directory);
+// Every plain file of a directory that the project does not hold yet.
+void AddDirectoryFiles(const std::string& directory);
 
 // Touching: a file's time set to now, its project file marked out of date.
 void TouchFile(const std::string& name);

@@ -196,10 +196,6 @@ TEST_F(ProjectCommandsTest, AddFile) {
 
     std::vector<std::string> names;
     for (const vesk::ProjectFile& f : p->Files) names.push_back(f.FileName);
-    auto lower = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
     std::string sep(1, vesk::PATH_SEPARATOR);
     EXPECT_EQ(names, (std::vector<std::string>{lower(dir.string()) + sep + "util.c", lower(other) + sep + "b.c",
                                                "start.s", "util.c", "main.c"}));

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -129,6 +130,11 @@ protected:
         return s.str();
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    // As the project stores names.
+    static std::string lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
     // A new real project, made current.
     static vesk::ProjectRecord* open_project() {
         vesk::ProjectRecord* p = vesk::NewProjectRecord();
