@@ -146,6 +146,22 @@ void ErrorDoubleClick(std::int32_t row) {
     GotoError();
 }
 
+std::int32_t ErrorScrollTop(std::int32_t first, std::int32_t rows, std::int32_t index) {
+    if (index < first) return index;
+    if (index >= first + rows) return std::max<std::int32_t>(index - rows / 2, 0);
+    return first;
+}
+
+namespace {
+constexpr std::int32_t DOCK_MINIMUM = 100;
+}
+
+std::int32_t ErrorDockHeight(std::int32_t available) { return std::max(available / 8, DOCK_MINIMUM); }
+
+std::int32_t ErrorDockClamp(std::int32_t wanted, std::int32_t available) {
+    return std::max(std::min(wanted, available - DOCK_MINIMUM), DOCK_MINIMUM);
+}
+
 bool DiskDocuments::open(const std::string& file) {
     std::vector<std::string> lines;
     if (!read_lines(FullPath(file), lines)) return false;

@@ -65,6 +65,17 @@ void ErrorNavigate(int command);
 // A double click on a row of the window.
 void ErrorDoubleClick(std::int32_t row);
 
+// The top line that shows the error line `index` in a window whose top line
+// is `first` and that shows `rows` lines: unchanged when it is visible; the
+// error itself when it is above; the error less half the rows when below.
+std::int32_t ErrorScrollTop(std::int32_t first, std::int32_t rows, std::int32_t index);
+
+// The docked window's height in `available` pixels between the toolbar and
+// the status bar: an eighth of it, at least 100; a size the user drags to
+// is kept between 100 and `available` less 100.
+std::int32_t ErrorDockHeight(std::int32_t available);
+std::int32_t ErrorDockClamp(std::int32_t wanted, std::int32_t available);
+
 // The documents that GotoError shows errors in. The frame's side finds the
 // document window of a name (by full path ignoring case), opening the file
 // when no window shows it; the headless side reads the file from disk.

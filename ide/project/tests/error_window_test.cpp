@@ -155,3 +155,31 @@ TEST_F(ErrorWindowTest, LongLinesAreShownCut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ErrorWindowLayout, ScrollToTheError) {
+    struct Case {
+        std::int32_t first, rows, index, top;
+    };
+    const Case cases[] = {
+        {10, 6, 12, 10},  // visible: unchanged
+        {10, 6, 4, 4},    // above: the error becomes the top line
+        {10, 6, 16, 13},  // below: half the rows above it
+        {0, 6, 2, 0},     //
+        {0, 1, 5, 5},     //
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vesk::ErrorScrollTop(c.first, c.rows, c.index), c.top) << c.first << " " << c.index;
+}
+
+TEST(ErrorWindowLayout, DockedHeight) {
+    EXPECT_EQ(vesk::ErrorDockHeight(1600), 200);
+    EXPECT_EQ(vesk::ErrorDockHeight(600), 100) << "at least 100 pixels";
+    EXPECT_EQ(vesk::ErrorDockClamp(50, 600), 100);
+    EXPECT_EQ(vesk::ErrorDockClamp(550, 600), 500);
+    EXPECT_EQ(vesk::ErrorDockClamp(300, 600), 300);
+    EXPECT_EQ(vesk::ErrorDockClamp(300, 150), 100) << "a small frame still keeps 100";
+}
+
+}  // namespace
