@@ -54,14 +54,15 @@ std::string lowered(std::string s) {
     return s;
 }
 
-// The question before a project is replaced: false when the user cancels.
+// The question before a project is replaced: false when the user cancels,
+// or when the changes were to be saved and could not be (they would be
+// lost).
 bool save_question(const std::string& title, const std::string& text) {
     ProjectRecord* p = real_project();
     if (!p || !p->Modified) return true;
     int answer = frame().yesnocancel(title, text);
     if (answer < 0) return false;
-    if (answer == 1) SaveCurrentProject();
-    return true;
+    return answer == 0 || SaveCurrentProject() == 1;
 }
 
 // A new file of the current project, at the head of its list.
@@ -265,8 +266,8 @@ int SaveProjectPrompt() {
     ProjectRecord* p = real_project();
     if (!p || !p->Modified) return 1;
     int answer = frame().yesnocancel("Project", "Save Current Project ?");
-    if (answer == 1) SaveCurrentProject();
-    return answer == 1 ? 1 : answer;
+    if (answer == 1 && SaveCurrentProject() != 1) return -1;  // nothing is lost
+    return answer;
 }
 
 void AddFilesDialog() {

@@ -130,6 +130,23 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeSavedKeepsEverything) {
     EXPECT_EQ(p->Modified, 1u);
 }
 
+TEST_F(ProjectCommandsTest, ChangesThatCannotBeSavedAreNotDropped) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    vesk::SetProjectModified(*p, true);
+    fs::create_directory(path("a.prj.sav~"));
+    write("a.prj.sav~/keep", "x");
+    frame.answer = 1;
+    vesk::CloseProject();
+    EXPECT_EQ(vesk::current_project(), p);
+    vesk::NewProject();
+    EXPECT_EQ(vesk::current_project(), p);
+    EXPECT_EQ(vesk::SaveProjectPrompt(), -1) << "the environment does not close";
+    p->Untitled = 1;
+    EXPECT_EQ(vesk::SaveProjectPrompt(), -1) << "Save As cancelled";
+    frame.answer = 0;
+    EXPECT_EQ(vesk::SaveProjectPrompt(), 0);
+}
+
 TEST_F(ProjectCommandsTest, LoadThroughOpenProject) {
     saved_project("one.prj");
     saved_project("two.prj");
