@@ -315,7 +315,7 @@ void AddChosenFiles(const std::vector<std::string>& chosen) {
     directory = lowered(directory);
     bool full = shared.AbsoluteNames || !SamePath(directory, p->Directory);
     for (const std::string& name : names) {
-        std::string entered = full ? directory + PATH_SEPARATOR + name : name;
+        std::string entered = full ? join_path(directory, name) : name;
         if (FindProjectFile(entered)) {
             frame().error("File: " + lowered(entered) + " Already in Project");
             continue;
@@ -368,11 +368,7 @@ void DropFiles(const std::vector<std::string>& names) {
 void AddDroppedFile(const std::string& name, const std::string& directory) {
     ProjectRecord* p = real_project();
     if (!p) return;
-    if (directory.empty()) {
-        enter_file(*p, name);
-        return;
-    }
-    enter_file(*p, directory + (is_separator(directory.back()) ? "" : std::string(1, PATH_SEPARATOR)) + name);
+    enter_file(*p, join_path(directory, name));
 }
 
 void AddDirectoryFiles(const std::string& directory) {
@@ -385,9 +381,8 @@ void AddDirectoryFiles(const std::string& directory) {
         names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    std::string sep = is_separator(directory.back()) ? "" : std::string(1, PATH_SEPARATOR);
     for (const std::string& name : names)
-        if (!FindProjectFile(directory + sep + name)) AddDroppedFile(name, directory);
+        if (!FindProjectFile(join_path(directory, name))) AddDroppedFile(name, directory);
 }
 
 void TouchFile(const std::string& name) {

@@ -107,7 +107,7 @@ std::vector<std::string> AddDocuments(ProjectFile* file, const std::vector<std::
     std::vector<std::string>& docs = file ? file->Docs : p->Docs;
     auto [directory, names] = SplitChosenFiles(chosen);
     for (const std::string& name : names) {
-        std::string full = lowercase(directory.empty() ? name : directory + PATH_SEPARATOR + name);
+        std::string full = lowercase(join_path(directory, name));
         if (std::find(docs.begin(), docs.end(), full) != docs.end()) {
             frame().error("File: " + full + " Already in Project");
             continue;
