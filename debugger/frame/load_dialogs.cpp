@@ -34,19 +34,14 @@ static int lastfilter;
 // ---------------------------------------------------------------------------
 // Recent files
 
-static std::vector<std::string> recentfiles() {
-    std::vector<std::string> list;
-    for (int i = 1; i <= RECENTFILES; ++i) {
-        std::string value = ReadSetting("Files", std::to_string(i).c_str(), "");
-        if (value.empty()) break;
-        list.push_back(value);
-    }
-    return list;
-}
+static std::string readrecent(const std::string& key) { return ReadSetting("Files", key.c_str(), ""); }
+
+static std::vector<std::string> recentfiles() { return readrecentfiles(readrecent); }
 
 static void addrecent(const std::string& path) {
-    std::vector<std::string> list = addrecentfile(recentfiles(), path);
-    for (size_t i = 0; i < list.size(); ++i) WriteSetting("Files", std::to_string(i + 1).c_str(), list[i].c_str());
+    AddRecentFile(readrecent, [](const std::string& key, const std::string& value) {
+        WriteSetting("Files", key.c_str(), value.c_str());
+    }, path);
 }
 
 static HMENU filemenu() { return hwndFrame ? GetSubMenu(GetMenu(hwndFrame), MENU_FILE) : nullptr; }

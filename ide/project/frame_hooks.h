@@ -6,8 +6,21 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vesk {
+
+// A file dialog the project commands show: its title, its filters as
+// pairs of text and pattern, the default extension, and whether it saves
+// or takes several files.
+struct FileDialog {
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string extension;
+    bool save = false;
+    bool multiple = false;
+};
 
 class ProjectFrame {
 public:
@@ -35,6 +48,46 @@ public:
     // An entry that directory listings leave out: hidden, system or
     // temporary (here: a name beginning with '.').
     virtual bool hiddenentry(const std::string& path);
+
+    // The project commands' side of the frame. Each does nothing (or
+    // answers No, Cancel, none) until a frame sets it.
+    // A Yes/No/Cancel box: 1 Yes, 0 No, -1 Cancel.
+    virtual int yesnocancel(const std::string& title, const std::string& text) { return yesno(title, text); }
+    // The chosen files: none when cancelled; one full path, or (several
+    // chosen) the directory followed by the names.
+    virtual std::vector<std::string> choosefiles(const FileDialog& dialog) { return {}; }
+    // The frame window's title.
+    virtual std::string title() { return ""; }
+    virtual void settitle(const std::string& text) {}
+    // Enables or disables a command (menu item and toolbar button).
+    virtual void enable(int command, bool on) {}
+    // The middle field of the status bar.
+    virtual void middlestatus(const std::string& text) {}
+    // The project's tree windows: shown for the current project, or closed.
+    virtual void projectwindows(bool open) {}
+    // A new project file's node, with all below it, appended under the
+    // project tree's Files node (when the tree is open).
+    virtual void insertfilenode(const struct ProjectFile& file) {}
+    // The recent-project items 395-399 of the Project menu, in order.
+    virtual void recentitems(const std::vector<std::string>& texts) {}
+    // Saves every modified document (before a make, build or link).
+    virtual void savedocuments() {}
+    // The wait cursor on or off.
+    virtual void waitcursor(bool on) {}
+    // A file shown read-only from its top in a new document titled `title`.
+    virtual void showtext(const std::string& file, const std::string& title) {}
+    // The error window: created (or refreshed from the error list) or
+    // destroyed.
+    virtual void errorwindow(bool show) {}
+    // The progress box of a run: "BUILDPROGRESS" and "MAKEPROGRESS" count
+    // `total` steps on their gauge, "ONECMD" has none.
+    virtual void openprogress(const std::string& box, const std::string& caption, int total) {}
+    // The box's title and command texts for the next step.
+    virtual void progressstep(const std::string& title, const std::string& command) {}
+    virtual void closeprogress() {}
+    // Called while a tool runs, every 100 ms: the frame lets the progress
+    // box's messages through (its Cancel sets BuildAborted).
+    virtual void pumpmessages() {}
 };
 
 // "Error: ", "Warning: " or the title and ": " before the text, on standard

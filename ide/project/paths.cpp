@@ -103,4 +103,9 @@ std::string with_extension(const std::string& name, const std::string& extension
     return (has_extension ? name.substr(0, dot) : name) + extension;
 }
 
+std::string join_path(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    return directory + (is_separator(directory.back()) ? "" : std::string(1, PATH_SEPARATOR)) + name;
+}
+
 }  // namespace vesk

@@ -63,6 +63,10 @@ int CreatePath(const std::string& path);
 // Letters, digits, '_' and '$'.
 bool IsIdentChar(int c);
 
+// A directory and a name with a separator between them (none added when
+// the directory ends with one); the bare name for no directory.
+std::string join_path(const std::string& directory, const std::string& name);
+
 // The part of a name after its last separator or ':'.
 std::string base_name(const std::string& path);
 

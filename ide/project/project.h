@@ -167,6 +167,9 @@ struct SharedValues {
     std::string IncludeSearch;  // the loaded project's IncPath
     std::string ObjectPath;     // the loaded project's ObjPath
     std::uint32_t ProjectAnalysis = 0;  // the tree shows functions and variables
+    std::uint32_t AbsoluteNames = 0;    // Add File enters full paths always
+    std::uint32_t ShowSubProcs = 0;     // the tools' windows are shown
+    std::string SettingsFile = "VESK11.INI";
 };
 extern SharedValues shared;
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "ide/project/option_files.h"
+#include "ide/project/project_commands.h"
 #include "support/number_text.h"
 
 namespace vesk {
 
 void MarkProjectModified() {
-    if (ProjectRecord* p = current_project()) p->Modified = 1;
+    if (ProjectRecord* p = real_project()) SetProjectModified(*p, true);
 }
 
 std::string AddListItem(std::vector<std::string>& list, const std::string& item) {

@@ -1,13 +1,14 @@
 // A whole build under Wine, as the environment runs it: a project of two C
 // sources and an assembler source (an include path, a definition, the
 // object inspector and the hex converter in its build steps) is saved and
-// loaded through the platform's profile functions, its Build is planned
-// from the delivered tool definitions, and the planned lines run one after
-// another with standard error captured in "VESK.ERR" and each line written
-// to "VESKBLD.BAT". The debugger then loads the program with its source
-// lines, and the hex converter's S-records, from a start file whose output
-// file is the oracle. A compile that fails leaves its diagnostic in
-// "VESK.ERR" naming the file and line.
+// loaded through the platform's profile functions, and built with the
+// delivered tool definitions by the environment's runner: the planned lines
+// run one after another with standard error captured in "VESK.ERR" and
+// each line written to "VESKBLD.BAT". The debugger then loads the program
+// with its source lines, and the hex converter's S-records, from a start
+// file whose output file is the oracle. A compile that fails leaves its
+// diagnostic in "VESK.ERR" naming the file and line, and the error window
+// counts it.
 //
 // The debugger's start file is named in its settings file in the Windows
 // folder; the test sets it for its run and takes it away again.
@@ -22,7 +23,9 @@
 #include <string>
 
 #include "ide/project/build_plan.h"
+#include "ide/project/build_run.h"
 #include "ide/project/error_line.h"
+#include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/project_file.h"
@@ -52,39 +55,7 @@ std::string readfile(const std::string& path) {
 
 void writefile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// Runs a command line as the environment's runner does: standard error into
-// a new "VESK.ERR", searched for as the system searches (this program's
-// folder, the programs' folder, first). The exit code, or -1 with the
-// system's error in `run_error`.
 DWORD run_error = 0;
-int run_captured(const std::string& command) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE err = CreateFileA("VESK.ERR", GENERIC_READ | GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (err == INVALID_HANDLE_VALUE) {
-        run_error = GetLastError();
-        return -1;
-    }
-    STARTUPINFOA start{};
-    start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-    start.wShowWindow = SW_HIDE;
-    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    start.hStdError = err;
-    PROCESS_INFORMATION info{};
-    std::string line = command;
-    BOOL made = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &info);
-    run_error = made ? 0 : GetLastError();
-    CloseHandle(err);
-    if (!made) return -1;
-    DWORD code = 1;
-    if (WaitForSingleObject(info.hProcess, 120000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
-    GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
-    return static_cast<int>(code);
-}
 
 // Starts a program as the environment starts the debugger (no capture, no
 // handles inherited) and waits for its end; false when it did not start or end.
@@ -106,9 +77,12 @@ bool launch(const std::string& command) {
 
 class Recording : public vesk::HeadlessFrame {
 public:
-    std::vector<std::string> messages;
+    std::vector<std::string> messages, shown;
+    std::string middle;
     void error(const std::string& text) override { messages.push_back("Error: " + text); }
     void warning(const std::string& text) override { messages.push_back("Warning: " + text); }
+    void middlestatus(const std::string& text) override { middle = text; }
+    void showtext(const std::string& file, const std::string& title) override { shown.push_back(file + " | " + title); }
 };
 
 TEST(BuildUnderWine, PlannedLinesBuildAProgramThatTheDebuggerLoads) {
@@ -165,14 +139,14 @@ TEST(BuildUnderWine, PlannedLinesBuildAProgramThatTheDebuggerLoads) {
     ASSERT_EQ(plan.total, 3 + 1 + 2);
     std::string batch;
     for (const vesk::PlanStep& s : plan.steps) {
-        SCOPED_TRACE(s.command);
         ASSERT_TRUE(s.kind != vesk::StepKind::error && s.kind != vesk::StepKind::warning) << s.title;
-        if (!s.remove.empty()) fs::remove(s.remove);
         batch += s.command + "\n";
-        writefile("VESKBLD.BAT", batch);
-        ASSERT_EQ(run_captured(s.command), 0) << readfile("VESK.ERR");
-        EXPECT_EQ(readfile("VESK.ERR").find("#error"), std::string::npos) << readfile("VESK.ERR");
     }
+    ASSERT_EQ(vesk::BuildProject(true), 1) << readfile("VESK.ERR");
+    EXPECT_TRUE(frame.messages.empty());
+    EXPECT_EQ(readfile("VESKBLD.BAT"), batch) << "the planned lines in run order";
+    EXPECT_EQ(frame.shown, std::vector<std::string>{"TESK.TMP | prog.h11"});
+    EXPECT_EQ(frame.middle, "No Errors");
     EXPECT_NE(readfile("VESKBLD.BAT").find("pirn -fm -e0x8000 -o \"prog.s19\" \"prog.h11\""), std::string::npos);
     EXPECT_NE(readfile("TESK.TMP").find("section 1 .text"), std::string::npos);
     for (vesk::ProjectFile& f : loaded->Files) {
@@ -218,9 +192,9 @@ TEST(BuildUnderWine, PlannedLinesBuildAProgramThatTheDebuggerLoads) {
 
     // A compile that fails: its diagnostic names the file and the line.
     writefile("util.c", "#include <scale.h>\n\nint twice(int x)\n{\n    return TWICE(x)\n}\n");
-    vesk::BuildPlan compile = vesk::PlanCompile("util.c");
-    ASSERT_EQ(compile.steps.size(), 1u);
-    EXPECT_EQ(run_captured(compile.steps[0].command), 1) << run_error;
+    EXPECT_EQ(vesk::CompileFile("util.c"), 0);
+    EXPECT_EQ(frame.middle, " 1 Error(s) found ");
+    EXPECT_EQ(vesk::LastErrorCount, 1);
     std::vector<std::string> lines;
     ASSERT_TRUE(vesk::read_lines("VESK.ERR", lines));
     std::optional<vesk::ErrorLine> e;
@@ -230,6 +204,7 @@ TEST(BuildUnderWine, PlannedLinesBuildAProgramThatTheDebuggerLoads) {
     EXPECT_EQ(e->file, "util.c");
     EXPECT_EQ(e->line, 6);
 
+    vesk::ShowErrorWindow(false);
     vesk::FreeProject(loaded);
     vesk::setframe(nullptr);
 }

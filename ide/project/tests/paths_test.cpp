@@ -113,3 +113,15 @@ TEST_F(PathsTest, SamePathComparesFullPathsIgnoringCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JoinPath, OneSeparatorBetween) {
+    const std::string sep(1, vesk::PATH_SEPARATOR);
+    EXPECT_EQ(vesk::join_path("", "a.c"), "a.c");
+    EXPECT_EQ(vesk::join_path("src", "a.c"), "src" + sep + "a.c");
+    EXPECT_EQ(vesk::join_path("c:\\", "a.c"), "c:\\a.c");
+    EXPECT_EQ(vesk::join_path("/tmp/", "a.c"), "/tmp/a.c");
+}
+
+}  // namespace

@@ -3,15 +3,20 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/project.h"
+#include "ide/project/runner.h"
 #include "ide/project/tool_definitions.h"
 
 namespace vesk_test {
@@ -35,6 +40,48 @@ public:
     }
     [[noreturn]] void endprogram(int code) override { throw ProgramEnd{code}; }
     void filetype(int command) override { filetypes.push_back(command); }
+
+    // The project commands' side.
+    std::deque<std::vector<std::string>> chosen;  // the file dialogs' answers, in turn
+    std::vector<std::string> dialogs;             // the titles of the dialogs shown
+    std::string frame_title = "vesk11";
+    std::map<int, bool> enabled;
+    std::vector<std::string> recent;
+    std::string middle, left;
+    bool error_window = false;
+    std::vector<std::string> shown;     // "file | title" of the texts shown read-only
+    std::vector<std::string> progress;  // "open BOX caption total", "step title | command", "close"
+    int cancel_after = -1;              // pumps before Cancel is pressed (-1 never)
+    std::string cancel_on;              // Cancel is pressed while a step of this title runs
+
+    int yesnocancel(const std::string& title, const std::string& text) override { return yesno(title, text); }
+    std::vector<std::string> choosefiles(const vesk::FileDialog& dialog) override {
+        dialogs.push_back(dialog.title);
+        if (chosen.empty()) return {};
+        std::vector<std::string> answer = chosen.front();
+        chosen.pop_front();
+        return answer;
+    }
+    std::string title() override { return frame_title; }
+    void settitle(const std::string& text) override { frame_title = text; }
+    void enable(int command, bool on) override { enabled[command] = on; }
+    void middlestatus(const std::string& text) override { middle = text; }
+    void leftstatus(const std::string& text) override { left = text; }
+    void recentitems(const std::vector<std::string>& texts) override { recent = texts; }
+    void errorwindow(bool show) override { error_window = show; }
+    void showtext(const std::string& file, const std::string& title) override { shown.push_back(file + " | " + title); }
+    void openprogress(const std::string& box, const std::string& caption, int total) override {
+        progress.push_back("open " + box + " " + caption + " " + std::to_string(total));
+    }
+    void progressstep(const std::string& title, const std::string& command) override {
+        progress.push_back("step " + title + " | " + command);
+    }
+    void closeprogress() override { progress.push_back("close"); }
+    void pumpmessages() override {
+        if (cancel_after >= 0 && cancel_after-- == 0) vesk::BuildAborted = 1;
+        if (!cancel_on.empty() && !progress.empty() && progress.back().find(cancel_on) != std::string::npos)
+            vesk::BuildAborted = 1;
+    }
 };
 
 class ProjectFixture : public ::testing::Test {
@@ -56,6 +103,10 @@ protected:
         vesk::LibModels.clear();
         vesk::LibModelCount = 0;
         vesk::DefaultLibs.clear();
+        vesk::errors = {};
+        vesk::ErrorWindowShown = false;
+        vesk::AutomaticErrors = true;
+        vesk::BuildAborted = 0;
     }
 
     void TearDown() override {
@@ -79,6 +130,11 @@ protected:
         return s.str();
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    // As the project stores names.
+    static std::string lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
     // A new real project, made current.
     static vesk::ProjectRecord* open_project() {
         vesk::ProjectRecord* p = vesk::NewProjectRecord();
@@ -111,3 +167,4 @@ protected:
 };
 
 }  // namespace vesk_test
+

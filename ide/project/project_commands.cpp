@@ -1,0 +1,428 @@
+#include "ide/project/project_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "debugger/frame/recent_files.h"
+#include "ide/project/build_run.h"
+#include "ide/project/frame_hooks.h"
+#include "ide/project/out_of_date.h"
+#include "ide/project/paths.h"
+#include "ide/project/profile.h"
+#include "ide/project/project_file.h"
+
+namespace vesk {
+
+//                                          New    load   Close
+const std::vector<ProjectItem> project_items = {
+    {CMD_PROJECT_SAVE, /* "&Save" */ true, true, true},
+    {CMD_PROJECT_SAVE_AS, /* "Save &As" */ true, true, true},
+    {CMD_PROJECT_ADD_FILE, /* "A&dd File" */ true, true, true},
+    {1028, true, true, true},
+    {CMD_PROJECT_CLOSE, /* "Cl&ose" */ true, true, true},
+    {CMD_ADD_ACTIVE, /* "A&dd to Project" */ true, false, true},
+    {CMD_REMOVE_ACTIVE, /* "R&emove From Project" */ true, false, true},
+    {CMD_PROJECT_BUILD, /* "&Build" */ true, true, true},
+    {1033, /* "D&ependencies" */ true, true, true},
+    {CMD_PROJECT_MAKE, /* "&Make" */ true, true, true},
+    {1034, /* "Compile File" */ true, true, true},
+    {1103, true, false, true},
+    {1104, /* "Tools" */ false, true, false},
+    {1105, /* re-check all files */ false, true, true},
+    {1032, false, false, true},
+    {1101, false, false, true},
+    {1102, false, false, true},
+};
+
+namespace {
+
+enum class Switch { on_new, on_open, off_close };
+
+void switch_items(Switch which, bool on) {
+    for (const ProjectItem& item : project_items) {
+        bool listed = which == Switch::on_new ? item.on_new : which == Switch::on_open ? item.on_open : item.off_close;
+        if (listed) frame().enable(item.command, on);
+    }
+}
+
+std::string read_recent(const std::string& key) { return profile_read(shared.SettingsFile, RECENT_SECTION, key); }
+
+std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The question before a project is replaced: false when the user cancels,
+// or when the changes were to be saved and could not be (they would be
+// lost).
+bool save_question(const std::string& title, const std::string& text) {
+    ProjectRecord* p = real_project();
+    if (!p || !p->Modified) return true;
+    int answer = frame().yesnocancel(title, text);
+    if (answer < 0) return false;
+    return answer == 0 || SaveCurrentProject() == 1;
+}
+
+// A new file of the current project, at the head of its list.
+ProjectFile& enter_file(ProjectRecord& p, const std::string& name) {
+    ProjectFile& f = p.Files.emplace_front();
+    f.FileName = lowered(name);
+    f.Kind = filekind(f.FileName);
+    f.Exists = 1;
+    if (f.Kind == KIND_C)
+        f.OutOfDate = coutofdate(f);
+    else if (f.Kind == KIND_ASM)
+        f.OutOfDate = asmoutofdate(f);
+    SetProjectModified(p, true);
+    frame().insertfilenode(f);
+    return f;
+}
+
+// The previous record freed once another one is current.
+void replace_project(ProjectRecord* previous) {
+    if (previous != current_project()) FreeProject(previous);
+}
+
+bool save_to(ProjectRecord& p, const std::string& path) {
+    if (!SaveProject(path)) return false;
+    p.ProjectPath = path;
+    p.Untitled = 0;
+    SetProjectModified(p, false);
+    return true;
+}
+
+bool recent_filled = false;
+
+}  // namespace
+
+void AddRecentProject(const std::string& path) {
+    vy::AddRecentFile(
+        read_recent,
+        [](const std::string& key, const std::string& value) {
+            profile_write(shared.SettingsFile, RECENT_SECTION, key, value);
+        },
+        path);
+}
+
+std::vector<std::string> RecentProjectTexts() {
+    std::vector<std::string> texts;
+    for (const std::string& path : vy::readrecentfiles(read_recent))
+        texts.push_back(vy::recentitemtext(static_cast<int>(texts.size()) + 1, path));
+    return texts;
+}
+
+void RefreshRecentProjects() { frame().recentitems(RecentProjectTexts()); }
+
+void FillRecentProjects() {
+    if (recent_filled) return;
+    recent_filled = true;
+    RefreshRecentProjects();
+}
+
+void RecentProjectsClosed() { recent_filled = false; }
+
+void SetProjectModified(ProjectRecord& project, bool on) {
+    if (on && !project.Modified) {
+        frame().settitle(frame().title() + " (modified)");
+    } else if (!on && project.Modified) {
+        std::string title = frame().title();
+        std::size_t cut = title.rfind(' ');
+        frame().settitle(cut == std::string::npos ? title : title.substr(0, cut));
+    }
+    project.Modified = on;
+}
+
+void UpdateToolCommands() {
+    const ProjectRecord& p = *current_project();
+    frame().enable(CMD_ASSEMBLE, !p.Assembler.Cmd.empty() || !p.Assembler.UserFlags.empty());
+    frame().enable(CMD_COMPILE, !p.Compiler.Cmd.empty() || !p.Compiler.UserFlags.empty());
+    frame().enable(CMD_LINK, !p.Linker.Cmd.empty());
+    frame().enable(CMD_DEBUG, !p.Debug.Cmd.empty());
+}
+
+void NewProject() {
+    if (!save_question("Project", "Save Current Project ?")) return;
+    ProjectRecord* previous = current_project();
+    ProjectRecord* p = NewProjectRecord();
+    std::error_code ec;
+    p->Directory = std::filesystem::current_path(ec).string();
+    if (p->Directory.size() > 511) p->Directory.resize(511);
+    frame().changedir(p->Directory);
+    frame().projectwindows(false);
+    set_current_project(p);
+    UpdateToolCommands();
+    replace_project(previous);
+    switch_items(Switch::on_new, true);
+    p->Name = "<Project_Name>";
+    p->Description = "<Project_Description>";
+    p->ExecName = "<Project_ExecFile>";
+    frame().projectwindows(true);
+    frame().middlestatus("");
+}
+
+void OpenProject(const std::string& path) {
+    LoadProject(path);
+    AddRecentProject(path);
+    switch_items(Switch::on_open, true);
+    RefreshRecentProjects();
+    frame().projectwindows(true);
+    frame().waitcursor(false);
+}
+
+int OpenProjectDialog() {
+    FileDialog d;
+    d.title = "Open Project";
+    d.filters = {{"Project Files(*.prj)", "*.prj"}};
+    std::vector<std::string> chosen = frame().choosefiles(d);
+    if (chosen.empty()) return 0;
+    frame().waitcursor(true);
+    OpenProject(chosen.front());
+    return 1;
+}
+
+void LoadProjectCommand() {
+    if (!save_question("Project", "Save Current Project ?")) return;
+    frame().projectwindows(false);
+    ProjectRecord* previous = current_project();
+    if (OpenProjectDialog()) {
+        const ProjectRecord& p = *current_project();
+        if (!p.Directory.empty()) frame().changedir(p.Directory);
+        UpdateToolCommands();
+        replace_project(previous);
+    } else {
+        set_current_project(previous);
+        if (!real_project()) switch_items(Switch::on_new, false);
+        else frame().projectwindows(true);
+    }
+    frame().middlestatus("");
+}
+
+void OpenRecentProject(int command) {
+    std::string path = read_recent(std::to_string(command - (CMD_RECENT_FIRST - 1)));
+    if (path.empty()) path = "ERROR.PRJ";
+    if (std::FILE* f = std::fopen(FullPath(path).c_str(), "r")) {
+        std::fclose(f);
+    } else {
+        frame().error("Can't Open file: " + path);
+        return;
+    }
+    frame().projectwindows(false);
+    ProjectRecord* previous = current_project();
+    OpenProject(path);
+    const ProjectRecord& p = *current_project();
+    if (!p.Directory.empty()) frame().changedir(p.Directory);
+    UpdateToolCommands();
+    replace_project(previous);
+}
+
+int SaveCurrentProject() {
+    ProjectRecord* p = real_project();
+    if (!p) {
+        frame().warning("No Current Project");
+        return 0;
+    }
+    if (p->Untitled) return SaveProjectAs();
+    return save_to(*p, p->ProjectPath) ? 1 : 0;
+}
+
+int SaveProjectAs() {
+    ProjectRecord* p = real_project();
+    if (!p) {
+        frame().warning("No Current Project");
+        return 0;
+    }
+    FileDialog d;
+    d.title = "Save Project As";
+    d.filters = {{"Project Files(*.prj)", "*.prj"}};
+    d.extension = "prj";
+    d.save = true;
+    std::vector<std::string> chosen = frame().choosefiles(d);
+    if (chosen.empty()) return 0;
+    const std::string& name = chosen.front();
+    std::error_code ec;
+    if (std::filesystem::exists(FullPath(name), ec) &&
+        !frame().yesno("Save As", "Project Already Exists Overwrite it ??"))
+        return 0;
+    return save_to(*p, name) ? 1 : 0;
+}
+
+void CloseProject() {
+    ProjectRecord* p = real_project();
+    if (!p) {
+        frame().warning("No Current Project");
+        return;
+    }
+    if (!save_question("Quit Project", "Save Changes before ?")) return;
+    frame().projectwindows(false);
+    switch_items(Switch::off_close, false);
+    set_current_project(nullptr);
+    FreeProject(p);
+    UpdateToolCommands();
+}
+
+int SaveProjectPrompt() {
+    ProjectRecord* p = real_project();
+    if (!p || !p->Modified) return 1;
+    int answer = frame().yesnocancel("Project", "Save Current Project ?");
+    if (answer == 1 && SaveCurrentProject() != 1) return -1;  // nothing is lost
+    return answer;
+}
+
+void AddFilesDialog() {
+    if (!real_project()) {
+        frame().warning("No Current Project");
+        return;
+    }
+    static const std::pair<std::string, std::string> entries[] = {
+        {"c Files(*.c)", "*.c"},           {"Source Files(*.c;*.s;*.h)", "*.c;*.s;*.h"},
+        {"h Files(*.h)", "*.h"},           {"s Files(*.s)", "*.s"},
+        {"Link Files(*.lkf)", "*.lkf"},    {"Listing Files(*.ls)", "*.ls"},
+        {"Absolute Listings(*.la)", "*.la"}, {"All Files(*.*)", "*.*"},
+    };
+    // The entry the default file type puts first.
+    static const std::pair<int, int> first[] = {{324, 0}, {325, 3}, {326, 2}, {327, 4}, {330, 7}};
+    FileDialog d;
+    d.title = "Add File";
+    d.multiple = true;
+    for (auto [type, index] : first)
+        if (type == shared.FileType) {
+            d.filters.push_back(entries[index]);
+            for (int i = 0; i < 8; ++i)
+                if (i != index) d.filters.push_back(entries[i]);
+        }
+    AddChosenFiles(frame().choosefiles(d));
+}
+
+ChosenNames SplitChosenFiles(const std::vector<std::string>& chosen) {
+    ChosenNames c;
+    if (chosen.size() == 1) {
+        std::size_t cut = chosen[0].find_last_of("\\/");
+        c.directory = cut == std::string::npos ? "" : chosen[0].substr(0, cut);
+        c.names.push_back(cut == std::string::npos ? chosen[0] : chosen[0].substr(cut + 1));
+    } else if (!chosen.empty()) {
+        c.directory = chosen[0];
+        c.names.assign(chosen.begin() + 1, chosen.end());
+    }
+    return c;
+}
+
+void AddChosenFiles(const std::vector<std::string>& chosen) {
+    ProjectRecord* p = real_project();
+    if (!p || chosen.empty()) return;
+    auto [directory, names] = SplitChosenFiles(chosen);
+    directory = lowered(directory);
+    bool full = shared.AbsoluteNames || !SamePath(directory, p->Directory);
+    for (const std::string& name : names) {
+        std::string entered = full ? join_path(directory, name) : name;
+        if (FindProjectFile(entered)) {
+            frame().error("File: " + lowered(entered) + " Already in Project");
+            continue;
+        }
+        enter_file(*p, entered);
+    }
+}
+
+void AddActiveToProject(const std::string& name, bool error_window) {
+    ProjectRecord* p = real_project();
+    if (!p) return;
+    if (error_window) {
+        frame().error("Can't Add Error File To Project");
+        return;
+    }
+    if (FindProjectFile(name)) {
+        frame().error("File Already in Project");
+        return;
+    }
+    enter_file(*p, name);
+}
+
+void RemoveFromProject(const std::string& name, bool error_window) {
+    ProjectRecord* p = real_project();
+    if (!p) return;
+    if (error_window || !FindProjectFile(name)) {
+        frame().warning("File Not In Project");
+        return;
+    }
+    std::string wanted = lowered(name);
+    p->Files.remove_if([&](const ProjectFile& f) { return lowered(f.FileName) == wanted; });
+    SetProjectModified(*p, true);
+}
+
+void DropFiles(const std::vector<std::string>& names) {
+    if (!real_project()) return;
+    for (const std::string& name : names) {
+        if (FindProjectFile(name)) {
+            frame().error(name + " Already in Project");
+            continue;
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_directory(name, ec))
+            AddDroppedFile(name, "");
+        else if (frame().yesno("Add Directory", "Add All Files from " + name))
+            AddDirectoryFiles(name);
+    }
+}
+
+void AddDroppedFile(const std::string& name, const std::string& directory) {
+    ProjectRecord* p = real_project();
+    if (!p) return;
+    enter_file(*p, join_path(directory, name));
+}
+
+void AddDirectoryFiles(const std::string& directory) {
+    if (directory.empty()) return;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string path = it->path().string();
+        if (it->is_directory(ec) || it->is_symlink(ec) || frame().hiddenentry(path)) continue;
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        if (!FindProjectFile(join_path(directory, name))) AddDroppedFile(name, directory);
+}
+
+void TouchFile(const std::string& name) {
+    std::string path = FullPath(name);
+    std::FILE* f = std::fopen(path.c_str(), "r+");
+    std::error_code ec;
+    if (f) {
+        std::fclose(f);
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+    }
+    if (!f || ec) {
+        frame().error("Can't Touch File: " + name + " (Non existant or locked by another program)");
+        return;
+    }
+    if (ProjectRecord* p = current_project())
+        for (ProjectFile& file : p->Files)
+            if (file.FileName == name) file.OutOfDate = 1;
+}
+
+void TouchAllFiles(ProjectRecord& project) {
+    for (ProjectFile& f : project.Files) TouchFile(f.FileName);
+}
+
+void MarkAllFilesChanged(ProjectRecord& project) {
+    for (ProjectFile& f : project.Files) f.Changed = 1;
+}
+
+void ProjectCommand(int command) {
+    switch (command) {
+        case CMD_PROJECT_LOAD: LoadProjectCommand(); break;
+        case CMD_PROJECT_NEW: NewProject(); break;
+        case CMD_PROJECT_SAVE: SaveCurrentProject(); break;
+        case CMD_PROJECT_SAVE_AS: SaveProjectAs(); break;
+        case CMD_PROJECT_MAKE: BuildProject(false); break;
+        case CMD_PROJECT_ADD_FILE: AddFilesDialog(); break;
+        case CMD_PROJECT_CLOSE: CloseProject(); break;
+        case CMD_PROJECT_BUILD: BuildProject(true); break;
+        default:
+            if (command >= CMD_RECENT_FIRST && command <= CMD_RECENT_LAST) OpenRecentProject(command);
+    }
+}
+
+}  // namespace vesk

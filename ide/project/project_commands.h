@@ -1,0 +1,115 @@
+// The commands of the Project menu over the current project: New, Load,
+// Save, Save As, Close, Add File, Add to and Remove From Project, the
+// recent projects, touching files and the modified mark. Their questions,
+// dialogs and the items they enable go through the frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ide/project/project.h"
+
+namespace vesk {
+
+enum : int {
+    CMD_ADD_ACTIVE = 340,
+    CMD_REMOVE_ACTIVE = 341,
+    CMD_RECENT_FIRST = 395,
+    CMD_RECENT_LAST = 399,
+    CMD_COMPILE = 904,
+    CMD_LINK = 906,
+    CMD_DEBUG = 907,
+    CMD_ASSEMBLE = 909,
+    CMD_PROJECT_LOAD = 1021,
+    CMD_PROJECT_NEW = 1022,
+    CMD_PROJECT_SAVE = 1023,
+    CMD_PROJECT_SAVE_AS = 1024,
+    CMD_PROJECT_MAKE = 1025,
+    CMD_PROJECT_ADD_FILE = 1026,
+    CMD_PROJECT_CLOSE = 1029,
+    CMD_PROJECT_BUILD = 1030,
+};
+
+// Which project commands New, a load and Close switch: enabled by New and
+// by a load, disabled by Close (and by a failed load with no project).
+struct ProjectItem {
+    int command;
+    bool on_new, on_open, off_close;
+};
+extern const std::vector<ProjectItem> project_items;
+
+// The section of the settings file that keeps the recent projects.
+inline const char* const RECENT_SECTION = "Projects";
+
+// Puts a project path first in the recent projects.
+void AddRecentProject(const std::string& path);
+// The menu texts of the recent projects: "&1 path", ... up to the first
+// empty key.
+std::vector<std::string> RecentProjectTexts();
+// Rebuilds the recent items of the Project menu.
+void RefreshRecentProjects();
+// When the Project menu is selected: its recent items, added once until
+// the menu closes (RecentProjectsClosed).
+void FillRecentProjects();
+void RecentProjectsClosed();
+
+// " (modified)" on and off the frame title, with the project's mark.
+void SetProjectModified(ProjectRecord& project, bool on);
+// Enables the tool commands the project has commands for.
+void UpdateToolCommands();
+
+void NewProject();
+// Load: the "Open Project" dialog and OpenProject on the chosen file.
+// 1 when a project was opened.
+int OpenProjectDialog();
+void LoadProjectCommand();
+// Opens a project file as the current project (the previous one is the
+// caller's to free).
+void OpenProject(const std::string& path);
+void OpenRecentProject(int command);
+// Save: Save As for a project never saved. 1 when the project was written.
+int SaveCurrentProject();
+// 0 when cancelled or not written.
+int SaveProjectAs();
+void CloseProject();
+// Before the environment closes: 1 nothing to save (or saved), 0 No,
+// -1 Cancel.
+int SaveProjectPrompt();
+
+// What a multiple-selection file dialog returned: one full path (cut at
+// its last separator), or a directory followed by names.
+struct ChosenNames {
+    std::string directory;
+    std::vector<std::string> names;
+};
+ChosenNames SplitChosenFiles(const std::vector<std::string>& chosen);
+
+// "Add File": the files chosen in the dialog.
+void AddFilesDialog();
+// The dialog's result entered: one full path, or a directory followed by
+// names.
+void AddChosenFiles(const std::vector<std::string>& chosen);
+// Add to and Remove From Project on the active window: the name its
+// document shows, or `error_window` for the error window.
+void AddActiveToProject(const std::string& name, bool error_window);
+void RemoveFromProject(const std::string& name, bool error_window);
+
+// Files dropped on the project tree, in the order the shell reports them:
+// a name the project holds already is refused, a directory is added whole
+// when the user agrees.
+void DropFiles(const std::vector<std::string>& names);
+// One file, at the head of Files (its node at the end of the Files node);
+// `directory` empty for a name as dropped.
+void AddDroppedFile(const std::string& name, const std::string& directory);
+// Every plain file of a directory that the project does not hold yet.
+void AddDirectoryFiles(const std::string& directory);
+
+// Touching: a file's time set to now, its project file marked out of date.
+void TouchFile(const std::string& name);
+void TouchAllFiles(ProjectRecord& project);
+void MarkAllFilesChanged(ProjectRecord& project);
+
+// The dispatcher of the project commands 1021-1026, 1029, 1030.
+void ProjectCommand(int command);
+
+}  // namespace vesk

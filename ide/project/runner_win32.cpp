@@ -1,0 +1,103 @@
+// The runner on Windows: the capture file as the process's standard error
+// while CreateProcess passes it on, the wait on the process handle, and the
+// message step that lets only the progress box and painting through.
+#include <windows.h>
+
+#include <string>
+
+#include "ide/project/runner.h"
+#include "ide/project/runner_platform.h"
+
+namespace vesk {
+
+void* ProgressBox = nullptr;
+void* ProgressCancel = nullptr;
+
+namespace runner {
+namespace {
+
+HANDLE capture = INVALID_HANDLE_VALUE;
+HANDLE saved_stderr = nullptr;
+PROCESS_INFORMATION last{};
+
+void close_last() {
+    if (last.hProcess) CloseHandle(last.hProcess);
+    if (last.hThread) CloseHandle(last.hThread);
+    last = {};
+}
+
+}  // namespace
+
+bool capture_create(const std::string& path) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    capture = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
+    return capture != INVALID_HANDLE_VALUE;
+}
+
+void capture_close() {
+    if (capture != INVALID_HANDLE_VALUE) CloseHandle(capture);
+    capture = INVALID_HANDLE_VALUE;
+}
+
+bool stderr_redirect() {
+    saved_stderr = GetStdHandle(STD_ERROR_HANDLE);
+    return SetStdHandle(STD_ERROR_HANDLE, capture) != 0;
+}
+
+bool stderr_restore() { return SetStdHandle(STD_ERROR_HANDLE, saved_stderr) != 0; }
+
+bool process_start(const std::string& command, int show, int redirect) {
+    close_last();
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = show ? SW_SHOW : SW_HIDE;
+    if (redirect) {
+        si.dwFlags |= STARTF_USESTDHANDLES;
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        si.hStdError = capture;
+    }
+    std::string line = command;  // CreateProcess may write into it
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &last)) {
+        last = {};
+        return false;
+    }
+    return true;
+}
+
+bool process_wait(int milliseconds, int& code) {
+    if (!last.hProcess) {
+        code = -1;
+        return true;
+    }
+    if (WaitForSingleObject(last.hProcess, milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds)) ==
+        WAIT_TIMEOUT)
+        return false;
+    DWORD exit = 0;
+    GetExitCodeProcess(last.hProcess, &exit);
+    code = static_cast<int>(exit);
+    close_last();
+    return true;
+}
+
+void process_terminate() {
+    if (last.hProcess) TerminateProcess(last.hProcess, 1);
+}
+
+void pump() {
+    HCURSOR cursor = GetCursor();
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    SetCursor(cursor);
+    HWND box = static_cast<HWND>(ProgressBox);
+    bool for_box = box && (msg.hwnd == box || msg.hwnd == static_cast<HWND>(ProgressCancel) || IsChild(box, msg.hwnd));
+    if (for_box || msg.message == WM_PAINT) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+}  // namespace runner
+}  // namespace vesk

@@ -1,0 +1,185 @@
+// The error window's lines: counting VESK.ERR after a run, the moves
+// between errors and the span each error selects in its document.
+#include <gtest/gtest.h>
+
+#include "ide/project/error_window.h"
+#include "ide/project/tests/project_fixture.h"
+
+namespace {
+
+using vesk::errors;
+
+class ErrorWindowTest : public vesk_test::ProjectFixture {
+protected:
+    vesk::DiskDocuments docs;
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        vesk::setdocuments(&docs);
+        write("main.c", "int a;\n\tint b = x;\nint c;\nint d;\n");
+        write("prog.s", "\tldaa #1\n\trts\n");
+    }
+    void TearDown() override {
+        vesk::setdocuments(nullptr);
+        ProjectFixture::TearDown();
+    }
+    std::int32_t current() const { return errors.currentError; }
+};
+
+const char* const THREE_ERRORS =
+    "ccparse: main.c\n"
+    "#error ccparse main.c:2(9+1) undefined symbol x\n"
+    "a note\n"
+    "#error ccparse main.c:3 second\n"
+    "#error ccparse main.c:4(3-2) third\n";
+
+TEST_F(ErrorWindowTest, CountOpensTheWindowOnTheFirstError) {
+    write("VESK.ERR", THREE_ERRORS);
+    EXPECT_EQ(vesk::CountErrors(), 3);
+    EXPECT_EQ(frame.middle, " 3 Error(s) found ");
+    EXPECT_TRUE(frame.error_window);
+    EXPECT_TRUE(frame.enabled[vesk::CMD_ERROR_NEXT]);
+    ASSERT_EQ(errors.lines.size(), 5u);
+    EXPECT_EQ(current(), 1);
+    // Column 9 of "\tint b = x;" is the x, after a tab of width 8.
+    EXPECT_EQ(docs.name, "main.c");
+    EXPECT_EQ(docs.selected_line, 2);
+    EXPECT_EQ(docs.selected_start, 16);
+    EXPECT_EQ(docs.selected_end, 17);
+}
+
+TEST_F(ErrorWindowTest, NoErrorsLeavesTheWindowClosed) {
+    write("VESK.ERR", "only a note\n");
+    vesk::ShowErrorWindow(true);
+    EXPECT_EQ(vesk::CountErrors(), 0);
+    EXPECT_EQ(frame.middle, " Error(s) Found ");
+    EXPECT_FALSE(frame.error_window);
+    EXPECT_FALSE(vesk::ErrorWindowShown);
+    EXPECT_FALSE(frame.enabled[vesk::CMD_ERROR_TOP]);
+
+    std::filesystem::remove("VESK.ERR");
+    EXPECT_EQ(vesk::CountErrors(), 0) << "a missing file counts none";
+}
+
+TEST_F(ErrorWindowTest, AutomaticOffKeepsTheWindowClosed) {
+    write("VESK.ERR", THREE_ERRORS);
+    vesk::AutomaticErrors = false;
+    EXPECT_EQ(vesk::CountErrors(), 3);
+    EXPECT_FALSE(frame.error_window);
+    EXPECT_EQ(frame.middle, " 3 Error(s) found ");
+}
+
+TEST_F(ErrorWindowTest, ClearClosesOnlyAnOpenWindow) {
+    vesk::ClearErrors();
+    EXPECT_FALSE(vesk::ErrorWindowShown);
+    EXPECT_EQ(frame.middle, "No Errors");
+    write("VESK.ERR", THREE_ERRORS);
+    vesk::CountErrors();
+    vesk::ClearErrors();
+    EXPECT_FALSE(frame.error_window);
+    EXPECT_TRUE(errors.lines.empty());
+}
+
+TEST_F(ErrorWindowTest, Navigation) {
+    write("VESK.ERR", THREE_ERRORS);
+    vesk::CountErrors();
+    struct Move {
+        int command;
+        std::int32_t now;
+    };
+    const Move moves[] = {
+        {vesk::CMD_ERROR_PREV, 1},    // at the first: unchanged
+        {vesk::CMD_ERROR_NEXT, 3},    //
+        {vesk::CMD_ERROR_NEXT, 4},    //
+        {vesk::CMD_ERROR_NEXT, 4},    // at the last: unchanged
+        {vesk::CMD_ERROR_PREV, 3},    //
+        {vesk::CMD_ERROR_TOP, 1},     //
+        {vesk::CMD_ERROR_BOTTOM, 4},  //
+    };
+    for (const Move& m : moves) {
+        vesk::ErrorNavigate(m.command);
+        EXPECT_EQ(current(), m.now) << "after command " << m.command;
+    }
+    // "(3-2)": column 3 is the end of a span of two.
+    EXPECT_EQ(docs.selected_line, 4);
+    EXPECT_EQ(docs.selected_start, 1);
+    EXPECT_EQ(docs.selected_end, 3);
+}
+
+TEST_F(ErrorWindowTest, TopAtTheFirstErrorDoesNotJumpAgain) {
+    write("VESK.ERR", THREE_ERRORS);
+    vesk::CountErrors();
+    docs.selected_line = 0;
+    vesk::ErrorNavigate(vesk::CMD_ERROR_TOP);
+    EXPECT_EQ(docs.selected_line, 0);
+}
+
+TEST_F(ErrorWindowTest, DoubleClick) {
+    write("VESK.ERR", THREE_ERRORS);
+    vesk::CountErrors();
+    for (std::int32_t row : {0, 2, 5, -1}) vesk::ErrorDoubleClick(row);
+    EXPECT_EQ(frame.messages, std::vector<std::string>(4, "Warning: Not An Error Line"));
+    EXPECT_EQ(current(), 1);
+    vesk::ErrorDoubleClick(3);
+    EXPECT_EQ(current(), 3);
+    EXPECT_EQ(docs.selected_line, 3);
+    EXPECT_EQ(docs.selected_start, 0);
+    EXPECT_EQ(docs.selected_end, 6) << "no column: the whole line";
+}
+
+TEST_F(ErrorWindowTest, MissingFileAndLineOutOfRange) {
+    write("VESK.ERR",
+          "#error ccasm gone.s:3 missing\n"
+          "#error ccasm prog.s:0 line zero\n"
+          "#error ccasm prog.s:99 past the end\n"
+          "#error nocolon here\n");
+    vesk::CountErrors();
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Warning: Can't Locate File: gone.s"});
+    vesk::ErrorNavigate(vesk::CMD_ERROR_NEXT);
+    EXPECT_EQ(docs.name, "prog.s");
+    EXPECT_EQ(docs.selected_line, 1);
+    docs.selected_line = 0;
+    vesk::ErrorNavigate(vesk::CMD_ERROR_NEXT);
+    EXPECT_EQ(docs.selected_line, 1);
+    docs.selected_line = 0;
+    vesk::ErrorNavigate(vesk::CMD_ERROR_NEXT);
+    EXPECT_EQ(vesk::GotoError(), 0) << "a line without a file shows nothing";
+    EXPECT_EQ(docs.selected_line, 0);
+}
+
+TEST_F(ErrorWindowTest, LongLinesAreShownCut) {
+    write("VESK.ERR", "#error ccparse main.c:1 " + std::string(600, 'm') + "\n");
+    vesk::CountErrors();
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.lines[0].text.size(), vesk::ERROR_LINE_MAX);
+    EXPECT_EQ(docs.selected_line, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ErrorWindowLayout, ScrollToTheError) {
+    struct Case {
+        std::int32_t first, rows, index, top;
+    };
+    const Case cases[] = {
+        {10, 6, 12, 10},  // visible: unchanged
+        {10, 6, 4, 4},    // above: the error becomes the top line
+        {10, 6, 16, 13},  // below: half the rows above it
+        {0, 6, 2, 0},     //
+        {0, 1, 5, 5},     //
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vesk::ErrorScrollTop(c.first, c.rows, c.index), c.top) << c.first << " " << c.index;
+}
+
+TEST(ErrorWindowLayout, DockedHeight) {
+    EXPECT_EQ(vesk::ErrorDockHeight(1600), 200);
+    EXPECT_EQ(vesk::ErrorDockHeight(600), 100) << "at least 100 pixels";
+    EXPECT_EQ(vesk::ErrorDockClamp(50, 600), 100);
+    EXPECT_EQ(vesk::ErrorDockClamp(550, 600), 500);
+    EXPECT_EQ(vesk::ErrorDockClamp(300, 600), 300);
+    EXPECT_EQ(vesk::ErrorDockClamp(300, 150), 100) << "a small frame still keeps 100";
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// The Project menu's commands over the project record: what they ask, what
+// they write, the title's modified mark, the recent projects and the items
+// they switch.
+#include <gtest/gtest.h>
+
+#include "ide/project/paths.h"
+#include "ide/project/profile.h"
+#include "ide/project/project_commands.h"
+#include "ide/project/tests/project_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectCommandsTest : public vesk_test::ProjectFixture {
+protected:
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        vesk::shared.SettingsFile = path("VESK11.INI");
+        vesk::ProjectRecord& d = vesk::default_project();
+        d.Assembler.Cmd = "ccasm";
+        d.Compiler.Cmd = "cc11 -c";
+        d.Compiler.UserFlags = "-O";
+        d.Tesk.Cmd = "tesk";
+    }
+    // New, saved as `name` in the test directory.
+    vesk::ProjectRecord* saved_project(const std::string& name) {
+        vesk::NewProject();
+        frame.chosen.push_back({path(name)});
+        EXPECT_EQ(vesk::SaveCurrentProject(), 1);
+        return vesk::current_project();
+    }
+    std::string recent_key(const std::string& key) {
+        return vesk::profile_read(vesk::shared.SettingsFile, vesk::RECENT_SECTION, key);
+    }
+};
+
+TEST_F(ProjectCommandsTest, CommandsThatNeedAProject) {
+    const std::pair<void (*)(), const char*> commands[] = {
+        {[] { vesk::SaveCurrentProject(); }, "Save"},
+        {[] { vesk::SaveProjectAs(); }, "Save As"},
+        {vesk::CloseProject, "Close"},
+        {vesk::AddFilesDialog, "Add File"},
+    };
+    for (auto [command, name] : commands) {
+        frame.messages.clear();
+        command();
+        EXPECT_EQ(frame.messages, std::vector<std::string>{"Warning: No Current Project"}) << name;
+    }
+    EXPECT_TRUE(frame.dialogs.empty());
+    EXPECT_EQ(vesk::current_project(), &vesk::default_project());
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(ProjectCommandsTest, NewThenSaveAs) {
+    vesk::NewProject();
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Untitled, 1u);
+    EXPECT_TRUE(vesk::SamePath(p->Directory, dir.string()));
+    EXPECT_EQ(p->Compiler.UserFlags, "-O");
+    for (const vesk::ProjectItem& item : vesk::project_items)
+        if (item.on_new) EXPECT_TRUE(frame.enabled[item.command]) << item.command;
+    EXPECT_TRUE(frame.enabled[vesk::CMD_COMPILE]);
+    EXPECT_FALSE(frame.enabled[vesk::CMD_LINK]) << "New takes no linker command";
+
+    frame.chosen.push_back({path("first.prj")});
+    EXPECT_EQ(vesk::SaveCurrentProject(), 1);
+    EXPECT_EQ(frame.dialogs, std::vector<std::string>{"Save Project As"});
+    EXPECT_EQ(p->Untitled, 0u);
+    EXPECT_EQ(p->ProjectPath, path("first.prj"));
+    std::string prj = path("first.prj");
+    const std::pair<const char*, const char*> keys[] = {{"Name", "<Project_Name>"},
+                                                        {"Description", "<Project_Description>"},
+                                                        {"ExecName", "<Project_ExecFile>"}};
+    for (auto [key, value] : keys) EXPECT_EQ(vesk::profile_read(prj, "Project", key), value);
+    EXPECT_EQ(vesk::profile_read(prj, "Assembler", "Cmd"), "ccasm");
+    EXPECT_EQ(vesk::profile_read(prj, "Compiler", "Cmd"), "cc11 -c");
+    EXPECT_EQ(vesk::profile_read(prj, "Linker", "Cmd"), "");
+}
+
+TEST_F(ProjectCommandsTest, SaveAsOverAnExistingFileAsks) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    write("b.prj", "[Project]\nName=other\n");
+    frame.answer = 0;
+    frame.chosen.push_back({path("b.prj")});
+    EXPECT_EQ(vesk::SaveProjectAs(), 0);
+    EXPECT_EQ(frame.messages.back(), "Save As: Project Already Exists Overwrite it ??");
+    EXPECT_EQ(read("b.prj"), "[Project]\nName=other\n");
+    EXPECT_EQ(p->ProjectPath, path("a.prj"));
+    frame.answer = 1;
+    frame.chosen.push_back({path("b.prj")});
+    EXPECT_EQ(vesk::SaveProjectAs(), 1);
+    EXPECT_EQ(p->ProjectPath, path("b.prj"));
+    EXPECT_EQ(vesk::profile_read(path("b.prj"), "Project", "Name"), "<Project_Name>");
+}
+
+TEST_F(ProjectCommandsTest, ModifiedMarkInTheTitle) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    EXPECT_EQ(frame.frame_title, "vesk11");
+    vesk::SaveCurrentProject();
+    EXPECT_EQ(frame.frame_title, "vesk11") << "saving an unchanged project leaves the title";
+    vesk::SetProjectModified(*p, true);
+    vesk::SetProjectModified(*p, true);
+    EXPECT_EQ(frame.frame_title, "vesk11 (modified)");
+    EXPECT_EQ(vesk::SaveCurrentProject(), 1);
+    EXPECT_EQ(frame.frame_title, "vesk11");
+    EXPECT_EQ(p->Modified, 0u);
+}
+
+TEST_F(ProjectCommandsTest, AProjectThatCannotBeSavedKeepsEverything) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    std::string before = read("a.prj");
+    p->Name = "changed";
+    vesk::SetProjectModified(*p, true);
+    // The file beside it that the save writes first cannot be made.
+    fs::create_directory(path("a.prj.sav~"));
+    write("a.prj.sav~/keep", "x");
+    EXPECT_EQ(vesk::SaveCurrentProject(), 0);
+    EXPECT_EQ(frame.messages.back(), "Error: Can't Write Project File: " + path("a.prj"));
+    EXPECT_EQ(read("a.prj"), before);
+    EXPECT_EQ(frame.frame_title, "vesk11 (modified)");
+    EXPECT_EQ(p->Modified, 1u);
+
+    fs::create_directory(path("c.prj.sav~"));
+    write("c.prj.sav~/keep", "x");
+    frame.chosen.push_back({path("c.prj")});
+    EXPECT_EQ(vesk::SaveProjectAs(), 0);
+    EXPECT_EQ(p->ProjectPath, path("a.prj")) << "Save As that fails keeps the old path";
+    EXPECT_EQ(p->Modified, 1u);
+}
+
+TEST_F(ProjectCommandsTest, ChangesThatCannotBeSavedAreNotDropped) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    vesk::SetProjectModified(*p, true);
+    fs::create_directory(path("a.prj.sav~"));
+    write("a.prj.sav~/keep", "x");
+    frame.answer = 1;
+    vesk::CloseProject();
+    EXPECT_EQ(vesk::current_project(), p);
+    vesk::NewProject();
+    EXPECT_EQ(vesk::current_project(), p);
+    EXPECT_EQ(vesk::SaveProjectPrompt(), -1) << "the environment does not close";
+    p->Untitled = 1;
+    EXPECT_EQ(vesk::SaveProjectPrompt(), -1) << "Save As cancelled";
+    frame.answer = 0;
+    EXPECT_EQ(vesk::SaveProjectPrompt(), 0);
+}
+
+TEST_F(ProjectCommandsTest, LoadThroughOpenProject) {
+    saved_project("one.prj");
+    saved_project("two.prj");
+    frame.messages.clear();
+    frame.chosen.push_back({path("one.prj")});
+    vesk::ProjectCommand(vesk::CMD_PROJECT_LOAD);
+    EXPECT_EQ(frame.dialogs.back(), "Open Project");
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->ProjectPath, path("one.prj"));
+    EXPECT_EQ(p->Untitled, 0u);
+    EXPECT_EQ(recent_key("1"), path("one.prj"));
+    EXPECT_EQ(frame.recent, std::vector<std::string>{"&1 " + path("one.prj")});
+    EXPECT_TRUE(frame.enabled[1104]);
+
+    // Cancelled: the project stays.
+    vesk::ProjectCommand(vesk::CMD_PROJECT_LOAD);
+    EXPECT_EQ(vesk::current_project(), p);
+
+    // The recent item opens it again, first in the list once.
+    frame.chosen.push_back({path("two.prj")});
+    vesk::ProjectCommand(vesk::CMD_PROJECT_LOAD);
+    vesk::ProjectCommand(vesk::CMD_RECENT_FIRST + 1);
+    EXPECT_EQ(vesk::real_project()->ProjectPath, path("one.prj"));
+    EXPECT_EQ(recent_key("1"), path("one.prj"));
+    EXPECT_EQ(recent_key("2"), path("two.prj"));
+    EXPECT_EQ(recent_key("3"), "");
+    EXPECT_TRUE(frame.messages.empty());
+}
+
+TEST_F(ProjectCommandsTest, RecentProjects) {
+    for (const char* key : {"1", "2", "4"})
+        vesk::profile_write(vesk::shared.SettingsFile, "Projects", key, std::string("p") + key + ".prj");
+    vesk::FillRecentProjects();
+    EXPECT_EQ(frame.recent, (std::vector<std::string>{"&1 p1.prj", "&2 p2.prj"}));
+    frame.recent.clear();
+    vesk::FillRecentProjects();
+    EXPECT_TRUE(frame.recent.empty()) << "the items are added once while the menu is open";
+    vesk::RecentProjectsClosed();
+    vesk::FillRecentProjects();
+    EXPECT_EQ(frame.recent.size(), 2u);
+
+    vesk::OpenRecentProject(vesk::CMD_RECENT_FIRST);
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Can't Open file: p1.prj"});
+    EXPECT_EQ(vesk::current_project(), &vesk::default_project());
+}
+
+TEST_F(ProjectCommandsTest, AddFile) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    fs::create_directory(path("other"));
+    for (const char* name : {"Main.C", "util.c", "start.s", "other/b.c"}) write(name, "x\n");
+    std::string other = (dir / "other").string();
+
+    frame.chosen.push_back({path("Main.C")});
+    vesk::AddFilesDialog();
+    EXPECT_EQ(frame.dialogs.back(), "Add File");
+    frame.chosen.push_back({dir.string(), "util.c", "START.S"});
+    vesk::AddFilesDialog();
+    frame.chosen.push_back({path("other/b.c")});
+    vesk::AddFilesDialog();
+    vesk::shared.AbsoluteNames = 1;
+    frame.chosen.push_back({path("util.c")});
+    vesk::AddFilesDialog();
+
+    std::vector<std::string> names;
+    for (const vesk::ProjectFile& f : p->Files) names.push_back(f.FileName);
+    std::string sep(1, vesk::PATH_SEPARATOR);
+    EXPECT_EQ(names, (std::vector<std::string>{lower(dir.string()) + sep + "util.c", lower(other) + sep + "b.c",
+                                               "start.s", "util.c", "main.c"}));
+    EXPECT_EQ(p->Files.back().Kind, vesk::KIND_C);
+    EXPECT_EQ(p->Files.back().Exists, 1u);
+    EXPECT_EQ(frame.frame_title, "vesk11 (modified)");
+
+    frame.messages.clear();
+    frame.chosen.push_back({dir.string(), "MAIN.c", "new.c"});
+    vesk::shared.AbsoluteNames = 0;
+    vesk::AddFilesDialog();
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: File: main.c Already in Project"});
+    EXPECT_EQ(p->Files.front().FileName, "new.c") << "the other names are still added";
+}
+
+TEST_F(ProjectCommandsTest, AddToAndRemoveFromProject) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    vesk::AddActiveToProject("VESK.ERR", true);
+    vesk::AddActiveToProject("Prog.C", false);
+    vesk::AddActiveToProject("prog.c", false);
+    vesk::RemoveFromProject("VESK.ERR", true);
+    vesk::RemoveFromProject("none.c", false);
+    EXPECT_EQ(frame.messages,
+              (std::vector<std::string>{"Error: Can't Add Error File To Project", "Error: File Already in Project",
+                                        "Warning: File Not In Project", "Warning: File Not In Project"}));
+    ASSERT_EQ(p->Files.size(), 1u);
+    EXPECT_EQ(p->Files.front().FileName, "prog.c");
+    vesk::SaveCurrentProject();
+    vesk::RemoveFromProject("PROG.c", false);
+    EXPECT_TRUE(p->Files.empty());
+    EXPECT_EQ(p->Modified, 1u);
+}
+
+TEST_F(ProjectCommandsTest, CloseAsksAndSwitchesItemsOff) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    vesk::SetProjectModified(*p, true);
+    frame.answer = -1;
+    vesk::CloseProject();
+    EXPECT_EQ(vesk::current_project(), p) << "Cancel keeps the project";
+    frame.answer = 0;
+    vesk::CloseProject();
+    EXPECT_EQ(frame.messages.back(), "Quit Project: Save Changes before ?");
+    EXPECT_EQ(vesk::current_project(), &vesk::default_project());
+    for (const vesk::ProjectItem& item : vesk::project_items)
+        if (item.off_close) EXPECT_FALSE(frame.enabled[item.command]) << item.command;
+    EXPECT_EQ(vesk::profile_read(path("a.prj"), "Project", "Name"), "<Project_Name>");
+}
+
+TEST_F(ProjectCommandsTest, TouchingAnEmptyFile) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    write("empty.c", "");
+    stamp("empty.c", -3600);
+    add_file(*p, "empty.c");
+    vesk::TouchFile("empty.c");
+    EXPECT_EQ(read("empty.c"), "");
+    auto age = fs::file_time_type::clock::now() - fs::last_write_time("empty.c");
+    EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(1));
+    EXPECT_EQ(p->Files.back().OutOfDate, 1u);
+    vesk::TouchFile("gone.c");
+    EXPECT_EQ(frame.messages.back(),
+              "Error: Can't Touch File: gone.c (Non existant or locked by another program)");
+}
+
+}  // namespace

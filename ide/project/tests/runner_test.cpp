@@ -1,0 +1,297 @@
+// The child-process runner and the runs of a build on the test tool
+// "slowtool" (writes its lines to standard error, sleeps, ends with a
+// status): the capture file, exit codes, Cancel, a missing program, and
+// what a run leaves in VESKBLD.BAT, the progress box and the error window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ide/project/build_run.h"
+#include "ide/project/error_window.h"
+#include "ide/project/runner.h"
+#include "ide/project/tests/project_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+#ifdef _WIN32
+const char* const EXE = ".exe";
+#else
+const char* const EXE = "";
+#endif
+
+std::string program(const std::string& name) {
+#ifdef _WIN32
+    std::string path = std::string("Z:") + VY_BIN_DIR + "/" + name + EXE;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+#else
+    return std::string(VY_BIN_DIR) + "/" + name;
+#endif
+}
+
+// "slowtool" with its status, its sleep and the lines it writes.
+std::string slowtool(int status, int milliseconds, const std::string& lines = "") {
+    return "\"" + program("slowtool") + "\" " + std::to_string(status) + " " + std::to_string(milliseconds) +
+           (lines.empty() ? "" : " " + lines);
+}
+
+class RunnerTest : public vesk_test::ProjectFixture {
+protected:
+    vesk::DiskDocuments docs;
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        vesk::setdocuments(&docs);
+    }
+    void TearDown() override {
+        vesk::setdocuments(nullptr);
+        ProjectFixture::TearDown();
+    }
+    Lines read_lines(const std::string& name) {
+        std::istringstream in(read(name));
+        Lines lines;
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(l);
+        }
+        return lines;
+    }
+};
+
+TEST_F(RunnerTest, CapturesStandardErrorAndTheExitCode) {
+    write("VESK.ERR", "the last run's text\n");
+    EXPECT_EQ(vesk::RunCaptured(slowtool(0, 0, "\"#error ccparse main.c:1 bad\" note"), 0, "VESK.ERR"), 0);
+    EXPECT_EQ(read_lines("VESK.ERR"), (Lines{"#error ccparse main.c:1 bad", "note"}));
+    EXPECT_EQ(vesk::RunCaptured(slowtool(3, 0), 0, "VESK.ERR"), 3);
+    EXPECT_EQ(read("VESK.ERR"), "") << "a tool writing nothing leaves an empty file";
+    EXPECT_EQ(vesk::RunAndWait(slowtool(4, 0), 0), 4);
+    EXPECT_TRUE(frame.messages.empty());
+}
+
+TEST_F(RunnerTest, AProgramThatDoesNotExist) {
+    EXPECT_EQ(vesk::RunCaptured("no_such_tool_zq -x", 0, "VESK.ERR"), -1);
+    EXPECT_EQ(vesk::RunAndWait("no_such_tool_zq -x", 0), -1);
+    EXPECT_EQ(frame.messages,
+              (Lines{"Error: Create process: no_such_tool_zq -x failed. Check your compiler installation.",
+                     "Error: Create process: no_such_tool_zq -x failed. Check your compiler installation"}));
+}
+
+TEST_F(RunnerTest, CancelEndsTheChild) {
+    frame.cancel_after = 2;
+    auto start = std::chrono::steady_clock::now();
+    int code = vesk::RunCaptured(slowtool(0, 30000, "started"), 0, "VESK.ERR");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_EQ(vesk::BuildAborted, 1u);
+    EXPECT_NE(code, 0) << "a cancelled tool never reads as a success";
+}
+
+TEST_F(RunnerTest, TheCaptureFileCannotBeMade) {
+    fs::create_directory("VESK.ERR");
+    EXPECT_EQ(vesk::RunCaptured(slowtool(0, 0), 0, "VESK.ERR"), -1);
+    EXPECT_EQ(frame.messages, Lines{"Error:  STDERR FILE creation has failed"});
+}
+
+TEST(ProgressCommandText, LongLinesShowTheirEnd) {
+    std::string line80(80, 'a');
+    line80.replace(8, 72, std::string(72, 'b'));
+    EXPECT_EQ(vesk::ProgressCommandText(line80), "..." + std::string(72, 'b'));
+    EXPECT_EQ(vesk::ProgressCommandText(std::string(72, 'c')), std::string(72, 'c'));
+    EXPECT_EQ(vesk::ProgressCommandText(std::string(73, 'c')), "..." + std::string(72, 'c'));
+}
+
+// A project of one C and one assembler source built with slowtool as the
+// compile and assemble commands; "lomar" is slowtool too.
+class BuildRunTest : public RunnerTest {
+protected:
+    vesk::ProjectRecord* p = nullptr;
+    std::string old_path;
+
+    void SetUp() override {
+        RunnerTest::SetUp();
+        p = open_project();
+        p->Directory = dir.string();
+        p->Assembler.Cmd = slowtool(0, 0);
+        p->Compiler.Cmd = slowtool(0, 0);
+        p->ExecName = "prog.abs";
+        vesk::LinkSettings& link = vesk::linksettings(*p);
+        link.InCmd = "prog.lkf";
+        link.Verbose = 1;  // "lomar -v": slowtool's status 0, sleep 0
+        write("main.c", "int main() { return 0; }\n");
+        write("start.s", "\trts\n");
+        add_file(*p, "main.c").OutOfDate = 1;
+        add_file(*p, "start.s").OutOfDate = 1;
+        install_lomar();
+    }
+    void TearDown() override {
+#ifndef _WIN32
+        setenv("PATH", old_path.c_str(), 1);
+#endif
+        RunnerTest::TearDown();
+    }
+    // "lomar" in the project directory, found there (Windows looks in the
+    // current directory, the native test puts it first on the path).
+    void install_lomar() {
+        fs::copy_file(program("slowtool"), dir / (std::string("lomar") + EXE));
+#ifndef _WIN32
+        old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+#endif
+    }
+    vesk::ProjectFile& file(const std::string& name) { return *vesk::FindProjectFile(name); }
+};
+
+// Windows looks for a program in the test program's folder first, where
+// the real lomar lies: the runs that need the link to succeed run natively.
+#ifndef _WIN32
+TEST_F(BuildRunTest, MakeRunsThePlanAndWritesItsLines) {
+    EXPECT_EQ(vesk::BuildProject(false), 1);
+    vesk::BuildPlan plan = vesk::PlanBuild(false);
+    Lines planned;
+    for (const vesk::PlanStep& s : plan.steps) planned.push_back(s.command);
+    EXPECT_EQ(read_lines("VESKBLD.BAT"), (Lines{slowtool(0, 0) + " \"start.s\"", slowtool(0, 0) + " \"main.c\"",
+                                                "lomar -v \"prog.lkf\""}));
+    EXPECT_EQ(frame.progress.front(), "open MAKEPROGRESS Make Project 3");
+    EXPECT_EQ(frame.progress.back(), "close");
+    EXPECT_EQ(frame.progress[3], "step    Linking ...  | lomar -v \"prog.lkf\"");
+    EXPECT_EQ(frame.middle, "No Errors");
+    EXPECT_EQ(file("main.c").OutOfDate, 0u);
+    EXPECT_TRUE(frame.messages.empty());
+
+    // With nothing out of date only the link runs.
+    write("main.o", "");
+    write("start.o", "");
+    frame.progress.clear();
+    EXPECT_EQ(vesk::BuildProject(false), 1);
+    EXPECT_EQ(read_lines("VESKBLD.BAT"), Lines{"lomar -v \"prog.lkf\""});
+    EXPECT_EQ(frame.progress.front(), "open MAKEPROGRESS Make Project 1");
+}
+#endif
+
+TEST_F(BuildRunTest, ACompileErrorStopsTheRunAndOpensTheErrors) {
+    p->Compiler.Cmd = slowtool(1, 0, "\"#error ccparse main.c:1(4+4) syntax error\"");
+    file("main.c").Changed = 1;
+    EXPECT_EQ(vesk::BuildProject(true), 0);
+    EXPECT_EQ(read_lines("VESK.ERR"), (Lines{"#error ccparse main.c:1(4+4) syntax error", "main.c"}));
+    EXPECT_EQ(frame.middle, " 1 Error(s) found ");
+    EXPECT_TRUE(frame.error_window);
+    EXPECT_EQ(docs.name, "main.c");
+    EXPECT_EQ(docs.selected_start, 4);
+    EXPECT_EQ(docs.selected_end, 8);
+    EXPECT_EQ(read_lines("VESKBLD.BAT").size(), 2u) << "the link never ran";
+    EXPECT_EQ(frame.progress.back(), "close");
+    EXPECT_EQ(file("main.c").Changed, 0u);
+    EXPECT_EQ(file("main.c").OutOfDate, 1u);
+    EXPECT_EQ(file("start.s").OutOfDate, 0u);
+}
+
+TEST_F(BuildRunTest, AMissingToolStopsWithoutReadingTheErrors) {
+    write("VESK.ERR", "#error ccparse main.c:1 old\n");
+    p->Assembler.Cmd = "no_such_assembler_zq";
+    EXPECT_EQ(vesk::BuildProject(false), 0);
+    EXPECT_EQ(frame.messages, Lines{"Error: Create process: no_such_assembler_zq \"start.s\" failed. Check your "
+                                    "compiler installation."});
+    EXPECT_FALSE(frame.error_window);
+    EXPECT_EQ(frame.middle, "");
+    EXPECT_EQ(frame.progress.back(), "close");
+}
+
+TEST_F(BuildRunTest, CancelDuringASlowStep) {
+    p->Compiler.Cmd = slowtool(0, 30000);
+    frame.cancel_on = "Compiling main.c";
+    EXPECT_EQ(vesk::BuildProject(true), 0);
+    EXPECT_EQ(frame.messages, Lines{"Warning: BUILD Aborted"});
+    EXPECT_EQ(file("start.s").OutOfDate, 0u) << "the files done so far stay done";
+    EXPECT_EQ(file("main.c").OutOfDate, 1u);
+    EXPECT_EQ(frame.progress.back(), "close");
+
+    frame.messages.clear();
+    frame.cancel_on = " Compiling main.c";
+    EXPECT_EQ(vesk::CompileFile("main.c"), 0);
+    EXPECT_EQ(frame.messages, Lines{"Warning: Command Aborted"});
+    EXPECT_EQ(frame.progress[frame.progress.size() - 3], "open ONECMD Status 1");
+}
+
+#ifndef _WIN32
+TEST_F(BuildRunTest, CancelDuringTheLink) {
+    write("lomar", "#!/bin/sh\nsleep 30\n");
+    fs::permissions("lomar", fs::perms::owner_all);
+    frame.cancel_after = 1;
+    EXPECT_EQ(vesk::LinkProject(), 0);
+    EXPECT_EQ(frame.messages, Lines{"Warning: Command Aborted"});
+    EXPECT_NE(frame.middle, "No Errors");
+}
+
+TEST_F(BuildRunTest, PostLinkToolShowsItsOutput) {
+    write("main.o", "");
+    write("start.o", "");
+    p->BuilderTesk.Exec = 1;
+    p->BuilderTesk.Cmd = slowtool(0, 0);
+    EXPECT_EQ(vesk::BuildProject(true), 1);
+    EXPECT_EQ(frame.shown, Lines{"TESK.TMP | prog.abs"});
+    EXPECT_EQ(read_lines("VESKBLD.BAT").size(), 2u);
+    EXPECT_EQ(frame.progress.front(), "open BUILDPROGRESS Build Project 2");
+
+    p->Tesk.Cmd = slowtool(2, 0, "\"#error tesk prog.abs:1 bad\"");
+    EXPECT_EQ(vesk::RunTeskTool("prog.abs"), 0);
+    EXPECT_EQ(frame.messages, (Lines{"Error: File Inspection failed", "Warning: Can't Locate File: prog.abs"}));
+    EXPECT_EQ(vesk::LastErrorCount, 1);
+}
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+// The wait lets the progress box's messages through (its Cancel) and drops
+// those of other windows.
+int box_commands = 0, other_commands = 0;
+
+LRESULT CALLBACK box_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND) {
+        ++box_commands;
+        vesk::BuildAborted = 1;
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+LRESULT CALLBACK other_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND) ++other_commands;
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+HWND make_window(const char* name, WNDPROC proc) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+    return CreateWindowA(name, name, WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+TEST_F(RunnerTest, TheWaitLetsOnlyTheProgressBoxThrough) {
+    HWND box = make_window("RunnerTestBox", box_proc);
+    HWND other = make_window("RunnerTestOther", other_proc);
+    vesk::ProgressBox = box;
+    PostMessageA(other, WM_COMMAND, 1, 0);
+    PostMessageA(box, WM_COMMAND, 102, 0);
+    auto start = std::chrono::steady_clock::now();
+    int code = vesk::RunCaptured(slowtool(0, 30000), 0, "VESK.ERR");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_EQ(box_commands, 1);
+    EXPECT_EQ(other_commands, 0) << "input for other windows is dropped";
+    EXPECT_EQ(vesk::BuildAborted, 1u);
+    EXPECT_NE(code, 0);
+    vesk::ProgressBox = nullptr;
+    DestroyWindow(box);
+    DestroyWindow(other);
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,150 @@
+// What the project tree changes in the project: dropped files and
+// directories, labels edited in place, defines, documents and path lists.
+#include <gtest/gtest.h>
+
+#include "ide/project/paths.h"
+#include "ide/project/project_commands.h"
+#include "ide/project/tests/project_fixture.h"
+#include "ide/project/tree_edits.h"
+#include "ide/project/tree_layout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+// Records the file nodes the tree would append.
+class TreeFrame : public vesk_test::RecordingFrame {
+public:
+    Lines nodes;
+    void insertfilenode(const vesk::ProjectFile& file) override { nodes.push_back(file.FileName); }
+};
+
+class TreeEditsTest : public vesk_test::ProjectFixture {
+protected:
+    TreeFrame tree;
+    vesk::ProjectRecord* p = nullptr;
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        vesk::setframe(&tree);
+        p = open_project();
+        p->Directory = dir.string();
+        p->Untitled = 0;
+    }
+    Lines names() const {
+        Lines n;
+        for (const vesk::ProjectFile& f : p->Files) n.push_back(f.FileName);
+        return n;
+    }
+    std::string in(const std::string& directory, const std::string& name) const {
+        return directory + vesk::PATH_SEPARATOR + name;
+    }
+};
+
+TEST_F(TreeEditsTest, DroppedFilesInDropOrder) {
+    for (const char* name : {"a.c", "B.S", "c.lkf"}) write(name, "x\n");
+    vesk::DropFiles({"a.c", "B.S", "c.lkf", "A.C"});
+    EXPECT_EQ(tree.nodes, (Lines{"a.c", "b.s", "c.lkf"})) << "the tree shows the drop order";
+    EXPECT_EQ(names(), (Lines{"c.lkf", "b.s", "a.c"})) << "Files holds them reversed";
+    EXPECT_EQ(tree.messages, Lines{"Error: A.C Already in Project"});
+    EXPECT_EQ(p->Files.front().Kind, vesk::KIND_LINK);
+    EXPECT_EQ(p->Modified, 1u);
+}
+
+TEST_F(TreeEditsTest, ADroppedDirectoryAddsWhatIsNotHeldYet) {
+    fs::create_directories("src/sub");
+    for (const char* name : {"src/one.c", "src/two.s", "src/sub/deep.c", "src/.hidden.c"}) write(name, "x\n");
+    std::string src = (dir / "src").string();
+    vesk::AddDroppedFile("one.c", src);
+    tree.answer = 0;
+    vesk::DropFiles({src});
+    EXPECT_EQ(tree.messages.back(), "Add Directory: Add All Files from " + src);
+    EXPECT_EQ(p->Files.size(), 1u) << "Cancel skips the directory";
+    tree.answer = 1;
+    vesk::DropFiles({src});
+    EXPECT_EQ(names(), (Lines{lower(in(src, "two.s")), lower(in(src, "one.c"))}));
+}
+
+TEST_F(TreeEditsTest, LabelEdits) {
+    vesk::EditProjectLabel(vesk::NodeProject, "demo");
+    vesk::EditProjectLabel(vesk::NodeDescription, "a demo");
+    vesk::EditProjectLabel(vesk::NodeExec, "demo.h11");
+    EXPECT_EQ(p->Name, "demo");
+    EXPECT_EQ(p->Description, "a demo");
+    EXPECT_EQ(p->ExecName, "demo.h11");
+    EXPECT_EQ(vesk::linksettings(*p).OutputFile, "demo.h11") << "the executable is the linker's output";
+    EXPECT_EQ(tree.frame_title, "vesk11 (modified)");
+}
+
+TEST_F(TreeEditsTest, DirectoryLabel) {
+    std::string fresh = "New";
+    tree.answer = 0;
+    EXPECT_FALSE(vesk::EditDirectoryLabel(fresh));
+    EXPECT_EQ(p->Directory, dir.string());
+    EXPECT_EQ(p->Modified, 0u);
+    tree.answer = 1;
+    EXPECT_TRUE(vesk::EditDirectoryLabel(fresh));
+    EXPECT_EQ(p->Directory, "new");
+    EXPECT_TRUE(fs::is_directory(dir / "new"));
+
+    // The chooser cancelled: Directory is still the current directory.
+    p->Modified = 0;
+    vesk::ChangeProjectDirectory();
+    EXPECT_TRUE(vesk::SamePath(p->Directory, fs::current_path().string()));
+    EXPECT_EQ(p->Modified, 1u);
+}
+
+TEST_F(TreeEditsTest, DefineEdits) {
+    vesk::ProjectFile& f = add_file(*p, "main.c");
+    f.Defines = {"A", "B=1"};
+    p->Defines = {"P"};
+    EXPECT_EQ(vesk::EditDefine(&f, 1, "", 1000), "") << "an empty text keeps the define";
+    EXPECT_EQ(f.Defines, (Lines{"A", "B=1"}));
+    EXPECT_EQ(p->Modified, 0u);
+    std::time_t now = std::time(nullptr);
+    std::string label = vesk::EditDefine(&f, 1, "B=2", now);
+    EXPECT_EQ(f.Defines, (Lines{"A", "B=2"}));
+    EXPECT_EQ(f.DefsChanged, static_cast<std::uint32_t>(now));
+    std::string stamp = std::ctime(&now);
+    stamp.pop_back();
+    EXPECT_EQ(label, " Defines (" + stamp + ")");
+    vesk::EditDefine(nullptr, 0, "Q", now);
+    EXPECT_EQ(p->Defines, Lines{"Q"});
+    EXPECT_EQ(p->DefsChanged, static_cast<std::uint32_t>(now));
+}
+
+TEST_F(TreeEditsTest, RemovingFilesAndDocuments) {
+    add_file(*p, "Main.c").Docs = {"notes.txt"};
+    add_file(*p, "util.c");
+    EXPECT_FALSE(vesk::RemoveProjectFile("none.c"));
+    EXPECT_TRUE(vesk::RemoveProjectFile("MAIN.C"));
+    EXPECT_EQ(names(), Lines{"util.c"});
+
+    p->Docs = {"a.txt", "b.txt"};
+    EXPECT_FALSE(vesk::RemoveDocument(nullptr, "a.txt"));
+    EXPECT_TRUE(vesk::RemoveDocument(nullptr, "b.txt")) << "the last one leaves the closed book";
+    EXPECT_TRUE(p->Docs.empty());
+}
+
+TEST_F(TreeEditsTest, AddingDocuments) {
+    vesk::ProjectFile& f = add_file(*p, "main.c");
+    EXPECT_EQ(vesk::DocumentOwner("other.c"), nullptr);
+    EXPECT_EQ(tree.messages, Lines{"Error:  PANIC ADD DOC TO FILE "});
+    EXPECT_EQ(vesk::DocumentOwner("main.c"), &f);
+    std::string docs = (dir / "Docs").string();
+    vesk::AddDocuments(&f, {docs, "One.txt", "two.txt"});
+    vesk::AddDocuments(&f, {in(docs, "ONE.TXT")});
+    EXPECT_EQ(f.Docs, (Lines{lower(in(docs, "two.txt")), lower(in(docs, "one.txt"))}));
+    EXPECT_EQ(tree.messages.back(), "Error: File: " + lower(in(docs, "one.txt")) + " Already in Project");
+}
+
+TEST_F(TreeEditsTest, PathLists) {
+    EXPECT_EQ(vesk::EditIncludePaths("inc;c:\\h"), "Include Paths: inc;c:\\h");
+    EXPECT_EQ(vesk::shared.IncludeSearch, "inc;c:\\h");
+    EXPECT_EQ(vesk::EditObjectPaths("obj"), "Object Paths: obj");
+    EXPECT_EQ(p->ObjPath, "obj");
+    EXPECT_EQ(vesk::shared.ObjectPath, "obj");
+    EXPECT_EQ(p->Modified, 1u);
+}
+
+}  // namespace
