@@ -7,8 +7,6 @@
 
 namespace vesk {
 
-bool RegisterDocumentClasses() { return true; }
-void UnregisterDocumentClasses() {}
 bool RegisterErrorClass() { return true; }
 void UnregisterErrorClass() {}
 void LoadAssociations() {}
@@ -20,17 +18,10 @@ bool LoadLinkFileMenu() { return true; }
 
 bool KeyBindDialog(HWND) { return false; }
 
-void OpenDocument(int, LPARAM) {}
-void SaveDocument(HWND, bool) {}
-void SaveAllDocuments() {}
 void PrintDocument(HWND) {}
 void CompileDocument(HWND) {}
 void EditCommand(HWND, int) {}
 void SetEditItems(HMENU, HWND) {}
-void RepaintDocuments() {}
-void CloseDocumentWindows() {}
-bool OfferToSaveDocuments() { return true; }
-void RestoreCaret(HWND) {}
 
 void ShowErrorWindow(bool) {}
 void GotoError(int) {}
