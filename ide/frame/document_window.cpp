@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "debugger/frame/frame.h"
+#include "debugger/frame/print_text.h"
+#include "ide/frame/document_print.h"
 #include "ide/frame/edit_commands.h"
+#include "ide/frame/keyword_tables.h"
 #include "ide/frame/later.h"
 #include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"
@@ -29,40 +33,6 @@ std::string classof(HWND window) {
     GetClassNameA(window, name, sizeof name);
     return name;
 }
-
-// The clipboard of the desktop, as text with CR LF between lines.
-class WindowsClipboard : public Clipboard {
-public:
-    bool put(const std::string& text) override {
-        if (!OpenClipboard(hwndFrame)) return false;
-        EmptyClipboard();
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-        if (memory) {
-            char* p = static_cast<char*>(GlobalLock(memory));
-            std::copy(text.begin(), text.end(), p);
-            p[text.size()] = 0;
-            GlobalUnlock(memory);
-            if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
-        }
-        CloseClipboard();
-        return true;
-    }
-    Read get(std::string& text) override {
-        if (!OpenClipboard(hwndFrame)) return Read::NotOpened;
-        Read read = Read::Empty;
-        if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-                text = p;
-                read = text.empty() ? Read::Empty : Read::Text;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-        return read;
-    }
-};
-
-WindowsClipboard desktopclipboard;
 
 void measure(DocWindow& d) {
     HDC dc = GetDC(d.window);
@@ -108,7 +78,9 @@ void paintrows(DocWindow& d, std::int32_t fromline, bool towindowend) {
 // What the window shows after an operation of the model: the repaint it
 // asked for, the caret and the status, the scroll bars, the title's mark,
 // and the beep or box it ended in.
-void show(DocWindow& d, const EditResult& r) {
+} // namespace
+
+void ShowDocumentResult(DocWindow& d, const EditResult& r) {
     switch (r.repaint) {
     case Repaint::None: break;
     case Repaint::Line: paintrows(d, r.from, false); break;
@@ -129,6 +101,8 @@ void show(DocWindow& d, const EditResult& r) {
     if (!r.info.empty()) ShowInfo(r.info);
 }
 
+namespace {
+
 void paintdocument(HWND window, HDC dc) {
     DocWindow* d = DocumentOf(window);
     if (!d) return;
@@ -144,7 +118,7 @@ void paintdocument(HWND window, HDC dc) {
     const COLORREF white = RGB(255, 255, 255);
     for (std::int32_t row = 0; row < rows && doc.firstLine + row < doc.size(); ++row) {
         for (const PaintRun& run : PaintLine(doc, doc.firstLine + row, state)) {
-            COLORREF ink = colortable[run.colour < colortable.size() ? run.colour : COLOUR_NORMAL];
+            COLORREF ink = colortable[run.colour < colortable.size() ? run.colour : std::size_t{COLOUR_NORMAL}];
             SetTextColor(dc, run.inverted ? white : ink);
             SetBkColor(dc, run.inverted ? colortable[COLOUR_NORMAL] : white);
             TextOutA(dc, (run.column - doc.hScroll) * d->charwidth, row * d->lineheight, run.text.data(),
@@ -168,7 +142,7 @@ void stopautoscroll(DocWindow& d) {
 
 void autoscroll(DocWindow& d, bool down) {
     d.autoscrolldown = down;
-    show(d, d.doc.AutoScroll(down));
+    ShowDocumentResult(d, d.doc.AutoScroll(down));
     if (!d.scrolltimer) d.scrolltimer = SetTimer(d.window, AUTOSCROLL_TIMER, AUTOSCROLL_MS, nullptr);
 }
 
@@ -185,7 +159,7 @@ void mousemove(DocWindow& d, WPARAM buttons, LPARAM at) {
     stopautoscroll(d);
     std::int32_t row, column;
     cell(d, at, row, column);
-    show(d, d.doc.ExtendSelectionToPoint(row, column));
+    ShowDocumentResult(d, d.doc.ExtendSelectionToPoint(row, column));
 }
 
 void buttondown(DocWindow& d, WPARAM keys, LPARAM at) {
@@ -193,11 +167,58 @@ void buttondown(DocWindow& d, WPARAM keys, LPARAM at) {
     std::int32_t row, column;
     cell(d, at, row, column);
     if ((keys & MK_SHIFT) && !(keys & MK_CONTROL)) {
-        show(d, d.doc.ExtendSelectionToPoint(row, column));
+        ShowDocumentResult(d, d.doc.ExtendSelectionToPoint(row, column));
         return;
     }
-    show(d, d.doc.PlaceCaretAtPoint(row, column));
+    ShowDocumentResult(d, d.doc.PlaceCaretAtPoint(row, column));
     SetCapture(d.window);
+}
+
+// Help on a word: the tip box is the shared coloured message box, the
+// help files open through the frame's help call.
+class WindowsHelp : public HelpSeam {
+public:
+    bool tip(std::string_view title, const std::string& text, bool morebutton) override {
+        std::string t(title);
+        return vy::ShowClrMess(hwndFrame, false, morebutton, t.c_str(), text) == 1;
+    }
+    void help(std::string_view file, HelpCommand command, std::int32_t topic) override {
+        std::string f(file);
+        helpcall(hwndFrame, f.c_str(), command == HelpCommand::ContextPopup ? HELP_CONTEXTPOPUP : HELP_CONTEXT,
+                 static_cast<ULONG_PTR>(topic));
+    }
+};
+
+void helponclickedword(DocWindow& d, LPARAM at) {
+    std::int32_t row, column;
+    cell(d, at, row, column);
+    std::int32_t line = d.doc.firstLine + row;
+    if (row < 0 || line >= d.doc.size()) return;
+    std::string text = d.doc.line(line);
+    std::size_t start = clicked_word_start(text, d.doc.hScroll + column, d.doc.kind, d.doc.tabWidth);
+    WindowsHelp seam;
+    HelpOnWord(std::string_view(text).substr(std::min(start, text.size())), d.doc.kind, seam);
+}
+
+// The right button: the focus, then Shift extends the selection, else the
+// edit pop-up, whose commands go to the frame as the Edit menu's.
+void rightbutton(DocWindow& d, WPARAM keys, LPARAM at) {
+    SetFocus(d.window);
+    if ((keys & MK_SHIFT) && !(keys & MK_CONTROL)) {
+        std::int32_t row, column;
+        cell(d, at, row, column);
+        ShowDocumentResult(d, d.doc.ExtendSelectionToPoint(row, column));
+        return;
+    }
+    HMENU resource = LoadMenuA(hinst, "EDITPOPUP");
+    HMENU popup = GetSubMenu(resource, 0);
+    EnableMenuItem(popup, 1953, MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED));
+    POINT p{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    ClientToScreen(d.window, &p);
+    int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, p.x, p.y, 0, d.window, nullptr);
+    DestroyMenu(resource);
+    static constexpr int commands[] = {351, 352, 354, 353};
+    if (chosen >= 1950 && chosen <= 1953) SendMessageA(hwndFrame, WM_COMMAND, commands[chosen - 1950], 0);
 }
 
 void buttonup(DocWindow& d) {
@@ -212,7 +233,7 @@ void scroll(DocWindow& d, bool vertical, WPARAM request) {
                                            ScrollCode::Top,      ScrollCode::Bottom,   ScrollCode::EndScroll};
     UINT code = LOWORD(request);
     if (code >= std::size(codes)) return;
-    show(d, d.doc.Scroll(vertical, codes[code], static_cast<std::int32_t>(HIWORD(request))));
+    ShowDocumentResult(d, d.doc.Scroll(vertical, codes[code], static_cast<std::int32_t>(HIWORD(request))));
 }
 
 // WM_CLOSE: the edit buffer written back, and a modified document asked
@@ -248,11 +269,11 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARA
         break;
     case WM_KEYDOWN:
         if (wparam >= VK_PRIOR && wparam <= VK_DOWN) {
-            show(*d, d->doc.CaretKey(static_cast<CaretKeyCode>(wparam - VK_PRIOR), GetKeyState(VK_SHIFT) < 0));
+            ShowDocumentResult(*d, d->doc.CaretKey(static_cast<CaretKeyCode>(wparam - VK_PRIOR), GetKeyState(VK_SHIFT) < 0));
             return 0;
         }
         if (wparam == VK_DELETE || (wparam == VK_INSERT && GetKeyState(VK_SHIFT) < 0)) {
-            show(*d, d->doc.EditKeystroke(wparam == VK_DELETE ? KEY_DELETE : KEY_SHIFT_INSERT, &desktopclipboard));
+            ShowDocumentResult(*d, d->doc.EditKeystroke(wparam == VK_DELETE ? KEY_DELETE : KEY_SHIFT_INSERT, &DesktopClipboard()));
             return 0;
         }
         break;
@@ -262,9 +283,11 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARA
             ErrorBeep();
             return 0;
         }
-        show(*d, d->doc.EditKeystroke(static_cast<int>(wparam & 0xFF), &desktopclipboard));
+        ShowDocumentResult(*d, d->doc.EditKeystroke(static_cast<int>(wparam & 0xFF), &DesktopClipboard()));
         return 0;
     case WM_LBUTTONDOWN: buttondown(*d, wparam, lparam); return 0;
+    case WM_LBUTTONDBLCLK: helponclickedword(*d, lparam); return 0;
+    case WM_RBUTTONDOWN: rightbutton(*d, wparam, lparam); return 0;
     case WM_MOUSEMOVE:
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         mousemove(*d, wparam, lparam);
@@ -274,7 +297,7 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_CAPTURECHANGED: buttonup(*d); break;
     case WM_TIMER:
         if (wparam == AUTOSCROLL_TIMER) {
-            if (d->doc.mouseSelecting) show(*d, d->doc.AutoScroll(d->autoscrolldown));
+            if (d->doc.mouseSelecting) ShowDocumentResult(*d, d->doc.AutoScroll(d->autoscrolldown));
             else stopautoscroll(*d);
             return 0;
         }
@@ -479,6 +502,20 @@ void ApplyEditorFont(std::uint8_t kind) {
         InvalidateRect(w, nullptr, TRUE);
     }
     if (IsDocumentWindow(GetFocus())) RestoreCaret(GetFocus());
+}
+
+// Prints the document's lines through the print engine, titled by the
+// window.
+void PrintDocument(HWND window) {
+    DocWindow* d = DocumentOf(window);
+    if (!d) return;
+    d->doc.StoreEditLine();
+    std::int32_t next = 0;
+    DocModel& doc = d->doc;
+    vy::PrintText(windowtitle(window).c_str(), [&](bool first) -> const char* {
+        if (first) next = 0;
+        return next < doc.size() ? doc.line(next++).c_str() : nullptr;
+    });
 }
 
 // The frame's calls.

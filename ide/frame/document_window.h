@@ -22,6 +22,15 @@ struct DocWindow {
     bool autoscrolldown = false;
 };
 
+// What the window shows after an operation of the model: the repaint it
+// asked for, the caret and the status, the scroll bars, the title's mark,
+// and the beep or box it ended in.
+void ShowDocumentResult(DocWindow& d, const EditResult& r);
+// The desktop's clipboard, and the program's one search string.
+Clipboard& DesktopClipboard();
+struct SearchState;
+SearchState& ProgramSearch();
+
 // The document of a window, null for any other window.
 DocWindow* DocumentOf(HWND window);
 bool IsDocumentWindow(HWND window);

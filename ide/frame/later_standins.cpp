@@ -18,10 +18,7 @@ bool LoadLinkFileMenu() { return true; }
 
 bool KeyBindDialog(HWND) { return false; }
 
-void PrintDocument(HWND) {}
 void CompileDocument(HWND) {}
-void EditCommand(HWND, int) {}
-void SetEditItems(HMENU, HWND) {}
 
 void ShowErrorWindow(bool) {}
 void GotoError(int) {}

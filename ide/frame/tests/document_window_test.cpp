@@ -6,8 +6,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "debugger/frame/print_text.h"
 #include "ide/frame/document_window.h"
+#include "ide/frame/edit_commands.h"
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
@@ -241,6 +244,186 @@ TEST_F(VeskDocuments, MnemonicsPaintInRedAndCSourceInItsColours) {
     SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(c), 0);
     pump();
     Picture::onscreen(c).save(work() + "\\c_source.png");
+}
+
+// The help calls that double clicks made: file and topic.
+std::vector<std::pair<std::string, ULONG_PTR>> helps;
+
+TEST_F(VeskDocuments, ADoubleClickedWordOffersItsTipOrTopicByTheDocumentsKind) {
+    auto realhelp = vesk::helpcall;
+    vesk::helpcall = [](HWND, const char* file, UINT, ULONG_PTR topic) {
+        helps.emplace_back(file, topic);
+        return TRUE;
+    };
+    HWND c = open("help.c", "memcpy(a, b, 3);\nmemcpy x;\nif (a) b(); else c();\n#pragma once\n");
+    HWND s = open("help.s", "\tLDAA #1\n");
+    ASSERT_TRUE(c && s);
+    const struct {
+        HWND window;
+        int row, column;
+        const char* tip;   // the tip box's title, or none
+        const char* file;  // the help file opened, or none
+        ULONG_PTR topic;
+    } cases[] = {{c, 0, 2, "Library Function", nullptr, 0},
+                 {c, 1, 2, nullptr, nullptr, 0},
+                 {c, 2, 0, nullptr, "CPOP.HLP", 1},
+                 {c, 2, 13, nullptr, "CPOP.HLP", 1},
+                 {c, 3, 2, nullptr, nullptr, 0},
+                 {s, 0, 9, nullptr, nullptr, 0}};
+    for (const auto& k : cases) {
+        helps.clear();
+        std::vector<WindowInfo> boxes;
+        send(k.window, WM_LBUTTONDBLCLK, MK_LBUTTON, at(k.window, k.row, k.column), &boxes);
+        if (k.tip) {
+            ASSERT_EQ(boxes.size(), 1u) << k.row;
+            EXPECT_EQ(boxes[0].title, k.tip);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << k.row << " " << (boxes.empty() ? "" : boxes[0].title);
+        }
+        EXPECT_EQ(helps.size(), k.file ? 1u : 0u) << "row " << k.row << ": Esc or OK on a tip opens no help";
+        if (k.file && !helps.empty()) {
+            EXPECT_EQ(helps[0], std::make_pair(std::string(k.file), k.topic));
+        }
+    }
+    vesk::helpcall = realhelp;
+}
+
+// A printer of 60 rows a page that keeps the rows drawn and their y.
+struct RowPrinter : vy::PrinterDevice {
+    static inline std::vector<std::pair<int32_t, std::string>> rows;
+    static inline int pages = 0;
+    int32_t textwidth(std::string_view text) override { return static_cast<int32_t>(text.size()) * 10; }
+    void drawtext(int32_t x, int32_t y, std::string_view text) override {
+        if (x == 0 || rows.empty()) rows.emplace_back(y, "");
+        rows.back().second += text;
+    }
+    bool startpage() override { return ++pages, true; }
+    bool endpage() override { return true; }
+    bool aborted() override { return false; }
+    bool startdoc(const std::string&) override { return true; }
+    void enddoc(bool) override {}
+    vy::PrintMetrics metrics() override { return {10, 60, 80}; }
+};
+
+TEST_F(VeskDocuments, PrintingLaysTheLinesOnPagesOfThePrinter) {
+    auto realprinter = vy::chooseprinter;
+    vy::chooseprinter = [] { return std::unique_ptr<vy::PrinterDevice>(new RowPrinter); };
+    std::string text;
+    for (int i = 1; i <= 130; ++i) text += "row " + std::to_string(i) + "\n";
+    ASSERT_TRUE(open("print.c", text));
+    command(307);
+    vy::chooseprinter = realprinter;
+    EXPECT_EQ(RowPrinter::pages, 3) << "60 lines a page";
+    ASSERT_EQ(RowPrinter::rows.size(), 130u);
+    EXPECT_EQ(RowPrinter::rows[0], std::make_pair(0, std::string("row 1"))) << "row r at (r - 1) x line height";
+    EXPECT_EQ(RowPrinter::rows[59].first, 590);
+    EXPECT_EQ(RowPrinter::rows[129], std::make_pair(90, std::string("row 130")));
+}
+
+std::string clipboardtext() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return "<not opened>";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool grayed(HWND active, int id) {
+    vesk::SetEditItems(vesk::mainmenu, active);
+    return GetMenuState(vesk::mainmenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED;
+}
+
+TEST_F(VeskDocuments, EditCommandsUseTheDesktopClipboardAndRefuseAsTheySay) {
+    HWND w = open("edit.c", "abc\ndef\nghi\n");
+    ASSERT_TRUE(w);
+    vesk::ProgramSearch().text.clear();
+    EXPECT_TRUE(grayed(w, 358));
+    EXPECT_TRUE(grayed(w, 359));
+    EXPECT_TRUE(grayed(w, 351)) << "no selection";
+    EXPECT_FALSE(grayed(w, 357));
+
+    EXPECT_TRUE(said(command(351), "No Current Selection"));
+    EXPECT_TRUE(said(command(358), "No String To Search"));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 0, 1));
+    send(w, WM_LBUTTONUP, 0, at(w, 0, 1));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(w, 1, 0));
+    send(w, WM_LBUTTONUP, 0, at(w, 1, 0));
+    EXPECT_FALSE(grayed(w, 351));
+
+    // A clipboard that another program holds open: nothing is removed.
+    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr), release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        OpenClipboard(nullptr);
+        SetEvent(opened);
+        WaitForSingleObject(release, 10000);
+        CloseClipboard();
+    });
+    WaitForSingleObject(opened, 10000);
+    EXPECT_TRUE(said(command(351), "Can't Open ClipBoard"));
+    SetEvent(release);
+    holder.join();
+    CloseHandle(opened);
+    CloseHandle(release);
+    EXPECT_EQ(model(w).line(0), "abc");
+
+    EXPECT_TRUE(command(351).empty());
+    EXPECT_EQ(clipboardtext(), "bc\r\nd");
+    EXPECT_EQ(model(w).line(0), "aef");
+    EXPECT_TRUE(model(w).modified);
+
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_TRUE(grayed(w, 353));
+    EXPECT_TRUE(said(command(353), "No text in Clipboard"));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 0, 0));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(w, 0, 2));
+    send(w, WM_LBUTTONUP, 0, at(w, 0, 2));
+    EXPECT_TRUE(said(command(364), "Empty ClipBoard"));
+
+    HWND ro = open("editro.c", "abc\n", 303);
+    send(ro, WM_LBUTTONDOWN, MK_LBUTTON, at(ro, 0, 0));
+    send(ro, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(ro, 0, 2));
+    send(ro, WM_LBUTTONUP, 0, at(ro, 0, 2));
+    EXPECT_TRUE(said(command(351), "File is READ ONLY !"));
+}
+
+TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
+    HWND w = open("search.c", "one a\ntwo a a\n");
+    ASSERT_TRUE(w);
+    vesk::ProgramSearch().text.clear();
+    ASSERT_TRUE(dialog("Search", [] { command(357); },
+                       [](HWND d) {
+                           SetDlgItemTextA(d, 201, "two");
+                           PostMessageA(d, WM_COMMAND, 100, 0);
+                       }));
+    EXPECT_EQ(vesk::ProgramSearch().text, "two");
+    EXPECT_FALSE(grayed(w, 358));
+    EXPECT_TRUE(model(w).selectionShown) << "the search ran on Ok";
+    EXPECT_EQ(model(w).selStartLine, 1);
+
+    ASSERT_TRUE(dialog("Replace", [] { command(355); },
+                       [](HWND d) {
+                           SetDlgItemTextA(d, 201, "a");
+                           SetDlgItemTextA(d, 205, "aa");
+                           PostMessageA(d, WM_COMMAND, 207, 0);
+                       }));
+    EXPECT_EQ(model(w).line(1), "two aa aa") << "Replace All from the caret, one pass";
+
+    std::vector<WindowInfo> boxes;
+    bool stayed = false;
+    ASSERT_TRUE(dialog("Replace", [&] { boxes = command(355); },
+                       [&](HWND d) {
+                           SetDlgItemTextA(d, 201, "zz");
+                           SendMessageA(d, WM_COMMAND, 207, 0);
+                           stayed = IsWindow(d);
+                           PostMessageA(d, WM_COMMAND, 101, 0);
+                       }));
+    EXPECT_TRUE(stayed) << "nothing found keeps the dialog open";
+    EXPECT_TRUE(said(boxes, "Vesk has finished searching the file"));
 }
 
 }  // namespace
