@@ -6,6 +6,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 namespace vesk {
 
 // Start-up and shut-down steps.
@@ -14,6 +16,11 @@ void UnregisterDocumentClasses();
 bool RegisterErrorClass();
 void UnregisterErrorClass();
 void LoadAssociations();
+struct Association;
+const Association* FindAssociation(const std::string& name);
+// A program's first icon group at 16 x 16 (the program loaded as data),
+// else its first icon, else null.
+HICON LoadProgramIcon(const std::string& program);
 void LoadTreeImages();
 void FreeTreeImages();
 void MakeOptionSheetFonts();

@@ -9,7 +9,6 @@ namespace vesk {
 
 bool RegisterErrorClass() { return true; }
 void UnregisterErrorClass() {}
-void LoadAssociations() {}
 void LoadTreeImages() {}
 void FreeTreeImages() {}
 void MakeOptionSheetFonts() {}

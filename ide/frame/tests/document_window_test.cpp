@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "debugger/frame/print_text.h"
+#include "ide/frame/associations.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/later.h"
@@ -424,6 +425,46 @@ TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
                        }));
     EXPECT_TRUE(stayed) << "nothing found keeps the dialog open";
     EXPECT_TRUE(said(boxes, "Vesk has finished searching the file"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+
+class VeskAssociations : public WindowTest {};
+
+void setclassvalue(const std::string& key, const std::string& value) {
+    RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size()));
+}
+
+TEST_F(VeskAssociations, TheClassRootGivesProgramsWithIconsUnlessPreferencesSayNo) {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    setclassvalue(".vkone", "vkonefile");
+    setclassvalue("vkonefile\\Shell\\Open\\command", std::string("\"") + self + "\" %1");
+    setclassvalue(".vktwo", "vktwofile");
+    setclassvalue("vktwofile\\DefaultIcon", "%SystemRoot%\\x.exe,1");
+    setclassvalue("vktwofile\\Shell\\Open\\command", std::string("\"") + self + "\" %1");
+
+    vesk::LoadAssociations();
+    const vesk::Association* one = vesk::FindAssociation("main.vkone");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->program, lower(self));
+    EXPECT_NE(one->icon, nullptr);
+    EXPECT_EQ(vesk::FindAssociation("main.vktwo"), nullptr) << "a \"%\" DefaultIcon adds nothing";
+    EXPECT_EQ(vesk::FindAssociation(".vkone"), nullptr);
+    EXPECT_NE(vesk::LoadProgramIcon(lower(self)), nullptr);
+
+    WritePrivateProfileStringA("OPTIONS", "PREFERENCES", "No", vesk::SETTINGSFILE);
+    vesk::LoadAssociations();
+    WritePrivateProfileStringA("OPTIONS", "PREFERENCES", nullptr, vesk::SETTINGSFILE);
+    EXPECT_EQ(vesk::FindAssociation("main.vkone"), nullptr);
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".vkone");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, "vkonefile");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".vktwo");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, "vktwofile");
 }
 
 }  // namespace
