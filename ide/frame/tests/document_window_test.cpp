@@ -13,6 +13,7 @@
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/later.h"
+#include "ide/frame/recorder_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "window_fixture.h"
@@ -465,6 +466,31 @@ TEST_F(VeskAssociations, TheClassRootGivesProgramsWithIconsUnlessPreferencesSayN
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "vkonefile");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ".vktwo");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "vktwofile");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+
+class VeskRecorder : public WindowTest {};
+
+// Wine has no journal hooks: there the hook's refusal is what shows, and
+// the file and timing rules are the native tests' (recorder_test.cpp).
+TEST_F(VeskRecorder, RecordingMakesTheFileAndPlaybackNeedsIt) {
+    DeleteFileA("VESK.RCD");
+    std::vector<WindowInfo> boxes;
+    bool recording = vesk::StartRecording();
+    boxes = answered();
+    if (!recording) {
+        EXPECT_TRUE(said(boxes, "CANT RECORD FOR PLAYBACK "));
+    }
+    vesk::StopRecording();
+    EXPECT_NE(GetFileAttributesA("VESK.RCD"), INVALID_FILE_ATTRIBUTES) << "made anew";
+    DeleteFileA("VESK.RCD");
+    EXPECT_FALSE(vesk::StartPlayback());
+    EXPECT_TRUE(said(answered(), "Can't OPEN RECORD File"));
 }
 
 }  // namespace
