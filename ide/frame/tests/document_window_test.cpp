@@ -399,6 +399,7 @@ TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
     vesk::ProgramSearch().text.clear();
     ASSERT_TRUE(dialog("Search", [] { command(357); },
                        [](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\search_dialog.png");
                            SetDlgItemTextA(d, 201, "two");
                            PostMessageA(d, WM_COMMAND, 100, 0);
                        }));
@@ -409,6 +410,7 @@ TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
 
     ASSERT_TRUE(dialog("Replace", [] { command(355); },
                        [](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\replace_dialog.png");
                            SetDlgItemTextA(d, 201, "a");
                            SetDlgItemTextA(d, 205, "aa");
                            PostMessageA(d, WM_COMMAND, 207, 0);
