@@ -62,9 +62,24 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Writes the document to a path; the project's file of that name is out
+// of date. False with "Can't write " shown when it failed.
+bool writedocument(DocWindow& d, const std::string& path) {
+    WaitCursorOn();
+    std::string failed = d.doc.SaveFile(path);
+    WaitCursorOff();
+    if (!failed.empty()) {
+        ShowError(failed);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // The common dialog over the frame: the chosen path in lower case, or ""
 // after Cancel.
-std::string filedialog(bool save, int filetype, const char* title, const std::string& preset) {
+std::string FileDialog(bool save, int filetype, const char* title, const std::string& preset) {
     std::string filter = FilterList(filetype);
     char path[510] = "";
     char name[127] = "";
@@ -83,21 +98,6 @@ std::string filedialog(bool save, int filetype, const char* title, const std::st
     BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     return ok ? lower(path) : std::string();
 }
-
-// Writes the document to a path; the project's file of that name is out
-// of date. False with "Can't write " shown when it failed.
-bool writedocument(DocWindow& d, const std::string& path) {
-    WaitCursorOn();
-    std::string failed = d.doc.SaveFile(path);
-    WaitCursorOff();
-    if (!failed.empty()) {
-        ShowError(failed);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string FilterList(int filetype) {
     int row = std::clamp(filetype, 324, 330) - 324;
@@ -137,7 +137,7 @@ bool NewDocument() {
 
 void OpenCommand(int command) {
     bool readonly = command == 303;
-    std::string path = filedialog(false, shared.FileType, readonly ? "Open (Read Only) File" : "Open File", "");
+    std::string path = FileDialog(false, shared.FileType, readonly ? "Open (Read Only) File" : "Open File", "");
     if (path.empty()) return;
     if (FindDocument(path)) {
         ErrorBeep();
@@ -167,7 +167,7 @@ bool SaveDocumentAs(HWND window) {
     DocWindow* d = DocumentOf(window);
     if (!d) return false;
     std::string preset = d->doc.untitled || d->doc.fileName == "New File" ? "" : d->doc.fileName;
-    std::string path = filedialog(true, SaveAsFileType(d->doc.kind), "Save File As", preset);
+    std::string path = FileDialog(true, SaveAsFileType(d->doc.kind), "Save File As", preset);
     if (path.empty()) return false;
     d->doc.StoreEditLine();
     if (std::FILE* existing = std::fopen(path.c_str(), "r+")) {

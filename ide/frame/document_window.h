@@ -68,6 +68,9 @@ int SaveBeforeCompile(HWND window, const std::string& before);
 // The current source font into the documents of a kind (0: all of them).
 void ApplyEditorFont(std::uint8_t kind);
 
+// The open (or save) dialog over the frame with the filter list of a
+// default file type: the chosen path in lower case, or "" after Cancel.
+std::string FileDialog(bool save, int filetype, const char* title, const std::string& preset);
 // The filter list of the open and save dialogs for a default file type
 // (324-330), as pairs of label and pattern, NUL-separated.
 std::string FilterList(int filetype);

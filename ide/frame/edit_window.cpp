@@ -3,8 +3,6 @@
 // which items of the menu are enabled.
 #include <windows.h>
 
-#include <commdlg.h>
-
 #include "debugger/frame/frame.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_commands.h"
@@ -130,21 +128,6 @@ INT_PTR CALLBACK ReplaceDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
     }
 }
 
-std::string insertfilename() {
-    std::string filter = FilterList(330);
-    char path[510] = "";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwndFrame;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = sizeof path;
-    ofn.lpstrTitle = "Insert File";
-    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-    return GetOpenFileNameA(&ofn) ? path : "";
-}
-
 }  // namespace
 
 Clipboard& DesktopClipboard() { return desktop; }
@@ -172,7 +155,7 @@ void EditCommand(HWND window, int command) {
         break;
     }
     case EditDialog::InsertFile: {
-        std::string path = insertfilename();
+        std::string path = FileDialog(false, 330, "Insert File", "");
         EditResult inserted;
         if (!path.empty() && InsertFile(d->doc, path, inserted)) ShowDocumentResult(*d, inserted);
         break;
