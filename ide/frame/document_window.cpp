@@ -248,6 +248,8 @@ bool closing(DocWindow& d) {
     return true;
 }
 
+}  // namespace
+
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_CREATE) {
         auto* mdi = static_cast<MDICREATESTRUCTA*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
@@ -322,6 +324,8 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARA
     return DefMDIChildProcA(window, message, wparam, lparam);
 }
 
+namespace {
+
 // The document windows among the client's children, in z order.
 std::vector<HWND> documentwindows() {
     std::vector<HWND> windows;
@@ -359,7 +363,7 @@ bool RegisterDocumentClasses() {
     for (std::size_t i = 0; i < std::size(classes); ++i) {
         WNDCLASSA wc{};
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = DocumentWndProc;
+        wc.lpfnWndProc = std::string_view(classes[i]) == "LNKWIN" ? LinkFileWndProc : DocumentWndProc;
         wc.cbWndExtra = sizeof(DocWindow*);
         wc.hInstance = hinst;
         wc.hIcon = LoadIconA(hinst, classicons[i]);

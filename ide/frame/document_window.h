@@ -26,10 +26,17 @@ struct DocWindow {
 // asked for, the caret and the status, the scroll bars, the title's mark,
 // and the beep or box it ended in.
 void ShowDocumentResult(DocWindow& d, const EditResult& r);
+// The text of a dialog's control, whatever its length.
+std::string DialogItemText(HWND dialog, int id);
 // The desktop's clipboard, and the program's one search string.
 Clipboard& DesktopClipboard();
 struct SearchState;
 SearchState& ProgramSearch();
+
+// The documents' window procedure; "LNKWIN"'s hands it what it does not
+// handle itself.
+LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The document of a window, null for any other window.
 DocWindow* DocumentOf(HWND window);

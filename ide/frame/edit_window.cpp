@@ -47,12 +47,6 @@ public:
 WindowsClipboard desktop;
 SearchState search;
 
-std::string itemtext(HWND dialog, int id) {
-    char text[512] = "";
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
 // Help context 6 while a dialog of the edit commands is open.
 class EditHelpContext {
 public:
@@ -81,7 +75,7 @@ INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
     }
     case WM_COMMAND:
         if (LOWORD(wparam) == 100) {
-            ApplySearchDialog(search, itemtext(dialog, 201), IsDlgButtonChecked(dialog, 202) == BST_CHECKED);
+            ApplySearchDialog(search, DialogItemText(dialog, 201), IsDlgButtonChecked(dialog, 202) == BST_CHECKED);
             EndDialog(dialog, 1);
         } else if (LOWORD(wparam) == 101 || LOWORD(wparam) == IDCANCEL) {
             EndDialog(dialog, 0);
@@ -111,10 +105,10 @@ INT_PTR CALLBACK ReplaceDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
         case 201:
             if (HIWORD(wparam) == EN_CHANGE) enablereplacebuttons(dialog);
             return TRUE;
-        case 202: FindNextFromDialog(d->doc, search, itemtext(dialog, 201), r); break;
-        case 206: ReplaceOnce(d->doc, search, itemtext(dialog, 201), itemtext(dialog, 205), r); break;
+        case 202: FindNextFromDialog(d->doc, search, DialogItemText(dialog, 201), r); break;
+        case 206: ReplaceOnce(d->doc, search, DialogItemText(dialog, 201), DialogItemText(dialog, 205), r); break;
         case 207:
-            if (ReplaceAll(d->doc, search, itemtext(dialog, 201), itemtext(dialog, 205), r) >= 0)
+            if (ReplaceAll(d->doc, search, DialogItemText(dialog, 201), DialogItemText(dialog, 205), r) >= 0)
                 EndDialog(dialog, 1);
             break;
         case 101:
@@ -129,6 +123,13 @@ INT_PTR CALLBACK ReplaceDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 }
 
 }  // namespace
+
+std::string DialogItemText(HWND dialog, int id) {
+    int length = GetWindowTextLengthA(GetDlgItem(dialog, id));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetDlgItemTextA(dialog, id, text.data(), length + 1)));
+    return text;
+}
 
 Clipboard& DesktopClipboard() { return desktop; }
 SearchState& ProgramSearch() { return search; }

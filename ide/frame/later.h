@@ -27,6 +27,13 @@ void MakeOptionSheetFonts();
 bool RegisterTreeClasses();
 bool LoadLinkFileMenu();
 
+// The project's link command file in its editor, and the choice of it;
+// its saves (true when written), which make it the project's InCmd.
+void OpenLinkFile();
+void SelectLinkFile();
+bool SaveLinkFile(HWND window);
+bool SaveLinkFileAs(HWND window);
+
 // The shared key-binding module's dialog.
 bool KeyBindDialog(HWND owner);
 

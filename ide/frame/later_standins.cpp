@@ -13,7 +13,6 @@ void LoadTreeImages() {}
 void FreeTreeImages() {}
 void MakeOptionSheetFonts() {}
 bool RegisterTreeClasses() { return true; }
-bool LoadLinkFileMenu() { return true; }
 
 bool KeyBindDialog(HWND) { return false; }
 

@@ -4,6 +4,9 @@
 // of read-only documents and of files that cannot be written, painting.
 #include <windows.h>
 
+#include <shlobj.h>
+
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -493,6 +496,60 @@ TEST_F(VeskRecorder, RecordingMakesTheFileAndPlaybackNeedsIt) {
     DeleteFileA("VESK.RCD");
     EXPECT_FALSE(vesk::StartPlayback());
     EXPECT_TRUE(said(answered(), "Can't OPEN RECORD File"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+
+class VeskLinkFiles : public VeskDocuments {};
+
+TEST_F(VeskLinkFiles, TheSegmentAndSymbolDialogsTypeTheirLinesOrKeepTheirRefusals) {
+    HWND w = open("app.lkf", "+seg .bss -n .bss\n");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(classof(w), "LNKWIN");
+    std::vector<WindowInfo> boxes;
+    bool stayed = false;
+    ASSERT_TRUE(dialog("Segment Definition", [&] { send(w, WM_COMMAND, 1931, 0, &boxes); },
+                       [&](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\segment_dialog.png");
+                           SendMessageA(d, WM_COMMAND, IDOK, 0);
+                           stayed = IsWindow(d);
+                           SetDlgItemTextA(d, 383, ".text");
+                           SetDlgItemTextA(d, 386, "0x8000");
+                           SendMessageA(GetDlgItem(d, 394), BM_CLICK, 0, 0);
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(said(boxes, " Missing Input Spec "));
+    EXPECT_EQ(model(w).line(0), "+seg .text -b0x8000 -id");
+
+    boxes.clear();
+    ASSERT_TRUE(dialog("Symbol Definition", [&] { send(w, WM_COMMAND, 1932, 0, &boxes); },
+                       [&](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\symbol_dialog.png");
+                           SendMessageA(d, WM_COMMAND, IDOK, 0);
+                           SetDlgItemTextA(d, 382, "_stack");
+                           SendMessageA(GetDlgItem(d, 439), BM_CLICK, 0, 0);
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_TRUE(said(boxes, " Missing Symbol name"));
+    EXPECT_EQ(model(w).line(1), "+def _stack=end(.bss)") << "the first segment name chosen";
+}
+
+TEST_F(VeskLinkFiles, ADroppedFileBecomesALineInLowerCase) {
+    HWND w = open("drop.lkf", "");
+    ASSERT_TRUE(w);
+    const char name[] = "C:\\WORK\\MAIN.O\0";
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + sizeof name + 1);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), name, sizeof name);
+    GlobalUnlock(memory);
+    send(w, WM_DROPFILES, reinterpret_cast<WPARAM>(memory));
+    EXPECT_EQ(model(w).line(0), "c:\\work\\main.o");
 }
 
 }  // namespace
