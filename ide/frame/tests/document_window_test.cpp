@@ -553,3 +553,46 @@ TEST_F(VeskLinkFiles, ADroppedFileBecomesALineInLowerCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd) {
+    std::string folder = lower(work() + "\\linkproject");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    DeleteFileA((folder + "\\6811lkf.lkf").c_str());
+    DeleteFileA((folder + "\\app.lkf").c_str());
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    SetCurrentDirectoryA(folder.c_str());
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    project->Directory = folder;
+    vesk::set_current_project(project);
+
+    vesk::OpenLinkFile();
+    HWND w = vesk::FindDocument(folder + "\\6811lkf.lkf");
+    ASSERT_TRUE(w) << "the program folder's copy";
+    EXPECT_TRUE(model(w).untitled);
+    uidriver::answerfilewith(folder + "\\App.lkf");
+    command(304);
+    EXPECT_EQ(vesk::linksettings(*project).InCmd, folder + "\\app.lkf");
+    EXPECT_EQ(project->Modified, 1u);
+    EXPECT_FALSE(model(w).untitled);
+    EXPECT_EQ(titleof(w), folder + "\\app.lkf");
+
+    // A file that cannot be replaced keeps the document's state.
+    project->Modified = 0;
+    HANDLE held = CreateFileA((folder + "\\app.lkf").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    type(w, "x");
+    std::vector<WindowInfo> boxes = command(304);
+    CloseHandle(held);
+    EXPECT_TRUE(said(boxes, "Can't write " + folder + "\\app.lkf"));
+    EXPECT_TRUE(model(w).modified);
+    EXPECT_EQ(project->Modified, 0u);
+
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+    SetCurrentDirectoryA(before);
+}
+
+}  // namespace
