@@ -33,6 +33,10 @@ void OpenLinkFile();
 void SelectLinkFile();
 bool SaveLinkFile(HWND window);
 bool SaveLinkFileAs(HWND window);
+// "Select Libs" over the frame, its lines typed into the target: 1 when
+// lines went in, 0 after Cancel. The default libraries likewise.
+int SelectLibraries(HWND target);
+void InsertDefaultLibraries(HWND target);
 
 // The shared key-binding module's dialog.
 bool KeyBindDialog(HWND owner);

@@ -14,6 +14,7 @@
 #include "ide/frame/link_lines.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "ide/project/tool_definitions.h"
 
 namespace vesk {
 
@@ -21,12 +22,14 @@ namespace {
 
 HMENU linkmenu;  // the first popup of "LKFRIGHT"
 
-// Each line typed into the window as characters, then a carriage return.
+// A text typed into the window as characters.
+void typetext(HWND window, const std::string& text) {
+    for (char c : text) SendMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+// Each line typed, then a carriage return.
 void typelines(HWND window, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        for (char c : line) SendMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
-        SendMessageA(window, WM_CHAR, '\r', 1);
-    }
+    for (const std::string& line : lines) typetext(window, line + "\r");
 }
 
 bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
@@ -207,7 +210,68 @@ void showsave(DocWindow& d, const LinkSave& save) {
     else SetDocumentTitle(d, false);
 }
 
+void filllibraries(HWND dialog, std::size_t model) {
+    HWND list = GetDlgItem(dialog, 201);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    if (model >= LibModels.size()) return;
+    for (const std::string& l : LibModels[model].libraries)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.c_str()));
+}
+
+INT_PTR CALLBACK LibSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        filllibraries(dialog, 0);
+        if (HWND models = GetDlgItem(dialog, 203)) {
+            for (const LibModel& m : LibModels) SendMessageA(models, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m.name.c_str()));
+            SendMessageA(models, CB_SETCURSEL, 0, 0);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case 203:
+            if (HIWORD(wparam) == CBN_SELCHANGE)
+                filllibraries(dialog, static_cast<std::size_t>(SendDlgItemMessageA(dialog, 203, CB_GETCURSEL, 0, 0)));
+            return TRUE;
+        case 100: {
+            HWND list = GetDlgItem(dialog, 201);
+            int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            std::vector<std::string> lines;
+            for (int i = 0; i < count; ++i) {
+                if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
+                std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+                text.resize(static_cast<std::size_t>(
+                    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()))));
+                lines.push_back(LibraryLine(text));
+            }
+            if (lines.empty()) {
+                ShowError("No Selected Libraries");
+                return TRUE;
+            }
+            EndDialog(dialog, 1);
+            auto target = reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER));
+            for (const std::string& l : lines) typetext(target, l);
+            return TRUE;
+        }
+        case 101:
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+        }
+    default: return FALSE;
+    }
+}
+
 }  // namespace
+
+int SelectLibraries(HWND target) {
+    const char* which = LibModelCount == 1 ? "LIBSELECT" : "LMODSELECT";
+    return static_cast<int>(DialogBoxParamA(hinst, which, hwndFrame, LibSelectDlgProc, reinterpret_cast<LPARAM>(target)));
+}
+
+void InsertDefaultLibraries(HWND target) {
+    for (const std::string& l : DefaultLibs) typetext(target, LibraryLine(l));
+}
 
 bool LoadLinkFileMenu() {
     HMENU resource = LoadMenuA(hinst, "LKFRIGHT");
@@ -319,6 +383,8 @@ LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARA
             typelines(window, lines);
             return 0;
         }
+        case 1929: SelectLibraries(window); return 0;
+        case 1930: InsertDefaultLibraries(window); return 0;
         case 1931: DialogBoxParamA(hinst, "LKFSEG", hwndFrame, SegmentDlgProc, reinterpret_cast<LPARAM>(d)); return 0;
         case 1932: DialogBoxParamA(hinst, "LKFSYMB", hwndFrame, SymbolDlgProc, reinterpret_cast<LPARAM>(d)); return 0;
         default: break;

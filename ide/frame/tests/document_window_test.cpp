@@ -19,6 +19,7 @@
 #include "ide/frame/recorder_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "ide/project/tool_definitions.h"
 #include "window_fixture.h"
 
 namespace {
@@ -593,6 +594,59 @@ TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd
     vesk::set_current_project(nullptr);
     vesk::FreeProject(project);
     SetCurrentDirectoryA(before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VeskLinkFiles, LibrariesOfOneModelOrSeveralGoInInListOrder) {
+    HWND w = open("libs.lkf", "");
+    ASSERT_TRUE(w);
+    std::string dir = vesk::LibDir;
+    auto models = vesk::LibModels;
+    int count = vesk::LibModelCount;
+    vesk::LibDir = "c:\\lib";
+    vesk::LibModels = {{"small", {"one.h11", "two.h11 the second", "three.h11", "mylib a description"}}};
+    vesk::LibModelCount = 1;
+    std::vector<WindowInfo> boxes;
+    ASSERT_TRUE(dialog("Select Libs", [&] { send(w, WM_COMMAND, 1929, 0, &boxes); },
+                       [&](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\libselect_dialog.png");
+                           EXPECT_EQ(GetDlgItem(d, 203), nullptr) << "one model: no Models box";
+                           SendMessageA(d, WM_COMMAND, 100, 0);
+                           SendDlgItemMessageA(d, 201, LB_SETSEL, TRUE, 1);
+                           SendDlgItemMessageA(d, 201, LB_SETSEL, TRUE, 3);
+                           PostMessageA(d, WM_COMMAND, 100, 0);
+                       }));
+    EXPECT_TRUE(said(boxes, "No Selected Libraries"));
+    EXPECT_EQ(model(w).line(0), "\"c:\\lib\\two.h11\"");
+    EXPECT_EQ(model(w).line(1), "\"c:\\lib\\mylib\"");
+    EXPECT_EQ(model(w).line(2), "");
+
+    vesk::LibModels.push_back({"large", {"big.h11"}});
+    vesk::LibModelCount = 2;
+    ASSERT_TRUE(dialog("Select Libs", [&] { send(w, WM_COMMAND, 1929, 0); },
+                       [&](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\lmodselect_dialog.png");
+                           SendDlgItemMessageA(d, 201, LB_SETSEL, TRUE, 0);
+                           SendDlgItemMessageA(d, 203, CB_SETCURSEL, 1, 0);
+                           SendMessageA(d, WM_COMMAND, MAKEWPARAM(203, CBN_SELCHANGE), 0);
+                           SendDlgItemMessageA(d, 201, LB_SETSEL, TRUE, 0);
+                           PostMessageA(d, WM_COMMAND, 100, 0);
+                       }));
+    EXPECT_EQ(model(w).line(2), "\"c:\\lib\\big.h11\"") << "another model replaces the list";
+    EXPECT_EQ(model(w).line(3), "");
+
+    std::vector<std::string> defaults = vesk::DefaultLibs;
+    vesk::DefaultLibs = {"crts.h11", "libm.h11 maths"};
+    send(w, WM_COMMAND, 1930);
+    EXPECT_EQ(model(w).line(3), "\"c:\\lib\\crts.h11\"");
+    EXPECT_EQ(model(w).line(4), "\"c:\\lib\\libm.h11\"");
+    vesk::DefaultLibs = defaults;
+    vesk::LibDir = dir;
+    vesk::LibModels = models;
+    vesk::LibModelCount = count;
 }
 
 }  // namespace
