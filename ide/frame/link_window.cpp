@@ -210,6 +210,43 @@ void showsave(DocWindow& d, const LinkSave& save) {
     else SetDocumentTitle(d, false);
 }
 
+// The selected items of a list box, in list order.
+std::vector<std::string> selecteditems(HWND list) {
+    int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    std::vector<std::string> items;
+    for (int i = 0; i < count; ++i) {
+        if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
+        std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+        text.resize(static_cast<std::size_t>(
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()))));
+        items.push_back(text);
+    }
+    return items;
+}
+
+INT_PTR CALLBACK FileSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        for (const std::string& name : projectfilenames()) {
+            std::string object = link_object_name(name);
+            SendDlgItemMessageA(dialog, 305, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(object.c_str()));
+        }
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK) {
+            std::vector<std::string> lines;
+            for (const std::string& item : selecteditems(GetDlgItem(dialog, 305))) lines.push_back("\"" + item + "\"");
+            EndDialog(dialog, 1);
+            typelines(reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER)), lines);
+        } else if (LOWORD(wparam) == IDCANCEL) {
+            EndDialog(dialog, 0);
+        }
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
 void filllibraries(HWND dialog, std::size_t model) {
     HWND list = GetDlgItem(dialog, 201);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
@@ -235,16 +272,8 @@ INT_PTR CALLBACK LibSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
                 filllibraries(dialog, static_cast<std::size_t>(SendDlgItemMessageA(dialog, 203, CB_GETCURSEL, 0, 0)));
             return TRUE;
         case 100: {
-            HWND list = GetDlgItem(dialog, 201);
-            int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
             std::vector<std::string> lines;
-            for (int i = 0; i < count; ++i) {
-                if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
-                std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
-                text.resize(static_cast<std::size_t>(
-                    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()))));
-                lines.push_back(LibraryLine(text));
-            }
+            for (const std::string& item : selecteditems(GetDlgItem(dialog, 201))) lines.push_back(LibraryLine(item));
             if (lines.empty()) {
                 ShowError("No Selected Libraries");
                 return TRUE;
@@ -383,6 +412,9 @@ LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARA
             typelines(window, lines);
             return 0;
         }
+        case 1928:
+            DialogBoxParamA(hinst, "LKFSELECT", hwndFrame, FileSelectDlgProc, reinterpret_cast<LPARAM>(window));
+            return 0;
         case 1929: SelectLibraries(window); return 0;
         case 1930: InsertDefaultLibraries(window); return 0;
         case 1931: DialogBoxParamA(hinst, "LKFSEG", hwndFrame, SegmentDlgProc, reinterpret_cast<LPARAM>(d)); return 0;

@@ -650,3 +650,33 @@ TEST_F(VeskLinkFiles, LibrariesOfOneModelOrSeveralGoInInListOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VeskLinkFiles, TheProjectsFilesGoInAsObjectNamesAllOrChosen) {
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    for (const char* name : {"main.c", "startup", "vec.s"}) {
+        vesk::ProjectFile f;
+        f.FileName = name;
+        project->Files.push_back(f);
+    }
+    vesk::set_current_project(project);
+    HWND w = open("files.lkf", "");
+    ASSERT_TRUE(w);
+    send(w, WM_COMMAND, 1927);
+    EXPECT_EQ(model(w).line(0), "\"main.o\"");
+    EXPECT_EQ(model(w).line(1), "\"startup\"") << "a name without a dot stays";
+    EXPECT_EQ(model(w).line(2), "\"vec.o\"");
+    ASSERT_TRUE(dialog("Select Files", [&] { send(w, WM_COMMAND, 1928); },
+                       [](HWND d) {
+                           SendDlgItemMessageA(d, 305, LB_SETSEL, TRUE, 2);
+                           SendDlgItemMessageA(d, 305, LB_SETSEL, TRUE, 0);
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_EQ(model(w).line(3), "\"main.o\"");
+    EXPECT_EQ(model(w).line(4), "\"vec.o\"");
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+}
+
+}  // namespace
