@@ -77,26 +77,28 @@ bool writedocument(DocWindow& d, const std::string& path) {
 
 }  // namespace
 
-// The common dialog over the frame: the chosen path in lower case, or ""
-// after Cancel.
-std::string FileDialog(bool save, int filetype, const char* title, const std::string& preset) {
-    std::string filter = FilterList(filetype);
+std::string RunFileDialog(const FileDialogSpec& spec) {
     char path[510] = "";
     char name[127] = "";
-    preset.copy(path, sizeof path - 1);
+    spec.preset.copy(path, sizeof path - 1);
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = hwndFrame;
-    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFilter = spec.filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = path;
     ofn.nMaxFile = sizeof path;
     ofn.lpstrFileTitle = name;
     ofn.nMaxFileTitle = sizeof name;
-    ofn.lpstrTitle = title;
-    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | (save ? 0 : OFN_FILEMUSTEXIST);
-    BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
-    return ok ? lower(path) : std::string();
+    ofn.lpstrInitialDir = spec.directory.empty() ? nullptr : spec.directory.c_str();
+    ofn.lpstrTitle = spec.title;
+    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | (spec.save ? 0 : OFN_FILEMUSTEXIST);
+    BOOL ok = spec.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    return ok ? path : std::string();
+}
+
+std::string FileDialog(bool save, int filetype, const char* title, const std::string& preset) {
+    return lower(RunFileDialog({save, FilterList(filetype), title, preset, ""}));
 }
 
 std::string FilterList(int filetype) {

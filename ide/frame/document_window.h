@@ -26,6 +26,9 @@ struct DocWindow {
 // asked for, the caret and the status, the scroll bars, the title's mark,
 // and the beep or box it ended in.
 void ShowDocumentResult(DocWindow& d, const EditResult& r);
+// The document a dialog works on: stored on WM_INITDIALOG (the dialog's
+// parameter), read back on every other message.
+DocWindow* DialogDocument(HWND dialog, UINT message, LPARAM lparam);
 // The text of a dialog's control, whatever its length.
 std::string DialogItemText(HWND dialog, int id);
 // The desktop's clipboard, and the program's one search string.
@@ -75,6 +78,16 @@ int SaveBeforeCompile(HWND window, const std::string& before);
 // The current source font into the documents of a kind (0: all of them).
 void ApplyEditorFont(std::uint8_t kind);
 
+// The open dialog (a file that exists) or the save dialog over the frame:
+// the chosen path as given, or "" after Cancel.
+struct FileDialogSpec {
+    bool save;
+    std::string filter;  // label and pattern pairs, NUL-separated
+    const char* title;
+    std::string preset;     // the path the dialog starts with
+    std::string directory;  // the folder it starts in ("" the current one)
+};
+std::string RunFileDialog(const FileDialogSpec& spec);
 // The open (or save) dialog over the frame with the filter list of a
 // default file type: the chosen path in lower case, or "" after Cancel.
 std::string FileDialog(bool save, int filetype, const char* title, const std::string& preset);

@@ -91,11 +91,9 @@ void enablereplacebuttons(HWND dialog) {
 }
 
 INT_PTR CALLBACK ReplaceDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* d = reinterpret_cast<DocWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    DocWindow* d = DialogDocument(dialog, message, lparam);
     switch (message) {
     case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-        d = reinterpret_cast<DocWindow*>(lparam);
         SetDlgItemTextA(dialog, 201, ReplaceDialogText(d->doc).c_str());
         enablereplacebuttons(dialog);
         return TRUE;
@@ -123,6 +121,11 @@ INT_PTR CALLBACK ReplaceDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 }
 
 }  // namespace
+
+DocWindow* DialogDocument(HWND dialog, UINT message, LPARAM lparam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+    return reinterpret_cast<DocWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
 
 std::string DialogItemText(HWND dialog, int id) {
     int length = GetWindowTextLengthA(GetDlgItem(dialog, id));

@@ -21,6 +21,8 @@ namespace vesk {
 namespace {
 
 HMENU linkmenu;  // the first popup of "LKFRIGHT"
+constexpr char LINKFILTERTEXT[] = "Link Files(*.lkf)\0*.lkf\0";
+const std::string LINKFILTER(LINKFILTERTEXT, sizeof LINKFILTERTEXT);
 
 // A text typed into the window as characters.
 void typetext(HWND window, const std::string& text) {
@@ -79,11 +81,9 @@ void segmentcontrols(HWND dialog, const SegmentForm& f) {
 }
 
 INT_PTR CALLBACK SegmentDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* d = reinterpret_cast<DocWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    DocWindow* d = DialogDocument(dialog, message, lparam);
     switch (message) {
     case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-        d = reinterpret_cast<DocWindow*>(lparam);
         CheckRadioButton(dialog, 373, 374, 374);
         fillcombo(dialog, 383, input_segments(d->doc), false);
         fillcombo(dialog, 404, segment_spaces(d->doc), false);
@@ -133,11 +133,9 @@ void symbolchoices(HWND dialog, const DocModel& doc) {
 }
 
 INT_PTR CALLBACK SymbolDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* d = reinterpret_cast<DocWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    DocWindow* d = DialogDocument(dialog, message, lparam);
     switch (message) {
     case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-        d = reinterpret_cast<DocWindow*>(lparam);
         CheckRadioButton(dialog, 378, 439, 378);
         symbolchoices(dialog, d->doc);
         return TRUE;
@@ -312,18 +310,8 @@ bool SaveLinkFileAs(HWND window) {
     DocWindow* d = DocumentOf(window);
     ProjectRecord* project = current_project();
     if (!d || !project) return false;
-    char path[510] = "";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwndFrame;
-    ofn.lpstrFilter = "Link Files(*.lkf)\0*.lkf\0";
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = sizeof path;
-    ofn.lpstrInitialDir = project->Directory.empty() ? nullptr : project->Directory.c_str();
-    ofn.lpstrTitle = "Save As";
-    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameA(&ofn)) return false;
+    std::string path = RunFileDialog({true, LINKFILTER, "Save As", "", project->Directory});
+    if (path.empty()) return false;
     d->doc.StoreEditLine();
     std::string name = lower_case(path);
     if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES &&
@@ -375,18 +363,8 @@ void SelectLinkFile() {
     ProjectRecord* project = real_project();
     if (!project) return;
     std::string& incmd = linksettings(*project).InCmd;
-    char path[510] = "";
-    incmd.copy(path, sizeof path - 1);
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwndFrame;
-    ofn.lpstrFilter = "Link Files(*.lkf)\0*.lkf\0";
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = sizeof path;
-    ofn.lpstrTitle = "Select Linker Command File";
-    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameA(&ofn)) return;
+    std::string path = RunFileDialog({false, LINKFILTER, "Select Linker Command File", incmd, ""});
+    if (path.empty()) return;
     incmd = path;
     project->Modified = 1;
 }
