@@ -6,6 +6,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 namespace vesk {
 
 // Start-up and shut-down steps.
@@ -14,11 +16,27 @@ void UnregisterDocumentClasses();
 bool RegisterErrorClass();
 void UnregisterErrorClass();
 void LoadAssociations();
+struct Association;
+const Association* FindAssociation(const std::string& name);
+// A program's first icon group at 16 x 16 (the program loaded as data),
+// else its first icon, else null.
+HICON LoadProgramIcon(const std::string& program);
 void LoadTreeImages();
 void FreeTreeImages();
 void MakeOptionSheetFonts();
 bool RegisterTreeClasses();
 bool LoadLinkFileMenu();
+
+// The project's link command file in its editor, and the choice of it;
+// its saves (true when written), which make it the project's InCmd.
+void OpenLinkFile();
+void SelectLinkFile();
+bool SaveLinkFile(HWND window);
+bool SaveLinkFileAs(HWND window);
+// "Select Libs" over the frame, its lines typed into the target: 1 when
+// lines went in, 0 after Cancel. The default libraries likewise.
+int SelectLibraries(HWND target);
+void InsertDefaultLibraries(HWND target);
 
 // The shared key-binding module's dialog.
 bool KeyBindDialog(HWND owner);

@@ -7,30 +7,16 @@
 
 namespace vesk {
 
-bool RegisterDocumentClasses() { return true; }
-void UnregisterDocumentClasses() {}
 bool RegisterErrorClass() { return true; }
 void UnregisterErrorClass() {}
-void LoadAssociations() {}
 void LoadTreeImages() {}
 void FreeTreeImages() {}
 void MakeOptionSheetFonts() {}
 bool RegisterTreeClasses() { return true; }
-bool LoadLinkFileMenu() { return true; }
 
 bool KeyBindDialog(HWND) { return false; }
 
-void OpenDocument(int, LPARAM) {}
-void SaveDocument(HWND, bool) {}
-void SaveAllDocuments() {}
-void PrintDocument(HWND) {}
 void CompileDocument(HWND) {}
-void EditCommand(HWND, int) {}
-void SetEditItems(HMENU, HWND) {}
-void RepaintDocuments() {}
-void CloseDocumentWindows() {}
-bool OfferToSaveDocuments() { return true; }
-void RestoreCaret(HWND) {}
 
 void ShowErrorWindow(bool) {}
 void GotoError(int) {}

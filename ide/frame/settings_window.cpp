@@ -1,6 +1,8 @@
 // The settings file applied to the frame and taken from it, and the dialogs
 // of the "&Setup" menu: extension lists, tab width, source font and syntax
 // colours; and the frame's own dialog controls.
+#include <windows.h>
+
 #include <commdlg.h>
 
 #include <cstring>

@@ -27,7 +27,7 @@ namespace vesk {
 
 namespace {
 
-WNDPROC systembutton;
+WNDPROC group3dbutton;
 bool group3d;
 
 // The caption without its '&' marks, as it is drawn.
@@ -72,7 +72,7 @@ void paintgroup(HWND window, HDC dc) {
 LRESULT CALLBACK Group3DProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (PaintMessage(window, message, wparam, paintgroup)) return 0;
     if (message == WM_ERASEBKGND) return 1;
-    return CallWindowProcA(systembutton, window, message, wparam, lparam);
+    return CallWindowProcA(group3dbutton, window, message, wparam, lparam);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void UnregisterSharedControls() {
 }
 
 bool RegisterGroup3D() {
-    group3d = SubclassControl("BUTTON", "GROUP3D", Group3DProc, systembutton);
+    group3d = SubclassControl("BUTTON", "GROUP3D", Group3DProc, group3dbutton);
     return group3d;
 }
 

@@ -134,33 +134,6 @@ std::uint8_t scan_link(std::string_view text, std::vector<std::uint8_t>& colours
 
 }  // namespace
 
-const ColourEntry colour_entries[COLOUR_COUNT] = {
-    {{0, 0, 0}, ""},                          // 0 not used by the painters
-    {{0, 0, 0}, ""},                          // 1 normal text; the background of selected text
-    {{255, 0, 0}, ""},                        // 2 "#error" in the error window
-    {{0, 0, 255}, ""},                        // 3
-    {{0, 128, 0}, ""},                        // 4
-    {{0, 0, 255}, "C_Keyword"},               // 5
-    {{255, 0, 0}, "C_Library"},               // 6
-    {{0, 128, 0}, "Comments"},                // 7
-    {{128, 64, 0}, "Kernel_Services"},        // 8
-    {{255, 128, 0}, "Kernel_Objects"},        // 9
-    {{255, 0, 0}, ""},                        // 10
-    {{255, 0, 0}, "Mnemonics"},               // 11
-    {{0, 0, 255}, "Assembler_Directives"},    // 12
-    {{255, 0, 0}, "Linker_Directives"},       // 13 kept and saved; no painter uses it
-    {{130, 130, 130}, "Preprocessor"},        // 14
-    {{128, 128, 128}, ""},                    // 15
-};
-
-ColorTable::ColorTable() {
-    for (std::size_t i = 0; i < COLOUR_COUNT; ++i) colours_[i] = colour_entries[i].start;
-}
-
-void ColorTable::SetColour(std::size_t index, Rgb value) {
-    if (index < COLOUR_COUNT) colours_[index] = value;
-}
-
 std::int32_t c_comment_state(std::string_view text, std::int32_t state) {
     scan_c(text, state, nullptr);
     return state;

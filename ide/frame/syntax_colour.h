@@ -28,30 +28,6 @@ enum Colour : std::uint8_t {
     COLOUR_PREPROCESSOR = 14,
 };
 
-// The environment's 16 text colours by index, with the [Colors] key of the
-// settings file that sets each one (empty: not set there).
-struct Rgb {
-    std::uint8_t r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-constexpr std::size_t COLOUR_COUNT = 16;
-struct ColourEntry {
-    Rgb start;
-    const char* key;
-};
-extern const ColourEntry colour_entries[COLOUR_COUNT];
-
-class ColorTable {
-public:
-    ColorTable();
-    Rgb operator[](std::size_t index) const { return index < COLOUR_COUNT ? colours_[index] : colours_[COLOUR_NORMAL]; }
-    // Stores an entry; an index of 16 or more is ignored.
-    void SetColour(std::size_t index, Rgb value);
-
-private:
-    Rgb colours_[COLOUR_COUNT];
-};
-
 // The colour of each character of a line of a document of the kind; the
 // state is 1 inside a C block comment, carried in and out (only the C
 // painter changes it; the plain painter clears it). With colouring off

@@ -57,6 +57,15 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaults) {
     EXPECT_FALSE(s.maximize);
 }
 
+TEST(ColourTable, StartsWithThePaintersColours) {
+    ColorTable table = initialcolours();
+    EXPECT_EQ(table[11], 0x0000ffu) << "mnemonics in red (a COLORREF keeps red lowest)";
+    EXPECT_EQ(table[7], 0x008000u) << "comments in green";
+    EXPECT_EQ(table[14], 0x828282u) << "preprocessor lines in grey";
+    SetColour(16, 0x123456);
+    EXPECT_EQ(colortable, initialcolours()) << "numbers of 16 and more are ignored";
+}
+
 TEST_F(SettingsFile, FlagsReadByTheirFirstLetter) {
     file("[Options]\nProject_Analysis=yes\nAuto_Save=Nope\nErrors_Toggle=no\nAbsolute_Names=Y\n"
          "Show_SubProcs=x\nShow_Tips=n\nSave_on_Exit=YES\n");

@@ -115,17 +115,5 @@ TEST(Painting, SelectionInvertsFromTheStartColumnToTheEndColumn) {
         EXPECT_FALSE(run.inverted) << "the line under edit paints without inversion with colouring off";
 }
 
-TEST(ColourTable, StartsWithThePaintersColoursAndIgnoresIndexesPastIt) {
-    ColorTable table;
-    EXPECT_EQ(table[COLOUR_MNEMONIC], (Rgb{255, 0, 0})) << "ldaa is red";
-    EXPECT_EQ(table[COLOUR_COMMENT], (Rgb{0, 128, 0}));
-    EXPECT_EQ(table[COLOUR_PREPROCESSOR], (Rgb{130, 130, 130}));
-    table.SetColour(5, {1, 2, 3});
-    table.SetColour(16, {9, 9, 9});
-    EXPECT_EQ(table[5], (Rgb{1, 2, 3}));
-    EXPECT_EQ(table[16], table[COLOUR_NORMAL]) << "tip colours 16 and above give entry 1";
-    EXPECT_STREQ(colour_entries[COLOUR_KERNEL_OBJECT].key, "Kernel_Objects");
-}
-
 }  // namespace
 }  // namespace vesk

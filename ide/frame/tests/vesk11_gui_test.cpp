@@ -269,4 +269,38 @@ TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitSavesAndLeavesNothing) {
     EXPECT_TRUE(FindWindowA("VESK", nullptr) == nullptr);
 }
 
+TEST(Vesk11, AFileOpenedTypedIntoAndSavedWithCtrlSClosesWithoutAQuestion) {
+    DeleteFileA(settingsfile().c_str());
+    std::string file = work() + "\\typed.c";
+    DeleteFileA(file.c_str());
+    {
+        HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(h, "int a;\r\n", 8, &written, nullptr);
+        CloseHandle(h);
+    }
+    Vesk v;
+    ASSERT_TRUE(v.start(bin));
+    uidriver::answerfilewith(file);
+    std::vector<WindowInfo> opened = v.command(302);
+    ASSERT_EQ(opened.size(), 1u) << "the open dialog, given the file";
+    HWND client = FindWindowExA(v.frame, nullptr, "MDICLIENT", nullptr);
+    HWND document = uidriver::waituntil([&] { return FindWindowExA(client, nullptr, "CWIN", nullptr) != nullptr; }, 10000)
+                        ? FindWindowExA(client, nullptr, "CWIN", nullptr)
+                        : nullptr;
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(uidriver::type(v.program, document, "x = 1;\r"));
+    uidriver::screenshot(v.frame, work() + "\\vesk11_typed.png");
+    SetForegroundWindow(v.frame);
+    ASSERT_TRUE(uidriver::waituntil([&] { return GetForegroundWindow() == v.frame; }, 5000));
+    press(VK_CONTROL, true);
+    press('S', true);
+    press('S', false);
+    press(VK_CONTROL, false);
+    EXPECT_TRUE(uidriver::waituntil([&] { return uidriver::readfile(file).find("x = 1;") == 0; }, 10000))
+        << uidriver::readfile(file);
+    EXPECT_NE(uidriver::readfile(file).find("int a;"), std::string::npos);
+    EXPECT_EQ(v.exit(), 0u) << "nothing left to ask";
+}
+
 }  // namespace

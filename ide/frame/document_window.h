@@ -1,0 +1,100 @@
+// The document windows: one MDI child per text file, a thin layer over the
+// editor's model (text_model.h). The window turns pixels into rows and
+// columns, hands keys and the mouse to the model and paints what the model
+// says is to be repainted.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "ide/frame/text_model.h"
+
+namespace vesk {
+
+// What a document window keeps: its model, its font's cell and the
+// auto-scroll timer. The window's one extra word points to it.
+struct DocWindow {
+    DocModel doc;
+    HWND window = nullptr;
+    HFONT font = nullptr;
+    int charwidth = 8, lineheight = 16;
+    UINT_PTR scrolltimer = 0;
+    bool autoscrolldown = false;
+};
+
+// What the window shows after an operation of the model: the repaint it
+// asked for, the caret and the status, the scroll bars, the title's mark,
+// and the beep or box it ended in.
+void ShowDocumentResult(DocWindow& d, const EditResult& r);
+// The document a dialog works on: stored on WM_INITDIALOG (the dialog's
+// parameter), read back on every other message.
+DocWindow* DialogDocument(HWND dialog, UINT message, LPARAM lparam);
+// The text of a dialog's control, whatever its length.
+std::string DialogItemText(HWND dialog, int id);
+// The desktop's clipboard, and the program's one search string.
+Clipboard& DesktopClipboard();
+struct SearchState;
+SearchState& ProgramSearch();
+
+// The documents' window procedure; "LNKWIN"'s hands it what it does not
+// handle itself.
+LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The document of a window, null for any other window.
+DocWindow* DocumentOf(HWND window);
+bool IsDocumentWindow(HWND window);
+
+// A new document window with one empty line: the title, the file's path
+// (empty: none), read-only, and a kind that replaces the name's (0: by
+// the title). Null when the window cannot be made.
+HWND CreateDocumentWindow(const std::string& title, const std::string& path, bool readonly, int forcedkind = 0);
+// Opens a file in a new window with its top line chosen by the start line
+// (0: the top); null when the file cannot be read.
+HWND LoadTextFile(const std::string& shortname, const std::string& path, bool readonly, int startline);
+// The first document window that shows the file, or null (two names for
+// one file are the same document).
+HWND FindDocument(const std::string& path);
+// The title from the file name with " (modified) " when modified.
+void SetDocumentTitle(DocWindow& d, bool modified);
+
+// New (the default file type's kind): true when a window was made.
+bool NewDocument();
+// Open (302) or Load read-only (303) through the open dialog.
+void OpenCommand(int command);
+// Save and Save As; true when the file was written.
+bool SaveDocumentFile(HWND window);
+bool SaveDocumentAs(HWND window);
+
+// Every document: asked one by one, saved on Yes, then closed with the
+// error window.
+void CloseAllDocuments();
+// Before the frame closes and before make, build and link: -1 when the
+// user cancelled, else 0.
+int SaveModifiedDocuments();
+// Before compiling a document: -1 cancelled, 0 not saved, 1 saved or
+// nothing to save.
+int SaveBeforeCompile(HWND window, const std::string& before);
+// The current source font into the documents of a kind (0: all of them).
+void ApplyEditorFont(std::uint8_t kind);
+
+// The open dialog (a file that exists) or the save dialog over the frame:
+// the chosen path as given, or "" after Cancel.
+struct FileDialogSpec {
+    bool save;
+    std::string filter;  // label and pattern pairs, NUL-separated
+    const char* title;
+    std::string preset;     // the path the dialog starts with
+    std::string directory;  // the folder it starts in ("" the current one)
+};
+std::string RunFileDialog(const FileDialogSpec& spec);
+// The open (or save) dialog over the frame with the filter list of a
+// default file type: the chosen path in lower case, or "" after Cancel.
+std::string FileDialog(bool save, int filetype, const char* title, const std::string& preset);
+// The filter list of the open and save dialogs for a default file type
+// (324-330), as pairs of label and pattern, NUL-separated.
+std::string FilterList(int filetype);
+// The default file type whose filter list Save As uses for a kind.
+int SaveAsFileType(std::uint8_t kind);
+
+}  // namespace vesk

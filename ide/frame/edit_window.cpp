@@ -1,0 +1,183 @@
+// The Edit menu's commands on the active document: the desktop's
+// clipboard, the search and replace dialogs, the Insert File dialog, and
+// which items of the menu are enabled.
+#include <windows.h>
+
+#include "debugger/frame/frame.h"
+#include "ide/frame/document_window.h"
+#include "ide/frame/edit_commands.h"
+#include "ide/frame/later.h"
+#include "ide/frame/vesk_frame.h"
+
+namespace vesk {
+
+namespace {
+
+// The clipboard of the desktop, as text with CR LF between lines.
+class WindowsClipboard : public Clipboard {
+public:
+    bool put(const std::string& text) override {
+        if (!OpenClipboard(hwndFrame)) return false;
+        EmptyClipboard();
+        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+            char* p = static_cast<char*>(GlobalLock(memory));
+            text.copy(p, text.size());
+            p[text.size()] = 0;
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+        }
+        CloseClipboard();
+        return true;
+    }
+    Read get(std::string& text) override {
+        if (!OpenClipboard(hwndFrame)) return Read::NotOpened;
+        Read read = Read::Empty;
+        if (HANDLE data = GetClipboardData(CF_TEXT)) {
+            if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+                text = p;
+                if (!text.empty()) read = Read::Text;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return read;
+    }
+};
+
+WindowsClipboard desktop;
+SearchState search;
+
+// Help context 6 while a dialog of the edit commands is open.
+class EditHelpContext {
+public:
+    EditHelpContext() : saved(vy::helpcontext) { vy::helpcontext = 6; }
+    ~EditHelpContext() { vy::helpcontext = saved; }
+
+private:
+    int saved;
+};
+
+INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemTextA(dialog, 201, search.text.c_str());
+        CheckRadioButton(dialog, 202, 203, search.direction == 358 ? 202 : 203);
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dialog, &ps);
+        RECT r;
+        GetClientRect(dialog, &r);
+        vy::Draw3DFrame(dc, {r.left + 3, r.top + 3, r.right - 4, r.bottom - 4}, true);
+        vy::Draw3DFrame(dc, {r.left + 7, r.top + 7, r.right - 9, r.bottom - 9}, false);
+        EndPaint(dialog, &ps);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wparam) == 100) {
+            ApplySearchDialog(search, DialogItemText(dialog, 201), IsDlgButtonChecked(dialog, 202) == BST_CHECKED);
+            EndDialog(dialog, 1);
+        } else if (LOWORD(wparam) == 101 || LOWORD(wparam) == IDCANCEL) {
+            EndDialog(dialog, 0);
+        }
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+void enablereplacebuttons(HWND dialog) {
+    bool text = GetWindowTextLengthA(GetDlgItem(dialog, 201)) > 0;
+    for (int id : {202, 206, 207}) EnableWindow(GetDlgItem(dialog, id), text);
+}
+
+INT_PTR CALLBACK ReplaceDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    DocWindow* d = DialogDocument(dialog, message, lparam);
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemTextA(dialog, 201, ReplaceDialogText(d->doc).c_str());
+        enablereplacebuttons(dialog);
+        return TRUE;
+    case WM_COMMAND: {
+        EditResult r;
+        switch (LOWORD(wparam)) {
+        case 201:
+            if (HIWORD(wparam) == EN_CHANGE) enablereplacebuttons(dialog);
+            return TRUE;
+        case 202: FindNextFromDialog(d->doc, search, DialogItemText(dialog, 201), r); break;
+        case 206: ReplaceOnce(d->doc, search, DialogItemText(dialog, 201), DialogItemText(dialog, 205), r); break;
+        case 207:
+            if (ReplaceAll(d->doc, search, DialogItemText(dialog, 201), DialogItemText(dialog, 205), r) >= 0)
+                EndDialog(dialog, 1);
+            break;
+        case 101:
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+        }
+        ShowDocumentResult(*d, r);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+DocWindow* DialogDocument(HWND dialog, UINT message, LPARAM lparam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+    return reinterpret_cast<DocWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+std::string DialogItemText(HWND dialog, int id) {
+    int length = GetWindowTextLengthA(GetDlgItem(dialog, id));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetDlgItemTextA(dialog, id, text.data(), length + 1)));
+    return text;
+}
+
+Clipboard& DesktopClipboard() { return desktop; }
+SearchState& ProgramSearch() { return search; }
+
+void EditCommand(HWND window, int command) {
+    DocWindow* d = DocumentOf(window);
+    if (!d) return;
+    EditCommandResult r = EditCommand(d->doc, edit_menu_command(command), desktop, search);
+    ShowDocumentResult(*d, r);
+    switch (r.dialog) {
+    case EditDialog::None: break;
+    case EditDialog::Search: {
+        INT_PTR ended;
+        {
+            EditHelpContext context;
+            ended = DialogBoxParamA(hinst, "VESKFIND", hwndFrame, SearchDlgProc, 0);
+        }
+        if (ended == 1 && !search.text.empty()) EditCommand(window, search.direction);
+        break;
+    }
+    case EditDialog::Replace: {
+        EditHelpContext context;
+        DialogBoxParamA(hinst, "VESKREPL", hwndFrame, ReplaceDlgProc, reinterpret_cast<LPARAM>(d));
+        break;
+    }
+    case EditDialog::InsertFile: {
+        std::string path = FileDialog(false, 330, "Insert File", "");
+        EditResult inserted;
+        if (!path.empty() && InsertFile(d->doc, path, inserted)) ShowDocumentResult(*d, inserted);
+        break;
+    }
+    }
+}
+
+// The Edit menu as the frame's menu opens.
+void SetEditItems(HMENU menu, HWND active) {
+    DocWindow* d = DocumentOf(active);
+    EditMenuContext context;
+    context.document = d != nullptr;
+    context.selection = d && d->doc.selectionShown;
+    context.clipboardtext = IsClipboardFormatAvailable(CF_TEXT) != 0;
+    context.searchstring = !search.text.empty();
+    for (int id : {351, 352, 353, 354, 355, 356, 357, 358, 359, 364})
+        EnableMenuItem(menu, static_cast<UINT>(id),
+                       MF_BYCOMMAND | (edit_command_enabled(id, context) ? MF_ENABLED : MF_GRAYED));
+}
+
+}  // namespace vesk

@@ -1,0 +1,408 @@
+// The link-command-file editor: "LNKWIN", a document window with its
+// pop-up of ready-made lines, dropped files, the segment and symbol
+// dialogs, and the saves that make the file the project's link file.
+#include <windows.h>
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "ide/frame/document_window.h"
+#include "ide/frame/later.h"
+#include "ide/frame/link_file.h"
+#include "ide/frame/link_lines.h"
+#include "ide/frame/vesk_frame.h"
+#include "ide/project/project.h"
+#include "ide/project/tool_definitions.h"
+
+namespace vesk {
+
+namespace {
+
+HMENU linkmenu;  // the first popup of "LKFRIGHT"
+constexpr char LINKFILTERTEXT[] = "Link Files(*.lkf)\0*.lkf\0";
+const std::string LINKFILTER(LINKFILTERTEXT, sizeof LINKFILTERTEXT);
+
+// A text typed into the window as characters.
+void typetext(HWND window, const std::string& text) {
+    for (char c : text) SendMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+// Each line typed, then a carriage return.
+void typelines(HWND window, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) typetext(window, line + "\r");
+}
+
+bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+void fillcombo(HWND dialog, int id, const std::vector<std::string>& words, bool selectfirst) {
+    HWND combo = GetDlgItem(dialog, id);
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    for (const std::string& w : words) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w.c_str()));
+    if (selectfirst && !words.empty()) SendMessageA(combo, CB_SETCURSEL, 0, 0);
+}
+
+// A refusal: the beep and the error box; the dialog stays.
+bool refused(const std::string& message) {
+    if (message.empty()) return false;
+    ErrorBeep();
+    ShowError(message);
+    return true;
+}
+
+SegmentForm segmentform(HWND dialog) {
+    SegmentForm f;
+    f.input = DialogItemText(dialog, 383);
+    f.name = DialogItemText(dialog, 398);
+    f.space = DialogItemText(dialog, 404);
+    f.physical = DialogItemText(dialog, 386);
+    f.logical = DialogItemText(dialog, 388);
+    f.maxsize = DialogItemText(dialog, 390);
+    f.after = checked(dialog, 399);
+    f.aftername = DialogItemText(dialog, 400);
+    f.symbolsonly = checked(dialog, 391);
+    f.nooverlay = checked(dialog, 392);
+    f.bankon = checked(dialog, 373);
+    f.banksize = DialogItemText(dialog, 375);
+    f.banknumber = DialogItemText(dialog, 402);
+    f.initialize = checked(dialog, 394);
+    f.noinitialize = checked(dialog, 397);
+    f.hostinit = checked(dialog, 396);
+    f.shared = checked(dialog, 395);
+    return f;
+}
+
+void segmentcontrols(HWND dialog, const SegmentForm& f) {
+    for (int id : {375, 402, 400, 386, 388}) EnableWindow(GetDlgItem(dialog, id), segment_control_enabled(f, id));
+    CheckDlgButton(dialog, 394, f.initialize ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, 397, f.noinitialize ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, 395, f.shared ? BST_CHECKED : BST_UNCHECKED);
+}
+
+INT_PTR CALLBACK SegmentDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    DocWindow* d = DialogDocument(dialog, message, lparam);
+    switch (message) {
+    case WM_INITDIALOG:
+        CheckRadioButton(dialog, 373, 374, 374);
+        fillcombo(dialog, 383, input_segments(d->doc), false);
+        fillcombo(dialog, 404, segment_spaces(d->doc), false);
+        segmentcontrols(dialog, segmentform(dialog));
+        return TRUE;
+    case WM_COMMAND: {
+        int id = LOWORD(wparam);
+        if (id == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        SegmentForm f = segmentform(dialog);
+        if (id == 399 && f.after) fillcombo(dialog, 400, segment_names(d->doc), true);
+        if (id == 394 || id == 395 || id == 397) segment_box_checked(f, id);
+        if (id == 373 || id == 374 || id == 399 || id == 394 || id == 395 || id == 397) segmentcontrols(dialog, f);
+        if (id == IDOK && !refused(check_segment(f))) {
+            EndDialog(dialog, 1);
+            typelines(d->window, {segment_line(f)});
+        }
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+constexpr struct {
+    int control;
+    SymbolType type;
+} symboltypes[] = {{378, SymbolType::Absolute},
+                   {380, SymbolType::Symbol},
+                   {437, SymbolType::SegmentStart},
+                   {438, SymbolType::SegmentSize},
+                   {439, SymbolType::SegmentEnd}};
+
+SymbolType checkedtype(HWND dialog) {
+    for (auto t : symboltypes)
+        if (checked(dialog, t.control)) return t.type;
+    return SymbolType::Absolute;
+}
+
+void symbolchoices(HWND dialog, const DocModel& doc) {
+    SymbolChoices choices = symbol_choices(checkedtype(dialog));
+    EnableWindow(GetDlgItem(dialog, 356), choices == SymbolChoices::None);
+    EnableWindow(GetDlgItem(dialog, 381), choices != SymbolChoices::None);
+    if (choices == SymbolChoices::Symbols) fillcombo(dialog, 381, defined_symbols(doc), true);
+    if (choices == SymbolChoices::SegmentNames) fillcombo(dialog, 381, segment_names(doc), true);
+}
+
+INT_PTR CALLBACK SymbolDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    DocWindow* d = DialogDocument(dialog, message, lparam);
+    switch (message) {
+    case WM_INITDIALOG:
+        CheckRadioButton(dialog, 378, 439, 378);
+        symbolchoices(dialog, d->doc);
+        return TRUE;
+    case WM_COMMAND: {
+        int id = LOWORD(wparam);
+        if (id == IDCANCEL) {
+            EndDialog(dialog, 0);
+        } else if (id == IDOK) {
+            SymbolForm f{checkedtype(dialog), DialogItemText(dialog, 382), DialogItemText(dialog, 356), DialogItemText(dialog, 381)};
+            if (!refused(check_symbol(f))) {
+                EndDialog(dialog, 1);
+                typelines(d->window, {symbol_line(f)});
+            }
+        } else if (id == 378 || id == 380 || id == 437 || id == 438 || id == 439) {
+            symbolchoices(dialog, d->doc);
+        }
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+// "Add File": the chosen object files, each in double quotes.
+void insertobjectfiles(HWND window) {
+    std::string files(8192, '\0');
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = window;
+    ofn.lpstrFilter = "o Files(*.o)\0*.o\0All Files(*.*)\0*.*\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = files.data();
+    ofn.nMaxFile = static_cast<DWORD>(files.size());
+    ofn.lpstrTitle = "Add File";
+    ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameA(&ofn)) return;
+    // One name: the whole path; several: the directory, then the names.
+    std::string first(files.c_str());
+    std::vector<std::string> lines;
+    const char* next = files.c_str() + first.size() + 1;
+    if (!*next) {
+        std::size_t slash = first.find_last_of('\\');
+        lines.push_back(object_file_line(first.substr(0, slash), first.substr(slash + 1)));
+    }
+    for (; *next; next += std::strlen(next) + 1) lines.push_back(object_file_line(first, next));
+    typelines(window, lines);
+}
+
+std::vector<std::string> projectfilenames() {
+    std::vector<std::string> names;
+    if (ProjectRecord* p = real_project())
+        for (const ProjectFile& f : p->Files) names.push_back(f.FileName);
+    return names;
+}
+
+void droppedfiles(HWND window, HDROP drop) {
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    std::vector<std::string> lines;
+    for (UINT i = 0; i < count; ++i) {
+        char path[MAX_PATH] = "";
+        DragQueryFileA(drop, i, path, sizeof path);
+        lines.push_back(dropped_file_line(path));
+    }
+    DragFinish(drop);
+    typelines(window, lines);
+}
+
+void showsave(DocWindow& d, const LinkSave& save) {
+    if (save.beep) ErrorBeep();
+    if (!save.error.empty()) ShowError(save.error);
+    else SetDocumentTitle(d, false);
+}
+
+// The selected items of a list box, in list order.
+std::vector<std::string> selecteditems(HWND list) {
+    int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    std::vector<std::string> items;
+    for (int i = 0; i < count; ++i) {
+        if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
+        std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+        text.resize(static_cast<std::size_t>(
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()))));
+        items.push_back(text);
+    }
+    return items;
+}
+
+INT_PTR CALLBACK FileSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        for (const std::string& name : projectfilenames()) {
+            std::string object = link_object_name(name);
+            SendDlgItemMessageA(dialog, 305, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(object.c_str()));
+        }
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK) {
+            std::vector<std::string> lines;
+            for (const std::string& item : selecteditems(GetDlgItem(dialog, 305))) lines.push_back("\"" + item + "\"");
+            EndDialog(dialog, 1);
+            typelines(reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER)), lines);
+        } else if (LOWORD(wparam) == IDCANCEL) {
+            EndDialog(dialog, 0);
+        }
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+void filllibraries(HWND dialog, std::size_t model) {
+    HWND list = GetDlgItem(dialog, 201);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    if (model >= LibModels.size()) return;
+    for (const std::string& l : LibModels[model].libraries)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.c_str()));
+}
+
+INT_PTR CALLBACK LibSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        filllibraries(dialog, 0);
+        if (HWND models = GetDlgItem(dialog, 203)) {
+            for (const LibModel& m : LibModels) SendMessageA(models, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m.name.c_str()));
+            SendMessageA(models, CB_SETCURSEL, 0, 0);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case 203:
+            if (HIWORD(wparam) == CBN_SELCHANGE)
+                filllibraries(dialog, static_cast<std::size_t>(SendDlgItemMessageA(dialog, 203, CB_GETCURSEL, 0, 0)));
+            return TRUE;
+        case 100: {
+            std::vector<std::string> lines;
+            for (const std::string& item : selecteditems(GetDlgItem(dialog, 201))) lines.push_back(LibraryLine(item));
+            if (lines.empty()) {
+                ShowError("No Selected Libraries");
+                return TRUE;
+            }
+            EndDialog(dialog, 1);
+            auto target = reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER));
+            for (const std::string& l : lines) typetext(target, l);
+            return TRUE;
+        }
+        case 101:
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+        }
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+int SelectLibraries(HWND target) {
+    const char* which = LibModelCount == 1 ? "LIBSELECT" : "LMODSELECT";
+    return static_cast<int>(DialogBoxParamA(hinst, which, hwndFrame, LibSelectDlgProc, reinterpret_cast<LPARAM>(target)));
+}
+
+void InsertDefaultLibraries(HWND target) {
+    for (const std::string& l : DefaultLibs) typetext(target, LibraryLine(l));
+}
+
+bool LoadLinkFileMenu() {
+    HMENU resource = LoadMenuA(hinst, "LKFRIGHT");
+    linkmenu = resource ? GetSubMenu(resource, 0) : nullptr;
+    return linkmenu != nullptr;
+}
+
+bool SaveLinkFileAs(HWND window) {
+    DocWindow* d = DocumentOf(window);
+    ProjectRecord* project = current_project();
+    if (!d || !project) return false;
+    std::string path = RunFileDialog({true, LINKFILTER, "Save As", "", project->Directory});
+    if (path.empty()) return false;
+    d->doc.StoreEditLine();
+    std::string name = lower_case(path);
+    if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !YesNoBox("Save As", "File Already Exists Overwrite it ??"))
+        return false;
+    WaitCursorOn();
+    LinkSave save = SaveLinkFileAs(d->doc, name, *project);
+    WaitCursorOff();
+    showsave(*d, save);
+    return save.error.empty();
+}
+
+bool SaveLinkFile(HWND window) {
+    DocWindow* d = DocumentOf(window);
+    ProjectRecord* project = current_project();
+    if (!d || !project) return false;
+    LinkSave save = SaveLinkFile(d->doc, *project);
+    if (save.asksname) return SaveLinkFileAs(window);
+    showsave(*d, save);
+    return save.error.empty();
+}
+
+void OpenLinkFile() {
+    ProjectRecord* project = current_project();
+    if (!project) return;
+    char directory[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof directory, directory);
+    LinkFileChoice choice = choose_link_file(*project, directory, programdirectory);
+    if (!choice.error.empty()) {
+        ShowError(choice.error);
+        return;
+    }
+    if (FindDocument(choice.name)) {
+        ErrorBeep();
+        return;
+    }
+    WaitCursorOn();
+    HWND window = LoadTextFile(choice.name, choice.name, false, 0);
+    WaitCursorOff();
+    if (!window) {
+        ShowError("Can't Load File: " + choice.name);
+        return;
+    }
+    DocumentOf(window)->doc.untitled = choice.untitled;
+    DragAcceptFiles(window, TRUE);
+}
+
+void SelectLinkFile() {
+    ProjectRecord* project = real_project();
+    if (!project) return;
+    std::string& incmd = linksettings(*project).InCmd;
+    std::string path = RunFileDialog({false, LINKFILTER, "Select Linker Command File", incmd, ""});
+    if (path.empty()) return;
+    incmd = path;
+    project->Modified = 1;
+}
+
+LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    DocWindow* d = DocumentOf(window);
+    if (!d) return DocumentWndProc(window, message, wparam, lparam);
+    switch (message) {
+    case WM_RBUTTONDOWN: {
+        POINT p{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+        ClientToScreen(window, &p);
+        if (linkmenu) TrackPopupMenu(linkmenu, TPM_LEFTALIGN, p.x, p.y, 0, window, nullptr);
+        return 0;
+    }
+    case WM_DROPFILES: droppedfiles(window, reinterpret_cast<HDROP>(wparam)); return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case 1026: SaveLinkFile(window); return 1;
+        case 1027: SaveLinkFileAs(window); return 1;
+        case 1926: insertobjectfiles(window); return 0;
+        case 1927: {
+            std::vector<std::string> lines = file_list_lines(projectfilenames());
+            typelines(window, lines);
+            return 0;
+        }
+        case 1928:
+            DialogBoxParamA(hinst, "LKFSELECT", hwndFrame, FileSelectDlgProc, reinterpret_cast<LPARAM>(window));
+            return 0;
+        case 1929: SelectLibraries(window); return 0;
+        case 1930: InsertDefaultLibraries(window); return 0;
+        case 1931: DialogBoxParamA(hinst, "LKFSEG", hwndFrame, SegmentDlgProc, reinterpret_cast<LPARAM>(d)); return 0;
+        case 1932: DialogBoxParamA(hinst, "LKFSYMB", hwndFrame, SymbolDlgProc, reinterpret_cast<LPARAM>(d)); return 0;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    return DocumentWndProc(window, message, wparam, lparam);
+}
+
+}  // namespace vesk

@@ -1,0 +1,682 @@
+// The document windows in vesk11's own process (the environment is brought
+// up by vesk_window_test.cpp): classes by file name, New by the default
+// file type, typing and saving, the close prompt, the mouse, the refusals
+// of read-only documents and of files that cannot be written, painting.
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "debugger/frame/print_text.h"
+#include "ide/frame/associations.h"
+#include "ide/frame/document_window.h"
+#include "ide/frame/edit_commands.h"
+#include "ide/frame/later.h"
+#include "ide/frame/recorder_window.h"
+#include "ide/frame/vesk_frame.h"
+#include "ide/project/project.h"
+#include "ide/project/tool_definitions.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+
+std::string readfile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writefile(const std::string& path, const std::string& text) {
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string titleof(HWND window) {
+    char title[300] = "";
+    GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
+std::string classof(HWND window) {
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// Every test starts and ends with no document open and nothing modified.
+class VeskDocuments : public WindowTest {
+protected:
+    void SetUp() override { vesk::shared.FileType = 324; }
+    void TearDown() override {
+        std::vector<HWND> documents;
+        for (HWND w = GetWindow(vesk::hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (vesk::IsDocumentWindow(w)) documents.push_back(w);
+        for (HWND w : documents) SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+        pump();
+        answered();
+    }
+    // A file written into the work folder and opened through the open
+    // dialog (302, or 303 read-only); its window.
+    static HWND open(const std::string& name, const std::string& text, int command = 302) {
+        std::string path = lower(work() + "\\" + name);
+        writefile(path, text);
+        uidriver::answerfilewith(path);
+        WindowTest::command(command);
+        return vesk::FindDocument(path);
+    }
+    static vesk::DocModel& model(HWND window) { return vesk::DocumentOf(window)->doc; }
+    static LPARAM at(HWND window, int row, int column) {
+        vesk::DocWindow* d = vesk::DocumentOf(window);
+        return MAKELPARAM(column * d->charwidth + 1, row * d->lineheight + 1);
+    }
+};
+
+TEST_F(VeskDocuments, FilesOpenInTheClassOfTheirKindAndOnlyOnce) {
+    const struct {
+        const char* name;
+        const char* windowclass;
+        int kind;
+    } cases[] = {{"x.h", "HWIN", 4},      {"x.la", "LSWIN", 16},  {"x.ls", "LSWIN", 32},
+                 {"x.lkf", "LNKWIN", 8},  {"x.txt", "XEDITWIN", 0}, {"x.c", "CWIN", 1},
+                 {"x.s", "SWIN", 2}};
+    for (auto c : cases) {
+        HWND w = open(c.name, "one\n");
+        ASSERT_TRUE(w) << c.name;
+        EXPECT_EQ(classof(w), c.windowclass) << c.name;
+        EXPECT_EQ(model(w).kind, c.kind) << c.name;
+        EXPECT_EQ(titleof(w), c.name);
+    }
+    // The same file again, in another letter case too: a beep, no window.
+    unsigned beeps = vesk::errorbeeps;
+    for (std::string again : {std::string("x.h"), std::string("X.H")}) {
+        uidriver::answerfilewith(work() + "\\" + again);
+        command(302);
+    }
+    EXPECT_EQ(vesk::errorbeeps, beeps + 2);
+    int windows = 0;
+    for (HWND w = GetWindow(vesk::hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        windows += vesk::IsDocumentWindow(w);
+    EXPECT_EQ(windows, 7);
+}
+
+TEST_F(VeskDocuments, NewTakesItsKindFromTheDefaultFileType) {
+    const struct {
+        int filetype;
+        const char* windowclass;
+        int kind;
+        const char* title;
+    } cases[] = {{324, "CWIN", 1, "New File (.c)"}, {326, "HWIN", 4, "New File (.h)"},
+                 {327, "LNKWIN", 8, "New File (.lkf)"}, {328, "XEDITWIN", 0, "New File"},
+                 {329, "XEDITWIN", 0, "New File"}, {330, "XEDITWIN", 0, "New File"}};
+    for (auto c : cases) {
+        command(c.filetype);
+        command(301);
+        HWND w = reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0));
+        ASSERT_TRUE(vesk::IsDocumentWindow(w)) << c.filetype;
+        EXPECT_EQ(classof(w), c.windowclass) << c.filetype;
+        EXPECT_EQ(model(w).kind, c.kind) << c.filetype;
+        EXPECT_EQ(titleof(w), c.title) << c.filetype;
+        EXPECT_TRUE(model(w).untitled);
+        EXPECT_EQ(model(w).fileName, "New File");
+        SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+    }
+}
+
+TEST_F(VeskDocuments, TypedTextIsSavedAndSaveAsOfANewFileStartsEmpty) {
+    HWND w = open("typed.c", "int x;\n");
+    ASSERT_TRUE(w);
+    key(w, VK_END);
+    type(w, "\rint y;\r\tz();");
+    EXPECT_EQ(titleof(w), model(w).fileName + " (modified) ");
+    EXPECT_TRUE(command(304).empty());
+    EXPECT_EQ(readfile(work() + "\\typed.c"), "int x;\r\nint y;\r\n\tz();\r\n") << "written in text mode";
+    EXPECT_EQ(titleof(w), model(w).fileName);
+
+    command(301);
+    HWND fresh = reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0));
+    type(fresh, "a");
+    std::string preset = "unset";
+    ASSERT_TRUE(dialog("Save File As", [] { command(304); },
+                       [&](HWND d) {
+                           preset = uidriver::textof(GetDlgItem(d, 0x47c));
+                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    EXPECT_EQ(preset, "");
+    EXPECT_TRUE(model(fresh).untitled) << "Cancel keeps the document new";
+}
+
+TEST_F(VeskDocuments, CloseAsksAndCancelKeepsTheWindowWhileNoWritesNothing) {
+    HWND w = open("close.c", "kept\n");
+    type(w, "x");
+    std::vector<WindowInfo> boxes;
+    send(w, WM_CLOSE, 0, 0, &boxes);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Close");
+    EXPECT_EQ(boxes[0].message, "Save Changes before Closing ?");
+    ASSERT_TRUE(IsWindow(w)) << "Cancel keeps the window";
+    EXPECT_TRUE(model(w).modified);
+    EXPECT_NE(titleof(w).find(" (modified) "), std::string::npos);
+    ASSERT_TRUE(dialog("Close", [&] { send(w, WM_CLOSE); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDNO, 0); }));
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(readfile(work() + "\\close.c"), "kept\n");
+}
+
+TEST_F(VeskDocuments, ReadOnlyDocumentsAndUnwritableFilesRefuseAndKeepTheirState) {
+    HWND ro = open("ro.c", "abc\n", 303);
+    ASSERT_TRUE(ro);
+    EXPECT_EQ(titleof(ro), "ro.c (read only)");
+    unsigned beeps = vesk::errorbeeps;
+    type(ro, "z");
+    key(ro, VK_DELETE);
+    EXPECT_EQ(vesk::errorbeeps, beeps + 2);
+    EXPECT_EQ(model(ro).line(0), "abc");
+    EXPECT_TRUE(said(command(304), "File In Read Only Mode"));
+
+    // A file the system will not let us replace (another program holds it
+    // open): the message names it, the document stays modified and the
+    // file keeps its old text.
+    HWND w = open("locked.c", "old\n");
+    std::string path = model(w).fileName;
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    type(w, "new");
+    std::vector<WindowInfo> boxes = command(304);
+    CloseHandle(held);
+    EXPECT_TRUE(said(boxes, "Can't write " + path));
+    EXPECT_TRUE(model(w).modified);
+    EXPECT_EQ(readfile(path), "old\n");
+}
+
+TEST_F(VeskDocuments, ShiftClickExtendsAClickClearsAndDraggingAboveScrollsPerTick) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
+    HWND w = open("mouse.c", text);
+    ASSERT_TRUE(w);
+    vesk::DocModel& doc = model(w);
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 1, 2));
+    send(w, WM_LBUTTONUP, 0, at(w, 1, 2));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(w, 3, 4));
+    send(w, WM_LBUTTONUP, 0, at(w, 3, 4));
+    EXPECT_TRUE(doc.selectionShown);
+    EXPECT_EQ(doc.selStartLine, 1);
+    EXPECT_EQ(doc.selStartCol, 2);
+    EXPECT_EQ(doc.selEndLine, 3);
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 2, 0));
+    send(w, WM_LBUTTONUP, 0, at(w, 2, 0));
+    EXPECT_FALSE(doc.selectionShown);
+
+    send(w, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20));
+    ASSERT_EQ(doc.firstLine, 20);
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 2, 1));
+    DWORD started = GetTickCount();
+    send(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, static_cast<WORD>(-8)));
+    EXPECT_EQ(doc.firstLine, 19) << "one line at once";
+    EXPECT_TRUE(waitfor([&] { return doc.firstLine <= 17; }, 3000));
+    EXPECT_GE(GetTickCount() - started, 90u) << "then one per 50 ms tick";
+    EXPECT_TRUE(doc.selectionShown);
+    send(w, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    std::int32_t stopped = doc.firstLine;
+    Sleep(200);
+    pump();
+    EXPECT_EQ(doc.firstLine, stopped) << "the button up ends it";
+}
+
+TEST_F(VeskDocuments, MnemonicsPaintInRedAndCSourceInItsColours) {
+    HWND s = open("paint.s", "ldaa #10 ; load\n");
+    ASSERT_TRUE(s);
+    vesk::DocWindow* d = vesk::DocumentOf(s);
+    Picture picture(s);
+    RECT word{0, 0, 4 * d->charwidth, d->lineheight};
+    RECT number{5 * d->charwidth, 0, 8 * d->charwidth, d->lineheight};
+    int area = 4 * d->charwidth * d->lineheight;
+    EXPECT_LT(picture.differing(word, RGB(255, 0, 0)), area) << "ldaa has red pixels";
+    EXPECT_EQ(picture.differing(number, RGB(255, 0, 0)), 3 * d->charwidth * d->lineheight) << "10 has none";
+
+    HWND c = open("paint.c", "#include <stdio.h>\n/* a comment\n   over two lines */\nint main(void)\n{\n"
+                             "    printf(\"hello\\n\"); // done\n    return 0;\n}\n");
+    ASSERT_TRUE(c);
+    SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(c), 0);
+    pump();
+    Picture::onscreen(c).save(work() + "\\c_source.png");
+}
+
+// The help calls that double clicks made: file and topic.
+std::vector<std::pair<std::string, ULONG_PTR>> helps;
+
+TEST_F(VeskDocuments, ADoubleClickedWordOffersItsTipOrTopicByTheDocumentsKind) {
+    auto realhelp = vesk::helpcall;
+    vesk::helpcall = [](HWND, const char* file, UINT, ULONG_PTR topic) {
+        helps.emplace_back(file, topic);
+        return TRUE;
+    };
+    HWND c = open("help.c", "memcpy(a, b, 3);\nmemcpy x;\nif (a) b(); else c();\n#pragma once\n");
+    HWND s = open("help.s", "\tLDAA #1\n");
+    ASSERT_TRUE(c && s);
+    const struct {
+        HWND window;
+        int row, column;
+        const char* tip;   // the tip box's title, or none
+        const char* file;  // the help file opened, or none
+        ULONG_PTR topic;
+    } cases[] = {{c, 0, 2, "Library Function", nullptr, 0},
+                 {c, 1, 2, nullptr, nullptr, 0},
+                 {c, 2, 0, nullptr, "CPOP.HLP", 1},
+                 {c, 2, 13, nullptr, "CPOP.HLP", 1},
+                 {c, 3, 2, nullptr, nullptr, 0},
+                 {s, 0, 9, nullptr, nullptr, 0}};
+    for (const auto& k : cases) {
+        helps.clear();
+        std::vector<WindowInfo> boxes;
+        send(k.window, WM_LBUTTONDBLCLK, MK_LBUTTON, at(k.window, k.row, k.column), &boxes);
+        if (k.tip) {
+            ASSERT_EQ(boxes.size(), 1u) << k.row;
+            EXPECT_EQ(boxes[0].title, k.tip);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << k.row << " " << (boxes.empty() ? "" : boxes[0].title);
+        }
+        EXPECT_EQ(helps.size(), k.file ? 1u : 0u) << "row " << k.row << ": Esc or OK on a tip opens no help";
+        if (k.file && !helps.empty()) {
+            EXPECT_EQ(helps[0], std::make_pair(std::string(k.file), k.topic));
+        }
+    }
+    vesk::helpcall = realhelp;
+}
+
+// A printer of 60 rows a page that keeps the rows drawn and their y.
+struct RowPrinter : vy::PrinterDevice {
+    static inline std::vector<std::pair<int32_t, std::string>> rows;
+    static inline int pages = 0;
+    int32_t textwidth(std::string_view text) override { return static_cast<int32_t>(text.size()) * 10; }
+    void drawtext(int32_t x, int32_t y, std::string_view text) override {
+        if (x == 0 || rows.empty()) rows.emplace_back(y, "");
+        rows.back().second += text;
+    }
+    bool startpage() override { return ++pages, true; }
+    bool endpage() override { return true; }
+    bool aborted() override { return false; }
+    bool startdoc(const std::string&) override { return true; }
+    void enddoc(bool) override {}
+    vy::PrintMetrics metrics() override { return {10, 60, 80}; }
+};
+
+TEST_F(VeskDocuments, PrintingLaysTheLinesOnPagesOfThePrinter) {
+    auto realprinter = vy::chooseprinter;
+    vy::chooseprinter = [] { return std::unique_ptr<vy::PrinterDevice>(new RowPrinter); };
+    std::string text;
+    for (int i = 1; i <= 130; ++i) text += "row " + std::to_string(i) + "\n";
+    ASSERT_TRUE(open("print.c", text));
+    command(307);
+    vy::chooseprinter = realprinter;
+    EXPECT_EQ(RowPrinter::pages, 3) << "60 lines a page";
+    ASSERT_EQ(RowPrinter::rows.size(), 130u);
+    EXPECT_EQ(RowPrinter::rows[0], std::make_pair(0, std::string("row 1"))) << "row r at (r - 1) x line height";
+    EXPECT_EQ(RowPrinter::rows[59].first, 590);
+    EXPECT_EQ(RowPrinter::rows[129], std::make_pair(90, std::string("row 130")));
+}
+
+std::string clipboardtext() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return "<not opened>";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool grayed(HWND active, int id) {
+    vesk::SetEditItems(vesk::mainmenu, active);
+    return GetMenuState(vesk::mainmenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED;
+}
+
+TEST_F(VeskDocuments, EditCommandsUseTheDesktopClipboardAndRefuseAsTheySay) {
+    HWND w = open("edit.c", "abc\ndef\nghi\n");
+    ASSERT_TRUE(w);
+    vesk::ProgramSearch().text.clear();
+    EXPECT_TRUE(grayed(w, 358));
+    EXPECT_TRUE(grayed(w, 359));
+    EXPECT_TRUE(grayed(w, 351)) << "no selection";
+    EXPECT_FALSE(grayed(w, 357));
+
+    EXPECT_TRUE(said(command(351), "No Current Selection"));
+    EXPECT_TRUE(said(command(358), "No String To Search"));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 0, 1));
+    send(w, WM_LBUTTONUP, 0, at(w, 0, 1));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(w, 1, 0));
+    send(w, WM_LBUTTONUP, 0, at(w, 1, 0));
+    EXPECT_FALSE(grayed(w, 351));
+
+    // A clipboard that another program holds open: nothing is removed.
+    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr), release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        OpenClipboard(nullptr);
+        SetEvent(opened);
+        WaitForSingleObject(release, 10000);
+        CloseClipboard();
+    });
+    WaitForSingleObject(opened, 10000);
+    EXPECT_TRUE(said(command(351), "Can't Open ClipBoard"));
+    SetEvent(release);
+    holder.join();
+    CloseHandle(opened);
+    CloseHandle(release);
+    EXPECT_EQ(model(w).line(0), "abc");
+
+    EXPECT_TRUE(command(351).empty());
+    EXPECT_EQ(clipboardtext(), "bc\r\nd");
+    EXPECT_EQ(model(w).line(0), "aef");
+    EXPECT_TRUE(model(w).modified);
+
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_TRUE(grayed(w, 353));
+    EXPECT_TRUE(said(command(353), "No text in Clipboard"));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 0, 0));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(w, 0, 2));
+    send(w, WM_LBUTTONUP, 0, at(w, 0, 2));
+    EXPECT_TRUE(said(command(364), "Empty ClipBoard"));
+
+    HWND ro = open("editro.c", "abc\n", 303);
+    send(ro, WM_LBUTTONDOWN, MK_LBUTTON, at(ro, 0, 0));
+    send(ro, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(ro, 0, 2));
+    send(ro, WM_LBUTTONUP, 0, at(ro, 0, 2));
+    EXPECT_TRUE(said(command(351), "File is READ ONLY !"));
+}
+
+TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
+    HWND w = open("search.c", "one a\ntwo a a\n");
+    ASSERT_TRUE(w);
+    vesk::ProgramSearch().text.clear();
+    ASSERT_TRUE(dialog("Search", [] { command(357); },
+                       [](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\search_dialog.png");
+                           SetDlgItemTextA(d, 201, "two");
+                           PostMessageA(d, WM_COMMAND, 100, 0);
+                       }));
+    EXPECT_EQ(vesk::ProgramSearch().text, "two");
+    EXPECT_FALSE(grayed(w, 358));
+    EXPECT_TRUE(model(w).selectionShown) << "the search ran on Ok";
+    EXPECT_EQ(model(w).selStartLine, 1);
+
+    ASSERT_TRUE(dialog("Replace", [] { command(355); },
+                       [](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\replace_dialog.png");
+                           SetDlgItemTextA(d, 201, "a");
+                           SetDlgItemTextA(d, 205, "aa");
+                           PostMessageA(d, WM_COMMAND, 207, 0);
+                       }));
+    EXPECT_EQ(model(w).line(1), "two aa aa") << "Replace All from the caret, one pass";
+
+    std::vector<WindowInfo> boxes;
+    bool stayed = false;
+    ASSERT_TRUE(dialog("Replace", [&] { boxes = command(355); },
+                       [&](HWND d) {
+                           SetDlgItemTextA(d, 201, "zz");
+                           SendMessageA(d, WM_COMMAND, 207, 0);
+                           stayed = IsWindow(d);
+                           PostMessageA(d, WM_COMMAND, 101, 0);
+                       }));
+    EXPECT_TRUE(stayed) << "nothing found keeps the dialog open";
+    EXPECT_TRUE(said(boxes, "Vesk has finished searching the file"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+
+class VeskAssociations : public WindowTest {};
+
+void setclassvalue(const std::string& key, const std::string& value) {
+    RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size()));
+}
+
+TEST_F(VeskAssociations, TheClassRootGivesProgramsWithIconsUnlessPreferencesSayNo) {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    setclassvalue(".vkone", "vkonefile");
+    setclassvalue("vkonefile\\Shell\\Open\\command", std::string("\"") + self + "\" %1");
+    setclassvalue(".vktwo", "vktwofile");
+    setclassvalue("vktwofile\\DefaultIcon", "%SystemRoot%\\x.exe,1");
+    setclassvalue("vktwofile\\Shell\\Open\\command", std::string("\"") + self + "\" %1");
+
+    vesk::LoadAssociations();
+    const vesk::Association* one = vesk::FindAssociation("main.vkone");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->program, lower(self));
+    EXPECT_NE(one->icon, nullptr);
+    EXPECT_EQ(vesk::FindAssociation("main.vktwo"), nullptr) << "a \"%\" DefaultIcon adds nothing";
+    EXPECT_EQ(vesk::FindAssociation(".vkone"), nullptr);
+    EXPECT_NE(vesk::LoadProgramIcon(lower(self)), nullptr);
+
+    WritePrivateProfileStringA("OPTIONS", "PREFERENCES", "No", vesk::SETTINGSFILE);
+    vesk::LoadAssociations();
+    WritePrivateProfileStringA("OPTIONS", "PREFERENCES", nullptr, vesk::SETTINGSFILE);
+    EXPECT_EQ(vesk::FindAssociation("main.vkone"), nullptr);
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".vkone");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, "vkonefile");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".vktwo");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, "vktwofile");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+
+class VeskRecorder : public WindowTest {};
+
+// Wine has no journal hooks: there the hook's refusal is what shows, and
+// the file and timing rules are the native tests' (recorder_test.cpp).
+TEST_F(VeskRecorder, RecordingMakesTheFileAndPlaybackNeedsIt) {
+    DeleteFileA("VESK.RCD");
+    std::vector<WindowInfo> boxes;
+    bool recording = vesk::StartRecording();
+    boxes = answered();
+    if (!recording) {
+        EXPECT_TRUE(said(boxes, "CANT RECORD FOR PLAYBACK "));
+    }
+    vesk::StopRecording();
+    EXPECT_NE(GetFileAttributesA("VESK.RCD"), INVALID_FILE_ATTRIBUTES) << "made anew";
+    DeleteFileA("VESK.RCD");
+    EXPECT_FALSE(vesk::StartPlayback());
+    EXPECT_TRUE(said(answered(), "Can't OPEN RECORD File"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+
+class VeskLinkFiles : public VeskDocuments {};
+
+TEST_F(VeskLinkFiles, TheSegmentAndSymbolDialogsTypeTheirLinesOrKeepTheirRefusals) {
+    HWND w = open("app.lkf", "+seg .bss -n .bss\n");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(classof(w), "LNKWIN");
+    std::vector<WindowInfo> boxes;
+    bool stayed = false;
+    ASSERT_TRUE(dialog("Segment Definition", [&] { send(w, WM_COMMAND, 1931, 0, &boxes); },
+                       [&](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\segment_dialog.png");
+                           SendMessageA(d, WM_COMMAND, IDOK, 0);
+                           stayed = IsWindow(d);
+                           SetDlgItemTextA(d, 383, ".text");
+                           SetDlgItemTextA(d, 386, "0x8000");
+                           SendMessageA(GetDlgItem(d, 394), BM_CLICK, 0, 0);
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(said(boxes, " Missing Input Spec "));
+    EXPECT_EQ(model(w).line(0), "+seg .text -b0x8000 -id");
+
+    boxes.clear();
+    ASSERT_TRUE(dialog("Symbol Definition", [&] { send(w, WM_COMMAND, 1932, 0, &boxes); },
+                       [&](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\symbol_dialog.png");
+                           SendMessageA(d, WM_COMMAND, IDOK, 0);
+                           SetDlgItemTextA(d, 382, "_stack");
+                           SendMessageA(GetDlgItem(d, 439), BM_CLICK, 0, 0);
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_TRUE(said(boxes, " Missing Symbol name"));
+    EXPECT_EQ(model(w).line(1), "+def _stack=end(.bss)") << "the first segment name chosen";
+}
+
+TEST_F(VeskLinkFiles, ADroppedFileBecomesALineInLowerCase) {
+    HWND w = open("drop.lkf", "");
+    ASSERT_TRUE(w);
+    const char name[] = "C:\\WORK\\MAIN.O\0";
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + sizeof name + 1);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), name, sizeof name);
+    GlobalUnlock(memory);
+    send(w, WM_DROPFILES, reinterpret_cast<WPARAM>(memory));
+    EXPECT_EQ(model(w).line(0), "c:\\work\\main.o");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd) {
+    std::string folder = lower(work() + "\\linkproject");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    DeleteFileA((folder + "\\6811lkf.lkf").c_str());
+    DeleteFileA((folder + "\\app.lkf").c_str());
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    SetCurrentDirectoryA(folder.c_str());
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    project->Directory = folder;
+    vesk::set_current_project(project);
+
+    vesk::OpenLinkFile();
+    HWND w = vesk::FindDocument(folder + "\\6811lkf.lkf");
+    ASSERT_TRUE(w) << "the program folder's copy";
+    EXPECT_TRUE(model(w).untitled);
+    uidriver::answerfilewith(folder + "\\App.lkf");
+    command(304);
+    EXPECT_EQ(vesk::linksettings(*project).InCmd, folder + "\\app.lkf");
+    EXPECT_EQ(project->Modified, 1u);
+    EXPECT_FALSE(model(w).untitled);
+    EXPECT_EQ(titleof(w), folder + "\\app.lkf");
+
+    // A file that cannot be replaced keeps the document's state.
+    project->Modified = 0;
+    HANDLE held = CreateFileA((folder + "\\app.lkf").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    type(w, "x");
+    std::vector<WindowInfo> boxes = command(304);
+    CloseHandle(held);
+    EXPECT_TRUE(said(boxes, "Can't write " + folder + "\\app.lkf"));
+    EXPECT_TRUE(model(w).modified);
+    EXPECT_EQ(project->Modified, 0u);
+
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+    SetCurrentDirectoryA(before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VeskLinkFiles, LibrariesOfOneModelOrSeveralGoInInListOrder) {
+    HWND w = open("libs.lkf", "");
+    ASSERT_TRUE(w);
+    std::string dir = vesk::LibDir;
+    auto models = vesk::LibModels;
+    int count = vesk::LibModelCount;
+    vesk::LibDir = "c:\\lib";
+    vesk::LibModels = {{"small", {"one.h11", "two.h11 the second", "three.h11", "mylib a description"}}};
+    vesk::LibModelCount = 1;
+    std::vector<WindowInfo> boxes;
+    ASSERT_TRUE(dialog("Select Libs", [&] { send(w, WM_COMMAND, 1929, 0, &boxes); },
+                       [&](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\libselect_dialog.png");
+                           EXPECT_EQ(GetDlgItem(d, 203), nullptr) << "one model: no Models box";
+                           SendMessageA(d, WM_COMMAND, 100, 0);
+                           SendDlgItemMessageA(d, 201, LB_SETSEL, TRUE, 1);
+                           SendDlgItemMessageA(d, 201, LB_SETSEL, TRUE, 3);
+                           PostMessageA(d, WM_COMMAND, 100, 0);
+                       }));
+    EXPECT_TRUE(said(boxes, "No Selected Libraries"));
+    EXPECT_EQ(model(w).line(0), "\"c:\\lib\\two.h11\"");
+    EXPECT_EQ(model(w).line(1), "\"c:\\lib\\mylib\"");
+    EXPECT_EQ(model(w).line(2), "");
+
+    vesk::LibModels.push_back({"large", {"big.h11"}});
+    vesk::LibModelCount = 2;
+    ASSERT_TRUE(dialog("Select Libs", [&] { send(w, WM_COMMAND, 1929, 0); },
+                       [&](HWND d) {
+                           Picture::onscreen(d, true).save(work() + "\\lmodselect_dialog.png");
+                           SendDlgItemMessageA(d, 201, LB_SETSEL, TRUE, 0);
+                           SendDlgItemMessageA(d, 203, CB_SETCURSEL, 1, 0);
+                           SendMessageA(d, WM_COMMAND, MAKEWPARAM(203, CBN_SELCHANGE), 0);
+                           SendDlgItemMessageA(d, 201, LB_SETSEL, TRUE, 0);
+                           PostMessageA(d, WM_COMMAND, 100, 0);
+                       }));
+    EXPECT_EQ(model(w).line(2), "\"c:\\lib\\big.h11\"") << "another model replaces the list";
+    EXPECT_EQ(model(w).line(3), "");
+
+    std::vector<std::string> defaults = vesk::DefaultLibs;
+    vesk::DefaultLibs = {"crts.h11", "libm.h11 maths"};
+    send(w, WM_COMMAND, 1930);
+    EXPECT_EQ(model(w).line(3), "\"c:\\lib\\crts.h11\"");
+    EXPECT_EQ(model(w).line(4), "\"c:\\lib\\libm.h11\"");
+    vesk::DefaultLibs = defaults;
+    vesk::LibDir = dir;
+    vesk::LibModels = models;
+    vesk::LibModelCount = count;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VeskLinkFiles, TheProjectsFilesGoInAsObjectNamesAllOrChosen) {
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    for (const char* name : {"main.c", "startup", "vec.s"}) {
+        vesk::ProjectFile f;
+        f.FileName = name;
+        project->Files.push_back(f);
+    }
+    vesk::set_current_project(project);
+    HWND w = open("files.lkf", "");
+    ASSERT_TRUE(w);
+    send(w, WM_COMMAND, 1927);
+    EXPECT_EQ(model(w).line(0), "\"main.o\"");
+    EXPECT_EQ(model(w).line(1), "\"startup\"") << "a name without a dot stays";
+    EXPECT_EQ(model(w).line(2), "\"vec.o\"");
+    ASSERT_TRUE(dialog("Select Files", [&] { send(w, WM_COMMAND, 1928); },
+                       [](HWND d) {
+                           SendDlgItemMessageA(d, 305, LB_SETSEL, TRUE, 2);
+                           SendDlgItemMessageA(d, 305, LB_SETSEL, TRUE, 0);
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_EQ(model(w).line(3), "\"main.o\"");
+    EXPECT_EQ(model(w).line(4), "\"vec.o\"");
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+}
+
+}  // namespace
