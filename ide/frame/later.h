@@ -6,6 +6,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 namespace vesk {
 
 // Start-up and shut-down steps.
@@ -14,7 +16,7 @@ void UnregisterDocumentClasses();
 bool RegisterErrorClass();
 void UnregisterErrorClass();
 void LoadAssociations();
-void LoadTreeImages();
+int LoadTreeImages();
 void FreeTreeImages();
 void MakeOptionSheetFonts();
 bool RegisterTreeClasses();
@@ -43,6 +45,9 @@ HWND DockedErrorWindow();
 
 // The project.
 void ProjectCommand(int command, LPARAM lparam);
+// A project file in a document window, read-only or for editing; an open
+// one is activated, one that cannot be read gives its access box.
+void OpenProjectFile(const std::string& file, bool readonly);
 void ProjectMembership(int command, HWND document);
 void OpenRecentProject(int number);
 void AppendRecentProjects(HMENU projectmenu);
@@ -53,5 +58,7 @@ void Browser(int command);
 void RebuildBrowseNodes();
 void CheckProjectFiles();
 HWND ProjectPane();
+void UpdateDirectory(const char* directory);
+void UpdateFileNodes();
 
 }  // namespace vesk

@@ -12,10 +12,7 @@ void UnregisterDocumentClasses() {}
 bool RegisterErrorClass() { return true; }
 void UnregisterErrorClass() {}
 void LoadAssociations() {}
-void LoadTreeImages() {}
-void FreeTreeImages() {}
 void MakeOptionSheetFonts() {}
-bool RegisterTreeClasses() { return true; }
 bool LoadLinkFileMenu() { return true; }
 
 bool KeyBindDialog(HWND) { return false; }
@@ -37,6 +34,7 @@ void GotoError(int) {}
 HWND DockedErrorWindow() { return nullptr; }
 
 void ProjectCommand(int, LPARAM) {}
+void OpenProjectFile(const std::string&, bool) {}
 void ProjectMembership(int, HWND) {}
 void OpenRecentProject(int) {}
 
@@ -53,9 +51,7 @@ void AppendRecentProjects(HMENU projectmenu) {
 bool OfferToSaveProject() { return true; }
 void LinkProject() {}
 void SaveDependencies() {}
-void Browser(int) {}
 void RebuildBrowseNodes() {}
 void CheckProjectFiles() {}
-HWND ProjectPane() { return nullptr; }
 
 }  // namespace vesk
