@@ -308,6 +308,23 @@ void hostcommand(HWND host, int id) {
     }
 }
 
+// A file node brought to its file's state, its picture keeping its
+// expanded or collapsed look.
+void showfilestate(HWND tree, const ProjectFile& file) {
+    auto node = static_cast<HTREEITEM>(file.FileNode);
+    if (!node) return;
+    NodeState state = FileNodeState(file, nodepicture(tree, node));
+    setkind(tree, node, state.kind);
+    setpicture(tree, node, state.picture);
+}
+
+// The pictures of the file nodes below the Files node.
+void RefreshFileImages(HWND tree) {
+    ProjectRecord* p = current_project();
+    if (tree != ProjectTree || !p) return;
+    for (const ProjectFile& f : p->Files) showfilestate(tree, f);
+}
+
 LRESULT notify(HWND host, NMHDR* header, bool pane, WPARAM wparam, LPARAM lparam) {
     HWND tree = header->hwndFrom;
     switch (header->code) {
@@ -327,6 +344,10 @@ LRESULT notify(HWND host, NMHDR* header, bool pane, WPARAM wparam, LPARAM lparam
     case TVN_ITEMEXPANDINGA: case TVN_ITEMEXPANDINGW: {
         auto* change = reinterpret_cast<NMTREEVIEWA*>(lparam);
         const ExpandPictures* pair = ExpandRow(static_cast<std::uint16_t>(change->itemNew.lParam));
+        if (pair && change->action != TVE_COLLAPSE && pair->refresh == ExpandRefresh::file_node)
+            RefreshFileNode(tree, change->itemNew.hItem);
+        if (pair && change->action != TVE_COLLAPSE && pair->refresh == ExpandRefresh::file_images)
+            RefreshFileImages(tree);
         if (pair) setpicture(tree, change->itemNew.hItem, change->action == TVE_COLLAPSE ? pair->collapsed : pair->expanded);
         return 0;
     }
@@ -650,13 +671,7 @@ void UpdateFileNodes() {
     ProjectRecord* p = current_project();
     if (!p) return;
     if (ProjectTree) {
-        for (ProjectFile& f : p->Files) {
-            auto node = static_cast<HTREEITEM>(f.FileNode);
-            if (!node) continue;
-            NodeState state = FileNodeState(f, nodepicture(ProjectTree, node));
-            setkind(ProjectTree, node, state.kind);
-            setpicture(ProjectTree, node, state.picture);
-        }
+        for (const ProjectFile& f : p->Files) showfilestate(ProjectTree, f);
         auto files = static_cast<HTREEITEM>(p->FilesNode);
         NodeState current{static_cast<std::uint16_t>(NodeKind(ProjectTree, files)), nodepicture(ProjectTree, files)};
         if (std::optional<NodeState> next = FilesNodeState(*p, current); next && files) {
@@ -679,6 +694,43 @@ void UpdateDirectory(const char* directory) {
         InsertNode(ProjectTree, row.label, row.level == 3 ? node : nullptr, row.level, row.kind);
     SetLeftStatus(nullptr);
     WaitCursorOff();
+}
+
+void RefreshFileNode(HWND tree, HTREEITEM node) {
+    std::string name = NodeLabel(tree, node);
+    ProjectRecord* p = current_project();
+    ProjectFile* file = nullptr;
+    if (p)
+        for (ProjectFile& f : p->Files)
+            if (f.FileName == name && !file) file = &f;
+    ProjectFile unlisted;
+    unlisted.FileName = name;
+    const ProjectFile& shown = file ? *file : unlisted;
+    std::uint32_t level = file && file->DepsLevel ? file->DepsLevel - 1 : 1;
+    // The time row is the second of the file's rows; the dependencies
+    // follow its Dependencies row.
+    std::vector<TreeRow> rows = FileNodeRows(shown, level);
+    for (HTREEITEM child = TreeView_GetChild(tree, node); child; child = TreeView_GetNextSibling(tree, child)) {
+        if (NodeKind(tree, child) != NodeFileTime) continue;
+        setlabel(tree, child, rows[1].label);
+        break;
+    }
+    auto deps = file ? static_cast<HTREEITEM>(file->DepsNode) : nullptr;
+    if (!deps) return;
+    while (HTREEITEM child = TreeView_GetChild(tree, deps)) TreeView_DeleteItem(tree, child);
+    auto row = std::find_if(rows.begin(), rows.end(), [](const TreeRow& r) { return r.kind == NodeDependencies; });
+    if (row != rows.end() && file->Exists)
+        for (++row; row != rows.end(); ++row)
+            InsertNode(tree, row->label, row->level == file->DepsLevel + 1 ? deps : nullptr, row->level, row->kind);
+    setlabel(tree, deps, " Dependencies");
+}
+
+void SetNodeTextByKind(HWND tree, int kind, const std::string& text) {
+    for (HTREEITEM item = tree ? TreeView_GetRoot(tree) : nullptr; item; item = TreeView_GetNextVisible(tree, item)) {
+        if (NodeKind(tree, item) != kind) continue;
+        setlabel(tree, item, text);
+        return;
+    }
 }
 
 bool HasAssociation(const std::string& name) {

@@ -42,6 +42,12 @@ void CloseTrees();
 void ToolsCommand(int id);
 HWND ToolBrowserHost();
 
+// The time and the dependencies below a file node read again; the
+// Dependencies node is then labelled " Dependencies".
+void RefreshFileNode(HWND tree, HTREEITEM node);
+// The label of the first visible node of that kind.
+void SetNodeTextByKind(HWND tree, int kind, const std::string& text);
+
 int NodeKind(HWND tree, HTREEITEM item);
 std::string NodeLabel(HWND tree, HTREEITEM item);
 

@@ -69,6 +69,9 @@ struct Popup {
     UINT open = 0;  // the state of item 1902
 };
 std::vector<Popup> popups;
+// The command lines started, and what the start returns.
+std::vector<std::string> lines;
+UINT startresult = 33;
 
 class VeskTrees : public WindowTest {
 protected:
@@ -108,9 +111,18 @@ protected:
             popups.push_back({menu, GetMenuState(menu, 1902, MF_BYCOMMAND)});
             return FALSE;
         };
+        lines.clear();
+        startresult = 33;
+        kept = vesk::startprogram;
+        vesk::startprogram = [](const std::string& line, UINT) -> UINT {
+            lines.push_back(line);
+            return startresult;
+        };
         answered();
     }
+    UINT (*kept)(const std::string&, UINT) = nullptr;
     void TearDown() override {
+        vesk::startprogram = kept;
         vesk::CloseTrees();
         vesk::set_current_project(&vesk::default_project());
         vesk::FreeProject(project);
@@ -293,20 +305,51 @@ TEST_F(VeskTrees, DoubleClicksAndTheDebuggerCommands) {
     send(host(), WM_COMMAND, 1923, 0, &boxes);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No Debug Command");
-    static std::vector<std::string> lines;
-    lines.clear();
-    auto kept = vesk::startprogram;
-    vesk::startprogram = [](const std::string& line, UINT) -> UINT {
-        lines.push_back(line);
-        return 16;
-    };
+    startresult = 16;
     project->Debug.Cmd = "vyrdbg.exe";
     boxes.clear();
     send(host(), WM_COMMAND, 1923, 0, &boxes);
-    vesk::startprogram = kept;
     EXPECT_EQ(lines, std::vector<std::string>{"vyrdbg.exe two.h11"});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "Debugger Already Active");
+
+    // Enter on the first debugger's node starts it; on the second, unset,
+    // nothing.
+    lines.clear();
+    command(1104);
+    ASSERT_TRUE(vesk::ToolTree);
+    HWND tools = vesk::ToolTree;
+    auto node = [&](int kind) {
+        for (const Item& i : items(tools))
+            if (i.row.kind == kind) return i.item;
+        return HTREEITEM{};
+    };
+    TreeView_SelectItem(tools, node(vesk::NodeDebugger1));
+    send(tools, WM_CHAR, VK_RETURN, 0);
+    EXPECT_TRUE(lines.empty());
+    TreeView_SelectItem(tools, node(vesk::NodeDebugger));
+    send(tools, WM_CHAR, VK_RETURN, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("vyrdbg.exe"), std::string::npos);
+}
+
+TEST_F(VeskTrees, ExpandingAFileReadsItsDependenciesAgain) {
+    show();
+    vesk::ProjectFile& main = project->Files.front();
+    auto deps = static_cast<HTREEITEM>(main.DepsNode);
+    auto notesdeps = static_cast<HTREEITEM>(project->Files.back().DepsNode);
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, deps), " Dependencies ");
+    writefile(main.FileName, "#include <stdio.h>\n#include \"mine.h\"\n");
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(main.FileNode), TVE_EXPAND);
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, deps), " Dependencies");
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, notesdeps), " Dependencies ");
+    std::vector<std::string> below;
+    for (HTREEITEM c = TreeView_GetChild(ProjectTree, deps); c; c = TreeView_GetNextSibling(ProjectTree, c))
+        below.push_back(vesk::NodeLabel(ProjectTree, c));
+    EXPECT_EQ(below, (std::vector<std::string>{"<stdio.h>", "\"mine.h\""}));
+
+    vesk::SetNodeTextByKind(ProjectTree, vesk::NodeExec, "out.h11");
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, static_cast<HTREEITEM>(project->ExecNode)), "out.h11");
 }
 
 TEST_F(VeskTrees, DeleteOnAFileNodeRemovesItWithoutAsking) {
