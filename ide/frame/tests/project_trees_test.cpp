@@ -352,6 +352,33 @@ TEST_F(VeskTrees, ExpandingAFileReadsItsDependenciesAgain) {
     EXPECT_EQ(vesk::NodeLabel(ProjectTree, static_cast<HTREEITEM>(project->ExecNode)), "out.h11");
 }
 
+TEST_F(VeskTrees, ChoosingADebuggerNamesItAndOnlyTheSecondLosesItsOptions) {
+    std::string program = dir + "\\dbg.exe";
+    writefile(program, "");
+    project->Debug.Options = "-a";
+    project->Debug1.Options = "-b";
+    show();
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->ToolsNode), TVE_EXPAND);
+    for (int kind : {vesk::NodeDebugger1, vesk::NodeDebugger}) {
+        HTREEITEM node = find(ProjectTree, kind);
+        ASSERT_TRUE(node);
+        project->Modified = 0;
+        ASSERT_TRUE(dialog("Locate ", [&] { rightclick(node); },
+                           [&](HWND box) {
+                               SetDlgItemTextA(box, 0x47c, program.c_str());
+                               PostMessageA(box, WM_COMMAND, IDOK, 0);
+                           }))
+            << kind;
+        pump();
+        EXPECT_EQ(vesk::NodeLabel(ProjectTree, node), "Debugger: " + program) << kind;
+        EXPECT_TRUE(project->Modified) << kind;
+    }
+    EXPECT_EQ(project->Debug1.Cmd, program);
+    EXPECT_EQ(project->Debug1.Options, "");
+    EXPECT_EQ(project->Debug.Cmd, program);
+    EXPECT_EQ(project->Debug.Options, "-a");
+}
+
 TEST_F(VeskTrees, DeleteOnAFileNodeRemovesItWithoutAsking) {
     show();
     HTREEITEM notes = static_cast<HTREEITEM>(project->Files.back().FileNode);
