@@ -538,6 +538,10 @@ TEST_F(VeskTrees, TheToolBrowserRetilesUnderTheTileModes) {
         GetClientRect(vesk::hwndClient, &client);
         GetWindowRect(vesk::ToolBrowserHost(), &tools);
         EXPECT_EQ(tools.right - tools.left, client.right) << mode;
+        if (mode == 1012) {
+            pump();
+            Picture::onscreen(vesk::hwndFrame, true).save(work() + "\\tool_browser.png");
+        }
         vesk::CloseTrees();
     }
     vesk::tilemode = 1011;
