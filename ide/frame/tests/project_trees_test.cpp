@@ -290,14 +290,26 @@ TEST_F(VeskTrees, RightClicksPickTheirMenuAndAddressTheNodesFile) {
 TEST_F(VeskTrees, DoubleClicksAndTheDebuggerCommands) {
     project->Files.front().FileName = dir + "\\gone.c";
     project->Files.front().Exists = 0;
+    project->Docs = {dir + "\\book.doc"};
+    vesk::associations = {{".doc", "c:\\word\\word.exe"}};
     show();
+    auto doubleclick = [](HTREEITEM item) {
+        TreeView_EnsureVisible(ProjectTree, item);
+        RECT r{};
+        TreeView_GetItemRect(ProjectTree, item, &r, TRUE);
+        LPARAM at = MAKELPARAM(r.left + 2, (r.top + r.bottom) / 2);
+        send(ProjectTree, WM_MOUSEMOVE, 0, at);
+        send(ProjectTree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        send(ProjectTree, WM_LBUTTONUP, 0, at);
+    };
     HTREEITEM missing = find(ProjectTree, vesk::NodeFileMissing);
-    POINT at = centre(missing);
-    send(ProjectTree, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    send(ProjectTree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    send(ProjectTree, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    doubleclick(missing);
     EXPECT_FALSE(TreeView_GetItemState(ProjectTree, missing, TVIS_EXPANDED) & TVIS_EXPANDED);
     EXPECT_TRUE(answered().empty());
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->DocsNode), TVE_EXPAND);
+    doubleclick(find(ProjectTree, vesk::NodeDoc));
+    EXPECT_EQ(lines, std::vector<std::string>{"c:\\word\\word.exe " + dir + "\\book.doc"});
+    lines.clear();
 
     // Debug File without a debugger, then with one.
     std::vector<WindowInfo> boxes;
