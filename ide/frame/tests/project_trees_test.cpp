@@ -510,6 +510,23 @@ TEST_F(VeskTrees, TipsFollowTheirNodesInAndOutOfView) {
     EXPECT_TRUE(EqualRect(&back, &row));
 }
 
+TEST_F(VeskTrees, ATipShowsOverItsNodeOnlyWhileTipsAreOn) {
+    show();
+    HTREEITEM root = TreeView_GetRoot(ProjectTree);
+    for (bool on : {false, true}) {
+        vesk::flags.showtips = on;
+        POINT at = centre(root);
+        POINT screen = at;
+        ClientToScreen(ProjectTree, &screen);
+        SetCursorPos(screen.x, screen.y);
+        for (int i = 0; i < 3; ++i) send(ProjectTree, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y + i % 2));
+        bool shown = waitfor([] { return IsWindowVisible(vesk::projecttips[0]) != FALSE; }, on ? 5000 : 1500);
+        EXPECT_EQ(shown, on);
+        ShowWindow(vesk::projecttips[0], SW_HIDE);
+    }
+    vesk::flags.showtips = true;
+}
+
 TEST_F(VeskTrees, ThePaneKeepsItsWidthAndFollowsTheFramesHeight) {
     RECT frame0;
     GetWindowRect(frame(), &frame0);
