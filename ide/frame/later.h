@@ -21,7 +21,7 @@ const Association* FindAssociation(const std::string& name);
 // A program's first icon group at 16 x 16 (the program loaded as data),
 // else its first icon, else null.
 HICON LoadProgramIcon(const std::string& program);
-void LoadTreeImages();
+int LoadTreeImages();
 void FreeTreeImages();
 void MakeOptionSheetFonts();
 bool RegisterTreeClasses();
@@ -61,6 +61,9 @@ HWND DockedErrorWindow();
 
 // The project.
 void ProjectCommand(int command, LPARAM lparam);
+// A project file in a document window, read-only or for editing; an open
+// one is activated, one that cannot be read gives its access box.
+void OpenProjectFile(const std::string& file, bool readonly);
 void ProjectMembership(int command, HWND document);
 void OpenRecentProject(int number);
 void AppendRecentProjects(HMENU projectmenu);
@@ -71,5 +74,7 @@ void Browser(int command);
 void RebuildBrowseNodes();
 void CheckProjectFiles();
 HWND ProjectPane();
+void UpdateDirectory(const char* directory);
+void UpdateFileNodes();
 
 }  // namespace vesk

@@ -9,10 +9,7 @@ namespace vesk {
 
 bool RegisterErrorClass() { return true; }
 void UnregisterErrorClass() {}
-void LoadTreeImages() {}
-void FreeTreeImages() {}
 void MakeOptionSheetFonts() {}
-bool RegisterTreeClasses() { return true; }
 
 bool KeyBindDialog(HWND) { return false; }
 
@@ -23,6 +20,7 @@ void GotoError(int) {}
 HWND DockedErrorWindow() { return nullptr; }
 
 void ProjectCommand(int, LPARAM) {}
+void OpenProjectFile(const std::string&, bool) {}
 void ProjectMembership(int, HWND) {}
 void OpenRecentProject(int) {}
 
@@ -39,9 +37,7 @@ void AppendRecentProjects(HMENU projectmenu) {
 bool OfferToSaveProject() { return true; }
 void LinkProject() {}
 void SaveDependencies() {}
-void Browser(int) {}
 void RebuildBrowseNodes() {}
 void CheckProjectFiles() {}
-HWND ProjectPane() { return nullptr; }
 
 }  // namespace vesk

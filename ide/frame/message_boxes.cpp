@@ -31,6 +31,11 @@ public:
         if (hwndFrame) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(command), 0);
     }
     void rightstatus(const std::string& text) override { SetRightStatus(text.c_str()); }
+    bool hiddenentry(const std::string& path) override {
+        DWORD attributes = GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY));
+    }
 };
 
 WindowsFrame windowsframe;

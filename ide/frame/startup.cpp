@@ -24,6 +24,7 @@ std::string programdirectory;
 HMENU mainmenu, filemenu, projectmenu, editmenu;
 HMENU contextmenus[15];
 HACCEL accelerators;
+int startfailurecode = 0;
 DWORD splashwait = 2000;
 const char* const VERSIONLINE = "Version 1.0";
 const char* const BUILDDATE = __DATE__;

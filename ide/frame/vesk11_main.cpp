@@ -4,7 +4,7 @@
 #include "ide/frame/vesk_frame.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-    int code = vesk::StartVesk(instance, show) ? vesk::RunMessageLoop() : 0;
+    int code = vesk::StartVesk(instance, show) ? vesk::RunMessageLoop() : vesk::startfailurecode;
     vesk::ShutVesk();
     return code;
 }

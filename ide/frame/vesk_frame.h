@@ -35,6 +35,8 @@ bool StartVesk(HINSTANCE instance, int show);
 int RunMessageLoop();
 void DispatchFrameMessage(MSG& msg);
 void ShutVesk();
+// The exit code of a start-up that failed (0 unless a step names one).
+extern int startfailurecode;
 // The start-up's wait for the splash window, in milliseconds (2 s of the
 // clock; tests shorten it).
 extern DWORD splashwait;

@@ -1,0 +1,61 @@
+// The project and tool trees: their windows, the shared image list and
+// the project tips. The rows come from ide/project/tree_layout; this layer
+// only inserts them and answers the user's clicks.
+#pragma once
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "ide/frame/associations.h"
+
+namespace vesk {
+
+extern HWND ProjectTree, ToolTree;
+extern HTREEITEM SelectedItem, PopupItem;
+extern int SelectedKind;
+extern POINT LastMouse;
+extern std::string NodeText;
+
+// The file-type associations (associations.h): each one's icon gets a
+// tree image.
+extern std::vector<Association> associations;
+
+// 1 when the list holds the fifty bitmaps and one icon per association.
+int LoadTreeImages();
+HIMAGELIST TreeImageList();
+// The list index of a picture of TREE_IMAGE_NAMES, or of an association
+// (TREE_BITMAPS + its place).
+int TreeImageIndex(int picture);
+
+// Inserts a node below `parent`, or by level below the node inserted last
+// one level up when `parent` is null.
+HTREEITEM InsertNode(HWND tree, const std::string& text, HTREEITEM parent, std::uint32_t level, std::uint16_t kind);
+void ShowProjectBrowser();
+void ShowToolBrowser();
+void CloseTrees();
+void ToolsCommand(int id);
+HWND ToolBrowserHost();
+
+// The time and the dependencies below a file node read again; the
+// Dependencies node is then labelled " Dependencies".
+void RefreshFileNode(HWND tree, HTREEITEM node);
+// The label of the first visible node of that kind.
+void SetNodeTextByKind(HWND tree, int kind, const std::string& text);
+
+int NodeKind(HWND tree, HTREEITEM item);
+std::string NodeLabel(HWND tree, HTREEITEM item);
+
+int OpenWithAssociation(HWND host);
+bool HasAssociation(const std::string& name);
+void DebugFile(const std::string& file);
+
+// The tips of the project's fixed nodes, in their order.
+constexpr int PROJECT_TIPS = 10;
+extern HWND projecttips[PROJECT_TIPS];
+extern const char* const PROJECT_TIP_TEXTS[PROJECT_TIPS];
+void PlaceProjectTips();
+
+}  // namespace vesk
