@@ -77,6 +77,7 @@ void TargetTest::SetUp() {
     bitresult = 0;
     meminit();
     regs = RegImage{};
+    instrpc = 0;  // no instruction of an earlier test is executing
     loadimage = 1;
     resetstart = 0;
 }
