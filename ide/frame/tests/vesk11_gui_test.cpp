@@ -100,6 +100,15 @@ struct Vesk {
                 return done(seen);
             },
             ms);
+        // An answered box may stand a moment longer: it is gone before the
+        // next look, which would otherwise take it for a new one.
+        uidriver::waituntil(
+            [&] {
+                for (const WindowInfo& box : seen)
+                    if (IsWindow(box.window)) return false;
+                return true;
+            },
+            5000);
         return seen;
     }
 };
