@@ -94,6 +94,8 @@ struct Vesk {
         uidriver::waituntil(
             [&] {
                 for (const WindowInfo& box : program.dialogs()) {
+                    if (std::any_of(seen.begin(), seen.end(), [&](const WindowInfo& s) { return s.window == box.window; }))
+                        continue;   // answered already, not gone yet
                     seen.push_back(box);
                     uidriver::answer(box.window);
                 }
