@@ -235,7 +235,7 @@ bool edit(int id, LPARAM) {
 }
 bool recent(int id, LPARAM) {
     CloseDocumentWindows();
-    OpenRecentProject(id - 394);
+    OpenRecentProject(id);
     return true;
 }
 bool font(int, LPARAM) {

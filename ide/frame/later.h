@@ -65,10 +65,10 @@ void ProjectCommand(int command, LPARAM lparam);
 // one is activated, one that cannot be read gives its access box.
 void OpenProjectFile(const std::string& file, bool readonly);
 void ProjectMembership(int command, HWND document);
-void OpenRecentProject(int number);
+void OpenRecentProject(int command);   // 395-399
 void AppendRecentProjects(HMENU projectmenu);
 bool OfferToSaveProject();
-void LinkProject();
+int LinkProject();
 void SaveDependencies();
 void Browser(int command);
 void RebuildBrowseNodes();

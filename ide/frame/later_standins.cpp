@@ -15,14 +15,12 @@ bool KeyBindDialog(HWND) { return false; }
 
 void CompileDocument(HWND) {}
 
-void ShowErrorWindow(bool) {}
 void GotoError(int) {}
 HWND DockedErrorWindow() { return nullptr; }
 
 void ProjectCommand(int, LPARAM) {}
 void OpenProjectFile(const std::string&, bool) {}
 void ProjectMembership(int, HWND) {}
-void OpenRecentProject(int) {}
 
 // The recent projects of section Projects, as items 395-399.
 void AppendRecentProjects(HMENU projectmenu) {
@@ -35,7 +33,6 @@ void AppendRecentProjects(HMENU projectmenu) {
 }
 
 bool OfferToSaveProject() { return true; }
-void LinkProject() {}
 void SaveDependencies() {}
 void RebuildBrowseNodes() {}
 void CheckProjectFiles() {}

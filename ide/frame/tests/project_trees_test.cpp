@@ -14,6 +14,7 @@
 #include "ide/project/project.h"
 #include "ide/project/tree_layout.h"
 #include "ide/project/tree_pictures.h"
+#include "test_files.h"
 #include "window_fixture.h"
 
 namespace vesk {
@@ -62,7 +63,6 @@ HTREEITEM find(HWND tree, int kind, const std::string& label = "") {
     return nullptr;
 }
 
-void writefile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 struct Popup {
     HMENU menu = nullptr;
@@ -82,12 +82,12 @@ protected:
         dir = work() + "\\trees";
         CreateDirectoryA(dir.c_str(), nullptr);
         CreateDirectoryA((dir + "\\sub").c_str(), nullptr);
-        writefile(dir + "\\main.c", "#include \"nowhere.h\"\nint main(void) { return 0; }\n");
-        writefile(dir + "\\notes.txt", "notes\n");
-        writefile(dir + "\\sub\\prog.h11", "");
-        writefile(dir + "\\sub\\readme.doc", "");
-        writefile(dir + "\\sub\\table.o", "");
-        writefile(dir + "\\hidden.txt", "");
+        uidriver::writefile(dir + "\\main.c", "#include \"nowhere.h\"\nint main(void) { return 0; }\n");
+        uidriver::writefile(dir + "\\notes.txt", "notes\n");
+        uidriver::writefile(dir + "\\sub\\prog.h11", "");
+        uidriver::writefile(dir + "\\sub\\readme.doc", "");
+        uidriver::writefile(dir + "\\sub\\table.o", "");
+        uidriver::writefile(dir + "\\hidden.txt", "");
         SetFileAttributesA((dir + "\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
         project = vesk::NewProjectRecord();
         project->Flags |= vesk::REAL_PROJECT;
@@ -351,7 +351,7 @@ TEST_F(VeskTrees, ExpandingAFileReadsItsDependenciesAgain) {
     auto deps = static_cast<HTREEITEM>(main.DepsNode);
     auto notesdeps = static_cast<HTREEITEM>(project->Files.back().DepsNode);
     EXPECT_EQ(vesk::NodeLabel(ProjectTree, deps), " Dependencies ");
-    writefile(main.FileName, "#include <stdio.h>\n#include \"mine.h\"\n");
+    uidriver::writefile(main.FileName, "#include <stdio.h>\n#include \"mine.h\"\n");
     TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(main.FileNode), TVE_EXPAND);
     EXPECT_EQ(vesk::NodeLabel(ProjectTree, deps), " Dependencies");
     EXPECT_EQ(vesk::NodeLabel(ProjectTree, notesdeps), " Dependencies ");
@@ -366,7 +366,7 @@ TEST_F(VeskTrees, ExpandingAFileReadsItsDependenciesAgain) {
 
 TEST_F(VeskTrees, ChoosingADebuggerNamesItAndOnlyTheSecondLosesItsOptions) {
     std::string program = dir + "\\dbg.exe";
-    writefile(program, "");
+    uidriver::writefile(program, "");
     project->Debug.Options = "-a";
     project->Debug1.Options = "-b";
     show();
@@ -468,7 +468,7 @@ TEST_F(VeskTrees, FileAndFilesPicturesFollowTheMarks) {
     command(1105);
     EXPECT_EQ(vesk::NodeKind(ProjectTree, notesnode), vesk::NodeFileMissing);
     EXPECT_EQ(picture(notesnode), TreeImageIndex(vesk::NOFILEMAP));
-    writefile(notes.FileName, "back\n");
+    uidriver::writefile(notes.FileName, "back\n");
     notes.Changed = 0;
     command(1105);
     EXPECT_EQ(vesk::NodeKind(ProjectTree, notesnode), vesk::NodeFile);
