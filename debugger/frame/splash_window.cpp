@@ -19,6 +19,7 @@ struct SplashState {
     RECT rects[TEXT_COUNT] = {};
     RECT iconrect{};
     HFONT fonts[TEXT_COUNT] = {};
+    bool status = false;   // the last line is a status line
 };
 SplashState splash;
 
@@ -95,8 +96,11 @@ void paintsplash(HWND dialog, HDC dc) {
     };
     for (int t = 0; t < TEXT_COUNT; ++t) {
         if (!splash.given[t]) continue;
+        const Look& look = splash.status && t == TEXT_FORMAT ? looks[TEXT_PRODUCT] : looks[t];
+        if (splash.status && t == TEXT_FORMAT)
+            FillRect(dc, &splash.rects[t], static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         HGDIOBJ old = SelectObject(dc, splash.fonts[t]);
-        DrawShadowText(dc, splash.texts[t].c_str(), splash.rects[t], looks[t].main, looks[t].shadow);
+        DrawShadowText(dc, splash.texts[t].c_str(), splash.rects[t], look.main, look.shadow);
         SelectObject(dc, old);
     }
     if (splash.icon) DrawIcon(dc, splash.iconrect.left, splash.iconrect.top, splash.icon);
@@ -182,6 +186,7 @@ bool ShowSplash(HWND owner, HICON icon, HINSTANCE instance, const char* version,
                 const char* notice, const char* format) {
     if (!version || splash.window) return splash.window != nullptr;
     splash.icon = icon;
+    splash.status = false;
     const char* texts[TEXT_COUNT] = {version, product, notice, format};
     for (int t = 0; t < TEXT_COUNT; ++t) {
         splash.given[t] = texts[t] != nullptr;
@@ -202,5 +207,13 @@ void CloseSplash() {
 }
 
 HWND SplashWindow() { return splash.window; }
+
+void SplashStatus(const char* text) {
+    if (!splash.window) return;
+    splash.status = true;
+    splash.texts[TEXT_FORMAT] = text ? text : "";
+    InvalidateRect(splash.window, &splash.rects[TEXT_FORMAT], TRUE);
+    UpdateWindow(splash.window);
+}
 
 }  // namespace vy

@@ -20,9 +20,6 @@ void MakeOptionSheetFonts();
 bool RegisterTreeClasses();
 bool LoadLinkFileMenu();
 
-// The shared key-binding module's dialog.
-bool KeyBindDialog(HWND owner);
-
 // Documents.
 void OpenDocument(int command, LPARAM lparam);
 void SaveDocument(HWND document, bool saveas);

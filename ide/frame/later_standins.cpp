@@ -18,8 +18,6 @@ void MakeOptionSheetFonts() {}
 bool RegisterTreeClasses() { return true; }
 bool LoadLinkFileMenu() { return true; }
 
-bool KeyBindDialog(HWND) { return false; }
-
 void OpenDocument(int, LPARAM) {}
 void SaveDocument(HWND, bool) {}
 void SaveAllDocuments() {}
