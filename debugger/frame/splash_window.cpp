@@ -28,6 +28,13 @@ constexpr COLORREF LIGHTGREY = RGB(192, 192, 192);
 
 RECT rectof(const SplashBox& b) { return {b.left, b.top, b.right, b.bottom}; }
 
+// The status line spans the etched frame's inside, whatever its text.
+RECT statusrect(HWND dialog) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    return {client.left + 16, splash.rects[TEXT_FORMAT].top, client.right - 16, splash.rects[TEXT_FORMAT].bottom};
+}
+
 SplashSize measure(HDC dc, int text) {
     if (!splash.given[text]) return {};
     HGDIOBJ old = SelectObject(dc, splash.fonts[text]);
@@ -96,11 +103,12 @@ void paintsplash(HWND dialog, HDC dc) {
     };
     for (int t = 0; t < TEXT_COUNT; ++t) {
         if (!splash.given[t]) continue;
-        const Look& look = splash.status && t == TEXT_FORMAT ? looks[TEXT_PRODUCT] : looks[t];
-        if (splash.status && t == TEXT_FORMAT)
-            FillRect(dc, &splash.rects[t], static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        bool status = splash.status && t == TEXT_FORMAT;
+        const Look& look = status ? looks[TEXT_PRODUCT] : looks[t];
+        RECT rect = status ? statusrect(dialog) : splash.rects[t];
+        if (status) FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         HGDIOBJ old = SelectObject(dc, splash.fonts[t]);
-        DrawShadowText(dc, splash.texts[t].c_str(), splash.rects[t], look.main, look.shadow);
+        DrawShadowText(dc, splash.texts[t].c_str(), rect, look.main, look.shadow);
         SelectObject(dc, old);
     }
     if (splash.icon) DrawIcon(dc, splash.iconrect.left, splash.iconrect.top, splash.icon);
@@ -212,7 +220,8 @@ void SplashStatus(const char* text) {
     if (!splash.window) return;
     splash.status = true;
     splash.texts[TEXT_FORMAT] = text ? text : "";
-    InvalidateRect(splash.window, &splash.rects[TEXT_FORMAT], TRUE);
+    RECT rect = statusrect(splash.window);
+    InvalidateRect(splash.window, &rect, TRUE);
     UpdateWindow(splash.window);
 }
 

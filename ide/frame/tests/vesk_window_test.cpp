@@ -11,6 +11,7 @@
 #include "debugger/frame/frame.h"
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
+#include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "window_fixture.h"
@@ -192,6 +193,34 @@ TEST_F(VeskFrame, BoundKeysAreNamedInTheMenu) {
     vesk::keytable() = saved;
     vesk::ShowKeysInMenu();
     EXPECT_EQ(menutext(vesk::mainmenu, 1034, MF_BYCOMMAND), "&Compile File\t");
+}
+
+TEST_F(VeskFrame, TheSplashIsOwnedByTheFrameAndItsStatusLineIsWhite) {
+    ASSERT_TRUE(vesk::ShowSplash(frame(), vesk::veskicon, GetModuleHandleA(nullptr), "Vesk6811",
+                                 {vesk::VERSIONLINE, vesk::BUILDDATE}));
+    HWND splash = vy::SplashWindow();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(GetWindow(splash, GW_OWNER), frame());
+    RECT client;
+    GetClientRect(splash, &client);
+    // A white row across the frame's inside, in the lower half: the status
+    // line, there once it has a text.
+    auto whiteline = [&](const Picture& p) {
+        for (int y = client.bottom / 2; y < client.bottom - 12; ++y)
+            if (p.at(20, y) == RGB(255, 255, 255) && p.at(client.right - 20, y) == RGB(255, 255, 255)) return y;
+        return -1;
+    };
+    EXPECT_EQ(whiteline(Picture(splash)), -1);
+    vesk::SplashStatus("Loading Associations");
+    pump();
+    Picture after(splash);
+    Picture::onscreen(splash, true).save(work() + "\\vesk_splash.png");
+    int y = whiteline(after);
+    ASSERT_GT(y, 0);
+    EXPECT_GT(after.differing(RECT{20, y, client.right - 20, y + 20}, RGB(255, 255, 255)), 50) << "the text on it";
+    vesk::CloseSplash();
+    EXPECT_EQ(vy::SplashWindow(), nullptr);
+    vesk::SplashStatus("after the end");   // nothing, no window
 }
 
 // The keyboard state of this thread with Shift held or not.
