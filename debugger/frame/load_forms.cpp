@@ -8,24 +8,6 @@
 
 namespace vy {
 
-std::vector<std::string> addrecentfile(const std::vector<std::string>& recent, const std::string& path) {
-    std::vector<std::string> list{path};
-    for (const std::string& old : recent) {
-        if (list.size() == RECENTFILES) break;
-        if (old != path) list.push_back(old);
-    }
-    return list;
-}
-
-std::string recentkey(int id) {
-    if (id < RECENTFIRST || id > RECENTLAST) return "";
-    return std::string(1, static_cast<char>(id - 131));
-}
-
-std::string recentitemtext(int digit, std::string_view path) {
-    return "&" + std::to_string(digit) + " " + std::string(path);
-}
-
 PathParts cutpath(std::string_view path) {
     size_t cut = path.find_last_of("\\/:");
     if (cut == std::string_view::npos) return {"", std::string(path)};
