@@ -4,9 +4,9 @@
 
 namespace vy {
 
-KeyTable defaultkeytable() {
+KeyTable defaultkeytable(int32_t help) {
     KeyTable table{};
-    table[0][0] = 13001;
+    table[0][0] = help;
     return table;
 }
 
@@ -169,9 +169,9 @@ const std::array<BindableCommand, 77> bindablecommands = {{
     {13003, "Get Help on C Library"},
 }};
 
-int bindablerow(int32_t id) {
-    for (std::size_t row = 0; row < bindablecommands.size(); ++row)
-        if (bindablecommands[row].id == id) return static_cast<int>(row);
+int bindablerow(std::span<const BindableCommand> commands, int32_t id) {
+    for (std::size_t row = 0; row < commands.size(); ++row)
+        if (commands[row].id == id) return static_cast<int>(row);
     return -1;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,9 @@ using KeyTable = std::array<KeyRow, KEYCOUNT>;
 // The settings section that keeps the table, one key per function key.
 inline constexpr const char* KEYSECTION = "KeyBindings";
 
-// The table with nothing but F1 bound, to help (13001).
-KeyTable defaultkeytable();
+// The table with nothing but F1 bound, to help (the debugger's 13001 unless
+// the program names its own).
+KeyTable defaultkeytable(int32_t help = 13001);
 // The live table, and the copy taken when the binding dialog opened.
 extern KeyTable keybindings;
 extern KeyTable previousbindings;
@@ -63,8 +65,9 @@ struct BindableCommand {
     const char* text;
 };
 extern const std::array<BindableCommand, 77> bindablecommands;
-// The dialog's row of a command: its first row, or -1.
-int bindablerow(int32_t id);
+// The dialog's row of a command in a program's list: its first row, or -1.
+int bindablerow(std::span<const BindableCommand> commands, int32_t id);
+inline int bindablerow(int32_t id) { return bindablerow(bindablecommands, id); }
 
 // The key name bound to a command in the live table, or null.
 const char* KeyNameForCommand(int32_t id);

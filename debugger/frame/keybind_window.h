@@ -18,9 +18,8 @@ bool DispatchF10Key();
 // The frame menu's key column for the cells changed since the dialog
 // opened (at start-up: since the built-in table).
 void UpdateMenuKeyNames();
-// The dialog: the live table changes at once; Cancel puts it back.
+// The dialog with the debugger's commands (keybind_dialog.h); the menu's
+// key names follow after OK.
 void KeyBindDialog();
-INT_PTR CALLBACK KeyBindDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-void KeyBindShowKey(HWND dialog, int key, bool shift, bool ctrl);
 
 }  // namespace vy

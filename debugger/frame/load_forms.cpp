@@ -8,11 +8,6 @@
 
 namespace vy {
 
-std::string recentkey(int id) {
-    if (id < RECENTFIRST || id > RECENTLAST) return "";
-    return std::string(1, static_cast<char>(id - 131));
-}
-
 PathParts cutpath(std::string_view path) {
     size_t cut = path.find_last_of("\\/:");
     if (cut == std::string_view::npos) return {"", std::string(path)};

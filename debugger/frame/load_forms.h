@@ -1,5 +1,5 @@
 // What the load dialogs keep and show: the recent-files list of section
-// `Files`, a chosen path cut into `Directory` and `File`, the File menu's
+// `Files` (recent_files.h), a chosen path cut into `Directory` and `File`, the File menu's
 // recent items, the segment list's lines and the progress gauge's bar.
 // Portable: the Windows dialogs read and write the settings file and the
 // controls with these texts.
@@ -12,14 +12,6 @@
 #include "debugger/frame/recent_files.h"
 
 namespace vy {
-
-// The File menu's recent items: ids 180 to 184 load keys "1" to "5".
-constexpr int RECENTFIRST = 180;
-constexpr int RECENTLAST = RECENTFIRST + RECENTFILES - 1;
-
-// The `Files` key that a recent item loads ("1" for 180); empty for ids
-// outside 180-184.
-std::string recentkey(int id);
 
 // A path cut at its last '\', '/' or ':': the directory without that
 // separator (a ':' stays with a drive) and the name. Without a separator

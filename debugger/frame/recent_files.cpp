@@ -11,6 +11,11 @@ std::vector<std::string> addrecentfile(const std::vector<std::string>& recent, c
     return list;
 }
 
+std::string recentkey(int id) {
+    if (id < RECENTFIRST || id > RECENTLAST) return "";
+    return std::string(1, static_cast<char>(id - 131));
+}
+
 std::string recentitemtext(int digit, std::string_view path) {
     return "&" + std::to_string(digit) + " " + std::string(path);
 }

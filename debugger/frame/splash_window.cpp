@@ -19,6 +19,7 @@ struct SplashState {
     RECT rects[TEXT_COUNT] = {};
     RECT iconrect{};
     HFONT fonts[TEXT_COUNT] = {};
+    bool status = false;   // the last line is a status line
 };
 SplashState splash;
 
@@ -26,6 +27,13 @@ constexpr int fontfactor[TEXT_COUNT] = {4, 2, 1, 1};
 constexpr COLORREF LIGHTGREY = RGB(192, 192, 192);
 
 RECT rectof(const SplashBox& b) { return {b.left, b.top, b.right, b.bottom}; }
+
+// The status line spans the etched frame's inside, whatever its text.
+RECT statusrect(HWND dialog) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    return {client.left + 16, splash.rects[TEXT_FORMAT].top, client.right - 16, splash.rects[TEXT_FORMAT].bottom};
+}
 
 SplashSize measure(HDC dc, int text) {
     if (!splash.given[text]) return {};
@@ -95,8 +103,12 @@ void paintsplash(HWND dialog, HDC dc) {
     };
     for (int t = 0; t < TEXT_COUNT; ++t) {
         if (!splash.given[t]) continue;
+        bool status = splash.status && t == TEXT_FORMAT;
+        const Look& look = status ? looks[TEXT_PRODUCT] : looks[t];
+        RECT rect = status ? statusrect(dialog) : splash.rects[t];
+        if (status) FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         HGDIOBJ old = SelectObject(dc, splash.fonts[t]);
-        DrawShadowText(dc, splash.texts[t].c_str(), splash.rects[t], looks[t].main, looks[t].shadow);
+        DrawShadowText(dc, splash.texts[t].c_str(), rect, look.main, look.shadow);
         SelectObject(dc, old);
     }
     if (splash.icon) DrawIcon(dc, splash.iconrect.left, splash.iconrect.top, splash.icon);
@@ -182,6 +194,7 @@ bool ShowSplash(HWND owner, HICON icon, HINSTANCE instance, const char* version,
                 const char* notice, const char* format) {
     if (!version || splash.window) return splash.window != nullptr;
     splash.icon = icon;
+    splash.status = false;
     const char* texts[TEXT_COUNT] = {version, product, notice, format};
     for (int t = 0; t < TEXT_COUNT; ++t) {
         splash.given[t] = texts[t] != nullptr;
@@ -202,5 +215,14 @@ void CloseSplash() {
 }
 
 HWND SplashWindow() { return splash.window; }
+
+void SplashStatus(const char* text) {
+    if (!splash.window) return;
+    splash.status = true;
+    splash.texts[TEXT_FORMAT] = text ? text : "";
+    RECT rect = statusrect(splash.window);
+    InvalidateRect(splash.window, &rect, TRUE);
+    UpdateWindow(splash.window);
+}
 
 }  // namespace vy

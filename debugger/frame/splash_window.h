@@ -12,6 +12,10 @@ namespace vy {
 bool ShowSplash(HWND owner, HICON icon, HINSTANCE instance, const char* version, const char* product,
                 const char* notice, const char* format);
 void CloseSplash();
+// The environment's status line, shown in the format name's place: its
+// rectangle filled white and the text drawn there as the product line is.
+// Nothing when no splash is up.
+void SplashStatus(const char* text);
 // The splash while it is up, else null.
 HWND SplashWindow();
 // A global memory block holding a dialog template with no controls (the

@@ -253,7 +253,7 @@ const char* filetypetitle(int command) {
 
 std::span<const BindableCommand> bindablecommands() { return bindable; }
 
-std::string functionkeyname(int key) { return "<F" + std::to_string(key + 1) + ">"; }
+std::string functionkeyname(int key) { return vy::keyname(key); }
 
 std::string unboundmenutext(const std::string& text) { return text.substr(0, text.find('<')); }
 

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "debugger/frame/keybind.h"
+
 namespace vesk {
 
 struct ProjectRecord;
@@ -52,10 +54,7 @@ enum PopupHelp : int {
 const char* filetypetitle(int command);
 
 // The commands of the key-binding dialog's list, in its order.
-struct BindableCommand {
-    int id;
-    const char* text;
-};
+using BindableCommand = vy::BindableCommand;
 std::span<const BindableCommand> bindablecommands();
 
 // A menu item's text with a bound key: cut at its first '<' (an earlier key

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "debugger/frame/keybind_dialog.h"
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/later.h"
@@ -251,7 +252,7 @@ bool tabs(int, LPARAM) {
     return true;
 }
 bool keybinding(int, LPARAM) {
-    if (KeyBindDialog(hwndFrame)) ShowKeysInMenu();
+    if (vy::KeyBindDialog(hwndFrame, {bindablecommands(), 2})) ShowKeysInMenu();
     return true;
 }
 bool link(int, LPARAM) {
@@ -382,11 +383,11 @@ bool layingout;
 void ShowKeysInMenu() {
     for (int key = 0; key < FUNCTION_KEYS; ++key)
         for (int column = 0; column < 4; ++column) {
-            std::int32_t now = keytable().command[key][column], before = shown.command[key][column];
+            std::int32_t now = keytable()[key][column], before = shown[key][column];
             if (now == before) continue;
             if (before) keyinmenu(before, false, false, key, false);
             if (now) keyinmenu(now, column & KEY_SHIFT, column & KEY_CTRL, key, true);
-            shown.command[key][column] = now;
+            shown[key][column] = now;
         }
     if (hwndFrame) DrawMenuBar(hwndFrame);
 }
@@ -394,7 +395,7 @@ void ShowKeysInMenu() {
 void DispatchFunctionKey(UINT key) {
     if (key < VK_F1 || key > VK_F12) return;
     bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-    int bound = keytable().command[key - VK_F1][keycolumn(shift, ctrl)];
+    int bound = keytable()[key - VK_F1][keycolumn(shift, ctrl)];
     if (bound) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(bound), 0);
 }
 

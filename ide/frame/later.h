@@ -38,9 +38,6 @@ bool SaveLinkFileAs(HWND window);
 int SelectLibraries(HWND target);
 void InsertDefaultLibraries(HWND target);
 
-// The shared key-binding module's dialog.
-bool KeyBindDialog(HWND owner);
-
 // Documents.
 void OpenDocument(int command, LPARAM lparam);
 void SaveDocument(HWND document, bool saveas);

@@ -1,6 +1,7 @@
 // Stand-ins for what other parts of the environment bring (later.h).
 #include <string>
 
+#include "debugger/frame/recent_files.h"
 #include "ide/frame/later.h"
 #include "ide/frame/settings_values.h"
 #include "ide/project/profile.h"
@@ -10,8 +11,6 @@ namespace vesk {
 bool RegisterErrorClass() { return true; }
 void UnregisterErrorClass() {}
 void MakeOptionSheetFonts() {}
-
-bool KeyBindDialog(HWND) { return false; }
 
 void CompileDocument(HWND) {}
 
@@ -27,7 +26,7 @@ void AppendRecentProjects(HMENU projectmenu) {
     for (int n = 1; n <= 5; ++n) {
         std::string path = profile_read(SETTINGSFILE, "Projects", std::to_string(n));
         if (path.empty()) break;
-        std::string item = "&" + std::to_string(n) + " " + path;
+        std::string item = vy::recentitemtext(n, path);
         AppendMenuA(projectmenu, MF_STRING, static_cast<UINT_PTR>(394 + n), item.c_str());
     }
 }

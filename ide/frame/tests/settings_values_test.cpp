@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ide/frame/key_bindings.h"
 #include "ide/frame/settings_values.h"
 #include "ide/project/profile.h"
 
@@ -163,6 +164,37 @@ TEST(FrameSize, AZeroSpanGivesFourHundredByThreeHundred) {
     EXPECT_EQ(framesize({50, 60, 50, 60}).height, 300);
     EXPECT_EQ(framesize({10, 10, 500, 400}).width, 490);
     EXPECT_EQ(framesize({10, 10, 500, 400}).height, 390);
+}
+
+// The function keys in section KeyBindings: F1 is help on the environment
+// until the file binds it; a row the file gives in part keeps the rest.
+TEST_F(SettingsFile, KeyBindingsAreSavedAsFourNumbersAndReadBack) {
+    KeyTable saved = keytable();
+    EXPECT_EQ(keytable()[0][KEY_PLAIN], 200);
+    EXPECT_EQ(KeyNameForCommand(200), "<F1>");
+    keytable()[4][KEY_CTRL] = 904;
+    keytable()[11][KEY_SHIFTCTRL] = 354;
+    SaveKeyBindings(SETTINGSFILE);
+    std::string text = file();
+    EXPECT_NE(text.find("<F1>=200,0,0,0"), std::string::npos) << text;
+    EXPECT_NE(text.find("<F5>=0,0,904,0"), std::string::npos) << text;
+    EXPECT_NE(text.find("<F12>=0,0,0,354"), std::string::npos) << text;
+
+    keytable() = vy::KeyTable{};
+    LoadKeyBindings(SETTINGSFILE);
+    EXPECT_EQ(keytable()[4][KEY_CTRL], 904);
+    EXPECT_EQ(KeyNameForCommand(904), "<Ctrl><F5>");
+    EXPECT_EQ(KeyNameForCommand(354), "<Shift><Ctrl><F12>");
+    EXPECT_EQ(KeyNameForCommand(111), "");
+
+    file("[KeyBindings]\r\n<F2>=307,x\r\n<F3>=\r\n");
+    keytable()[1][KEY_SHIFT] = 5;
+    keytable()[2][KEY_PLAIN] = 6;
+    LoadKeyBindings(SETTINGSFILE);
+    EXPECT_EQ(keytable()[1][KEY_PLAIN], 307);
+    EXPECT_EQ(keytable()[1][KEY_SHIFT], 5);
+    EXPECT_EQ(keytable()[2][KEY_PLAIN], 6);
+    keytable() = saved;
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <cstring>
 
+#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
+#include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "window_fixture.h"
@@ -181,16 +183,44 @@ TEST_F(VeskFrame, ResizingRetilesByTheModeAndFreeModeMovesNothing) {
 
 TEST_F(VeskFrame, BoundKeysAreNamedInTheMenu) {
     vesk::KeyTable saved = vesk::keytable();
-    vesk::keytable().command[4][vesk::KEY_CTRL] = 1034;
+    vesk::keytable()[4][vesk::KEY_CTRL] = 1034;
     vesk::ShowKeysInMenu();
     EXPECT_EQ(menutext(vesk::mainmenu, 1034, MF_BYCOMMAND), "&Compile File\t<Ctrl><F5>");
-    vesk::keytable().command[4][vesk::KEY_CTRL] = 0;
-    vesk::keytable().command[4][vesk::KEY_SHIFTCTRL] = 1034;
+    vesk::keytable()[4][vesk::KEY_CTRL] = 0;
+    vesk::keytable()[4][vesk::KEY_SHIFTCTRL] = 1034;
     vesk::ShowKeysInMenu();
     EXPECT_EQ(menutext(vesk::mainmenu, 1034, MF_BYCOMMAND), "&Compile File\t<Shift><Ctrl><F5>");
     vesk::keytable() = saved;
     vesk::ShowKeysInMenu();
     EXPECT_EQ(menutext(vesk::mainmenu, 1034, MF_BYCOMMAND), "&Compile File\t");
+}
+
+TEST_F(VeskFrame, TheSplashIsOwnedByTheFrameAndItsStatusLineIsWhite) {
+    ASSERT_TRUE(vesk::ShowSplash(frame(), vesk::veskicon, GetModuleHandleA(nullptr), "Vesk6811",
+                                 {vesk::VERSIONLINE, vesk::BUILDDATE}));
+    HWND splash = vy::SplashWindow();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(GetWindow(splash, GW_OWNER), frame());
+    RECT client;
+    GetClientRect(splash, &client);
+    // A white row across the frame's inside, in the lower half: the status
+    // line, there once it has a text.
+    auto whiteline = [&](const Picture& p) {
+        for (int y = client.bottom / 2; y < client.bottom - 12; ++y)
+            if (p.at(20, y) == RGB(255, 255, 255) && p.at(client.right - 20, y) == RGB(255, 255, 255)) return y;
+        return -1;
+    };
+    EXPECT_EQ(whiteline(Picture(splash)), -1);
+    vesk::SplashStatus("Loading Associations");
+    pump();
+    Picture after(splash);
+    Picture::onscreen(splash, true).save(work() + "\\vesk_splash.png");
+    int y = whiteline(after);
+    ASSERT_GT(y, 0);
+    EXPECT_GT(after.differing(RECT{20, y, client.right - 20, y + 20}, RGB(255, 255, 255)), 50) << "the text on it";
+    vesk::CloseSplash();
+    EXPECT_EQ(vy::SplashWindow(), nullptr);
+    vesk::SplashStatus("after the end");   // nothing, no window
 }
 
 // The keyboard state of this thread with Shift held or not.
@@ -203,8 +233,8 @@ void shift(bool down) {
 
 TEST_F(VeskFrame, AFunctionKeySendsItsCommandOnceOnReleaseAndShiftPicksItsColumn) {
     vesk::KeyTable saved = vesk::keytable();
-    vesk::keytable().command[4][vesk::KEY_PLAIN] = 304;
-    vesk::keytable().command[4][vesk::KEY_SHIFT] = 307;
+    vesk::keytable()[4][vesk::KEY_PLAIN] = 304;
+    vesk::keytable()[4][vesk::KEY_SHIFT] = 307;
     // The press passes on; the release is the hook's.
     EXPECT_EQ(vesk::FunctionKeyHook(HC_ACTION, VK_F5, 0x003F0001), 0);
     pump();
@@ -288,7 +318,7 @@ TEST_F(VeskToolbar, DosShellAndExplorerStartTheirPrograms) {
 
 TEST_F(VeskToolbar, HoveringShowsTheCommandsHelpWithItsKey) {
     vesk::KeyTable saved = vesk::keytable();
-    vesk::keytable().command[6][vesk::KEY_PLAIN] = 904;
+    vesk::keytable()[6][vesk::KEY_PLAIN] = 904;
     HWND compile = vesk::ToolbarButton(904);
     // Over the bar first: the help line changes only when the window under
     // the mouse does.
@@ -370,6 +400,52 @@ TEST_F(VeskDialogs, ExtensionsGetTheirDotAndCancelKeepsTheList) {
                        }));
     EXPECT_EQ(vesk::shared.AsmExtensions, ".a;.asm;.s");
     vesk::shared.AsmExtensions.clear();
+}
+
+// "KEYBIND" worked by hand: a button, a box, a row of the list.
+void press(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+void pickrow(HWND dialog, const char* text) {
+    LRESULT row = SendDlgItemMessageA(dialog, 402, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text));
+    ASSERT_NE(row, CB_ERR) << text;
+    SendDlgItemMessageA(dialog, 402, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(402, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 402)));
+}
+
+TEST_F(VeskDialogs, KeyBindingListsTheEnvironmentsCommandsAndNamesTheKeyAfterOk) {
+    vesk::KeyTable saved = vesk::keytable();
+    ASSERT_TRUE(dialog("Key Binding", [] { command(420); },
+                       [](HWND d) {
+                           EXPECT_EQ(SendDlgItemMessageA(d, 402, CB_GETCOUNT, 0, 0), 64);
+                           press(d, 114);   // F5
+                           press(d, 200);   // Ctrl
+                           EXPECT_EQ(vy::fieldtext(d, 401), "<Ctrl><F5>");
+                           pickrow(d, " Set Default File Type To Link Command");
+                           EXPECT_EQ(vesk::keytable()[4][vesk::KEY_CTRL], 327);
+                           // Not in the menu before OK.
+                           EXPECT_EQ(menutext(vesk::mainmenu, 327, MF_BYCOMMAND), "&Link Command (.lkf)");
+                           press(d, 100);
+                       }));
+    EXPECT_EQ(menutext(vesk::mainmenu, 327, MF_BYCOMMAND), "&Link Command (.lkf)\t<Ctrl><F5>");
+
+    // Cancel puts back the table as it was when the dialog opened.
+    ASSERT_TRUE(dialog("Key Binding", [] { command(420); },
+                       [](HWND d) {
+                           press(d, 114);
+                           press(d, 200);
+                           EXPECT_EQ(SendDlgItemMessageA(d, 402, CB_GETCURSEL, 0, 0), 11);
+                           pickrow(d, " Delete Text");
+                           EXPECT_EQ(vesk::keytable()[4][vesk::KEY_CTRL], 354);
+                           press(d, 406);
+                           EXPECT_EQ(vesk::keytable()[4][vesk::KEY_CTRL], 0);
+                           press(d, 101);
+                       }));
+    EXPECT_EQ(vesk::keytable()[4][vesk::KEY_CTRL], 327);
+    vesk::keytable() = saved;
+    vesk::ShowKeysInMenu();
+    EXPECT_EQ(menutext(vesk::mainmenu, 327, MF_BYCOMMAND), "&Link Command (.lkf)\t");
 }
 
 TEST_F(VeskDialogs, TabWidthIsReadAsANumber) {
@@ -454,10 +530,6 @@ TEST_F(VeskDialogs, TheControlsOfTheDialogTemplates) {
 }  // namespace
 
 namespace {
-
-void press(HWND dialog, int button) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
-}
 
 TEST_F(VeskDialogs, IncludePathsBeepAtADirectoryTwiceAndCancelKeepsTheList) {
     char here[MAX_PATH] = "";

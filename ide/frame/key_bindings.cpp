@@ -1,0 +1,27 @@
+#include "ide/frame/key_bindings.h"
+
+#include "ide/project/profile.h"
+
+namespace vesk {
+
+KeyTable& keytable() {
+    static const bool environmentdefault = (vy::keybindings = vy::defaultkeytable(200), true);
+    (void)environmentdefault;
+    return vy::keybindings;
+}
+
+void LoadKeyBindings(const char* file) {
+    for (int key = 0; key < FUNCTION_KEYS; ++key)
+        vy::readkeyrow(profile_read(file, vy::KEYSECTION, vy::keyname(key)),
+                       keytable()[static_cast<std::size_t>(key)]);
+}
+
+void SaveKeyBindings(const char* file) {
+    for (int key = 0; key < FUNCTION_KEYS; ++key)
+        profile_write(file, vy::KEYSECTION, vy::keyname(key),
+                      vy::keyrowtext(keytable()[static_cast<std::size_t>(key)]).c_str());
+}
+
+std::string KeyNameForCommand(int command) { return vy::keynameof(keytable(), command); }
+
+}  // namespace vesk
