@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "debugger/engine/tests/bin_path.h"
 #include "ide/project/build_run.h"
 #include "ide/project/error_window.h"
 #include "ide/project/runner.h"
@@ -22,20 +23,9 @@ const char* const EXE = ".exe";
 const char* const EXE = "";
 #endif
 
-std::string program(const std::string& name) {
-#ifdef _WIN32
-    std::string path = std::string("Z:") + VY_BIN_DIR + "/" + name + EXE;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-#else
-    return std::string(VY_BIN_DIR) + "/" + name;
-#endif
-}
-
 // "slowtool" with its status, its sleep and the lines it writes.
 std::string slowtool(int status, int milliseconds, const std::string& lines = "") {
-    return "\"" + program("slowtool") + "\" " + std::to_string(status) + " " + std::to_string(milliseconds) +
+    return "\"" + vytest::binpath("slowtool") + "\" " + std::to_string(status) + " " + std::to_string(milliseconds) +
            (lines.empty() ? "" : " " + lines);
 }
 
@@ -134,7 +124,7 @@ protected:
     // "lomar" in the project directory, found there (Windows looks in the
     // current directory, the native test puts it first on the path).
     void install_lomar() {
-        fs::copy_file(program("slowtool"), dir / (std::string("lomar") + EXE));
+        fs::copy_file(vytest::binpath("slowtool"), dir / (std::string("lomar") + EXE));
 #ifndef _WIN32
         old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
