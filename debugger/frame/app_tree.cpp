@@ -11,6 +11,7 @@
 #include "debugger/frame/app_tree_text.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/services.h"
+#include "debugger/views/list_window.h"
 #include "debugger/views/view_calls.h"
 
 namespace vy {
@@ -152,15 +153,8 @@ bool InitAppTree() {
         stopbox("IMAGE LIST INCOMPLETE ");
         return false;
     }
-    WNDCLASSA host{};
-    host.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    host.lpfnWndProc = TreeHostProc;
-    host.hInstance = hinst;
-    host.hIcon = LoadIconA(hinst, "TREEIcon");
-    host.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    host.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    host.lpszClassName = "THOSTWIN";
-    hostregistered = RegisterClassA(&host) != 0;
+    hostregistered = RegisterViewClass("THOSTWIN", TreeHostProc, "TREEIcon", CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     WNDCLASSA tree{};
     if (!GetClassInfoA(nullptr, WC_TREEVIEWA, &tree)) {
         stopbox(" CANT GET TREEVIEW ");

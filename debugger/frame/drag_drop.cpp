@@ -11,6 +11,7 @@
 #include "debugger/frame/print_text.h"
 #include "debugger/frame/ribbon_table.h"
 #include "debugger/frame/ribbon_window.h"
+#include "debugger/views/list_window.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/services.h"
 #include "debugger/views/monitor_window.h"
@@ -176,16 +177,7 @@ HWND DragFeedbackWindow() { return drag.feedback; }
 
 bool RegisterDragDrop() {
     if (!yellowbrush) yellowbrush = CreateSolidBrush(YELLOW);
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DragDropWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = hinst;
-    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = yellowbrush;
-    wc.lpszClassName = "DRAGDROP";
-    return RegisterClassA(&wc) != 0;
+    return RegisterViewClass("DRAGDROP", DragDropWndProc, nullptr, CS_DBLCLKS, yellowbrush);
 }
 
 void UnregisterDragDrop() {

@@ -460,15 +460,15 @@ void UnregisterListClass() {
     UnregisterClassA("LISTWIN", hinst);
 }
 
-bool RegisterViewClass(const char* name, WNDPROC proc, const char* icon, UINT style) {
+bool RegisterViewClass(const char* name, WNDPROC proc, const char* icon, UINT style, HBRUSH background) {
     WNDCLASSA wc{};
     wc.style = style;
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = hinst;
-    wc.hIcon = LoadIconA(hinst, icon);
+    wc.hIcon = icon ? LoadIconA(hinst, icon) : LoadIcon(nullptr, IDI_APPLICATION);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.hbrBackground = background ? background : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = name;
     return RegisterClassA(&wc) != 0;
 }

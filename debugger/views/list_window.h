@@ -68,8 +68,9 @@ HWND CreateListWindow(const char* title, uint16_t mode, uint16_t listkind, const
 HWND OpenListWindow(const char* title, uint16_t mode, uint16_t listkind, const char* filename, const char* what,
                     const char* kind, const std::function<bool(TextBuf&)>& fill);
 // A view's window class: one pointer-sized window word for its record,
-// the arrow cursor, a white background and no class menu.
-bool RegisterViewClass(const char* name, WNDPROC proc, const char* icon, UINT style);
+// the arrow cursor, a white background (or the brush given) and no class
+// menu; the icon a resource of the program's (null: the system's).
+bool RegisterViewClass(const char* name, WNDPROC proc, const char* icon, UINT style, HBRUSH background = nullptr);
 
 // Destroys a list window made by CreateListWindow (its host too).
 void DestroyListWindow(HWND list);

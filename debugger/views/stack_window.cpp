@@ -219,15 +219,7 @@ static LRESULT CALLBACK StackWndProc(HWND work, UINT message, WPARAM wparam, LPA
 
 bool RegisterStackClass() {
     stackmenu = LoadMenuA(hinst, "GENERIC_MENU2");
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = StackWndProc;
-    wc.hInstance = hinst;
-    wc.hIcon = LoadIconA(hinst, "STACKIcon");
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "STACKWIN";
-    return stackmenu && RegisterClassA(&wc) != 0;
+    return stackmenu && RegisterViewClass("STACKWIN", StackWndProc, "STACKIcon", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
 }
 
 void UnregisterStackClass() {
