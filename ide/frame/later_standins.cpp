@@ -34,6 +34,5 @@ void AppendRecentProjects(HMENU projectmenu) {
 bool OfferToSaveProject() { return true; }
 void SaveDependencies() {}
 void RebuildBrowseNodes() {}
-void CheckProjectFiles() {}
 
 }  // namespace vesk

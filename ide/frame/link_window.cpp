@@ -12,8 +12,10 @@
 #include "ide/frame/later.h"
 #include "ide/frame/link_file.h"
 #include "ide/frame/link_lines.h"
+#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/tool_definitions.h"
 
 namespace vesk {
@@ -160,26 +162,9 @@ INT_PTR CALLBACK SymbolDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
 
 // "Add File": the chosen object files, each in double quotes.
 void insertobjectfiles(HWND window) {
-    std::string files(8192, '\0');
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = window;
-    ofn.lpstrFilter = "o Files(*.o)\0*.o\0All Files(*.*)\0*.*\0";
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = files.data();
-    ofn.nMaxFile = static_cast<DWORD>(files.size());
-    ofn.lpstrTitle = "Add File";
-    ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameA(&ofn)) return;
-    // One name: the whole path; several: the directory, then the names.
-    std::string first(files.c_str());
+    ChosenNames chosen = SplitChosenFiles(ChooseFiles(window, "o Files(*.o)\0*.o\0All Files(*.*)\0*.*\0", "Add File"));
     std::vector<std::string> lines;
-    const char* next = files.c_str() + first.size() + 1;
-    if (!*next) {
-        std::size_t slash = first.find_last_of('\\');
-        lines.push_back(object_file_line(first.substr(0, slash), first.substr(slash + 1)));
-    }
-    for (; *next; next += std::strlen(next) + 1) lines.push_back(object_file_line(first, next));
+    for (const std::string& name : chosen.names) lines.push_back(object_file_line(chosen.directory, name));
     typelines(window, lines);
 }
 
@@ -191,13 +176,8 @@ std::vector<std::string> projectfilenames() {
 }
 
 void droppedfiles(HWND window, HDROP drop) {
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
     std::vector<std::string> lines;
-    for (UINT i = 0; i < count; ++i) {
-        char path[MAX_PATH] = "";
-        DragQueryFileA(drop, i, path, sizeof path);
-        lines.push_back(dropped_file_line(path));
-    }
+    for (const std::string& path : DroppedNames(drop)) lines.push_back(dropped_file_line(path));
     DragFinish(drop);
     typelines(window, lines);
 }

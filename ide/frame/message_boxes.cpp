@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/frame_hooks.h"
 
@@ -26,6 +27,8 @@ public:
     void error(const std::string& text) override { ShowError(text); }
     void warning(const std::string& text) override { ShowWarning(text); }
     int yesno(const std::string& title, const std::string& text) override { return YesNoBox(title, text); }
+    int okcancel(const std::string& title, const std::string& text) override { return OkCancelBox(title, text); }
+    void insertfilenode(const ProjectFile& file) override { ShowNewFileNode(file); }
     [[noreturn]] void endprogram(int code) override { ExitProcess(static_cast<UINT>(code)); }
     void filetype(int command) override {
         if (hwndFrame) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(command), 0);

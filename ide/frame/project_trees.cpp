@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ide/frame/later.h"
+#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
@@ -116,6 +117,17 @@ HWND maketree(HWND host) {
     return tree;
 }
 
+// Keeps the handles of a file's nodes as its rows are inserted.
+void keepfilenode(ProjectFile& f, HTREEITEM item, const TreeRow& row) {
+    switch (row.kind) {
+    case NodeFile: case NodeFileOutOfDate: case NodeFileMissing: case NodeFileChanged: f.FileNode = item; break;
+    case NodeFileDocs: f.DocsNode = item; f.DocsLevel = row.level; break;
+    case NodeFileDefines: f.DefinesNode = item; f.DefinesLevel = row.level; break;
+    case NodeDependencies: f.DepsNode = item; f.DepsLevel = row.level; break;
+    default: break;
+    }
+}
+
 // Keeps the handles of the fixed nodes and of each file's nodes as the
 // rows of the project browser are inserted.
 void keepnode(ProjectRecord& p, std::list<ProjectFile>::iterator& file, HTREEITEM item, const TreeRow& row) {
@@ -130,11 +142,9 @@ void keepnode(ProjectRecord& p, std::list<ProjectFile>::iterator& file, HTREEITE
         p.FilesLevel = 2;
         break;
     case NodeFile: case NodeFileOutOfDate: case NodeFileMissing: case NodeFileChanged:
-        if (row.level == 3 && file != p.Files.end()) (file++)->FileNode = item;
+        if (row.level == 3 && file != p.Files.end()) keepfilenode(*file++, item, row);
         break;
-    case NodeFileDocs: if (f) { f->DocsNode = item; f->DocsLevel = row.level; } break;
-    case NodeFileDefines: if (f) { f->DefinesNode = item; f->DefinesLevel = row.level; } break;
-    case NodeDependencies: if (f) { f->DepsNode = item; f->DepsLevel = row.level; } break;
+    case NodeFileDocs: case NodeFileDefines: case NodeDependencies: if (f) keepfilenode(*f, item, row); break;
     case NodeDirectory: if (top) p.DirectoryNode = item; break;
     case NodeProjectDefines: p.DefinesNode = item; p.DefinesLevel = 2; break;
     case NodeIncPaths: if (top && !p.IncPathNode) p.IncPathNode = item; break;
@@ -214,9 +224,18 @@ void ProjectRightClick(HWND host, HWND tree) {
     bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
     switch (kind) {
     case NodeProject: return showpopup(host, tree, PROJPOPUP);
-    case NodeDirectory: if (!shift && !ctrl) showpopup(host, tree, PROJDIRPOPUP); return;
-    case NodeIncPaths: case NodeObjPaths: if (!shift && !ctrl) showpopup(host, tree, PATHSPOPUP); return;
-    case NodeFolder: if (!ctrl) showpopup(host, tree, FOLDERPOPUP); return;
+    case NodeDirectory:
+        if (shift) return ChangeProjectDirectory(host, tree);
+        if (ctrl) return RefreshFolder(tree, PopupItem);
+        return showpopup(host, tree, PROJDIRPOPUP);
+    case NodeIncPaths: case NodeObjPaths:
+        if (shift) return EditPathNode(host, tree, PopupItem);
+        if (ctrl) return RefreshPathFolders(tree, PopupItem);
+        return showpopup(host, tree, PATHSPOPUP);
+    case NodeFolder:
+        if (ctrl) return RefreshFolder(tree, PopupItem);
+        return showpopup(host, tree, FOLDERPOPUP);
+    case NodeCommandFile: return OpenLinkFile();
     case NodeFile: case NodeFileOutOfDate: case NodeFileChanged: return showpopup(host, tree, PROJFILEPOPUP);
     case NodeFileMissing: return showpopup(host, tree, NOFILEPOPUP);
     case NodeFiles: case NodeFilesOutOfDate: case NodeFilesChanged: return showpopup(host, tree, FILELISTPOPUP);
@@ -276,18 +295,6 @@ void openfile(HWND host, int command) {
     OpenProjectFile(NodeText, command == 1901);
 }
 
-void removefilenode(HWND tree) {
-    ProjectRecord* p = real_project();
-    if (!p) return;
-    std::string name = lower(NodeLabel(tree, SelectedItem));
-    auto before = p->Files.size();
-    p->Files.remove_if([&](const ProjectFile& f) { return lower(f.FileName) == name; });
-    if (p->Files.size() == before) return;
-    MarkProjectModified();
-    TreeView_DeleteItem(tree, SelectedItem);
-    SelectedItem = nullptr;
-}
-
 void hostcommand(HWND host, int id) {
     switch (id) {
     case 1901: case 1902: case 1942: return openfile(host, id);
@@ -303,7 +310,7 @@ void hostcommand(HWND host, int id) {
         WaitCursorOff();
         return;
     case 1923: return DebugFile(NodeText);
-    default: return;
+    default: TreeEditCommand(host, GetDlgItem(host, 11111), id); return;
     }
 }
 
@@ -334,6 +341,9 @@ LRESULT notify(HWND host, NMHDR* header, bool pane, WPARAM wparam, LPARAM lparam
         return !(kind == NodeProject || kind == NodeDescription || kind == NodeDirectory || kind == NodeExec ||
                  kind == NodeDefine);
     }
+    case TVN_ENDLABELEDITA: case TVN_ENDLABELEDITW:
+        EndLabelEdit(tree, reinterpret_cast<NMTVDISPINFOA*>(lparam)->item, header->code == TVN_ENDLABELEDITW);
+        return FALSE;
     case TVN_SELCHANGEDA: case TVN_SELCHANGEDW: {
         auto* change = reinterpret_cast<NMTREEVIEWA*>(lparam);
         SelectedItem = change->itemNew.hItem;
@@ -403,7 +413,7 @@ LRESULT CALLBACK TreeProc(HWND tree, UINT message, WPARAM wparam, LPARAM lparam)
         break;
     case WM_KEYDOWN:
         if (wparam == VK_DELETE && tree == ProjectTree) {
-            if (SelectedKind == NodeFile || SelectedKind == NodeFileOutOfDate) removefilenode(tree);
+            if (SelectedKind == NodeFile || SelectedKind == NodeFileOutOfDate) DeleteSelectedFile(tree);
             return 0;
         }
         break;
@@ -411,6 +421,10 @@ LRESULT CALLBACK TreeProc(HWND tree, UINT message, WPARAM wparam, LPARAM lparam)
         if (wparam == VK_RETURN && (SelectedKind == NodeDebugger || SelectedKind == NodeDebugger1))
             LaunchDebugger(SelectedKind == NodeDebugger1 ? 1 : 0);
         break;
+    case WM_DROPFILES:
+        if (tree == ProjectTree) DropFiles(tree, reinterpret_cast<HDROP>(wparam));
+        else DragFinish(reinterpret_cast<HDROP>(wparam));
+        return 0;
     case WM_VSCROLL: {
         LRESULT result = CallWindowProcA(treeviewproc, tree, message, wparam, lparam);
         PlaceProjectTips();
@@ -585,6 +599,7 @@ void ShowProjectBrowser() {
     LayoutFrame();
     ShowWindow(projecthost, SW_SHOW);
     if (!ProjectTree) return;
+    DragAcceptFiles(ProjectTree, TRUE);
     WaitCursorOn();
     p->IncPathNode = p->ObjPathNode = nullptr;
     auto file = p->Files.begin();
@@ -658,9 +673,7 @@ void ToolsCommand(int id) {
     if (id == 1103) return ShowProjectBrowser();
     if (id == 1104) return ShowToolBrowser();
     ProjectRecord* p = real_project();
-    if (id != 1105 || !p) return;
-    RecheckFiles(*p);
-    UpdateFileNodes();
+    if (id == 1105 && p) CheckProjectFiles();
 }
 
 void Browser(int command) { ToolsCommand(command); }
@@ -688,9 +701,8 @@ void UpdateDirectory(const char* directory) {
     if (directory) setlabel(ProjectTree, node, directory);
     WaitCursorOn();
     SetLeftStatus("Updating Directory. Please Wait....");
-    while (HTREEITEM child = TreeView_GetChild(ProjectTree, node)) TreeView_DeleteItem(ProjectTree, child);
-    for (const TreeRow& row : DirectoryRows(p->Directory, 3))
-        InsertNode(ProjectTree, row.label, row.level == 3 ? node : nullptr, row.level, row.kind);
+    DeleteChildren(ProjectTree, node);
+    InsertRowsBelow(ProjectTree, node, DirectoryRows(p->Directory, 3), 3);
     SetLeftStatus(nullptr);
     WaitCursorOff();
 }
@@ -716,7 +728,7 @@ void RefreshFileNode(HWND tree, HTREEITEM node) {
     }
     auto deps = file ? static_cast<HTREEITEM>(file->DepsNode) : nullptr;
     if (!deps) return;
-    while (HTREEITEM child = TreeView_GetChild(tree, deps)) TreeView_DeleteItem(tree, child);
+    DeleteChildren(tree, deps);
     auto row = std::find_if(rows.begin(), rows.end(), [](const TreeRow& r) { return r.kind == NodeDependencies; });
     if (row != rows.end() && file->Exists)
         for (++row; row != rows.end(); ++row)
@@ -755,6 +767,30 @@ void DebugFile(const std::string& file) {
     UINT result = startprogram(p->Debug.Cmd + " " + file, SW_SHOWNORMAL);
     if (result == 16) ShowWarning("Debugger Already Active");
     else if (result < 32) ExecErrorBox(static_cast<int>(result));
+}
+
+void SetNodeLabel(HWND tree, HTREEITEM item, const std::string& text) { setlabel(tree, item, text); }
+void SetNodePicture(HWND tree, HTREEITEM item, int picture) { setpicture(tree, item, picture); }
+std::vector<TreeRow> NodeAncestors(HWND tree, HTREEITEM item) { return ancestors(tree, item); }
+
+void DeleteChildren(HWND tree, HTREEITEM node) {
+    while (HTREEITEM child = TreeView_GetChild(tree, node)) TreeView_DeleteItem(tree, child);
+}
+
+void InsertRowsBelow(HWND tree, HTREEITEM node, const std::vector<TreeRow>& rows, std::uint32_t level) {
+    for (const TreeRow& row : rows)
+        if (row.level >= level) InsertNode(tree, row.label, row.level == level ? node : nullptr, row.level, row.kind);
+}
+
+HTREEITEM InsertFileNode(HWND tree, HTREEITEM parent, ProjectFile& file, std::uint32_t level) {
+    HTREEITEM first = nullptr;
+    for (const TreeRow& row : FileNodeRows(file, level)) {
+        HTREEITEM item = InsertNode(tree, row.label, row.level == level ? parent : nullptr, row.level, row.kind);
+        if (!first) first = item;
+        keepfilenode(file, item, row);
+    }
+    UpdateWindow(tree);
+    return first;
 }
 
 bool RegisterTreeClasses() {

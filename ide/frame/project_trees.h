@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ide/frame/associations.h"
+#include "ide/project/tree_layout.h"
 
 namespace vesk {
 
@@ -47,6 +48,18 @@ void SetNodeTextByKind(HWND tree, int kind, const std::string& text);
 
 int NodeKind(HWND tree, HTREEITEM item);
 std::string NodeLabel(HWND tree, HTREEITEM item);
+void SetNodeLabel(HWND tree, HTREEITEM item, const std::string& text);
+// Both pictures of a node (a picture of TREE_IMAGE_NAMES).
+void SetNodePicture(HWND tree, HTREEITEM item, int picture);
+// The ancestors of a node, nearest first (their levels left 0).
+std::vector<TreeRow> NodeAncestors(HWND tree, HTREEITEM item);
+void DeleteChildren(HWND tree, HTREEITEM node);
+// Rows inserted below a node: those at `level` as its children, deeper
+// ones by level; rows above `level` are left out.
+void InsertRowsBelow(HWND tree, HTREEITEM node, const std::vector<TreeRow>& rows, std::uint32_t level);
+// A project file's node and all below it, appended below `parent` at
+// `level`; the file keeps the handles of its nodes. The file's node.
+HTREEITEM InsertFileNode(HWND tree, HTREEITEM parent, ProjectFile& file, std::uint32_t level);
 
 int OpenWithAssociation(HWND host);
 bool HasAssociation(const std::string& name);

@@ -51,6 +51,8 @@ public:
 
     // The project commands' side of the frame. Each does nothing (or
     // answers No, Cancel, none) until a frame sets it.
+    // An OK/Cancel box: 1 for OK, 0 for Cancel.
+    virtual int okcancel(const std::string& title, const std::string& text) { return yesno(title, text); }
     // A Yes/No/Cancel box: 1 Yes, 0 No, -1 Cancel.
     virtual int yesnocancel(const std::string& title, const std::string& text) { return yesno(title, text); }
     // The chosen files: none when cancelled; one full path, or (several

@@ -360,7 +360,7 @@ void DropFiles(const std::vector<std::string>& names) {
         std::error_code ec;
         if (!std::filesystem::is_directory(name, ec))
             AddDroppedFile(name, "");
-        else if (frame().yesno("Add Directory", "Add All Files from " + name))
+        else if (frame().okcancel("Add Directory", "Add All Files from " + name))
             AddDirectoryFiles(name);
     }
 }

@@ -166,7 +166,7 @@ std::string FunctionLabel(const BrowseFunction& function) {
 std::string ListedFilePath(const std::string& label, const std::vector<TreeRow>& ancestors) {
     std::string path = label;
     for (const TreeRow& parent : ancestors) {
-        if (parent.kind == NodeIncPaths) break;
+        if (parent.kind == NodeIncPaths || parent.kind == NodeObjPaths) break;
         bool joined = !parent.label.empty() && is_separator(parent.label.back());
         path = parent.label + (joined ? "" : std::string(1, PATH_SEPARATOR)) + path;
         if (parent.kind == NodeDirectory) break;

@@ -116,8 +116,8 @@ std::string FunctionLabel(const BrowseFunction& function);
 
 // The full path of a file in a directory listing from its label and its
 // ancestors (nearest first): each folder's label before it, up to and
-// with the project directory (kind 103), or up to a path node (kind 104)
-// whose children carry whole paths; lower case.
+// with the project directory (kind 103), or up to a path node (kind 104
+// or 161) whose children carry whole paths; lower case.
 std::string ListedFilePath(const std::string& label, const std::vector<TreeRow>& ancestors);
 
 // The re-check of every file (command 1105): its existence, and for one

@@ -15,6 +15,7 @@
 #include "ide/project/tree_layout.h"
 #include "ide/project/tree_pictures.h"
 #include "test_files.h"
+#include "tree_fixture.h"
 #include "window_fixture.h"
 
 namespace vesk {
@@ -24,45 +25,8 @@ extern BOOL (*trackpopup)(HMENU menu, int x, int y, HWND owner);
 namespace {
 
 using namespace windowtest;
+using namespace treetest;
 using vesk::ProjectTree;
-
-struct Item {
-    HTREEITEM item;
-    vesk::TreeRow row;
-    int image, selected;
-};
-
-// Every item in tree order with its kind, label and level.
-void walk(HWND tree, HTREEITEM item, std::uint32_t level, std::vector<Item>& out) {
-    for (; item; item = TreeView_GetNextSibling(tree, item)) {
-        TVITEMA tv{};
-        tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-        tv.hItem = item;
-        TreeView_GetItem(tree, &tv);
-        out.push_back({item, {static_cast<std::uint16_t>(vesk::NodeKind(tree, item)), vesk::NodeLabel(tree, item), level},
-                       tv.iImage, tv.iSelectedImage});
-        walk(tree, TreeView_GetChild(tree, item), level + 1, out);
-    }
-}
-
-std::vector<Item> items(HWND tree) {
-    std::vector<Item> out;
-    walk(tree, TreeView_GetRoot(tree), 1, out);
-    return out;
-}
-
-std::vector<vesk::TreeRow> rows(const std::vector<Item>& all) {
-    std::vector<vesk::TreeRow> out;
-    for (const Item& i : all) out.push_back(i.row);
-    return out;
-}
-
-HTREEITEM find(HWND tree, int kind, const std::string& label = "") {
-    for (const Item& i : items(tree))
-        if (i.row.kind == kind && (label.empty() || i.row.label == label)) return i.item;
-    return nullptr;
-}
-
 
 struct Popup {
     HMENU menu = nullptr;

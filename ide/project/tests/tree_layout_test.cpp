@@ -155,6 +155,9 @@ TEST_F(TreeLayoutTest, TheFullPathOfAListedFile) {
     // Below an include path: the folder holds the whole path.
     EXPECT_EQ(vesk::ListedFilePath("a.h", {{111, "inc" + s + "sys", 3}, {104, "Include Paths: x", 2}}),
               "inc" + s + "sys" + s + "a.h");
+    // Below an object path likewise, never with the path node's label.
+    EXPECT_EQ(vesk::ListedFilePath("b.o", {{111, "lib", 3}, {161, "Object Paths: lib", 2}, {100, "demo", 1}}),
+              "lib" + s + "b.o");
     // A long name is kept whole.
     std::string folder(3000, 'f');
     EXPECT_EQ(vesk::ListedFilePath("a.h", {{103, folder, 2}}).size(), 3000u + 1 + 3);
