@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
@@ -81,6 +82,8 @@ protected:
     void SetUp() override {
         before = currentdir();
         dir = work() + "\\edits";
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);  // what an earlier run left
         CreateDirectoryA(dir.c_str(), nullptr);
         CreateDirectoryA((dir + "\\sub").c_str(), nullptr);
         uidriver::writefile(dir + "\\main.c", "int main(void) { return 0; }\n");
@@ -257,6 +260,30 @@ TEST_F(VeskTreeEdits, RemoveTakesFilesAndDocumentsOutOfTheProject) {
     popup(static_cast<HTREEITEM>(project->Files.front().FileNode), 1905);
     EXPECT_TRUE(project->Files.front().Changed);
     EXPECT_EQ(vesk::NodeKind(ProjectTree, filesnode()), vesk::NodeFilesChanged);
+}
+
+TEST_F(VeskTreeEdits, TouchAndMarkShowInTheFileNodes) {
+    vesk::ProjectFile& main = file("main.c");
+    vesk::ProjectFile& notes = file("notes.txt");
+    FILETIME old{};
+    HANDLE h = CreateFileA(main.FileName.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetFileTime(h, nullptr, nullptr, &old);
+    CloseHandle(h);
+    popup(static_cast<HTREEITEM>(main.FileNode), 1904);
+    EXPECT_TRUE(main.OutOfDate);
+    EXPECT_EQ(vesk::NodeKind(ProjectTree, static_cast<HTREEITEM>(main.FileNode)), vesk::NodeFileOutOfDate);
+    EXPECT_EQ(vesk::NodeKind(ProjectTree, filesnode()), vesk::NodeFilesOutOfDate);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(main.FileName.c_str(), GetFileExInfoStandard, &data);
+    EXPECT_NE(CompareFileTime(&data.ftLastWriteTime, &old), 0) << "the file's time is now";
+
+    // Mark All from the Files node's pop-up: every file changed.
+    popup(filesnode(), 1919);
+    EXPECT_TRUE(main.Changed && notes.Changed);
+    EXPECT_EQ(vesk::NodeKind(ProjectTree, static_cast<HTREEITEM>(notes.FileNode)), vesk::NodeFileChanged);
+    // Touching a file that is gone says so.
+    DeleteFileA(notes.FileName.c_str());
+    EXPECT_TRUE(said(popup(static_cast<HTREEITEM>(notes.FileNode), 1904), "Can't Touch File: " + notes.FileName));
 }
 
 TEST_F(VeskTreeEdits, RemovingTheLastDocumentClosesTheBook) {
