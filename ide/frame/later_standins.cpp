@@ -10,7 +10,6 @@ namespace vesk {
 
 bool RegisterErrorClass() { return true; }
 void UnregisterErrorClass() {}
-void MakeOptionSheetFonts() {}
 
 void CompileDocument(HWND) {}
 
@@ -33,7 +32,6 @@ void AppendRecentProjects(HMENU projectmenu) {
 
 bool OfferToSaveProject() { return true; }
 void SaveDependencies() {}
-void RebuildBrowseNodes() {}
 void CheckProjectFiles() {}
 
 }  // namespace vesk
