@@ -4,10 +4,14 @@
 // the option is turned.
 #include "ide/frame/browse_nodes.h"
 
+#include <algorithm>
+
+#include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/browse.h"
+#include "ide/project/paths.h"
 #include "ide/project/tree_layout.h"
 
 namespace vesk {
@@ -29,6 +33,30 @@ void RebuildBrowseNodes(HWND tree, ProjectFile& file) {
         }
     }
     if (focus && GetFocus() != focus) SetFocus(focus);
+}
+
+void ShowFunctionLine(HWND tree, HTREEITEM item) {
+    std::string name = NodeLabel(tree, item);
+    if (std::size_t open = name.find('('); open != std::string::npos) name.erase(open + 1);
+    std::string parent = NodeLabel(tree, TreeView_GetParent(tree, TreeView_GetParent(tree, item)));
+    ProjectRecord* p = current_project();
+    if (!p) return;
+    auto file = std::find_if(p->Files.begin(), p->Files.end(), [&](const ProjectFile& f) { return f.FileName == parent; });
+    if (file == p->Files.end()) return;
+    auto function = std::find_if(file->Functions.begin(), file->Functions.end(),
+                                 [&](const BrowseFunction& f) { return f.Text.compare(0, name.size(), name) == 0; });
+    if (function == file->Functions.end()) return;
+    auto line = static_cast<std::int32_t>(function->Value1);
+    if (HWND window = FindDocument(file->FileName)) {
+        DocWindow& d = *DocumentOf(window);
+        d.doc.ShowDocumentLine(line);
+        EditResult shown;
+        shown.add(Repaint::Window);
+        ShowDocumentResult(d, shown);
+        return;
+    }
+    if (!LoadTextFile(base_name(file->FileName), file->FileName, false, line))
+        ShowError("Can't Access File: " + file->FileName);
 }
 
 void BuildBrowseNodes(HWND tree, ProjectRecord& project) {

@@ -17,6 +17,10 @@ void RebuildBrowseNodes(HWND tree, ProjectFile& file);
 // earlier tree are dropped first).
 void BuildBrowseNodes(HWND tree, ProjectRecord& project);
 
+// A right click on a function's node: its file scrolled to the function's
+// first line, or opened there.
+void ShowFunctionLine(HWND tree, HTREEITEM item);
+
 // Every file's browse nodes in the project tree, when it is open (command
 // 118 after the toggle): later.h's RebuildBrowseNodes().
 

@@ -230,6 +230,7 @@ void ProjectRightClick(HWND host, HWND tree) {
         NodeText = NodeLabel(tree, TreeView_GetParent(tree, PopupItem));
         return EditFileOptions(host, NodeText);
     case NodeCompilerOptions: case NodeAssemblerOptions: ToolOptionSheet(kind); return;
+    case NodeFunction: return ShowFunctionLine(tree, PopupItem);
     case NodeDebugger: case NodeDebugger1: return chooseddebugger(tree, PopupItem, kind);
     case NodeDependency: return dependencypopup(host, tree);
     case NodeFileDocs: case NodeProjectDocs: {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
@@ -304,6 +305,24 @@ protected:
         }
         return out;
     }
+    HTREEITEM function(const char* name, const std::string& label) {
+        for (auto& [item, text] : children(static_cast<HTREEITEM>(file(name).FunctionsNode)))
+            if (text == label) return item;
+        return nullptr;
+    }
+    // A right click on a function of main.c: the document's top line index
+    // and its count of windows.
+    std::pair<int, int> showfunction(const std::string& label) {
+        // Expanding the file node builds its browse nodes again: the
+        // function's node is looked up after that.
+        TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(file("main.c").FileNode), TVE_EXPAND);
+        TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(file("main.c").FunctionsNode), TVE_EXPAND);
+        rightclick(function("main.c", label));
+        HWND document = vesk::FindDocument(file("main.c").FileName);
+        int windows = 0;
+        for (HWND w = GetWindow(vesk::hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) windows += vesk::IsDocumentWindow(w);
+        return {document ? vesk::DocumentOf(document)->doc.firstLine : -1, windows};
+    }
     bool exists(const std::string& name) { return GetFileAttributesA((dir + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES; }
 };
 
@@ -333,6 +352,11 @@ TEST_F(VeskBrowse, AnalysisShowsFunctionsAndVariablesOfCSourcesOnly) {
     EXPECT_TRUE(browsenodes("bad.c").empty()) << "the analyzer failed on it";
     EXPECT_FALSE(exists("bad.sbr"));
     EXPECT_EQ(vesk::StatusText(0), "");
+    // A right click on a function shows its first line (main: line 4, so
+    // line 2 at the top) in a document opened for it, then in the same one.
+    EXPECT_EQ(showfunction("int  main()"), std::make_pair(1, 1));
+    EXPECT_EQ(showfunction("static int  add()"), std::make_pair(0, 1));
+    vesk::CloseDocumentWindows();
     Picture::onscreen(vesk::hwndFrame, true).save(work() + "\\browse_nodes.png");
 
     // Off: the nodes go and none come.
@@ -348,6 +372,8 @@ TEST_F(VeskBrowse, AnalysisShowsFunctionsAndVariablesOfCSourcesOnly) {
     command(118);
     EXPECT_EQ(browsenodes("main.c"), MAIN_NODES);
     EXPECT_FALSE(exists("main.sbr"));
+    EXPECT_EQ(showfunction("int  main()"), std::make_pair(1, 1));
+    vesk::CloseDocumentWindows();
 
     // Expanding the file node builds its nodes again, once.
     send(ProjectTree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(file("main.c").FileNode));
