@@ -357,6 +357,9 @@ TEST_F(VeskBrowse, AnalysisShowsFunctionsAndVariablesOfCSourcesOnly) {
     EXPECT_EQ(showfunction("int  main()"), std::make_pair(1, 1));
     EXPECT_EQ(showfunction("static int  add()"), std::make_pair(0, 1));
     vesk::CloseDocumentWindows();
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(file("main.c").FunctionsNode), TVE_EXPAND);
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(file("main.c").VariablesNode), TVE_EXPAND);
+    TreeView_EnsureVisible(ProjectTree, TreeView_GetChild(ProjectTree, static_cast<HTREEITEM>(file("main.c").VariablesNode)));
     Picture::onscreen(vesk::hwndFrame, true).save(work() + "\\browse_nodes.png");
 
     // Off: the nodes go and none come.
