@@ -10,7 +10,6 @@ namespace vesk {
 
 bool RegisterErrorClass() { return true; }
 void UnregisterErrorClass() {}
-void MakeOptionSheetFonts() {}
 
 void CompileDocument(HWND) {}
 
@@ -33,6 +32,5 @@ void AppendRecentProjects(HMENU projectmenu) {
 
 bool OfferToSaveProject() { return true; }
 void SaveDependencies() {}
-void RebuildBrowseNodes() {}
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/frame_hooks.h"
+#include "ide/project/runner.h"
 
 namespace vesk {
 
@@ -34,6 +35,8 @@ public:
         if (hwndFrame) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(command), 0);
     }
     void rightstatus(const std::string& text) override { SetRightStatus(text.c_str()); }
+    void leftstatus(const std::string& text) override { SetLeftStatus(text.empty() ? nullptr : text.c_str()); }
+    int runhidden(const std::string& command) override { return RunAndWait(command, 0); }
     bool hiddenentry(const std::string& path) override {
         DWORD attributes = GetFileAttributesA(path.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES &&

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <optional>
 
+#include "ide/frame/browse_nodes.h"
 #include "ide/frame/later.h"
 #include "ide/frame/tree_edit_window.h"
+#include "ide/frame/option_sheets.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
@@ -243,6 +245,11 @@ void ProjectRightClick(HWND host, HWND tree) {
     case NodeNorvik: case NodeTovan: return showpopup(host, tree, TOOLPOPUP);
     case NodeLinker: return showpopup(host, tree, LINKPOPUP);
     case NodeExec: return showpopup(host, tree, EXECFILEPOPUP);
+    case NodeFileOptions:
+        NodeText = NodeLabel(tree, TreeView_GetParent(tree, PopupItem));
+        return EditFileOptions(host, NodeText);
+    case NodeCompilerOptions: case NodeAssemblerOptions: ToolOptionSheet(kind); return;
+    case NodeFunction: return ShowFunctionLine(tree, PopupItem);
     case NodeDebugger: case NodeDebugger1: return chooseddebugger(tree, PopupItem, kind);
     case NodeDependency: return dependencypopup(host, tree);
     case NodeFileDocs: case NodeProjectDocs: {
@@ -310,6 +317,8 @@ void hostcommand(HWND host, int id) {
         WaitCursorOff();
         return;
     case 1923: return DebugFile(NodeText);
+    case 1907: return EditFileOptions(host, NodeText);
+    case 1908: ToolOptionSheet(NodeKind(GetDlgItem(host, 11111), PopupItem)); return;
     default: TreeEditCommand(host, GetDlgItem(host, 11111), id); return;
     }
 }
@@ -606,6 +615,7 @@ void ShowProjectBrowser() {
     SetLeftStatus("Collecting Directory Information. Please Wait....");
     for (const TreeRow& row : ProjectBrowserRows(*p))
         keepnode(*p, file, InsertNode(ProjectTree, row.label, nullptr, row.level, row.kind), row);
+    BuildBrowseNodes(ProjectTree, *p);
     SetLeftStatus(nullptr);
     TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(p->RootNode), TVE_EXPAND);
     ShowWindow(ProjectTree, SW_SHOW);
@@ -734,6 +744,7 @@ void RefreshFileNode(HWND tree, HTREEITEM node) {
         for (++row; row != rows.end(); ++row)
             InsertNode(tree, row->label, row->level == file->DepsLevel + 1 ? deps : nullptr, row->level, row->kind);
     setlabel(tree, deps, " Dependencies");
+    RebuildBrowseNodes(tree, *file);
 }
 
 void SetNodeTextByKind(HWND tree, int kind, const std::string& text) {

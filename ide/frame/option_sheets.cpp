@@ -1,0 +1,245 @@
+// The compiler and assembler option sheets: the property sheet, its four
+// option pages (an owner-drawn list of the page's options between the
+// page's flags and the whole command) and the user-flags page. What a
+// click or a typed text does to the options is option_sheet's; the pages
+// copy between their controls and the sheet.
+#include "ide/frame/option_sheets.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ide/frame/later.h"
+#include "ide/frame/vesk_frame.h"
+#include "ide/project/tool_dialogs.h"
+#include "ide/project/tree_layout.h"
+
+namespace vesk {
+namespace {
+
+LOGFONTA compilerfont{}, assemblerfont{};
+
+OptionSheet& compilersheet() {
+    static OptionSheet sheet = CompilerSheet();
+    return sheet;
+}
+
+OptionSheet& assemblersheet() {
+    static OptionSheet sheet = AssemblerSheet();
+    return sheet;
+}
+
+// What a page works on: its sheet, its letter (USER_FLAGS_PAGE for the
+// fifth) and the font of its list items.
+struct Page {
+    OptionSheet* sheet;
+    char letter;
+    const LOGFONTA* font;
+};
+
+constexpr int FLAGS_EDIT = 300, USE_DEFAULTS = 102, OPTION_LIST = 341, COMMAND_EDIT = 343;
+constexpr WPARAM TYPED = 1025;  // an OPTEDIT's report of a key
+
+Page* pageof(HWND page) { return reinterpret_cast<Page*>(GetWindowLongPtrA(page, DWLP_USER)); }
+
+// The n-th option of a page, in chain order.
+const OptionRecord* pageoption(const OptionSet& set, char letter, std::size_t n) {
+    for (const OptionRecord& o : set.Options)
+        if (o.Page == letter && n-- == 0) return &o;
+    return nullptr;
+}
+
+std::string edittext(HWND page, int id) {
+    HWND edit = GetDlgItem(page, id);
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void refresh(HWND page, const Page& p, bool command, bool flags) {
+    SheetTexts texts = RefreshOptionStrings(*p.sheet, p.letter);
+    if (command) SetDlgItemTextA(page, COMMAND_EDIT, texts.command.c_str());
+    if (flags) SetDlgItemTextA(page, FLAGS_EDIT, texts.flags.c_str());
+}
+
+void redrawlist(HWND page) { InvalidateRect(GetDlgItem(page, OPTION_LIST), nullptr, TRUE); }
+
+void openpage(HWND page, Page& p) {
+    SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(&p));
+    if (p.letter != USER_FLAGS_PAGE) {
+        CheckDlgButton(page, USE_DEFAULTS, p.sheet->UseDefaults ? BST_CHECKED : BST_UNCHECKED);
+        for (const OptionRecord& o : p.sheet->set.Options)
+            if (o.Page == p.letter) SendDlgItemMessageA(page, OPTION_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(o.Label.c_str()));
+    }
+    refresh(page, p, true, true);
+}
+
+// An item drawn as selected has been clicked (the list clears its
+// selection before every click, so that each click selects): the option
+// turns over before the item is drawn.
+void drawitem(HWND page, Page& p, const DRAWITEMSTRUCT& item) {
+    const OptionRecord* option = pageoption(p.sheet->set, p.letter, item.itemID);
+    if (!option) return;
+    if (item.itemAction == ODA_SELECT && (item.itemState & ODS_SELECTED)) {
+        ToggleOption(*p.sheet, p.letter, item.itemID);
+        CheckDlgButton(page, USE_DEFAULTS, BST_UNCHECKED);
+        refresh(page, p, true, true);
+    }
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
+    if (HBITMAP picture = LoadBitmapA(hinst, option->Selected ? "CHECK" : "UNCHECK")) {
+        BITMAP size{};
+        GetObjectA(picture, sizeof size, &size);
+        HDC memory = CreateCompatibleDC(item.hDC);
+        HGDIOBJ old = SelectObject(memory, picture);
+        BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, size.bmWidth, size.bmHeight, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(picture);
+    }
+    RECT text = item.rcItem;
+    text.left += 20;
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextA(item.hDC, option->Label.c_str(), -1, &text, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
+}
+
+void typed(HWND page, Page& p, HWND edit) {
+    if (edit == GetDlgItem(page, COMMAND_EDIT)) {
+        TypedCommand(*p.sheet, edittext(page, COMMAND_EDIT));
+        redrawlist(page);
+        return refresh(page, p, false, true);
+    }
+    if (edit != GetDlgItem(page, FLAGS_EDIT)) return;
+    if (p.letter == USER_FLAGS_PAGE) {
+        TypedUserFlags(*p.sheet, edittext(page, FLAGS_EDIT));
+    } else {
+        TypedPageFlags(*p.sheet, p.letter, edittext(page, FLAGS_EDIT));
+        redrawlist(page);
+    }
+    refresh(page, p, true, false);
+}
+
+LRESULT notified(HWND page, Page& p, const NMHDR& header) {
+    switch (header.code) {
+    case PSN_SETACTIVE: refresh(page, p, true, true); return 0;
+    case PSN_KILLACTIVE: return FALSE;
+    case PSN_APPLY: ApplySheet(*p.sheet); return PSNRET_NOERROR;
+    default: return 0;
+    }
+}
+
+INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        openpage(page, *reinterpret_cast<Page*>(reinterpret_cast<PROPSHEETPAGEA*>(lparam)->lParam));
+        return TRUE;
+    }
+    Page* p = pageof(page);
+    if (!p) return FALSE;
+    switch (message) {
+    case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = static_cast<UINT>(std::abs(p->font->lfHeight) + 3);
+        return TRUE;
+    case WM_DRAWITEM: drawitem(page, *p, *reinterpret_cast<DRAWITEMSTRUCT*>(lparam)); return TRUE;
+    case WM_COMMAND:
+        if (wparam == TYPED) typed(page, *p, reinterpret_cast<HWND>(lparam));
+        else if (LOWORD(wparam) == USE_DEFAULTS && HIWORD(wparam) == BN_CLICKED) {
+            UseDefaultsClicked(*p->sheet, IsDlgButtonChecked(page, USE_DEFAULTS) == BST_CHECKED);
+            redrawlist(page);
+            refresh(page, *p, true, true);
+        }
+        return TRUE;
+    case WM_NOTIFY:
+        SetWindowLongPtrA(page, DWLP_MSGRESULT, notified(page, *p, *reinterpret_cast<NMHDR*>(lparam)));
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+// Runs a sheet opened over its command: the four option pages on the
+// template with "&Use Defaults" for a file, then the user flags.
+std::optional<SheetResult> runsheet(OptionSheet& sheet, const char* caption, bool titleprefix, ProjectFile* file,
+                                    HWND owner, const LOGFONTA& font) {
+    static const char* const TITLES[] = {"General", "Optimizer", "Listings", "Miscellaneous", "User Flags"};
+    Page pages[] = {{&sheet, 'g', &font}, {&sheet, 'o', &font}, {&sheet, 'l', &font}, {&sheet, 'm', &font},
+                    {&sheet, USER_FLAGS_PAGE, &font}};
+    PROPSHEETPAGEA sheets[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        sheets[i].dwSize = sizeof sheets[i];
+        sheets[i].dwFlags = PSP_USETITLE;
+        sheets[i].hInstance = hinst;
+        sheets[i].pszTemplate = i == 4 ? "USEREDIT" : file ? "PROPDEFEDIT" : "PROPEDIT";
+        sheets[i].pfnDlgProc = PageProc;
+        sheets[i].pszTitle = TITLES[i];
+        sheets[i].lParam = reinterpret_cast<LPARAM>(&pages[i]);
+    }
+    std::string title = file ? std::string(caption) + "for: " + file->FileName : caption;
+    PROPSHEETHEADERA header{};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | (titleprefix ? PSH_PROPTITLE : 0);
+    header.hwndParent = owner;
+    header.hInstance = hinst;
+    header.pszCaption = title.c_str();
+    header.nPages = 5;
+    header.nStartPage = 0;
+    header.ppsp = sheets;
+    PropertySheetA(&header);
+    return FinishSheet(sheet, file);
+}
+
+}  // namespace
+
+void InitCompilerSheetFont() { GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof compilerfont, &compilerfont); }
+void InitAssemblerSheetFont() { GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof assemblerfont, &assemblerfont); }
+
+void MakeOptionSheetFonts() {
+    InitCompilerSheetFont();
+    InitAssemblerSheetFont();
+}
+
+std::optional<SheetResult> CompilerOptions(const std::string& cmd, const std::string& user_flags, ProjectFile* file,
+                                           HWND owner) {
+    OpenSheet(compilersheet(), cmd, user_flags, file);
+    return runsheet(compilersheet(), "Compiler Options ", true, file, owner, compilerfont);
+}
+
+std::optional<SheetResult> AssemblerOptions(const std::string& cmd, const std::string& user_flags, ProjectFile* file,
+                                            HWND owner) {
+    OpenSheet(assemblersheet(), cmd, user_flags, file);
+    return runsheet(assemblersheet(), "Assembler Options ", false, file, owner, assemblerfont);
+}
+
+void EditFileOptions(HWND owner, const std::string& name) {
+    ProjectRecord* p = current_project();
+    if (!p) return;
+    auto file = std::find_if(p->Files.begin(), p->Files.end(), [&](const ProjectFile& f) { return f.FileName == name; });
+    if (file == p->Files.end() || (file->Kind != KIND_C && file->Kind != KIND_ASM)) return;
+    const ToolBlock& tool = file->Kind == KIND_C ? p->Compiler : p->Assembler;
+    const std::string& cmd = file->CompCmd.empty() ? tool.Cmd : file->CompCmd;
+    const std::string& flags = file->UserFlags.empty() ? tool.UserFlags : file->UserFlags;
+    std::optional<SheetResult> result = file->Kind == KIND_C ? CompilerOptions(cmd, flags, &*file, owner)
+                                                             : AssemblerOptions(cmd, flags, &*file, owner);
+    if (result) StoreFileOptions(*file, *result);
+}
+
+std::optional<SheetResult> EditToolOptions(int which, const std::string& cmd, const std::string& user_flags) {
+    if (which == 221) return AssemblerOptions(cmd, user_flags, nullptr, nullptr);
+    if (which == 222) return CompilerOptions(cmd, user_flags, nullptr, nullptr);
+    return std::nullopt;
+}
+
+bool ToolOptionSheet(int kind) {
+    bool compiler = kind == NodeCompiler || kind == NodeCompilerOptions;
+    if (!compiler && kind != NodeAssembler && kind != NodeAssemblerOptions) return false;
+    ProjectRecord* p = current_project();
+    if (!p) return true;
+    ToolBlock& tool = compiler ? p->Compiler : p->Assembler;
+    if (std::optional<SheetResult> result = EditToolOptions(compiler ? 222 : 221, tool.Cmd, tool.UserFlags)) {
+        tool.Cmd = result->command;
+        tool.UserFlags = result->user_flags;
+        MarkProjectModified();
+    }
+    return true;
+}
+
+}  // namespace vesk
