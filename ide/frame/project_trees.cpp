@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ide/frame/later.h"
+#include "ide/frame/tool_dialogs_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
@@ -225,6 +226,10 @@ void ProjectRightClick(HWND host, HWND tree) {
     case NodeLinker: return showpopup(host, tree, LINKPOPUP);
     case NodeExec: return showpopup(host, tree, EXECFILEPOPUP);
     case NodeDebugger: case NodeDebugger1: return chooseddebugger(tree, PopupItem, kind);
+    case NodeLinkerOptions: case NodeTeskOptions: case NodeDremoOptions: case NodePirnOptions: case NodeNorvikOptions:
+    case NodeTovanOptions: case NodeDebuggerOptions: case NodeDebugger1Options: case NodeBuilderOptions:
+        EditToolSettings(kind);
+        return;
     case NodeDependency: return dependencypopup(host, tree);
     case NodeFileDocs: case NodeProjectDocs: {
         HTREEITEM parent = TreeView_GetParent(tree, PopupItem);
@@ -302,6 +307,7 @@ void hostcommand(HWND host, int id) {
         SetLeftStatus(nullptr);
         WaitCursorOff();
         return;
+    case 1908: EditToolSettings(NodeKind(GetDlgItem(host, 11111), PopupItem)); return;
     case 1923: return DebugFile(NodeText);
     default: return;
     }
