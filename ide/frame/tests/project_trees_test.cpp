@@ -412,7 +412,10 @@ TEST_F(VeskTrees, OptionNodesAndToolCommandsOpenTheirDialogsAndLinkRenamesThePro
         HTREEITEM node = find(ProjectTree, o.kind);
         ASSERT_TRUE(node) << o.kind;
         ASSERT_TRUE(dialog(o.title, [&] { rightclick(node); },
-                           [](HWND d) { PostMessageA(d, WM_COMMAND, 101, 0); }))
+                           [&](HWND d) {
+                               Picture::onscreen(d, true).save(work() + "\\options_" + std::to_string(o.kind) + ".png");
+                               PostMessageA(d, WM_COMMAND, 101, 0);
+                           }))
             << o.kind;
     }
     EXPECT_FALSE(project->Modified);
@@ -426,6 +429,7 @@ TEST_F(VeskTrees, OptionNodesAndToolCommandsOpenTheirDialogsAndLinkRenamesThePro
     ASSERT_TRUE(dialog("Link Configuration", [&] { send(host(), WM_COMMAND, 1908, 0); },
                        [&](HWND d) {
                            shown = vy::fieldtext(d, 375);
+                           Picture::onscreen(d, true).save(work() + "\\link_settings.png");
                            SendMessageA(GetDlgItem(d, 358), BM_CLICK, 0, 0);
                            SetDlgItemTextA(d, 357, "renamed.h11");
                            SetDlgItemTextA(d, 375, "0x4000");
