@@ -25,9 +25,12 @@ bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 // Text put into an edit as typing does: the edit reports the change.
 void typein(HWND dialog, int id, const std::string& text) { SetDlgItemTextA(dialog, id, text.c_str()); }
 
-std::vector<std::string> messages(const std::vector<WindowInfo>& boxes) {
+// The error boxes answered since the last look (a dialog that was ending
+// as its driver let go may be answered too, and is passed over).
+std::vector<std::string> errors() {
     std::vector<std::string> out;
-    for (const WindowInfo& b : boxes) out.push_back(b.message);
+    for (const WindowInfo& b : WindowTest::answered())
+        if (b.title == "Error") out.push_back(b.message);
     return out;
 }
 
@@ -114,10 +117,7 @@ TEST_F(VeskToolDialogs, EachRefusalKeepsItsDialogOpenAndTheProjectUnchanged) {
             << c.message;
         EXPECT_TRUE(open) << c.message;
         EXPECT_EQ(result, 0) << c.message;
-        std::vector<WindowInfo> boxes = answered();
-        ASSERT_EQ(boxes.size(), 1u) << c.message;
-        EXPECT_EQ(boxes[0].title, "Error");
-        EXPECT_EQ(boxes[0].message, c.message);
+        EXPECT_EQ(errors(), std::vector<std::string>{c.message});
         EXPECT_FALSE(project->Modified) << c.message;
     }
     for (const vesk::ToolBlock* block : {&project->Tesk, &project->Pirn, &project->Dremo, &project->Tovan})
@@ -139,7 +139,7 @@ TEST_F(VeskToolDialogs, ListsTakeAnItemOnceAndProjectDefinesSayWhichAreThere) {
                            EXPECT_EQ(vy::listlines(d, 383), std::vector<std::string>{"page0"});
                            push(d, 100);
                        }));
-    EXPECT_EQ(messages(answered()), std::vector<std::string>{"Item: page0 already in List"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Item: page0 already in List"});
     ASSERT_NE(vesk::options_of<vesk::PirnOptions>(project->Pirn), nullptr);
     EXPECT_EQ(vesk::options_of<vesk::PirnOptions>(project->Pirn)->Segments, std::vector<std::string>{"page0"});
 
@@ -158,7 +158,7 @@ TEST_F(VeskToolDialogs, ListsTakeAnItemOnceAndProjectDefinesSayWhichAreThere) {
                            push(d, 430);
                            push(d, 100);
                        }));
-    EXPECT_EQ(messages(answered()),
+    EXPECT_EQ(errors(),
               (std::vector<std::string>{"Item: DEBUG=1 already in List", "Item: MODEL already in List"}));
     EXPECT_EQ(file.Defines, (std::vector<std::string>{"MODEL", "DEBUG=1", "FAST"}));
     EXPECT_NE(file.DefsChanged, 0u);
@@ -176,6 +176,37 @@ TEST_F(VeskToolDialogs, ListsTakeAnItemOnceAndProjectDefinesSayWhichAreThere) {
                            push(d, 101);
                        }));
     EXPECT_EQ(project->Defines, (std::vector<std::string>{"DEBUG=1", "MODEL"}));
+}
+
+TEST_F(VeskToolDialogs, DremoTakesFilesFromTheProjectAndFunctionsAsTyped) {
+    project->Files.emplace_back();
+    project->Files.back().FileName = "main.c";
+    ASSERT_TRUE(dialog("DREMO Configuration", [&] { vesk::EditDremoOptions(frame(), project->Dremo); },
+                       [](HWND d) {
+                           EXPECT_FALSE(shown(d, 428));
+                           EXPECT_FALSE(enabled(d, 354) || enabled(d, 355) || enabled(d, 352));
+                           typein(d, 356, "main");
+                           EXPECT_TRUE(enabled(d, 354) && enabled(d, 355));
+                           push(d, 355);
+                           // The file list: the combo in place of the item edit.
+                           tick(d, 429);
+                           EXPECT_TRUE(shown(d, 428));
+                           EXPECT_FALSE(shown(d, 356));
+                           EXPECT_EQ(vy::fieldtext(d, 427), "File List");
+                           EXPECT_TRUE(enabled(d, 354));
+                           EXPECT_FALSE(enabled(d, 355));
+                           SendDlgItemMessageA(d, 428, CB_SETCURSEL, 0, 0);
+                           SendMessageA(d, WM_COMMAND, MAKEWPARAM(428, CBN_SELCHANGE), 0);
+                           push(d, 354);
+                           push(d, 354);
+                           push(d, 100);
+                       }));
+    EXPECT_EQ(errors(), std::vector<std::string>{"Item: main.c already in List"});
+    const vesk::DremoOptions* o = vesk::options_of<vesk::DremoOptions>(project->Dremo);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Files, std::vector<std::string>{"main.c"});
+    EXPECT_EQ(o->Functions, std::vector<std::string>{"main"});
+    EXPECT_TRUE(o->OutputFile.empty());
 }
 
 TEST_F(VeskToolDialogs, TovanShowsItsRecordAndKeepsWhatItDoesNotShow) {
