@@ -56,13 +56,7 @@ INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
         SetDlgItemTextA(dialog, 201, search.text.c_str());
         CheckRadioButton(dialog, 202, 203, search.direction == 358 ? 202 : 203);
         return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        PaintDialogFrames(dialog, dc);
-        EndPaint(dialog, &ps);
-        return TRUE;
-    }
+    case WM_PAINT: PaintDialogFrames(dialog); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wparam) == 100) {
             ApplySearchDialog(search, DialogItemText(dialog, 201), IsDlgButtonChecked(dialog, 202) == BST_CHECKED);

@@ -120,13 +120,7 @@ INT_PTR CALLBACK TeskDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam)
         return TRUE;
     }
     case WM_DRAWITEM: drawoption(*reinterpret_cast<DRAWITEMSTRUCT*>(lparam)); return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(d, &ps);
-        PaintDialogFrames(d, dc);
-        EndPaint(d, &ps);
-        return TRUE;
-    }
+    case WM_PAINT: PaintDialogFrames(d); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case TESK_LIST: {

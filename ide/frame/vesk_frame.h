@@ -203,9 +203,9 @@ public:
 private:
     int saved;
 };
-// The pair of 3-D frames that dialogs paint inside their client area: a
+// A dialog's WM_PAINT: the pair of 3-D frames inside its client area, a
 // sunken one inset by 3 (4 right and bottom), a raised one by 7 (9).
-void PaintDialogFrames(HWND dialog, HDC dc);
+void PaintDialogFrames(HWND dialog);
 // The project layer's messages through these boxes, and the out-of-memory
 // handler.
 void UseWindowsFrame();
