@@ -48,14 +48,7 @@ WindowsClipboard desktop;
 SearchState search;
 
 // Help context 6 while a dialog of the edit commands is open.
-class EditHelpContext {
-public:
-    EditHelpContext() : saved(vy::helpcontext) { vy::helpcontext = 6; }
-    ~EditHelpContext() { vy::helpcontext = saved; }
-
-private:
-    int saved;
-};
+constexpr int EDIT_HELP = 6;
 
 INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
@@ -63,16 +56,7 @@ INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
         SetDlgItemTextA(dialog, 201, search.text.c_str());
         CheckRadioButton(dialog, 202, 203, search.direction == 358 ? 202 : 203);
         return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        RECT r;
-        GetClientRect(dialog, &r);
-        vy::Draw3DFrame(dc, {r.left + 3, r.top + 3, r.right - 4, r.bottom - 4}, true);
-        vy::Draw3DFrame(dc, {r.left + 7, r.top + 7, r.right - 9, r.bottom - 9}, false);
-        EndPaint(dialog, &ps);
-        return TRUE;
-    }
+    case WM_PAINT: PaintDialogFrames(dialog); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wparam) == 100) {
             ApplySearchDialog(search, DialogItemText(dialog, 201), IsDlgButtonChecked(dialog, 202) == BST_CHECKED);
@@ -147,14 +131,14 @@ void EditCommand(HWND window, int command) {
     case EditDialog::Search: {
         INT_PTR ended;
         {
-            EditHelpContext context;
+            HelpContext context(EDIT_HELP);
             ended = DialogBoxParamA(hinst, "VESKFIND", hwndFrame, SearchDlgProc, 0);
         }
         if (ended == 1 && !search.text.empty()) EditCommand(window, search.direction);
         break;
     }
     case EditDialog::Replace: {
-        EditHelpContext context;
+        HelpContext context(EDIT_HELP);
         DialogBoxParamA(hinst, "VESKREPL", hwndFrame, ReplaceDlgProc, reinterpret_cast<LPARAM>(d));
         break;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "debugger/frame/frame.h"
 #include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/frame_hooks.h"
@@ -117,6 +118,19 @@ void OnOutOfMemory() {
 void ErrorBeep() {
     ++errorbeeps;
     MessageBeep(MB_OK);
+}
+
+HelpContext::HelpContext(int number) : saved(vy::helpcontext) { vy::helpcontext = number; }
+HelpContext::~HelpContext() { vy::helpcontext = saved; }
+
+void PaintDialogFrames(HWND dialog) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(dialog, &ps);
+    RECT r;
+    GetClientRect(dialog, &r);
+    vy::Draw3DFrame(dc, {r.left + 3, r.top + 3, r.right - 4, r.bottom - 4}, true);
+    vy::Draw3DFrame(dc, {r.left + 7, r.top + 7, r.right - 9, r.bottom - 9}, false);
+    EndPaint(dialog, &ps);
 }
 
 bool IsTreeHost(HWND window) {

@@ -1,6 +1,7 @@
 // The environment's path editors: the path-list editor over "INCPATHEDIT"
 // (include, library and object directories), shared with the debugger's
-// source-path editor, and the working-directory editor over "PATHEDIT".
+// source-path editor, and the directory choosers over "PATHEDIT": the
+// working directory and the absolute lister's listing directory.
 #include <windows.h>
 
 #include <commdlg.h>
@@ -39,8 +40,11 @@ bool IncludePathEditor(HWND owner, const char* title, std::string& list) {
     return vy::EditPathList(list, {"INCPATHEDIT", title, ";|", ';', owner});
 }
 
-bool PathEditor(HWND owner) {
-    std::string before = currentdirectory();
+namespace {
+
+// The "PATHEDIT" dialog, opened in `start`: true after OK, which leaves the
+// chosen directory current.
+bool choosedirectory(HWND owner, const std::string& start) {
     char name[MAX_PATH] = "";
     bool ok = false;
     OPENFILENAMEA ofn{};
@@ -51,13 +55,29 @@ bool PathEditor(HWND owner) {
     ofn.lpstrFile = name;
     ofn.nMaxFile = sizeof name;
     ofn.lpstrTitle = "Path Editor";
-    ofn.lpstrInitialDir = before.c_str();
+    ofn.lpstrInitialDir = start.c_str();
     ofn.Flags = OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_NOVALIDATE;
     ofn.lpTemplateName = "PATHEDIT";
     ofn.lpfnHook = PathEditorHook;
     ofn.lCustData = reinterpret_cast<LPARAM>(&ok);
     GetOpenFileNameA(&ofn);
+    return ok;
+}
+
+}  // namespace
+
+bool PathEditor(HWND owner) {
+    std::string before = currentdirectory();
+    bool ok = choosedirectory(owner, before);
     if (!ok) SetCurrentDirectoryA(before.c_str());
+    return ok;
+}
+
+bool NorvikPathEditor(HWND owner, std::string& directory) {
+    std::string before = currentdirectory();
+    bool ok = choosedirectory(owner, before);
+    if (ok) directory = currentdirectory();
+    SetCurrentDirectoryA(before.c_str());
     return ok;
 }
 

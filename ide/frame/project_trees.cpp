@@ -11,6 +11,7 @@
 #include "ide/frame/later.h"
 #include "ide/frame/tree_edit_window.h"
 #include "ide/frame/option_sheets.h"
+#include "ide/frame/tool_dialogs_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
@@ -201,6 +202,12 @@ void chooseddebugger(HWND tree, HTREEITEM item, int kind) {
     RedrawButton(kind == NodeDebugger1 ? 915 : 907);
 }
 
+// A tool's options: the compiler's and assembler's sheets, or the other
+// tools' settings dialogs.
+void tooloptions(int kind) {
+    if (!ToolOptionSheet(kind)) EditToolSettings(kind);
+}
+
 void dependencypopup(HWND host, HWND tree) {
     std::string name = NodeText.substr(0, NodeText.empty() ? 0 : NodeText.size() - 1);
     char quote = name.empty() ? '"' : name[0];
@@ -248,9 +255,12 @@ void ProjectRightClick(HWND host, HWND tree) {
     case NodeFileOptions:
         NodeText = NodeLabel(tree, TreeView_GetParent(tree, PopupItem));
         return EditFileOptions(host, NodeText);
-    case NodeCompilerOptions: case NodeAssemblerOptions: ToolOptionSheet(kind); return;
     case NodeFunction: return ShowFunctionLine(tree, PopupItem);
     case NodeDebugger: case NodeDebugger1: return chooseddebugger(tree, PopupItem, kind);
+    case NodeCompilerOptions: case NodeAssemblerOptions:
+    case NodeLinkerOptions: case NodeTeskOptions: case NodeDremoOptions: case NodePirnOptions: case NodeNorvikOptions:
+    case NodeTovanOptions: case NodeDebuggerOptions: case NodeDebugger1Options: case NodeBuilderOptions:
+        return tooloptions(kind);
     case NodeDependency: return dependencypopup(host, tree);
     case NodeFileDocs: case NodeProjectDocs: {
         HTREEITEM parent = TreeView_GetParent(tree, PopupItem);
@@ -318,7 +328,7 @@ void hostcommand(HWND host, int id) {
         return;
     case 1923: return DebugFile(NodeText);
     case 1907: return EditFileOptions(host, NodeText);
-    case 1908: ToolOptionSheet(NodeKind(GetDlgItem(host, 11111), PopupItem)); return;
+    case 1908: return tooloptions(NodeKind(GetDlgItem(host, 11111), PopupItem));
     default: TreeEditCommand(host, GetDlgItem(host, 11111), id); return;
     }
 }

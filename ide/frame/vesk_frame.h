@@ -156,6 +156,9 @@ bool IncludePathEditor(HWND owner, const char* title, std::string& list);
 // The working directory chosen in "PATHEDIT": true after OK, which leaves
 // it current; Cancel restores the one before.
 bool PathEditor(HWND owner);
+// A directory chosen in "PATHEDIT" for a dialog's field: true after OK,
+// which puts it into `directory`; the working directory stays as it was.
+bool NorvikPathEditor(HWND owner, std::string& directory);
 // Command 115: the working-directory editor, then the project's files
 // checked again.
 void RunPathEditor();
@@ -188,6 +191,21 @@ void ErrorBeep();
 // Refused keys and clicks sound the beep; the count is the tests' to read.
 extern unsigned errorbeeps;
 bool IsTreeHost(HWND window);
+// The help context a dialog sets while it is open; the one before comes
+// back on every way out.
+class HelpContext {
+public:
+    explicit HelpContext(int number);
+    ~HelpContext();
+    HelpContext(const HelpContext&) = delete;
+    HelpContext& operator=(const HelpContext&) = delete;
+
+private:
+    int saved;
+};
+// A dialog's WM_PAINT: the pair of 3-D frames inside its client area, a
+// sunken one inset by 3 (4 right and bottom), a raised one by 7 (9).
+void PaintDialogFrames(HWND dialog);
 // The project layer's messages through these boxes, and the out-of-memory
 // handler.
 void UseWindowsFrame();

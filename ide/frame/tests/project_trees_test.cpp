@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "debugger/frame/dialog_fields.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
@@ -353,6 +354,57 @@ TEST_F(VeskTrees, ChoosingADebuggerNamesItAndOnlyTheSecondLosesItsOptions) {
     EXPECT_EQ(project->Debug1.Options, "");
     EXPECT_EQ(project->Debug.Cmd, program);
     EXPECT_EQ(project->Debug.Options, "-a");
+}
+
+TEST_F(VeskTrees, OptionNodesAndToolCommandsOpenTheirDialogsAndLinkRenamesTheProgram) {
+    vesk::linksettings(*project).BankSpec = 1;
+    vesk::linksettings(*project).BankSize = 8192;
+    show();
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->ToolsNode), TVE_EXPAND);
+    // A right click on an option node opens its dialog at once.
+    const struct {
+        int kind;
+        const char* title;
+    } options[] = {{vesk::NodeTeskOptions, "Options"},
+                   {vesk::NodePirnOptions, "PIRN Configuration"},
+                   {vesk::NodeDremoOptions, "DREMO Configuration"},
+                   {vesk::NodeNorvikOptions, "NORVIK Configuration"},
+                   {vesk::NodeTovanOptions, "TOVAN Configuration"},
+                   {vesk::NodeBuilderOptions, "Builder Configuration"},
+                   {vesk::NodeDebuggerOptions, "Options"}};
+    for (auto o : options) {
+        HTREEITEM node = find(ProjectTree, o.kind);
+        ASSERT_TRUE(node) << o.kind;
+        ASSERT_TRUE(dialog(o.title, [&] { rightclick(node); },
+                           [&](HWND d) {
+                               Picture::onscreen(d, true).save(work() + "\\options_" + std::to_string(o.kind) + ".png");
+                               PostMessageA(d, WM_COMMAND, 101, 0);
+                           }))
+            << o.kind;
+    }
+    EXPECT_FALSE(project->Modified);
+
+    // "&Options" of the linker's menu: 8192 shows as 0x2000, and a new
+    // output file becomes the program and its node's label.
+    popups.clear();
+    rightclick(find(ProjectTree, vesk::NodeLinker));
+    ASSERT_EQ(popups.size(), 1u);
+    std::string shown;
+    ASSERT_TRUE(dialog("Link Configuration", [&] { send(host(), WM_COMMAND, 1908, 0); },
+                       [&](HWND d) {
+                           shown = vy::fieldtext(d, 375);
+                           Picture::onscreen(d, true).save(work() + "\\link_settings.png");
+                           SendMessageA(GetDlgItem(d, 358), BM_CLICK, 0, 0);
+                           SetDlgItemTextA(d, 357, "renamed.h11");
+                           SetDlgItemTextA(d, 375, "0x4000");
+                           SendMessageA(d, WM_COMMAND, 100, 0);
+                       }));
+    EXPECT_EQ(shown, "0x2000");
+    EXPECT_EQ(project->ExecName, "renamed.h11");
+    EXPECT_EQ(vesk::linksettings(*project).OutputFile, "renamed.h11");
+    EXPECT_EQ(vesk::linksettings(*project).BankSize, 0x4000u);
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, static_cast<HTREEITEM>(project->ExecNode)), "renamed.h11");
+    EXPECT_TRUE(project->Modified);
 }
 
 TEST_F(VeskTrees, DeleteOnAFileNodeRemovesItWithoutAsking) {
