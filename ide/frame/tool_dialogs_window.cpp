@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "debugger/frame/frame.h"
 #include "debugger/frame/dialog_fields.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/settings_values.h"
