@@ -68,6 +68,9 @@ public:
     // A new project file's node, with all below it, appended under the
     // project tree's Files node (when the tree is open).
     virtual void insertfilenode(const struct ProjectFile& file) {}
+    // A project file's node, with all below it, taken out of the tree
+    // before the file leaves the project.
+    virtual void removefilenode(const struct ProjectFile& file) {}
     // The recent-project items 395-399 of the Project menu, in order.
     virtual void recentitems(const std::vector<std::string>& texts) {}
     // Saves every modified document (before a make, build or link).
