@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/out_of_date.h"
@@ -273,6 +274,7 @@ bool ProjectDoubleClick(HWND tree) {
 void openfile(HWND host, int command) {
     NodeText = lower(NodeText);
     if (command == 1902 && OpenWithAssociation(host)) return;
+    if (FindDocument(NodeText)) return ErrorBeep();
     OpenProjectFile(NodeText, command == 1901);
 }
 
@@ -294,14 +296,7 @@ void hostcommand(HWND host, int id) {
     case 1911: case 1916: if (real_project()) ProjectCommand(1026, 0); return;
     case 1912: return ProjectCommand(1023, 0);
     case 1913: return ProjectCommand(1024, 0);
-    case 1917: case 1918:
-        ProjectCommand(id == 1917 ? 1030 : 1025, 0);
-        WaitCursorOn();
-        SetLeftStatus("Updating Directory. Please Wait....");
-        UpdateDirectory(nullptr);
-        SetLeftStatus(nullptr);
-        WaitCursorOff();
-        return;
+    case 1917: case 1918: return ProjectCommand(id == 1917 ? 1030 : 1025, 0);
     case 1923: return DebugFile(NodeText);
     default: return;
     }
@@ -596,6 +591,26 @@ void ShowProjectBrowser() {
     ShowWindow(ProjectTree, SW_SHOW);
     createtips(*p);
     WaitCursorOff();
+}
+
+void InsertFileNode(const ProjectFile& file) {
+    ProjectRecord* p = real_project();
+    if (!ProjectTree || !p || !p->FilesNode) return;
+    auto at = std::find_if(p->Files.begin(), p->Files.end(), [&](const ProjectFile& f) { return &f == &file; });
+    if (at == p->Files.end()) return;
+    auto files = static_cast<HTREEITEM>(p->FilesNode);
+    std::uint32_t level = p->FilesLevel + 1;
+    for (const TreeRow& row : FileNodeRows(file, level))
+        keepnode(*p, at, InsertNode(ProjectTree, row.label, row.level == level ? files : nullptr, row.level, row.kind),
+                 row);
+    UpdateFileNodes();
+}
+
+void RemoveFileNode(const ProjectFile& file) {
+    if (!ProjectTree || !file.FileNode) return;
+    auto node = static_cast<HTREEITEM>(file.FileNode);
+    if (SelectedItem == node) SelectedItem = nullptr;
+    TreeView_DeleteItem(ProjectTree, node);
 }
 
 void ShowToolBrowser() {
