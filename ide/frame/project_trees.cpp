@@ -13,6 +13,7 @@
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/tool_dialogs.h"
 #include "ide/project/tree_layout.h"
 #include "ide/project/tree_pictures.h"
@@ -297,6 +298,10 @@ void hostcommand(HWND host, int id) {
     case 1912: return ProjectCommand(1023, 0);
     case 1913: return ProjectCommand(1024, 0);
     case 1917: case 1918: return ProjectCommand(id == 1917 ? 1030 : 1025, 0);
+    case 1904: case 1920:
+        if (id == 1904) TouchFile(NodeText);
+        else if (ProjectRecord* p = real_project()) TouchAllFiles(*p);
+        return UpdateFileNodes();
     case 1923: return DebugFile(NodeText);
     default: return;
     }

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
+#include "ide/project/tree_layout.h"
 #include "test_files.h"
 #include "window_fixture.h"
 
@@ -361,6 +363,52 @@ TEST_F(VeskProjects, AddToAndRemoveFromProjectTakeTheActiveDocument) {
     EXPECT_EQ(boxes[0].title, "Warning");
     EXPECT_EQ(boxes[0].message, "File Not In Project");
     send(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(document));
+}
+
+TEST_F(VeskProjects, TouchingFromTheTreeDatesAFileNowWithoutWritingAndMarksItOutOfDate) {
+    namespace fs = std::filesystem;
+    command(1022);
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    usepicks();
+    for (const char* name : {"empty.c", "start.s"}) {
+        uidriver::writefile(path(name), "");
+        fs::last_write_time(path(name), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        picks.push_back({path(name)});
+        command(1026);
+    }
+    auto settle = [&] {
+        for (vesk::ProjectFile& f : p->Files) f.OutOfDate = 0;
+        vesk::UpdateFileNodes();
+    };
+    auto recent = [&](const char* name) {
+        auto age = fs::file_time_type::clock::now() - fs::last_write_time(path(name));
+        return std::chrono::abs(age) < std::chrono::minutes(1);
+    };
+    auto kind = [](const vesk::ProjectFile& f) {
+        return vesk::NodeKind(vesk::ProjectTree, static_cast<HTREEITEM>(f.FileNode));
+    };
+    settle();
+    HWND host = GetParent(vesk::ProjectTree);
+    vesk::NodeText = "empty.c";
+    EXPECT_TRUE(send(host, WM_COMMAND, 1904) == 0);
+    EXPECT_EQ(uidriver::readfile(path("empty.c")), "");
+    EXPECT_TRUE(recent("empty.c"));
+    EXPECT_FALSE(recent("start.s"));
+    EXPECT_EQ(p->Files.back().OutOfDate, 1u);
+    EXPECT_EQ(kind(p->Files.back()), vesk::NodeFileOutOfDate);
+    EXPECT_EQ(p->Files.front().OutOfDate, 0u);
+
+    settle();
+    send(host, WM_COMMAND, 1920);
+    EXPECT_TRUE(recent("start.s"));
+    for (const vesk::ProjectFile& f : p->Files) EXPECT_EQ(kind(f), vesk::NodeFileOutOfDate) << f.FileName;
+
+    vesk::NodeText = "gone.c";
+    std::vector<WindowInfo> boxes;
+    send(host, WM_COMMAND, 1904, 0, &boxes);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Can't Touch File: gone.c (Non existant or locked by another program)");
 }
 
 TEST_F(VeskProjects, TheDependencyFileListsEachSourceWithItsIncludes) {
