@@ -158,6 +158,7 @@ bool saveconfig(int, LPARAM) {
 }
 bool toggled(int id, LPARAM) {
     toggle(id);
+    shared.AbsoluteNames = flags.absolutenames;  // read by Add File
     if (id == 113) RepaintDocuments();
     if (id == 118) RebuildBrowseNodes();
     return true;

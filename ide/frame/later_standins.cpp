@@ -16,21 +16,5 @@ void CompileDocument(HWND) {}
 void GotoError(int) {}
 HWND DockedErrorWindow() { return nullptr; }
 
-void ProjectCommand(int, LPARAM) {}
-void OpenProjectFile(const std::string&, bool) {}
-void ProjectMembership(int, HWND) {}
-
-// The recent projects of section Projects, as items 395-399.
-void AppendRecentProjects(HMENU projectmenu) {
-    for (int n = 1; n <= 5; ++n) {
-        std::string path = profile_read(SETTINGSFILE, "Projects", std::to_string(n));
-        if (path.empty()) break;
-        std::string item = vy::recentitemtext(n, path);
-        AppendMenuA(projectmenu, MF_STRING, static_cast<UINT_PTR>(394 + n), item.c_str());
-    }
-}
-
-bool OfferToSaveProject() { return true; }
-void SaveDependencies() {}
 
 }  // namespace vesk

@@ -7,6 +7,8 @@
 
 #include "debugger/frame/frame.h"
 #include "ide/frame/tree_edit_window.h"
+#include "ide/frame/project_menu.h"
+#include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/runner.h"
@@ -30,7 +32,6 @@ public:
     void warning(const std::string& text) override { ShowWarning(text); }
     int yesno(const std::string& title, const std::string& text) override { return YesNoBox(title, text); }
     int okcancel(const std::string& title, const std::string& text) override { return OkCancelBox(title, text); }
-    void insertfilenode(const ProjectFile& file) override { ShowNewFileNode(file); }
     [[noreturn]] void endprogram(int code) override { ExitProcess(static_cast<UINT>(code)); }
     void filetype(int command) override {
         if (hwndFrame) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(command), 0);
@@ -43,6 +44,19 @@ public:
         return attributes != INVALID_FILE_ATTRIBUTES &&
                (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY));
     }
+
+    // The project commands' side (project_menu.cpp).
+    int yesnocancel(const std::string& title, const std::string& text) override { return YesNoCancelBox(title, text); }
+    std::vector<std::string> choosefiles(const struct FileDialog& dialog) override { return pickfiles(dialog); }
+    std::string title() override { return ProjectFrameTitle(); }
+    void settitle(const std::string& text) override { SetProjectFrameTitle(text); }
+    void enable(int command, bool on) override { EnableCommand(command, on); }
+    void middlestatus(const std::string& text) override { SetMiddleStatus(text.c_str()); }
+    void projectwindows(bool open) override { ShowProjectWindows(open); }
+    void insertfilenode(const ProjectFile& file) override { InsertFileNode(file); }
+    void removefilenode(const ProjectFile& file) override { RemoveFileNode(file); }
+    void recentitems(const std::vector<std::string>& texts) override { ShowRecentProjects(texts); }
+    void waitcursor(bool on) override { on ? WaitCursorOn() : WaitCursorOff(); }
 };
 
 WindowsFrame windowsframe;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ide/frame/browse_nodes.h"
+#include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/tree_edit_window.h"
 #include "ide/frame/option_sheets.h"
@@ -16,6 +17,7 @@
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/tool_dialogs.h"
 #include "ide/project/tree_layout.h"
 #include "ide/project/tree_pictures.h"
@@ -309,6 +311,7 @@ bool ProjectDoubleClick(HWND tree) {
 void openfile(HWND host, int command) {
     NodeText = lower(NodeText);
     if (command == 1902 && OpenWithAssociation(host)) return;
+    if (FindDocument(NodeText)) return ErrorBeep();
     OpenProjectFile(NodeText, command == 1901);
 }
 
@@ -318,14 +321,7 @@ void hostcommand(HWND host, int id) {
     case 1911: case 1916: if (real_project()) ProjectCommand(1026, 0); return;
     case 1912: return ProjectCommand(1023, 0);
     case 1913: return ProjectCommand(1024, 0);
-    case 1917: case 1918:
-        ProjectCommand(id == 1917 ? 1030 : 1025, 0);
-        WaitCursorOn();
-        SetLeftStatus("Updating Directory. Please Wait....");
-        UpdateDirectory(nullptr);
-        SetLeftStatus(nullptr);
-        WaitCursorOff();
-        return;
+    case 1917: case 1918: return ProjectCommand(id == 1917 ? 1030 : 1025, 0);
     case 1923: return DebugFile(NodeText);
     case 1907: return EditFileOptions(host, NodeText);
     case 1908: return tooloptions(NodeKind(GetDlgItem(host, 11111), PopupItem));
@@ -631,6 +627,21 @@ void ShowProjectBrowser() {
     ShowWindow(ProjectTree, SW_SHOW);
     createtips(*p);
     WaitCursorOff();
+}
+
+void InsertFileNode(const ProjectFile& file) {
+    ProjectRecord* p = real_project();
+    if (!ProjectTree || !p || !p->FilesNode) return;
+    for (ProjectFile& f : p->Files)
+        if (&f == &file) InsertFileNode(ProjectTree, static_cast<HTREEITEM>(p->FilesNode), f, p->FilesLevel + 1);
+    UpdateFileNodes();
+}
+
+void RemoveFileNode(const ProjectFile& file) {
+    if (!ProjectTree || !file.FileNode) return;
+    auto node = static_cast<HTREEITEM>(file.FileNode);
+    if (SelectedItem == node) SelectedItem = nullptr;
+    TreeView_DeleteItem(ProjectTree, node);
 }
 
 void ShowToolBrowser() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ide/frame/associations.h"
+#include "ide/project/project.h"
 #include "ide/project/tree_layout.h"
 
 namespace vesk {
@@ -35,6 +36,10 @@ int TreeImageIndex(int picture);
 // one level up when `parent` is null.
 HTREEITEM InsertNode(HWND tree, const std::string& text, HTREEITEM parent, std::uint32_t level, std::uint16_t kind);
 void ShowProjectBrowser();
+// A project file's node with the nodes below it, appended under Files
+// (when the project tree is open), or taken out.
+void InsertFileNode(const ProjectFile& file);
+void RemoveFileNode(const ProjectFile& file);
 void ShowToolBrowser();
 void CloseTrees();
 void ToolsCommand(int id);

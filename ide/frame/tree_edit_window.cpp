@@ -230,14 +230,6 @@ void DropFiles(HWND, HDROP drop) {
     DropFiles(names);
 }
 
-void ShowNewFileNode(const ProjectFile& file) {
-    ProjectRecord* p = real_project();
-    if (!ProjectTree || !p || !p->FilesNode) return;
-    for (ProjectFile& f : p->Files)
-        if (&f == &file) InsertFileNode(ProjectTree, static_cast<HTREEITEM>(p->FilesNode), f, p->FilesLevel + 1);
-    UpdateFileNodes();
-}
-
 void RefreshFolder(HWND tree, HTREEITEM node) {
     if (!node) return;
     DeleteChildren(tree, node);

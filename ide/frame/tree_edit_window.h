@@ -26,8 +26,6 @@ void EndLabelEdit(HWND tree, const TVITEMA& item, bool wide);
 void DeleteSelectedFile(HWND tree);
 // Files and folders dropped on the project tree; the drop is released.
 void DropFiles(HWND tree, HDROP drop);
-// A new project file's node, at the end of the Files node.
-void ShowNewFileNode(const ProjectFile& file);
 
 // The listing below a folder (or the project directory) read again.
 void RefreshFolder(HWND tree, HTREEITEM node);

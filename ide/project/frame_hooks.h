@@ -57,7 +57,7 @@ public:
     virtual int yesnocancel(const std::string& title, const std::string& text) { return yesno(title, text); }
     // The chosen files: none when cancelled; one full path, or (several
     // chosen) the directory followed by the names.
-    virtual std::vector<std::string> choosefiles(const FileDialog& dialog) { return {}; }
+    virtual std::vector<std::string> choosefiles(const struct FileDialog& dialog) { return {}; }
     // The frame window's title.
     virtual std::string title() { return ""; }
     virtual void settitle(const std::string& text) {}
@@ -70,6 +70,9 @@ public:
     // A new project file's node, with all below it, appended under the
     // project tree's Files node (when the tree is open).
     virtual void insertfilenode(const struct ProjectFile& file) {}
+    // A project file's node, with all below it, taken out of the tree
+    // before the file leaves the project.
+    virtual void removefilenode(const struct ProjectFile& file) {}
     // The recent-project items 395-399 of the Project menu, in order.
     virtual void recentitems(const std::vector<std::string>& texts) {}
     // Saves every modified document (before a make, build or link).

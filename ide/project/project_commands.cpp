@@ -346,7 +346,10 @@ void RemoveFromProject(const std::string& name, bool error_window) {
         return;
     }
     std::string wanted = lowered(name);
-    p->Files.remove_if([&](const ProjectFile& f) { return lowered(f.FileName) == wanted; });
+    auto named = [&](const ProjectFile& f) { return lowered(f.FileName) == wanted; };
+    for (const ProjectFile& f : p->Files)
+        if (named(f)) frame().removefilenode(f);
+    p->Files.remove_if(named);
     SetProjectModified(*p, true);
 }
 
@@ -383,6 +386,29 @@ void AddDirectoryFiles(const std::string& directory) {
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
         if (!FindProjectFile(join_path(directory, name))) AddDroppedFile(name, directory);
+}
+
+void SaveDependencyFile() {
+    if (!real_project()) {
+        frame().error(" No defined project ");
+        return;
+    }
+    FileDialog d;
+    d.title = "Save Dependency File As";
+    d.filters = {{"Dependency Files(*.dep)", "*.dep"}};
+    d.save = true;
+    std::vector<std::string> chosen = frame().choosefiles(d);
+    if (chosen.empty()) return;
+    const std::string& name = chosen.front();
+    if (std::FILE* existing = std::fopen(name.c_str(), "r+")) {
+        std::fclose(existing);
+        if (!frame().yesno("Save As", "File Already Exists Overwrite it ??")) return;
+    }
+    std::string text = DependencyText();
+    std::FILE* out = std::fopen(name.c_str(), "w");
+    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) frame().error("Can't write " + name);
 }
 
 void TouchFile(const std::string& name) {

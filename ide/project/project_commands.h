@@ -104,6 +104,10 @@ void AddDroppedFile(const std::string& name, const std::string& directory);
 // Every plain file of a directory that the project does not hold yet.
 void AddDirectoryFiles(const std::string& directory);
 
+// "D&ependencies": the ".dep" listing of the project written to a file
+// chosen in the save dialog.
+void SaveDependencyFile();
+
 // Touching: a file's time set to now, its project file marked out of date.
 void TouchFile(const std::string& name);
 void TouchAllFiles(ProjectRecord& project);

@@ -252,8 +252,10 @@ std::vector<WindowInfo> sendanswering(const Program& program, HWND window, UINT 
         if (!program.running()) break;
         for (const WindowInfo& d : program.dialogs()) {
             if (std::find(seen.begin(), seen.end(), d.window) != seen.end()) continue;
-            // The box is read once its texts are there.
+            // The box is read once its texts are there, and answered once it
+            // shows (all its controls made).
             waituntil([&] { return !boxmessage(d.window).empty(); }, 2000);
+            waituntil([&] { return IsWindowVisible(d.window) != FALSE; }, 2000);
             WindowInfo info{d.window, d.classname, textof(d.window), boxmessage(d.window)};
             if (std::getenv("UIDRIVER_TRACE")) std::fprintf(stderr, "%lu box %p\n", GetTickCount(), (void*)d.window);
             seen.push_back(d.window);

@@ -58,8 +58,11 @@ private:
                     std::lock_guard<std::mutex> lock(mutex);
                     if (!driven.empty() && storedtitle(w) == driven) continue;
                 }
-                // The box is read once its texts are there.
+                // The box is read once its texts are there, and answered once
+                // it shows: a dialog shows when all its controls are made (the
+                // file name box of a file dialog among them).
                 uidriver::waituntil([&] { return !uidriver::boxmessage(w).empty(); }, 2000);
+                uidriver::waituntil([&] { return IsWindowVisible(w) != FALSE; }, 2000);
                 WindowInfo info{w, "#32770", uidriver::textof(w), uidriver::boxmessage(w)};
                 seen.push_back(w);
                 {

@@ -314,4 +314,31 @@ TEST(Vesk11, AFileOpenedTypedIntoAndSavedWithCtrlSClosesWithoutAQuestion) {
     EXPECT_EQ(v.exit(), 0u) << "nothing left to ask";
 }
 
+TEST(Vesk11, AProjectLoadedThroughOpenProjectIsTheFirstRecentOneShowsItsPaneAndClosesWithoutAQuestion) {
+    DeleteFileA(settingsfile().c_str());
+    std::string folder = work() + "\\project", file = folder + "\\gui.prj";
+    uidriver::makefolders(folder);
+    uidriver::writefile(folder + "\\main.c", "int main(void) { return 0; }\n");
+    DeleteFileA(file.c_str());
+    WritePrivateProfileStringA("Project", "Directory", folder.c_str(), file.c_str());
+    WritePrivateProfileStringA("Project", "Name", "gui", file.c_str());
+    WritePrivateProfileStringA("Files", "1", "main.c", file.c_str());
+    Vesk v;
+    ASSERT_TRUE(v.start(bin));
+    uidriver::answerfilewith(file);
+    std::vector<WindowInfo> boxes = v.command(1021);
+    ASSERT_EQ(boxes.size(), 1u) << "the open dialog, given the project";
+    EXPECT_EQ(boxes[0].title, "Open Project");
+    EXPECT_EQ(value("Projects", "1"), file);
+    EXPECT_TRUE(FindWindowExA(v.frame, nullptr, "PHOSTWIN", nullptr)) << "the project pane";
+    Sleep(1000);  // the picture, for a look, once the tree has painted
+    uidriver::screenshot(v.frame, work() + "\\vesk11_project.png");
+    char title[128] = "";
+    GetWindowTextA(v.frame, title, sizeof title);
+    EXPECT_STREQ(title, "Vesk6811");
+    EXPECT_TRUE(v.command(1029).empty()) << "nothing changed, nothing asked";
+    EXPECT_FALSE(FindWindowExA(v.frame, nullptr, "PHOSTWIN", nullptr));
+    EXPECT_EQ(v.exit(), 0u);
+}
+
 }  // namespace

@@ -244,6 +244,42 @@ TEST_F(ProjectCommandsTest, AddToAndRemoveFromProject) {
     vesk::RemoveFromProject("PROG.c", false);
     EXPECT_TRUE(p->Files.empty());
     EXPECT_EQ(p->Modified, 1u);
+    EXPECT_EQ(frame.nodes, (std::vector<std::string>{"+prog.c", "-prog.c"})) << "the tree follows the list";
+}
+
+TEST_F(ProjectCommandsTest, TheDependencyFile) {
+    vesk::SaveDependencyFile();
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error:  No defined project "});
+    EXPECT_TRUE(frame.dialogs.empty());
+
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    write("main.c", "#include \"a.h\"\n");
+    write("a.h", "#include \"b.h\"\n");
+    write("b.h", "");
+    add_file(*p, "main.c");
+    frame.chosen.push_back({path("a.dep")});
+    vesk::SaveDependencyFile();
+    EXPECT_EQ(frame.dialogs.back(), "Save Dependency File As");
+    EXPECT_EQ(read("a.dep"), "\nmain.c\n\t\ta.h\n\t\t\tb.h\n");
+
+    // An existing file is asked for; No keeps it.
+    write("a.dep", "kept");
+    frame.messages.clear();
+    frame.answer = 0;
+    frame.chosen.push_back({path("a.dep")});
+    vesk::SaveDependencyFile();
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Save As: File Already Exists Overwrite it ??"});
+    EXPECT_EQ(read("a.dep"), "kept");
+    frame.answer = 1;
+    frame.chosen.push_back({path("a.dep")});
+    vesk::SaveDependencyFile();
+    EXPECT_EQ(read("a.dep"), "\nmain.c\n\t\ta.h\n\t\t\tb.h\n");
+
+    // A name that cannot be written.
+    frame.messages.clear();
+    frame.chosen.push_back({path("nowhere/x.dep")});
+    vesk::SaveDependencyFile();
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Can't write " + path("nowhere/x.dep")});
 }
 
 TEST_F(ProjectCommandsTest, CloseAsksAndSwitchesItemsOff) {

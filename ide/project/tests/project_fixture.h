@@ -68,6 +68,9 @@ public:
     void middlestatus(const std::string& text) override { middle = text; }
     void leftstatus(const std::string& text) override { left = text; }
     void recentitems(const std::vector<std::string>& texts) override { recent = texts; }
+    std::vector<std::string> nodes;  // "+name" and "-name" of the file nodes put in and taken out
+    void insertfilenode(const vesk::ProjectFile& file) override { nodes.push_back("+" + file.FileName); }
+    void removefilenode(const vesk::ProjectFile& file) override { nodes.push_back("-" + file.FileName); }
     void errorwindow(bool show) override { error_window = show; }
     void showtext(const std::string& file, const std::string& title) override { shown.push_back(file + " | " + title); }
     void openprogress(const std::string& box, const std::string& caption, int total) override {

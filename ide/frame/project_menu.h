@@ -1,0 +1,34 @@
+// The Project menu's side of the frame: what the project commands
+// (ide/project/project_commands) show and switch in the frame window, its
+// menus, the file dialogs and the project tree.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ide/project/frame_hooks.h"
+
+namespace vesk {
+
+// The file dialog of the project commands over the frame: none after
+// Cancel; one full path, or (several chosen) the directory followed by
+// the names. Tests replace it.
+extern std::vector<std::string> (*pickfiles)(const struct FileDialog& dialog);
+// What the system's open or save dialog returned in its buffer: one path,
+// or a directory followed by names (explorer-style multiple selection).
+std::vector<std::string> ChosenFiles(const char* buffer);
+
+// The frame's title without the name of a maximised document that the
+// frame shows after it, and the title set.
+std::string ProjectFrameTitle();
+void SetProjectFrameTitle(const std::string& text);
+// A command's menu item and toolbar button enabled or greyed.
+void EnableCommand(int command, bool on);
+// The project pane opened for the current project, or the trees closed.
+void ShowProjectWindows(bool open);
+// The recent-project items 395-399 replaced by `texts` while the Project
+// menu is open (else only removed).
+void ShowRecentProjects(const std::vector<std::string>& texts);
+
+}  // namespace vesk

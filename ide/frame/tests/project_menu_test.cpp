@@ -1,0 +1,473 @@
+// The Project menu through the frame, in the test program's process: New,
+// Load through "Open Project", Save and Save As with the real dialogs,
+// the title's mark, the items they switch, the recent projects, Add File,
+// Add to and Remove From Project on a document, the dependency file, and a
+// project that cannot be saved.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+
+#include "ide/frame/later.h"
+#include "ide/frame/project_menu.h"
+#include "ide/frame/project_trees.h"
+#include "ide/frame/vesk_frame.h"
+#include "ide/project/paths.h"
+#include "ide/project/project.h"
+#include "ide/project/project_commands.h"
+#include "ide/project/tree_layout.h"
+#include "test_files.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace windowtest;
+
+std::string lowercase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The command's item in the main menu is there and not greyed.
+bool enabled(int command) {
+    UINT state = GetMenuState(vesk::mainmenu, static_cast<UINT>(command), MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && !(state & MF_GRAYED);
+}
+
+// The boxes' titles and texts, for a failure's message.
+std::string listed(const std::vector<WindowInfo>& boxes) {
+    std::string all;
+    for (const WindowInfo& b : boxes) all += " [" + b.title + ": " + b.message + "]";
+    return all;
+}
+
+// The boxes a command opened were the file dialog of that title alone
+// (the watcher keeps it among the boxes it answered).
+::testing::AssertionResult onlydialog(const std::vector<WindowInfo>& boxes, const std::string& title) {
+    if (boxes.size() == 1 && boxes[0].title == title) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the boxes:" << listed(boxes);
+}
+
+std::string profile(const std::string& file, const char* section, const char* key) {
+    char value[1024] = "";
+    GetPrivateProfileStringA(section, key, "(none)", value, sizeof value, file.c_str());
+    return value;
+}
+
+std::string currentdirectory() {
+    char here[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof here, here);
+    return here;
+}
+
+std::string windowtext(HWND window) {
+    char text[512] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// The labels of the nodes right below the project tree's Files node.
+std::vector<std::string> filenodes() {
+    std::vector<std::string> labels;
+    vesk::ProjectRecord* p = vesk::real_project();
+    if (!vesk::ProjectTree || !p || !p->FilesNode) return labels;
+    for (HTREEITEM i = TreeView_GetChild(vesk::ProjectTree, static_cast<HTREEITEM>(p->FilesNode)); i;
+         i = TreeView_GetNextSibling(vesk::ProjectTree, i))
+        labels.push_back(vesk::NodeLabel(vesk::ProjectTree, i));
+    return labels;
+}
+
+int mdichildren() {
+    int n = 0;
+    for (HWND w = GetWindow(vesk::hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) n += !GetWindow(w, GW_OWNER);
+    return n;
+}
+
+// The file dialogs' answers in turn (a multiple selection has no name to
+// type into the system's dialog), and the titles of the dialogs asked.
+std::deque<std::vector<std::string>> picks;
+std::vector<std::string> asked;
+
+std::vector<std::string> pick(const struct vesk::FileDialog& dialog) {
+    asked.push_back(dialog.title);
+    if (picks.empty()) return {};
+    std::vector<std::string> answer = picks.front();
+    picks.pop_front();
+    return answer;
+}
+
+class VeskProjects : public WindowTest {
+protected:
+    std::string dir, before;
+    vesk::ProjectRecord defaults;
+    std::vector<std::string> (*system)(const struct vesk::FileDialog&) = nullptr;
+
+    void SetUp() override {
+        dir = work() + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);  // what an earlier run left
+        CreateDirectoryA(dir.c_str(), nullptr);
+        before = currentdirectory();
+        SetCurrentDirectoryA(dir.c_str());
+        defaults = vesk::default_project();
+        vesk::ProjectRecord& d = vesk::default_project();
+        d.Assembler.Cmd = "ccasm -l";
+        d.Compiler.Cmd = "cc11 -c";
+        d.Compiler.UserFlags = "-O";
+        d.Linker.Cmd = "lomar";
+        WritePrivateProfileStringA("Projects", nullptr, nullptr, "VESK11.INI");
+        system = vesk::pickfiles;
+        picks.clear();
+        asked.clear();
+        answered();
+    }
+    void TearDown() override {
+        vesk::pickfiles = system;
+        if (vesk::ProjectRecord* p = vesk::real_project()) {
+            vesk::SetProjectModified(*p, false);
+            command(1029);
+        }
+        EXPECT_EQ(vesk::current_project(), &vesk::default_project());
+        vesk::default_project() = defaults;
+        if (vesk::flags.absolutenames) command(116);
+        WritePrivateProfileStringA("Projects", nullptr, nullptr, "VESK11.INI");
+        SetCurrentDirectoryA(before.c_str());
+        pump();
+        answered();
+    }
+    void usepicks() { vesk::pickfiles = pick; }
+    std::string path(const std::string& name) const { return dir + "\\" + name; }
+    // A project file written by hand: its directory, name and files.
+    void writeproject(const std::string& file, const std::string& directory, const std::string& name,
+                      const std::vector<std::string>& files) {
+        WritePrivateProfileStringA("Project", "Directory", directory.c_str(), file.c_str());
+        WritePrivateProfileStringA("Project", "Name", name.c_str(), file.c_str());
+        for (std::size_t n = 0; n < files.size(); ++n)
+            WritePrivateProfileStringA("Files", std::to_string(n + 1).c_str(), files[n].c_str(), file.c_str());
+    }
+};
+
+TEST_F(VeskProjects, WithoutAProjectSaveSaveAsCloseAndAddFileSayNoCurrentProject) {
+    usepicks();
+    std::string title = windowtext(frame());
+    for (int id : {1023, 1024, 1029, 1026}) {
+        std::vector<WindowInfo> boxes = command(id);
+        ASSERT_EQ(boxes.size(), 1u) << id;
+        EXPECT_EQ(boxes[0].title, "Warning") << id;
+        EXPECT_EQ(boxes[0].message, "No Current Project") << id;
+    }
+    EXPECT_TRUE(asked.empty()) << "no dialog";
+    EXPECT_EQ(vesk::current_project(), &vesk::default_project());
+    EXPECT_EQ(windowtext(frame()), title);
+    EXPECT_EQ(uidriver::readfile(path("one.prj")), "");
+}
+
+TEST_F(VeskProjects, NewThenSaveAsWritesTheProjectAndSavingDropsTheMark) {
+    ASSERT_EQ(windowtext(frame()), "Vesk6811");
+    command(1022);
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Untitled, 1u);
+    EXPECT_TRUE(vesk::SamePath(p->Directory, dir));
+    EXPECT_NE(vesk::ProjectTree, nullptr) << "the project pane";
+    for (int id : {1023, 1024, 1026, 1029, 1030, 1025, 1033}) EXPECT_TRUE(enabled(id)) << id;
+
+    uidriver::writefile(path("Main.C"), "int main(void) { return 0; }\n");
+    usepicks();
+    picks.push_back({path("Main.C")});
+    command(1026);
+    EXPECT_EQ(windowtext(frame()), "Vesk6811 (modified)");
+
+    // Save of a project never saved is Save As, through the system's dialog.
+    vesk::pickfiles = system;
+    uidriver::answerfilewith(path("one.prj"));
+    EXPECT_TRUE(onlydialog(command(1023), "Save Project As"));
+    std::string file = path("one.prj");
+    EXPECT_EQ(profile(file, "Project", "Name"), "<Project_Name>");
+    EXPECT_EQ(profile(file, "Project", "Description"), "<Project_Description>");
+    EXPECT_EQ(profile(file, "Project", "ExecName"), "<Project_ExecFile>");
+    EXPECT_EQ(profile(file, "Assembler", "Cmd"), "ccasm -l");
+    EXPECT_EQ(profile(file, "Compiler", "Cmd"), "cc11 -c");
+    EXPECT_EQ(profile(file, "Compiler", "UserFlags"), "-O");
+    EXPECT_EQ(profile(file, "Linker", "Cmd"), "") << "no linker command";
+    EXPECT_EQ(profile(file, "Files", "1"), "main.c");
+    EXPECT_EQ(p->ProjectPath, file);
+    EXPECT_EQ(p->Untitled, 0u);
+    EXPECT_EQ(windowtext(frame()), "Vesk6811");
+
+    // An unchanged project saved leaves the title.
+    EXPECT_TRUE(command(1023).empty());
+    EXPECT_EQ(windowtext(frame()), "Vesk6811");
+
+    // The mark goes on and off the frame's own title while a maximised
+    // document shows its name after it.
+    command(301);
+    HWND document = reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0));
+    ASSERT_TRUE(document);
+    send(vesk::hwndClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(document));
+    vesk::SetProjectModified(*p, true);
+    EXPECT_EQ(vesk::ProjectFrameTitle(), "Vesk6811 (modified)") << windowtext(frame());
+    std::vector<WindowInfo> boxes = command(1023);
+    EXPECT_TRUE(boxes.empty()) << listed(boxes);
+    EXPECT_EQ(vesk::ProjectFrameTitle(), "Vesk6811") << windowtext(frame());
+    send(vesk::hwndClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(document));
+    send(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(document));
+    EXPECT_EQ(windowtext(frame()), "Vesk6811");
+}
+
+TEST_F(VeskProjects, CloseSwitchesTheProjectItemsOffAndNewOnAgain) {
+    command(1022);
+    ASSERT_TRUE(vesk::real_project());
+    EXPECT_TRUE(command(1029).empty()) << "nothing changed, nothing asked";
+    EXPECT_EQ(vesk::current_project(), &vesk::default_project());
+    for (int id : {1023, 1024, 1026, 1029, 340, 341, 1030, 1033, 1025, 1034}) {
+        EXPECT_NE(GetMenuState(vesk::mainmenu, static_cast<UINT>(id), MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    EXPECT_EQ(vesk::ProjectTree, nullptr);
+    EXPECT_EQ(vesk::ProjectPane(), nullptr);
+    command(1022);
+    for (int id : {1023, 1024, 1026, 1029, 340, 341, 1030, 1033, 1025, 1034}) EXPECT_TRUE(enabled(id)) << id;
+}
+
+TEST_F(VeskProjects, LoadThroughOpenProjectMakesItCurrentFirstInTheListAndGoesIntoItsFolder) {
+    std::string sub = path("sub"), file = path("sub\\two.prj");
+    CreateDirectoryA(sub.c_str(), nullptr);
+    uidriver::writefile(sub + "\\two.c", "int two;\n");
+    writeproject(file, sub, "two", {"two.c"});
+    WritePrivateProfileStringA("Projects", "1", "c:\\old\\one.prj", "VESK11.INI");
+
+    uidriver::answerfilewith(file);
+    EXPECT_TRUE(onlydialog(command(1021), "Open Project"));
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Name, "two");
+    EXPECT_EQ(p->ProjectPath, file);
+    EXPECT_TRUE(vesk::SamePath(currentdirectory(), sub)) << currentdirectory();
+    EXPECT_EQ(profile("VESK11.INI", "Projects", "1"), file);
+    EXPECT_EQ(profile("VESK11.INI", "Projects", "2"), "c:\\old\\one.prj");
+    EXPECT_TRUE(enabled(1023));
+    EXPECT_EQ(filenodes(), std::vector<std::string>{"two.c"});
+
+    // Cancel keeps the project and its pane.
+    command(1021);
+    EXPECT_EQ(vesk::real_project(), p);
+    EXPECT_NE(vesk::ProjectTree, nullptr);
+}
+
+TEST_F(VeskProjects, RecentProjectsStopAtTheFirstGapAreNeverDoubledAndOpenTheirProject) {
+    std::string a = path("a.prj");
+    writeproject(a, dir, "a", {});
+    WritePrivateProfileStringA("Projects", "1", a.c_str(), "VESK11.INI");
+    WritePrivateProfileStringA("Projects", "2", path("gone.prj").c_str(), "VESK11.INI");
+    WritePrivateProfileStringA("Projects", "4", path("four.prj").c_str(), "VESK11.INI");
+    int items = GetMenuItemCount(vesk::projectmenu);
+    auto openmenu = [] { send(frame(), WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(vesk::mainmenu)); };
+    auto closemenu = [] { send(frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); };
+    openmenu();
+    openmenu();
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items + 2);
+    char text[MAX_PATH + 8] = "";
+    GetMenuStringA(vesk::projectmenu, 395, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(std::string(text), "&1 " + a);
+    closemenu();
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items);
+
+    std::vector<WindowInfo> boxes = command(396);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Can't Open file: " + path("gone.prj"));
+    EXPECT_EQ(vesk::current_project(), &vesk::default_project());
+
+    EXPECT_TRUE(command(395).empty());
+    ASSERT_TRUE(vesk::real_project());
+    EXPECT_EQ(vesk::real_project()->Name, "a");
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items) << "a project opened while the menu is closed adds no items";
+    openmenu();
+    openmenu();
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items + 2);
+    closemenu();
+}
+
+TEST_F(VeskProjects, AddFileEntersBareNamesHereFullPathsElsewhereInLowerCaseAndRefusesTheSameNameAgain) {
+    std::string other = path("Other");
+    CreateDirectoryA(other.c_str(), nullptr);
+    command(1022);
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    usepicks();
+    picks.push_back({path("Main.C")});
+    picks.push_back({other, "B.c", "c.S"});
+    command(1026);
+    command(1026);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Add File", "Add File"}));
+    command(116);  // Absolute_Names
+    picks.push_back({path("util.c")});
+    command(1026);
+    command(116);
+
+    std::vector<std::string> names;
+    for (const vesk::ProjectFile& f : p->Files) names.push_back(f.FileName);
+    EXPECT_EQ(names, (std::vector<std::string>{lowercase(path("util.c")), lowercase(other) + "\\c.s", lowercase(other) + "\\b.c",
+                                               "main.c"}));
+    EXPECT_EQ(filenodes(), (std::vector<std::string>{"main.c", lowercase(other) + "\\b.c", lowercase(other) + "\\c.s",
+                                                     lowercase(path("util.c"))}))
+        << "each new node at the end of Files";
+    EXPECT_EQ(vesk::NodeLabel(vesk::ProjectTree, static_cast<HTREEITEM>(p->Files.front().FileNode)),
+              lowercase(path("util.c")));
+
+    picks.push_back({dir, "MAIN.c", "new.c"});
+    std::vector<WindowInfo> boxes = command(1026);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].message, "File: main.c Already in Project");
+    EXPECT_EQ(p->Files.front().FileName, "new.c") << "the other names still go in";
+}
+
+TEST_F(VeskProjects, TheSystemDialogsAnswerIsOnePathOrAFolderWithNames) {
+    EXPECT_EQ(vesk::ChosenFiles("c:\\p\\one.c\0"), std::vector<std::string>{"c:\\p\\one.c"});
+    EXPECT_EQ(vesk::ChosenFiles("c:\\p\0a.c\0b.s\0"), (std::vector<std::string>{"c:\\p", "a.c", "b.s"}));
+    EXPECT_TRUE(vesk::ChosenFiles("").empty());
+}
+
+TEST_F(VeskProjects, AddToAndRemoveFromProjectTakeTheActiveDocument) {
+    command(1022);
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    uidriver::writefile(path("prog.c"), "int x;\n");
+    int windows = mdichildren();
+    vesk::OpenProjectFile("prog.c", false);
+    EXPECT_EQ(mdichildren(), windows + 1);
+    vesk::OpenProjectFile("prog.c", true);
+    EXPECT_EQ(mdichildren(), windows + 1) << "an open file is activated";
+    vesk::OpenProjectFile("gone.c", false);
+    EXPECT_TRUE(said(answered(), "Can't Access File: gone.c"));
+    HWND document = reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0));
+
+    EXPECT_TRUE(command(340).empty());
+    ASSERT_EQ(p->Files.size(), 1u);
+    EXPECT_EQ(p->Files.front().FileName, "prog.c");
+    EXPECT_EQ(filenodes(), std::vector<std::string>{"prog.c"});
+    EXPECT_EQ(windowtext(frame()), "Vesk6811 (modified)");
+    std::vector<WindowInfo> boxes = command(340);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "File Already in Project");
+
+    EXPECT_TRUE(command(341).empty());
+    EXPECT_TRUE(p->Files.empty());
+    EXPECT_TRUE(filenodes().empty()) << "its node goes too";
+    boxes = command(341);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Warning");
+    EXPECT_EQ(boxes[0].message, "File Not In Project");
+    send(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(document));
+}
+
+TEST_F(VeskProjects, TouchingFromTheTreeDatesAFileNowWithoutWritingAndMarksItOutOfDate) {
+    namespace fs = std::filesystem;
+    command(1022);
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    usepicks();
+    for (const char* name : {"empty.c", "start.s"}) {
+        uidriver::writefile(path(name), "");
+        fs::last_write_time(path(name), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        picks.push_back({path(name)});
+        command(1026);
+    }
+    auto settle = [&] {
+        for (vesk::ProjectFile& f : p->Files) f.OutOfDate = 0;
+        vesk::UpdateFileNodes();
+    };
+    auto recent = [&](const char* name) {
+        auto age = fs::file_time_type::clock::now() - fs::last_write_time(path(name));
+        return std::chrono::abs(age) < std::chrono::minutes(1);
+    };
+    auto kind = [](const vesk::ProjectFile& f) {
+        return vesk::NodeKind(vesk::ProjectTree, static_cast<HTREEITEM>(f.FileNode));
+    };
+    settle();
+    HWND host = GetParent(vesk::ProjectTree);
+    vesk::NodeText = "empty.c";
+    EXPECT_TRUE(send(host, WM_COMMAND, 1904) == 0);
+    EXPECT_EQ(uidriver::readfile(path("empty.c")), "");
+    EXPECT_TRUE(recent("empty.c"));
+    EXPECT_FALSE(recent("start.s"));
+    EXPECT_EQ(p->Files.back().OutOfDate, 1u);
+    EXPECT_EQ(kind(p->Files.back()), vesk::NodeFileOutOfDate);
+    EXPECT_EQ(p->Files.front().OutOfDate, 0u);
+
+    settle();
+    send(host, WM_COMMAND, 1920);
+    EXPECT_TRUE(recent("start.s"));
+    for (const vesk::ProjectFile& f : p->Files) EXPECT_EQ(kind(f), vesk::NodeFileOutOfDate) << f.FileName;
+
+    vesk::NodeText = "gone.c";
+    std::vector<WindowInfo> boxes;
+    send(host, WM_COMMAND, 1904, 0, &boxes);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Can't Touch File: gone.c (Non existant or locked by another program)");
+}
+
+TEST_F(VeskProjects, TheDependencyFileListsEachSourceWithItsIncludes) {
+    std::vector<WindowInfo> boxes = command(1033);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, " No defined project ");
+    command(1022);
+    uidriver::writefile(path("main.c"), "#include \"a.h\"\n");
+    uidriver::writefile(path("a.h"), "#include \"b.h\"\n");
+    uidriver::writefile(path("b.h"), "");
+    usepicks();
+    picks.push_back({path("main.c")});
+    command(1026);
+    vesk::pickfiles = system;
+    uidriver::answerfilewith(path("main.dep"));
+    EXPECT_TRUE(onlydialog(command(1033), "Save Dependency File As"));
+    EXPECT_EQ(uidriver::lf(uidriver::readfile(path("main.dep"))), "\nmain.c\n\t\ta.h\n\t\t\tb.h\n");
+}
+
+TEST_F(VeskProjects, AProjectThatCannotBeSavedKeepsItsFileItsMarkAndItsPath) {
+    command(1022);
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    std::string file = path("a.prj");
+    uidriver::answerfilewith(file);
+    command(1024);
+    ASSERT_EQ(p->ProjectPath, file);
+    std::string saved = uidriver::readfile(file);
+    usepicks();
+    picks.push_back({path("x.c")});
+    command(1026);
+    ASSERT_EQ(windowtext(frame()), "Vesk6811 (modified)");
+
+    // The file that a save writes first, beside the project, cannot be made.
+    for (const char* blocked : {"a.prj.sav~", "c.prj.sav~"}) {
+        CreateDirectoryA(path(blocked).c_str(), nullptr);
+        uidriver::writefile(path(blocked) + "\\keep", "x");
+    }
+    std::vector<WindowInfo> boxes = command(1023);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].message, "Can't Write Project File: " + file);
+    EXPECT_EQ(uidriver::readfile(file), saved);
+    EXPECT_EQ(windowtext(frame()), "Vesk6811 (modified)");
+    EXPECT_EQ(p->Modified, 1u);
+
+    vesk::pickfiles = system;
+    uidriver::answerfilewith(path("c.prj"));
+    boxes = command(1024);
+    EXPECT_TRUE(said(boxes, "Can't Write Project File: " + path("c.prj")));
+    EXPECT_EQ(p->ProjectPath, file) << "Save As that fails keeps the old path";
+    EXPECT_EQ(windowtext(frame()), "Vesk6811 (modified)");
+
+    // Leaving the environment: Yes that cannot save keeps it open.
+    bool leave = true;
+    ASSERT_TRUE(dialog("Project", [&] { leave = vesk::OfferToSaveProject(); },
+                       [](HWND d) { PostMessageA(d, WM_COMMAND, IDYES, 0); }));
+    EXPECT_FALSE(leave);
+    EXPECT_TRUE(said(answered(), "Can't Write Project File: " + file));
+}
+
+}  // namespace
