@@ -181,6 +181,15 @@ bool errorfile(int id, LPARAM) {
     ShowErrorWindow(flags.showerrors);
     return true;
 }
+// A change of docking moves an open error window to its new place.
+bool errordocking(int id, LPARAM) {
+    toggle(id);
+    if (flags.showerrors) {
+        ShowErrorWindow(false);
+        ShowErrorWindow(true);
+    }
+    return true;
+}
 bool errormove(int id, LPARAM) {
     GotoError(id);
     return true;
@@ -310,7 +319,7 @@ const Dispatch dispatch[] = {
     {122, 122, statusbar},
     {131, 131, errorfile},
     {132, 135, errormove},
-    {136, 136, toggled},
+    {136, 136, errordocking},
     {200, 203, help},
     {205, 205, nothing},
     {301, 303, newopen},

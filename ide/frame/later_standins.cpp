@@ -8,14 +8,7 @@
 
 namespace vesk {
 
-bool RegisterErrorClass() { return true; }
-void UnregisterErrorClass() {}
 void MakeOptionSheetFonts() {}
-
-void CompileDocument(HWND) {}
-
-void GotoError(int) {}
-HWND DockedErrorWindow() { return nullptr; }
 
 void ProjectCommand(int, LPARAM) {}
 void OpenProjectFile(const std::string&, bool) {}

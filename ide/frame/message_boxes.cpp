@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "ide/frame/build_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/frame_hooks.h"
 
@@ -36,6 +37,20 @@ public:
         return attributes != INVALID_FILE_ATTRIBUTES &&
                (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY));
     }
+    // Builds: the status fields, the boxes, the documents and the errors.
+    void leftstatus(const std::string& text) override { SetLeftStatus(text.empty() ? nullptr : text.c_str()); }
+    void middlestatus(const std::string& text) override { SetMiddleStatus(text.c_str()); }
+    void waitcursor(bool on) override { on ? WaitCursorOn() : WaitCursorOff(); }
+    void savedocuments() override { SaveDocumentsBeforeBuild(); }
+    void showtext(const std::string& file, const std::string& title) override { ShowToolOutput(file, title); }
+    void errorwindow(bool show) override { ErrorWindowHook(show); }
+    void openprogress(const std::string& box, const std::string& caption, int total) override {
+        OpenProgressBox(box, caption, total);
+    }
+    void progressstep(const std::string& title, const std::string& command) override {
+        ShowProgressStep(title, command);
+    }
+    void closeprogress() override { CloseProgressBox(); }
 };
 
 WindowsFrame windowsframe;
@@ -121,6 +136,7 @@ bool IsTreeHost(HWND window) {
 
 void UseWindowsFrame() {
     setframe(&windowsframe);
+    UseDocumentWindowsForErrors();
     std::set_new_handler(OnOutOfMemory);
 }
 

@@ -55,7 +55,7 @@ public:
     virtual int yesnocancel(const std::string& title, const std::string& text) { return yesno(title, text); }
     // The chosen files: none when cancelled; one full path, or (several
     // chosen) the directory followed by the names.
-    virtual std::vector<std::string> choosefiles(const FileDialog& dialog) { return {}; }
+    virtual std::vector<std::string> choosefiles(const struct FileDialog& dialog) { return {}; }
     // The frame window's title.
     virtual std::string title() { return ""; }
     virtual void settitle(const std::string& text) {}
