@@ -9,6 +9,7 @@
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
+#include "ide/project/error_window.h"
 #include "ide/project/project.h"
 
 namespace vesk {
@@ -158,6 +159,9 @@ bool saveconfig(int, LPARAM) {
 }
 bool toggled(int id, LPARAM) {
     toggle(id);
+    // The two options the builds read.
+    if (id == 114) AutomaticErrors = flags.automaticerrors;
+    if (id == 117) shared.ShowSubProcs = flags.showsubprocs;
     if (id == 113) RepaintDocuments();
     if (id == 118) RebuildBrowseNodes();
     return true;

@@ -108,6 +108,15 @@ protected:
         return w;
     }
     static const vesk::DocModel& doc(HWND w) { return vesk::DocumentOf(w)->doc; }
+    // The boxes a command showed. Under Wine the box watcher now and then
+    // also reports a dialog that was gone before it had a title or a text:
+    // such a one is left out.
+    static std::vector<WindowInfo> shown(int id) {
+        std::vector<WindowInfo> boxes;
+        for (WindowInfo& b : command(id))
+            if (!b.title.empty() || !b.message.empty()) boxes.push_back(std::move(b));
+        return boxes;
+    }
     static std::string selected(HWND w) {
         const vesk::DocModel& d = doc(w);
         if (!d.selectionShown) return "none";
@@ -183,7 +192,7 @@ TEST_F(VeskBuild, CancelInTheStatusBoxOfACompileWarnsCommandAborted) {
     vesk::SetMiddleStatus("before");
     std::vector<WindowInfo> boxes;
     DWORD began = GetTickCount();
-    Seen seen = cancelled("Status", [&] { boxes = command(310); });
+    Seen seen = cancelled("Status", [&] { boxes = shown(310); });
     EXPECT_LT(GetTickCount() - began, 20000u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "Command Aborted");
@@ -206,7 +215,7 @@ TEST_F(VeskBuild, CompilesWithoutErrorsAMissingToolAndTheErrorWindowsOwnCompile)
     } quiet[] = {{0, "No Errors"}, {3, " Error(s) Found "}};
     for (auto q : quiet) {
         project->Compiler.Cmd = slowtool(q.status, 0, "\"just a note\"");
-        std::vector<WindowInfo> boxes = command(310);
+        std::vector<WindowInfo> boxes = shown(310);
         EXPECT_TRUE(boxes.empty()) << q.status;
         EXPECT_EQ(vesk::StatusText(1), q.middle) << q.status;
         EXPECT_EQ(vesk::ErrorWindow(), nullptr) << q.status;
@@ -215,7 +224,7 @@ TEST_F(VeskBuild, CompilesWithoutErrorsAMissingToolAndTheErrorWindowsOwnCompile)
     // A missing tool: the runner's box, and the old errors are not read.
     uidriver::writefile(dir + "\\VESK.ERR", "#error ccparse main.c:1 old\n");
     project->Compiler.Cmd = "no_such_compiler_zq";
-    std::vector<WindowInfo> boxes = command(310);
+    std::vector<WindowInfo> boxes = shown(310);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Error");
     EXPECT_EQ(boxes[0].message, "Create process: no_such_compiler_zq \"" + dir +
@@ -246,7 +255,7 @@ TEST_F(VeskErrors, ACompileErrorOpensTheDockedWindowOnTheOpenDocumentWithTheSpan
     project->Compiler.Cmd = slowtool(1, 0, "\"#error ccparse main.c:3(1+6) undefined twice\"");
     RECT clientbefore;
     GetWindowRect(vesk::hwndClient, &clientbefore);
-    std::vector<WindowInfo> boxes = command(310);
+    std::vector<WindowInfo> boxes = shown(310);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(vesk::StatusText(1), " 1 Error(s) found ");
     EXPECT_NE(uidriver::readfile(dir + "\\VESK.ERR").find("#error ccparse main.c:3(1+6) undefined twice"),
@@ -278,6 +287,19 @@ TEST_F(VeskErrors, ACompileErrorOpensTheDockedWindowOnTheOpenDocumentWithTheSpan
     EXPECT_FALSE(vesk::flags.showerrors);
     GetWindowRect(vesk::hwndClient, &c);
     EXPECT_EQ(c.bottom, clientbefore.bottom) << "the documents have the whole height again";
+
+    // With "Automatic Errors Toggle" off the errors are counted, and the
+    // window waits for command 131.
+    command(114);
+    EXPECT_FALSE(vesk::flags.automaticerrors);
+    EXPECT_TRUE(shown(310).empty());
+    EXPECT_EQ(vesk::StatusText(1), " 1 Error(s) found ");
+    EXPECT_EQ(vesk::ErrorWindow(), nullptr);
+    command(131);
+    ASSERT_TRUE(vesk::ErrorWindow());
+    EXPECT_EQ(selected(main), "3:8-3:14");
+    command(114);
+    EXPECT_TRUE(vesk::flags.automaticerrors);
 }
 
 TEST_F(VeskErrors, NavigationDoubleClicksMissingFilesAndLineZero) {
@@ -314,21 +336,21 @@ TEST_F(VeskErrors, NavigationDoubleClicksMissingFilesAndLineZero) {
 
     // Top and Prev at the first error, Next at the last, change nothing.
     for (int c : {132, 135}) {
-        EXPECT_TRUE(command(c).empty());
+        EXPECT_TRUE(shown(c).empty()) << c;
         EXPECT_EQ(vesk::errors.currentError, 1) << c;
     }
-    EXPECT_TRUE(command(134).empty());
+    EXPECT_TRUE(shown(134).empty());
     EXPECT_EQ(vesk::errors.currentError, 3);
     HWND prog = activechild();
     ASSERT_NE(prog, main);
     EXPECT_EQ(lowered(doc(prog).fileName), lowered(dir + "\\prog.s"));
     EXPECT_EQ(doc(prog).selStartLine, 0) << "line 0 shows line 1";
     EXPECT_EQ(documents().size(), 3u);
-    std::vector<WindowInfo> boxes = command(134);
+    std::vector<WindowInfo> boxes = shown(134);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Warning");
     EXPECT_EQ(boxes[0].message, "Can't Locate File: missing.c");
-    EXPECT_TRUE(command(134).empty());
+    EXPECT_TRUE(shown(134).empty());
     EXPECT_EQ(vesk::errors.currentError, 4);
 
     // Double clicks: a row that is no error, one beyond the last line, an
@@ -336,6 +358,7 @@ TEST_F(VeskErrors, NavigationDoubleClicksMissingFilesAndLineZero) {
     auto doubleclick = [&](int row) {
         std::vector<WindowInfo> b;
         send(errors, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, row * cell.cy + 2), &b);
+        std::erase_if(b, [](const WindowInfo& w) { return w.title.empty() && w.message.empty(); });
         return b;
     };
     for (int row : {2, 0, 9}) {
@@ -405,7 +428,7 @@ TEST_F(VeskErrors, TheWindowKeepsItsHeightAndPlaceDockedAndAsAChild) {
     EXPECT_EQ(GetParent(errors), vesk::hwndClient);
     EXPECT_EQ(vesk::DockedErrorWindow(), nullptr);
     SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(errors), 0);
-    std::vector<WindowInfo> boxes = command(310);
+    std::vector<WindowInfo> boxes = shown(310);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "Can't Compile ");
     GetWindowRect(errors, &before);
