@@ -150,6 +150,7 @@ Seen cancelled(const std::string& caption, const std::function<void()>& act) {
             seen.width = p.width();
             for (int x = 0; x < p.width(); ++x) seen.red += p.at(x, p.height() / 2) == RGB(255, 0, 0);
         }
+        Picture::onscreen(box, true).save(WindowTest::work() + "\\box_" + caption + ".png");
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(102, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, 102)));
         uidriver::waituntil([&] { return !IsWindow(box); }, 20000);
     });
@@ -201,6 +202,24 @@ TEST_F(VeskBuild, CancelInTheStatusBoxOfACompileWarnsCommandAborted) {
     EXPECT_EQ(vesk::ProgressBoxWindow(), nullptr);
     EXPECT_EQ(vesk::StatusText(1), "before") << "no success reported, no errors counted";
     EXPECT_EQ(vesk::ErrorWindow(), nullptr);
+}
+
+TEST_F(VeskBuild, ClosingTheStatusBoxLetsTheCommandFinish) {
+    project->Compiler.Cmd = slowtool(0, 1500);
+    HWND main = open("main.c");
+    ASSERT_TRUE(main);
+    vesk::SetMiddleStatus("before");
+    std::vector<WindowInfo> boxes;
+    bool closed = false;
+    ASSERT_TRUE(dialog("Status", [&] { boxes = shown(310); },
+                       [&](HWND box) {
+                           PostMessageA(box, WM_CLOSE, 0, 0);
+                           closed = uidriver::waituntil([&] { return !IsWindow(box); }, 1000);
+                       }));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(vesk::StatusText(1), "No Errors") << "the compile ran to its end";
+    EXPECT_EQ(vesk::ProgressBoxWindow(), nullptr);
 }
 
 TEST_F(VeskBuild, CompilesWithoutErrorsAMissingToolAndTheErrorWindowsOwnCompile) {
@@ -331,6 +350,7 @@ TEST_F(VeskErrors, NavigationDoubleClicksMissingFilesAndLineZero) {
     SIZE cell = fontcell(errors, vesk::sourcefont ? vesk::sourcefont
                                                    : static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT)));
     Picture p(errors);
+    Picture::onscreen(frame(), true).save(work() + "\\errors_docked.png");
     EXPECT_EQ(p.at(p.width() - 2, cell.cy * 1 + 1), RGB(0, 0, 0)) << "error row";
     EXPECT_EQ(p.at(p.width() - 2, cell.cy * 0 + 1), RGB(255, 255, 255)) << "text row";
 
