@@ -78,6 +78,11 @@ std::vector<std::uint8_t> rowcolours(const std::string& text) {
 
 void paint(HWND window, HDC dc) {
     HGDIOBJ old = SelectObject(dc, sourcefont ? sourcefont : GetStockObject(SYSTEM_FIXED_FONT));
+    // The source font may have changed since the window was made.
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    view.charwidth = std::max<int>(1, tm.tmAveCharWidth);
+    view.lineheight = std::max<int>(1, tm.tmHeight + tm.tmExternalLeading);
     SetBkMode(dc, OPAQUE);
     RECT client;
     GetClientRect(window, &client);
