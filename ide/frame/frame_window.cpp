@@ -9,6 +9,7 @@
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
+#include "ide/project/error_window.h"
 #include "ide/project/project.h"
 
 namespace vesk {
@@ -158,7 +159,10 @@ bool saveconfig(int, LPARAM) {
 }
 bool toggled(int id, LPARAM) {
     toggle(id);
-    shared.AbsoluteNames = flags.absolutenames;  // read by Add File
+    // The options the project layer reads.
+    shared.AbsoluteNames = flags.absolutenames;
+    AutomaticErrors = flags.automaticerrors;
+    shared.ShowSubProcs = flags.showsubprocs;
     if (id == 113) RepaintDocuments();
     if (id == 118) RebuildBrowseNodes();
     return true;
@@ -180,6 +184,15 @@ bool statusbar(int id, LPARAM) {
 bool errorfile(int id, LPARAM) {
     toggle(id);
     ShowErrorWindow(flags.showerrors);
+    return true;
+}
+// A change of docking moves an open error window to its new place.
+bool errordocking(int id, LPARAM) {
+    toggle(id);
+    if (flags.showerrors) {
+        ShowErrorWindow(false);
+        ShowErrorWindow(true);
+    }
     return true;
 }
 bool errormove(int id, LPARAM) {
@@ -311,7 +324,7 @@ const Dispatch dispatch[] = {
     {122, 122, statusbar},
     {131, 131, errorfile},
     {132, 135, errormove},
-    {136, 136, toggled},
+    {136, 136, errordocking},
     {200, 203, help},
     {205, 205, nothing},
     {301, 303, newopen},

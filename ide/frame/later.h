@@ -1,8 +1,7 @@
 // What the frame hands to the windows that other parts of the environment
 // bring: document windows and their files, the error window, the project
 // and tool trees, the project commands, the link-file editor, associations
-// and tree images. later_standins.cpp answers each call until its part is
-// linked: a command then does nothing, a class or resource is not needed.
+// and tree images.
 #pragma once
 #include <windows.h>
 

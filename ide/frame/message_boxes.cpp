@@ -9,6 +9,7 @@
 #include "ide/frame/tree_edit_window.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
+#include "ide/frame/build_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/runner.h"
@@ -57,6 +58,18 @@ public:
     void removefilenode(const ProjectFile& file) override { RemoveFileNode(file); }
     void recentitems(const std::vector<std::string>& texts) override { ShowRecentProjects(texts); }
     void waitcursor(bool on) override { on ? WaitCursorOn() : WaitCursorOff(); }
+
+    // Builds: the boxes, the documents and the errors (build_window.cpp).
+    void savedocuments() override { SaveDocumentsBeforeBuild(); }
+    void showtext(const std::string& file, const std::string& title) override { ShowToolOutput(file, title); }
+    void errorwindow(bool show) override { ErrorWindowHook(show); }
+    void openprogress(const std::string& box, const std::string& caption, int total) override {
+        OpenProgressBox(box, caption, total);
+    }
+    void progressstep(const std::string& title, const std::string& command) override {
+        ShowProgressStep(title, command);
+    }
+    void closeprogress() override { CloseProgressBox(); }
 };
 
 WindowsFrame windowsframe;
@@ -155,6 +168,7 @@ bool IsTreeHost(HWND window) {
 
 void UseWindowsFrame() {
     setframe(&windowsframe);
+    UseDocumentWindowsForErrors();
     std::set_new_handler(OnOutOfMemory);
 }
 
