@@ -17,9 +17,13 @@
 #include "ide/project/error_window.h"
 #include "ide/project/project.h"
 #include "ide/project/runner.h"
+#include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace {
+
+using vesktest::enabled;
+using vesktest::lowered;
 
 using namespace windowtest;
 
@@ -44,16 +48,7 @@ std::vector<HWND> documents() {
     return found;
 }
 
-std::string lowered(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 HWND activechild() { return reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0)); }
-
-bool enabled(int command) {
-    return !(GetMenuState(vesk::mainmenu, static_cast<UINT>(command), MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
-}
 
 // A project of a C source and an assembler source in a folder of the
 // test's own, which is current while the test runs.

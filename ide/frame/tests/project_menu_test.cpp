@@ -20,22 +20,15 @@
 #include "ide/project/project_commands.h"
 #include "ide/project/tree_layout.h"
 #include "test_files.h"
+#include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace {
 
+using vesktest::enabled;
+using vesktest::lowered;
+
 using namespace windowtest;
-
-std::string lowercase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// The command's item in the main menu is there and not greyed.
-bool enabled(int command) {
-    UINT state = GetMenuState(vesk::mainmenu, static_cast<UINT>(command), MF_BYCOMMAND);
-    return state != static_cast<UINT>(-1) && !(state & MF_GRAYED);
-}
 
 // The boxes' titles and texts, for a failure's message.
 std::string listed(const std::vector<WindowInfo>& boxes) {
@@ -310,13 +303,13 @@ TEST_F(VeskProjects, AddFileEntersBareNamesHereFullPathsElsewhereInLowerCaseAndR
 
     std::vector<std::string> names;
     for (const vesk::ProjectFile& f : p->Files) names.push_back(f.FileName);
-    EXPECT_EQ(names, (std::vector<std::string>{lowercase(path("util.c")), lowercase(other) + "\\c.s", lowercase(other) + "\\b.c",
+    EXPECT_EQ(names, (std::vector<std::string>{lowered(path("util.c")), lowered(other) + "\\c.s", lowered(other) + "\\b.c",
                                                "main.c"}));
-    EXPECT_EQ(filenodes(), (std::vector<std::string>{"main.c", lowercase(other) + "\\b.c", lowercase(other) + "\\c.s",
-                                                     lowercase(path("util.c"))}))
+    EXPECT_EQ(filenodes(), (std::vector<std::string>{"main.c", lowered(other) + "\\b.c", lowered(other) + "\\c.s",
+                                                     lowered(path("util.c"))}))
         << "each new node at the end of Files";
     EXPECT_EQ(vesk::NodeLabel(vesk::ProjectTree, static_cast<HTREEITEM>(p->Files.front().FileNode)),
-              lowercase(path("util.c")));
+              lowered(path("util.c")));
 
     picks.push_back({dir, "MAIN.c", "new.c"});
     std::vector<WindowInfo> boxes = command(1026);
