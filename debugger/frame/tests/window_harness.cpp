@@ -184,7 +184,16 @@ bool WindowTest::dialog(const std::string& title, const std::function<void()>& o
                 return dialog != nullptr;
             },
             10000);
-        if (!dialog) return;
+        if (!dialog) {
+            // Not the dialog the test waits for: the test fails, naming the
+            // dialogs that are up, and they are closed so that open() returns.
+            for (HWND w : self.toplevel())
+                if (uidriver::classof(w) == "#32770" && !uidriver::isprogressbox(w) && !uidriver::issplash(w)) {
+                    ADD_FAILURE() << "waiting for \"" << title << "\", found \"" << uidriver::textof(w) << "\"";
+                    uidriver::answer(w);
+                }
+            return;
+        }
         found = true;
         drive(dialog);
         if (IsWindow(dialog)) uidriver::answer(dialog);
