@@ -260,7 +260,7 @@ TEST_F(ProjectCommandsTest, TheDependencyFile) {
     frame.chosen.push_back({path("a.dep")});
     vesk::SaveDependencyFile();
     EXPECT_EQ(frame.dialogs.back(), "Save Dependency File As");
-    EXPECT_EQ(read("a.dep"), "\nmain.c\n\t\ta.h\n\t\t\tb.h\n");
+    EXPECT_EQ(readtext("a.dep"), "\nmain.c\n\t\ta.h\n\t\t\tb.h\n");
 
     // An existing file is asked for; No keeps it.
     write("a.dep", "kept");
@@ -273,7 +273,7 @@ TEST_F(ProjectCommandsTest, TheDependencyFile) {
     frame.answer = 1;
     frame.chosen.push_back({path("a.dep")});
     vesk::SaveDependencyFile();
-    EXPECT_EQ(read("a.dep"), "\nmain.c\n\t\ta.h\n\t\t\tb.h\n");
+    EXPECT_EQ(readtext("a.dep"), "\nmain.c\n\t\ta.h\n\t\t\tb.h\n");
 
     // A name that cannot be written.
     frame.messages.clear();

@@ -132,6 +132,14 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    // A file written in text mode, read back in text mode: its line ends
+    // are '\n' on every host.
+    static std::string readtext(const std::string& name) {
+        std::ifstream in(name);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     // As the project stores names.
     static std::string lower(std::string s) {
