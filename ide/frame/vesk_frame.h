@@ -154,8 +154,11 @@ void InitClrMess();
 // then holds the new entries), false after Cancel (unchanged).
 bool IncludePathEditor(HWND owner, const char* title, std::string& list);
 // The working directory chosen in "PATHEDIT": true after OK, which leaves
-// it current; Cancel restores the one before.
+// it current (and the project's directory); Cancel restores the one before.
 bool PathEditor(HWND owner);
+// A directory chosen in "PATHEDIT" written into `field` (the norvik
+// settings' Browse): true after OK; the current directory stays.
+bool NorvikPathEditor(HWND owner, HWND field);
 // Command 115: the working-directory editor, then the project's files
 // checked again.
 void RunPathEditor();

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <functional>
 
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
@@ -555,17 +556,50 @@ TEST_F(VeskDialogs, IncludePathsBeepAtADirectoryTwiceAndCancelKeepsTheList) {
     EXPECT_EQ(list, std::string("c:\\inc;c:\\more;") + here);
 }
 
-TEST_F(VeskDialogs, TheWorkingDirectoryEditorRestoresTheDirectoryOnCancel) {
-    char here[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof here, here);
-    ASSERT_TRUE(dialog("Path Editor", [] { command(115); },
-                       [](HWND d) {
-                           SetCurrentDirectoryA("C:\\");
-                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
-                       }));
-    char after[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof after, after);
-    EXPECT_STREQ(after, here);
+std::string currentdirectory() {
+    char dir[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof dir, dir);
+    return dir;
+}
+
+// A directory chosen in "PATHEDIT": the drive walks to `to`, then OK or
+// Cancel.
+void choose(const std::function<void()>& open, const std::string& to, int answer) {
+    ASSERT_TRUE(WindowTest::dialog("Path Editor", open, [&](HWND d) {
+        SetCurrentDirectoryA(to.c_str());
+        PostMessageA(d, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+    }));
+}
+
+TEST_F(VeskDialogs, TheDirectoryEditorsTakeTheDirectoryOnOkAndRestoreItOnCancel) {
+    const std::string here = currentdirectory();
+    SetCurrentDirectoryA(work().c_str());
+    const std::string there = currentdirectory();
+    SetCurrentDirectoryA(here.c_str());
+
+    // The working directory: Cancel keeps the one before, OK makes the
+    // dialog's current.
+    choose([] { command(115); }, "C:\\", IDCANCEL);
+    EXPECT_EQ(currentdirectory(), here);
+    choose([] { command(115); }, there, IDOK);
+    EXPECT_EQ(currentdirectory(), there);
+    SetCurrentDirectoryA(here.c_str());
+
+    // The norvik settings' Browse: the field gets the directory, the
+    // current one stays.
+    HWND parent = parentwindow();
+    HWND field = CreateWindowA("EDIT", "c:\\old", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, parent, nullptr, vesk::hinst,
+                               nullptr);
+    bool ok = false;
+    choose([&] { ok = vesk::NorvikPathEditor(parent, field); }, there, IDOK);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(uidriver::textof(field), there);
+    EXPECT_EQ(currentdirectory(), here);
+    choose([&] { ok = vesk::NorvikPathEditor(parent, field); }, "C:\\", IDCANCEL);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(uidriver::textof(field), there);
+    EXPECT_EQ(currentdirectory(), here);
+    DestroyWindow(parent);
 }
 
 }  // namespace
