@@ -412,6 +412,27 @@ TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
     EXPECT_TRUE(model(w).selectionShown) << "the search ran on Ok";
     EXPECT_EQ(model(w).selStartLine, 1);
 
+    // Ctrl+F as the message loop meets it: the frame's accelerator opens
+    // the same dialog on the active document.
+    auto control = [](bool down) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+    };
+    ASSERT_TRUE(dialog("Search",
+                       [&] {
+                           control(true);
+                           PostMessageA(w, WM_KEYDOWN, 'F', 0x00210001);
+                           pump();
+                           control(false);
+                       },
+                       [](HWND d) {
+                           SetDlgItemTextA(d, 201, "one");
+                           PostMessageA(d, WM_COMMAND, 100, 0);
+                       }));
+    EXPECT_EQ(vesk::ProgramSearch().text, "one");
+
     ASSERT_TRUE(dialog("Replace", [] { command(355); },
                        [](HWND d) {
                            Picture::onscreen(d, true).save(work() + "\\replace_dialog.png");
