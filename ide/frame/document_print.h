@@ -19,6 +19,10 @@ vy::PrintMetrics document_print_metrics(std::int32_t charheight, std::int32_t ex
                                         std::int32_t printableheight, std::int32_t avecharwidth,
                                         std::int32_t tabwidth);
 
+// The document's lines one by one for the print engine (the edit buffer
+// brought in first).
+vy::PrintReader DocumentLineReader(DocModel& doc);
+
 vy::PrintResult PrintDocumentLines(vy::PrintDevice& device, const vy::PrintMetrics& metrics, DocModel& doc);
 
 }  // namespace vesk

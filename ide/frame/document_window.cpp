@@ -512,14 +512,7 @@ void ApplyEditorFont(std::uint8_t kind) {
 // window.
 void PrintDocument(HWND window) {
     DocWindow* d = DocumentOf(window);
-    if (!d) return;
-    d->doc.StoreEditLine();
-    std::int32_t next = 0;
-    DocModel& doc = d->doc;
-    vy::PrintText(windowtitle(window).c_str(), [&](bool first) -> const char* {
-        if (first) next = 0;
-        return next < doc.size() ? doc.line(next++).c_str() : nullptr;
-    });
+    if (d) vy::PrintText(windowtitle(window).c_str(), DocumentLineReader(d->doc));
 }
 
 // The frame's calls.

@@ -326,6 +326,32 @@ TEST_F(VeskDocuments, PrintingLaysTheLinesOnPagesOfThePrinter) {
     EXPECT_EQ(RowPrinter::rows[129], std::make_pair(90, std::string("row 130")));
 }
 
+// The user's Cancel in "AbortPrnt", pressed while the first page is drawn.
+struct CancelledPrinter : RowPrinter {
+    void drawtext(int32_t x, int32_t y, std::string_view text) override {
+        if (HWND box = FindWindowA(nullptr, "Printing")) SendMessageA(box, WM_COMMAND, 100, 0);
+        RowPrinter::drawtext(x, y, text);
+    }
+    bool aborted() override { return vy::printaborted; }
+};
+
+TEST_F(VeskDocuments, CancellingThePrintingStopsAfterThePageAndSaysSo) {
+    auto realprinter = vy::chooseprinter;
+    vy::chooseprinter = [] { return std::unique_ptr<vy::PrinterDevice>(new CancelledPrinter); };
+    RowPrinter::rows.clear();
+    RowPrinter::pages = 0;
+    std::string text;
+    for (int i = 1; i <= 130; ++i) text += "row " + std::to_string(i) + "\n";
+    ASSERT_TRUE(open("cancel.c", text));
+    std::vector<WindowInfo> boxes = command(307);
+    vy::chooseprinter = realprinter;
+    EXPECT_TRUE(said(boxes, "Error while Printing, Print Cancelled"));
+    EXPECT_EQ(RowPrinter::pages, 1);
+    EXPECT_LE(RowPrinter::rows.size(), 60u);
+    EXPECT_EQ(FindWindowA(nullptr, "Printing"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(frame()));
+}
+
 std::string clipboardtext() {
     std::string text;
     if (!OpenClipboard(nullptr)) return "<not opened>";
