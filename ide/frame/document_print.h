@@ -10,7 +10,7 @@
 namespace vesk {
 
 // The warning after a print that failed or was cancelled.
-constexpr const char* PRINT_CANCELLED = "Error while Printing, Print Cancelled";
+using vy::PRINT_CANCELLED;
 
 // Line height = character height + external leading; lines per page =
 // printable height / line height; a tab stop every average character

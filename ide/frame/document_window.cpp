@@ -512,7 +512,10 @@ void ApplyEditorFont(std::uint8_t kind) {
 // window.
 void PrintDocument(HWND window) {
     DocWindow* d = DocumentOf(window);
-    if (d) vy::PrintText(windowtitle(window).c_str(), DocumentLineReader(d->doc));
+    // The environment's job: its document name, help context and reports.
+    static const vy::PrintJob job{"Printing MF", "MF.C", 5, "Can't Start Print Job",
+                                  [](const std::string& text) { ShowWarning(text); }};
+    if (d) vy::PrintText(windowtitle(window).c_str(), DocumentLineReader(d->doc), job);
 }
 
 // The frame's calls.

@@ -326,29 +326,53 @@ TEST_F(VeskDocuments, PrintingLaysTheLinesOnPagesOfThePrinter) {
     EXPECT_EQ(RowPrinter::rows[129], std::make_pair(90, std::string("row 130")));
 }
 
-// The user's Cancel in "AbortPrnt", pressed while the first page is drawn.
+// The user's Cancel in "AbortPrnt", pressed while the first page is drawn;
+// the document's name and the title the box showed are kept. A printer
+// whose document cannot be started.
 struct CancelledPrinter : RowPrinter {
+    static inline std::string document, shown;
+    bool startdoc(const std::string& name) override { return document = name, true; }
     void drawtext(int32_t x, int32_t y, std::string_view text) override {
-        if (HWND box = FindWindowA(nullptr, "Printing")) SendMessageA(box, WM_COMMAND, 100, 0);
+        if (HWND box = FindWindowA(nullptr, "Printing")) {
+            shown = uidriver::textof(GetDlgItem(box, 102));
+            SendMessageA(box, WM_COMMAND, 100, 0);
+        }
         RowPrinter::drawtext(x, y, text);
     }
     bool aborted() override { return vy::printaborted; }
 };
+struct RefusingPrinter : RowPrinter {
+    bool startdoc(const std::string&) override { return false; }
+};
 
-TEST_F(VeskDocuments, CancellingThePrintingStopsAfterThePageAndSaysSo) {
+TEST_F(VeskDocuments, APrintCancelledStopsAfterThePageAndOneNotStartedSaysSo) {
     auto realprinter = vy::chooseprinter;
     vy::chooseprinter = [] { return std::unique_ptr<vy::PrinterDevice>(new CancelledPrinter); };
     RowPrinter::rows.clear();
     RowPrinter::pages = 0;
     std::string text;
     for (int i = 1; i <= 130; ++i) text += "row " + std::to_string(i) + "\n";
-    ASSERT_TRUE(open("cancel.c", text));
+    HWND w = open("cancel.c", text);
+    ASSERT_TRUE(w);
     std::vector<WindowInfo> boxes = command(307);
-    vy::chooseprinter = realprinter;
-    EXPECT_TRUE(said(boxes, "Error while Printing, Print Cancelled"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Warning");
+    EXPECT_EQ(boxes[0].message, "Error while Printing, Print Cancelled");
     EXPECT_EQ(RowPrinter::pages, 1);
     EXPECT_LE(RowPrinter::rows.size(), 60u);
+    EXPECT_EQ(CancelledPrinter::document, "Printing MF");
+    EXPECT_EQ(CancelledPrinter::shown, titleof(w));
     EXPECT_EQ(FindWindowA(nullptr, "Printing"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(frame()));
+
+    vy::chooseprinter = [] { return std::unique_ptr<vy::PrinterDevice>(new RefusingPrinter); };
+    RowPrinter::pages = 0;
+    boxes = command(307);
+    vy::chooseprinter = realprinter;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].message, "Can't Start Print Job");
+    EXPECT_EQ(RowPrinter::pages, 0);
     EXPECT_TRUE(IsWindowEnabled(frame()));
 }
 
