@@ -97,6 +97,30 @@ TEST_F(VeskFrame, TheHelpAcceleratorAndUnknownCommandsChangeNothing) {
     EXPECT_EQ(std::memcmp(&before, &vesk::flags, sizeof before), 0);
 }
 
+TEST_F(VeskFrame, F1InADialogOrAMenuIsPostedToTheFrameAndChangesNothing) {
+    vesk::FrameFlags before = vesk::flags;
+    auto posted = [](WPARAM* code) {
+        MSG m;
+        if (!PeekMessageA(&m, frame(), WM_USER + 1, WM_USER + 1, PM_REMOVE)) return false;
+        *code = m.wParam;
+        return true;
+    };
+    MSG f1{frame(), WM_KEYDOWN, VK_F1, 0x003B0001, 0, {}};
+    for (int code : {MSGF_DIALOGBOX, MSGF_MENU}) {
+        vesk::MsgFilterHook(code, 0, reinterpret_cast<LPARAM>(&f1));
+        WPARAM got = 99;
+        ASSERT_TRUE(posted(&got)) << code;
+        EXPECT_EQ(got, static_cast<WPARAM>(code));
+        send(frame(), WM_USER + 1, got);
+    }
+    MSG f2{frame(), WM_KEYDOWN, VK_F2, 0x003C0001, 0, {}};
+    vesk::MsgFilterHook(MSGF_DIALOGBOX, 0, reinterpret_cast<LPARAM>(&f2));
+    WPARAM got = 0;
+    EXPECT_FALSE(posted(&got)) << "another key";
+    EXPECT_TRUE(answered().empty());
+    EXPECT_EQ(std::memcmp(&before, &vesk::flags, sizeof before), 0);
+}
+
 TEST_F(VeskFrame, TheAboutBoxAndTheMaximisedFlag) {
     std::string title, version;
     ASSERT_TRUE(dialog("About Vesk", [] { command(100); },
