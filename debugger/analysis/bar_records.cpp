@@ -4,17 +4,18 @@
 #include <cstring>
 
 #include "debugger/views/list_text.h"
+#include "support/byte_order.h"
 
 namespace vy {
 
 static void putbig(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    uint8_t b[4];
+    vy::store_be32(b, v);
+    out.append(reinterpret_cast<const char*>(b), 4);
 }
 
 static uint32_t getbig(std::string_view text, std::size_t at) {
-    uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(text[at + i]);
-    return v;
+    return vy::load_be32(reinterpret_cast<const uint8_t*>(text.data() + at));
 }
 
 std::string barrecord(char letter, uint32_t value) {

@@ -61,10 +61,12 @@ static void enableadds(HWND dialog, bool on) {
 }
 
 namespace {
-// What the dialog edits: the path text, and whether OK ended it.
+// What the dialog edits: the path text, the directory it was in at OK,
+// and whether OK ended it.
 struct PathEdit {
     std::string path;
     const PathListDialog& how;
+    std::string directory;
     bool ok = false;
 };
 
@@ -163,6 +165,7 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
         case IDOK:
             if (edit) {
                 edit->path = joinpathlist(entries(dialog), edit->how.joiner);
+                edit->directory = currentdirectory();
                 edit->ok = true;
             }
             EndDialog(dialog, 1);
@@ -185,7 +188,9 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
     return FALSE;
 }
 
-bool EditPathList(std::string& path, const PathListDialog& how) {
+// Runs the dialog over `edit`; true after OK.
+static bool rundialog(PathEdit& edit) {
+    const PathListDialog& how = edit.how;
     std::string before = currentdirectory();
     char name[MAX_PATH] = "";
     OPENFILENAMEA ofn{};
@@ -197,17 +202,28 @@ bool EditPathList(std::string& path, const PathListDialog& how) {
     ofn.nMaxFile = sizeof name;
     ofn.lpstrTitle = how.title;
     ofn.lpstrInitialDir = before.empty() ? nullptr : before.c_str();
-    ofn.Flags = OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+    ofn.Flags = OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY | how.flags;
     ofn.lpTemplateName = how.templatename;
     ofn.lpfnHook = PathEditHook;
-    PathEdit edit{path, how};
     ofn.lCustData = reinterpret_cast<LPARAM>(&edit);
     // The hook ends the dialog itself, which the dialog reports as no file
     // chosen: the answer is the hook's.
     GetOpenFileNameA(&ofn);
     if (!before.empty()) SetCurrentDirectoryA(before.c_str());
-    if (!edit.ok) return false;
+    return edit.ok;
+}
+
+bool EditPathList(std::string& path, const PathListDialog& how) {
+    PathEdit edit{path, how};
+    if (!rundialog(edit)) return false;
     path = edit.path;
+    return true;
+}
+
+bool ChooseDirectory(std::string& directory, const PathListDialog& how) {
+    PathEdit edit{"", how};
+    if (!rundialog(edit) || edit.directory.empty()) return false;
+    directory = edit.directory;
     return true;
 }
 

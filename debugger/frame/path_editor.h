@@ -18,11 +18,17 @@ struct PathListDialog {
     const char* separators;
     char joiner;
     HWND owner = nullptr;
+    DWORD flags = 0;   // the open dialog's further flags
 };
 // Edits `path` in the dialog: true after OK (the path then holds the
 // list's entries joined), false after Cancel (unchanged). The current
 // directory is the same after it as before.
 bool EditPathList(std::string& path, const PathListDialog& how);
+// A directory chosen in the dialog of a template without the path list:
+// true after OK, `directory` then the directory the dialog was in; false
+// after Cancel (unchanged). The current directory is the same after it as
+// before.
+bool ChooseDirectory(std::string& directory, const PathListDialog& how);
 // The debugger's: PATHEDIT, entries joined by '|'.
 bool EditPathText(std::string& path);
 // The frame's path editor (menu 440, and the question after a source file

@@ -31,6 +31,9 @@ struct PrintMetrics {
 // The next line, or null at the end; `first` is true on the first call.
 using PrintReader = std::function<const char*(bool first)>;
 
+// The report of a print that failed or was cancelled.
+constexpr const char* PRINT_CANCELLED = "Error while Printing, Print Cancelled";
+
 struct PrintResult {
     int32_t pages = 0;      // pages started
     int32_t lines = 0;      // lines read

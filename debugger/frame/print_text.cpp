@@ -104,12 +104,15 @@ BOOL CALLBACK PrintAbort(HDC, int) {
     return !printaborted;
 }
 
+// The help context of the job whose abort dialog is up.
+static int jobhelpcontext = 23;
+
 INT_PTR CALLBACK AbortPrntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     static int savedhelp;
     switch (message) {
     case WM_INITDIALOG:
         savedhelp = helpcontext;
-        helpcontext = 23;
+        helpcontext = jobhelpcontext;
         SetFocus(GetDlgItem(dialog, 100));
         return FALSE;
     case WM_CTLCOLORSTATIC:
@@ -128,15 +131,19 @@ INT_PTR CALLBACK AbortPrntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
     return FALSE;
 }
 
-void PrintText(const char* title, const PrintReader& reader) {
+void PrintText(const char* title, const PrintReader& reader, const PrintJob& job) {
     std::unique_ptr<PrinterDevice> printer = chooseprinter();
     if (!printer) return;
     printaborted = false;
-    std::string name = std::string(" Printing ") + (title ? title : "");
-    if (!printer->startdoc(name)) return;
+    std::string name = job.docname ? std::string(job.docname) : std::string(" Printing ") + (title ? title : "");
+    if (!printer->startdoc(name)) {
+        if (job.startfailure) dberror({job.startfailure});
+        return;
+    }
+    jobhelpcontext = job.helpcontext;
     abortdialog = CreateDialogParamA(hinst, "AbortPrnt", hwndFrame, AbortPrntDlgProc, 0);
     if (abortdialog) {
-        SetDlgItemTextA(abortdialog, 102, title && *title ? title : "Untitled");
+        SetDlgItemTextA(abortdialog, 102, title && *title ? title : job.untitled);
         ShowWindow(abortdialog, SW_SHOW);
     }
     if (hwndFrame) EnableWindow(hwndFrame, FALSE);
@@ -145,7 +152,11 @@ void PrintText(const char* title, const PrintReader& reader) {
     if (hwndFrame) EnableWindow(hwndFrame, TRUE);
     if (abortdialog) DestroyWindow(abortdialog);
     abortdialog = nullptr;
-    if (!result.ok) dberror({"Error while Printing, Print Cancelled"});
+    if (result.ok) return;
+    if (job.warning)
+        job.warning(PRINT_CANCELLED);
+    else
+        dberror({PRINT_CANCELLED});
 }
 
 }  // namespace vy

@@ -27,10 +27,22 @@ public:
 // dialog blocks for a long time.
 extern std::unique_ptr<PrinterDevice> (*chooseprinter)();
 
-// Prints the lines of the reader as the document " Printing " + title;
-// a failed page or the user's abort reports "Error while Printing, Print
-// Cancelled".
-void PrintText(const char* title, const PrintReader& reader);
+// How a program names and reports its print jobs: the document's name
+// (null: " Printing " and the title), the title the abort dialog shows
+// when there is none, the help context while it is up, the error when the
+// document cannot be started (null: none), and how the cancelled print is
+// reported (null: as an error).
+struct PrintJob {
+    const char* docname = nullptr;
+    const char* untitled = "Untitled";
+    int helpcontext = 23;
+    const char* startfailure = nullptr;
+    void (*warning)(const std::string& text) = nullptr;
+};
+
+// Prints the lines of the reader as the job says; a failed page or the
+// user's abort reports "Error while Printing, Print Cancelled".
+void PrintText(const char* title, const PrintReader& reader, const PrintJob& job = {});
 
 // A text handed to the printer line by line, each line with its "\n".
 PrintReader textlines(std::string text);

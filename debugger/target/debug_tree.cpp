@@ -17,6 +17,7 @@
 #include "debugger/target/output.h"
 #include "debugger/target/services.h"
 #include "debugger/target/typed_values.h"
+#include "support/byte_order.h"
 #include "support/list_node.h"
 
 namespace vy {
@@ -46,8 +47,7 @@ uint32_t dbgword(uint32_t offset) { return fits(offset, 4) ? ldlong(debugsection
 
 uint32_t dbgtype(uint32_t offset) {
     if (!fits(offset, 4)) return 0;
-    const uint8_t* p = debugsection().data() + offset;
-    return static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+    return vy::load_le32(debugsection().data() + offset);
 }
 
 uint8_t dbgbyte(uint32_t offset) { return fits(offset, 1) ? debugsection()[offset] : 0; }

@@ -10,6 +10,7 @@
 #include "debugger/target/output.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
+#include "support/byte_order.h"
 #include "debugger/target/symbols.h"
 #include "support/file_read.h"
 
@@ -309,16 +310,11 @@ uint32_t ldbuf(std::FILE* handle, void* destination, uint32_t n) {
 }
 
 uint32_t ldlong(const uint8_t* field) {
-    if (byteorder & BO_LSBFIRST)
-        return static_cast<uint32_t>(field[3]) << 24 | static_cast<uint32_t>(field[2]) << 16 |
-               static_cast<uint32_t>(field[1]) << 8 | field[0];
-    return static_cast<uint32_t>(field[0]) << 24 | static_cast<uint32_t>(field[1]) << 16 |
-           static_cast<uint32_t>(field[2]) << 8 | field[3];
+    return byteorder & BO_LSBFIRST ? vy::load_le32(field) : vy::load_be32(field);
 }
 
 uint16_t ldword(const uint8_t* field) {
-    if (byteorder & BO_LSBFIRST) return static_cast<uint16_t>(field[1] << 8 | field[0]);
-    return static_cast<uint16_t>(field[0] << 8 | field[1]);
+    return byteorder & BO_LSBFIRST ? vy::load_le16(field) : vy::load_be16(field);
 }
 
 void ldfix(void* field) {

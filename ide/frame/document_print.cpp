@@ -12,13 +12,16 @@ vy::PrintMetrics document_print_metrics(std::int32_t charheight, std::int32_t ex
     return m;
 }
 
-vy::PrintResult PrintDocumentLines(vy::PrintDevice& device, const vy::PrintMetrics& metrics, DocModel& doc) {
+vy::PrintReader DocumentLineReader(DocModel& doc) {
     doc.StoreEditLine();
-    std::int32_t next = 0;
-    return vy::printlines(device, metrics, [&](bool first) -> const char* {
+    return [&doc, next = std::int32_t{0}](bool first) mutable -> const char* {
         if (first) next = 0;
         return next < doc.size() ? doc.line(next++).c_str() : nullptr;
-    });
+    };
+}
+
+vy::PrintResult PrintDocumentLines(vy::PrintDevice& device, const vy::PrintMetrics& metrics, DocModel& doc) {
+    return vy::printlines(device, metrics, DocumentLineReader(doc));
 }
 
 }  // namespace vesk

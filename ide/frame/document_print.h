@@ -10,7 +10,7 @@
 namespace vesk {
 
 // The warning after a print that failed or was cancelled.
-constexpr const char* PRINT_CANCELLED = "Error while Printing, Print Cancelled";
+using vy::PRINT_CANCELLED;
 
 // Line height = character height + external leading; lines per page =
 // printable height / line height; a tab stop every average character
@@ -18,6 +18,10 @@ constexpr const char* PRINT_CANCELLED = "Error while Printing, Print Cancelled";
 vy::PrintMetrics document_print_metrics(std::int32_t charheight, std::int32_t externalleading,
                                         std::int32_t printableheight, std::int32_t avecharwidth,
                                         std::int32_t tabwidth);
+
+// The document's lines one by one for the print engine (the edit buffer
+// brought in first).
+vy::PrintReader DocumentLineReader(DocModel& doc);
 
 vy::PrintResult PrintDocumentLines(vy::PrintDevice& device, const vy::PrintMetrics& metrics, DocModel& doc);
 

@@ -512,14 +512,10 @@ void ApplyEditorFont(std::uint8_t kind) {
 // window.
 void PrintDocument(HWND window) {
     DocWindow* d = DocumentOf(window);
-    if (!d) return;
-    d->doc.StoreEditLine();
-    std::int32_t next = 0;
-    DocModel& doc = d->doc;
-    vy::PrintText(windowtitle(window).c_str(), [&](bool first) -> const char* {
-        if (first) next = 0;
-        return next < doc.size() ? doc.line(next++).c_str() : nullptr;
-    });
+    // The environment's job: its document name, help context and reports.
+    static const vy::PrintJob job{"Printing MF", "MF.C", 5, "Can't Start Print Job",
+                                  [](const std::string& text) { ShowWarning(text); }};
+    if (d) vy::PrintText(windowtitle(window).c_str(), DocumentLineReader(d->doc), job);
 }
 
 // The frame's calls.

@@ -1,18 +1,15 @@
 #include "ide/frame/recorder.h"
 
+#include "support/byte_order.h"
+
 namespace vesk {
 
 namespace {
 
 bool put32(std::FILE* file, std::uint32_t v) {
-    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    std::uint8_t b[4];
+    vy::store_le32(b, v);
     return std::fwrite(b, 1, 4, file) == 4;
-}
-
-std::uint32_t get32(const unsigned char* b) {
-    return b[0] | static_cast<std::uint32_t>(b[1]) << 8 | static_cast<std::uint32_t>(b[2]) << 16 |
-           static_cast<std::uint32_t>(b[3]) << 24;
 }
 
 }  // namespace
@@ -25,7 +22,8 @@ bool write_record(std::FILE* file, const JournalRecord& r) {
 std::optional<JournalRecord> read_record(std::FILE* file) {
     unsigned char b[RECORD_SIZE];
     if (std::fread(b, 1, RECORD_SIZE, file) != RECORD_SIZE) return std::nullopt;
-    return JournalRecord{get32(b), get32(b + 4), get32(b + 8), get32(b + 12), get32(b + 16)};
+    return JournalRecord{vy::load_le32(b), vy::load_le32(b + 4), vy::load_le32(b + 8), vy::load_le32(b + 12),
+                         vy::load_le32(b + 16)};
 }
 
 Playback::Playback(std::FILE* file) : file_(file) {

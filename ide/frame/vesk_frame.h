@@ -154,7 +154,7 @@ void InitClrMess();
 // then holds the new entries), false after Cancel (unchanged).
 bool IncludePathEditor(HWND owner, const char* title, std::string& list);
 // The working directory chosen in "PATHEDIT": true after OK, which leaves
-// it current; Cancel restores the one before.
+// it current (and the project's directory); Cancel restores the one before.
 bool PathEditor(HWND owner);
 // A directory chosen in "PATHEDIT" for a dialog's field: true after OK,
 // which puts it into `directory`; the working directory stays as it was.

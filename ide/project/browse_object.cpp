@@ -23,6 +23,7 @@
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
+#include "support/byte_order.h"
 #include "support/file_read.h"
 
 namespace vesk {
@@ -30,14 +31,6 @@ namespace {
 
 constexpr std::size_t OBJECT_HEADER_SIZE = 28, SECTION_SIZE = 40, DEBUG_HEAD_SIZE = 7;
 constexpr std::uint8_t KIND_TREE = 0x40, KIND_EXTENDED = 0x80;
-
-std::uint32_t big_endian(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-std::uint32_t little_endian(const std::uint8_t* p) {
-    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-}
 
 // The ".debug" data with reads that check every offset; the first failed
 // read keeps its reason in `problem` and every later read fails too.
@@ -59,8 +52,8 @@ struct DebugData {
         if (inside(offset, n) && budget-- == 0) problem = "more reads than the tree has words";
         return problem.empty();
     }
-    std::uint32_t word(std::uint32_t offset) { return fits(offset, 4) ? big_endian(data + offset) : 0; }
-    std::uint32_t type_word(std::uint32_t offset) { return fits(offset, 4) ? little_endian(data + offset) : 0; }
+    std::uint32_t word(std::uint32_t offset) { return fits(offset, 4) ? vy::load_be32(data + offset) : 0; }
+    std::uint32_t type_word(std::uint32_t offset) { return fits(offset, 4) ? vy::load_le32(data + offset) : 0; }
 
     // The NUL-terminated name at `offset` and the class byte behind it.
     std::string name(std::uint32_t offset, std::uint8_t& storage_class) {
@@ -166,8 +159,8 @@ int ReadObjectDebug(ProjectFile& file, std::int64_t source_time) {
     };
     if (read != vy::FileRead::ok) return bad(vy::file_read_message(read));
     if (bytes.size() < OBJECT_HEADER_SIZE) return bad("the header is cut short");
-    std::uint32_t record_count = big_endian(&bytes[16]);
-    std::uint32_t record_offset = big_endian(&bytes[20]);
+    std::uint32_t record_count = vy::load_be32(&bytes[16]);
+    std::uint32_t record_offset = vy::load_be32(&bytes[20]);
     if (record_count == 0) return 3;
 
     DebugData debug;
@@ -177,7 +170,7 @@ int ReadObjectDebug(ProjectFile& file, std::int64_t source_time) {
         if (at + SECTION_SIZE > bytes.size()) return bad("the section records are cut short");
         const std::uint8_t* s = &bytes[at];
         if ((s[1] & 15) != 6 || std::memcmp(s + 2, ".debug", 6) != 0) continue;
-        std::uint32_t start = big_endian(s + 16), size = big_endian(s + 20);
+        std::uint32_t start = vy::load_be32(s + 16), size = vy::load_be32(s + 20);
         if (start > bytes.size() || bytes.size() - start < size) return bad("the debug section lies outside the file");
         debug.data = bytes.data() + start;
         debug.size = size;
@@ -194,7 +187,7 @@ int ReadObjectDebug(ProjectFile& file, std::int64_t source_time) {
         std::uint8_t kind = r[4];
         at += DEBUG_HEAD_SIZE + r[6];
         if (kind == KIND_TREE) {
-            tree = big_endian(r);
+            tree = vy::load_be32(r);
             have_tree = true;
         } else if (kind == KIND_EXTENDED) {
             if (have_tree) break;

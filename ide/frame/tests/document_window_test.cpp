@@ -326,6 +326,56 @@ TEST_F(VeskDocuments, PrintingLaysTheLinesOnPagesOfThePrinter) {
     EXPECT_EQ(RowPrinter::rows[129], std::make_pair(90, std::string("row 130")));
 }
 
+// The user's Cancel in "AbortPrnt", pressed while the first page is drawn;
+// the document's name and the title the box showed are kept. A printer
+// whose document cannot be started.
+struct CancelledPrinter : RowPrinter {
+    static inline std::string document, shown;
+    bool startdoc(const std::string& name) override { return document = name, true; }
+    void drawtext(int32_t x, int32_t y, std::string_view text) override {
+        if (HWND box = FindWindowA(nullptr, "Printing")) {
+            shown = uidriver::textof(GetDlgItem(box, 102));
+            SendMessageA(box, WM_COMMAND, 100, 0);
+        }
+        RowPrinter::drawtext(x, y, text);
+    }
+    bool aborted() override { return vy::printaborted; }
+};
+struct RefusingPrinter : RowPrinter {
+    bool startdoc(const std::string&) override { return false; }
+};
+
+TEST_F(VeskDocuments, APrintCancelledStopsAfterThePageAndOneNotStartedSaysSo) {
+    auto realprinter = vy::chooseprinter;
+    vy::chooseprinter = [] { return std::unique_ptr<vy::PrinterDevice>(new CancelledPrinter); };
+    RowPrinter::rows.clear();
+    RowPrinter::pages = 0;
+    std::string text;
+    for (int i = 1; i <= 130; ++i) text += "row " + std::to_string(i) + "\n";
+    HWND w = open("cancel.c", text);
+    ASSERT_TRUE(w);
+    std::vector<WindowInfo> boxes = command(307);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Warning");
+    EXPECT_EQ(boxes[0].message, "Error while Printing, Print Cancelled");
+    EXPECT_EQ(RowPrinter::pages, 1);
+    EXPECT_LE(RowPrinter::rows.size(), 60u);
+    EXPECT_EQ(CancelledPrinter::document, "Printing MF");
+    EXPECT_EQ(CancelledPrinter::shown, titleof(w));
+    EXPECT_EQ(FindWindowA(nullptr, "Printing"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(frame()));
+
+    vy::chooseprinter = [] { return std::unique_ptr<vy::PrinterDevice>(new RefusingPrinter); };
+    RowPrinter::pages = 0;
+    boxes = command(307);
+    vy::chooseprinter = realprinter;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].message, "Can't Start Print Job");
+    EXPECT_EQ(RowPrinter::pages, 0);
+    EXPECT_TRUE(IsWindowEnabled(frame()));
+}
+
 std::string clipboardtext() {
     std::string text;
     if (!OpenClipboard(nullptr)) return "<not opened>";
@@ -411,6 +461,27 @@ TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
     EXPECT_FALSE(grayed(w, 358));
     EXPECT_TRUE(model(w).selectionShown) << "the search ran on Ok";
     EXPECT_EQ(model(w).selStartLine, 1);
+
+    // Ctrl+F as the message loop meets it: the frame's accelerator opens
+    // the same dialog on the active document.
+    auto control = [](bool down) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+    };
+    ASSERT_TRUE(dialog("Search",
+                       [&] {
+                           control(true);
+                           PostMessageA(w, WM_KEYDOWN, 'F', 0x00210001);
+                           pump();
+                           control(false);
+                       },
+                       [](HWND d) {
+                           SetDlgItemTextA(d, 201, "one");
+                           PostMessageA(d, WM_COMMAND, 100, 0);
+                       }));
+    EXPECT_EQ(vesk::ProgramSearch().text, "one");
 
     ASSERT_TRUE(dialog("Replace", [] { command(355); },
                        [](HWND d) {

@@ -64,13 +64,28 @@ void set(const char* sectionname, const char* key, const char* text) {
 }
 
 // vesk11 started in a folder; `frame` is its frame once start-up is over
-// (the splash window gone).
+// (the splash window gone), `splashms` how long the test saw the splash
+// window (0: not at all).
 struct Vesk {
     Program program;
     HWND frame = nullptr;
+    DWORD splashms = 0;
 
     bool start(const std::string& folder, const std::string& exe = bin + "\\vesk11.exe") {
         if (!program.start("\"" + exe + "\"", folder)) return false;
+        HWND splash = nullptr;
+        uidriver::waituntil(
+            [&] {
+                for (HWND w : program.toplevel())
+                    if (uidriver::classof(w) == "#32770" && uidriver::issplash(w)) splash = w;
+                return splash != nullptr;
+            },
+            30000);
+        if (splash) {
+            DWORD from = GetTickCount();
+            uidriver::waituntil([&] { return !IsWindow(splash) || !IsWindowVisible(splash); }, 30000);
+            splashms = GetTickCount() - from;
+        }
         frame = program.waittoplevel("VESK", 30000);
         return frame && uidriver::waituntil([&] { return program.toplevel().size() == 1; }, 30000);
     }
@@ -120,6 +135,9 @@ TEST(Vesk11, SettingsSavedOnAFreshStartAreReadBackAndHandEditsAreTaken) {
     {
         Vesk v;
         ASSERT_TRUE(v.start(bin));
+        // Seen from its first sight to its end, by the test's clock: the
+        // start-up keeps it two seconds at the least.
+        EXPECT_GE(v.splashms, 1900u);
         EXPECT_TRUE(v.command(111).empty());
         EXPECT_EQ(v.exit(), 0u);
     }

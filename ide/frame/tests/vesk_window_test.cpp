@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <functional>
 
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
@@ -92,6 +93,30 @@ TEST_F(VeskFrame, DefaultFileTypeChecksItsItemAloneAndNamesThePopup) {
 TEST_F(VeskFrame, TheHelpAcceleratorAndUnknownCommandsChangeNothing) {
     vesk::FrameFlags before = vesk::flags;
     EXPECT_TRUE(send(frame(), WM_COMMAND, MAKEWPARAM(205, 1), 0) == 0);
+    EXPECT_TRUE(answered().empty());
+    EXPECT_EQ(std::memcmp(&before, &vesk::flags, sizeof before), 0);
+}
+
+TEST_F(VeskFrame, F1InADialogOrAMenuIsPostedToTheFrameAndChangesNothing) {
+    vesk::FrameFlags before = vesk::flags;
+    auto posted = [](WPARAM* code) {
+        MSG m;
+        if (!PeekMessageA(&m, frame(), WM_USER + 1, WM_USER + 1, PM_REMOVE)) return false;
+        *code = m.wParam;
+        return true;
+    };
+    MSG f1{frame(), WM_KEYDOWN, VK_F1, 0x003B0001, 0, {}};
+    for (int code : {MSGF_DIALOGBOX, MSGF_MENU}) {
+        vesk::MsgFilterHook(code, 0, reinterpret_cast<LPARAM>(&f1));
+        WPARAM got = 99;
+        ASSERT_TRUE(posted(&got)) << code;
+        EXPECT_EQ(got, static_cast<WPARAM>(code));
+        send(frame(), WM_USER + 1, got);
+    }
+    MSG f2{frame(), WM_KEYDOWN, VK_F2, 0x003C0001, 0, {}};
+    vesk::MsgFilterHook(MSGF_DIALOGBOX, 0, reinterpret_cast<LPARAM>(&f2));
+    WPARAM got = 0;
+    EXPECT_FALSE(posted(&got)) << "another key";
     EXPECT_TRUE(answered().empty());
     EXPECT_EQ(std::memcmp(&before, &vesk::flags, sizeof before), 0);
 }
@@ -555,17 +580,49 @@ TEST_F(VeskDialogs, IncludePathsBeepAtADirectoryTwiceAndCancelKeepsTheList) {
     EXPECT_EQ(list, std::string("c:\\inc;c:\\more;") + here);
 }
 
-TEST_F(VeskDialogs, TheWorkingDirectoryEditorRestoresTheDirectoryOnCancel) {
-    char here[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof here, here);
-    ASSERT_TRUE(dialog("Path Editor", [] { command(115); },
-                       [](HWND d) {
-                           SetCurrentDirectoryA("C:\\");
-                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
-                       }));
-    char after[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof after, after);
-    EXPECT_STREQ(after, here);
+std::string currentdirectory() {
+    char dir[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof dir, dir);
+    return dir;
+}
+
+// A directory chosen in "PATHEDIT": the drive walks to `to`, then OK or
+// Cancel.
+void choose(const std::function<void()>& open, const std::string& to, int answer) {
+    ASSERT_TRUE(WindowTest::dialog("Path Editor", open, [&](HWND d) {
+        SetCurrentDirectoryA(to.c_str());
+        PostMessageA(d, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+    }));
+}
+
+TEST_F(VeskDialogs, TheDirectoryEditorsTakeTheDirectoryOnOkAndRestoreItOnCancel) {
+    const std::string here = currentdirectory();
+    SetCurrentDirectoryA(work().c_str());
+    const std::string there = currentdirectory();
+    SetCurrentDirectoryA(here.c_str());
+
+    // The working directory: Cancel keeps the one before, OK makes the
+    // dialog's current.
+    choose([] { command(115); }, "C:\\", IDCANCEL);
+    EXPECT_EQ(currentdirectory(), here);
+    choose([] { command(115); }, there, IDOK);
+    EXPECT_EQ(currentdirectory(), there);
+    SetCurrentDirectoryA(here.c_str());
+
+    // The norvik settings' Browse: the directory chosen is given back, the
+    // current one stays.
+    HWND parent = parentwindow();
+    std::string field = "c:\\old";
+    bool ok = false;
+    choose([&] { ok = vesk::NorvikPathEditor(parent, field); }, there, IDOK);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(field, there);
+    EXPECT_EQ(currentdirectory(), here);
+    choose([&] { ok = vesk::NorvikPathEditor(parent, field); }, "C:\\", IDCANCEL);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(field, there);
+    EXPECT_EQ(currentdirectory(), here);
+    DestroyWindow(parent);
 }
 
 }  // namespace
