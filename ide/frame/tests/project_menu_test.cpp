@@ -50,11 +50,7 @@ std::string profile(const std::string& file, const char* section, const char* ke
     return value;
 }
 
-std::string currentdirectory() {
-    char here[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof here, here);
-    return here;
-}
+using vesktest::currentdirectory;
 
 std::string windowtext(HWND window) {
     char text[512] = "";

@@ -16,6 +16,12 @@ inline bool enabled(int command) {
     return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED));
 }
 
+inline std::string currentdirectory() {
+    char here[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof here, here);
+    return here;
+}
+
 inline std::string lowered(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;

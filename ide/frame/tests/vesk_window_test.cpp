@@ -15,6 +15,7 @@
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -580,11 +581,7 @@ TEST_F(VeskDialogs, IncludePathsBeepAtADirectoryTwiceAndCancelKeepsTheList) {
     EXPECT_EQ(list, std::string("c:\\inc;c:\\more;") + here);
 }
 
-std::string currentdirectory() {
-    char dir[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof dir, dir);
-    return dir;
-}
+using vesktest::currentdirectory;
 
 // A directory chosen in "PATHEDIT": the drive walks to `to`, then OK or
 // Cancel.
