@@ -68,6 +68,9 @@ void known_arguments(void)
     report(stored);
     report(same_u16(((level = 0) <= wide) >= 0));
     report(level);
+    /* no long is above the largest unsigned long */
+    report(same_i32(0xFFFFFFFFUL >= (wide = 0x06695998L)));
+    report(wide);
 }
 
 /* known comparisons inside other expressions */
