@@ -170,9 +170,29 @@ void truth(void)
     report(high != 0);
 }
 
+/* A signed int with an unsigned constant makes an unsigned int, which a
+ * long takes without extending its sign (the values stay below 0x8000
+ * before the unsigned constant joins them, so the host agrees). */
+i16 same_i16(i16 v)
+{
+    return v;
+}
+
+void unsigned_made_from_signed(void)
+{
+    i32 l = 0x38AB659DL;
+    i32 m = 0;
+    l |= (same_i16(0x2000) ^ 0x915Au);
+    m = same_i16(3) + 0xF000u;
+    report(l);
+    report(m);
+    report((i32)(same_i16(0x10) | 0x8000u));
+}
+
 int main(void)
 {
     through_every_width();
+    unsigned_made_from_signed();
     single_conversions();
     promotions();
     at_calls();

@@ -5,14 +5,17 @@
  * stands: an argument, an operand of another comparison, of & or of ||.
  * Beside them, comparisons of such a 0 or 1 with an unsigned char above
  * 127 and with an unsigned long constant, a comparison's result stored
- * into an unsigned int, and a long stored through a pointer and compared. (A second compiler got each of these
- * wrong in random programs.) */
+ * into an unsigned int, and a long stored through a pointer and compared;
+ * and a signed char against an unsigned constant above 0x7FFF, whose
+ * result the sign of the char decides, so it is not known in advance. (A
+ * second compiler got each of these wrong in random programs.) */
 #include "harness.h"
 
 #ifdef VY_HOST
 /* the host compiler would warn of what these comparisons are meant to be */
 #pragma GCC diagnostic ignored "-Wbool-compare"
 #pragma GCC diagnostic ignored "-Wtype-limits"
+#pragma GCC diagnostic ignored "-Wsign-compare"
 #endif
 
 u16 count16 = 2;
@@ -28,6 +31,13 @@ u32 utarget32 = 1;
 u32 *to_utarget32 = &utarget32;
 
 u16 same_u16(u16 v)
+{
+    return v;
+}
+
+i16 level = 2;
+
+i8 same_i8(i8 v)
 {
     return v;
 }
@@ -53,6 +63,14 @@ void known_arguments(void)
     report(wide);
     report(same_i32(same_i16((i16)(stored = 0x4C42)) < (i16)0));
     report(stored);
+    /* under a unary plus, and a 0 or 1 compared with 0 */
+    report(same_i32(+(same_i16((i16)(stored = 0x1234)) == 0x0452CFD9L)));
+    report(stored);
+    report(same_u16(((level = 0) <= wide) >= 0));
+    report(level);
+    /* no long is above the largest unsigned long */
+    report(same_i32(0xFFFFFFFFUL >= (wide = 0x06695998L)));
+    report(wide);
 }
 
 /* known comparisons inside other expressions */
@@ -102,10 +120,23 @@ void zero_or_one(void)
     report(target32);
 }
 
+/* A signed char converts to unsigned int before it meets an unsigned
+ * constant: only a negative one is at or above 0xD0C0 (on the host the
+ * unsigned int is wider, but the results are the same). */
+void signed_char_against_unsigned(void)
+{
+    report(same_i8(-1) >= 0xD0C0u);
+    report(same_i8(0) >= 0xD0C0u);
+    report(same_i8(5) >= 0xD0C0u);
+    report(same_i8(-128) < 0xD0C0u);
+    report(same_i8(127) < 0xD0C0u);
+}
+
 int main(void)
 {
     known_arguments();
     known_operands();
     zero_or_one();
+    signed_char_against_unsigned();
     VY_END();
 }
