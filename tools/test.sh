@@ -31,15 +31,15 @@ trap 'exit 143' TERM
 
 # The time of each phase, listed at the end: wall time, and the CPU time
 # (user and system) of the programs it ran, which does not depend on how
-# many cores there were. Each half keeps its own list (PHASE_LIST): the
+# many cores there were. Each half keeps its own list (phase_list): the
 # shell's `times` counts the programs of the shell it runs in, and the
 # background half is a shell of its own, which starts from nothing.
 phase_cpu=0
 phase() {
-  local now cpu
+  local now cpu file=$tmp/cpu.$BASHPID
   now=$(date +%s)
-  times >"$tmp/cpu.$BASHPID"
-  cpu=$(tail -1 "$tmp/cpu.$BASHPID" | awk '{ t = 0
+  times >"$file"
+  cpu=$(tail -1 "$file" | awk '{ t = 0
     for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
     printf "%d", t }')
   [ -n "${phase_name:-}" ] && echo "$phase_name $((now - phase_start)) s, $((cpu - phase_cpu)) CPU-s" >>"$phase_list"
