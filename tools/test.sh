@@ -212,9 +212,11 @@ echo "== native: $(counts build/test-native); Windows: $(counts build/test-windo
 
 # The ten slowest tests of both suites, from CTest's JUnit files (awk
 # reads the whole list: head would end the pipe early, and the run would
-# end with sort's broken pipe for its status).
+# end with sort's broken pipe for its status; a half whose build failed has
+# no list).
 echo "== the ten slowest tests"
 for tree in test-native test-windows; do
+  [ -f "build/$tree/junit.xml" ] || continue
   sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".*/\2 \1/p' "build/$tree/junit.xml" 2>/dev/null |
     sed "s/\$/ (${tree#test-})/"
 done | sort -rn | awk 'NR <= 10 {printf "   %7.1f s  %s %s\n", $1, $2, $3}'
