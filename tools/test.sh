@@ -2,8 +2,12 @@
 # Sets up the machine, builds the native (sanitized) and the Windows test
 # trees, and runs both test suites: the Windows one under Wine in one
 # private prefix with one wineserver and a private X display, made once for
-# the whole phase and stopped again at the end. At the end: each phase's
-# time, the count of test cases of each suite, and the ten slowest tests.
+# the whole phase and stopped again at the end. The Windows half (its build,
+# then its tests) runs in the background beside the native half: its tests
+# mostly wait on Wine, on windows and timers, and leave the cores to the
+# native tests. At the end: the Windows half's output (kept in a log file),
+# each phase's time, the count of test cases of each suite, and the ten
+# slowest tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -11,25 +15,34 @@ bash tools/setup.sh
 
 jobs=${VY_JOBS:-$(nproc)}
 start=$(date +%s)
+tmp=$(mktemp -d /tmp/vyr-test.XXXXXX)
+win_pid=
+finish() {
+  # An interrupted run stops the Windows half too (its own process group).
+  if [ -n "$win_pid" ] && kill -0 "$win_pid" 2>/dev/null; then
+    kill -TERM -- "-$win_pid" 2>/dev/null || true
+    wait "$win_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The time of each phase, listed at the end: wall time, and the CPU time
 # (user and system) of the programs it ran, which does not depend on how
-# many cores there were.
-times=()
-phase_start=$start
-# (The shell's `times` must run in this shell, not in a subshell, to count
-# the programs this shell ran.)
-cpu_file=$(mktemp /tmp/vyr-times.XXXXXX)
-trap 'rm -f "$cpu_file"' EXIT
+# many cores there were. Each half keeps its own list (phase_list): the
+# shell's `times` counts the programs of the shell it runs in, and the
+# background half is a shell of its own, which starts from nothing.
 phase_cpu=0
 phase() {
-  local now cpu
+  local now cpu file=$tmp/cpu.$BASHPID
   now=$(date +%s)
-  times >"$cpu_file"
-  cpu=$(tail -1 "$cpu_file" | awk '{ t = 0
+  times >"$file"
+  cpu=$(tail -1 "$file" | awk '{ t = 0
     for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
     printf "%d", t }')
-  [ -n "${phase_name:-}" ] && times+=("$phase_name $((now - phase_start)) s, $((cpu - phase_cpu)) CPU-s")
+  [ -n "${phase_name:-}" ] && echo "$phase_name $((now - phase_start)) s, $((cpu - phase_cpu)) CPU-s" >>"$phase_list"
   phase_name=$1
   phase_start=$now
   phase_cpu=$cpu
@@ -50,90 +63,141 @@ generator() {
 unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 nocache=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
 
+phase_list=$tmp/phases.native
+phase_start=$start
 phase "configure without tests, as tools/build.sh does"
 cmake $(generator build/config-check) -S . -B build/config-check -DVY_TESTS=OFF -DCMAKE_BUILD_TYPE=Release "${nocache[@]}" >/dev/null
 
+# The Windows half: the build, then the tests under Wine. Its status is
+# written to a file; a failed build skips its tests.
+windows_half() {
+  phase_list=$tmp/phases.windows
+  phase_name=
+  phase_start=$(date +%s)
+  phase_cpu=0
+  local rc=0
+  phase "Windows build (mingw-w64 x86_64)"
+  # The tree of the Windows tests, beside tools/build.sh's build/windows:
+  # optimised lightly (-Og), which compiles in about half the time of the
+  # release build and runs the tests as fast under Wine.
+  cmake $(generator build/test-windows) -S . -B build/test-windows -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-Og -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Og -DNDEBUG" \
+        "${nocache[@]}" >/dev/null &&
+    cmake --build build/test-windows -j "$jobs" || rc=$?
+  if [ $rc -eq 0 ]; then
+    phase "Windows tests (Wine)"
+    windows_tests || rc=$?
+  else
+    echo "== Windows build FAILED: its tests are not run"
+  fi
+  phase end
+  echo $rc >"$tmp/windows.rc"
+}
+
+windows_tests() {
+  local lanes lane spec rc=0
+  run_dir=$(mktemp -d /tmp/vyr-wine.XXXXXX)
+  export WINEDEBUG=-all
+  wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+  # The GUI tests run in lanes: each lane a Wine prefix with its wineserver
+  # and an X display of its own, on which one GUI test runs at a time (they
+  # share the prefix's settings file and the display). CTest hands each GUI
+  # test a free lane, 1 to VY_GUI_LANES (the resource "guilane");
+  # cmake/wine-run.sh runs it there. Lane 0 is the prefix and display of
+  # all the other Windows tests, which no GUI test shares.
+  lanes=${VY_GUI_LANES:-2}
+  cleanup_lanes() {
+    for dir in "$run_dir"/lane*; do
+      [ -d "$dir" ] || continue
+      WINEPREFIX="$dir/prefix" "$wineserver" -k >/dev/null 2>&1 || true
+      [ -s "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+    done
+    rm -rf "$run_dir"
+  }
+  trap cleanup_lanes EXIT
+
+  # A lane's prefix, made once for the phase, with windows that no window
+  # manager manages (Xvfb has none, and Wine would wait two seconds for one
+  # each time a window is hidden); its wineserver stays up between programs.
+  # Xvfb picks a free display itself and tells us its number.
+  makelane() {
+    local dir=$run_dir/lane$1
+    mkdir -p "$dir"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.fd" >/dev/null 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+    for _ in $(seq 100); do [ -s "$dir/display.fd" ] && break; sleep 0.1; done
+    export WINEPREFIX="$dir/prefix" DISPLAY=":$(cat "$dir/display.fd")"
+    echo "$DISPLAY" >"$dir/display"
+    "$wine" wineboot -i >"$dir/boot.log" 2>&1 || true
+    "$wineserver" -p >/dev/null 2>&1 || true
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$dir/boot.log" 2>&1 || true
+  }
+  for lane in $(seq 0 "$lanes"); do makelane "$lane" & done
+  wait
+  export VY_WINE_LANES=$run_dir WINEPREFIX="$run_dir/lane0/prefix"
+  DISPLAY=$(cat "$run_dir/lane0/display")
+  export DISPLAY
+  spec=$run_dir/lanes.json
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"guilane": ['
+    for lane in $(seq 1 "$lanes"); do
+      printf '%s{"id": "%d", "slots": 1}' "$([ "$lane" -gt 1 ] && echo ', ')" "$lane"
+    done
+    printf ']}]}\n'
+  } >"$spec"
+  # The Windows tests mostly wait (on Wine's start of each program, on
+  # windows and timers): they run twice as many at a time as there are cores.
+  ctest --test-dir build/test-windows -j "$((2 * jobs))" --output-on-failure --timeout 300 \
+        --resource-spec-file "$spec" \
+        --output-junit "$top/build/test-windows/junit.xml" || rc=$?
+  cleanup_lanes
+  trap - EXIT
+  return $rc
+}
+
+# The Windows half runs in a process group of its own (so that an
+# interrupted run can stop it whole), its output into a log file. The
+# native half gives way to it (nice): the GUI tests wait on timers, and a
+# late timer under a busy native build or test run can fail them.
+mkdir -p build
+win_log=$top/build/test-windows.log
+echo "== the Windows half runs in the background: its output in build/test-windows.log, shown at the end"
+set -m
+( trap - EXIT INT; trap 'exit 143' TERM; windows_half ) >"$win_log" 2>&1 &
+win_pid=$!
+set +m
+native_nice=(nice -n 5)
+
+native_rc=0
 phase "native build (ASan, UBSan)"
 # Line tables only: the sanitizers' reports still name file and line, and
 # the sanitized objects compile and link faster than with full debug data.
 cmake $(generator build/test-native) -S . -B build/test-native -DVY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${nocache[@]}" \
-      -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
-cmake --build build/test-native -j "$jobs"
+      -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null &&
+  "${native_nice[@]}" cmake --build build/test-native -j "$jobs" || native_rc=$?
 
-phase "Windows build (mingw-w64 x86_64)"
-# The tree of the Windows tests, beside tools/build.sh's build/windows:
-# optimised lightly (-Og), which compiles in about half the time of the
-# release build and runs the tests as fast under Wine.
-cmake $(generator build/test-windows) -S . -B build/test-windows -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-Og -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Og -DNDEBUG" \
-      "${nocache[@]}" >/dev/null
-cmake --build build/test-windows -j "$jobs"
+if [ $native_rc -eq 0 ]; then
+  phase "native tests"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  "${native_nice[@]}" ctest --test-dir build/test-native -j "$jobs" --output-on-failure --timeout 300 \
+        --output-junit "$top/build/test-native/junit.xml" || native_rc=$?
+else
+  echo "== native build FAILED: its tests are not run"
+fi
+# (The native half's times are taken before the wait: once waited for,
+# the Windows half's programs count among this shell's.)
+phase end
+wait "$win_pid" || true
+win_pid=
+windows_rc=$(cat "$tmp/windows.rc" 2>/dev/null || echo 1)
 
-phase "native tests"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-native_rc=0
-ctest --test-dir build/test-native -j "$jobs" --output-on-failure --timeout 300 \
-      --output-junit "$top/build/test-native/junit.xml" || native_rc=$?
+echo "== the Windows half (build/test-windows.log)"
+cat "$win_log"
 
-phase "Windows tests (Wine)"
-run_dir=$(mktemp -d /tmp/vyr-wine.XXXXXX)
-export WINEDEBUG=-all
-wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-# The GUI tests run in lanes: each lane a Wine prefix with its wineserver
-# and an X display of its own, on which one GUI test runs at a time (they
-# share the prefix's settings file and the display). CTest hands each GUI
-# test a free lane (the resource "guilane"); cmake/wine-run.sh runs it
-# there. Lane 0 is the prefix and display of all the other Windows tests.
-lanes=${VY_GUI_LANES:-2}
-cleanup() {
-  for dir in "$run_dir"/lane*; do
-    [ -d "$dir" ] || continue
-    WINEPREFIX="$dir/prefix" "$wineserver" -k >/dev/null 2>&1 || true
-    [ -s "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
-  done
-  rm -rf "$run_dir" "$cpu_file"
-}
-trap cleanup EXIT
-
-# A lane's prefix, made once for the phase, with windows that no window
-# manager manages (Xvfb has none, and Wine would wait two seconds for one
-# each time a window is hidden); its wineserver stays up between programs.
-# Xvfb picks a free display itself and tells us its number.
-makelane() {
-  local dir=$run_dir/lane$1
-  mkdir -p "$dir"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.fd" >/dev/null 2>&1 &
-  echo $! >"$dir/xvfb.pid"
-  for _ in $(seq 100); do [ -s "$dir/display.fd" ] && break; sleep 0.1; done
-  export WINEPREFIX="$dir/prefix" DISPLAY=":$(cat "$dir/display.fd")"
-  echo "$DISPLAY" >"$dir/display"
-  "$wine" wineboot -i >"$dir/boot.log" 2>&1 || true
-  "$wineserver" -p >/dev/null 2>&1 || true
-  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$dir/boot.log" 2>&1 || true
-}
-for lane in $(seq 0 $((lanes - 1))); do makelane "$lane" & done
-wait
-export VY_WINE_LANES=$run_dir WINEPREFIX="$run_dir/lane0/prefix"
-DISPLAY=$(cat "$run_dir/lane0/display")
-export DISPLAY
-spec=$run_dir/lanes.json
-{
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"guilane": ['
-  for lane in $(seq 0 $((lanes - 1))); do
-    printf '%s{"id": "%d", "slots": 1}' "$([ "$lane" -gt 0 ] && echo ', ')" "$lane"
-  done
-  printf ']}]}\n'
-} >"$spec"
-# The Windows tests mostly wait (on Wine's start of each program, on
-# windows and timers): they run twice as many at a time as there are cores.
-windows_rc=0
-ctest --test-dir build/test-windows -j "$((2 * jobs))" --output-on-failure --timeout 300 \
-      --resource-spec-file "$spec" \
-      --output-junit "$top/build/test-windows/junit.xml" || windows_rc=$?
-phase "end"
-printf '   %s\n' "${times[@]}"
+echo "== phases (the two halves side by side)"
+cat "$tmp/phases.native" "$tmp/phases.windows" 2>/dev/null | sed 's/^/   /'
 
 # What each suite ran: its CTest entries, and the gtest cases of them all
 # (passed, skipped or failed, from gtest's summary lines).
@@ -148,12 +212,14 @@ echo "== native: $(counts build/test-native); Windows: $(counts build/test-windo
 
 # The ten slowest tests of both suites, from CTest's JUnit files (awk
 # reads the whole list: head would end the pipe early, and the run would
-# end with sort's broken pipe for its status).
+# end with sort's broken pipe for its status; a half whose build failed has
+# no list).
 echo "== the ten slowest tests"
 for tree in test-native test-windows; do
+  [ -f "build/$tree/junit.xml" ] || continue
   sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".*/\2 \1/p' "build/$tree/junit.xml" 2>/dev/null |
     sed "s/\$/ (${tree#test-})/"
 done | sort -rn | awk 'NR <= 10 {printf "   %7.1f s  %s %s\n", $1, $2, $3}'
 
-echo "== done in $(( $(date +%s) - start )) s: native $( [ $native_rc -eq 0 ] && echo passed || echo FAILED ), Windows $( [ $windows_rc -eq 0 ] && echo passed || echo FAILED )"
-[ $native_rc -eq 0 ] && [ $windows_rc -eq 0 ]
+echo "== done in $(( $(date +%s) - start )) s: native $( [ "$native_rc" -eq 0 ] && echo passed || echo FAILED ), Windows $( [ "$windows_rc" -eq 0 ] && echo passed || echo FAILED )"
+[ "$native_rc" -eq 0 ] && [ "$windows_rc" -eq 0 ]
