@@ -1,8 +1,9 @@
 // The demo project of the whole builds under Wine: two C sources and an
 // assembler source, an include path, a definition, the object inspector
 // and the hex converter in its build steps, made in a folder with the
-// delivered tool definitions and link command file; and the debugger run
-// on a start file, its output file read back.
+// delivered tool definitions and link command file, the debugger of the
+// program folder as its debugger; and the debugger run on a start file, its
+// output file read back.
 #pragma once
 
 #include <windows.h>
@@ -18,15 +19,20 @@
 
 namespace demoproject {
 
+// The text with its carriage returns taken out.
+inline std::string crless(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
 // A file's text with its carriage returns taken out.
 inline std::string readtext(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
-    std::string out;
-    for (char c : s.str())
-        if (c != '\r') out += c;
-    return out;
+    return crless(s.str());
 }
 
 inline void writetext(const std::string& path, const std::string& text) {
@@ -73,6 +79,7 @@ inline bool make(const std::string& work, const std::string& bindir) {
     settings.OutputFile = "prog.h11";
     p->BuilderTesk.Exec = 1;
     p->BuilderPirn.Exec = 1;
+    p->Debug.Cmd = bindir + "\\vyrdbg.exe";
     p->BuilderPirn.specifics = vesk::PirnOptions{'m', 0, 0, 0, "", "", "0x8000", "", "", "prog.s19", {}};
     for (const char* name : {"main.c", "util.c", "fast.s"}) {
         vesk::ProjectFile& f = p->Files.emplace_back();
@@ -86,47 +93,65 @@ inline bool make(const std::string& work, const std::string& bindir) {
     return saved;
 }
 
-// Runs the debugger on a start file of `commands` in the current folder
-// (named in its settings file in the Windows folder, as the only setting:
-// another program's run may have left a number format there; the settings
-// found are put back afterwards), its output going to "out.txt"; the
-// output, or "<not started>" / "<did not end>".
-inline std::string rundebugger(const std::string& commands) {
-    namespace fs = std::filesystem;
-    const std::string work = fs::current_path().string();
-    char windows[MAX_PATH] = "";
-    GetWindowsDirectoryA(windows, sizeof windows);
-    const std::string ini = std::string(windows) + "\\VYRS11.INI";
-    const std::string kept = work + "\\VYRS11.kept";
-    const bool hadsettings = fs::exists(ini);
-    if (hadsettings) CopyFileA(ini.c_str(), kept.c_str(), FALSE);
-    fs::remove(ini);
-    WritePrivateProfileStringA("OPTIONS", "STARTFILE", (work + "\\start.in").c_str(), ini.c_str());
-    writetext("start.in", "output " + work + "\\out.txt\n" + commands + "quit\n");
-    fs::remove("out.txt");
+// The debugger's settings file in the Windows folder, while this lives,
+// names as its only setting a start file of the current folder that sends
+// the output to "out.txt" and then runs `commands` (another program's run
+// may have left a number format there); the settings found are put back
+// when it goes.
+class DebuggerStart {
+public:
+    explicit DebuggerStart(const std::string& commands, bool autocmd = false)
+        : work_(std::filesystem::current_path().string()) {
+        namespace fs = std::filesystem;
+        char windows[MAX_PATH] = "";
+        GetWindowsDirectoryA(windows, sizeof windows);
+        ini_ = std::string(windows) + "\\VYRS11.INI";
+        kept_ = work_ + "\\VYRS11.kept";
+        hadsettings_ = fs::exists(ini_);
+        if (hadsettings_) CopyFileA(ini_.c_str(), kept_.c_str(), FALSE);
+        fs::remove(ini_);
+        WritePrivateProfileStringA("OPTIONS", "STARTFILE", (work_ + "\\start.in").c_str(), ini_.c_str());
+        if (autocmd) WritePrivateProfileStringA("OPTIONS", "AUTOCMD", "YES", ini_.c_str());
+        writetext(work_ + "\\start.in", "output " + work_ + "\\out.txt\n" + commands);
+        fs::remove(work_ + "\\out.txt");
+    }
+    ~DebuggerStart() {
+        if (hadsettings_)
+            CopyFileA(kept_.c_str(), ini_.c_str(), FALSE);
+        else
+            std::filesystem::remove(ini_);
+    }
+    DebuggerStart(const DebuggerStart&) = delete;
+    DebuggerStart& operator=(const DebuggerStart&) = delete;
 
+    // What the debugger wrote to its output file.
+    std::string output() const { return readtext(work_ + "\\out.txt"); }
+
+private:
+    std::string work_, ini_, kept_;
+    bool hadsettings_ = false;
+};
+
+// Runs the debugger on a start file of `commands` in the current folder
+// (see DebuggerStart); the output, or "<not started>" / "<did not end>".
+inline std::string rundebugger(const std::string& commands) {
+    DebuggerStart settings(commands + "quit\n");
     // Started as the environment starts it: no capture, no handles
     // inherited.
     STARTUPINFOA start{};
     start.cb = sizeof start;
     PROCESS_INFORMATION info{};
     std::string line = "vyrdbg";
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &info))
+        return "<not started: " + std::to_string(GetLastError()) + ">";
     std::string result;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &info)) {
-        result = "<not started: " + std::to_string(GetLastError()) + ">";
-    } else {
-        if (WaitForSingleObject(info.hProcess, 120000) != WAIT_OBJECT_0) {
-            TerminateProcess(info.hProcess, 1);
-            result = "<did not end>";
-        }
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
+    if (WaitForSingleObject(info.hProcess, 120000) != WAIT_OBJECT_0) {
+        TerminateProcess(info.hProcess, 1);
+        result = "<did not end>";
     }
-    if (hadsettings)
-        CopyFileA(kept.c_str(), ini.c_str(), FALSE);
-    else
-        fs::remove(ini);
-    return result.empty() ? readtext("out.txt") : result;
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    return result.empty() ? settings.output() : result;
 }
 
 }  // namespace demoproject
