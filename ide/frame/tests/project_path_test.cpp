@@ -119,15 +119,21 @@ TEST_F(VeskProjectPath, OpenedBuiltMendedAfterAnErrorAndDebugged) {
     EXPECT_TRUE(boxes.empty()) << described(boxes);
     EXPECT_EQ(vesk::ErrorWindow(), nullptr) << demoproject::readtext("VESK.ERR");
     EXPECT_EQ(demoproject::readtext("VESK.ERR").find("#error"), std::string::npos);
+    EXPECT_EQ(demoproject::readtext("VESKBLD.BAT"), batch) << "the whole build ran";
 
     // The debugger button: the real debugger started in its own folder on
-    // the program; its start file writes the output and a
-    // record of the commands typed after the load.
+    // the program; its start file writes the output and a record of the
+    // commands typed after the load.
     std::vector<std::string> lines;
     std::unique_ptr<uidriver::Program> debugger;
     {
         demoproject::DebuggerStart start("record " + folder + "\\rec.log\n", true);
         std::filesystem::remove(folder + "\\rec.log");
+        SetCurrentDirectoryA(here.c_str());
+        vesk::RedrawProjectButtons();
+        pump();
+        HWND button = vesk::ToolbarButton(907);
+        ASSERT_NE(button, nullptr);
         UINT (*kept)(const std::string&, UINT) = vesk::startprogram;
         static std::vector<std::string>* seen;
         static std::unique_ptr<uidriver::Program>* running;
@@ -138,14 +144,11 @@ TEST_F(VeskProjectPath, OpenedBuiltMendedAfterAnErrorAndDebugged) {
             *running = std::make_unique<uidriver::Program>();
             return (*running)->start(line, vesktest::currentdirectory()) ? 33 : 2;
         };
-        SetCurrentDirectoryA(here.c_str());
-        vesk::RedrawProjectButtons();
-        pump();
-        HWND button = vesk::ToolbarButton(907);
-        ASSERT_NE(button, nullptr);
+        boxes.clear();
         send(vesk::hwndToolbar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
              reinterpret_cast<LPARAM>(button), &boxes);
         vesk::startprogram = kept;
+        EXPECT_TRUE(boxes.empty()) << described(boxes);
         EXPECT_TRUE(vesk::SamePath(vesktest::currentdirectory(), here)) << "the folder is given back";
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lowered(lines[0]),
@@ -156,7 +159,7 @@ TEST_F(VeskProjectPath, OpenedBuiltMendedAfterAnErrorAndDebugged) {
         // command line asked for and the start file have run and the
         // prompt follows; lines typed then list main.c from the project's
         // folder, and quit ends it.
-        HWND frame = debugger->waittoplevel("VYR", 30000);
+        HWND frame = debugger->waittoplevel("VYR", 15000);
         ASSERT_NE(frame, nullptr);
         HWND edit = nullptr;
         auto shownlines = [&] { return demoproject::crless(uidriver::textof(edit)); };
