@@ -119,7 +119,14 @@ TEST_F(VeskProjectPath, OpenedBuiltMendedAfterAnErrorAndDebugged) {
     EXPECT_TRUE(boxes.empty()) << described(boxes);
     EXPECT_EQ(vesk::ErrorWindow(), nullptr) << demoproject::readtext("VESK.ERR");
     EXPECT_EQ(demoproject::readtext("VESK.ERR").find("#error"), std::string::npos);
-    EXPECT_EQ(demoproject::readtext("VESKBLD.BAT"), batch) << "the whole build ran";
+    // Only main.c was out of date: it is compiled again, the program
+    // linked and the tools run on it.
+    std::string again;
+    for (std::size_t at = 0, end; (end = batch.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = batch.substr(at, end + 1 - at);
+        if (line.find("\"util.c\"") == std::string::npos && line.find("\"fast.s\"") == std::string::npos) again += line;
+    }
+    EXPECT_EQ(demoproject::readtext("VESKBLD.BAT"), again);
 
     // The debugger button: the real debugger started in its own folder on
     // the program; its start file writes the output and a record of the
