@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -198,8 +199,17 @@ static HWND filenamebox(HWND dialog) {
 bool isfiledialog(HWND dialog) { return filenamebox(dialog) != nullptr; }
 
 bool isprogressbox(HWND dialog) {
+    // The debugger's: the file read (101) over the gauge (150).
     HWND file = GetDlgItem(dialog, 101);
-    return file && classof(file) == "READEDIT" && GetDlgItem(dialog, 150);
+    if (file && classof(file) == "READEDIT" && GetDlgItem(dialog, 150)) return true;
+    // The environment's build and command boxes: the step's title (100)
+    // and command (104) as texts over Cancel (102), nothing to type into.
+    auto control = [&](int id, const char* kind) {
+        HWND c = GetDlgItem(dialog, id);
+        return c && _stricmp(classof(c).c_str(), kind) == 0;
+    };
+    return control(100, "Static") && control(104, "Static") && control(102, "Button") &&
+           !FindWindowExA(dialog, nullptr, "Edit", nullptr);
 }
 
 bool issplash(HWND dialog) { return textof(dialog).empty() && !GetWindow(dialog, GW_CHILD); }

@@ -71,8 +71,9 @@ std::string boxmessage(HWND box);
 void answer(HWND dialog);
 void answerfilewith(const std::string& path);
 bool isfiledialog(HWND dialog);
-// A load progress box ("Building Debug Data", "File Load"): its Cancel
-// would stop the load, so nobody answers it.
+// A progress box: the debugger's load ("Building Debug Data", "File
+// Load") or the environment's build and command boxes. Its Cancel would
+// stop the work, so nobody answers it.
 bool isprogressbox(HWND dialog);
 // The splash window of start-up (no title, no controls): it closes
 // itself, so nobody answers it.

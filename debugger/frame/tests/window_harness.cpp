@@ -63,6 +63,7 @@ private:
                 // file name box of a file dialog among them).
                 uidriver::waituntil([&] { return !uidriver::boxmessage(w).empty(); }, 2000);
                 uidriver::waituntil([&] { return IsWindowVisible(w) != FALSE; }, 2000);
+                if (uidriver::isprogressbox(w)) continue;  // known only once its controls are made
                 WindowInfo info{w, "#32770", uidriver::textof(w), uidriver::boxmessage(w)};
                 seen.push_back(w);
                 {
