@@ -195,4 +195,29 @@ TEST_F(VeskTreePaths, OptionsOfOneFileReachItsBuildLineAndTheHexFileLoadsInTheDe
     EXPECT_EQ(out.find("S-record"), std::string::npos) << out;
 }
 
+TEST_F(VeskTreePaths, ABuildFromTheProjectPopupTakesTheOutOfDateMarksOffTheFileNodes) {
+    command(1103);
+    ASSERT_TRUE(ProjectTree);
+    auto files = static_cast<HTREEITEM>(project->FilesNode);
+    ASSERT_TRUE(files);
+    TreeView_Expand(ProjectTree, files, TVE_EXPAND);
+    for (const char* name : {"main.c", "util.c", "fast.s"})
+        EXPECT_EQ(vesk::NodeKind(ProjectTree, node(name)), vesk::NodeFileOutOfDate) << name;
+    EXPECT_EQ(vesk::NodeKind(ProjectTree, files), vesk::NodeFilesOutOfDate);
+
+    // "&Build" of the Files node's pop-up.
+    rightclick(files);
+    leave("Build Project");
+    std::vector<WindowInfo> boxes;
+    send(GetParent(ProjectTree), WM_COMMAND, 1917, 0, &boxes);
+    leave("");
+    pump();
+    std::string shown;
+    for (const WindowInfo& b : boxes) shown += "box \"" + b.title + "\": " + b.message + "\n";
+    ASSERT_TRUE(exists("prog.h11")) << shown << demoproject::readtext("VESK.ERR");
+    for (const char* name : {"main.c", "util.c", "fast.s"})
+        EXPECT_EQ(vesk::NodeKind(ProjectTree, node(name)), vesk::NodeFile) << name;
+    EXPECT_EQ(vesk::NodeKind(ProjectTree, files), vesk::NodeFiles);
+}
+
 }  // namespace
