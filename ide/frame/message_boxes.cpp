@@ -10,6 +10,7 @@
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/build_window.h"
+#include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/runner.h"
@@ -56,6 +57,7 @@ public:
     void projectwindows(bool open) override { ShowProjectWindows(open); }
     void insertfilenode(const ProjectFile& file) override { InsertFileNode(file); }
     void removefilenode(const ProjectFile& file) override { RemoveFileNode(file); }
+    void filenodes() override { UpdateFileNodes(); }
     void recentitems(const std::vector<std::string>& texts) override { ShowRecentProjects(texts); }
     void waitcursor(bool on) override { on ? WaitCursorOn() : WaitCursorOff(); }
 

@@ -93,7 +93,10 @@ int run_step(Run& run, const PlanStep& s) {
         frame().leftstatus("");
         return 0;
     }
-    if (s.file) s.file->OutOfDate = 0;
+    if (s.file) {
+        s.file->OutOfDate = 0;
+        frame().filenodes();
+    }
     ClearErrors();
     if (!s.show.empty()) frame().showtext(s.show, current_project()->ExecName);
     return 1;

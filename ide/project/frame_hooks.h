@@ -70,6 +70,9 @@ public:
     // A new project file's node, with all below it, appended under the
     // project tree's Files node (when the tree is open).
     virtual void insertfilenode(const struct ProjectFile& file) {}
+    // The file nodes and the Files node shown with the files' marks (after
+    // a build step changed them).
+    virtual void filenodes() {}
     // A project file's node, with all below it, taken out of the tree
     // before the file leaves the project.
     virtual void removefilenode(const struct ProjectFile& file) {}

@@ -29,7 +29,9 @@ TEST_F(VeskEndToEnd, ALineTypedIntoMainCIsBuiltAgainAndTheDebuggerListsIt) {
     ASSERT_TRUE(demoproject::make(folder, bindir));
     vesk::ProjectRecord* project = vesk::LoadProject(folder + "\\demo.prj");
     ASSERT_NE(project, nullptr);
+    leave("Build Project");  // the progress box, not answered while the tools run
     ASSERT_EQ(vesk::BuildProject(true), 1) << demoproject::readtext("VESK.ERR");
+    leave("");
 
     // main.c from the open dialog; the caret down to the line of the
     // return, and a line typed before it.
@@ -59,7 +61,9 @@ TEST_F(VeskEndToEnd, ALineTypedIntoMainCIsBuiltAgainAndTheDebuggerListsIt) {
     }
     EXPECT_EQ(compiles, 1) << batch;
     EXPECT_NE(batch.find("lomar"), std::string::npos) << batch;
+    leave("Make Project");
     ASSERT_EQ(vesk::BuildProject(false), 1) << demoproject::readtext("VESK.ERR");
+    leave("");
     EXPECT_EQ(demoproject::readtext("VESKBLD.BAT"), batch);
 
     // The debugger on the program built: the typed line is line 8 of main.c.
