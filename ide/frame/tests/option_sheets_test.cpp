@@ -21,6 +21,8 @@
 #include "ide/project/project.h"
 #include "ide/project/runner.h"
 #include "ide/project/tree_layout.h"
+#include "tree_fixture.h"
+#include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace vesk {
@@ -34,19 +36,8 @@ using vesk::ProjectTree;
 
 std::string text(HWND window) { return uidriver::textof(window); }
 
-// The children of a node with their labels.
-std::vector<std::pair<HTREEITEM, std::string>> children(HTREEITEM node) {
-    std::vector<std::pair<HTREEITEM, std::string>> out;
-    for (HTREEITEM c = TreeView_GetChild(ProjectTree, node); c; c = TreeView_GetNextSibling(ProjectTree, c))
-        out.emplace_back(c, vesk::NodeLabel(ProjectTree, c));
-    return out;
-}
-
-HTREEITEM child(HTREEITEM node, int kind) {
-    for (auto& [item, label] : children(node))
-        if (vesk::NodeKind(ProjectTree, item) == kind) return item;
-    return nullptr;
-}
+using treetest::child;
+using treetest::children;
 
 // A project of a C source, an assembler source and a C source with an
 // error, in a folder of the test's own.
@@ -370,6 +361,7 @@ TEST_F(VeskBrowse, AnalysisShowsFunctionsAndVariablesOfCSourcesOnly) {
 
     // An object newer than the source is read without a browse file.
     DeleteFileA((dir + "\\main.sbr").c_str());
+    ASSERT_TRUE(vesktest::ageonehour(dir + "\\main.c"));  // so that the object is newer whatever the clock's grain
     ASSERT_EQ(vesk::RunAndWait("cc11 -x " + dir + "\\main.c", 0), 0);
     ASSERT_TRUE(exists("main.o"));
     command(118);

@@ -86,6 +86,7 @@ TEST_F(VeskProjectPath, OpenedBuiltMendedAfterAnErrorAndDebugged) {
     std::string bad = good;
     bad.replace(bad.find("twice(20)"), 9, "twice(zq)");
     demoproject::writetext("main.c", bad);
+    ASSERT_TRUE(vesktest::ageonehour(folder + "\\main.o"));  // main.c newer, whatever the clock's grain
     boxes = shown(1030);
     EXPECT_TRUE(boxes.empty()) << described(boxes);
     EXPECT_EQ(vesk::StatusText(1), " 1 Error(s) found ");

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ide/frame/project_trees.h"
@@ -48,6 +49,21 @@ inline std::vector<vesk::TreeRow> rows(const std::vector<Item>& all) {
 inline HTREEITEM find(HWND tree, int kind, const std::string& label = "") {
     for (const Item& i : items(tree))
         if (i.row.kind == kind && (label.empty() || i.row.label == label)) return i.item;
+    return nullptr;
+}
+
+// The project tree's children of a node, with their labels.
+inline std::vector<std::pair<HTREEITEM, std::string>> children(HTREEITEM node) {
+    std::vector<std::pair<HTREEITEM, std::string>> out;
+    for (HTREEITEM c = TreeView_GetChild(vesk::ProjectTree, node); c; c = TreeView_GetNextSibling(vesk::ProjectTree, c))
+        out.emplace_back(c, vesk::NodeLabel(vesk::ProjectTree, c));
+    return out;
+}
+
+// The project tree's first child of a node that is of a kind.
+inline HTREEITEM child(HTREEITEM node, int kind) {
+    for (auto& [item, label] : children(node))
+        if (vesk::NodeKind(vesk::ProjectTree, item) == kind) return item;
     return nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "ide/project/project_file.h"
 #include "ide/project/tests/demo_project.h"
 #include "ide/project/tree_layout.h"
+#include "tree_fixture.h"
 #include "window_fixture.h"
 
 namespace vesk {
@@ -33,18 +34,8 @@ namespace {
 using namespace windowtest;
 using vesk::ProjectTree;
 
-std::vector<std::pair<HTREEITEM, std::string>> children(HTREEITEM node) {
-    std::vector<std::pair<HTREEITEM, std::string>> out;
-    for (HTREEITEM c = TreeView_GetChild(ProjectTree, node); c; c = TreeView_GetNextSibling(ProjectTree, c))
-        out.emplace_back(c, vesk::NodeLabel(ProjectTree, c));
-    return out;
-}
-
-HTREEITEM child(HTREEITEM node, int kind) {
-    for (auto& [item, label] : children(node))
-        if (vesk::NodeKind(ProjectTree, item) == kind) return item;
-    return nullptr;
-}
+using treetest::child;
+using treetest::children;
 
 // The lines of VESKBLD.BAT that name a file.
 std::vector<std::string> batchlines(const std::string& name) {
