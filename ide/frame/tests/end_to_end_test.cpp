@@ -13,6 +13,7 @@
 #include "ide/project/build_run.h"
 #include "ide/project/project_file.h"
 #include "ide/project/tests/demo_project.h"
+#include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -46,6 +47,8 @@ TEST_F(VeskEndToEnd, ALineTypedIntoMainCIsBuiltAgainAndTheDebuggerListsIt) {
         "#include \"scale.h\"\nint twice(int x);\nint fast(int x);\n\nint main(void)\n{\n"
         "    int r = twice(20);\n    r = r + 1;\n    return fast(r);\n}\n";
     EXPECT_EQ(demoproject::readtext("main.c"), typed);
+
+    ASSERT_TRUE(vesktest::ageonehour(folder + "\\main.o"));  // main.c newer, whatever the clock's grain
 
     // A Make: main.c compiled again and the program linked, the lines run
     // as planned.
