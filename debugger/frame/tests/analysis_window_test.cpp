@@ -58,7 +58,7 @@ pb::Program xrefprogram() {
     pb::File two = file("two.c", {calls("g", {}, {"hits"})});
     two.globals = {pb::var("quiet", 6, 0x0204, 24)};
     pb::Program p;
-    p.files = {main, two, file("l.c", {calls(longname, {"g"})})};
+    p.files = {main, two, file("l.c", {calls(longname, {"g", "h"})})};
     return p;
 }
 
@@ -249,6 +249,16 @@ TEST_F(AnalysisWindows, ALongNameLinesUpWithTheOthers) {
     EXPECT_EQ(row(g, 1).find("     g()     "), 1u + longname.size() + 2);
     EXPECT_EQ(row(g, 0).size(), row(g, 1).size());
     EXPECT_EQ(row(g, 2).size(), row(g, 1).size());
+
+    // The long name's own window: beside the middle row its column is a run
+    // of 258 blanks, and both callees stand behind it.
+    FunctionXrefWindow(longname.c_str());
+    HWND l = hosted("XREFHOST", "XREFWIN", "Cross Reference for: " + longname + "()");
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(viewrecord(l)->linecount, 2);
+    std::size_t callees = 1 + 2 + longname.size() + 12;
+    EXPECT_EQ(row(l, 0), std::string(callees, ' ') + "g()");
+    EXPECT_EQ(row(l, 1), "   " + std::string("     ") + longname + "()     " + "h()");
 }
 
 TEST_F(AnalysisWindows, BracketsStayOnTheMiddleRowAndAVariableHasNoRightBracket) {
@@ -466,13 +476,27 @@ TEST_F(AnalysisWindows, UsageAndCoverageIgnoreClicksBeepOnKeysAndMoveByLines) {
     MoveWindow(GetParent(usage), 0, 0, 400, 200, TRUE);
     pump();
     ASSERT_GT(v.linecount, v.visiblelines);
-    uint32_t beeps = errorbeeps;
-    std::vector<WindowInfo> boxes;
-    send(usage, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20), &boxes);
-    send(usage, WM_CHAR, 'x', 0, &boxes);
-    send(usage, VWM_CHAR, 'y', 0, &boxes);
-    EXPECT_EQ(errorbeeps - beeps, 2u);
-    EXPECT_TRUE(boxes.empty());
+    // Neither window has links: a double-click opens nothing, and typed
+    // characters beep.
+    countedline("f", 3, 24);
+    HWND cover = CoverWindow(COVER_FULL, nullptr);
+    ASSERT_NE(cover, nullptr);
+    for (HWND window : {usage, cover}) {
+        SCOPED_TRACE(uidriver::classof(window));
+        int children = 0;
+        for (HWND w = GetWindow(client(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) ++children;
+        uint32_t beeps = errorbeeps;
+        std::vector<WindowInfo> boxes;
+        send(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 4 * v.lineheight + 2), &boxes);
+        send(window, WM_CHAR, 'x', 0, &boxes);
+        send(window, VWM_CHAR, 'y', 0, &boxes);
+        EXPECT_EQ(errorbeeps - beeps, 2u);
+        EXPECT_TRUE(boxes.empty());
+        int after = 0;
+        for (HWND w = GetWindow(client(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) ++after;
+        EXPECT_EQ(after, children);
+    }
+    clearcounts();
 
     send(usage, VWM_CENTRELINE, 0, 20);
     EXPECT_EQ(v.topline, 20 - (v.visiblelines + 1) / 2);

@@ -273,11 +273,20 @@ TEST_F(TraceWindow, TraceEditTakesOnlyAWholeNumberAndToggles) {
     int help = helpcontext;
     std::vector<std::string> functions;
     std::string entries, begin, end;
-    bool stayed = true;
+    bool stayed = true, halved = true;
     int helpinside = 0;
     std::vector<WindowInfo> boxes;
     EXPECT_TRUE(dialog("Trace Configure", [&] { boxes = command(1029); }, [&](HWND box) {
         helpinside = helpcontext;
+        // The two labels in the fixed font at half its height and width.
+        LOGFONTA fixed{}, label{};
+        GetObjectA(GetStockObject(ANSI_FIXED_FONT), sizeof fixed, &fixed);
+        for (int id : {1044, 1045}) {
+            auto font = reinterpret_cast<HFONT>(SendDlgItemMessageA(box, id, WM_GETFONT, 0, 0));
+            halved = halved && font && GetObjectA(font, sizeof label, &label) &&
+                     label.lfHeight == fixed.lfHeight / 2 && label.lfWidth == fixed.lfWidth / 2 &&
+                     std::string(label.lfFaceName) == fixed.lfFaceName;
+        }
         entries = uidriver::textof(GetDlgItem(box, 1038));
         int n = static_cast<int>(SendDlgItemMessageA(box, 1039, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < n; ++i) {
@@ -307,6 +316,7 @@ TEST_F(TraceWindow, TraceEditTakesOnlyAWholeNumberAndToggles) {
     EXPECT_EQ(functions, (std::vector<std::string>{"fact()", "tick()", "main()"}));
     EXPECT_EQ(helpinside, 8);
     EXPECT_EQ(helpcontext, help);
+    EXPECT_TRUE(halved) << "the labels 1044 and 1045 in the small fixed font";
     EXPECT_TRUE(stayed);
     int refused = 0;
     for (const WindowInfo& b : boxes) refused += b.message.find("Incorrect number of Entries") != std::string::npos;
@@ -324,9 +334,9 @@ TEST_F(TraceWindow, TraceEditTakesOnlyAWholeNumberAndToggles) {
     EXPECT_EQ(helpcontext, help);
 }
 
-// Reset, a step from the frame, and a zero or a load from the command
-// line end the replay first, then act on the live state.
-TEST_F(TraceWindow, ResetAStepAZeroOrALoadDuringReplayEndTheReplayFirst) {
+// Reset, a step or Go from the frame, and a zero, a reset or a load from
+// the command line end the replay first, then act on the live state.
+TEST_F(TraceWindow, WhatRunsLoadsResetsOrZeroesDuringReplayEndsTheReplayFirst) {
     HMENU framemenu = GetMenu(frame());
     struct Case {
         const char* what;
@@ -335,7 +345,9 @@ TEST_F(TraceWindow, ResetAStepAZeroOrALoadDuringReplayEndTheReplayFirst) {
     } cases[] = {
         {"Reset", [] { command(1028); }, true},
         {"Step", [] { command(203); }, false},
+        {"Go", [] { docmd("b fact()", 1); command(201); }, false},
         {"zero", [] { docmd("zero", 1); }, false},
+        {"reset", [] { docmd("reset", 1); }, false},
         {"load", [] { docmd(("load " + work() + "\\fact.h11").c_str(), 1); }, true},
     };
     for (const Case& c : cases) {
