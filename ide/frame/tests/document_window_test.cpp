@@ -134,6 +134,20 @@ TEST_F(VeskDocuments, NewTakesItsKindFromTheDefaultFileType) {
     }
 }
 
+TEST_F(VeskDocuments, CtrlNOAndRAreNewOpenAndLoadReadOnly) {
+    command(111111);
+    HWND fresh = reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0));
+    ASSERT_TRUE(vesk::IsDocumentWindow(fresh)) << "Ctrl+N makes a new file";
+    EXPECT_EQ(titleof(fresh), "New File (.c)");
+    HWND writable = open("keys.c", "int k;\n", 111112);
+    ASSERT_TRUE(writable);
+    EXPECT_EQ(titleof(writable), "keys.c");
+    HWND readonly = open("keysro.c", "int r;\n", 111113);
+    ASSERT_TRUE(readonly);
+    EXPECT_EQ(titleof(readonly), "keysro.c (read only)");
+    EXPECT_TRUE(model(readonly).readOnly);
+}
+
 TEST_F(VeskDocuments, TypedTextIsSavedAndSaveAsOfANewFileStartsEmpty) {
     HWND w = open("typed.c", "int x;\n");
     ASSERT_TRUE(w);
@@ -199,6 +213,54 @@ TEST_F(VeskDocuments, ReadOnlyDocumentsAndUnwritableFilesRefuseAndKeepTheirState
     EXPECT_EQ(readfile(path), "old\n");
 }
 
+// The user chose to save, the save did not happen (here: Save As of a new
+// file cancelled): nothing goes, neither at the frame's close nor when a
+// project closes the documents.
+TEST_F(VeskDocuments, ASaveThatDidNotHappenKeepsTheDocument) {
+    command(301);
+    HWND fresh = reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0));
+    type(fresh, "keep me");
+    vesk::flags.autosave = true;
+    EXPECT_EQ(vesk::SaveModifiedDocuments(), -1) << "the close stops";
+    vesk::flags.autosave = false;
+    answered();
+    ASSERT_TRUE(dialog("Exit Vesk", [] { vesk::CloseAllDocuments(); },
+                       [](HWND d) { PostMessageA(d, WM_COMMAND, IDYES, 0); }));
+    ASSERT_TRUE(IsWindow(fresh));
+    EXPECT_EQ(model(fresh).line(0), "keep me");
+    EXPECT_TRUE(model(fresh).modified);
+}
+
+// A saved file of the open project is out of date in the project.
+TEST_F(VeskDocuments, SavingAProjectFileMarksItOutOfDate) {
+    vesk::ProjectRecord project;
+    project.Flags = vesk::REAL_PROJECT;
+    project.Directory = work();
+    project.Files.emplace_back().FileName = "marked.c";
+    struct Current {
+        vesk::ProjectRecord* before = vesk::current_project();
+        ~Current() { vesk::set_current_project(before); }
+    } restored;
+    vesk::set_current_project(&project);
+    HWND w = open("marked.c", "int m;\n");
+    ASSERT_TRUE(w);
+    type(w, "x");
+    EXPECT_TRUE(command(304).empty());
+    EXPECT_EQ(project.Files.front().OutOfDate, 1u);
+}
+
+// The font chosen in the font dialog is the one the open documents paint
+// with (the one they held before is gone).
+TEST_F(VeskDocuments, TheFontDialogsFontReachesTheOpenDocuments) {
+    HWND w = open("font.c", "int f;\n");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(dialog("Font", [] { command(401); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }));
+    ASSERT_NE(vesk::sourcefont, nullptr);
+    EXPECT_EQ(vesk::DocumentOf(w)->font, vesk::sourcefont);
+    LOGFONTA held;
+    EXPECT_TRUE(GetObjectA(vesk::DocumentOf(w)->font, sizeof held, &held));
+}
+
 TEST_F(VeskDocuments, ShiftClickExtendsAClickClearsAndDraggingAboveScrollsPerTick) {
     std::string text;
     for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
@@ -243,6 +305,7 @@ TEST_F(VeskDocuments, MnemonicsPaintInRedAndCSourceInItsColours) {
     int area = 4 * d->charwidth * d->lineheight;
     EXPECT_LT(picture.differing(word, RGB(255, 0, 0)), area) << "ldaa has red pixels";
     EXPECT_EQ(picture.differing(number, RGB(255, 0, 0)), 3 * d->charwidth * d->lineheight) << "10 has none";
+    Picture::onscreen(s).save(work() + "\\asm_source.png");
 
     HWND c = open("paint.c", "#include <stdio.h>\n/* a comment\n   over two lines */\nint main(void)\n{\n"
                              "    printf(\"hello\\n\"); // done\n    return 0;\n}\n");
@@ -292,6 +355,35 @@ TEST_F(VeskDocuments, ADoubleClickedWordOffersItsTipOrTopicByTheDocumentsKind) {
         }
     }
     vesk::helpcall = realhelp;
+}
+
+// The tip paints its colour codes in the environment's colours: a library
+// function's name in colour 6 as the settings have it; Esc opens no help.
+TEST_F(VeskDocuments, TheTipBoxPaintsInTheEnvironmentsColours) {
+    auto realhelp = vesk::helpcall;
+    vesk::helpcall = [](HWND, const char* file, UINT, ULONG_PTR topic) {
+        helps.emplace_back(file, topic);
+        return TRUE;
+    };
+    helps.clear();
+    std::uint32_t library = vesk::colortable[6];
+    const COLORREF green = RGB(0, 160, 0);
+    vesk::SetColour(6, green);
+    HWND c = open("tipcolour.c", "memcpy(a, b, 3);\n");
+    ASSERT_TRUE(c);
+    int named = 0;
+    ASSERT_TRUE(dialog("Library Function", [&] { send(c, WM_LBUTTONDBLCLK, MK_LBUTTON, at(c, 0, 2)); },
+                       [&](HWND d) {
+                           Sleep(300);  // its first paint
+                           Picture p = Picture::onscreen(d);
+                           p.save(work() + "\\tip_box.png");
+                           named = p.width() * p.height() - p.differing({0, 0, p.width(), p.height()}, green);
+                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    vesk::SetColour(6, library);
+    vesk::helpcall = realhelp;
+    EXPECT_GT(named, 10) << "memcpy in colour 6";
+    EXPECT_TRUE(helps.empty()) << "Esc opens no help";
 }
 
 // A printer of 60 rows a page that keeps the rows drawn and their y.

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -328,7 +330,10 @@ TEST(Vesk11, AFileOpenedTypedIntoAndSavedWithCtrlSClosesWithoutAQuestion) {
     press(VK_CONTROL, false);
     EXPECT_TRUE(uidriver::waituntil([&] { return uidriver::readfile(file).find("x = 1;") == 0; }, 10000))
         << uidriver::readfile(file);
-    EXPECT_NE(uidriver::readfile(file).find("int a;"), std::string::npos);
+    // Byte for byte (the driver's reader would make CR LF one line end).
+    std::ifstream saved(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "x = 1;\r\nint a;\r\n") << "written in text mode";
     EXPECT_EQ(v.exit(), 0u) << "nothing left to ask";
 }
 
