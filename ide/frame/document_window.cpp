@@ -187,10 +187,11 @@ public:
         std::string t(title);
         return vy::ShowClrMess(hwndFrame, false, morebutton, t.c_str(), text) == 1;
     }
+    // From the program's folder, but the kernel's help file.
     void help(std::string_view file, HelpCommand command, std::int32_t topic) override {
         std::string f(file);
-        helpcall(hwndFrame, f.c_str(), command == HelpCommand::ContextPopup ? HELP_CONTEXTPOPUP : HELP_CONTEXT,
-                 static_cast<ULONG_PTR>(topic));
+        OpenHelpFile(f.c_str(), command == HelpCommand::ContextPopup ? HELP_CONTEXTPOPUP : HELP_CONTEXT,
+                     static_cast<ULONG_PTR>(topic), f != "KERNEL.HLP");
     }
 };
 

@@ -20,6 +20,7 @@
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "ide/project/tool_definitions.h"
+#include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -315,15 +316,23 @@ TEST_F(VeskDocuments, MnemonicsPaintInRedAndCSourceInItsColours) {
     Picture::onscreen(c).save(work() + "\\c_source.png");
 }
 
-// The help calls that double clicks made: file and topic.
+// The help calls that double clicks made: file and topic, and the folder
+// current at the call.
 std::vector<std::pair<std::string, ULONG_PTR>> helps;
+std::vector<std::string> helpfolders;
 
 TEST_F(VeskDocuments, ADoubleClickedWordOffersItsTipOrTopicByTheDocumentsKind) {
     auto realhelp = vesk::helpcall;
     vesk::helpcall = [](HWND, const char* file, UINT, ULONG_PTR topic) {
         helps.emplace_back(file, topic);
+        helpfolders.push_back(lower(vesktest::currentdirectory()));
         return TRUE;
     };
+    // Elsewhere than the program's folder, as a project's would be.
+    const std::string before = vesktest::currentdirectory();
+    SetCurrentDirectoryA(work().c_str());
+    const std::string here = vesktest::currentdirectory();
+    helpfolders.clear();
     HWND c = open("help.c", "memcpy(a, b, 3);\nmemcpy x;\nif (a) b(); else c();\n#pragma once\n");
     HWND s = open("help.s", "\tLDAA #1\n");
     ASSERT_TRUE(c && s);
@@ -355,6 +364,12 @@ TEST_F(VeskDocuments, ADoubleClickedWordOffersItsTipOrTopicByTheDocumentsKind) {
         }
     }
     vesk::helpcall = realhelp;
+    // The help files lie beside the program: its folder is current for the
+    // call, and the one before comes back.
+    std::string programfolder = lower(vesk::programdirectory.substr(0, vesk::programdirectory.size() - 1));
+    EXPECT_EQ(helpfolders, std::vector<std::string>(2, programfolder));
+    EXPECT_EQ(vesktest::currentdirectory(), here);
+    SetCurrentDirectoryA(before.c_str());
 }
 
 // The tip paints its colour codes in the environment's colours: a library
