@@ -214,6 +214,52 @@ TEST_F(VeskDocuments, ReadOnlyDocumentsAndUnwritableFilesRefuseAndKeepTheirState
     EXPECT_EQ(readfile(path), "old\n");
 }
 
+// Save All, the saves before a make and before a compile, and new windows
+// tiled as the frame tiles.
+TEST_F(VeskDocuments, SaveAllAutoSaveAndTheQuestionBeforeACompile) {
+    HWND c = open("all.c", "int a;\n");
+    HWND ls = open("all.ls", "listing\n");
+    ASSERT_TRUE(c && ls);
+    type(c, "x");
+    type(ls, "y");
+    EXPECT_TRUE(command(306).empty());
+    EXPECT_EQ(readfile(work() + "\\all.c"), "xint a;\r\n");
+    EXPECT_EQ(readfile(work() + "\\all.ls"), "ylisting\r\n") << "Save All skips nothing";
+
+    // Auto_Save: every modified source saved without a question, listings
+    // never.
+    type(c, "z");
+    type(ls, "z");
+    vesk::flags.autosave = true;
+    EXPECT_EQ(vesk::SaveModifiedDocuments(), 0);
+    vesk::flags.autosave = false;
+    EXPECT_TRUE(answered().empty());
+    EXPECT_EQ(readfile(work() + "\\all.c"), "xzint a;\r\n");
+    EXPECT_TRUE(model(ls).modified);
+    EXPECT_EQ(readfile(work() + "\\all.ls"), "ylisting\r\n");
+
+    // Before a compile: the window's title after the given text and a
+    // blank; Cancel stops the compile.
+    type(c, "w");
+    EXPECT_EQ(vesk::SaveBeforeCompile(c, ""), -1);
+    std::vector<WindowInfo> boxes = answered();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, " " + titleof(c));
+    EXPECT_EQ(boxes[0].message, "Save Changes before ?");
+    EXPECT_TRUE(model(c).modified);
+
+    // Vertical tiling: a new window comes beside the others.
+    command(1013);
+    HWND v = open("tiled.c", "t\n");
+    ASSERT_TRUE(v);
+    RECT rc, rv;
+    GetWindowRect(c, &rc);
+    GetWindowRect(v, &rv);
+    EXPECT_EQ(rc.top, rv.top);
+    EXPECT_NE(rc.left, rv.left);
+    command(1011);
+}
+
 // The user chose to save, the save did not happen (here: Save As of a new
 // file cancelled): nothing goes, neither at the frame's close nor when a
 // project closes the documents.
