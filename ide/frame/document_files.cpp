@@ -13,6 +13,7 @@
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 
 namespace vesk {
 
@@ -72,6 +73,7 @@ bool writedocument(DocWindow& d, const std::string& path) {
         ShowError(failed);
         return false;
     }
+    MarkProjectFileChanged(path);
     return true;
 }
 
@@ -184,8 +186,10 @@ bool SaveDocumentAs(HWND window) {
     return true;
 }
 
-// The frame's New, Open and Load read-only.
+// The frame's New, Open and Load read-only, from the menu (301-303) or
+// their accelerators Ctrl+N, Ctrl+O and Ctrl+R (111111-111113).
 void OpenDocument(int command, LPARAM) {
+    if (command >= 111111 && command <= 111113) command += 301 - 111111;
     if (command == 301) NewDocument();
     else OpenCommand(command);
 }

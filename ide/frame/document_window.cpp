@@ -9,6 +9,7 @@
 
 #include "debugger/frame/frame.h"
 #include "debugger/frame/print_text.h"
+#include "debugger/frame/settings_forms.h"
 #include "ide/frame/document_print.h"
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/keyword_tables.h"
@@ -179,13 +180,18 @@ void buttondown(DocWindow& d, WPARAM keys, LPARAM at) {
 class WindowsHelp : public HelpSeam {
 public:
     bool tip(std::string_view title, const std::string& text, bool morebutton) override {
+        // The box's colour codes name the environment's colours; numbers
+        // of 16 and more the normal text's.
+        for (std::size_t i = 0; i < vy::textpalette.size(); ++i)
+            vy::textpalette[i] = colortable[i < colortable.size() ? i : std::size_t{COLOUR_NORMAL}];
         std::string t(title);
         return vy::ShowClrMess(hwndFrame, false, morebutton, t.c_str(), text) == 1;
     }
+    // From the program's folder, but the kernel's help file.
     void help(std::string_view file, HelpCommand command, std::int32_t topic) override {
         std::string f(file);
-        helpcall(hwndFrame, f.c_str(), command == HelpCommand::ContextPopup ? HELP_CONTEXTPOPUP : HELP_CONTEXT,
-                 static_cast<ULONG_PTR>(topic));
+        OpenHelpFile(f.c_str(), command == HelpCommand::ContextPopup ? HELP_CONTEXTPOPUP : HELP_CONTEXT,
+                     static_cast<ULONG_PTR>(topic), f != "KERNEL.HLP");
     }
 };
 
@@ -412,7 +418,10 @@ HWND CreateDocumentWindow(const std::string& title, const std::string& path, boo
 HWND LoadTextFile(const std::string& shortname, const std::string& path, bool readonly, int startline) {
     DocModel probe;
     std::string warning;
-    if (!probe.LoadFile(path, startline, warning)) return nullptr;
+    if (!probe.LoadFile(path, startline, warning)) {
+        if (!warning.empty()) ShowError(warning);  // a file too large
+        return nullptr;
+    }
     HWND window = CreateDocumentWindow(shortname, path, readonly);
     if (!window) {
         ShowError("Not Enough Memory for file: " + shortname);
@@ -456,29 +465,33 @@ void RestoreCaret(HWND window) {
     ShowCaret(window);
 }
 
+// A document the user chose to save but whose save failed (or whose Save
+// As was cancelled) stays open, so that its text is not lost.
 void CloseAllDocuments() {
+    std::vector<HWND> kept;
     for (HWND w : documentwindows()) {
         DocWindow* d = DocumentOf(w);
         d->doc.StoreEditLine();
-        if (d->doc.modified && YesNoBox("Exit Vesk", "Save file: " + windowtitle(w))) savedocument(w);
+        if (d->doc.modified && YesNoBox("Exit Vesk", "Save file: " + windowtitle(w)) && !savedocument(w))
+            kept.push_back(w);
     }
-    for (HWND w : documentwindows()) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+    for (HWND w : documentwindows())
+        if (std::find(kept.begin(), kept.end(), w) == kept.end())
+            SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
     ShowErrorWindow(false);
 }
 
+// A save that fails (or a Save As cancelled) stops what asked, as Cancel
+// does: the frame stays open with the document.
 int SaveModifiedDocuments() {
     for (HWND w : documentwindows()) {
         DocWindow* d = DocumentOf(w);
         if (d->doc.kind == DOC_LISTING || d->doc.kind == DOC_ABSLISTING) continue;
         d->doc.StoreEditLine();
         if (!d->doc.modified) continue;
-        if (flags.autosave) {
-            savedocument(w);
-            continue;
-        }
-        int answer = YesNoCancelBox("Exit Vesk", "Save file: " + windowtitle(w));
+        int answer = flags.autosave ? 1 : YesNoCancelBox("Exit Vesk", "Save file: " + windowtitle(w));
         if (answer < 0) return -1;
-        if (answer == 1) savedocument(w);
+        if (answer == 1 && !savedocument(w)) return -1;
     }
     return 0;
 }

@@ -100,17 +100,6 @@ void setfiletype(int command) {
     DrawMenuBar(hwndFrame);
 }
 
-// Help contents with the program folder current for the call.
-void helpcontents(const char* file, bool infolder) {
-    char saved[MAX_PATH] = "";
-    if (infolder) {
-        GetCurrentDirectoryA(sizeof saved, saved);
-        SetCurrentDirectoryA(programdirectory.c_str());
-    }
-    helpcall(hwndFrame, file, HELP_CONTENTS, 0);
-    if (infolder) SetCurrentDirectoryA(saved);
-}
-
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     if (message == WM_INITDIALOG) {
         SetDlgItemTextA(dialog, 1000, "Vesk6811");
@@ -201,7 +190,7 @@ bool errormove(int id, LPARAM) {
 }
 bool help(int id, LPARAM) {
     static const char* const files[] = {"VESK.HLP", "CHELP.HLP", "CLIB.HLP", "KERNEL.HLP"};
-    helpcontents(files[id - 200], true);
+    OpenHelpFile(files[id - 200], HELP_CONTENTS, 0, true);
     return true;
 }
 bool nothing(int, LPARAM) { return true; }
@@ -393,6 +382,16 @@ void keyinmenu(int command, bool shift, bool ctrl, int key, bool bound) {
 bool layingout;
 
 }  // namespace
+
+void OpenHelpFile(const char* file, UINT command, ULONG_PTR data, bool infolder) {
+    char saved[MAX_PATH] = "";
+    if (infolder) {
+        GetCurrentDirectoryA(sizeof saved, saved);
+        SetCurrentDirectoryA(programdirectory.c_str());
+    }
+    helpcall(hwndFrame, file, command, data);
+    if (infolder) SetCurrentDirectoryA(saved);
+}
 
 void ShowKeysInMenu() {
     for (int key = 0; key < FUNCTION_KEYS; ++key)

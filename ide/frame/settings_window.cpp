@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ide/frame/key_bindings.h"
+#include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "support/number_text.h"
@@ -61,13 +62,6 @@ void stockfont() {
     sourcefont = static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
     GetObjectA(sourcefont, sizeof sourcelogfont, &sourcelogfont);
     fontcreated = false;
-}
-
-// Every document window is repainted; the document windows come with
-// their own classes, which this layer does not know: every MDI child.
-void repaintdocuments() {
-    if (!hwndClient) return;
-    for (HWND w = GetWindow(hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) InvalidateRect(w, nullptr, TRUE);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,7 +300,8 @@ void ChooseSourceFont() {
     sourcelogfont = chosen;
     fontcreated = true;
     sourcetextcolour = cf.rgbColors;
-    repaintdocuments();
+    // The documents take the new font (they held the one just deleted).
+    RepaintDocuments();
 }
 
 void ChooseSyntaxColour(int command) {
@@ -321,7 +316,7 @@ void ChooseSyntaxColour(int command) {
     cc.Flags = CC_RGBINIT | CC_SHOWHELP;
     if (!ChooseColorA(&cc)) return;
     SetColour(index, cc.rgbResult);
-    repaintdocuments();
+    RepaintDocuments();
 }
 
 void DeleteSourceFont() {

@@ -54,6 +54,9 @@ void ShowKeysInMenu();
 // The frame's help, behind one call so that tests can do without it: the
 // help system blocks for a long time when a help file is missing.
 extern BOOL (*helpcall)(HWND window, const char* file, UINT command, ULONG_PTR data);
+// A help file opened through the help call, with the program's folder
+// (where the help files lie) current for the call when `infolder`.
+void OpenHelpFile(const char* file, UINT command, ULONG_PTR data, bool infolder);
 
 struct FrameFlags {
     bool syntaxcolour = true;     // 113

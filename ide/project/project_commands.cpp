@@ -436,6 +436,17 @@ void MarkAllFilesChanged(ProjectRecord& project) {
     for (ProjectFile& f : project.Files) f.Changed = 1;
 }
 
+void MarkProjectFileChanged(const std::string& path) {
+    ProjectRecord* p = real_project();
+    if (!p) return;
+    for (ProjectFile& file : p->Files)
+        if (SamePath(file.FileName, path)) {
+            file.OutOfDate = 1;
+            frame().filenodes();
+            return;
+        }
+}
+
 void ProjectCommand(int command) {
     switch (command) {
         case CMD_PROJECT_LOAD: LoadProjectCommand(); break;

@@ -20,6 +20,7 @@
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "ide/project/tool_definitions.h"
+#include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -134,6 +135,20 @@ TEST_F(VeskDocuments, NewTakesItsKindFromTheDefaultFileType) {
     }
 }
 
+TEST_F(VeskDocuments, CtrlNOAndRAreNewOpenAndLoadReadOnly) {
+    command(111111);
+    HWND fresh = reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0));
+    ASSERT_TRUE(vesk::IsDocumentWindow(fresh)) << "Ctrl+N makes a new file";
+    EXPECT_EQ(titleof(fresh), "New File (.c)");
+    HWND writable = open("keys.c", "int k;\n", 111112);
+    ASSERT_TRUE(writable);
+    EXPECT_EQ(titleof(writable), "keys.c");
+    HWND readonly = open("keysro.c", "int r;\n", 111113);
+    ASSERT_TRUE(readonly);
+    EXPECT_EQ(titleof(readonly), "keysro.c (read only)");
+    EXPECT_TRUE(model(readonly).readOnly);
+}
+
 TEST_F(VeskDocuments, TypedTextIsSavedAndSaveAsOfANewFileStartsEmpty) {
     HWND w = open("typed.c", "int x;\n");
     ASSERT_TRUE(w);
@@ -199,6 +214,100 @@ TEST_F(VeskDocuments, ReadOnlyDocumentsAndUnwritableFilesRefuseAndKeepTheirState
     EXPECT_EQ(readfile(path), "old\n");
 }
 
+// Save All, the saves before a make and before a compile, and new windows
+// tiled as the frame tiles.
+TEST_F(VeskDocuments, SaveAllAutoSaveAndTheQuestionBeforeACompile) {
+    HWND c = open("all.c", "int a;\n");
+    HWND ls = open("all.ls", "listing\n");
+    ASSERT_TRUE(c && ls);
+    type(c, "x");
+    type(ls, "y");
+    EXPECT_TRUE(command(306).empty());
+    EXPECT_EQ(readfile(work() + "\\all.c"), "xint a;\r\n");
+    EXPECT_EQ(readfile(work() + "\\all.ls"), "ylisting\r\n") << "Save All skips nothing";
+
+    // Auto_Save: every modified source saved without a question, listings
+    // never.
+    type(c, "z");
+    type(ls, "z");
+    vesk::flags.autosave = true;
+    EXPECT_EQ(vesk::SaveModifiedDocuments(), 0);
+    vesk::flags.autosave = false;
+    EXPECT_TRUE(answered().empty());
+    EXPECT_EQ(readfile(work() + "\\all.c"), "xzint a;\r\n");
+    EXPECT_TRUE(model(ls).modified);
+    EXPECT_EQ(readfile(work() + "\\all.ls"), "ylisting\r\n");
+
+    // Before a compile: the window's title after the given text and a
+    // blank; Cancel stops the compile.
+    type(c, "w");
+    EXPECT_EQ(vesk::SaveBeforeCompile(c, ""), -1);
+    std::vector<WindowInfo> boxes = answered();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, " " + titleof(c));
+    EXPECT_EQ(boxes[0].message, "Save Changes before ?");
+    EXPECT_TRUE(model(c).modified);
+
+    // Vertical tiling: a new window comes beside the others.
+    command(1013);
+    HWND v = open("tiled.c", "t\n");
+    ASSERT_TRUE(v);
+    RECT rc, rv;
+    GetWindowRect(c, &rc);
+    GetWindowRect(v, &rv);
+    EXPECT_EQ(rc.top, rv.top);
+    EXPECT_NE(rc.left, rv.left);
+    command(1011);
+}
+
+// The user chose to save, the save did not happen (here: Save As of a new
+// file cancelled): nothing goes, neither at the frame's close nor when a
+// project closes the documents.
+TEST_F(VeskDocuments, ASaveThatDidNotHappenKeepsTheDocument) {
+    command(301);
+    HWND fresh = reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0));
+    type(fresh, "keep me");
+    vesk::flags.autosave = true;
+    EXPECT_EQ(vesk::SaveModifiedDocuments(), -1) << "the close stops";
+    vesk::flags.autosave = false;
+    answered();
+    ASSERT_TRUE(dialog("Exit Vesk", [] { vesk::CloseAllDocuments(); },
+                       [](HWND d) { PostMessageA(d, WM_COMMAND, IDYES, 0); }));
+    ASSERT_TRUE(IsWindow(fresh));
+    EXPECT_EQ(model(fresh).line(0), "keep me");
+    EXPECT_TRUE(model(fresh).modified);
+}
+
+// A saved file of the open project is out of date in the project.
+TEST_F(VeskDocuments, SavingAProjectFileMarksItOutOfDate) {
+    vesk::ProjectRecord project;
+    project.Flags = vesk::REAL_PROJECT;
+    project.Directory = work();
+    project.Files.emplace_back().FileName = "marked.c";
+    struct Current {
+        vesk::ProjectRecord* before = vesk::current_project();
+        ~Current() { vesk::set_current_project(before); }
+    } restored;
+    vesk::set_current_project(&project);
+    HWND w = open("marked.c", "int m;\n");
+    ASSERT_TRUE(w);
+    type(w, "x");
+    EXPECT_TRUE(command(304).empty());
+    EXPECT_EQ(project.Files.front().OutOfDate, 1u);
+}
+
+// The font chosen in the font dialog is the one the open documents paint
+// with (the one they held before is gone).
+TEST_F(VeskDocuments, TheFontDialogsFontReachesTheOpenDocuments) {
+    HWND w = open("font.c", "int f;\n");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(dialog("Font", [] { command(401); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }));
+    ASSERT_NE(vesk::sourcefont, nullptr);
+    EXPECT_EQ(vesk::DocumentOf(w)->font, vesk::sourcefont);
+    LOGFONTA held;
+    EXPECT_TRUE(GetObjectA(vesk::DocumentOf(w)->font, sizeof held, &held));
+}
+
 TEST_F(VeskDocuments, ShiftClickExtendsAClickClearsAndDraggingAboveScrollsPerTick) {
     std::string text;
     for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
@@ -243,6 +352,7 @@ TEST_F(VeskDocuments, MnemonicsPaintInRedAndCSourceInItsColours) {
     int area = 4 * d->charwidth * d->lineheight;
     EXPECT_LT(picture.differing(word, RGB(255, 0, 0)), area) << "ldaa has red pixels";
     EXPECT_EQ(picture.differing(number, RGB(255, 0, 0)), 3 * d->charwidth * d->lineheight) << "10 has none";
+    Picture::onscreen(s).save(work() + "\\asm_source.png");
 
     HWND c = open("paint.c", "#include <stdio.h>\n/* a comment\n   over two lines */\nint main(void)\n{\n"
                              "    printf(\"hello\\n\"); // done\n    return 0;\n}\n");
@@ -252,15 +362,23 @@ TEST_F(VeskDocuments, MnemonicsPaintInRedAndCSourceInItsColours) {
     Picture::onscreen(c).save(work() + "\\c_source.png");
 }
 
-// The help calls that double clicks made: file and topic.
+// The help calls that double clicks made: file and topic, and the folder
+// current at the call.
 std::vector<std::pair<std::string, ULONG_PTR>> helps;
+std::vector<std::string> helpfolders;
 
 TEST_F(VeskDocuments, ADoubleClickedWordOffersItsTipOrTopicByTheDocumentsKind) {
     auto realhelp = vesk::helpcall;
     vesk::helpcall = [](HWND, const char* file, UINT, ULONG_PTR topic) {
         helps.emplace_back(file, topic);
+        helpfolders.push_back(lower(vesktest::currentdirectory()));
         return TRUE;
     };
+    // Elsewhere than the program's folder, as a project's would be.
+    const std::string before = vesktest::currentdirectory();
+    SetCurrentDirectoryA(work().c_str());
+    const std::string here = vesktest::currentdirectory();
+    helpfolders.clear();
     HWND c = open("help.c", "memcpy(a, b, 3);\nmemcpy x;\nif (a) b(); else c();\n#pragma once\n");
     HWND s = open("help.s", "\tLDAA #1\n");
     ASSERT_TRUE(c && s);
@@ -292,6 +410,41 @@ TEST_F(VeskDocuments, ADoubleClickedWordOffersItsTipOrTopicByTheDocumentsKind) {
         }
     }
     vesk::helpcall = realhelp;
+    // The help files lie beside the program: its folder is current for the
+    // call, and the one before comes back.
+    std::string programfolder = lower(vesk::programdirectory.substr(0, vesk::programdirectory.size() - 1));
+    EXPECT_EQ(helpfolders, std::vector<std::string>(2, programfolder));
+    EXPECT_EQ(vesktest::currentdirectory(), here);
+    SetCurrentDirectoryA(before.c_str());
+}
+
+// The tip paints its colour codes in the environment's colours: a library
+// function's name in colour 6 as the settings have it; Esc opens no help.
+TEST_F(VeskDocuments, TheTipBoxPaintsInTheEnvironmentsColours) {
+    auto realhelp = vesk::helpcall;
+    vesk::helpcall = [](HWND, const char* file, UINT, ULONG_PTR topic) {
+        helps.emplace_back(file, topic);
+        return TRUE;
+    };
+    helps.clear();
+    std::uint32_t library = vesk::colortable[6];
+    const COLORREF green = RGB(0, 160, 0);
+    vesk::SetColour(6, green);
+    HWND c = open("tipcolour.c", "memcpy(a, b, 3);\n");
+    ASSERT_TRUE(c);
+    int named = 0;
+    ASSERT_TRUE(dialog("Library Function", [&] { send(c, WM_LBUTTONDBLCLK, MK_LBUTTON, at(c, 0, 2)); },
+                       [&](HWND d) {
+                           Sleep(300);  // its first paint
+                           Picture p = Picture::onscreen(d);
+                           p.save(work() + "\\tip_box.png");
+                           named = p.width() * p.height() - p.differing({0, 0, p.width(), p.height()}, green);
+                           PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+                       }));
+    vesk::SetColour(6, library);
+    vesk::helpcall = realhelp;
+    EXPECT_GT(named, 10) << "memcpy in colour 6";
+    EXPECT_TRUE(helps.empty()) << "Esc opens no help";
 }
 
 // A printer of 60 rows a page that keeps the rows drawn and their y.

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -177,10 +179,14 @@ TEST(Vesk11, SettingsSavedOnAFreshStartAreReadBackAndHandEditsAreTaken) {
         v.command(111);
         EXPECT_EQ(v.exit(), 0u);
     }
+    // Read back and written again: what was saved, the hand edits taken.
+    EXPECT_EQ(section("Options"),
+              (std::vector<std::string>{"Project_Analysis=NO", "Auto_Save=NO", "Errors_Toggle=NO",
+                                        "Absolute_Names=NO", "Show_SubProcs=NO", "Show_Tips=YES", "Save_on_Exit=NO",
+                                        "AsmExtensions=.asm;.a", "CExtensions="}));
     EXPECT_EQ(value("Layout", "Window_Style"), "VERTICAL");
-    EXPECT_EQ(value("Options", "Errors_Toggle"), "NO");
-    EXPECT_EQ(value("Options", "AsmExtensions"), ".asm;.a");
-    EXPECT_EQ(value("Colors", "C_Keyword"), "0x123abc    /* Color for C Keywords */");
+    colours[1] = "C_Keyword=0x123abc    /* Color for C Keywords */";
+    EXPECT_EQ(section("Colors"), colours);
     EXPECT_EQ(value("Fonts", "Source_Font"), "-13,0,0,0,400,0,0,0,0,1,2,1,49," + face.substr(0, 31));
     EXPECT_EQ(value("VeskWindow", "Right"), "500");
 
@@ -328,7 +334,10 @@ TEST(Vesk11, AFileOpenedTypedIntoAndSavedWithCtrlSClosesWithoutAQuestion) {
     press(VK_CONTROL, false);
     EXPECT_TRUE(uidriver::waituntil([&] { return uidriver::readfile(file).find("x = 1;") == 0; }, 10000))
         << uidriver::readfile(file);
-    EXPECT_NE(uidriver::readfile(file).find("int a;"), std::string::npos);
+    // Byte for byte (the driver's reader would make CR LF one line end).
+    std::ifstream saved(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "x = 1;\r\nint a;\r\n") << "written in text mode";
     EXPECT_EQ(v.exit(), 0u) << "nothing left to ask";
 }
 

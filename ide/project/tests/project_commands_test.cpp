@@ -312,4 +312,18 @@ TEST_F(ProjectCommandsTest, TouchingAnEmptyFile) {
               "Error: Can't Touch File: gone.c (Non existant or locked by another program)");
 }
 
+TEST_F(ProjectCommandsTest, ASavedDocumentMarksItsProjectFileOutOfDate) {
+    vesk::MarkProjectFileChanged(path("main.c"));  // no project open: nothing
+    EXPECT_EQ(frame.filenodeshows, 0);
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    add_file(*p, "main.c");
+    add_file(*p, "util.c");
+    vesk::MarkProjectFileChanged(path("other.c"));
+    EXPECT_EQ(frame.filenodeshows, 0) << "not a file of the project";
+    // The saved path is a full one in another letter case.
+    vesk::MarkProjectFileChanged(path("UTIL.C"));
+    for (const vesk::ProjectFile& f : p->Files) EXPECT_EQ(f.OutOfDate, f.FileName == "util.c" ? 1u : 0u) << f.FileName;
+    EXPECT_EQ(frame.filenodeshows, 1);
+}
+
 }  // namespace

@@ -71,6 +71,8 @@ public:
     std::vector<std::string> nodes;  // "+name" and "-name" of the file nodes put in and taken out
     void insertfilenode(const vesk::ProjectFile& file) override { nodes.push_back("+" + file.FileName); }
     void removefilenode(const vesk::ProjectFile& file) override { nodes.push_back("-" + file.FileName); }
+    int filenodeshows = 0;  // the file nodes shown again with their marks
+    void filenodes() override { ++filenodeshows; }
     void errorwindow(bool show) override { error_window = show; }
     void showtext(const std::string& file, const std::string& title) override { shown.push_back(file + " | " + title); }
     void openprogress(const std::string& box, const std::string& caption, int total) override {
