@@ -14,6 +14,9 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/path_editor.h"
 #include "debugger/frame/search_dialog.h"
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/frames.h"
+#include "debugger/target/loader.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/view_calls.h"
 #include "debugger/views/view_messages.h"
@@ -228,9 +231,24 @@ TEST_F(FrameTools, ADirectoryTypedIntoTheNameFieldIsEnteredOnce) {
 }
 
 TEST_F(FrameTools, AfterThePathEditorTheSourceWindowsLoadAgain) {
+    // The current-source window at main's line 5, its text gone with a
+    // path that leads nowhere.
+    FrameNode place{};
+    place.func = findfunc("main");
+    ASSERT_NE(place.func, nullptr);
+    place.line = 5;
+    FrameNode* selected = curframe;
+    curframe = &place;
+    GotoPCLine();
+    SourceRecord* current = sourcerecord(hwndCurSource);
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->filename, "main.c");
     std::string saved = SourcePath;
     SourcePath = "c:\\nowhere";
     FreeCurSourceText();
+    current->pcline = 0;
+    SetFrameTitleText("Vyr");
+    ASSERT_EQ(SendMessageA(hwndCurSource, VWM_GETLINECOUNT, 0, 0), 0);
     std::string folder = work();
     ASSERT_TRUE(dialog("Path Editor", [] { SendMessageA(frame(), WM_COMMAND, 440, 0); },
                        [&](HWND d) {
@@ -241,6 +259,12 @@ TEST_F(FrameTools, AfterThePathEditorTheSourceWindowsLoadAgain) {
                        }));
     EXPECT_EQ(SourcePath, folder);
     EXPECT_TRUE(answered().empty());
+    // The current-source window has its text again, and the PC line is shown.
+    EXPECT_EQ(SendMessageA(hwndCurSource, VWM_GETLINECOUNT, 0, 0), 6);
+    Picture shown(hwndCurSource);   // a paint draws the PC statement
+    EXPECT_EQ(current->pcline, 5);
+    EXPECT_EQ(uidriver::textof(frame()), "Vyr (" + progname + ")  main():main.c:5 ") << "the PC line shown again";
+    curframe = selected;
     OpenSourceFile("util.c", 0);
     pump();
     EXPECT_NE(browser("Browser: util.c"), nullptr) << "found along the edited path";
