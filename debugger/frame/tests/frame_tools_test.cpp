@@ -10,12 +10,11 @@
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
+#include "debugger/engine/hooks.h"
 #include "debugger/frame/app_tree.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/path_editor.h"
 #include "debugger/frame/search_dialog.h"
-#include "debugger/target/debug_tables.h"
-#include "debugger/target/frames.h"
 #include "debugger/target/loader.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/view_calls.h"
@@ -233,12 +232,8 @@ TEST_F(FrameTools, ADirectoryTypedIntoTheNameFieldIsEnteredOnce) {
 TEST_F(FrameTools, AfterThePathEditorTheSourceWindowsLoadAgain) {
     // The current-source window at main's line 5, its text gone with a
     // path that leads nowhere.
-    FrameNode place{};
-    place.func = findfunc("main");
-    ASSERT_NE(place.func, nullptr);
-    place.line = 5;
-    FrameNode* selected = curframe;
-    curframe = &place;
+    SelectedFrame place("main", 5);
+    ASSERT_NE(place.node.func, nullptr);
     GotoPCLine();
     SourceRecord* current = sourcerecord(hwndCurSource);
     ASSERT_NE(current, nullptr);
@@ -264,7 +259,6 @@ TEST_F(FrameTools, AfterThePathEditorTheSourceWindowsLoadAgain) {
     Picture shown(hwndCurSource);   // a paint draws the PC statement
     EXPECT_EQ(current->pcline, 5);
     EXPECT_EQ(uidriver::textof(frame()), "Vyr (" + progname + ")  main():main.c:5 ") << "the PC line shown again";
-    curframe = selected;
     OpenSourceFile("util.c", 0);
     pump();
     EXPECT_NE(browser("Browser: util.c"), nullptr) << "found along the edited path";

@@ -114,12 +114,9 @@ protected:
 TEST_F(SourceWindows, TheCurrentSourceWindowFollowsTheSelectedFrame) {
     HWND source = current();
     ASSERT_NE(source, nullptr);
-    FrameNode frame{};
-    frame.func = findfunc("main");
+    SelectedFrame place("main", 6);
+    FrameNode& frame = place.node;
     ASSERT_NE(frame.func, nullptr);
-    frame.line = 6;
-    FrameNode* saved = curframe;
-    curframe = &frame;
     GotoPCLine();
     pump();
     SourceRecord& r = *sourcerecord(source);
@@ -159,7 +156,6 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsTheSelectedFrame) {
     ASSERT_STREQ(frame.entry->text(), "util.c");
     GotoPCLine();
     EXPECT_EQ(r.filename, "util.c");
-    curframe = saved;
 
     // It refuses to close.
     SendMessageA(GetParent(source), WM_CLOSE, 0, 0);
@@ -298,14 +294,11 @@ TEST_F(SourceWindows, AMissingSourceAsksAndAFileOfLongLinesLoads) {
     // asks, and No leaves it an empty page.
     HWND source = current();
     ASSERT_NE(source, nullptr);
-    FrameNode place{};
-    place.func = findfunc("kept");
-    ASSERT_NE(place.func, nullptr);
-    place.line = 3;
-    FrameNode* saved = curframe;
-    curframe = &place;
-    GotoPCLine();
-    curframe = saved;
+    {
+        SelectedFrame place("kept", 3);
+        ASSERT_NE(place.node.func, nullptr);
+        GotoPCLine();
+    }
     pump();
     boxes = answered();
     ASSERT_EQ(boxes.size(), 1u);
@@ -597,13 +590,10 @@ TEST_F(SourceWindows, ALoadClosesTheBrowsersAndForgetsTheTextShown) {
     pump();
     ASSERT_NE(browser("Browser: main.c"), nullptr);
     HWND source = current();
-    FrameNode* saved = curframe;
-    FrameNode frame{};
-    frame.func = findfunc("main");
-    frame.line = 6;
-    curframe = &frame;
-    GotoPCLine();
-    curframe = saved;
+    {
+        SelectedFrame place("main", 6);
+        GotoPCLine();
+    }
     // The file changes on the disk and the program is loaded again.
     std::string old = uidriver::readfile(work() + "\\main.c");
     std::string changed = old;
@@ -613,13 +603,10 @@ TEST_F(SourceWindows, ALoadClosesTheBrowsersAndForgetsTheTextShown) {
     pump();
     EXPECT_EQ(browser("Browser: main.c"), nullptr);
     EXPECT_EQ(current(), source) << "the current-source window stays";
-    saved = curframe;
-    frame = FrameNode{};
-    frame.func = findfunc("main");
-    frame.line = 6;
-    curframe = &frame;
-    GotoPCLine();
-    curframe = saved;
+    {
+        SelectedFrame place("main", 6);
+        GotoPCLine();
+    }
     char line[64] = {};
     *reinterpret_cast<uint16_t*>(line) = sizeof line;
     LRESULT n = SendMessageA(source, VWM_GETLINETABS, 6, reinterpret_cast<LPARAM>(line));

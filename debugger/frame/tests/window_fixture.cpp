@@ -2,6 +2,7 @@
 
 #include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
+#include "debugger/target/debug_tables.h"
 #include "support/tests/test_system.h"
 
 namespace windowtest {
@@ -59,6 +60,14 @@ std::string recorded(const std::string& name, const std::function<void()>& act) 
     ::docmd("record", 1);
     return uidriver::readfile(log);
 }
+
+SelectedFrame::SelectedFrame(const char* function, uint32_t line) : before(vy::curframe) {
+    node.func = vy::findfunc(function);
+    node.line = line;
+    vy::curframe = &node;
+}
+
+SelectedFrame::~SelectedFrame() { vy::curframe = before; }
 
 bool buildcprogram(const std::string& name, const std::string& source) {
     uidriver::writefile(WindowTest::work() + "\\" + name + ".c", source);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "debugger/frame/print_text.h"
+#include "debugger/target/frames.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "test_files.h"
 #include "ui_driver.h"
@@ -125,6 +126,21 @@ void closedebugger();
 vy::progbuild::Built loadviewprogram(const std::string& name);
 // Another program description, likewise.
 vy::progbuild::Built loadprogram(const std::string& name, const vy::progbuild::Program& program);
+
+// While it lives, the selected call frame stands at a line of a function of
+// the loaded program (`node.func` null when there is no such function); the
+// frame selected before comes back at its end. GotoPCLine shows its place.
+class SelectedFrame {
+public:
+    SelectedFrame(const char* function, uint32_t line);
+    ~SelectedFrame();
+    SelectedFrame(const SelectedFrame&) = delete;
+    SelectedFrame& operator=(const SelectedFrame&) = delete;
+    vy::FrameNode node{};
+
+private:
+    vy::FrameNode* before;
+};
 
 // A C source written into the work folder as NAME.c and built there by
 // cc11 -x -link and the passes of this build into NAME.h11; false when cc11
