@@ -711,6 +711,71 @@ TEST_F(SourceWindows, TheAddressGutterShowsEachLinesAddressInTheColourOfItsCover
     loadviewprogram("source_view.o");
     answered();
 }
+
+// A program of two C files and a header, built by cc11: after `b main()`
+// and `go` the current-source window shows the caller's file with the PC
+// statement on the Source colour and the title names the place; a stop in
+// the function the header defines shows the header.
+TEST_F(SourceWindows, ACompiledProgramStopsInItsFileAndInItsHeader) {
+    ASSERT_TRUE(buildcprogram("caller", {{"callee.h", "static int twice(int v)\n"   // 1
+                                                      "{\n"                         // 2
+                                                      "    return v + v;\n"         // 3
+                                                      "}\n"},                       // 4
+                                         {"caller.c", "#include \"callee.h\"\n"     // 1
+                                                      "int total;\n"                // 2
+                                                      "int add(int a, int b);\n"    // 3
+                                                      "int main(void)\n"            // 4
+                                                      "{\n"                         // 5
+                                                      "    total = add(2, 3);\n"    // 6
+                                                      "    total = twice(total);\n" // 7
+                                                      "    return total;\n"         // 8
+                                                      "}\n"},                       // 9
+                                         {"callee.c", "int add(int a, int b)\n{\n    return a + b;\n}\n"}}))
+        << uidriver::readfile(work() + "\\cc.txt");
+    docmd(("load " + work() + "\\caller.h11").c_str(), 1);
+    pump();
+    answered();
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    SourceRecord& r = *sourcerecord(source);
+    auto statement = [&](int line) {
+        Picture shown(source);
+        int y = (line - 1 - r.topline) * r.lineheight;
+        RECT cells{3 * r.charwidth, y + 1, 12 * r.charwidth, y + r.lineheight - 1};
+        int area = (cells.right - cells.left) * (cells.bottom - cells.top);
+        return std::pair{area - shown.differing(cells, FrameColour(411)), area - shown.differing(cells, RGB(255, 255, 255))};
+    };
+
+    docmd("b main()", 1);
+    docmd("go", 1);
+    pump();
+    EXPECT_EQ(r.filename, "caller.c");
+    EXPECT_EQ(r.pcline, 4) << "the function's first line";
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  main():caller.c:4 ");
+    auto [source_colour, white] = statement(4);
+    EXPECT_GT(source_colour, 0);
+    EXPECT_GT(white, 0);
+    Picture::onscreen(source).save(work() + "\\compiled_main_stop.png");
+
+    docmd("delete *", 1);
+    docmd("b twice()", 1);
+    docmd("go", 1);
+    pump();
+    EXPECT_EQ(r.filename, "callee.h");
+    EXPECT_EQ(r.pcline, 1);
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  twice():callee.h:1 ");
+    char line[64] = {};
+    *reinterpret_cast<uint16_t*>(line) = sizeof line;
+    LRESULT n = SendMessageA(source, VWM_GETPLAINLINE, 3, reinterpret_cast<LPARAM>(line));
+    EXPECT_EQ(std::string(line, static_cast<std::size_t>(n)), "    return v + v;") << "the header's text";
+    Picture::onscreen(source).save(work() + "\\compiled_header_stop.png");
+
+    docmd("delete *", 1);
+    CloseSourceWindows(false);
+    loadviewprogram("source_view.o");
+    pump();
+    answered();
+}
 }  // namespace
 
 namespace {

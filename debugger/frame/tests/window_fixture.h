@@ -146,6 +146,9 @@ private:
 // cc11 -x -link and the passes of this build into NAME.h11; false when cc11
 // failed (what it said is in cc.txt of the work folder).
 bool buildcprogram(const std::string& name, const std::string& source);
+// Files (name, text) written into the work folder, and their C sources
+// built as above into NAME.h11, in the order given.
+bool buildcprogram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files);
 
 // A printer that keeps the lines drawn on it (a line's first piece is
 // drawn at x 0) and a picture of the box that shows the printing.
