@@ -3,7 +3,8 @@
 // window following the selected frame (its PC statement read back as
 // pixels, the frame's title), browsers opened at a place, the measuring
 // messages, the gutters, clicks on the line numbers (seen in the record
-// log), a missing source and a file of very long lines.
+// log), a missing source and a file of very long lines; last, the stops of
+// a program of two C files and a header that cc11 builds.
 #include <cstdio>
 #include <string>
 #include <vector>
