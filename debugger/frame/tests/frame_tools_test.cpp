@@ -95,6 +95,17 @@ TEST_F(FrameTools, SearchFindsEachMatchOnALineAndCancelStartsOver) {
     }
     EXPECT_EQ(columns, (std::vector<int32_t>{4, 15, 16})) << "each match of the line in turn";
     Picture::onscreen(GetParent(source), true).save(work() + "\\search_match.png");
+    // The match on the Search colour: the text of line 2 starts after "2"
+    // and the gutter's blank.
+    const SourceRecord& r = *sourcerecord(source);
+    auto onsearch = [&](int column) {
+        int y = (2 - 1 - r.topline) * r.lineheight;
+        RECT cell{(2 + column) * r.charwidth, y + 1, (3 + column) * r.charwidth, y + r.lineheight - 1};
+        int area = r.charwidth * (r.lineheight - 2);
+        return area - Picture(source).differing(cell, FrameColour("Search"));
+    };
+    EXPECT_GT(onsearch(16), 0);
+    EXPECT_EQ(onsearch(4), 0) << "an earlier match is no longer marked";
     Picture::onscreen(dialog, true).save(work() + "\\search_dialog.png");
 
     // Up from the match at column 16 ("xx"): column 15, one before.
@@ -113,6 +124,7 @@ TEST_F(FrameTools, SearchFindsEachMatchOnALineAndCancelStartsOver) {
     // Cancel of the window's menu: no match, the next search from line 1.
     send(source, WM_COMMAND, 129);
     EXPECT_EQ(GetSearchState(source)->column, -1);
+    EXPECT_EQ(onsearch(15), 0) << "the highlight gone";
     send(dialog, WM_COMMAND, 103);
     send(source, WM_COMMAND, 128);
     EXPECT_EQ(GetSearchState(source)->line, 2u);
