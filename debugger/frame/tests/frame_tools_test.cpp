@@ -229,11 +229,14 @@ TEST_F(FrameTools, ADirectoryTypedIntoTheNameFieldIsEnteredOnce) {
                                                         reinterpret_cast<LPARAM>("inside.txt")) != LB_ERR;
                            SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
                        }));
+    char after[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof after, after);
     SetCurrentDirectoryA(before);
     auto lower = [](std::string t) {
         for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return t;
     };
+    EXPECT_EQ(lower(after), lower(top)) << "the dialog gives back the directory it started in";
     EXPECT_EQ(lower(entered), lower(top + "\\sub1"));
     EXPECT_EQ(lower(settled), lower(entered)) << "the name written by the directory entered walks no further";
     EXPECT_EQ(lower(field), lower(entered));
