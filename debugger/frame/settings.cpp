@@ -340,11 +340,19 @@ void ChooseFontCmd(int id) {
     if (!ChooseFontA(&cf)) return;
     if (id != 407) {
         setfont(kind, lf, cf.rgbColors);
-        return;
+    } else {
+        for (int k : {FONT_SOURCE, FONT_ASSEMBLER, FONT_REGISTER, FONT_MONITOR, FONT_MEMORY, FONT_STACK, FONT_COMMAND,
+                      FONT_BROWSER})
+            setfont(k, lf, cf.rgbColors);
     }
-    for (int k : {FONT_SOURCE, FONT_ASSEMBLER, FONT_REGISTER, FONT_MONITOR, FONT_MEMORY, FONT_STACK, FONT_COMMAND,
-                  FONT_BROWSER})
-        setfont(k, lf, cf.rgbColors);
+    // The source windows keep the font they were given: the browsers take
+    // the browser font (whose colour is the source text colour), then the
+    // current-source window the source font.
+    if (kind == FONT_BROWSER) fonts[FONT_SOURCE].textcolour = cf.rgbColors;
+    if (kind == FONT_SOURCE || kind == FONT_BROWSER) {
+        SetSourceFonts();
+        SetCurSourceFont(fonts[FONT_SOURCE].textcolour);
+    }
 }
 
 // ---------------------------------------------------------------------------

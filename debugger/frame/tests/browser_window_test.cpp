@@ -122,6 +122,15 @@ TEST_F(Browsers, TheFileListIsSavedAndAFileLinkOpensItsFunctions) {
     EXPECT_EQ(plaintext(viewrecord(functions)->text.text()),
               "\nFunctions in file: util.c\n (on)   extern int add(int  a, int  b) at " + addressof("add") + "\n\n");
     Picture::onscreen(GetParent(functions), true).save(work() + "\\function_browser_util.png");
+
+    // A double-click on the function's name opens its source at the function.
+    CloseSourceWindows(false);
+    pump();
+    int add = lineof(functions, "add(");
+    ASSERT_GT(add, 0);
+    std::string shown = plaintext(textline(viewrecord(functions)->text.text(), add));
+    EXPECT_TRUE(doubleclick(functions, add, static_cast<int>(shown.find("add(")) + 1).empty());
+    EXPECT_NE(sourcebrowser("util.c"), nullptr);
 }
 
 TEST_F(Browsers, TheFunctionListIsSavedWithoutHiddenFunctions) {

@@ -10,10 +10,12 @@
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
+#include "debugger/engine/hooks.h"
 #include "debugger/frame/app_tree.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/path_editor.h"
 #include "debugger/frame/search_dialog.h"
+#include "debugger/target/loader.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/view_calls.h"
 #include "debugger/views/view_messages.h"
@@ -93,6 +95,17 @@ TEST_F(FrameTools, SearchFindsEachMatchOnALineAndCancelStartsOver) {
     }
     EXPECT_EQ(columns, (std::vector<int32_t>{4, 15, 16})) << "each match of the line in turn";
     Picture::onscreen(GetParent(source), true).save(work() + "\\search_match.png");
+    // The match on the Search colour: the text of line 2 starts after "2"
+    // and the gutter's blank.
+    const SourceRecord& r = *sourcerecord(source);
+    auto onsearch = [&](int column) {
+        int y = (2 - 1 - r.topline) * r.lineheight;
+        RECT cell{(2 + column) * r.charwidth, y + 1, (3 + column) * r.charwidth, y + r.lineheight - 1};
+        int area = r.charwidth * (r.lineheight - 2);
+        return area - Picture(source).differing(cell, FrameColour("Search"));
+    };
+    EXPECT_GT(onsearch(16), 0);
+    EXPECT_EQ(onsearch(4), 0) << "an earlier match is no longer marked";
     Picture::onscreen(dialog, true).save(work() + "\\search_dialog.png");
 
     // Up from the match at column 16 ("xx"): column 15, one before.
@@ -111,6 +124,7 @@ TEST_F(FrameTools, SearchFindsEachMatchOnALineAndCancelStartsOver) {
     // Cancel of the window's menu: no match, the next search from line 1.
     send(source, WM_COMMAND, 129);
     EXPECT_EQ(GetSearchState(source)->column, -1);
+    EXPECT_EQ(onsearch(15), 0) << "the highlight gone";
     send(dialog, WM_COMMAND, 103);
     send(source, WM_COMMAND, 128);
     EXPECT_EQ(GetSearchState(source)->line, 2u);
@@ -215,11 +229,14 @@ TEST_F(FrameTools, ADirectoryTypedIntoTheNameFieldIsEnteredOnce) {
                                                         reinterpret_cast<LPARAM>("inside.txt")) != LB_ERR;
                            SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
                        }));
+    char after[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof after, after);
     SetCurrentDirectoryA(before);
     auto lower = [](std::string t) {
         for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return t;
     };
+    EXPECT_EQ(lower(after), lower(top)) << "the dialog gives back the directory it started in";
     EXPECT_EQ(lower(entered), lower(top + "\\sub1"));
     EXPECT_EQ(lower(settled), lower(entered)) << "the name written by the directory entered walks no further";
     EXPECT_EQ(lower(field), lower(entered));
@@ -228,9 +245,20 @@ TEST_F(FrameTools, ADirectoryTypedIntoTheNameFieldIsEnteredOnce) {
 }
 
 TEST_F(FrameTools, AfterThePathEditorTheSourceWindowsLoadAgain) {
+    // The current-source window at main's line 5, its text gone with a
+    // path that leads nowhere.
+    SelectedFrame place("main", 5);
+    ASSERT_NE(place.node.func, nullptr);
+    GotoPCLine();
+    SourceRecord* current = sourcerecord(hwndCurSource);
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->filename, "main.c");
     std::string saved = SourcePath;
     SourcePath = "c:\\nowhere";
     FreeCurSourceText();
+    current->pcline = 0;
+    SetFrameTitleText("Vyr");
+    ASSERT_EQ(SendMessageA(hwndCurSource, VWM_GETLINECOUNT, 0, 0), 0);
     std::string folder = work();
     ASSERT_TRUE(dialog("Path Editor", [] { SendMessageA(frame(), WM_COMMAND, 440, 0); },
                        [&](HWND d) {
@@ -241,6 +269,11 @@ TEST_F(FrameTools, AfterThePathEditorTheSourceWindowsLoadAgain) {
                        }));
     EXPECT_EQ(SourcePath, folder);
     EXPECT_TRUE(answered().empty());
+    // The current-source window has its text again, and the PC line is shown.
+    EXPECT_EQ(SendMessageA(hwndCurSource, VWM_GETLINECOUNT, 0, 0), 6);
+    Picture shown(hwndCurSource);   // a paint draws the PC statement
+    EXPECT_EQ(current->pcline, 5);
+    EXPECT_EQ(uidriver::textof(frame()), "Vyr (" + progname + ")  main():main.c:5 ") << "the PC line shown again";
     OpenSourceFile("util.c", 0);
     pump();
     EXPECT_NE(browser("Browser: util.c"), nullptr) << "found along the edited path";

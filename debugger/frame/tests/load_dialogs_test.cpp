@@ -150,17 +150,27 @@ TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     }
     progbuild::Built made = progbuild::build(big);
     uidriver::writefile(path("big.h11"), std::string(made.image.begin(), made.image.end()));
+    // The box is cancelled once it shows a file and a function.
     std::atomic<bool> cancelled{false};
+    std::string shownfile, shownfunction;
     std::thread canceller([&] {
         uidriver::waituntil([&] {
             HWND box = FindWindowA(nullptr, "Building Debug Data");
-            if (box) PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-            return cancelled = box != nullptr;
+            if (!box) return false;
+            std::string file = uidriver::textof(GetDlgItem(box, 101)), function = uidriver::textof(GetDlgItem(box, 103));
+            if (file.empty() || function.empty()) return false;
+            shownfile = file;
+            shownfunction = function;
+            PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+            return cancelled = true;
         }, 20000);
     });
     load("big.h11");
     canceller.join();
     ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(shownfile.size() > 3 && shownfile[0] == 'm' && shownfile.compare(shownfile.size() - 2, 2, ".c") == 0)
+        << shownfile;
+    EXPECT_EQ(shownfunction[0], 'f') << shownfunction;
     EXPECT_EQ(uidriver::textof(frame()), "Vyr");
     EXPECT_FALSE(morefiles(filelist)) << "no debug data kept";
     EXPECT_EQ(setting("Files", "1"), "(none)") << "an abandoned load is not remembered";

@@ -205,6 +205,18 @@ TEST_F(Sessions, TheSaveDialogAddsTheExtensionAndRemembersTheFile) {
     uidriver::answerfilewith(work() + "\\named");
     command(134);
     EXPECT_NE(GetFileAttributesA((work() + "\\named.lyt").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Loaded through the open dialogs by the same name: the files with the
+    // extension are read (no "Not a Session file") and remembered.
+    WriteSetting("Session", "File", nullptr);
+    WriteSetting("Layout", "File", nullptr);
+    for (int id : {131, 133}) {
+        uidriver::answerfilewith(work() + "\\named");
+        EXPECT_FALSE(said(command(id), "Not a Session file")) << id;
+    }
+    EXPECT_EQ(ReadSetting("Session", "File", ""), std::string("named.ssn"));
+    EXPECT_EQ(ReadSetting("Layout", "File", ""), std::string("named.lyt"));
+    EXPECT_EQ(ReadSetting("Layout", "Directory", ""), work());
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 // window following the selected frame (its PC statement read back as
 // pixels, the frame's title), browsers opened at a place, the measuring
 // messages, the gutters, clicks on the line numbers (seen in the record
-// log), a missing source and a file of very long lines.
+// log), a missing source and a file of very long lines; last, the stops of
+// a program of two C files and a header that cc11 builds.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
+#include "debugger/engine/sink.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -112,12 +115,9 @@ protected:
 TEST_F(SourceWindows, TheCurrentSourceWindowFollowsTheSelectedFrame) {
     HWND source = current();
     ASSERT_NE(source, nullptr);
-    FrameNode frame{};
-    frame.func = findfunc("main");
+    SelectedFrame place("main", 6);
+    FrameNode& frame = place.node;
     ASSERT_NE(frame.func, nullptr);
-    frame.line = 6;
-    FrameNode* saved = curframe;
-    curframe = &frame;
     GotoPCLine();
     pump();
     SourceRecord& r = *sourcerecord(source);
@@ -157,7 +157,6 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsTheSelectedFrame) {
     ASSERT_STREQ(frame.entry->text(), "util.c");
     GotoPCLine();
     EXPECT_EQ(r.filename, "util.c");
-    curframe = saved;
 
     // It refuses to close.
     SendMessageA(GetParent(source), WM_CLOSE, 0, 0);
@@ -281,12 +280,33 @@ TEST_F(SourceWindows, AMissingSourceAsksAndAFileOfLongLinesLoads) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front().message, "Can't Open gone.c\n Would you like to change the PATH ??");
     EXPECT_EQ(browser("Browser: gone.c"), nullptr);
-    // Inside a command file: an error line, no question.
+    // Inside a command file: one error line, no box.
+    char* out = WinitFakeIo();
     CmdFileRunning = true;
     OpenSourceFile("gone.c", 0);
     CmdFileRunning = false;
+    std::string printed = out;
+    WinStopFakeIo();
     pump();
-    for (const WindowInfo& b : answered()) EXPECT_EQ(b.message.find("Would you like"), std::string::npos) << b.message;
+    EXPECT_EQ(printed, "#error: Can't Open gone.c\n");
+    EXPECT_TRUE(answered().empty());
+
+    // The PC in a file that is not there (old.c): the current-source window
+    // asks, and No leaves it an empty page.
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    {
+        SelectedFrame place("kept", 3);
+        ASSERT_NE(place.node.func, nullptr);
+        GotoPCLine();
+    }
+    pump();
+    boxes = answered();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Can't Open old.c\n Would you like to change the PATH ??");
+    EXPECT_EQ(sourcerecord(source)->filename, "old.c");
+    Picture empty(source);
+    EXPECT_EQ(empty.differing({0, 0, empty.width(), empty.height()}, RGB(255, 255, 255)), 0) << "an empty page";
 
     std::string text;
     for (int line = 0; line < 3; ++line) {
@@ -571,13 +591,10 @@ TEST_F(SourceWindows, ALoadClosesTheBrowsersAndForgetsTheTextShown) {
     pump();
     ASSERT_NE(browser("Browser: main.c"), nullptr);
     HWND source = current();
-    FrameNode* saved = curframe;
-    FrameNode frame{};
-    frame.func = findfunc("main");
-    frame.line = 6;
-    curframe = &frame;
-    GotoPCLine();
-    curframe = saved;
+    {
+        SelectedFrame place("main", 6);
+        GotoPCLine();
+    }
     // The file changes on the disk and the program is loaded again.
     std::string old = uidriver::readfile(work() + "\\main.c");
     std::string changed = old;
@@ -587,18 +604,220 @@ TEST_F(SourceWindows, ALoadClosesTheBrowsersAndForgetsTheTextShown) {
     pump();
     EXPECT_EQ(browser("Browser: main.c"), nullptr);
     EXPECT_EQ(current(), source) << "the current-source window stays";
-    saved = curframe;
-    frame = FrameNode{};
-    frame.func = findfunc("main");
-    frame.line = 6;
-    curframe = &frame;
-    GotoPCLine();
-    curframe = saved;
+    {
+        SelectedFrame place("main", 6);
+        GotoPCLine();
+    }
     char line[64] = {};
     *reinterpret_cast<uint16_t*>(line) = sizeof line;
     LRESULT n = SendMessageA(source, VWM_GETLINETABS, 6, reinterpret_cast<LPARAM>(line));
     EXPECT_EQ(std::string(line, static_cast<std::size_t>(n)), "    total = add(4, 5);") << "the file read again";
     uidriver::writefile(work() + "\\main.c", old);
+    answered();
+}
+
+// The cells of a line drawn as the window draws a run of text: each piece
+// in its colours on its own background, one after the other.
+struct Piece {
+    std::string text;
+    COLORREF fg, bg;
+};
+static std::vector<COLORREF> drawnpieces(HWND window, const std::vector<Piece>& pieces, int& width) {
+    const SourceRecord& r = *sourcerecord(window);
+    width = 0;
+    for (const Piece& p : pieces) width += static_cast<int>(p.text.size()) * r.charwidth;
+    HDC screen = GetDC(window);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, r.lineheight);
+    ReleaseDC(window, screen);
+    HGDIOBJ oldbitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldfont = SelectObject(dc, r.font ? r.font : GetStockObject(ANSI_FIXED_FONT));
+    int x = 0;
+    for (const Piece& p : pieces) {
+        SetTextColor(dc, p.fg);
+        SetBkColor(dc, p.bg);
+        RECT box{x, 0, x + static_cast<int>(p.text.size()) * r.charwidth, r.lineheight};
+        ExtTextOutA(dc, x, 0, ETO_OPAQUE | ETO_CLIPPED, &box, p.text.data(), static_cast<UINT>(p.text.size()), nullptr);
+        x = box.right;
+    }
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.lineheight; ++y)
+        for (int i = 0; i < width; ++i) pixels.push_back(GetPixel(dc, i, y));
+    SelectObject(dc, oldfont);
+    SelectObject(dc, oldbitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
+// With the address gutter, a line of four digits starts with its number, a
+// blank, its code address in four hex digits and a blank, the address green
+// when the line was executed and red when not; a line without code has
+// blanks there. The window is compared with the same cells drawn alone.
+TEST_F(SourceWindows, TheAddressGutterShowsEachLinesAddressInTheColourOfItsCoverage) {
+    progbuild::Program p = viewprogram();
+    progbuild::Function distant = function("distant");
+    distant.first = 998;   // line records at 1000, 1001 and 1002
+    p.files.push_back(file("far.c", {distant}));
+    progbuild::Built built = loadprogram("gutter.o", p);
+    std::string text;
+    for (int n = 1; n <= 1010; ++n) text += "int line" + std::to_string(n) + ";\n";
+    uidriver::writefile(work() + "\\far.c", text);
+    uint16_t address = 0;
+    for (const progbuild::Placed& f : built.funcs)
+        if (f.name == "distant") address = f.lines.at(0).first;
+    ASSERT_NE(address, 0);
+    OpenSourceFile("far.c", 1000);
+    pump();
+    HWND window = browser("Browser: far.c");
+    ASSERT_NE(window, nullptr);
+    send(window, WM_COMMAND, 10014);
+    FileRec* farfile = findfile("far.c");
+    DebugEntry* executed = linecode(farfile, 1000);
+    DebugEntry* never = linecode(farfile, 1001);
+    ASSERT_TRUE(executed && never);
+    ASSERT_EQ(executed->addr, address);
+    executed->calls = 1;
+    never->calls = 0;
+    const SourceRecord& r = *sourcerecord(window);
+    ASSERT_TRUE(r.topline < 999 && r.topline + r.visiblelines >= 1005) << r.topline << " " << r.visiblelines;
+    Picture shown(window);
+    shown.save(work() + "\\address_gutter.png");
+    executed->calls = 0;
+    auto mismatches = [&](int line, const std::vector<Piece>& pieces) {
+        int width = 0;
+        std::vector<COLORREF> expected = drawnpieces(window, pieces, width);
+        int y0 = (line - 1 - r.topline) * r.lineheight, wrong = 0;
+        for (int y = 0; y < r.lineheight; ++y)
+            for (int x = 0; x < width; ++x) wrong += shown.at(x, y0 + y) != expected[static_cast<std::size_t>(y * width + x)];
+        return wrong;
+    };
+    auto gutter = [](uint16_t at) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", at);
+        return std::string(" ") + hex + " ";
+    };
+    const COLORREF white = RGB(255, 255, 255), green = RGB(0, 128, 0), red = RGB(255, 0, 0);
+    EXPECT_EQ(mismatches(1000, {{"1000", r.textcolour, white}, {gutter(address), green, white}}), 0) << "executed";
+    EXPECT_EQ(mismatches(1001, {{"1001", r.textcolour, white}, {gutter(never->addr), red, white}}), 0) << "never executed";
+    ASSERT_EQ(linecode(farfile, 1005), nullptr);
+    EXPECT_EQ(mismatches(1005, {{"1005", GetSysColor(COLOR_GRAYTEXT), white}, {std::string(6, ' '), red, white}}), 0)
+        << "no line record: blanks";
+    // The comparison sees the colour and the digits.
+    EXPECT_GT(mismatches(1000, {{"1000", r.textcolour, white}, {gutter(address), red, white}}), 0);
+    EXPECT_GT(mismatches(1000, {{"1000", r.textcolour, white}, {gutter(static_cast<uint16_t>(address + 1)), green, white}}), 0);
+
+    send(window, WM_COMMAND, 10013);
+    CloseSourceWindows(false);
+    loadviewprogram("source_view.o");
+    answered();
+}
+
+// A program of two C files and a header, built by cc11: after `b main()`
+// and `go` the current-source window shows the caller's file with the PC
+// statement on the Source colour and the title names the place; a stop in
+// the function the header defines shows the header.
+TEST_F(SourceWindows, ACompiledProgramStopsInItsFileAndInItsHeader) {
+    ASSERT_TRUE(buildcprogram("caller", {{"callee.h", "static int twice(int v)\n"   // 1
+                                                      "{\n"                         // 2
+                                                      "    return v + v;\n"         // 3
+                                                      "}\n"},                       // 4
+                                         {"caller.c", "#include \"callee.h\"\n"     // 1
+                                                      "int total;\n"                // 2
+                                                      "int add(int a, int b);\n"    // 3
+                                                      "int main(void)\n"            // 4
+                                                      "{\n"                         // 5
+                                                      "    total = add(2, 3);\n"    // 6
+                                                      "    total = twice(total);\n" // 7
+                                                      "    return total;\n"         // 8
+                                                      "}\n"},                       // 9
+                                         {"callee.c", "int add(int a, int b)\n{\n    return a + b;\n}\n"}}))
+        << uidriver::readfile(work() + "\\cc.txt");
+    docmd(("load " + work() + "\\caller.h11").c_str(), 1);
+    pump();
+    answered();
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    SourceRecord& r = *sourcerecord(source);
+    auto statement = [&](int line) {
+        Picture shown(source);
+        int y = (line - 1 - r.topline) * r.lineheight;
+        RECT cells{3 * r.charwidth, y + 1, 12 * r.charwidth, y + r.lineheight - 1};
+        int area = (cells.right - cells.left) * (cells.bottom - cells.top);
+        return std::pair{area - shown.differing(cells, FrameColour(411)), area - shown.differing(cells, RGB(255, 255, 255))};
+    };
+
+    docmd("b main()", 1);
+    docmd("go", 1);
+    pump();
+    EXPECT_EQ(r.filename, "caller.c");
+    EXPECT_EQ(r.pcline, 4) << "the function's first line";
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  main():caller.c:4 ");
+    auto [source_colour, white] = statement(4);
+    EXPECT_GT(source_colour, 0);
+    EXPECT_GT(white, 0);
+    Picture::onscreen(source).save(work() + "\\compiled_main_stop.png");
+
+    docmd("delete *", 1);
+    docmd("b twice()", 1);
+    docmd("go", 1);
+    pump();
+    EXPECT_EQ(r.filename, "callee.h");
+    EXPECT_EQ(r.pcline, 1);
+    EXPECT_EQ(title(), "Vyr (" + progname + ")  twice():callee.h:1 ");
+    char line[64] = {};
+    *reinterpret_cast<uint16_t*>(line) = sizeof line;
+    LRESULT n = SendMessageA(source, VWM_GETPLAINLINE, 3, reinterpret_cast<LPARAM>(line));
+    EXPECT_EQ(std::string(line, static_cast<std::size_t>(n)), "    return v + v;") << "the header's text";
+    Picture::onscreen(source).save(work() + "\\compiled_header_stop.png");
+
+    docmd("delete *", 1);
+    CloseSourceWindows(false);
+    loadviewprogram("source_view.o");
+    pump();
+    answered();
+}
+
+// A font chosen in the font dialog reaches the source windows: the source
+// font the current-source window, the browser font the browsers, while the
+// current-source window keeps the source font.
+TEST_F(SourceWindows, AChosenFontReachesTheSourceWindows) {
+    HWND main = mainbrowser();
+    ASSERT_NE(main, nullptr);
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    const WindowFont keptsource = fonts[FONT_SOURCE], keptbrowser = fonts[FONT_BROWSER];
+    auto choose = [](int id, const char* points) {
+        return dialog("Font", [id] { command(id); },
+                      [points](HWND d) {
+                          HWND size = GetDlgItem(d, 0x472);   // the size box
+                          LRESULT at = SendMessageA(size, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                    reinterpret_cast<LPARAM>(points));
+                          SendMessageA(size, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+                          SendMessageA(d, WM_COMMAND, MAKEWPARAM(0x472, CBN_SELCHANGE), reinterpret_cast<LPARAM>(size));
+                          SendMessageA(d, WM_COMMAND, IDOK, 0);
+                      });
+    };
+    int32_t lines = sourcerecord(source)->lineheight;
+    ASSERT_TRUE(choose(401, "24"));
+    ASSERT_NE(fonts[FONT_SOURCE].font, keptsource.font) << "no font was chosen";
+    EXPECT_EQ(sourcerecord(source)->font, fonts[FONT_SOURCE].font);
+    EXPECT_GT(sourcerecord(source)->lineheight, lines) << "measured again";
+    EXPECT_EQ(sourcerecord(main)->font, keptbrowser.font) << "a browser keeps the browser font";
+
+    ASSERT_TRUE(choose(409, "20"));
+    ASSERT_NE(fonts[FONT_BROWSER].font, keptbrowser.font);
+    EXPECT_EQ(sourcerecord(main)->font, fonts[FONT_BROWSER].font);
+    EXPECT_EQ(sourcerecord(source)->font, fonts[FONT_SOURCE].font) << "the current-source window keeps the source font";
+    Picture::onscreen(frame(), true).save(work() + "\\chosen_fonts.png");
+
+    HFONT madesource = fonts[FONT_SOURCE].font, madebrowser = fonts[FONT_BROWSER].font;
+    fonts[FONT_SOURCE] = keptsource;
+    fonts[FONT_BROWSER] = keptbrowser;
+    SetSourceFonts();
+    SetCurSourceFont(fonts[FONT_SOURCE].textcolour);
+    DeleteObject(madesource);
+    DeleteObject(madebrowser);
     answered();
 }
 }  // namespace

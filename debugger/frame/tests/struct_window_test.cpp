@@ -149,4 +149,21 @@ TEST_F(StructBrowsers, ARunClosesAutomaticBrowsersAndCrossesOutManualOnes) {
     EXPECT_FALSE(IsWindow(manual));
 }
 
+// A program loaded from the File menu's recent list (the load dialogs' own
+// path) closes the browsers, the manual ones too: they hold the old
+// program's types.
+TEST_F(StructBrowsers, ALoadClosesEveryBrowser) {
+    HWND automatic = browse("ten");
+    HWND manual = browse("s");
+    ASSERT_TRUE(automatic && manual);
+    send(manual, WM_SYSCOMMAND, 4112);   // &Manual Remove
+    std::string path = work() + "\\structs.o";
+    send(frame(), WM_COMMAND, 102, reinterpret_cast<LPARAM>(path.c_str()));
+    answered();
+    EXPECT_FALSE(IsWindow(automatic));
+    EXPECT_FALSE(IsWindow(manual));
+    EXPECT_TRUE(browsers().empty());
+    EXPECT_NE(browse("s"), nullptr) << "the program loaded again has its structures";
+}
+
 }  // namespace

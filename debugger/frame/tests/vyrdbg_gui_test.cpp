@@ -205,6 +205,8 @@ TEST_F(Vyrdbg, SettingsFileAsTheFrameWritesIt) {
     EXPECT_LT(side[0], side[2]);
     EXPECT_LT(side[1], side[3]);
     EXPECT_EQ(setting("Options", "LOAD_SYMB_ONLY"), "N");
+    // No path saved: the current directory (up to 255 characters) became it.
+    if (work.size() < 256) EXPECT_EQ(_stricmp(setting("Options", "Path").c_str(), work.c_str()), 0) << setting("Options", "Path");
 
     // What was written reads back and is written again unchanged.
     std::vector<std::string> before = sectionlines("Colors");

@@ -2,6 +2,7 @@
 
 #include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
+#include "debugger/target/debug_tables.h"
 #include "support/tests/test_system.h"
 
 namespace windowtest {
@@ -60,13 +61,27 @@ std::string recorded(const std::string& name, const std::function<void()>& act) 
     return uidriver::readfile(log);
 }
 
-bool buildcprogram(const std::string& name, const std::string& source) {
-    uidriver::writefile(WindowTest::work() + "\\" + name + ".c", source);
+SelectedFrame::SelectedFrame(const char* function, uint32_t line) : before(vy::curframe) {
+    node.func = vy::findfunc(function);
+    node.line = line;
+    vy::curframe = &node;
+}
+
+SelectedFrame::~SelectedFrame() { vy::curframe = before; }
+
+bool buildcprogram(const std::string& name, const std::string& source) { return buildcprogram(name, {{name + ".c", source}}); }
+
+bool buildcprogram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string sources;
+    for (const auto& [file, text] : files) {
+        uidriver::writefile(WindowTest::work() + "\\" + file, text);
+        if (file.size() > 2 && file.compare(file.size() - 2, 2, ".c") == 0) sources += " " + file;
+    }
     std::string bin = std::string("Z:") + VY_BIN_DIR;
     for (char& c : bin)
         if (c == '/') c = '\\';
-    return vytest::system("cd /d \"" + WindowTest::work() + "\" && \"" + bin + "\\cc11.exe\" -x -link -o " + name + ".h11 " +
-                          name + ".c >cc.txt 2>&1") == 0;
+    return vytest::system("cd /d \"" + WindowTest::work() + "\" && \"" + bin + "\\cc11.exe\" -x -link -o " + name + ".h11" +
+                          sources + " >cc.txt 2>&1") == 0;
 }
 
 vy::progbuild::Built loadviewprogram(const std::string& name) { return loadprogram(name, vy::viewprogram()); }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "debugger/frame/print_text.h"
+#include "debugger/target/frames.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "test_files.h"
 #include "ui_driver.h"
@@ -126,10 +127,28 @@ vy::progbuild::Built loadviewprogram(const std::string& name);
 // Another program description, likewise.
 vy::progbuild::Built loadprogram(const std::string& name, const vy::progbuild::Program& program);
 
+// While it lives, the selected call frame stands at a line of a function of
+// the loaded program (`node.func` null when there is no such function); the
+// frame selected before comes back at its end. GotoPCLine shows its place.
+class SelectedFrame {
+public:
+    SelectedFrame(const char* function, uint32_t line);
+    ~SelectedFrame();
+    SelectedFrame(const SelectedFrame&) = delete;
+    SelectedFrame& operator=(const SelectedFrame&) = delete;
+    vy::FrameNode node{};
+
+private:
+    vy::FrameNode* before;
+};
+
 // A C source written into the work folder as NAME.c and built there by
 // cc11 -x -link and the passes of this build into NAME.h11; false when cc11
 // failed (what it said is in cc.txt of the work folder).
 bool buildcprogram(const std::string& name, const std::string& source);
+// Files (name, text) written into the work folder, and their C sources
+// built as above into NAME.h11, in the order given.
+bool buildcprogram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files);
 
 // A printer that keeps the lines drawn on it (a line's first piece is
 // drawn at x 0) and a picture of the box that shows the printing.
