@@ -192,6 +192,29 @@ TEST_F(DragDrop, AFunctionOnThePrinterPrintsItsSourceAndAMissingFileIsReported) 
     chooseprinter = saved;
 }
 
+// A printer whose first page cannot be ended: the print stops there.
+class FailingPrinter : public KeptPrinter {
+public:
+    bool endpage() override { return false; }
+};
+
+TEST_F(DragDrop, APrintStoppedAfterItsFirstPageLetsItsFileGo) {
+    auto saved = chooseprinter;
+    chooseprinter = [] { return std::unique_ptr<PrinterDevice>(new FailingPrinter); };
+    KeptPrinter::lines.clear();
+    std::string text;
+    for (int i = 1; i <= 100; ++i) text += "int line" + std::to_string(i) + ";\n";
+    std::string name = work() + "\\long.c";
+    uidriver::writefile(name, text);
+    std::vector<WindowInfo> boxes;
+    BeginDrag(frame(), DRAG_FILE, "long.c");
+    dropon(button(DropTarget::PRINTER), &boxes);
+    chooseprinter = saved;
+    EXPECT_TRUE(said(boxes, "Error while Printing, Print Cancelled"));
+    EXPECT_EQ(KeptPrinter::lines.size(), 60u) << "one page";
+    EXPECT_TRUE(DeleteFileA(name.c_str())) << "the file is closed, error " << GetLastError();
+}
+
 TEST_F(DragDrop, ANameOnTheViewerPrintsItsValueAndAFileOpensItsSource) {
     if (!uidriver::findchild(frame(), "WINCMD")) command(300);
     HWND edit = uidriver::findchild(frame(), "WINCMD");
