@@ -12,6 +12,8 @@
 #include "debugger/frame/ribbon_table.h"
 #include "debugger/frame/ribbon_window.h"
 #include "debugger/views/monitor_window.h"
+#include "debugger/views/source_view.h"
+#include "debugger/views/source_window.h"
 #include "debugger/views/view_calls.h"
 #include "window_fixture.h"
 
@@ -190,6 +192,33 @@ TEST_F(DragDrop, AFunctionOnThePrinterPrintsItsSourceAndAMissingFileIsReported) 
     EXPECT_TRUE(said(boxes, "Can't Open: main.c"));
     EXPECT_TRUE(KeptPrinter::lines.empty());
     chooseprinter = saved;
+}
+
+TEST_F(DragDrop, TheRightButtonOnAWordOfASourceWindowDragsItsExpression) {
+    BeginDrag(frame(), DRAG_FILE, "util.c");
+    dropon(button(DropTarget::VIEWER));
+    HWND host = FindWindowExA(hwndClient, nullptr, "VYRHOST", "Browser: util.c");
+    ASSERT_NE(host, nullptr);
+    HWND work = uidriver::findchild(host, "VYRWIN");
+    SourceRecord* r = sourcerecord(work);
+    ASSERT_NE(r, nullptr);
+    ASSERT_GT(r->charwidth, 0);
+    // The middle of a column of a line, as the window lays them out.
+    auto at = [&](int32_t line, std::size_t column) {
+        return MAKELPARAM((static_cast<int>(column) - r->firstcolumn) * r->charwidth + r->charwidth / 2,
+                          (line - 1 - r->topline) * r->lineheight + r->lineheight / 2);
+    };
+    std::string third = prefixedline(3, "    return a + b;", r->gutter);
+    for (std::size_t column : {std::size_t{0}, third.find("return") - 1, third.size() + 2}) {
+        send(work, WM_RBUTTONDOWN, MK_RBUTTON, at(3, column));
+        EXPECT_FALSE(Dragging()) << "no word at column " << column;
+    }
+    send(work, WM_RBUTTONDOWN, MK_RBUTTON, at(3, third.find("a + b")));
+    EXPECT_TRUE(Dragging());
+    EXPECT_TRUE(DragHookInstalled());
+    dropon(button(DropTarget::MONITORSBUTTON));
+    EXPECT_EQ(monitortexts(), "add():a;");
+    SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
 }
 
 // A printer whose first page cannot be ended: the print stops there.
