@@ -56,10 +56,6 @@ const char* doblock(const char* text, int arg);
 // line a comment) and then every further statement of the line.
 void docmdline(const char* line, int arg);
 
-// Reports a command whose work is not built into this debugger yet, and
-// passes over its statement.
-const char* notbuilt(const char* name, const char* text);
-
 }  // namespace vy
 
 extern "C" {

@@ -138,10 +138,4 @@ const char* execcmd(const char* text, int arg) {
     return result;
 }
 
-const char* notbuilt(const char* name, const char* text) {
-    dberror({name, ": not built into this debugger yet\n"});
-    CommandQuiet = true;
-    return stmtend(text);
-}
-
 }  // namespace vy

@@ -210,29 +210,40 @@ LRESULT CALLBACK DragDropWndProc(HWND window, UINT message, WPARAM wparam, LPARA
 // ---------------------------------------------------------------------------
 // Printing a dropped file
 
+namespace {
+
+// The file being printed: the reader closes it at its end, PrintSourceFile
+// when the print stopped before that.
+std::FILE* droppedfile;
+
+void closedroppedfile() {
+    if (droppedfile) std::fclose(droppedfile);
+    droppedfile = nullptr;
+}
+
+}  // namespace
+
 const char* OpenDroppedFile(bool first, HWND, const char* name) {
-    static std::FILE* file;
     static char line[513];
     if (first) {
-        if (file) std::fclose(file);
-        file = srcopen(name, true);
-        if (!file) {
+        closedroppedfile();
+        droppedfile = srcopen(name, true);
+        if (!droppedfile) {
             dberror({"Can't Open: ", name});
             return nullptr;
         }
     }
-    if (!file) return nullptr;
-    if (!std::fgets(line, sizeof line, file)) {
-        std::fclose(file);
-        file = nullptr;
+    if (!droppedfile) return nullptr;
+    if (!std::fgets(line, sizeof line, droppedfile)) {
+        closedroppedfile();
         return nullptr;
     }
     std::size_t n = std::strlen(line);
     if (n == sizeof line - 1 && line[n - 1] != '\n') {
         // A full piece: a line end right after it belongs to it.
-        int c = std::getc(file);
-        if (c == '\r') c = std::getc(file);
-        if (c != '\n' && c != EOF) std::ungetc(c, file);
+        int c = std::getc(droppedfile);
+        if (c == '\r') c = std::getc(droppedfile);
+        if (c != '\n' && c != EOF) std::ungetc(c, droppedfile);
     }
     while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = '\0';
     return line;
@@ -241,6 +252,7 @@ const char* OpenDroppedFile(bool first, HWND, const char* name) {
 void PrintSourceFile(const char* name) {
     std::string title = name;
     PrintText(title.c_str(), [title](bool first) { return OpenDroppedFile(first, hwndFrame, title.c_str()); });
+    closedroppedfile();   // a cancelled or failed print stops before the file's end
 }
 
 }  // namespace vy

@@ -119,13 +119,6 @@ static LRESULT runtext(int, LPARAM, const char* text) {
     return 0;
 }
 
-// The row's text names a window or dialog that comes with a later part of
-// the debugger; it says so through the error output.
-static LRESULT standin(int, LPARAM, const char* text) {
-    dberror({text, ": not built into this debugger yet\n"});
-    return 0;
-}
-
 static LRESULT nothing(int, LPARAM, const char*) { return 0; }
 
 static LRESULT enddrag(int, LPARAM, const char*) {

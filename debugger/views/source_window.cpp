@@ -368,23 +368,39 @@ void ShowEventRange(const Event* e, HWND window) {
     ReleaseDC(window, dc);
 }
 
-static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARAM keys, bool doubleclick) {
-    if (r.mode == SW_VARIABLES) {
-        ListDoubleClick(window, b.x, b.y, keys);
-        return;
-    }
-    SourceSelection s;
+// What a selection from a to b (a double-click: at b) lands on.
+static SourceClick classifyat(const SourceRecord& r, POINT a, POINT b, bool doubleclick, SourceSelection& s) {
     s.firstline = lineat(r, std::min(a.y, b.y));
     s.lastline = lineat(r, std::max(a.y, b.y));
     s.startcolumn = pointercolumn(std::min(a.x, b.x), r.firstcolumn, r.charwidth);
     s.endcolumn = doubleclick ? s.startcolumn : pointercolumn(std::max(a.x, b.x), r.firstcolumn, r.charwidth) + 1;
     s.doubleclick = doubleclick;
     std::string_view text = sourcetext(r);
-    SourceClick click = classifyselection(s, r.gutter, [&](int32_t n, std::string& line) {
+    return classifyselection(s, r.gutter, [&](int32_t n, std::string& line) {
         if (!r.text.base || n > r.linecount) return false;
         line.assign(textline(text, n));
         return true;
     });
+}
+
+// The right button on a word of the text drags the expression the word
+// stands for (a name, item kind 1); on the numbers, a blank or past the
+// line's end nothing happens.
+static void dragword(HWND window, const SourceRecord& r, POINT at) {
+    SourceSelection s;
+    SourceClick click = classifyat(r, at, at, true, s);
+    if (click.kind != SourceClick::WORD) return;
+    std::string expression = wordexpression(click.word, r.filename, scopeof(r, s.firstline, click.word));
+    BeginDrag(window, 1, expression.c_str());
+}
+
+static void selectinsource(HWND window, SourceRecord& r, POINT a, POINT b, WPARAM keys, bool doubleclick) {
+    if (r.mode == SW_VARIABLES) {
+        ListDoubleClick(window, b.x, b.y, keys);
+        return;
+    }
+    SourceSelection s;
+    SourceClick click = classifyat(r, a, b, doubleclick, s);
     switch (click.kind) {
     case SourceClick::NOTHING:
         return;
@@ -570,6 +586,9 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
         if (r && r->mode != SW_EVENTS && (start.x != end.x || start.y != end.y)) selectinsource(window, *r, start, end, wparam, false);
         return 0;
     }
+    case WM_RBUTTONDOWN:
+        if (r && issourcekind(r->mode)) dragword(window, *r, {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
+        return 0;
     case WM_LBUTTONDBLCLK:
         if (r && r->mode == SW_EVENTS) BrowserLineClick(window, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), wparam);
         else if (r) {

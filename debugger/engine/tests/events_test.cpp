@@ -144,9 +144,15 @@ TEST_F(Events, AWatchpointRunsItsActionAtEveryHitAndNeverStops) {
 TEST_F(Events, ABreakpointReportsItselfWhileRunning) {
     EngineTest::run("b @0x8005\nb _main\n");
     SetRunState(1, 1);
+    headless.viewcalls.clear();
     EXPECT_EQ(run(2, 20), (std::vector<uint16_t>{0x8005, 0x8000}));
     EXPECT_EQ(shown(), "***** breakpoint at absolute address: 0x8005 \n***** breakpoint _main (0x8000)\n");
     SetRunState(0, 0);
+    // Each stop is told to the animation link by the event's number.
+    std::vector<std::string> told;
+    for (const std::string& call : headless.viewcalls)
+        if (call.rfind("AmcBkptCheck", 0) == 0) told.push_back(call);
+    EXPECT_EQ(told, (std::vector<std::string>{"AmcBkptCheck 1", "AmcBkptCheck 2"}));
 }
 
 TEST_F(Events, AValueEventTriggersOnlyAtLineSteps) {

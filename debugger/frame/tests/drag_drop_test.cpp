@@ -12,6 +12,8 @@
 #include "debugger/frame/ribbon_table.h"
 #include "debugger/frame/ribbon_window.h"
 #include "debugger/views/monitor_window.h"
+#include "debugger/views/source_view.h"
+#include "debugger/views/source_window.h"
 #include "debugger/views/view_calls.h"
 #include "window_fixture.h"
 
@@ -190,6 +192,56 @@ TEST_F(DragDrop, AFunctionOnThePrinterPrintsItsSourceAndAMissingFileIsReported) 
     EXPECT_TRUE(said(boxes, "Can't Open: main.c"));
     EXPECT_TRUE(KeptPrinter::lines.empty());
     chooseprinter = saved;
+}
+
+TEST_F(DragDrop, TheRightButtonOnAWordOfASourceWindowDragsItsExpression) {
+    BeginDrag(frame(), DRAG_FILE, "util.c");
+    dropon(button(DropTarget::VIEWER));
+    HWND host = FindWindowExA(hwndClient, nullptr, "VYRHOST", "Browser: util.c");
+    ASSERT_NE(host, nullptr);
+    HWND work = uidriver::findchild(host, "VYRWIN");
+    SourceRecord* r = sourcerecord(work);
+    ASSERT_NE(r, nullptr);
+    ASSERT_GT(r->charwidth, 0);
+    // The middle of a column of a line, as the window lays them out.
+    auto at = [&](int32_t line, std::size_t column) {
+        return MAKELPARAM((static_cast<int>(column) - r->firstcolumn) * r->charwidth + r->charwidth / 2,
+                          (line - 1 - r->topline) * r->lineheight + r->lineheight / 2);
+    };
+    std::string third = prefixedline(3, "    return a + b;", r->gutter);
+    for (std::size_t column : {std::size_t{0}, third.find("return") - 1, third.size() + 2}) {
+        send(work, WM_RBUTTONDOWN, MK_RBUTTON, at(3, column));
+        EXPECT_FALSE(Dragging()) << "no word at column " << column;
+    }
+    send(work, WM_RBUTTONDOWN, MK_RBUTTON, at(3, third.find("a + b")));
+    EXPECT_TRUE(Dragging());
+    EXPECT_TRUE(DragHookInstalled());
+    dropon(button(DropTarget::MONITORSBUTTON));
+    EXPECT_EQ(monitortexts(), "add():a;");
+    SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+}
+
+// A printer whose first page cannot be ended: the print stops there.
+class FailingPrinter : public KeptPrinter {
+public:
+    bool endpage() override { return false; }
+};
+
+TEST_F(DragDrop, APrintStoppedAfterItsFirstPageLetsItsFileGo) {
+    auto saved = chooseprinter;
+    chooseprinter = [] { return std::unique_ptr<PrinterDevice>(new FailingPrinter); };
+    KeptPrinter::lines.clear();
+    std::string text;
+    for (int i = 1; i <= 100; ++i) text += "int line" + std::to_string(i) + ";\n";
+    std::string name = work() + "\\long.c";
+    uidriver::writefile(name, text);
+    std::vector<WindowInfo> boxes;
+    BeginDrag(frame(), DRAG_FILE, "long.c");
+    dropon(button(DropTarget::PRINTER), &boxes);
+    chooseprinter = saved;
+    EXPECT_TRUE(said(boxes, "Error while Printing, Print Cancelled"));
+    EXPECT_EQ(KeptPrinter::lines.size(), 60u) << "one page";
+    EXPECT_TRUE(DeleteFileA(name.c_str())) << "the file is closed, error " << GetLastError();
 }
 
 TEST_F(DragDrop, ANameOnTheViewerPrintsItsValueAndAFileOpensItsSource) {

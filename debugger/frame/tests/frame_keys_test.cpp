@@ -17,6 +17,8 @@
 #include "debugger/frame/splash_window.h"
 #include "debugger/frame/web_link.h"
 #include "debugger/frame/web_link_window.h"
+#include "debugger/views/command_window.h"
+#include "debugger/views/list_window.h"
 #include "debugger/views/memory_window.h"
 #include "window_fixture.h"
 
@@ -128,6 +130,35 @@ TEST_F(KeyBindings, ShiftF7FromTheSettingsStepsInAMemoryWindowAndNamesItsKey) {
     keybindings[9][1] = 0;
     WriteSetting("KeyBindings", "<F8>", "0,0,0,0");
     keybindings[7] = KeyRow{};
+}
+
+TEST_F(KeyBindings, AListItsHostAndTheCommandWindowPassTheirKeysOnF10AsTheSystemKey) {
+    loadviewprogram("keys.o");
+    keybindings[6][1] = 203;   // Shift+F7
+    keybindings[9][1] = 204;   // Shift+F10
+    HWND list = CreateListWindow("Keys", LIST_HOSTED, 0, nullptr);
+    ASSERT_NE(list, nullptr);
+    bool opened = !hwndCmdEdit;
+    if (opened) command(300);
+    ASSERT_NE(hwndCmdEdit, nullptr);
+    struct Case {
+        HWND window;
+        UINT message;
+        WPARAM key;
+    };
+    std::string log = ran("keys_windows.log", [&] {
+        holdkeys(true, false);
+        for (const Case& c : {Case{list, WM_KEYDOWN, VK_F7}, Case{GetParent(list), WM_KEYDOWN, VK_F7},
+                              Case{GetParent(list), WM_SYSKEYDOWN, VK_F10}, Case{hwndCmdEdit, WM_KEYDOWN, VK_F7},
+                              Case{hwndCmdEdit, WM_SYSKEYDOWN, VK_F10}, Case{hwndCmdFrame, WM_KEYDOWN, VK_F7},
+                              Case{hwndCmdFrame, WM_SYSKEYDOWN, VK_F10}})
+            send(c.window, c.message, c.key);
+        holdkeys(false, false);
+    });
+    EXPECT_EQ(log, "step\nstep\nistep\nstep\nistep\nstep\nistep\n");
+    DestroyListWindow(list);
+    if (opened) command(300);
+    keybindings[6][1] = keybindings[9][1] = 0;
 }
 
 TEST_F(KeyBindings, ClearingInTheDialogDropsTheKeyNameAndTheItemStillSteps) {

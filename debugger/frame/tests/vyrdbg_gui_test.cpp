@@ -1040,9 +1040,38 @@ TEST_F(Vyrdbg, OutsideLibrariesBindAtTheStartHearTheTargetAndLetGoAtTheEnd) {
     EXPECT_TRUE(running != amc.end() && std::find(running, amc.end(), "Stopped") != amc.end());
 }
 
-TEST_F(Vyrdbg, WithoutAnIodFileThePluginIsFreedAnd9100OpensNothing) {
+TEST_F(Vyrdbg, TheSplashStaysTwoSecondsAndWithoutAnIodFileThePluginIsFreed) {
     Program program;
-    HWND frame = start(program);
+    std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrdbg.exe");
+    ASSERT_TRUE(program.start("\"" + exe + "\"", work));
+    // The splash: a dialog with no title and no controls, told by the title
+    // the system keeps, since a message to it waits until start-up is over.
+    HWND splash = nullptr;
+    ASSERT_TRUE(waituntil(
+        [&] {
+            for (HWND w : program.toplevel()) {
+                WCHAR title[2] = L"";
+                if (classof(w) == "#32770" && !GetWindow(w, GW_CHILD) && InternalGetWindowText(w, title, 2) == 0)
+                    splash = w;
+            }
+            return splash != nullptr;
+        },
+        30000));
+    // Seen from its first sight to its end by the test's clock: start-up
+    // keeps it two seconds at the least, centred, at least half the desktop.
+    DWORD from = GetTickCount();
+    RECT r;
+    GetWindowRect(splash, &r);
+    Sleep(500);   // painted by now
+    screenshot(splash, artefacts + "\\splash.png");
+    EXPECT_TRUE(waituntil([&] { return !IsWindow(splash); }, 30000));
+    EXPECT_GE(GetTickCount() - from, 1900u);
+    int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_GE(r.right - r.left, cx / 2 - 32);
+    EXPECT_GE(r.bottom - r.top, cy / 2 - 32);
+    EXPECT_LE(std::abs(r.left + r.right - cx), 1);
+    EXPECT_LE(std::abs(r.top + r.bottom - cy), 1);
+    HWND frame = program.waittoplevel("VYR", 30000);
     ASSERT_NE(frame, nullptr);
     std::vector<WindowInfo> boxes = sendanswering(program, frame, WM_COMMAND, 9100, 0);
     EXPECT_TRUE(boxes.empty()) << boxes.front().title;
