@@ -264,6 +264,7 @@ void ProjectRightClick(HWND host, HWND tree) {
     case NodeTovanOptions: case NodeDebuggerOptions: case NodeDebugger1Options: case NodeBuilderOptions:
         return tooloptions(kind);
     case NodeDependency: return dependencypopup(host, tree);
+    case NodeFileDefines: case NodeProjectDefines: return EditDefinesNode(tree, PopupItem);
     case NodeFileDocs: case NodeProjectDocs: {
         HTREEITEM parent = TreeView_GetParent(tree, PopupItem);
         NodeText = parent && NodeKind(tree, parent) != NodeProject ? NodeLabel(tree, parent) : "";
