@@ -52,8 +52,14 @@ protected:
         uidriver::writefile(dir + "\\sub\\prog.h11", "");
         uidriver::writefile(dir + "\\sub\\readme.doc", "");
         uidriver::writefile(dir + "\\sub\\table.o", "");
-        uidriver::writefile(dir + "\\hidden.txt", "");
-        SetFileAttributesA((dir + "\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        // Hidden and system entries, which no listing shows (Wine keeps no
+        // temporary mark on a file).
+        for (auto [name, attribute] : {std::pair{"hidden.txt", FILE_ATTRIBUTE_HIDDEN}, {"system.txt", FILE_ATTRIBUTE_SYSTEM}}) {
+            uidriver::writefile(dir + "\\" + name, "");
+            SetFileAttributesA((dir + "\\" + name).c_str(), attribute);
+        }
+        CreateDirectoryA((dir + "\\secret").c_str(), nullptr);
+        SetFileAttributesA((dir + "\\secret").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
         project = vesk::NewProjectRecord();
         project->Flags |= vesk::REAL_PROJECT;
         project->Name = "two";
@@ -130,7 +136,7 @@ TEST_F(VeskTrees, TheProjectBrowserShowsItsRowsWithKindsLevelsAndPictures) {
         if (pair && (TreeView_GetItemState(ProjectTree, i.item, TVIS_EXPANDED) & TVIS_EXPANDED)) expected = pair->expanded;
         EXPECT_EQ(i.image, vesk::TreeImageIndex(expected)) << i.row.label;
         EXPECT_EQ(i.selected, i.image) << i.row.label;
-        EXPECT_NE(i.row.label, "hidden.txt");
+        for (const char* unlisted : {"hidden.txt", "system.txt", "secret"}) EXPECT_NE(i.row.label, unlisted);
     }
     // The fixed order of the second level.
     std::vector<std::uint16_t> top;
