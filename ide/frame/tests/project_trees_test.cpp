@@ -476,13 +476,18 @@ TEST_F(VeskTrees, FileAndFilesPicturesFollowTheMarks) {
     vesk::UpdateFileNodes();
     EXPECT_EQ(picture(files), TreeImageIndex(vesk::ODIRMAP));
 
-    // An expanded file node going out of date.
+    // An expanded file node going out of date: its picture, and what it
+    // shows below it read again.
     TreeView_Expand(ProjectTree, mainnode, TVE_EXPAND);
     EXPECT_EQ(picture(mainnode), TreeImageIndex(vesk::OFILEMAP));
+    uidriver::writefile(main.FileName, "#include \"other.h\"\nint main(void) { return 0; }\n");
     main.OutOfDate = 1;
     notes.Changed = 1;
     vesk::UpdateFileNodes();
     EXPECT_EQ(picture(mainnode), TreeImageIndex(vesk::COFILEMAP));
+    auto deps = static_cast<HTREEITEM>(main.DepsNode);
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, deps), " Dependencies");
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, TreeView_GetChild(ProjectTree, deps)), "\"other.h\"");
     EXPECT_EQ(vesk::NodeKind(ProjectTree, files), vesk::NodeFilesOutOfDate);
 
     // A deleted file re-checked, then back.
