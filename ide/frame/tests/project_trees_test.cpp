@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "debugger/frame/dialog_fields.h"
+#include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
@@ -256,6 +257,50 @@ TEST_F(VeskTrees, RightClicksPickTheirMenuAndAddressTheNodesFile) {
         ASSERT_EQ(popups.size(), 1u) << m.menu;
         EXPECT_EQ(popups[0].menu, vesk::contextmenus[m.menu]) << m.menu;
     }
+}
+
+TEST_F(VeskTrees, OpeningAListedFileTriesItsAssociationThenADocumentWindow) {
+    vesk::associations = {{".doc", "c:\\word\\word.exe"}};
+    uidriver::writefile(dir + "\\gone.txt", "");
+    show();
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->DirectoryNode), TVE_EXPAND);
+    TreeView_Expand(ProjectTree, find(ProjectTree, vesk::NodeFolder, "sub"), TVE_EXPAND);
+    auto open = [&](const char* name, int id) {
+        std::vector<WindowInfo> boxes;
+        rightclick(find(ProjectTree, vesk::NodeDirFile, name));
+        send(host(), WM_COMMAND, id, 0, &boxes);
+        return boxes;
+    };
+    std::string lowdir = dir;
+    CharLowerBuffA(lowdir.data(), static_cast<DWORD>(lowdir.size()));
+    // "&Open" of a file with an association starts its program; "&Edit"
+    // does not, and opens it for editing.
+    EXPECT_TRUE(open("readme.doc", 1902).empty());
+    EXPECT_EQ(lines, std::vector<std::string>{"c:\\word\\word.exe " + lowdir + "\\sub\\readme.doc"});
+    EXPECT_EQ(vesk::FindDocument(dir + "\\sub\\readme.doc"), nullptr);
+    lines.clear();
+    EXPECT_TRUE(open("readme.doc", 1942).empty());
+    EXPECT_TRUE(lines.empty());
+    HWND readme = vesk::FindDocument(dir + "\\sub\\readme.doc");
+    ASSERT_NE(readme, nullptr);
+    EXPECT_FALSE(vesk::DocumentOf(readme)->doc.readOnly);
+    // Without an association "&Open" opens it; read only from "&Load".
+    EXPECT_TRUE(open("notes.txt", 1901).empty());
+    HWND notes = vesk::FindDocument(dir + "\\notes.txt");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(vesk::DocumentOf(notes)->doc.readOnly);
+    // A file a window shows already: only the beep.
+    unsigned beeps = vesk::errorbeeps;
+    EXPECT_TRUE(open("notes.txt", 1902).empty());
+    EXPECT_EQ(vesk::errorbeeps, beeps + 1);
+    // A file gone from the disk since it was listed: its box.
+    rightclick(find(ProjectTree, vesk::NodeDirFile, "gone.txt"));
+    DeleteFileA((dir + "\\gone.txt").c_str());
+    std::vector<WindowInfo> boxes;
+    send(host(), WM_COMMAND, 1942, 0, &boxes);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Can't Access File: " + lowdir + "\\gone.txt");
+    for (HWND w : {readme, notes}) SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
 }
 
 TEST_F(VeskTrees, DoubleClicksAndTheDebuggerCommands) {
