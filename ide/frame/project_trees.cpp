@@ -264,6 +264,7 @@ void ProjectRightClick(HWND host, HWND tree) {
     case NodeTovanOptions: case NodeDebuggerOptions: case NodeDebugger1Options: case NodeBuilderOptions:
         return tooloptions(kind);
     case NodeDependency: return dependencypopup(host, tree);
+    case NodeFileDefines: case NodeProjectDefines: return EditDefinesNode(tree, PopupItem);
     case NodeFileDocs: case NodeProjectDocs: {
         HTREEITEM parent = TreeView_GetParent(tree, PopupItem);
         NodeText = parent && NodeKind(tree, parent) != NodeProject ? NodeLabel(tree, parent) : "";
@@ -714,7 +715,15 @@ void UpdateFileNodes() {
     ProjectRecord* p = current_project();
     if (!p) return;
     if (ProjectTree) {
-        for (const ProjectFile& f : p->Files) showfilestate(ProjectTree, f);
+        for (const ProjectFile& f : p->Files) {
+            showfilestate(ProjectTree, f);
+            // What an open file node shows below it (the time, the
+            // dependencies, the browse nodes) follows too; a closed one
+            // reads it again when it is opened.
+            auto node = static_cast<HTREEITEM>(f.FileNode);
+            if (node && (TreeView_GetItemState(ProjectTree, node, TVIS_EXPANDED) & TVIS_EXPANDED))
+                RefreshFileNode(ProjectTree, node);
+        }
         auto files = static_cast<HTREEITEM>(p->FilesNode);
         NodeState current{static_cast<std::uint16_t>(NodeKind(ProjectTree, files)), nodepicture(ProjectTree, files)};
         if (std::optional<NodeState> next = FilesNodeState(*p, current); next && files) {

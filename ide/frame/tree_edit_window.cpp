@@ -12,6 +12,7 @@
 #include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
+#include "ide/frame/tool_dialogs_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_run.h"
 #include "ide/project/paths.h"
@@ -77,6 +78,18 @@ void editdefine(HWND tree, HTREEITEM item, const std::string& text) {
     if (label.empty()) return;
     SetNodeLabel(tree, item, text);
     SetNodeLabel(tree, parent, label);
+}
+
+// The defines dialog of a file (null: the project) over its Defines node.
+void editdefines(HWND tree, ProjectFile* file, HTREEITEM node) {
+    const ProjectRecord* p = real_project();
+    if (!p) return;
+    if (EditDefines(file) && node) {
+        std::uint32_t level = levelof(tree, node) + 1;
+        DeleteChildren(tree, node);
+        for (const std::string& define : file ? file->Defines : p->Defines) InsertNode(tree, define, node, level, NodeDefine);
+    }
+    if (node) SetNodeLabel(tree, node, DefinesLabel(file ? file->DefsChanged : p->DefsChanged));
 }
 
 // The listing of the project directory again, then the files re-checked.
@@ -271,6 +284,16 @@ void ChangeProjectDirectory(HWND host, HWND) {
     CheckProjectFiles();
 }
 
+void EditDefinesNode(HWND tree, HTREEITEM node) {
+    switch (NodeKind(tree, node)) {
+    case NodeProjectDefines: return editdefines(tree, nullptr, node);
+    case NodeFileDefines:
+        if (ProjectFile* f = namedfile(NodeLabel(tree, TreeView_GetParent(tree, node)))) editdefines(tree, f, node);
+        return;
+    default: return;
+    }
+}
+
 void CheckProjectFiles() {
     if (ProjectRecord* p = current_project()) RecheckFiles(*p);
     UpdateFileNodes();
@@ -297,6 +320,10 @@ bool TreeEditCommand(HWND host, HWND tree, int id) {
     case 1919: if (p) MarkAllFilesChanged(*p); UpdateFileNodes(); return true;
     case 1920: if (p) TouchAllFiles(*p); UpdateFileNodes(); return true;
     case 1924: OpenLinkFile(); return true;
+    case 1936:
+        if (ProjectFile* f = namedfile(NodeText))
+            editdefines(tree, f, tree == ProjectTree ? static_cast<HTREEITEM>(f->DefinesNode) : nullptr);
+        return true;
     case 1925: SelectLinkFile(); return true;
     case 1937: case 1938: case 1939:
         if (!p) return true;

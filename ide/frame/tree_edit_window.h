@@ -36,6 +36,10 @@ void EditPathNode(HWND host, HWND tree, HTREEITEM node);
 // The directory chooser, then the project directory becomes the current
 // directory whatever was chosen.
 void ChangeProjectDirectory(HWND host, HWND tree);
+// The #define list of a Defines node in its dialog: a file's (kind 145,
+// the file named by the node's parent) or the project's (146). After OK
+// the node holds the new list; its label shows the owner's time.
+void EditDefinesNode(HWND tree, HTREEITEM node);
 
 // The pop-up commands of the project tree that edit the project or act on
 // the file a node names (`NodeText`); false for a command it does not know.

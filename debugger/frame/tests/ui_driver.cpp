@@ -141,6 +141,64 @@ std::string treeitemtext(HWND tree, HTREEITEM item) {
     return text;
 }
 
+namespace {
+
+// One item read through `remote`, a TVITEMA followed by its text buffer in
+// the tree's process.
+bool readremoteitem(HWND tree, HANDLE process, char* remote, HTREEITEM item, TreeItemInfo& out) {
+    constexpr int textsize = 4096;
+    TVITEMA get{};
+    get.mask = TVIF_TEXT | TVIF_PARAM;
+    get.hItem = item;
+    get.pszText = remote + sizeof get;
+    get.cchTextMax = textsize;
+    DWORD_PTR result = 0;
+    std::string text(textsize, '\0');
+    if (!WriteProcessMemory(process, remote, &get, sizeof get, nullptr) ||
+        !SendMessageTimeoutA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, &result) ||
+        !result || !ReadProcessMemory(process, remote, &get, sizeof get, nullptr) ||
+        !ReadProcessMemory(process, remote + sizeof get, text.data(), text.size(), nullptr))
+        return false;
+    text.back() = '\0';
+    out.text = text.c_str();
+    out.param = get.lParam;
+    return true;
+}
+
+HTREEITEM nextitem(HWND tree, HTREEITEM item, WPARAM which) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(tree, TVM_GETNEXTITEM, which, reinterpret_cast<LPARAM>(item), SMTO_ABORTIFHUNG, 5000, &result);
+    return reinterpret_cast<HTREEITEM>(result);
+}
+
+}  // namespace
+
+std::vector<TreeItemInfo> remotetreeitems(HWND tree) {
+    std::vector<TreeItemInfo> items;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tree, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return items;
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, sizeof(TVITEMA) + 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote) {
+        // Depth first without recursion: the pending siblings of each level.
+        std::vector<std::pair<HTREEITEM, int>> pending{{nextitem(tree, nullptr, TVGN_ROOT), 1}};
+        while (!pending.empty()) {
+            auto [item, level] = pending.back();
+            pending.pop_back();
+            TreeItemInfo info{"", 0, level};
+            if (!item || !readremoteitem(tree, process, remote, item, info)) continue;
+            items.push_back(info);
+            pending.push_back({nextitem(tree, item, TVGN_NEXT), level});
+            pending.push_back({nextitem(tree, item, TVGN_CHILD), level + 1});
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return items;
+}
+
 bool settext(HWND window, const std::string& text) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,

@@ -60,6 +60,15 @@ std::string classof(HWND window);
 std::string textof(HWND window);
 // The text of a tree view's item (a window of this process).
 std::string treeitemtext(HWND tree, _TREEITEM* item);
+// Every item of a tree view of another process, in tree order: its text,
+// its parameter and its depth (1 for a root). The items are read through
+// a buffer in that process; none when it cannot be had.
+struct TreeItemInfo {
+    std::string text;
+    LPARAM param;
+    int level;
+};
+std::vector<TreeItemInfo> remotetreeitems(HWND tree);
 bool settext(HWND window, const std::string& text);
 // The first descendant of the class (depth first), or null.
 HWND findchild(HWND parent, const std::string& classname);

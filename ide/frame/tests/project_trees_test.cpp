@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "debugger/frame/dialog_fields.h"
+#include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
@@ -52,8 +53,14 @@ protected:
         uidriver::writefile(dir + "\\sub\\prog.h11", "");
         uidriver::writefile(dir + "\\sub\\readme.doc", "");
         uidriver::writefile(dir + "\\sub\\table.o", "");
-        uidriver::writefile(dir + "\\hidden.txt", "");
-        SetFileAttributesA((dir + "\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        // Hidden and system entries, which no listing shows (Wine keeps no
+        // temporary mark on a file).
+        for (auto [name, attribute] : {std::pair{"hidden.txt", FILE_ATTRIBUTE_HIDDEN}, {"system.txt", FILE_ATTRIBUTE_SYSTEM}}) {
+            uidriver::writefile(dir + "\\" + name, "");
+            SetFileAttributesA((dir + "\\" + name).c_str(), attribute);
+        }
+        CreateDirectoryA((dir + "\\secret").c_str(), nullptr);
+        SetFileAttributesA((dir + "\\secret").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
         project = vesk::NewProjectRecord();
         project->Flags |= vesk::REAL_PROJECT;
         project->Name = "two";
@@ -130,7 +137,7 @@ TEST_F(VeskTrees, TheProjectBrowserShowsItsRowsWithKindsLevelsAndPictures) {
         if (pair && (TreeView_GetItemState(ProjectTree, i.item, TVIS_EXPANDED) & TVIS_EXPANDED)) expected = pair->expanded;
         EXPECT_EQ(i.image, vesk::TreeImageIndex(expected)) << i.row.label;
         EXPECT_EQ(i.selected, i.image) << i.row.label;
-        EXPECT_NE(i.row.label, "hidden.txt");
+        for (const char* unlisted : {"hidden.txt", "system.txt", "secret"}) EXPECT_NE(i.row.label, unlisted);
     }
     // The fixed order of the second level.
     std::vector<std::uint16_t> top;
@@ -250,6 +257,50 @@ TEST_F(VeskTrees, RightClicksPickTheirMenuAndAddressTheNodesFile) {
         ASSERT_EQ(popups.size(), 1u) << m.menu;
         EXPECT_EQ(popups[0].menu, vesk::contextmenus[m.menu]) << m.menu;
     }
+}
+
+TEST_F(VeskTrees, OpeningAListedFileTriesItsAssociationThenADocumentWindow) {
+    vesk::associations = {{".doc", "c:\\word\\word.exe"}};
+    uidriver::writefile(dir + "\\gone.txt", "");
+    show();
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->DirectoryNode), TVE_EXPAND);
+    TreeView_Expand(ProjectTree, find(ProjectTree, vesk::NodeFolder, "sub"), TVE_EXPAND);
+    auto open = [&](const char* name, int id) {
+        std::vector<WindowInfo> boxes;
+        rightclick(find(ProjectTree, vesk::NodeDirFile, name));
+        send(host(), WM_COMMAND, id, 0, &boxes);
+        return boxes;
+    };
+    std::string lowdir = dir;
+    CharLowerBuffA(lowdir.data(), static_cast<DWORD>(lowdir.size()));
+    // "&Open" of a file with an association starts its program; "&Edit"
+    // does not, and opens it for editing.
+    EXPECT_TRUE(open("readme.doc", 1902).empty());
+    EXPECT_EQ(lines, std::vector<std::string>{"c:\\word\\word.exe " + lowdir + "\\sub\\readme.doc"});
+    EXPECT_EQ(vesk::FindDocument(dir + "\\sub\\readme.doc"), nullptr);
+    lines.clear();
+    EXPECT_TRUE(open("readme.doc", 1942).empty());
+    EXPECT_TRUE(lines.empty());
+    HWND readme = vesk::FindDocument(dir + "\\sub\\readme.doc");
+    ASSERT_NE(readme, nullptr);
+    EXPECT_FALSE(vesk::DocumentOf(readme)->doc.readOnly);
+    // Without an association "&Open" opens it; read only from "&Load".
+    EXPECT_TRUE(open("notes.txt", 1901).empty());
+    HWND notes = vesk::FindDocument(dir + "\\notes.txt");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(vesk::DocumentOf(notes)->doc.readOnly);
+    // A file a window shows already: only the beep.
+    unsigned beeps = vesk::errorbeeps;
+    EXPECT_TRUE(open("notes.txt", 1902).empty());
+    EXPECT_EQ(vesk::errorbeeps, beeps + 1);
+    // A file gone from the disk since it was listed: its box.
+    rightclick(find(ProjectTree, vesk::NodeDirFile, "gone.txt"));
+    DeleteFileA((dir + "\\gone.txt").c_str());
+    std::vector<WindowInfo> boxes;
+    send(host(), WM_COMMAND, 1942, 0, &boxes);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Can't Access File: " + lowdir + "\\gone.txt");
+    for (HWND w : {readme, notes}) SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
 }
 
 TEST_F(VeskTrees, DoubleClicksAndTheDebuggerCommands) {
@@ -470,13 +521,18 @@ TEST_F(VeskTrees, FileAndFilesPicturesFollowTheMarks) {
     vesk::UpdateFileNodes();
     EXPECT_EQ(picture(files), TreeImageIndex(vesk::ODIRMAP));
 
-    // An expanded file node going out of date.
+    // An expanded file node going out of date: its picture, and what it
+    // shows below it read again.
     TreeView_Expand(ProjectTree, mainnode, TVE_EXPAND);
     EXPECT_EQ(picture(mainnode), TreeImageIndex(vesk::OFILEMAP));
+    uidriver::writefile(main.FileName, "#include \"other.h\"\nint main(void) { return 0; }\n");
     main.OutOfDate = 1;
     notes.Changed = 1;
     vesk::UpdateFileNodes();
     EXPECT_EQ(picture(mainnode), TreeImageIndex(vesk::COFILEMAP));
+    auto deps = static_cast<HTREEITEM>(main.DepsNode);
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, deps), " Dependencies");
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, TreeView_GetChild(ProjectTree, deps)), "\"other.h\"");
     EXPECT_EQ(vesk::NodeKind(ProjectTree, files), vesk::NodeFilesOutOfDate);
 
     // A deleted file re-checked, then back.

@@ -246,6 +246,70 @@ TEST_F(VeskTreeEdits, LabelEditsChangeTheProjectAndShowTheNewText) {
     EXPECT_EQ(GetFileAttributesA((dir + "\\nothere").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(VeskTreeEdits, DefinesDialogsFromTheTreeShowTheNewListAndTheOwnersTime) {
+    auto push = [](HWND d, int id) {
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, id)));
+    };
+    // The project's Defines node, by a right click: a define added.
+    auto defines = static_cast<HTREEITEM>(project->DefinesNode);
+    ASSERT_TRUE(dialog("#defines", [&] { rightclick(defines); },
+                       [&](HWND d) {
+                           SetDlgItemTextA(d, 356, "FAST");
+                           push(d, 430);
+                           push(d, 100);
+                       }));
+    EXPECT_EQ(project->Defines, (std::vector<std::string>{"DEBUG=1", "FAST"}));
+    EXPECT_EQ(labelsbelow(defines), project->Defines);
+    EXPECT_NE(project->DefsChanged, 0u);
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, defines), vesk::DefinesLabel(project->DefsChanged));
+    EXPECT_TRUE(project->Modified);
+
+    // A file's list through "&Defines" of its pop-up: the first removed.
+    vesk::ProjectFile& main = file("main.c");
+    auto filedefines = static_cast<HTREEITEM>(main.DefinesNode);
+    std::uint32_t projecttime = project->DefsChanged;
+    ASSERT_TRUE(dialog("#defines", [&] { popup(static_cast<HTREEITEM>(main.FileNode), 1936); },
+                       [&](HWND d) {
+                           SendDlgItemMessageA(d, 433, LB_SETCURSEL, 0, 0);
+                           SendMessageA(d, WM_COMMAND, MAKEWPARAM(433, LBN_SELCHANGE), 0);
+                           push(d, 432);
+                           push(d, 100);
+                       }));
+    EXPECT_EQ(main.Defines, std::vector<std::string>{"B=2"});
+    EXPECT_EQ(labelsbelow(filedefines), main.Defines);
+    EXPECT_EQ(vesk::NodeKind(ProjectTree, TreeView_GetChild(ProjectTree, filedefines)), vesk::NodeDefine);
+    EXPECT_NE(main.DefsChanged, 0u);
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, filedefines), vesk::DefinesLabel(main.DefsChanged));
+    EXPECT_EQ(project->DefsChanged, projecttime);
+
+    // The file's own Defines node, cancelled: nothing changes.
+    project->Modified = 0;
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(main.FileNode), TVE_EXPAND);
+    ASSERT_TRUE(dialog("#defines", [&] { rightclick(filedefines); },
+                       [&](HWND d) {
+                           SetDlgItemTextA(d, 356, "LOST");
+                           push(d, 430);
+                           push(d, 101);
+                       }));
+    EXPECT_EQ(main.Defines, std::vector<std::string>{"B=2"});
+    EXPECT_EQ(labelsbelow(filedefines), main.Defines);
+    EXPECT_FALSE(project->Modified);
+
+    // The project's list emptied: no define is left in the tree either.
+    ASSERT_TRUE(dialog("#defines", [&] { rightclick(defines); },
+                       [&](HWND d) {
+                           for (int i = 0; i < 2; ++i) {
+                               SendDlgItemMessageA(d, 433, LB_SETCURSEL, 0, 0);
+                               SendMessageA(d, WM_COMMAND, MAKEWPARAM(433, LBN_SELCHANGE), 0);
+                               push(d, 432);
+                           }
+                           push(d, 100);
+                       }));
+    EXPECT_TRUE(project->Defines.empty());
+    EXPECT_TRUE(labelsbelow(defines).empty());
+    for (const WindowInfo& b : answered()) EXPECT_NE(b.title, "Error") << b.message;
+}
+
 TEST_F(VeskTreeEdits, RemoveTakesFilesAndDocumentsOutOfTheProject) {
     // A project file by its pop-up's Remove: record and node go, no question.
     vesk::ProjectFile& notes = file("notes.txt");

@@ -2,12 +2,14 @@
 // (brought up by vesk_window_test.cpp), on the demo project built by the
 // real tools: the browse nodes of a source after "&Build", options set in
 // one file's sheet on that file's line of VESKBLD.BAT, and the hex
-// converter's output that the debugger loads.
+// converter's output that the debugger loads; and a new project made,
+// built and debugged from its tree alone.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,13 +18,20 @@
 
 #include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
+#include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
+#include "ide/frame/tool_dialogs_window.h"
 #include "ide/frame/vesk_frame.h"
+#include "ide/project/error_window.h"
+#include "ide/project/frame_hooks.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/project_file.h"
 #include "ide/project/tests/demo_project.h"
 #include "ide/project/tree_layout.h"
+#include "ide/project/tree_pictures.h"
 #include "tree_fixture.h"
+#include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace vesk {
@@ -209,6 +218,234 @@ TEST_F(VeskTreePaths, ABuildFromTheProjectPopupTakesTheOutOfDateMarksOffTheFileN
     for (const char* name : {"main.c", "util.c", "fast.s"})
         EXPECT_EQ(vesk::NodeKind(ProjectTree, node(name)), vesk::NodeFile) << name;
     EXPECT_EQ(vesk::NodeKind(ProjectTree, files), vesk::NodeFiles);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windowtest;
+using vesk::ProjectTree;
+using treetest::child;
+
+void push(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::string boxtexts(const std::vector<WindowInfo>& boxes) {
+    std::string text;
+    for (const WindowInfo& b : boxes) text += b.title + ": " + b.message + "\n";
+    return text;
+}
+
+// The demo's sources, in a project made with New and set up from its tree
+// alone: files added through "Add &File", the include path, a define, the
+// program's name, the link command file written in the editor that
+// " Command File " opens, the hex converter turned on in "BUILDER", the
+// debugger chosen on its node. "&Build" of the root's pop-up builds it,
+// the file nodes lose their out-of-date pictures, and a double click on
+// the Debugger node starts vyrdbg on the program, which it loads.
+TEST_F(VeskTreePaths, ANewProjectAddedToBuiltAndDebuggedFromItsTree) {
+    vesk::set_current_project(&vesk::default_project());
+    vesk::FreeProject(project);
+    project = nullptr;
+    const std::string bindir = vesk::programdirectory.substr(0, vesk::programdirectory.size() - 1);
+    for (const char* old : {"demo.prj", "prog.lkf"}) DeleteFileA((dir + "\\" + old).c_str());
+
+    // New: the pane with an empty Files node.
+    command(1022);
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(ProjectTree);
+    EXPECT_TRUE(vesk::SamePath(p->Directory, dir)) << p->Directory;
+    auto files = static_cast<HTREEITEM>(p->FilesNode);
+    EXPECT_EQ(vesk::NodeKind(ProjectTree, files), vesk::NodeFiles);
+    EXPECT_EQ(TreeView_GetChild(ProjectTree, files), nullptr);
+    HWND host = GetParent(ProjectTree);
+
+    // "Add &File" of the root's pop-up, the three sources chosen at once.
+    static std::string chosenfolder;
+    chosenfolder = dir;
+    auto keptpick = vesk::pickfiles;
+    vesk::pickfiles = [](const struct vesk::FileDialog&) {
+        return std::vector<std::string>{chosenfolder, "main.c", "util.c", "fast.s"};
+    };
+    rightclick(TreeView_GetRoot(ProjectTree));
+    send(host, WM_COMMAND, 1911, 0);
+    vesk::pickfiles = keptpick;
+    std::vector<std::string> added;
+    for (auto& [item, label] : treetest::children(files)) {
+        added.push_back(label);
+        EXPECT_EQ(vesk::NodeKind(ProjectTree, item), vesk::NodeFileOutOfDate) << label;
+    }
+    EXPECT_EQ(added, (std::vector<std::string>{"main.c", "util.c", "fast.s"}));
+    EXPECT_EQ(vesk::NodeKind(ProjectTree, files), vesk::NodeFilesOutOfDate);
+
+    // The include path from the path editor (its folder made current
+    // there and added), a define from the defines dialog, and the
+    // program's name edited on its node.
+    rightclick(static_cast<HTREEITEM>(p->IncPathNode));
+    ASSERT_TRUE(dialog("Include Path Editor", [&] { send(host, WM_COMMAND, 1302, 0); },
+                       [&](HWND d) {
+                           SetCurrentDirectoryA((dir + "\\inc").c_str());
+                           push(d, 1028);
+                           SetCurrentDirectoryA(dir.c_str());
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    SetCurrentDirectoryA(dir.c_str());
+    EXPECT_TRUE(vesk::SamePath(p->IncPath, dir + "\\inc")) << p->IncPath;
+    ASSERT_TRUE(dialog("#defines", [&] { rightclick(static_cast<HTREEITEM>(p->DefinesNode)); },
+                       [](HWND d) {
+                           SetDlgItemTextA(d, 356, "SCALE=2");
+                           push(d, 430);
+                           push(d, 100);
+                       }));
+    EXPECT_EQ(p->Defines, std::vector<std::string>{"SCALE=2"});
+    auto exec = static_cast<HTREEITEM>(p->ExecNode);
+    TreeView_EnsureVisible(ProjectTree, exec);
+    auto edit = reinterpret_cast<HWND>(send(ProjectTree, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(exec)));
+    ASSERT_TRUE(edit);
+    SetWindowTextA(edit, "prog.h11");
+    send(ProjectTree, TVM_ENDEDITLABELNOW, FALSE, 0);
+    EXPECT_EQ(p->ExecName, "prog.h11");
+    EXPECT_EQ(vesk::linksettings(*p).OutputFile, "prog.h11");
+
+    // " Command File ": the program folder's link file, untitled; the
+    // objects and the runtime library typed at its end, saved as the
+    // project's.
+    auto tools = static_cast<HTREEITEM>(p->ToolsNode);
+    TreeView_Expand(ProjectTree, tools, TVE_EXPAND);
+    TreeView_Expand(ProjectTree, child(tools, vesk::NodeLinker), TVE_EXPAND);
+    rightclick(static_cast<HTREEITEM>(p->CommandFileNode));
+    HWND link = vesk::FindDocument(dir + "\\6811lkf.lkf");
+    ASSERT_NE(link, nullptr);
+    vesk::DocModel& doc = vesk::DocumentOf(link)->doc;
+    EXPECT_TRUE(doc.untitled);
+    while (doc.caretLine < doc.size()) key(link, VK_DOWN);
+    key(link, VK_END);
+    std::string typed = doc.line(doc.caretIndex()).empty() ? "" : "\r";
+    for (const char* o : {"main.o", "util.o", "fast.o"}) typed += std::string("\"") + o + "\"\r";
+    type(link, typed + vesk::LibraryLine(vesk::DefaultLibs.at(0)));
+    uidriver::answerfilewith(dir + "\\prog.lkf");
+    for (const WindowInfo& b : command(304)) EXPECT_NE(b.title, "Error") << b.message;
+    uidriver::answerfilewith("");
+    EXPECT_TRUE(vesk::SamePath(vesk::linksettings(*p).InCmd, dir + "\\prog.lkf")) << vesk::linksettings(*p).InCmd;
+    EXPECT_NE(demoproject::readtext("prog.lkf").find("\"fast.o\"\n"), std::string::npos);
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(link), 0);
+
+    // The hex converter turned on in "BUILDER", its file named in the
+    // settings that the dialog's "Options" edits.
+    ASSERT_TRUE(dialog("PIRN Configuration", [&] { vesk::EditPirnOptions(vesk::hwndFrame, p->BuilderPirn); },
+                       [](HWND d) {
+                           SendMessageA(GetDlgItem(d, 358), BM_CLICK, 0, 0);
+                           SetDlgItemTextA(d, 357, "prog.s19");
+                           push(d, 100);
+                       }));
+    HTREEITEM builder = child(tools, vesk::NodeBuilder);
+    TreeView_Expand(ProjectTree, builder, TVE_EXPAND);
+    ASSERT_TRUE(dialog("Builder Configuration", [&] { rightclick(child(builder, vesk::NodeBuilderOptions)); },
+                       [](HWND d) {
+                           SendMessageA(GetDlgItem(d, 232), BM_CLICK, 0, 0);
+                           push(d, 100);
+                       }));
+    EXPECT_EQ(p->BuilderPirn.Exec, 1u);
+
+    // The debugger chosen on its node.
+    const std::string debugger = bindir + "\\vyrdbg.exe";
+    HTREEITEM debugnode = child(tools, vesk::NodeDebugger);
+    ASSERT_TRUE(dialog("Locate ", [&] { rightclick(debugnode); },
+                       [&](HWND box) {
+                           SetDlgItemTextA(box, 0x47c, debugger.c_str());
+                           PostMessageA(box, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_TRUE(vesk::SamePath(p->Debug.Cmd, debugger)) << p->Debug.Cmd;
+
+    // "&Build" of the root's pop-up: every step, and the file nodes and
+    // the Files node up to date.
+    ASSERT_FALSE(exists("prog.h11"));
+    TreeView_Expand(ProjectTree, files, TVE_EXPAND);
+    rightclick(TreeView_GetRoot(ProjectTree));
+    leave("Build Project");
+    std::vector<WindowInfo> boxes;
+    send(host, WM_COMMAND, 1917, 0, &boxes);
+    leave("");
+    pump();
+    ASSERT_TRUE(exists("prog.h11")) << boxtexts(boxes) << demoproject::readtext("VESK.ERR");
+    ASSERT_TRUE(exists("prog.s19")) << demoproject::readtext("VESKBLD.BAT");
+    EXPECT_EQ(vesk::ErrorWindow(), nullptr) << demoproject::readtext("VESK.ERR");
+    for (auto& [item, label] : treetest::children(files)) {
+        EXPECT_EQ(vesk::NodeKind(ProjectTree, item), vesk::NodeFile) << label;
+        TVITEMA tv{};
+        tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        tv.hItem = item;
+        TreeView_GetItem(ProjectTree, &tv);
+        EXPECT_EQ(tv.iImage, vesk::TreeImageIndex(vesk::CFILEMAP)) << label;
+        EXPECT_EQ(tv.iSelectedImage, tv.iImage) << label;
+    }
+    EXPECT_EQ(vesk::NodeKind(ProjectTree, files), vesk::NodeFiles);
+
+    // The hex file loads in the debugger as the program does: the same
+    // bytes at the program's start.
+    const std::string dump = "dump 0x8000, 32\n";
+    std::string loaded = demoproject::rundebugger("load prog.s19\n" + dump + "load prog.h11\n" + dump);
+    auto dumped = [&](std::size_t nth) {
+        std::size_t at = 0;
+        for (std::size_t n = 0; n <= nth && at != std::string::npos; ++n)
+            if ((at = loaded.find(dump, at)) != std::string::npos) at += dump.size();
+        return at == std::string::npos ? std::string() : loaded.substr(at, loaded.find('\n', at) - at);
+    };
+    const std::string fromhex = dumped(0), fromprogram = dumped(1);
+    EXPECT_EQ(fromhex, fromprogram) << loaded;
+    EXPECT_EQ(fromprogram.rfind("8000 ", 0), 0u) << loaded;
+    EXPECT_NE(fromprogram.find_first_not_of("0 ", 4), std::string::npos) << "the program's code\n" << loaded;
+
+    // A double click on the Debugger node: vyrdbg started on the program,
+    // which it loads (its start file lists a line of main.c and ends it).
+    std::vector<std::string> lines;
+    std::unique_ptr<uidriver::Program> started;
+    {
+        demoproject::DebuggerStart start("path \"" + dir + "\"\nprint main.c:8\n" + dump + "quit\n");
+        static std::vector<std::string>* seen;
+        static std::unique_ptr<uidriver::Program>* running;
+        seen = &lines;
+        running = &started;
+        UINT (*kept)(const std::string&, UINT) = vesk::startprogram;
+        vesk::startprogram = [](const std::string& line, UINT) -> UINT {
+            seen->push_back(line);
+            *running = std::make_unique<uidriver::Program>();
+            return (*running)->start(line, vesktest::currentdirectory()) ? 33 : 2;
+        };
+        TreeView_EnsureVisible(ProjectTree, debugnode);
+        RECT r{};
+        TreeView_GetItemRect(ProjectTree, debugnode, &r, TRUE);
+        POINT point{r.left + 2, (r.top + r.bottom) / 2};
+        LPARAM at = MAKELPARAM(point.x, point.y);
+        // The pointer itself over the node, so that the moves the system
+        // reports keep the tree's last mouse position there.
+        ClientToScreen(ProjectTree, &point);
+        SetCursorPos(point.x, point.y);
+        pump();
+        boxes.clear();
+        send(ProjectTree, WM_MOUSEMOVE, 0, at);
+        send(ProjectTree, WM_LBUTTONDBLCLK, MK_LBUTTON, at, &boxes);
+        send(ProjectTree, WM_LBUTTONUP, 0, at, &boxes);
+        vesk::startprogram = kept;
+        EXPECT_TRUE(boxes.empty()) << boxtexts(boxes);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(vesktest::lowered(lines[0]), vesktest::lowered(debugger + "  " + dir + "\\prog.h11"));
+        ASSERT_TRUE(started);
+        bool ended = waitfor([&] { return !started->running(); }, 30000);
+        if (!ended) started->kill();
+        EXPECT_TRUE(ended) << "the start file's quit did not end the debugger";
+        std::string out = start.output();
+        EXPECT_NE(out.find("\n8      int r = twice(20);\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(dump + fromprogram + "\n"), std::string::npos) << out;
+    }
+    EXPECT_FALSE(TreeView_GetItemState(ProjectTree, debugnode, TVIS_EXPANDED) & TVIS_EXPANDED);
+    SetCurrentDirectoryA(dir.c_str());
+
+    vesk::SetProjectModified(*p, false);
+    command(1029);
 }
 
 }  // namespace

@@ -357,7 +357,24 @@ TEST(Vesk11, AProjectLoadedThroughOpenProjectIsTheFirstRecentOneShowsItsPaneAndC
     ASSERT_EQ(boxes.size(), 1u) << "the open dialog, given the project";
     EXPECT_EQ(boxes[0].title, "Open Project");
     EXPECT_EQ(value("Projects", "1"), file);
-    EXPECT_TRUE(FindWindowExA(v.frame, nullptr, "PHOSTWIN", nullptr)) << "the project pane";
+    HWND pane = FindWindowExA(v.frame, nullptr, "PHOSTWIN", nullptr);
+    ASSERT_TRUE(pane) << "the project pane";
+    // Its tree, read from the program: the root, the fixed nodes of the
+    // second level, and main.c (no object yet: out of date) below Files.
+    HWND tree = FindWindowExA(pane, nullptr, "VESKTREE", nullptr);
+    ASSERT_TRUE(tree);
+    std::vector<uidriver::TreeItemInfo> items = uidriver::remotetreeitems(tree);
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[0].text, "gui");
+    EXPECT_EQ(items[0].param & 0xffff, 100);
+    std::vector<LPARAM> top;
+    for (const uidriver::TreeItemInfo& i : items)
+        if (i.level == 2) top.push_back(i.param & 0xffff);
+    EXPECT_EQ(top, (std::vector<LPARAM>{102, 130, 113, 103, 146, 104, 161, 114, 149}));
+    EXPECT_EQ(items[3].text, "Files");
+    EXPECT_EQ(items[4].text, "main.c");
+    EXPECT_EQ(items[4].param & 0xffff, 106);
+    EXPECT_EQ(items[4].level, 3);
     Sleep(1000);  // the picture, for a look, once the tree has painted
     uidriver::screenshot(v.frame, work() + "\\vesk11_project.png");
     char title[128] = "";

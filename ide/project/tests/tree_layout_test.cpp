@@ -103,6 +103,9 @@ TEST_F(TreeLayoutTest, AProjectWithTwoFiles) {
         {150, "c:\\doc\\manual.txt", 3},
     };
     EXPECT_EQ(vesk::ProjectBrowserRows(*p), expected);
+    // A directory that ends in a separator is listed alike.
+    EXPECT_EQ(vesk::DirectoryRows("work" + std::string(1, vesk::PATH_SEPARATOR), 3),
+              (Rows{{111, "sub", 3}, {109, "x.txt", 4}}));
     EXPECT_EQ(vesk::DefinesLabel(1000000000).rfind(" Defines (", 0), 0u);
     EXPECT_EQ(vesk::DefinesLabel(1000000000).back(), ')');
     // Without a Directory: an empty node and no listing.
