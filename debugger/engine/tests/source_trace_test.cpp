@@ -15,6 +15,7 @@
 #include "debugger/target/messages.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
+#include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
 #include "engine_fixture.h"
 #include "support/list_node.h"
@@ -234,6 +235,7 @@ protected:
     }
     void TearDown() override {
         trcfree();
+        resetstart = 0;  // a reset typed here leaves its pending reset behind
         if (topframe != mainframe && topframe != subframe && topframe != liveframe) clrframes();
         topframe = curframe = nullptr;
         freenode(subframe, nullptr);
