@@ -145,6 +145,9 @@ void RestoreSavedWindows();
 void ReadWindowRects();
 void ChooseColorCmd(int id);
 void ChooseFontCmd(int id);
+// After fonts of the settings changed from `replaced`: every open view takes
+// its own anew; then the replaced fonts that no kind keeps are deleted.
+void FontsReplaced(const WindowFont (&replaced)[FONT_COUNT]);
 void Draw3DFrame(HDC dc, const RECT& rect, bool sunken);
 // A font's character cell on a window: the average character width by the
 // height with the external leading (each at least 1).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "debugger/engine/channels.h"
@@ -18,6 +19,7 @@
 #include "debugger/views/register_window.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/stack_window.h"
+#include "debugger/views/view_fonts.h"
 #include "support/number_text.h"
 
 namespace vy {
@@ -236,6 +238,18 @@ void StoreSourceRect() {
     sourcerectknown = true;
 }
 
+// The browser font's character height and average width, for the views.
+static void measurebrowserfont() {
+    HDC dc = GetDC(hwndFrame);
+    HGDIOBJ old = SelectObject(dc, fonts[FONT_BROWSER].font);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    browsercharheight = tm.tmHeight;
+    browsercharwidth = tm.tmAveCharWidth;
+    SelectObject(dc, old);
+    ReleaseDC(hwndFrame, dc);
+}
+
 bool CreateFrameWindow() {
     FramePlacement at = frameplacement(framerect, cxscreen, cyscreen);
     bool maximise = at.maximise;
@@ -247,14 +261,7 @@ bool CreateFrameWindow() {
     if (ReadSetting("LayOut", "Buttons", "")[0] == 'Y') SendFrameCommand(392);
     ShowWindow(hwndFrame, showcommand);
     if (maximise) SendMessageA(hwndFrame, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    HDC dc = GetDC(hwndFrame);
-    HGDIOBJ old = SelectObject(dc, fonts[FONT_BROWSER].font);
-    TEXTMETRICA tm;
-    GetTextMetricsA(dc, &tm);
-    browsercharheight = tm.tmHeight;
-    browsercharwidth = tm.tmAveCharWidth;
-    SelectObject(dc, old);
-    ReleaseDC(hwndFrame, dc);
+    measurebrowserfont();
     UpdateWindow(hwndFrame);
     StoreFrameRect();
     ReadWindowRects();
@@ -321,7 +328,7 @@ static int fontkindof(int id) {
 static void setfont(int kind, const LOGFONTA& lf, COLORREF colour) {
     WindowFont& f = fonts[kind];
     f.logfont = lf;
-    f.font = CreateFontIndirectA(&lf);   // the old handle may still be selected somewhere
+    f.font = CreateFontIndirectA(&lf);   // the old one is deleted once no view holds it
     f.created = true;
     f.textcolour = colour;
     if (kind == FONT_COMMAND) SetCmdWindowFont();
@@ -338,6 +345,8 @@ void ChooseFontCmd(int id) {
     cf.nFontType = SCREEN_FONTTYPE;
     cf.rgbColors = fonts[kind].textcolour;
     if (!ChooseFontA(&cf)) return;
+    WindowFont replaced[FONT_COUNT];
+    std::copy(std::begin(fonts), std::end(fonts), std::begin(replaced));
     if (id != 407) {
         setfont(kind, lf, cf.rgbColors);
     } else {
@@ -345,13 +354,20 @@ void ChooseFontCmd(int id) {
                       FONT_BROWSER})
             setfont(k, lf, cf.rgbColors);
     }
-    // The source windows keep the font they were given: the browsers take
-    // the browser font (whose colour is the source text colour), then the
-    // current-source window the source font.
+    // The browser font's colour is the source windows' text colour.
     if (kind == FONT_BROWSER) fonts[FONT_SOURCE].textcolour = cf.rgbColors;
-    if (kind == FONT_SOURCE || kind == FONT_BROWSER) {
-        SetSourceFonts();
-        SetCurSourceFont(fonts[FONT_SOURCE].textcolour);
+    FontsReplaced(replaced);
+}
+
+void FontsReplaced(const WindowFont (&replaced)[FONT_COUNT]) {
+    // Every open view keeps the font it was given until told: each takes
+    // its own anew, measured again and repainted. Only then are the fonts
+    // replaced deleted (the stock font never).
+    ViewsTakeFonts();
+    measurebrowserfont();
+    for (const WindowFont& old : replaced) {
+        bool kept = std::any_of(std::begin(fonts), std::end(fonts), [&](const WindowFont& f) { return f.font == old.font; });
+        if (old.created && old.font && !kept) DeleteObject(old.font);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "debugger/views/memory_window.h"
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_messages.h"
 
 namespace vy {
 
@@ -258,6 +259,13 @@ static LRESULT CALLBACK AsmWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         return 0;
     }
     case WM_PRINTCLIENT: drawpage(reinterpret_cast<HDC>(wparam), false); return 0;
+    case VWM_SETFONT:
+        // Drawn in the assembler font of the settings: measured again, the
+        // page built anew for its lines and painted.
+        measure(work);
+        sethorizontal(work);
+        InvalidateRect(work, nullptr, TRUE);
+        return 0;
     case WM_GETMINMAXINFO: {
         DefWindowProcA(work, message, wparam, lparam);
         reinterpret_cast<MINMAXINFO*>(lparam)->ptMaxTrackSize.x = 2 * GetSystemMetrics(SM_CXSCREEN);

@@ -34,6 +34,7 @@
 #include "debugger/views/list_window.h"
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_messages.h"
 #include "support/number_text.h"
 
 namespace vy {
@@ -774,6 +775,12 @@ static LRESULT CALLBACK MemWndProc(HWND work, UINT message, WPARAM wparam, LPARA
     }
     case WM_PRINTCLIENT:
         drawlines(work, *r, reinterpret_cast<HDC>(wparam));
+        return 0;
+    case VWM_SETFONT:
+        // Drawn in the memory font of the settings: measured again, the
+        // lines built anew for it and painted.
+        measure(work, *r);
+        repaint(work, true);
         return 0;
     case WM_KILLFOCUS:
         if (r->view.mode != EDIT_NONE) {

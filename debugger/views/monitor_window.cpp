@@ -174,6 +174,8 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
         break;
     case WM_SIZE:
         if (wparam == SIZE_RESTORED || wparam == SIZE_MAXIMIZED) keeprect(GetParent(window));
+        [[fallthrough]];
+    case VWM_RELAYOUT:   // a new size or font
         if (r) {
             ViewClientSize(window, *r);
             ViewRelayout(window, *r);

@@ -17,6 +17,7 @@
 #include "debugger/target/symbols.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/register_text.h"
+#include "debugger/views/view_messages.h"
 
 namespace vy {
 
@@ -213,6 +214,19 @@ static void command(HWND work, RegWindowRecord& r, int id) {
 // ---------------------------------------------------------------------------
 // The window
 
+// The host fits the text: 12 characters by 11 lines inside its frame,
+// caption and bar; its corner at `place`, else where it is.
+static void fithost(const WindowRect* place) {
+    SIZE c = cell(hwndRegister);
+    RECT at;
+    GetWindowRect(reghost, &at);
+    MapWindowPoints(nullptr, hwndClient, reinterpret_cast<POINT*>(&at), 2);
+    MoveWindow(reghost, place ? place->left : at.left, place ? place->top : at.top,
+               12 * c.cx + 2 * GetSystemMetrics(SM_CXFRAME),
+               11 * c.cy + GetSystemMetrics(SM_CYCAPTION) + childmenuheight() + 2 * GetSystemMetrics(SM_CYFRAME) + 2,
+               TRUE);
+}
+
 static LRESULT CALLBACK RegWndProc(HWND work, UINT message, WPARAM wparam, LPARAM lparam) {
     RegWindowRecord* r = record(work);
     switch (message) {
@@ -238,6 +252,14 @@ static LRESULT CALLBACK RegWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         return 0;
     case WM_COMMAND:
         if (r) command(work, *r, LOWORD(wparam));
+        return 0;
+    case VWM_SETFONT:
+        // Drawn in the register font of the settings: the host fits it
+        // again and the text is built anew.
+        if (!r) break;
+        if (!IsIconic(reghost) && !IsZoomed(reghost)) fithost(nullptr);
+        r->rebuild = 1;
+        InvalidateRect(work, nullptr, TRUE);
         return 0;
     case WM_DESTROY:
         if (work != hwndRegister) break;
@@ -300,16 +322,7 @@ void ShowRegisterWindow(int show) {
     SetWindowLongPtrA(work, 0, reinterpret_cast<LONG_PTR>(r));
     hwndRegister = work;
     reghost = host;
-    // The host fits the text: 12 characters by 11 lines inside its frame,
-    // caption and bar.
-    SIZE c = cell(work);
-    RECT at;
-    GetWindowRect(host, &at);
-    MapWindowPoints(nullptr, hwndClient, reinterpret_cast<POINT*>(&at), 2);
-    MoveWindow(host, place ? place->left : at.left, place ? place->top : at.top,
-               12 * c.cx + 2 * GetSystemMetrics(SM_CXFRAME),
-               11 * c.cy + GetSystemMetrics(SM_CYCAPTION) + childmenuheight() + 2 * GetSystemMetrics(SM_CYFRAME) + 2,
-               TRUE);
+    fithost(place);
     if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 310, MF_CHECKED);
     ShowWindow(host, SW_SHOW);
     UpdateWindow(host);

@@ -921,17 +921,6 @@ void SourceEventMarks(const Event* e) {
     }
 }
 
-void SetSourceFonts() {
-    for (HWND window : sourcewindows())
-        SendMessageA(window, VWM_SETFONT, reinterpret_cast<WPARAM>(fonts[FONT_BROWSER].font),
-                     static_cast<LPARAM>(fonts[FONT_SOURCE].textcolour));
-}
-
-void SetCurSourceFont(COLORREF colour) {
-    if (hwndCurSource)
-        SendMessageA(hwndCurSource, VWM_SETFONT, reinterpret_cast<WPARAM>(fonts[FONT_SOURCE].font), static_cast<LPARAM>(colour));
-}
-
 void RepaintSourceWindows(int colour) {
     if (colour != 411 && colour != 414 && colour != 415) return;
     for (HWND window : sourcewindows()) {

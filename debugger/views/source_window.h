@@ -70,10 +70,5 @@ void ShowEventRange(const Event* e, HWND window);
 // After a colour changed (411 Source, 414 BkptOn, 415 BkptOff): the
 // windows that show it repainted.
 void RepaintSourceWindows(int colour);
-// After a font changed: every source window takes the browser font and the
-// source text colour; then the current-source window the source font and
-// the colour given.
-void SetSourceFonts();
-void SetCurSourceFont(COLORREF colour);
 
 }  // namespace vy

@@ -14,6 +14,7 @@
 #include "debugger/views/list_window.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_messages.h"
 
 namespace vy {
 
@@ -200,6 +201,7 @@ static LRESULT CALLBACK StackWndProc(HWND work, UINT message, WPARAM wparam, LPA
         clientheight = HIWORD(lparam);
         repaint();
         return 0;
+    case VWM_SETFONT: repaint(); return 0;   // drawn in the stack font of the settings, measured as it paints
     case WM_VSCROLL: vscroll(LOWORD(wparam), static_cast<short>(HIWORD(wparam))); return 0;
     case WM_HSCROLL: hscroll(LOWORD(wparam), static_cast<short>(HIWORD(wparam))); return 0;
     case WM_KEYDOWN: keydown(wparam); return 0;

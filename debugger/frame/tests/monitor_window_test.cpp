@@ -9,8 +9,13 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
+#include "debugger/frame/frame.h"
+#include "debugger/views/asm_window.h"
 #include "debugger/views/list_window.h"
+#include "debugger/views/memory_window.h"
 #include "debugger/views/monitor_window.h"
+#include "debugger/views/register_window.h"
+#include "debugger/views/view_messages.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "window_fixture.h"
 
@@ -139,6 +144,120 @@ TEST_F(MonitorWindow, EndShowsTheLastMonitorOnTheBottomRowAndAnEmptyListNothing)
     EXPECT_EQ(Picture(window()).differing(client, RGB(255, 255, 255)), 0);
     send(window(), WM_LBUTTONDBLCLK, 0, row(0));
     EXPECT_TRUE(answered().empty());
+}
+
+// A font chosen in the font dialog reaches every open view drawn in it:
+// each measures it again (line height, visible lines, scroll range, minimum
+// size, its host's fit) and repaints. A font that a later choice replaced
+// is deleted, and no view keeps it.
+TEST_F(MonitorWindow, AChosenFontReachesEveryOpenViewAndNoneKeepsAReplacedOne) {
+    KeptFonts kept;
+    HWND data = uidriver::findchild(CreateMemWindow(MEMKIND_DATA, 8, false, 1, BASE_HEX, 0x300, "data:0x300", false),
+                                    "MEMWIN");
+    HWND code = uidriver::findchild(CreateMemWindow(MEMKIND_CODE, 8, false, 1, BASE_HEX, 0x9000, "code:0x9000", false),
+                                    "MEMWIN");
+    ASSERT_TRUE(data && code);
+    command(320);   // disassembly
+    command(310);   // registers
+    command(330);   // stack
+    HWND list = CreateListWindow("Fonts", LIST_HOSTED, 0, nullptr);
+    ASSERT_NE(list, nullptr);
+    TextBufOpen(viewrecord(list)->text);
+    TextBufCat(viewrecord(list)->text, {"first line\nsecond line\n"});
+    send(list, VWM_TEXTREADY, 0, 0);
+    std::string monitors = "monit total";
+    for (int k = 0; k < 11; ++k) monitors += ", total+" + std::to_string(k);
+    docmd(monitors.c_str(), 1);
+    pump();
+    ASSERT_NE(window(), nullptr);
+    ASSERT_NE(hwndRegister, nullptr);
+    HWND asmwork = uidriver::findchild(hwndClient, "ASMWIN");
+    ASSERT_NE(asmwork, nullptr);
+
+    // The twelve monitors all fit at first.
+    ViewRecord& m = record();
+    HWND host = GetParent(window());
+    RECT outer, inner;
+    GetWindowRect(host, &outer);
+    GetClientRect(window(), &inner);
+    MoveWindow(host, 0, 0, outer.right - outer.left, outer.bottom - outer.top - inner.bottom + 13 * m.lineheight, TRUE);
+    pump();
+    ASSERT_EQ(m.linecount, 12);
+    ASSERT_GE(m.visiblelines, 12);
+    auto visible = [](HWND w, HFONT font) {
+        RECT client;
+        GetClientRect(w, &client);
+        LONG cy = fontcell(w, font).cy;
+        return static_cast<std::size_t>((client.bottom + cy - 1) / cy);
+    };
+    auto scrollmax = [](HWND w) {
+        int low = 0, high = 0;
+        GetScrollRange(w, SB_VERT, &low, &high);
+        return high;
+    };
+    const HFONT stock = fonts[FONT_MONITOR].font;
+    const int32_t lineheight = m.lineheight, minimum = [&] {
+        MINMAXINFO info{};
+        SendMessageA(host, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return info.ptMinTrackSize.y;
+    }();
+
+    // The monitors font: the monitors window alone takes it.
+    ASSERT_TRUE(choosefont(404, "24"));
+    const HFONT monitorfont = fonts[FONT_MONITOR].font;
+    ASSERT_NE(monitorfont, stock) << "no font was chosen";
+    EXPECT_EQ(m.font, monitorfont);
+    EXPECT_GT(m.lineheight, lineheight);
+    EXPECT_EQ(m.visiblelines, m.clientheight / m.lineheight) << "visible lines measured again";
+    EXPECT_LT(m.visiblelines, 12);
+    EXPECT_EQ(scrollmax(window()), m.linecount - m.visiblelines) << "the scroll range follows";
+    MINMAXINFO info{};
+    SendMessageA(host, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_GT(info.ptMinTrackSize.y, minimum);
+    EXPECT_EQ(viewrecord(list)->font, stock) << "the list keeps the browser font";
+
+    // The memory font: both memory windows measure their lines again and
+    // build as many.
+    const std::size_t datalines = memview(data)->visiblelines, codelines = memview(code)->visiblelines;
+    ASSERT_TRUE(choosefont(408, "24"));
+    const HFONT memoryfont = fonts[FONT_MEMORY].font;
+    for (HWND w : {data, code}) {
+        EXPECT_EQ(static_cast<std::size_t>(memview(w)->visiblelines), visible(w, memoryfont));
+    }
+    EXPECT_LT(static_cast<std::size_t>(memview(data)->visiblelines), datalines);
+    EXPECT_LT(static_cast<std::size_t>(memview(code)->visiblelines), codelines);
+    EXPECT_EQ(memview(data)->end - memview(data)->start, 8u * memview(data)->visiblelines) << "the lines built anew";
+
+    // All fonts: every view takes its own; the monitors and memory fonts
+    // chosen before are deleted, and no view keeps them.
+    ASSERT_TRUE(choosefont(407, "20"));
+    EXPECT_EQ(GetObjectType(monitorfont), 0u) << "a replaced font is deleted";
+    EXPECT_EQ(GetObjectType(memoryfont), 0u);
+    EXPECT_EQ(m.font, fonts[FONT_MONITOR].font);
+    EXPECT_EQ(viewrecord(list)->font, fonts[FONT_BROWSER].font);
+    EXPECT_EQ(viewrecord(hwndCurSource)->font, fonts[FONT_SOURCE].font);
+    for (HWND w : {window(), list, hwndCurSource})
+        EXPECT_EQ(GetObjectType(viewrecord(w)->font), static_cast<DWORD>(OBJ_FONT)) << "a view draws in a live font";
+    EXPECT_EQ(static_cast<std::size_t>(memview(data)->visiblelines), visible(data, fonts[FONT_MEMORY].font));
+    ASSERT_NE(asmpage(), nullptr);
+    EXPECT_EQ(asmpage()->lines.size(), visible(asmwork, fonts[FONT_ASSEMBLER].font)) << "the page has as many lines";
+    RECT reg;
+    GetWindowRect(GetParent(hwndRegister), &reg);
+    EXPECT_EQ(reg.right - reg.left,
+              12 * fontcell(hwndRegister, fonts[FONT_REGISTER].font).cx + 2 * GetSystemMetrics(SM_CXFRAME))
+        << "the register window fits the font";
+    Picture::onscreen(frame(), true).save(work() + "\\all_fonts.png");
+    for (auto [view, name] : {std::pair{hwndRegister, "registers"}, {code, "code"}, {data, "data"}}) {
+        send(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(view)));
+        Picture::onscreen(GetParent(view), true).save(work() + "\\all_fonts_" + name + ".png");
+    }
+
+    DestroyListWindow(list);
+    CloseMemWindows();
+    ShowAsmWindow(false);
+    ShowRegisterWindow(0);
+    CreateStackWindow(0);
+    pump();
 }
 
 }  // namespace

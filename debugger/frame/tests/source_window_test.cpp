@@ -786,38 +786,20 @@ TEST_F(SourceWindows, AChosenFontReachesTheSourceWindows) {
     ASSERT_NE(main, nullptr);
     HWND source = current();
     ASSERT_NE(source, nullptr);
+    KeptFonts kept;
     const WindowFont keptsource = fonts[FONT_SOURCE], keptbrowser = fonts[FONT_BROWSER];
-    auto choose = [](int id, const char* points) {
-        return dialog("Font", [id] { command(id); },
-                      [points](HWND d) {
-                          HWND size = GetDlgItem(d, 0x472);   // the size box
-                          LRESULT at = SendMessageA(size, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                    reinterpret_cast<LPARAM>(points));
-                          SendMessageA(size, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-                          SendMessageA(d, WM_COMMAND, MAKEWPARAM(0x472, CBN_SELCHANGE), reinterpret_cast<LPARAM>(size));
-                          SendMessageA(d, WM_COMMAND, IDOK, 0);
-                      });
-    };
     int32_t lines = sourcerecord(source)->lineheight;
-    ASSERT_TRUE(choose(401, "24"));
+    ASSERT_TRUE(choosefont(401, "24"));
     ASSERT_NE(fonts[FONT_SOURCE].font, keptsource.font) << "no font was chosen";
     EXPECT_EQ(sourcerecord(source)->font, fonts[FONT_SOURCE].font);
     EXPECT_GT(sourcerecord(source)->lineheight, lines) << "measured again";
     EXPECT_EQ(sourcerecord(main)->font, keptbrowser.font) << "a browser keeps the browser font";
 
-    ASSERT_TRUE(choose(409, "20"));
+    ASSERT_TRUE(choosefont(409, "20"));
     ASSERT_NE(fonts[FONT_BROWSER].font, keptbrowser.font);
     EXPECT_EQ(sourcerecord(main)->font, fonts[FONT_BROWSER].font);
     EXPECT_EQ(sourcerecord(source)->font, fonts[FONT_SOURCE].font) << "the current-source window keeps the source font";
     Picture::onscreen(frame(), true).save(work() + "\\chosen_fonts.png");
-
-    HFONT madesource = fonts[FONT_SOURCE].font, madebrowser = fonts[FONT_BROWSER].font;
-    fonts[FONT_SOURCE] = keptsource;
-    fonts[FONT_BROWSER] = keptbrowser;
-    SetSourceFonts();
-    SetCurSourceFont(fonts[FONT_SOURCE].textcolour);
-    DeleteObject(madesource);
-    DeleteObject(madebrowser);
     answered();
 }
 }  // namespace

@@ -1,5 +1,8 @@
 #include "window_fixture.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/debug_tables.h"
@@ -59,6 +62,32 @@ std::string recorded(const std::string& name, const std::function<void()>& act) 
     act();
     ::docmd("record", 1);
     return uidriver::readfile(log);
+}
+
+bool choosefont(int id, const char* points) {
+    return WindowTest::dialog(
+        "Font", [id] { WindowTest::command(id); },
+        [points](HWND d) {
+            HWND size = GetDlgItem(d, 0x472);   // the size box
+            LRESULT at = SendMessageA(size, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(points));
+            SendMessageA(size, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+            SendMessageA(d, WM_COMMAND, MAKEWPARAM(0x472, CBN_SELCHANGE), reinterpret_cast<LPARAM>(size));
+            SendMessageA(d, WM_COMMAND, IDOK, 0);
+        });
+}
+
+KeptFonts::KeptFonts() : before(std::begin(vy::fonts), std::end(vy::fonts)) {}
+
+KeptFonts::~KeptFonts() {
+    vy::WindowFont chosen[vy::FONT_COUNT];
+    std::copy(std::begin(vy::fonts), std::end(vy::fonts), std::begin(chosen));
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        if (vy::fonts[k].font == before[k].font) continue;
+        vy::fonts[k] = before[k];
+        if (before[k].created) vy::fonts[k].font = CreateFontIndirectA(&before[k].logfont);
+    }
+    vy::FontsReplaced(chosen);
+    WindowTest::pump();
 }
 
 SelectedFrame::SelectedFrame(const char* function, uint32_t line) : before(vy::curframe) {

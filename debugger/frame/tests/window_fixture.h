@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/frame/frame.h"
 #include "debugger/frame/print_text.h"
 #include "debugger/target/frames.h"
 #include "debugger/views/tests/two_file_program.h"
@@ -116,6 +117,22 @@ std::string recorded(const std::string& name, const std::function<void()>& act);
 // A font's character cell in a window: its average character width and
 // its line height (with the external leading), as the text views measure.
 SIZE fontcell(HWND window, HFONT font);
+// The font dialog of a font command (401-409) worked as a user works it:
+// the size of that many points picked, then OK; false when no dialog came.
+bool choosefont(int id, const char* points);
+// While it lives, the fonts chosen are the test's: at its end every kind
+// has its font of before again (made anew when the change deleted it), the
+// open views take them, and the fonts chosen meanwhile are deleted.
+class KeptFonts {
+public:
+    KeptFonts();
+    ~KeptFonts();
+    KeptFonts(const KeptFonts&) = delete;
+    KeptFonts& operator=(const KeptFonts&) = delete;
+
+private:
+    std::vector<vy::WindowFont> before;
+};
 // Closes the frame as the menu's Exit does and shuts the debugger down, as
 // the program's end does; once a process (a test that checks what the end
 // leaves calls it, in a suite of its own).
