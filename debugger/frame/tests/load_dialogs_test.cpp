@@ -2,9 +2,7 @@
 // the open dialog and by a recent item, with what they keep in the
 // settings file and show on the File menu; the progress boxes with their
 // gauge and Cancel; the segment reload.
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "debugger/engine/commands.h"
@@ -25,6 +23,13 @@ namespace {
 using namespace windowtest;
 using namespace vy;
 
+// What the progress box's fields were set to, and whether its Cancel was
+// posted.
+struct Cancelling {
+    std::string file, function;
+    bool posted = false;
+};
+
 class LoadDialogs : public WindowTest {
 protected:
     static void SetUpTestSuite() {
@@ -38,6 +43,24 @@ protected:
         RebuildRecentMenu();
     }
     static std::string path(const char* name) { return work() + "\\" + name; }
+    static inline Cancelling cancelling;
+    static LRESULT CALLBACK watchfields(int code, WPARAM wparam, LPARAM lparam) {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(lparam);
+        if (code == HC_ACTION && m->message == WM_SETTEXT && !cancelling.posted && m->lParam) {
+            HWND box = GetParent(m->hwnd);
+            if (box && box == FindWindowA(nullptr, "Building Debug Data")) {
+                const char* text = reinterpret_cast<const char*>(m->lParam);
+                int id = GetDlgCtrlID(m->hwnd);
+                if (id == 101 && *text) cancelling.file = text;
+                if (id == 103 && *text) cancelling.function = text;
+                if (!cancelling.file.empty() && !cancelling.function.empty()) {
+                    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+                    cancelling.posted = true;
+                }
+            }
+        }
+        return CallNextHookEx(nullptr, code, wparam, lparam);
+    }
     static void load(const char* name) {
         std::string file = path(name);
         send(frame(), WM_COMMAND, 102, reinterpret_cast<LPARAM>(file.c_str()));
@@ -150,23 +173,17 @@ TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     }
     progbuild::Built made = progbuild::build(big);
     uidriver::writefile(path("big.h11"), std::string(made.image.begin(), made.image.end()));
-    // The box is cancelled once it shows a file and a function.
-    std::atomic<bool> cancelled{false};
-    std::string shownfile, shownfunction;
-    std::thread canceller([&] {
-        uidriver::waituntil([&] {
-            HWND box = FindWindowA(nullptr, "Building Debug Data");
-            if (!box) return false;
-            std::string file = uidriver::textof(GetDlgItem(box, 101)), function = uidriver::textof(GetDlgItem(box, 103));
-            if (file.empty() || function.empty()) return false;
-            shownfile = file;
-            shownfunction = function;
-            PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-            return cancelled = true;
-        }, 20000);
-    });
+    // The box is cancelled once it shows a file and a function: a hook on
+    // this thread sees the texts set in its fields and posts the Cancel,
+    // which the load's own message poll then takes, however fast the
+    // machine.
+    cancelling = {};
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, watchfields, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     load("big.h11");
-    canceller.join();
+    UnhookWindowsHookEx(hook);
+    const bool cancelled = cancelling.posted;
+    const std::string shownfile = cancelling.file, shownfunction = cancelling.function;
     ASSERT_TRUE(cancelled);
     EXPECT_TRUE(shownfile.size() > 3 && shownfile[0] == 'm' && shownfile.compare(shownfile.size() - 2, 2, ".c") == 0)
         << shownfile;
