@@ -19,6 +19,7 @@
 #include "ide/frame/recorder_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/tool_definitions.h"
 #include "vesk_fixture.h"
 #include "window_fixture.h"
@@ -801,11 +802,12 @@ TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd
     command(304);
     EXPECT_EQ(vesk::linksettings(*project).InCmd, folder + "\\app.lkf");
     EXPECT_EQ(project->Modified, 1u);
+    EXPECT_TRUE(titleof(frame()).ends_with(" (modified)")) << titleof(frame());
     EXPECT_FALSE(model(w).untitled);
     EXPECT_EQ(titleof(w), folder + "\\app.lkf");
 
     // A file that cannot be replaced keeps the document's state.
-    project->Modified = 0;
+    vesk::SetProjectModified(*project, false);
     HANDLE held = CreateFileA((folder + "\\app.lkf").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               0, nullptr);
     type(w, "x");
@@ -814,6 +816,7 @@ TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd
     EXPECT_TRUE(said(boxes, "Can't write " + folder + "\\app.lkf"));
     EXPECT_TRUE(model(w).modified);
     EXPECT_EQ(project->Modified, 0u);
+    EXPECT_FALSE(titleof(frame()).ends_with(" (modified)"));
 
     vesk::set_current_project(nullptr);
     vesk::FreeProject(project);
