@@ -601,6 +601,29 @@ TEST_F(VeskDocuments, EditCommandsUseTheDesktopClipboardAndRefuseAsTheySay) {
     EXPECT_TRUE(said(command(351), "File is READ ONLY !"));
 }
 
+TEST_F(VeskDocuments, CtrlXCutsFromTheMiddleOfOneLineToTheMiddleOfAnotherOntoTheClipboard) {
+    HWND w = open("cut.c", "1111\n2222\n3333\n4444\n5555\n");
+    ASSERT_TRUE(w);
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 1, 2));
+    send(w, WM_LBUTTONUP, 0, at(w, 1, 2));
+    // The end takes in the character it falls on.
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(w, 3, 1));
+    send(w, WM_LBUTTONUP, 0, at(w, 3, 1));
+    // Ctrl+X as the message loop meets it, through the frame's accelerators.
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageA(w, WM_KEYDOWN, 'X', 0x002D0001);
+    pump();
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(answered().empty());
+    EXPECT_EQ(clipboardtext(), "22\r\n3333\r\n44");
+    EXPECT_EQ(model(w).Lines(), (std::vector<std::string>{"1111", "2244", "5555"}));
+    EXPECT_TRUE(model(w).modified);
+}
+
 TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
     HWND w = open("search.c", "one a\ntwo a a\n");
     ASSERT_TRUE(w);
