@@ -23,8 +23,10 @@
 
 namespace {
 
+using vesktest::activechild;
 using vesktest::enabled;
 using vesktest::lowered;
+using vesktest::shown;
 
 using namespace windowtest;
 
@@ -48,8 +50,6 @@ std::vector<HWND> documents() {
         if (vesk::IsDocumentWindow(w)) found.push_back(w);
     return found;
 }
-
-HWND activechild() { return reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0)); }
 
 // A project of a C source and an assembler source in a folder of the
 // test's own, which is current while the test runs.
@@ -104,15 +104,6 @@ protected:
         return w;
     }
     static const vesk::DocModel& doc(HWND w) { return vesk::DocumentOf(w)->doc; }
-    // The boxes a command showed. Under Wine the box watcher now and then
-    // also reports a dialog that was gone before it had a title or a text:
-    // such a one is left out.
-    static std::vector<WindowInfo> shown(int id) {
-        std::vector<WindowInfo> boxes;
-        for (WindowInfo& b : command(id))
-            if (!b.title.empty() || !b.message.empty()) boxes.push_back(std::move(b));
-        return boxes;
-    }
     static std::string selected(HWND w) {
         const vesk::DocModel& d = doc(w);
         if (!d.selectionShown) return "none";

@@ -4,8 +4,10 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "ide/frame/vesk_frame.h"
+#include "window_fixture.h"
 
 namespace vesktest {
 
@@ -42,6 +44,26 @@ inline bool ageonehour(const std::string& path) {
 inline std::string lowered(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+// The active MDI child.
+inline HWND activechild() { return reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0)); }
+
+// The boxes a frame command showed, but for those the box watcher saw
+// before they had a title or a text (under Wine it now and then reports a
+// dialog that was gone by then).
+inline std::vector<uidriver::WindowInfo> shown(int id) {
+    std::vector<uidriver::WindowInfo> boxes;
+    for (uidriver::WindowInfo& b : windowtest::WindowTest::command(id))
+        if (!b.title.empty() || !b.message.empty()) boxes.push_back(std::move(b));
+    return boxes;
+}
+
+// The boxes as "title: message" lines, for a failure's message.
+inline std::string described(const std::vector<uidriver::WindowInfo>& boxes) {
+    std::string text;
+    for (const uidriver::WindowInfo& b : boxes) text += b.title + ": " + b.message + "\n";
+    return text;
 }
 
 }  // namespace vesktest
