@@ -622,6 +622,11 @@ TEST_F(VeskDocuments, CtrlXCutsFromTheMiddleOfOneLineToTheMiddleOfAnotherOntoThe
     EXPECT_EQ(clipboardtext(), "22\r\n3333\r\n44");
     EXPECT_EQ(model(w).Lines(), (std::vector<std::string>{"1111", "2244", "5555"}));
     EXPECT_TRUE(model(w).modified);
+
+    // The right button's "&Paste" puts it back at the caret.
+    ASSERT_TRUE(vesktest::popupchoice(w, {1, 1}, 'p'));
+    EXPECT_TRUE(answered().empty());
+    EXPECT_EQ(model(w).Lines(), (std::vector<std::string>{"1111", "2222", "3333", "4444", "5555"}));
 }
 
 TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {

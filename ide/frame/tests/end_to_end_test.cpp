@@ -123,13 +123,13 @@ TEST_F(VeskEndToEnd, ALinkFileMadeInItsEditorIsSavedAsTheProjectsAndTheBuildLink
     vesk::DocModel& doc = vesk::DocumentOf(link)->doc;
 
     // A new line after the last, then the project's objects and the
-    // default libraries from the editor's pop-up.
+    // default libraries from the editor's pop-up (the right button's).
     for (int line = 1; line < doc.size(); ++line) key(link, VK_DOWN);
     key(link, VK_END);
     type(link, "\r");
-    std::vector<WindowInfo> boxes;
-    send(link, WM_COMMAND, 1927, 0, &boxes);
-    send(link, WM_COMMAND, 1930, 0, &boxes);
+    EXPECT_TRUE(vesktest::popupchoice(link, {40, 10}, 'l'));  // "Insert File &List"
+    EXPECT_TRUE(vesktest::popupchoice(link, {40, 10}, 'b'));  // "Insert Default Li&bs"
+    std::vector<WindowInfo> boxes = answered();
     EXPECT_TRUE(boxes.empty()) << described(boxes);
     std::string completed = delivered + "\"main.o\"\n\"util.o\"\n\"fast.o\"\n";
     for (const std::string& library : vesk::DefaultLibs) {

@@ -2,8 +2,10 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <cctype>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ide/frame/vesk_frame.h"
@@ -64,6 +66,30 @@ inline std::string described(const std::vector<uidriver::WindowInfo>& boxes) {
     std::string text;
     for (const uidriver::WindowInfo& b : boxes) text += b.title + ": " + b.message + "\n";
     return text;
+}
+
+// A right click at `at` in the window, and the item of the pop-up menu it
+// opens whose mnemonic is `key` chosen as the keyboard chooses it: true
+// when the menu came and went with the key (else it is closed with Esc).
+inline bool popupchoice(HWND window, POINT at, char key) {
+    std::atomic<bool> chosen{false};
+    std::thread chooser([&] {
+        HWND menu = nullptr;
+        for (int i = 0; i < 200 && !menu; ++i) {
+            HWND found = FindWindowA("#32768", nullptr);
+            if (found && IsWindowVisible(found)) menu = found;
+            else Sleep(25);
+        }
+        if (!menu) return;
+        PostMessageA(menu, WM_CHAR, static_cast<unsigned char>(key), 1);
+        for (int i = 0; i < 80 && IsWindowVisible(menu); ++i) Sleep(25);
+        if (IsWindowVisible(menu)) PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+        else chosen = true;
+    });
+    windowtest::WindowTest::send(window, WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+    chooser.join();
+    windowtest::WindowTest::pump();
+    return chosen;
 }
 
 }  // namespace vesktest
