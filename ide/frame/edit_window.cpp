@@ -16,18 +16,23 @@ namespace {
 // The clipboard of the desktop, as text with CR LF between lines.
 class WindowsClipboard : public Clipboard {
 public:
+    // False when the text did not reach the clipboard: a Cut then removes
+    // nothing.
     bool put(const std::string& text) override {
         if (!OpenClipboard(hwndFrame)) return false;
         EmptyClipboard();
+        bool placed = false;
         if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-            char* p = static_cast<char*>(GlobalLock(memory));
-            text.copy(p, text.size());
-            p[text.size()] = 0;
-            GlobalUnlock(memory);
-            if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+            if (char* p = static_cast<char*>(GlobalLock(memory))) {
+                text.copy(p, text.size());
+                p[text.size()] = 0;
+                GlobalUnlock(memory);
+                placed = SetClipboardData(CF_TEXT, memory) != nullptr;
+            }
+            if (!placed) GlobalFree(memory);
         }
         CloseClipboard();
-        return true;
+        return placed;
     }
     Read get(std::string& text) override {
         if (!OpenClipboard(hwndFrame)) return Read::NotOpened;

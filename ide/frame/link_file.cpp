@@ -4,6 +4,7 @@
 
 #include "ide/frame/link_lines.h"
 #include "ide/project/paths.h"
+#include "ide/project/project_commands.h"
 
 namespace vesk {
 
@@ -48,7 +49,8 @@ LinkSave write_link_file(DocModel& doc, const std::string& path, ProjectRecord& 
         return save;
     }
     std::string& incmd = linksettings(project).InCmd;
-    if (incmd != path) project.Modified = 1;
+    // A project that takes another link file is changed: the title says so.
+    if (incmd != path && (project.Flags & REAL_PROJECT)) SetProjectModified(project, true);
     incmd = path;
     return save;
 }

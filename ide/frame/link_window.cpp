@@ -346,7 +346,7 @@ void SelectLinkFile() {
     std::string path = RunFileDialog({false, LINKFILTER, "Select Linker Command File", incmd, ""});
     if (path.empty()) return;
     incmd = path;
-    project->Modified = 1;
+    SetProjectModified(*project, true);
 }
 
 LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

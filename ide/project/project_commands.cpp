@@ -441,7 +441,10 @@ void MarkProjectFileChanged(const std::string& path) {
     if (!p) return;
     for (ProjectFile& file : p->Files)
         if (SamePath(file.FileName, path)) {
+            // Edited since the last build: compiled at the next one even
+            // when its object carries the same second as the save.
             file.OutOfDate = 1;
+            file.Changed = 1;
             frame().filenodes();
             return;
         }

@@ -113,8 +113,8 @@ void TouchFile(const std::string& name);
 void TouchAllFiles(ProjectRecord& project);
 void MarkAllFilesChanged(ProjectRecord& project);
 // A document saved under a path: the open project's file that names it
-// (the full paths compared ignoring case) is marked out of date and its
-// node shows it; any other path is ignored.
+// (the full paths compared ignoring case) is marked out of date and edited
+// since the last build, and its node shows it; any other path is ignored.
 void MarkProjectFileChanged(const std::string& path);
 
 // The dispatcher of the project commands 1021-1026, 1029, 1030.

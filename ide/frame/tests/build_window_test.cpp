@@ -4,6 +4,7 @@
 // read-only, and the error window with the errors shown in the documents.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <functional>
@@ -22,8 +23,10 @@
 
 namespace {
 
+using vesktest::activechild;
 using vesktest::enabled;
 using vesktest::lowered;
+using vesktest::shown;
 
 using namespace windowtest;
 
@@ -47,8 +50,6 @@ std::vector<HWND> documents() {
         if (vesk::IsDocumentWindow(w)) found.push_back(w);
     return found;
 }
-
-HWND activechild() { return reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0)); }
 
 // A project of a C source and an assembler source in a folder of the
 // test's own, which is current while the test runs.
@@ -103,15 +104,6 @@ protected:
         return w;
     }
     static const vesk::DocModel& doc(HWND w) { return vesk::DocumentOf(w)->doc; }
-    // The boxes a command showed. Under Wine the box watcher now and then
-    // also reports a dialog that was gone before it had a title or a text:
-    // such a one is left out.
-    static std::vector<WindowInfo> shown(int id) {
-        std::vector<WindowInfo> boxes;
-        for (WindowInfo& b : command(id))
-            if (!b.title.empty() || !b.message.empty()) boxes.push_back(std::move(b));
-        return boxes;
-    }
     static std::string selected(HWND w) {
         const vesk::DocModel& d = doc(w);
         if (!d.selectionShown) return "none";
@@ -244,6 +236,65 @@ TEST_F(VeskBuild, CompilesWithoutErrorsAMissingToolAndTheErrorWindowsOwnCompile)
     EXPECT_EQ(boxes[0].message, "Create process: no_such_compiler_zq \"" + dir +
                                     "\\main.c\" failed. Check your compiler installation.");
     EXPECT_EQ(vesk::ErrorWindow(), nullptr);
+}
+
+// The visible top-level windows of other processes that come while `act`
+// runs (a tool's console window), by class name.
+std::vector<std::string> otherwindowsduring(const std::function<void()>& act) {
+    struct Seen {
+        std::vector<HWND> before;
+        std::vector<std::string> classes;
+        std::vector<HWND> found;
+    } seen;
+    auto visible = [](HWND w, LPARAM lp) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (IsWindowVisible(w) && process != GetCurrentProcessId())
+            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+        return TRUE;
+    };
+    EnumWindows(visible, reinterpret_cast<LPARAM>(&seen.before));
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done) {
+            std::vector<HWND> now;
+            EnumWindows(visible, reinterpret_cast<LPARAM>(&now));
+            for (HWND w : now) {
+                if (std::find(seen.before.begin(), seen.before.end(), w) != seen.before.end() ||
+                    std::find(seen.found.begin(), seen.found.end(), w) != seen.found.end())
+                    continue;
+                seen.found.push_back(w);
+                char name[64] = "";
+                GetClassNameA(w, name, sizeof name);
+                seen.classes.push_back(name);
+            }
+            Sleep(50);
+        }
+    });
+    act();
+    done = true;
+    watcher.join();
+    return seen.classes;
+}
+
+TEST_F(VeskBuild, WithShowSubProcsOffNoConsoleWindowShows) {
+    HWND main = open("main.c");
+    ASSERT_TRUE(main);
+    leave("Status");
+    // The tool writes how it was asked to show its window, then runs a
+    // while: with the setting off (as at start) it is hidden and no window
+    // of another program comes up; with it on (command 117) it is shown.
+    project->Compiler.Cmd = slowtool(0, 1500, "-show");
+    ASSERT_FALSE(vesk::flags.showsubprocs);
+    std::vector<std::string> appeared = otherwindowsduring([] { EXPECT_TRUE(shown(310).empty()); });
+    EXPECT_TRUE(appeared.empty()) << appeared.front();
+    EXPECT_TRUE(uidriver::readfile(dir + "\\VESK.ERR").starts_with("show " + std::to_string(SW_HIDE) + "\n"));
+    command(117);
+    ASSERT_TRUE(vesk::flags.showsubprocs);
+    EXPECT_TRUE(shown(310).empty());
+    EXPECT_TRUE(uidriver::readfile(dir + "\\VESK.ERR").starts_with("show " + std::to_string(SW_SHOW) + "\n"));
+    command(117);
+    EXPECT_FALSE(vesk::flags.showsubprocs);
 }
 
 TEST_F(VeskBuild, TheObjectInspectorsOutputOpensReadOnly) {

@@ -19,6 +19,7 @@
 #include "ide/frame/recorder_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/tool_definitions.h"
 #include "vesk_fixture.h"
 #include "window_fixture.h"
@@ -600,6 +601,34 @@ TEST_F(VeskDocuments, EditCommandsUseTheDesktopClipboardAndRefuseAsTheySay) {
     EXPECT_TRUE(said(command(351), "File is READ ONLY !"));
 }
 
+TEST_F(VeskDocuments, CtrlXCutsFromTheMiddleOfOneLineToTheMiddleOfAnotherOntoTheClipboard) {
+    HWND w = open("cut.c", "1111\n2222\n3333\n4444\n5555\n");
+    ASSERT_TRUE(w);
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 1, 2));
+    send(w, WM_LBUTTONUP, 0, at(w, 1, 2));
+    // The end takes in the character it falls on.
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(w, 3, 1));
+    send(w, WM_LBUTTONUP, 0, at(w, 3, 1));
+    // Ctrl+X as the message loop meets it, through the frame's accelerators.
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageA(w, WM_KEYDOWN, 'X', 0x002D0001);
+    pump();
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(answered().empty());
+    EXPECT_EQ(clipboardtext(), "22\r\n3333\r\n44");
+    EXPECT_EQ(model(w).Lines(), (std::vector<std::string>{"1111", "2244", "5555"}));
+    EXPECT_TRUE(model(w).modified);
+
+    // The right button's "&Paste" puts it back at the caret.
+    ASSERT_TRUE(vesktest::popupchoice(w, {1, 1}, 'p'));
+    EXPECT_TRUE(answered().empty());
+    EXPECT_EQ(model(w).Lines(), (std::vector<std::string>{"1111", "2222", "3333", "4444", "5555"}));
+}
+
 TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
     HWND w = open("search.c", "one a\ntwo a a\n");
     ASSERT_TRUE(w);
@@ -801,11 +830,12 @@ TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd
     command(304);
     EXPECT_EQ(vesk::linksettings(*project).InCmd, folder + "\\app.lkf");
     EXPECT_EQ(project->Modified, 1u);
+    EXPECT_TRUE(titleof(frame()).ends_with(" (modified)")) << titleof(frame());
     EXPECT_FALSE(model(w).untitled);
     EXPECT_EQ(titleof(w), folder + "\\app.lkf");
 
     // A file that cannot be replaced keeps the document's state.
-    project->Modified = 0;
+    vesk::SetProjectModified(*project, false);
     HANDLE held = CreateFileA((folder + "\\app.lkf").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               0, nullptr);
     type(w, "x");
@@ -814,6 +844,7 @@ TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd
     EXPECT_TRUE(said(boxes, "Can't write " + folder + "\\app.lkf"));
     EXPECT_TRUE(model(w).modified);
     EXPECT_EQ(project->Modified, 0u);
+    EXPECT_FALSE(titleof(frame()).ends_with(" (modified)"));
 
     vesk::set_current_project(nullptr);
     vesk::FreeProject(project);

@@ -1,24 +1,36 @@
-// A user's path through the environment and the debugger, in vesk11's own
+// A user's paths through the environment and the debugger, in vesk11's own
 // process (brought up by vesk_window_test.cpp): the demo project built
 // once, main.c opened in its document window, a line typed into it and
 // saved; the planned lines of a Make build the program again, and the
-// debugger lists the typed line from the program's source.
+// debugger lists the typed line from the program's source. And the demo
+// project without its link file: a copy of the delivered one opened,
+// completed in the link-file editor and saved under a name of its own,
+// which the project takes, saves and builds with.
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_plan.h"
 #include "ide/project/build_run.h"
+#include "ide/project/error_window.h"
 #include "ide/project/project_file.h"
+#include "ide/project/profile.h"
 #include "ide/project/tests/demo_project.h"
+#include "ide/project/tool_definitions.h"
 #include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace {
 
 using namespace windowtest;
+using vesktest::activechild;
+using vesktest::described;
+using vesktest::shown;
 
 class VeskEndToEnd : public WindowTest {};
 
@@ -79,6 +91,98 @@ TEST_F(VeskEndToEnd, ALineTypedIntoMainCIsBuiltAgainAndTheDebuggerListsIt) {
     vesk::set_current_project(&vesk::default_project());
     vesk::FreeProject(project);
     SetCurrentDirectoryA(here);
+}
+
+TEST_F(VeskEndToEnd, ALinkFileMadeInItsEditorIsSavedAsTheProjectsAndTheBuildLinksWithIt) {
+    const std::string here = vesktest::currentdirectory();
+    const std::string bindir = vesk::programdirectory.substr(0, vesk::programdirectory.size() - 1);
+    const std::string folder = work() + "\\linked";
+    ASSERT_TRUE(demoproject::make(folder, bindir));
+    // The project has no link file yet; a copy of the delivered one lies
+    // in its folder.
+    std::filesystem::remove(folder + "\\prog.lkf");
+    vesk::profile_write(folder + "\\demo.prj", "Linker", "InCmd", "");
+    const std::string delivered = demoproject::readtext(bindir + "\\6811LKF.LKF");
+    demoproject::writetext(folder + "\\copy.lkf", delivered);
+    SetCurrentDirectoryA(here.c_str());
+
+    uidriver::answerfilewith(folder + "\\demo.prj");
+    command(1021);
+    vesk::ProjectRecord* project = vesk::real_project();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(vesk::linksettings(*project).InCmd, "");
+
+    // The copy opened with "&Open" is a link file in its editor.
+    uidriver::answerfilewith(folder + "\\copy.lkf");
+    command(302);
+    HWND link = activechild();
+    ASSERT_TRUE(vesk::IsDocumentWindow(link));
+    char name[32] = "";
+    GetClassNameA(link, name, sizeof name);
+    EXPECT_STREQ(name, "LNKWIN");
+    vesk::DocModel& doc = vesk::DocumentOf(link)->doc;
+
+    // A new line after the last, then the project's objects and the
+    // default libraries from the editor's pop-up (the right button's).
+    for (int line = 1; line < doc.size(); ++line) key(link, VK_DOWN);
+    key(link, VK_END);
+    type(link, "\r");
+    EXPECT_TRUE(vesktest::popupchoice(link, {40, 10}, 'l'));  // "Insert File &List"
+    EXPECT_TRUE(vesktest::popupchoice(link, {40, 10}, 'b'));  // "Insert Default Li&bs"
+    std::vector<WindowInfo> boxes = answered();
+    EXPECT_TRUE(boxes.empty()) << described(boxes);
+    std::string completed = delivered + "\"main.o\"\n\"util.o\"\n\"fast.o\"\n";
+    for (const std::string& library : vesk::DefaultLibs) {
+        std::string line = vesk::LibraryLine(library);
+        completed += line.substr(0, line.size() - 1) + "\n";
+    }
+    completed += "\n";  // the empty line the last carriage return began
+
+    // Saved under a name of its own: the project's link file now, and the
+    // project shows it is changed.
+    uidriver::answerfilewith(folder + "\\App.lkf");
+    boxes = shown(305);
+    std::erase_if(boxes, [](const WindowInfo& b) {  // the file dialog itself
+        return b.title == "Save As" && b.message.find("Overwrite") == std::string::npos;
+    });
+    EXPECT_TRUE(boxes.empty()) << described(boxes);
+    const std::string saved = vesktest::lowered(folder + "\\app.lkf");
+    EXPECT_EQ(demoproject::readtext(saved), completed);
+    EXPECT_EQ(vesk::linksettings(*project).InCmd, saved);
+    EXPECT_EQ(project->Modified, 1u);
+    char title[300] = "";
+    GetWindowTextA(frame(), title, sizeof title);
+    EXPECT_TRUE(std::string(title).ends_with(" (modified)")) << title;
+
+    // The project saved, then built with "&Build": linked with that file.
+    boxes = shown(1023);
+    EXPECT_TRUE(boxes.empty()) << described(boxes);
+    EXPECT_EQ(project->Modified, 0u);
+    EXPECT_EQ(vesk::profile_read(folder + "\\demo.prj", "Linker", "InCmd"), saved);
+    leave("Build Project");
+    boxes = shown(1030);
+    leave("");
+    EXPECT_TRUE(boxes.empty()) << described(boxes);
+    EXPECT_EQ(vesk::ErrorWindow(), nullptr) << demoproject::readtext(folder + "\\VESK.ERR");
+    std::string batch = demoproject::readtext(folder + "\\VESKBLD.BAT");
+    EXPECT_NE(batch.find("lomar "), std::string::npos) << batch;
+    EXPECT_NE(vesktest::lowered(batch).find("\"" + saved + "\"\n"), std::string::npos) << batch;
+    ASSERT_TRUE(std::filesystem::exists(folder + "\\prog.h11"));
+
+    // The debugger loads the program and runs it into util.c.
+    std::string out = demoproject::rundebugger("load prog.h11\nbreak util.c:5\ngo\nstack\n");
+    EXPECT_NE(out.find("***** breakpoint util.c:5"), std::string::npos) << out;
+    EXPECT_NE(out.find("stack\ntwice(20)\nmain()\n"), std::string::npos) << out;
+
+    std::vector<HWND> documents;
+    for (HWND w = GetWindow(vesk::hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (vesk::IsDocumentWindow(w)) documents.push_back(w);
+    for (HWND w : documents) SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+    vesk::ClearErrors();
+    command(1029);  // the project closed
+    SetCurrentDirectoryA(here.c_str());
+    pump();
+    answered();
 }
 
 }  // namespace

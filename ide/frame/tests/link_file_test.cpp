@@ -51,6 +51,7 @@ TEST(ProjectLinkFile, ACopyThatCannotBeMadeIsReported) {
 TEST(ProjectLinkFile, SavingSetsInCmdAndMarksTheProjectWhenTheNameChanges) {
     TempFolder folder;
     ProjectRecord project;
+    project.Flags = REAL_PROJECT;
     DocModel doc = test::document({"+seg .text"}, DOC_LINK);
     doc.untitled = true;
     doc.fileName = "default";
@@ -69,6 +70,11 @@ TEST(ProjectLinkFile, SavingSetsInCmdAndMarksTheProjectWhenTheNameChanges) {
     EXPECT_TRUE(SaveLinkFile(doc, project).error.empty());
     EXPECT_EQ(project.Modified, 0u) << "the same name marks nothing";
     EXPECT_FALSE(doc.modified);
+
+    // Without a project (the default record) nothing is marked.
+    ProjectRecord none;
+    EXPECT_TRUE(SaveLinkFileAs(doc, folder.file("other.lkf"), none).error.empty());
+    EXPECT_EQ(none.Modified, 0u);
 
     doc.readOnly = true;
     LinkSave refused = SaveLinkFile(doc, project);

@@ -23,26 +23,12 @@
 namespace {
 
 using namespace windowtest;
+using vesktest::activechild;
+using vesktest::described;
 using vesktest::lowered;
+using vesktest::shown;
 
 class VeskProjectPath : public WindowTest {};
-
-HWND activechild() { return reinterpret_cast<HWND>(SendMessageA(vesk::hwndClient, WM_MDIGETACTIVE, 0, 0)); }
-
-// The boxes a command showed, but for those the box watcher saw before
-// they had a title or a text.
-std::vector<WindowInfo> shown(int id) {
-    std::vector<WindowInfo> boxes;
-    for (WindowInfo& b : WindowTest::command(id))
-        if (!b.title.empty() || !b.message.empty()) boxes.push_back(std::move(b));
-    return boxes;
-}
-
-std::string described(const std::vector<WindowInfo>& boxes) {
-    std::string text;
-    for (const WindowInfo& b : boxes) text += b.title + ": " + b.message + "\n";
-    return text;
-}
 
 TEST_F(VeskProjectPath, OpenedBuiltMendedAfterAnErrorAndDebugged) {
     const std::string here = vesktest::currentdirectory();

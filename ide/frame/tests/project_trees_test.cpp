@@ -14,10 +14,12 @@
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/tree_layout.h"
 #include "ide/project/tree_pictures.h"
 #include "test_files.h"
 #include "tree_fixture.h"
+#include "vesk_fixture.h"
 #include "window_fixture.h"
 
 namespace vesk {
@@ -359,6 +361,52 @@ TEST_F(VeskTrees, DoubleClicksAndTheDebuggerCommands) {
     send(tools, WM_CHAR, VK_RETURN, 0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("vyrdbg.exe"), std::string::npos);
+}
+
+TEST_F(VeskTrees, TheCommandFileNodeOpensTheLinkFileAndTheLinkersMenuChoosesAnother) {
+    uidriver::writefile(dir + "\\app.lkf", "+seg .text -b0x8000\n");
+    uidriver::writefile(dir + "\\other.lkf", "\"main.o\"\n");
+    vesk::linksettings(*project).InCmd = dir + "\\app.lkf";
+    show();
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->ToolsNode), TVE_EXPAND);
+    TreeView_Expand(ProjectTree, find(ProjectTree, vesk::NodeLinker), TVE_EXPAND);
+    HTREEITEM file = find(ProjectTree, vesk::NodeCommandFile);
+    ASSERT_TRUE(file);
+    auto linkwindows = [] {
+        std::vector<HWND> found;
+        for (HWND w = GetWindow(vesk::hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            char name[16] = "";
+            GetClassNameA(w, name, sizeof name);
+            if (std::string(name) == "LNKWIN") found.push_back(w);
+        }
+        return found;
+    };
+
+    // The project's own link file in its editor, once.
+    EXPECT_TRUE(rightclick(file).empty());
+    std::vector<HWND> open = linkwindows();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0], vesk::FindDocument(dir + "\\app.lkf"));
+    EXPECT_FALSE(vesk::DocumentOf(open[0])->doc.untitled);
+    EXPECT_EQ(vesk::DocumentOf(open[0])->doc.line(0), "+seg .text -b0x8000");
+    unsigned beeps = vesk::errorbeeps;
+    EXPECT_TRUE(rightclick(file).empty());
+    EXPECT_EQ(linkwindows().size(), 1u) << "a file already shown is not opened again";
+    EXPECT_EQ(vesk::errorbeeps, beeps + 1);
+
+    // "&Change Command File" from the linker's menu: the chosen file is the
+    // project's link file, and the project shows it is changed.
+    uidriver::answerfilewith(dir + "\\other.lkf");
+    std::vector<WindowInfo> boxes;
+    send(host(), WM_COMMAND, 1925, 0, &boxes);
+    EXPECT_EQ(vesktest::lowered(vesk::linksettings(*project).InCmd), vesktest::lowered(dir + "\\other.lkf"));
+    EXPECT_EQ(project->Modified, 1u);
+    char title[300] = "";
+    GetWindowTextA(frame(), title, sizeof title);
+    EXPECT_TRUE(std::string(title).ends_with(" (modified)")) << title;
+
+    vesk::SetProjectModified(*project, false);
+    for (HWND w : linkwindows()) SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
 }
 
 TEST_F(VeskTrees, ExpandingAFileReadsItsDependenciesAgain) {

@@ -3,6 +3,9 @@
 // they switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ide/project/build_plan.h"
 #include "ide/project/paths.h"
 #include "ide/project/profile.h"
 #include "ide/project/project_commands.h"
@@ -324,6 +327,18 @@ TEST_F(ProjectCommandsTest, ASavedDocumentMarksItsProjectFileOutOfDate) {
     vesk::MarkProjectFileChanged(path("UTIL.C"));
     for (const vesk::ProjectFile& f : p->Files) EXPECT_EQ(f.OutOfDate, f.FileName == "util.c" ? 1u : 0u) << f.FileName;
     EXPECT_EQ(frame.filenodeshows, 1);
+
+    // Saved after its object, within the second the object carries: the
+    // next Make compiles it all the same.
+    write("util.c", "int u;\n");
+    write("util.o", "");
+    stamp("util.c", -3600);
+    stamp("util.o", -3600);
+    vesk::MarkProjectFileChanged(path("util.c"));
+    std::vector<std::string> compiled;
+    for (const vesk::PlanStep& s : vesk::PlanBuild(false).steps)
+        if (s.kind == vesk::StepKind::compile) compiled.push_back(s.file->FileName);
+    EXPECT_NE(std::find(compiled.begin(), compiled.end(), "util.c"), compiled.end());
 }
 
 }  // namespace
