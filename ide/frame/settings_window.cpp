@@ -12,6 +12,7 @@
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 #include "support/number_text.h"
 
 namespace vesk {
@@ -135,7 +136,9 @@ INT_PTR CALLBACK ExtensionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
                 if (i) list += ';';
                 list += listtext(dialog, EXT_LIST, i);
             }
-            if (ProjectRecord* project = current_project()) project->Modified = 1;
+            // An open project shows the change in the frame's title too.
+            if (ProjectRecord* project = real_project()) SetProjectModified(*project, true);
+            else if (ProjectRecord* record = current_project()) record->Modified = 1;
             EndDialog(dialog, 1);
             return TRUE;
         }

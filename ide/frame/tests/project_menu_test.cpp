@@ -222,6 +222,21 @@ TEST_F(VeskProjects, CloseSwitchesTheProjectItemsOffAndNewOnAgain) {
     for (int id : {1023, 1024, 1026, 1029, 340, 341, 1030, 1033, 1025, 1034}) EXPECT_TRUE(enabled(id)) << id;
 }
 
+TEST_F(VeskProjects, ExtensionsChangedMarkTheOpenProjectInTheTitle) {
+    command(1022);
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    const std::string saved = vesk::shared.AsmExtensions;
+    ASSERT_TRUE(dialog("Extensions", [] { command(103); },
+                       [](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }));
+    EXPECT_TRUE(p->Modified);
+    EXPECT_EQ(vesk::ProjectFrameTitle().substr(vesk::ProjectFrameTitle().size() - 11), " (modified)")
+        << vesk::ProjectFrameTitle();
+    vesk::shared.AsmExtensions = saved;
+    vesk::SetProjectModified(*p, false);
+    EXPECT_TRUE(command(1029).empty());
+}
+
 TEST_F(VeskProjects, LoadThroughOpenProjectMakesItCurrentFirstInTheListAndGoesIntoItsFolder) {
     std::string sub = path("sub"), file = path("sub\\two.prj");
     CreateDirectoryA(sub.c_str(), nullptr);
