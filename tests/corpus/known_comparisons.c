@@ -7,8 +7,10 @@
  * 127 and with an unsigned long constant, a comparison's result stored
  * into an unsigned int, and a long stored through a pointer and compared;
  * and a signed char against an unsigned constant above 0x7FFF, whose
- * result the sign of the char decides, so it is not known in advance. (A
- * second compiler got each of these wrong in random programs.) */
+ * result the sign of the char decides, so it is not known in advance;
+ * last, more effects inside known comparisons, and comparisons' results
+ * widened to an int or a long. (A second compiler got each of these wrong
+ * in random programs.) */
 #include "harness.h"
 
 #ifdef VY_HOST
@@ -162,6 +164,25 @@ void known_effects(void)
     report(minus1);
 }
 
+/* a comparison's 0 or 1 widened: stored into an unsigned char and from
+ * there into an int, and xor-ed with a long */
+void widened_results(void)
+{
+    i8 eight = 8;
+    u16 near_top = 65526u;
+    u8 byte = 7;
+    i16 r;
+    i32 one = 1;
+    i32 mixed;
+    r = (byte = (eight <= near_top));
+    report(r);
+    report(byte);
+    mixed = one ^ (near_top != 0);
+    report(mixed);
+    mixed = cleared ^ (near_top != 0);
+    report(mixed);
+}
+
 int main(void)
 {
     known_arguments();
@@ -169,5 +190,6 @@ int main(void)
     zero_or_one();
     signed_char_against_unsigned();
     known_effects();
+    widened_results();
     VY_END();
 }
