@@ -7,8 +7,10 @@
  * 127 and with an unsigned long constant, a comparison's result stored
  * into an unsigned int, and a long stored through a pointer and compared;
  * and a signed char against an unsigned constant above 0x7FFF, whose
- * result the sign of the char decides, so it is not known in advance. (A
- * second compiler got each of these wrong in random programs.) */
+ * result the sign of the char decides, so it is not known in advance;
+ * last, more effects inside known comparisons, and comparisons' results
+ * widened to an int or a long. (A second compiler got each of these wrong
+ * in random programs.) */
 #include "harness.h"
 
 #ifdef VY_HOST
@@ -132,11 +134,62 @@ void signed_char_against_unsigned(void)
     report(same_i8(127) < 0xD0C0u);
 }
 
+i32 **no_pointers[2];
+i32 cleared = 0;
+
+/* more effects inside known comparisons: a pointer assigned, a 16-bit
+ * value and-ed with a long; a 0 or 1 xor-ed with a constant above 0x7FFF
+ * (unsigned on the target, so never negative there); and a local's
+ * address against a null element of a table of pointers, and-ed through
+ * a pointer to a pointer */
+void known_effects(void)
+{
+    i16 r;
+    i32 *first = 0;
+    i32 *second = &target32;
+    u16 all16 = 0xFFFF;
+    i32 minus1 = -1;
+    i32 *local = &minus1;
+    i32 **to_local = &local;
+    r = (0x26C7 != ((first = second) != 0));
+    report(r);
+    report(first == &target32);
+    r = ((((count16 += 3) == 7) ^ 0x9D20) >= 0);
+    report(r);
+    report(count16);
+    r = (0xE164CAF1 == ((((all16 &= 0xF65E790EUL) != 0) || count8) <= 1));
+    report(r);
+    report(all16);
+    **to_local &= (&local == no_pointers[1]) & cleared;
+    report(minus1);
+}
+
+/* a comparison's 0 or 1 widened: stored into an unsigned char and from
+ * there into an int, and xor-ed with a long */
+void widened_results(void)
+{
+    i8 eight = 8;
+    u16 near_top = 65526u;
+    u8 byte = 7;
+    i16 r;
+    i32 one = 1;
+    i32 mixed;
+    r = (byte = (eight <= near_top));
+    report(r);
+    report(byte);
+    mixed = one ^ (near_top != 0);
+    report(mixed);
+    mixed = cleared ^ (near_top != 0);
+    report(mixed);
+}
+
 int main(void)
 {
     known_arguments();
     known_operands();
     zero_or_one();
     signed_char_against_unsigned();
+    known_effects();
+    widened_results();
     VY_END();
 }
