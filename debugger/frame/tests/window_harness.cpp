@@ -64,6 +64,12 @@ private:
                 uidriver::waituntil([&] { return !uidriver::boxmessage(w).empty(); }, 2000);
                 uidriver::waituntil([&] { return IsWindowVisible(w) != FALSE; }, 2000);
                 if (uidriver::isprogressbox(w)) continue;  // known only once its controls are made
+                {
+                    // A dialog's title may come after the window: a test's
+                    // own dialog is known only now.
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (!driven.empty() && storedtitle(w) == driven) continue;
+                }
                 WindowInfo info{w, "#32770", uidriver::textof(w), uidriver::boxmessage(w)};
                 seen.push_back(w);
                 {

@@ -30,12 +30,7 @@ using vesktest::lowered;
 
 using namespace windowtest;
 
-// The boxes' titles and texts, for a failure's message.
-std::string listed(const std::vector<WindowInfo>& boxes) {
-    std::string all;
-    for (const WindowInfo& b : boxes) all += " [" + b.title + ": " + b.message + "]";
-    return all;
-}
+using vesktest::listed;
 
 // The boxes a command opened were the file dialog of that title alone
 // (the watcher keeps it among the boxes it answered).

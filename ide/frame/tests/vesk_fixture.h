@@ -92,4 +92,11 @@ inline bool popupchoice(HWND window, POINT at, char key) {
     return chosen;
 }
 
+// The boxes' titles and texts, for a failure's message.
+inline std::string listed(const std::vector<uidriver::WindowInfo>& boxes) {
+    std::string all;
+    for (const uidriver::WindowInfo& b : boxes) all += " [" + b.title + ": " + b.message + "]";
+    return all;
+}
+
 }  // namespace vesktest

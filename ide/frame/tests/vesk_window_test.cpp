@@ -627,10 +627,11 @@ TEST_F(VeskDialogs, TheDirectoryEditorsTakeTheDirectoryOnOkAndRestoreItOnCancel)
 namespace {
 
 TEST_F(VeskDialogs, MessageBoxesOfTheEnvironment) {
+    answered();  // boxes of the tests before
     vesk::AccessErrorBox("c:\\x.c", nullptr);
     vesk::AccessErrorBox("c:\\y.c", " (locked) ");
     std::vector<WindowInfo> boxes = answered();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 2u) << vesktest::listed(boxes);
     EXPECT_EQ(boxes[0].title, "Error");
     EXPECT_EQ(boxes[0].message, "Can't Access File: c:\\x.c. Check access rights ..... ");
     EXPECT_EQ(boxes[1].message, "Can't Access File: c:\\y.c (locked) Check access rights ..... ");
