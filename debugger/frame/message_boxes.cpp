@@ -135,7 +135,30 @@ static void dispatch(MSG& msg) {
     DispatchMessageA(&msg);
 }
 
+// A run calls the poll once per simulated instruction, and a look at the
+// queue is a system call (under Wine a round trip to its server): looking
+// at every call would make that the run's whole cost. The queue is looked
+// at when a millisecond has passed since the last look, and the clock only
+// every 16 calls; a pending message waits a millisecond and 16 calls at
+// most.
+static bool timetolook() {
+    static uint32_t calls;
+    static LARGE_INTEGER last, permillisecond;
+    if (++calls % 16 != 1) return false;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    if (!permillisecond.QuadPart) {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        permillisecond.QuadPart = frequency.QuadPart / 1000 ? frequency.QuadPart / 1000 : 1;
+    }
+    if (now.QuadPart - last.QuadPart < permillisecond.QuadPart) return false;
+    last = now;
+    return true;
+}
+
 void PollMessages() {
+    if (!timetolook()) return;
     MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
     if (msg.message == WM_QUIT) {
