@@ -34,9 +34,20 @@ nice=(nice -n 10)
 [ -n "${VY_WINE_FIRST:-}" ] && nice=()
 # Now and then, on a busy machine, Wine fails to start a program at all: a
 # failure without a byte of output. The program never ran; start it again.
+# More rarely a program Wine started hangs (a shard that takes seconds sat
+# out CTest's whole timeout without a byte of output): a try that runs past
+# its bound, far above any test's time, is ended and started once more.
+bound=${VY_WINE_TRY_SECONDS:-140}
+hung=0
 for try in 1 2 3; do
-    "${lock[@]}" "${nice[@]}" "$wine" "$@" >"$tmp/out" 2>"$tmp/err"
+    "${lock[@]}" "${nice[@]}" timeout -k 5 "$bound" "$wine" "$@" >"$tmp/out" 2>"$tmp/err"
     rc=$?
+    if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
+        echo "wine-run: $1 ran past $bound s and was ended (try $try)" >>"$tmp/notes"
+        hung=$((hung + 1))
+        [ $hung -lt 2 ] && continue
+        break
+    fi
     [ $rc -ne 0 ] && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ] || break
     echo "wine-run: $1 ended with $rc and no output (try $try)" >>"$tmp/notes"
 done
