@@ -168,6 +168,9 @@ bool readsession(SessionFrame& frame, std::string_view path, int session) {
         return false;
     }
     if (session) {
+        // A session starts no run where an earlier one left off.
+        runflags.stepcount = 0;
+        runflags.runnesting = 0;
         std::string program = frame.value("Load", "File", "");
         if (!program.empty()) frame.run("load " + program, 1);
         std::string sourcepath = frame.value("Options", "Path", "");

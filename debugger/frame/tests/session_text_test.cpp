@@ -11,6 +11,7 @@
 #include "debugger/engine/events.h"
 #include "debugger/engine/monitors.h"
 #include "debugger/frame/session_text.h"
+#include "debugger/target/services.h"
 #include "debugger/views/tests/view_program.h"
 
 namespace vy {
@@ -185,7 +186,11 @@ TEST_F(Sessions, TheReaderDoesEachStepInOrder) {
     frame.take(sessionvalues(snapshot(), 1));
     frame.file["Events/1"] = "break main()";
     frame.file["Monitors/1"] = "monit x";
+    runflags.stepcount = 7;
+    runflags.runnesting = 2;
     ASSERT_TRUE(readsession(frame, "x.ssn", 1));
+    EXPECT_EQ(runflags.stepcount, 0u);
+    EXPECT_EQ(runflags.runnesting, 0u);
     std::vector<std::string> want = {
         "run 1 load prog.h11",
         "run 1 path \"c:\\src|c:\\inc\"",
