@@ -37,7 +37,9 @@ TEST_F(AppTreeText, OneItemPerUniqueFileWithItsBooks) {
     ASSERT_EQ(std::count(names.begin(), names.end(), "main.c"), 1);
 
     for (const TreeItem& f : tree) {
-        if (f.text == "empty.c") EXPECT_TRUE(f.children.empty()) << "a file without functions or variables is a leaf";
+        if (f.text == "empty.c") {
+            EXPECT_TRUE(f.children.empty()) << "a file without functions or variables is a leaf";
+        }
         if (f.text != "main.c") continue;
         const TreeItem* functions = child(f, "Functions");
         ASSERT_NE(functions, nullptr);

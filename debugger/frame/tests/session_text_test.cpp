@@ -46,7 +46,9 @@ TEST(SessionValues, WindowValuesReadOnlyWhenTheyAreWhole) {
                           Case{"YES,1,2,3,99999999999", false}}) {
         WindowRect r{7, 7, 7, 7};
         EXPECT_EQ(readwindowvalue(c.value, r), c.reads) << c.value;
-        if (!c.reads) EXPECT_EQ(r.left, 7) << c.value;
+        if (!c.reads) {
+            EXPECT_EQ(r.left, 7) << c.value;
+        }
     }
 }
 
