@@ -506,6 +506,15 @@ void tilechildren() {
     SendMessageA(hwndClient, WM_MDITILE, tilemode == 1013 ? MDITILE_VERTICAL : MDITILE_HORIZONTAL, 0);
 }
 
+// An MDI child of the class at the default place and size; the children
+// are tiled again after it.
+HWND makehost(const char* windowclass, const char* title) {
+    MDICREATESTRUCTA create{windowclass, title, hinst, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+    auto host = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    if (host) tilechildren();
+    return host;
+}
+
 void createtips(ProjectRecord& p) {
     for (HWND& tip : projecttips) {
         tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
@@ -648,10 +657,7 @@ void RemoveFileNode(const ProjectFile& file) {
 void ShowToolBrowser() {
     if (ToolTree) return;
     WaitCursorOn();
-    MDICREATESTRUCTA create{"THOSTWIN", "Tool Browser", hinst, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
-    toolhost = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
-    if (toolhost) tilechildren();
+    toolhost = makehost("THOSTWIN", "Tool Browser");
     if (toolhost && (ToolTree = maketree(toolhost))) {
         InsertNode(ToolTree, " Tools ", nullptr, 1, NodeTools);
         for (const TreeRow& row : ToolRows(real_project(), 2))
@@ -661,6 +667,8 @@ void ShowToolBrowser() {
     }
     WaitCursorOff();
 }
+
+HWND OpenLinkSetup() { return makehost("LINKHOST", " Link Setup "); }
 
 HWND ToolBrowserHost() { return ToolTree ? toolhost : nullptr; }
 

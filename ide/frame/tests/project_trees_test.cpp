@@ -696,6 +696,32 @@ TEST_F(VeskTrees, TheToolBrowserRetilesUnderTheTileModes) {
     vesk::tilemode = 1011;
 }
 
+TEST_F(VeskTrees, TheLinkSetupIsAnEmptyMdiChildTiledWithTheOthers) {
+    vesk::tilemode = 1013;
+    command(1104);
+    HWND link = vesk::OpenLinkSetup();
+    ASSERT_TRUE(link);
+    char name[32] = "", title[32] = "";
+    GetClassNameA(link, name, sizeof name);
+    GetWindowTextA(link, title, sizeof title);
+    EXPECT_STREQ(name, "LINKHOST");
+    EXPECT_STREQ(title, " Link Setup ");
+    EXPECT_EQ(GetParent(link), vesk::hwndClient);
+    EXPECT_TRUE(GetWindowLongA(link, GWL_EXSTYLE) & WS_EX_MDICHILD);
+    EXPECT_EQ(GetWindow(link, GW_CHILD), nullptr);
+    EXPECT_TRUE(vesk::IsTreeHost(link));
+    // Tiled side by side with the tool browser, which had the whole width.
+    RECT client, tools, setup;
+    GetClientRect(vesk::hwndClient, &client);
+    GetWindowRect(vesk::ToolBrowserHost(), &tools);
+    GetWindowRect(link, &setup);
+    EXPECT_NEAR(setup.right - setup.left, client.right / 2, 1);
+    EXPECT_NEAR(tools.right - tools.left, client.right / 2, 1);
+    EXPECT_NE(setup.left, tools.left);
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(link), 0);
+    vesk::tilemode = 1011;
+}
+
 TEST_F(VeskTrees, TwoThousandFilesAndALongNameAreShownAndActedOnWhole) {
     std::string longname = dir + "\\" + std::string(3000, 'x') + ".c";
     for (int i = 0; i < 2000; ++i) {
