@@ -437,6 +437,7 @@ LRESULT CALLBACK TreeProc(HWND tree, UINT message, WPARAM wparam, LPARAM lparam)
         if (wparam == VK_RETURN && (SelectedKind == NodeDebugger || SelectedKind == NodeDebugger1))
             LaunchDebugger(SelectedKind == NodeDebugger1 ? 1 : 0);
         break;
+    case WM_NOTIFY: FollowTipNotification(reinterpret_cast<const NMHDR*>(lparam)); break;
     case WM_DROPFILES:
         if (tree == ProjectTree) DropFiles(tree, reinterpret_cast<HDROP>(wparam));
         else DragFinish(reinterpret_cast<HDROP>(wparam));

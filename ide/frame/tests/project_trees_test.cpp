@@ -647,6 +647,21 @@ TEST_F(VeskTrees, ATipShowsOverItsNodeOnlyWhileTipsAreOn) {
     vesk::flags.showtips = true;
 }
 
+TEST_F(VeskTrees, ATipsShowNotificationShowsItWithoutActivatingAndItsPopHidesIt) {
+    show();
+    HWND tip = vesk::projecttips[1];
+    ASSERT_FALSE(IsWindowVisible(tip));
+    HWND active = GetActiveWindow();
+    NMHDR header{tip, 0, static_cast<UINT>(TTN_SHOW)};
+    EXPECT_EQ(SendMessageA(ProjectTree, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), 0)
+        << "the tip places itself";
+    EXPECT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(GetActiveWindow(), active);
+    header.code = static_cast<UINT>(TTN_POP);
+    SendMessageA(ProjectTree, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    EXPECT_FALSE(IsWindowVisible(tip));
+}
+
 TEST_F(VeskTrees, ThePaneKeepsItsWidthAndFollowsTheFramesHeight) {
     RECT frame0;
     GetWindowRect(frame(), &frame0);
