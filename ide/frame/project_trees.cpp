@@ -437,6 +437,7 @@ LRESULT CALLBACK TreeProc(HWND tree, UINT message, WPARAM wparam, LPARAM lparam)
         if (wparam == VK_RETURN && (SelectedKind == NodeDebugger || SelectedKind == NodeDebugger1))
             LaunchDebugger(SelectedKind == NodeDebugger1 ? 1 : 0);
         break;
+    case WM_NOTIFY: FollowTipNotification(reinterpret_cast<const NMHDR*>(lparam)); break;
     case WM_DROPFILES:
         if (tree == ProjectTree) DropFiles(tree, reinterpret_cast<HDROP>(wparam));
         else DragFinish(reinterpret_cast<HDROP>(wparam));
@@ -504,6 +505,15 @@ bool registertree(const char* name, WNDPROC proc, WNDPROC& kept) {
 void tilechildren() {
     if (tilemode == 1011 || tilemode == 1014 || !hwndClient) return;
     SendMessageA(hwndClient, WM_MDITILE, tilemode == 1013 ? MDITILE_VERTICAL : MDITILE_HORIZONTAL, 0);
+}
+
+// An MDI child of the class at the default place and size; the children
+// are tiled again after it.
+HWND makehost(const char* windowclass, const char* title) {
+    MDICREATESTRUCTA create{windowclass, title, hinst, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+    auto host = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    if (host) tilechildren();
+    return host;
 }
 
 void createtips(ProjectRecord& p) {
@@ -648,10 +658,7 @@ void RemoveFileNode(const ProjectFile& file) {
 void ShowToolBrowser() {
     if (ToolTree) return;
     WaitCursorOn();
-    MDICREATESTRUCTA create{"THOSTWIN", "Tool Browser", hinst, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
-    toolhost = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
-    if (toolhost) tilechildren();
+    toolhost = makehost("THOSTWIN", "Tool Browser");
     if (toolhost && (ToolTree = maketree(toolhost))) {
         InsertNode(ToolTree, " Tools ", nullptr, 1, NodeTools);
         for (const TreeRow& row : ToolRows(real_project(), 2))
@@ -661,6 +668,8 @@ void ShowToolBrowser() {
     }
     WaitCursorOff();
 }
+
+HWND OpenLinkSetup() { return makehost("LINKHOST", " Link Setup "); }
 
 HWND ToolBrowserHost() { return ToolTree ? toolhost : nullptr; }
 

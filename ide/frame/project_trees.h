@@ -44,6 +44,8 @@ void ShowToolBrowser();
 void CloseTrees();
 void ToolsCommand(int id);
 HWND ToolBrowserHost();
+// The " Link Setup " window: an empty MDI child of class LINKHOST.
+HWND OpenLinkSetup();
 
 // The time and the dependencies below a file node read again; the
 // Dependencies node is then labelled " Dependencies".

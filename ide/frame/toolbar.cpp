@@ -104,19 +104,9 @@ LRESULT CALLBACK ButtonWndProc(HWND window, UINT message, WPARAM wparam, LPARAM 
             }
         }
         break;
-    case WM_NOTIFY: {
-        const NMHDR* n = reinterpret_cast<const NMHDR*>(lparam);
-        if (n->code == TTN_SHOW) {
-            SetWindowPos(n->hwndFrom, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
-                                                              SWP_SHOWWINDOW);
-            return TRUE;
-        }
-        if (n->code == TTN_POP) {
-            ShowWindow(n->hwndFrom, SW_HIDE);
-            return 0;
-        }
+    case WM_NOTIFY:
+        if (FollowTipNotification(reinterpret_cast<const NMHDR*>(lparam))) return 0;
         break;
-    }
     }
     return CallWindowProcA(systembutton, window, message, wparam, lparam);
 }
@@ -294,6 +284,19 @@ void LaunchDebugger(int which) {
     if (!directory.empty()) SetCurrentDirectoryA(directory.c_str());
     startprogram(DebuggerCommand(*project, which), SW_SHOWNORMAL);
     SetCurrentDirectoryA(saved);
+}
+
+bool FollowTipNotification(const NMHDR* header) {
+    if (header->code == TTN_SHOW) {
+        SetWindowPos(header->hwndFrom, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        return true;
+    }
+    if (header->code == TTN_POP) {
+        ShowWindow(header->hwndFrom, SW_HIDE);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vesk

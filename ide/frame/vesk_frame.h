@@ -98,6 +98,10 @@ void LaunchDebugger(int which);
 void ExecErrorBox(int code);
 // How a program is started (WinExec's result); tests replace it.
 extern UINT (*startprogram)(const std::string& commandline, UINT show);
+// A tip window's show notification shows it without activating it and
+// its pop notification hides it; false for any other notification. The
+// tip places itself when the show is answered with 0.
+bool FollowTipNotification(const NMHDR* header);
 
 // ---------------------------------------------------------------------------
 // Status bar and menu help (status_bar.cpp)

@@ -647,6 +647,21 @@ TEST_F(VeskTrees, ATipShowsOverItsNodeOnlyWhileTipsAreOn) {
     vesk::flags.showtips = true;
 }
 
+TEST_F(VeskTrees, ATipsShowNotificationShowsItWithoutActivatingAndItsPopHidesIt) {
+    show();
+    HWND tip = vesk::projecttips[1];
+    ASSERT_FALSE(IsWindowVisible(tip));
+    HWND active = GetActiveWindow();
+    NMHDR header{tip, 0, static_cast<UINT>(TTN_SHOW)};
+    EXPECT_EQ(SendMessageA(ProjectTree, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), 0)
+        << "the tip places itself";
+    EXPECT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(GetActiveWindow(), active);
+    header.code = static_cast<UINT>(TTN_POP);
+    SendMessageA(ProjectTree, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    EXPECT_FALSE(IsWindowVisible(tip));
+}
+
 TEST_F(VeskTrees, ThePaneKeepsItsWidthAndFollowsTheFramesHeight) {
     RECT frame0;
     GetWindowRect(frame(), &frame0);
@@ -693,6 +708,32 @@ TEST_F(VeskTrees, TheToolBrowserRetilesUnderTheTileModes) {
         }
         vesk::CloseTrees();
     }
+    vesk::tilemode = 1011;
+}
+
+TEST_F(VeskTrees, TheLinkSetupIsAnEmptyMdiChildTiledWithTheOthers) {
+    vesk::tilemode = 1013;
+    command(1104);
+    HWND link = vesk::OpenLinkSetup();
+    ASSERT_TRUE(link);
+    char name[32] = "", title[32] = "";
+    GetClassNameA(link, name, sizeof name);
+    GetWindowTextA(link, title, sizeof title);
+    EXPECT_STREQ(name, "LINKHOST");
+    EXPECT_STREQ(title, " Link Setup ");
+    EXPECT_EQ(GetParent(link), vesk::hwndClient);
+    EXPECT_TRUE(GetWindowLongA(link, GWL_EXSTYLE) & WS_EX_MDICHILD);
+    EXPECT_EQ(GetWindow(link, GW_CHILD), nullptr);
+    EXPECT_TRUE(vesk::IsTreeHost(link));
+    // Tiled side by side with the tool browser, which had the whole width.
+    RECT client, tools, setup;
+    GetClientRect(vesk::hwndClient, &client);
+    GetWindowRect(vesk::ToolBrowserHost(), &tools);
+    GetWindowRect(link, &setup);
+    EXPECT_NEAR(setup.right - setup.left, client.right / 2, 1);
+    EXPECT_NEAR(tools.right - tools.left, client.right / 2, 1);
+    EXPECT_NE(setup.left, tools.left);
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(link), 0);
     vesk::tilemode = 1011;
 }
 
