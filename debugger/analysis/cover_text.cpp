@@ -4,11 +4,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "debugger/engine/channels.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/queries.h"
 #include "debugger/views/list_text.h"
+#include "debugger/views/source_files.h"
 #include "support/format.h"
 
 namespace vy {
@@ -99,10 +99,7 @@ const char* reportheader(CoverForm form) {
 
 bool coverfile(const FileRec* file) { return !(file->flags & FILE_NOTUNIQUE) && (file->flags & 6); }
 
-std::string coversourceline(const char* file, uint32_t line) {
-    const char* text = readsrcline(file, line);
-    return text ? text : "";
-}
+std::string coversourceline(const char* file, uint32_t line) { return srcline(file, line, false); }
 
 bool covertext(TextBuf& text, uint16_t kind, const char* name) {
     bool unreached = uncoveredonly(kind);
@@ -144,7 +141,6 @@ std::string coverreporttext(uint16_t report, const char* name, CoverForm form) {
                 reportheader(form);
         reportlines(text, fn->file, fn->firstline, fn->lastline, unreached, form);
     }
-    if (form == CoverForm::savesource) readsrcline(nullptr, 0);
     return text;
 }
 

@@ -43,7 +43,9 @@ std::string coverreporttext(uint16_t report, const char* name, CoverForm form);
 std::string coverpopuptitle(const char* file, uint32_t line);
 std::string coverpopuptext(uint32_t executions, uint32_t cycles);
 
-// The source text of a line for the reports with the source.
+// The source text of a line for the reports with the source: the source
+// window's plain line (TABs to the views' stops; a file not found is said
+// once and gives "name:line").
 std::string coversourceline(const char* file, uint32_t line);
 
 }  // namespace vy

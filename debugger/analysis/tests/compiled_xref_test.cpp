@@ -28,13 +28,14 @@
 #include "debugger/target/queries.h"
 #include "debugger/target/recorder.h"
 #include "debugger/views/list_text.h"
+#include "debugger/views/source_files.h"
 
 namespace vy {
 namespace {
 
 // main, a and b call f; f calls g (in two.c) and the assembly routine h.
 // hits is written once and read three times; tally is read 25 times. Line
-// 23 is 2,000 characters long.
+// 23 is 2,000 characters long; line 33 has two TABs.
 const std::string longcomment = "/*" + std::string(1982, 'x') + "*/";
 const std::string mainsource = std::string() +
     "char hits;\n"                       // 1
@@ -69,7 +70,7 @@ const std::string mainsource = std::string() +
     "    a();\n"                         // 30
     "    b();\n"                         // 31
     "    if (r < 0)\n"                   // 32
-    "        r = 0;\n"                   // 33
+    "\tr = 0;\t/* never */\n"           // 33
     "    return f(r);\n"                 // 34
     "}\n";                               // 35
 const char* const twosource =
@@ -401,6 +402,7 @@ TEST_F(CompiledXref, UncoveredCodeHeadsEveryFileAndListsOnlyLinesNotReached) {
 TEST_F(CompiledXref, WithTheSourceEveryLineOfTheFunctionIsWrittenWhole) {
     run("g __halt\n");
     write("main.c", mainsource);
+    srclineforget();   // a main.c of another folder may still be held
     std::string report = coverreporttext(8002, "main", CoverForm::savesource);
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = report.find("\n\r", at)) != std::string::npos; at = end + 2)
@@ -419,13 +421,25 @@ TEST_F(CompiledXref, WithTheSourceEveryLineOfTheFunctionIsWrittenWhole) {
                              std::to_string(line29->cycles) + "    29:         r = r + tally; ");
     DebugEntry* line33 = linecode(findfile("main.c"), 33);
     std::snprintf(head, sizeof head, "  0x%04x ", line33->addr);
-    EXPECT_EQ(lines[17], std::string(head) + "            NOT REACHED     33:         r = 0; ");
+    // The TABs go to the source window's stops: 7 blanks, then 2 after the
+    // 13 columns of "       r = 0;".
+    EXPECT_EQ(lines[17], std::string(head) + "            NOT REACHED     33: " + std::string(7, ' ') + "r = 0;" +
+                             std::string(2, ' ') + "/* never */ ");
 
     // Not reached only: the lines without code stay, the run ones go.
     std::string uncovered = coverreporttext(8005, "main", CoverForm::savesource);
     EXPECT_NE(uncovered.find("   23:     int i, r; " + longcomment + " \n\r"), std::string::npos);
     EXPECT_EQ(uncovered.find("   29:"), std::string::npos);
     EXPECT_NE(uncovered.find("   33:"), std::string::npos);
+
+    // A source that is not found: said once, and each line has its place.
+    std::filesystem::remove("main.c");
+    srclineforget();
+    headless.boxes.clear();
+    std::string unfound = coverreporttext(8002, "main", CoverForm::savesource);
+    EXPECT_EQ(headless.boxes, std::vector<std::string>{"Can't open main.c\n"});
+    EXPECT_NE(unfound.find(std::string(34, ' ') + "   22: main.c:22 \n\r"), std::string::npos) << unfound;
+    srclineforget();
 }
 
 // The report driver's files are the texts through the report writer, and a

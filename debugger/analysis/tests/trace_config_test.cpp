@@ -1,11 +1,15 @@
-// The source-trace control's texts and the values of its dialog that need
-// no program: the status line, the maximum's check and "&Not".
+// The source-trace control's texts and the values of its dialog: the status
+// line, the maximum's check, "&Not", and the function list over hand-made
+// file records.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "debugger/analysis/trace_config.h"
 #include "debugger/engine/source_trace.h"
+#include "debugger/target/debug_tables.h"
 
 namespace vy {
 namespace {
@@ -39,6 +43,32 @@ TEST(TraceConfig, TheMaximumIsTakenOnlyWhenTheFieldIsWhollyANumber) {
         EXPECT_EQ(trcgetmax(), c.max) << c.field;
     }
     trcsetmax(0);
+}
+
+// Two files, newest first: an assembler source whose function records have
+// '.' names, and a C file; each chain ends with the file's nameless record.
+TEST(TraceConfig, TheFunctionListLeavesOutDotNamesAndTheNamelessRecords) {
+    char asmfile[] = "h.s", cfile[] = "fact.c";
+    char text[] = ".text", dotted[] = ".L2", fact[] = "fact", tick[] = "tick", main[] = "main", none[] = "";
+    FuncRec asmend{}, dotfn{}, textfn{}, cend{}, mainfn{}, tickfn{}, factfn{};
+    FileRec older{}, newer{};
+    auto chain = [](FileRec& file, char* name, std::vector<std::pair<FuncRec*, char*>> funcs, FileRec* next) {
+        file.name = name;
+        file.next = next;
+        file.funcs = funcs.front().first;
+        for (std::size_t i = 0; i < funcs.size(); ++i) {
+            funcs[i].first->name = funcs[i].second;
+            funcs[i].first->file = &file;
+            funcs[i].first->next = i + 1 < funcs.size() ? funcs[i + 1].first : nullptr;
+        }
+    };
+    chain(older, cfile, {{&factfn, fact}, {&tickfn, tick}, {&mainfn, main}, {&cend, none}}, &fileend);
+    chain(newer, asmfile, {{&textfn, text}, {&dotfn, dotted}, {&asmend, none}}, &older);
+    FileRec* loaded = filelist;
+    filelist = &newer;
+    TraceConfig config = traceconfig();
+    filelist = loaded;
+    EXPECT_EQ(config.functions, (std::vector<std::string>{"fact()", "tick()", "main()"}));
 }
 
 TEST(TraceConfig, NotPutsOrTakesALeadingMarkOnAName) {

@@ -1,10 +1,11 @@
 // The cross-reference, variable-usage and code-coverage windows in the
 // debugger's own process, on a program where main, a and b call f, f calls
 // g and the assembler routine h, and hub has two callers and five callees;
-// counts and access logs are set by the tests. The frame's commands, the
-// rows and brackets, scrolling by repainting under COVERWIN's header, the
-// line messages, saving through the save dialog, printing through the
-// spool file, a load closing the coverage windows only.
+// counts and access logs are set by the tests. The frame's commands with
+// their file, function and variable dialogs, the rows and brackets,
+// scrolling by repainting under COVERWIN's header, the line messages,
+// saving through the save dialog, printing through the spool file, a load
+// closing the coverage windows only.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/print_text.h"
+#include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/queries.h"
 #include "debugger/target/recorder.h"
@@ -152,6 +154,29 @@ protected:
             SendMessageA(box, WM_COMMAND, MAKEWPARAM(611, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo));
             SendMessageA(box, WM_COMMAND, 601, 0);
         });
+    }
+    // The entry `name` of a dialog's combo box selected as a click selects it.
+    static void choose(HWND box, int control, const char* name) {
+        HWND combo = GetDlgItem(box, control);
+        LRESULT at = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        EXPECT_NE(at, CB_ERR) << name;
+        SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SendMessageA(box, WM_COMMAND, MAKEWPARAM(control, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    }
+    // The frame command's "File Browser" (a file of 610) or "Function
+    // Browser" (a function of 611) with the name chosen and Ok; Cancel for
+    // none.
+    static bool browse(int id, bool files, const char* name) {
+        return dialog(files ? "File Browser" : "Function Browser", [id] { command(id); }, [files, name](HWND box) {
+            if (name) choose(box, files ? 610 : 611, name);
+            SendMessageA(box, WM_COMMAND, !name ? 602 : files ? 601 : 609, 0);
+        });
+    }
+    // The windows in the MDI client.
+    static int children() {
+        int n = 0;
+        for (HWND w = GetWindow(client(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) ++n;
+        return n;
     }
     // Logs `reads` reads and `writes` writes of a variable in f.
     static void accesses(const char* name, int reads, int writes, uint32_t line = 7) {
@@ -354,13 +379,7 @@ TEST_F(AnalysisWindows, CrossReferencesSaveAndPrintTheSameBytes) {
         else command(c.id);
         EXPECT_EQ(proposed, c.name) << c.id;
     }
-    bool chosen = dialog("File Browser", [] { command(8033); }, [](HWND box) {
-        HWND combo = GetDlgItem(box, 610);
-        SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("main.c"));
-        SendMessageA(box, WM_COMMAND, MAKEWPARAM(610, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-        SendMessageA(box, WM_COMMAND, 601, 0);
-    });
-    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(browse(8033, true, "main.c"));
     EXPECT_EQ(proposed, "main.xrf");
     EXPECT_EQ(bytesof(savedpath), reportbytes(varxrefreport("main.c", true)));
 }
@@ -468,6 +487,76 @@ TEST_F(AnalysisWindows, UsageShowsEveryAccessAndRefreshFollowsTheLog) {
     clearusage();
 }
 
+// The file (1411, 8042) and the variable (1412, 8043) chosen in the frame's
+// dialogs: the window shows, or the report saves, what was chosen; Cancel
+// opens and saves nothing, and Ok with no variable selected keeps "Select
+// Variable" up.
+TEST_F(AnalysisWindows, UsageOfTheFileOrVariableChosenInItsDialog) {
+    accesses("hits", 3, 1);
+    accesses("tally", 2, 0);
+    accesses("quiet", 1, 1);
+    struct Case {
+        int id;
+        const char* file;      // chosen in "File Browser", or the filter of "Select Variable"
+        const char* variable;  // chosen in "Select Variable"
+        const char* title;     // of the window, none for a report
+        const char* holds;     // the variable shown, and one left out
+        const char* without;
+    };
+    // tally is the second variable under the filter main.c, not under "*.*".
+    for (const Case& c : {Case{1411, "two.c", nullptr, "Variable Usage for: two.c", "Usage for: quiet", "hits"},
+                          Case{8042, "main.c", nullptr, nullptr, "Usage for: hits", "quiet"},
+                          Case{1412, nullptr, "hits", " Usage for: hits", "Usage for: hits", "tally"},
+                          Case{8043, "main.c", "tally", nullptr, "Usage for: tally", "hits"}}) {
+        SCOPED_TRACE(c.id);
+        const LocalRec* var = c.variable ? findusagevar(c.variable, nullptr) : nullptr;
+        if (c.variable) {
+            EXPECT_TRUE(dialog("Select Variable", [&c] { command(c.id); }, [&c](HWND box) {
+                if (c.file) choose(box, 610, c.file);
+                choose(box, 615, c.variable);
+                SendMessageA(box, WM_COMMAND, 200, 0);
+            }));
+        } else {
+            EXPECT_TRUE(browse(c.id, true, c.file));
+        }
+        const char* file = var ? nullptr : c.file;
+        std::string shown;
+        if (c.title) {
+            HWND usage = hosted("VUSEHOST", "VUSEWIN", c.title);
+            ASSERT_NE(usage, nullptr);
+            TextBuf expected;
+            TextBufOpen(expected);
+            usagewintext(expected, file, var);
+            EXPECT_EQ(viewrecord(usage)->text.text(), expected.text());
+            shown = plaintext(expected.text());
+        } else {
+            shown = UsageFileText(file, var);
+            EXPECT_EQ(bytesof(savedpath), reportbytes(shown));
+        }
+        EXPECT_NE(shown.find(c.holds), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(c.without), std::string::npos) << shown;
+        CloseUsageWindows();
+        DeleteFileA(savedpath.c_str());
+
+        int before = children();
+        proposed.clear();
+        if (c.variable) {
+            bool stayed = false;
+            EXPECT_TRUE(dialog("Select Variable", [&c] { command(c.id); }, [&stayed](HWND box) {
+                SendMessageA(box, WM_COMMAND, 200, 0);
+                stayed = IsWindowVisible(box);
+                SendMessageA(box, WM_COMMAND, 210, 0);
+            }));
+            EXPECT_TRUE(stayed) << "Ok with no variable selected";
+        } else {
+            EXPECT_TRUE(browse(c.id, true, nullptr));
+        }
+        EXPECT_EQ(children(), before) << "Cancel opens nothing";
+        EXPECT_TRUE(proposed.empty()) << "and saves nothing";
+    }
+    clearusage();
+}
+
 TEST_F(AnalysisWindows, UsageAndCoverageIgnoreClicksBeepOnKeysAndMoveByLines) {
     accesses("tally", 25, 0);
     HWND usage = FullUsageWindow(nullptr);
@@ -483,8 +572,7 @@ TEST_F(AnalysisWindows, UsageAndCoverageIgnoreClicksBeepOnKeysAndMoveByLines) {
     ASSERT_NE(cover, nullptr);
     for (HWND window : {usage, cover}) {
         SCOPED_TRACE(uidriver::classof(window));
-        int children = 0;
-        for (HWND w = GetWindow(client(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) ++children;
+        int before = children();
         uint32_t beeps = errorbeeps;
         std::vector<WindowInfo> boxes;
         send(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 4 * v.lineheight + 2), &boxes);
@@ -492,9 +580,7 @@ TEST_F(AnalysisWindows, UsageAndCoverageIgnoreClicksBeepOnKeysAndMoveByLines) {
         send(window, VWM_CHAR, 'y', 0, &boxes);
         EXPECT_EQ(errorbeeps - beeps, 2u);
         EXPECT_TRUE(boxes.empty());
-        int after = 0;
-        for (HWND w = GetWindow(client(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) ++after;
-        EXPECT_EQ(after, children);
+        EXPECT_EQ(children(), before);
     }
     clearcounts();
 
@@ -616,6 +702,54 @@ TEST_F(AnalysisWindows, UncoveredAllFilesStaysUncoveredAndSavesAsTheReport) {
     command(8050);
     EXPECT_FALSE(coveraddsource);
     EXPECT_FALSE(GetMenuState(menubar, 8050, MF_BYCOMMAND) & MF_CHECKED);
+    clearcounts();
+}
+
+// The file and function browsers of coverage: the window shows, or the
+// report saves, what was chosen; Cancel opens and saves nothing.
+TEST_F(AnalysisWindows, CoverageOfTheFileOrFunctionChosenInTheBrowser) {
+    ASSERT_NE(countedline("g", 3, 24), nullptr);
+    struct Case {
+        int id;
+        bool files;         // "File Browser", else "Function Browser"
+        const char* name;
+        uint16_t kind;      // of the window, 0 for a report
+        const char* title;
+        const char* holds;  // in the text only when the chosen one is shown
+    };
+    for (const Case& c : {Case{1402, true, "two.c", COVER_FILE, "Code Coverage for: two.c", "         3"},
+                          Case{1405, true, "main.c", UNCOVERED_FILE, "Code Coverage for: main.c", " NOT REACHED "},
+                          Case{1401, false, "g", COVER_FUNCTION, "Code Coverage for: g()", "         3"},
+                          Case{1404, false, "hub", UNCOVERED_FUNCTION, "Code Coverage for: hub", " NOT REACHED "},
+                          Case{8001, true, "two.c", 0, nullptr, " Source File: two.c"},
+                          Case{8004, true, "main.c", 0, nullptr, " Source File: main.c"},
+                          Case{8002, false, "g", 0, nullptr, " Function: g() in Source File: two.c"},
+                          Case{8005, false, "hub", 0, nullptr, " Function: hub() in Source File: main.c"}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(browse(c.id, c.files, c.name));
+        if (c.kind) {
+            HWND cover = hosted("COVERHOST", "COVERWIN", c.title);
+            ASSERT_NE(cover, nullptr);
+            EXPECT_EQ(reportrecord(cover)->kind, c.kind);
+            TextBuf expected;
+            TextBufOpen(expected);
+            ASSERT_TRUE(covertext(expected, c.kind, c.name));
+            EXPECT_EQ(viewrecord(cover)->text.text(), expected.text());
+            EXPECT_NE(plaintext(expected.text()).find(c.holds), std::string::npos);
+        } else {
+            std::string report = coverreporttext(static_cast<uint16_t>(c.id), c.name, CoverForm::save);
+            EXPECT_EQ(bytesof(savedpath), reportbytes(report));
+            EXPECT_NE(report.find(c.holds), std::string::npos) << report;
+        }
+        CloseCoverWindows();
+        DeleteFileA(savedpath.c_str());
+
+        int before = children();
+        proposed.clear();
+        EXPECT_TRUE(browse(c.id, c.files, nullptr));
+        EXPECT_EQ(children(), before) << "Cancel opens nothing";
+        EXPECT_TRUE(proposed.empty()) << "and saves nothing";
+    }
     clearcounts();
 }
 
