@@ -390,8 +390,11 @@ TEST_F(CompiledXref, UncoveredCodeHeadsEveryFileAndListsOnlyLinesNotReached) {
     std::string window = plain(covertextof(UNCOVERED_FULL, nullptr));
     for (const char* file : {"h.s", "two.c", "main.c"})
         EXPECT_NE(window.find("\n\r Source File: " + std::string(file) + ":\n\r"), std::string::npos) << file;
-    for (const std::string& row : rows(window))
-        if (row.find("0x") != std::string::npos) EXPECT_NE(row.find("NOT REACHED"), std::string::npos) << row;
+    for (const std::string& row : rows(window)) {
+        if (row.find("0x") != std::string::npos) {
+            EXPECT_NE(row.find("NOT REACHED"), std::string::npos) << row;
+        }
+    }
     std::string report = coverreporttext(8003, nullptr, CoverForm::save);
     EXPECT_NE(report.find("\n\r Source File: two.c\n\r\n\r Address  SRC Line Executions    Timing\n\r\n\r\n\r Source File: main.c"),
               std::string::npos) << "two.c's heading with nothing under it";
