@@ -588,6 +588,18 @@ bool emit_conditional(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t re
     return settle(g, n, modes, regs);
 }
 
+// && or || whose value is discarded: the right operand runs only where C
+// evaluates it, when the left one is true (&&) or false (||).
+bool emit_void_logical(Gen& g, ExprNode* n, std::uint16_t regs) {
+    if ((regs & RM_TOP) != RM_TOP) return false;
+    Recording rec(g);
+    std::uint32_t over = n->code == 130 ? branch_false(g, n->left, 0, 0, regs) : branch_true(g, n->left, 0, 0, regs);
+    if (!gen_void(g, n->right, regs)) genpanic(g, "CVOID");
+    define_here(g, over);
+    rec.finish();
+    return true;
+}
+
 // A relation, !, && or || as a value: 1 or 0 in D.
 bool gen_truth_value(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if ((regs & RM_TOP) != RM_TOP) return false;

@@ -684,6 +684,7 @@ void emit_switch_chain(Gen& g, std::uint32_t default_label);
 void emit_inline_asm(Gen& g, std::string_view text);
 std::string asm_block_text(Gen& g, std::string_view text);
 bool emit_conditional(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+bool emit_void_logical(Gen& g, ExprNode* n, std::uint16_t regs);
 bool gen_truth_value(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 
 // ---- function.cpp: the statement loop and code lists

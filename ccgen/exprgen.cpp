@@ -951,6 +951,10 @@ bool evaluate(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
 bool gen_void(Gen& g, ExprNode* tree, std::uint16_t regs) {
     tree->unused = true;
     if (tree->code == 168) return gen_void(g, tree->left, regs) && gen_void(g, tree->right, regs);
+    // a right operand with more than a leaf in it may have effects, which
+    // happen only when the left one leaves the value open
+    if ((tree->code == 130 || tree->code == 157) && !is_empty(g, tree->right) && tree->right->code != 0)
+        return emit_void_logical(g, tree, regs);
     if (tree->code != 0 && has_no_effect(tree->code)) {
         // an operator whose value is discarded: its operands for their effects
         if (tree->left && !is_empty(g, tree->left) && !gen_void(g, tree->left, regs)) return false;

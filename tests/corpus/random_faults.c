@@ -4,7 +4,8 @@
  * comma, pointers at the top of a frame of more than 255 bytes, long
  * locals that a statement's own temporaries put out of an index's reach,
  * structures assigned from a comma or from another assignment (and used
- * as values), and a long combined with a char's postfix ++ or --. */
+ * as values), a long combined with a char's postfix ++ or --, and &&
+ * and || whose value is discarded. */
 #include "harness.h"
 
 struct pair {
@@ -67,6 +68,46 @@ void comma_in_or(void)
     report(s);
     report((s = 7, 0) && s);
     report(s);
+}
+
+/* && and || whose value is discarded (cast to void: the host compiler
+ * takes a bare one as a fault) still evaluate their right operand only
+ * when the left one leaves the result open: as a statement, as the left
+ * operand of a comma, in an argument, in a loop, nested, and with the
+ * right operand a comma or ?: of its own */
+i16 logical_calls;
+i16 count_call(i16 v)
+{
+    logical_calls++;
+    return v;
+}
+
+i16 pass_value(i16 v)
+{
+    return v;
+}
+
+void discarded_logicals(void)
+{
+    i16 one = 1, zero = 0, r, k;
+    logical_calls = 0;
+    (void)(one || count_call(1));
+    (void)(zero && count_call(2));
+    report(logical_calls);
+    (void)(zero || count_call(3));
+    (void)(one && count_call(4));
+    report(logical_calls);
+    r = ((void)(one || count_call(5)), 7);
+    (void)(zero && count_call(6));
+    report(r * 100 + logical_calls);
+    (void)((one && zero) || (count_call(7) && count_call(0)) || count_call(8));
+    report(logical_calls);
+    (void)(zero || (k = 9, count_call(k)));
+    (void)(one && (zero ? count_call(10) : count_call(11)));
+    report(logical_calls);
+    report(pass_value(((void)(zero && count_call(12)), 13)) + logical_calls);
+    for (k = 0; k < 3; k++) (void)(k == 1 || count_call(k));
+    report(logical_calls);
 }
 
 /* more than 255 bytes of locals: the words at the top of the frame lie
@@ -247,6 +288,7 @@ int main(void)
     const_locals();
     mixed_signedness();
     comma_in_or();
+    discarded_logicals();
     big_frames();
     structure_values();
     structure_comma_values();
