@@ -120,6 +120,10 @@ void zero_or_one(void)
     r = ((*to_target32 = -4) >= same_u16(5));
     report(r);
     report(target32);
+    target32 = (same_u16(9) != 0);
+    report(target32);
+    target32 = (same_u16(0) != 0);
+    report(target32);
 }
 
 /* A signed char converts to unsigned int before it meets an unsigned
