@@ -13,6 +13,7 @@
 #include "debugger/engine/options.h"
 #include "debugger/engine/program.h"
 #include "debugger/engine/scan.h"
+#include "debugger/engine/script_files.h"
 #include "debugger/engine/sink.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
@@ -105,11 +106,13 @@ std::FILE* srcopen(const char* name, bool binary) { return openalongpath(name, b
 // ---------------------------------------------------------------------------
 // Files read and written at once
 //
-// A command file being run, the redirection file and the command log are
-// never one file: redirecting output onto a command file that is being read
-// would feed the reader its own output without end (and truncate the
-// script), and so would running the file that output goes to. Files are
-// compared by identity, so a second name or a link is the same file.
+// A command file being run is never written, and a file being written is
+// never run as commands: redirecting output onto a command file that is
+// being read would feed the reader its own output without end, and saving
+// state, a session or a layout onto it would cut the script short while it
+// runs. The files being written are the redirection file, the command log
+// and the script channels. Files are compared by identity, so a second name
+// or a link is the same file.
 
 namespace fs = std::filesystem;
 
@@ -137,6 +140,23 @@ static bool beingrun(const fs::path& p) {
     for (const fs::path& f : runningfiles)
         if (samefile(f, p)) return true;
     return false;
+}
+
+static const char* const BEINGRUN = "a command file being run";
+
+bool writerefused(const char* name, std::string_view failure) {
+    if (!beingrun(fullpath(name))) return false;
+    dberror({failure, ": the file is ", BEINGRUN, "\n"});
+    return true;
+}
+
+// What a file to be run as commands is being written as, or null.
+static const char* runclash(const fs::path& p) {
+    if (samefile(p, redirpath)) return "the output redirection file";
+    if (samefile(p, logpath)) return "the command log";
+    for (const ChannelRecord* c = channels; c; c = c->next)
+        if (samefile(p, fullpath(c->name.c_str()))) return "a script channel";
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -172,10 +192,7 @@ int docmdfile(const char* name) {
         return 0;
     }
     fs::path path = fullpath(opened.c_str());
-    const char* clash = samefile(path, redirpath) ? "the output redirection file"
-                        : samefile(path, logpath) ? "the command log"
-                                                  : nullptr;
-    if (clash) {
+    if (const char* clash = runclash(path)) {
         std::fclose(f);
         dberror({name, ": ", msgtext(MSG_CANTREDIRECT), ": the file is ", clash, "\n"});
         return 0;
@@ -251,7 +268,7 @@ int setoutput(const char* name, bool append) {
     name = skipblanks(name);
     if (!*name) return 1;
     fs::path path = fullpath(name);
-    const char* clash = beingrun(path) ? "a command file being run" : samefile(path, logpath) ? "the command log" : nullptr;
+    const char* clash = beingrun(path) ? BEINGRUN : samefile(path, logpath) ? "the command log" : nullptr;
     if (clash) {
         dberror({"Can't Open ", name, " for output redirection: the file is ", clash, "\n"});
         return 0;
@@ -308,7 +325,7 @@ void logopen(const char* name) {
         return;
     }
     fs::path path = fullpath(name);
-    const char* clash = beingrun(path) ? "a command file being run" : samefile(path, redirpath) ? "the output redirection file" : nullptr;
+    const char* clash = beingrun(path) ? BEINGRUN : samefile(path, redirpath) ? "the output redirection file" : nullptr;
     if (clash) {
         dberror({msgtext(MSG_CANTCREATE), ": ", name, ": the file is ", clash, "\n"});
         return;
@@ -324,6 +341,7 @@ const char* dorecord(const char* text, int arg) {
 }
 
 void writestate(unsigned parts, const char* name) {
+    if (writerefused(name, std::string(msgtext(MSG_CANTCREATE)) + ": " + name)) return;
     std::FILE* f = std::fopen(name, "w");
     if (!f) {
         dberror({msgtext(MSG_CANTCREATE), "\n"});

@@ -50,6 +50,11 @@ int setoutput(const char* name, bool append);
 void redirwrite(const char* text, uint32_t length);
 void redirclose();
 
+// A command that writes a file refuses a command file being run (compared
+// by the files' identities): true after reporting the command's failure
+// text followed by ": the file is a command file being run".
+bool writerefused(const char* name, std::string_view failure);
+
 // `record`: opens the command log, or with an empty name closes it.
 void logopen(const char* name);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "debugger/engine/channels.h"
 #include "debugger/engine/core.h"
 #include "debugger/engine/core_state.h"
 #include "debugger/target/debug_tables.h"
@@ -445,6 +446,7 @@ static void killcmd() {
 
 static void redirectcmd() {
     std::string name = restofstatement();
+    if (!name.empty() && writerefused(name.c_str(), msgtext(MSG_CANTREDIRECT))) return;
     if (!coreredirect(name.c_str())) coreerror(MSG_CANTREDIRECT);
 }
 

@@ -8,6 +8,7 @@
 
 #include "debugger/engine/core.h"
 #include "debugger/engine/core_state.h"
+#include "debugger/engine/location.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/registers.h"
@@ -101,7 +102,7 @@ static int32_t linevalue() {
         evalerror(MSG_SYNTAX);
         return 0;
     }
-    uint32_t line = rddecimal(), column = 0;
+    uint32_t line = rddecimal(), column = NOCOLUMN;   // the line's first entry
     if (at() == '.') {
         ++reader.pos;
         if (!std::isdigit(static_cast<unsigned char>(at()))) {

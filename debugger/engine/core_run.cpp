@@ -181,17 +181,18 @@ static uint32_t checkexecution() {
 }
 
 // The registers: the macro ".panel" when there is one, else the register
-// line.
-static void showregisters() {
+// line, which is left open for the instruction; whether it was.
+static bool showregisters() {
     if (coremacroexists(".panel")) {
         const char* saved = reader.pos;
         interp("{.panel}", 1);
         reader.pos = saved;
-        return;
+        return false;
     }
     char line[512];
     regline(line);
     coreputs(line);
+    return true;
 }
 
 void corerun(int mode, uint32_t count) {
@@ -215,7 +216,7 @@ void corerun(int mode, uint32_t count) {
         if (core.sourcestep && core.sourcedisplay) coreannounce(getpc());
 
         bool silent = overreturn >= 0;
-        if (printing && !silent) showregisters();
+        bool lineopen = printing && !silent && showregisters();
         uint16_t pc = getpc();
         runflags.callmade = 0;
         runflags.lasthit = 0;
@@ -226,6 +227,7 @@ void corerun(int mode, uint32_t count) {
         runflags.skipone = 0;
         if (length == NOINSTR) {
             illegal = true;
+            if (lineopen) coreputs("\n");   // the message starts a line of its own
             break;
         }
         if (printing && !silent) coreprintf(" %p\n", text.c_str());

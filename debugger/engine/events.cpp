@@ -573,10 +573,10 @@ static const DebugEntry* steppedline(const DebugEntry* context) {
 // Whether an event's place is reached: its address at the PC, a value that
 // changed (at line steps only; the snapshot follows the value), or a source
 // range that holds the line reached.
-static bool reached(Event* e, uint16_t pc, DebugEntry* context, FrameNode* frame) {
+static bool reached(Event* e, uint16_t pc, DebugEntry* context, FrameNode* frame, bool moved) {
     switch (e->kind) {
-    case 'a': case 's': return e->address == pc;
-    case 'l': return e->expr->address == pc;
+    case 'a': case 's': return moved && e->address == pc;
+    case 'l': return moved && e->expr->address == pc;
     case 'd': {
         if (!context) return false;
         std::vector<uint8_t> now = currentbytes(e->expr);
@@ -617,7 +617,7 @@ static void runaction(const Event* e) {
     DeleteInternalEvents = wasdeleting;
 }
 
-Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet) {
+Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {
     purge();
     struct Checking {
         Checking() { ++checking; }
@@ -643,7 +643,7 @@ Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet) {
     uint16_t pc = getpc();
     Event* hit = nullptr;
     for (Event* e = events; e && !hit; e = e->next) {
-        if (!e->active || e->cls != 'C' || !reached(e, pc, context, frame)) continue;
+        if (!e->active || e->cls != 'C' || !reached(e, pc, context, frame, moved)) continue;
         bool counted = !perinstruction && e->counted == mark;
         if (perinstruction) e->counted = mark;
         if (e->left == 0 || (!counted && --e->left == 0)) hit = e;

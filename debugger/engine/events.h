@@ -117,7 +117,9 @@ std::string kindpart(const Event* e);
 // instruction), `frame` the current frame; quiet checks only find (the
 // per-instruction check of a line step). Returns the event or alarm that
 // triggered, or null. The returned record stays valid until the next check.
-Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet);
+// `moved` is false for a step that ran no instruction (a line that waited
+// at a function's entry): no event at an address is reached again then.
+Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved = true);
 
 // The addresses of the active code events that trigger at an address ('a',
 // 's', 'l'), one bit each: where none stands, and no alarm is on and no

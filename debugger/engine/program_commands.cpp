@@ -264,6 +264,7 @@ static const char* sessionfile(const char* text, int session) {
 #else
     std::string opened = path;
 #endif
+    if (!load && writerefused(opened.c_str(), "Can't Access File: " + path)) return CMD_END;
     // Only a check that the file can be made or read: the frame writes
     // and reads it.
     std::FILE* f = std::fopen(opened.c_str(), load ? "r" : "w");

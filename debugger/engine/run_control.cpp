@@ -17,6 +17,7 @@
 #include "debugger/engine/scan.h"
 #include "debugger/engine/sink.h"
 #include "debugger/engine/source_trace.h"
+#include "debugger/engine/typecode.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decoder.h"
 #include "debugger/target/frames.h"
@@ -53,8 +54,6 @@ static void steppingstatus(uint32_t done, uint32_t total) {
     LeftStatus(status);
 }
 
-static bool isdotfunction(const FuncRec* fn) { return fn->name[0] == '.' && fn->name[1] == '\0'; }
-
 // The internal event of a run to a location; false after reporting a
 // location that cannot be used.
 static bool runtarget(const char* text, const char*& after, const LocationSpec& where) {
@@ -72,6 +71,23 @@ static bool runtarget(const char* text, const char*& after, const LocationSpec& 
     const char* q = text;
     int error = 0;
     ResultRecord* r = xexpr(&q, &error, 1);
+    // A function's name, which the evaluator reads as the function's
+    // address (a computed pointer to the function), runs to the function as
+    // name() does.
+    bool function = topderiv(r->type) == DERIV_FUNCTION ||
+                    (topderiv(r->type) == DERIV_POINTER && derivation(r->type, 1) == DERIV_FUNCTION);
+    if (!error && r->storage == ST_VALUE && function && where.name &&
+        std::strcmp(r->text, where.name) == 0 && findfunc(where.name)) {
+        xfree(r);
+        std::string name = where.name;
+        LocationSpec start = where;
+        start.function = name.c_str();
+        start.name = nullptr;
+        const char* p = addlinevt(q, start, curframe, m);
+        if (!p) return false;
+        after = p;
+        return true;
+    }
     if (error || r->storage == ST_VALUE) {
         dberror({msgtext(error ? error : MSG_BADBREAKPOINT), ": ", r->text, "\n"});
         xfree(r);
@@ -145,16 +161,19 @@ const char* runloop(const char* text, int arg) {
             if (runflags.stepcount == 0) break;
             --runflags.stepcount;
         }
+        // The lines of a function without debug tables belong to the call
+        // on top: its frame goes when the run goes on (and it is inactive
+        // again after a step entered it). Any other function keeps its
+        // frame until its exit, active or not.
         if (!runflags.stepping) {
-            while (curframe && curframe->func && curframe->func->active == 2) {
-                FuncRec* fn = curframe->func;
-                if (isdotfunction(fn)) fn->active = 0;
+            while (curframe && curframe->func && curframe->func->active == 2 && isdotfunc(curframe->func)) {
+                curframe->func->active = 0;
                 if (!popframe()) break;
             }
         }
         if (runflags.stepping) steppingstatus(++done, total);
         WinSetFakeIo();
-        if (curframe && curframe->func && curframe->func->active == 0) popframe();
+        if (curframe && curframe->func && curframe->func->active == 0 && isdotfunc(curframe->func)) popframe();
 
         // Counted steps of a program without any source line are
         // instructions: a line step would never end.
@@ -162,9 +181,14 @@ const char* runloop(const char* text, int arg) {
         if (!givenback) stepbase = framedepth();
         givenback = false;
         runpos.stepbase = byinstruction || FreeRun || !runflags.stepping ? 0 : stepbase;
-        DebugEntry* entry = byinstruction ? instep() : linestep();
+        // A line that waits at a function's entry is a step of its own
+        // (in instruction mode an instruction follows it).
+        DebugEntry* waited = waitedline();
+        bool moved = !waited || byinstruction;
+        if (!moved) brokenstep = false;
+        DebugEntry* entry = !moved ? waited : byinstruction ? instep() : linestep();
         runpos.stepbase = 0;
-        Event* hit = brokenstep ? nullptr : chkevents(entry, curframe, 0);
+        Event* hit = brokenstep ? nullptr : chkevents(entry, curframe, 0, moved);
         if (brokenstep) {
             InstrMode = true;
             break;

@@ -40,6 +40,11 @@ DebugEntry* linestep();
 // Executes one instruction with its bookkeeping; the entry at the new PC,
 // or null.
 DebugEntry* instep();
+// The step to a function's first line that waits at its entry (its code
+// starts there): the frame moves to the line, no instruction runs. The
+// line's entry, or null when none waits (or the PC or the frames moved
+// since).
+DebugEntry* waitedline();
 
 // Set when the last step found no instruction at the PC, or a program that
 // cannot be followed: the run ends there.

@@ -212,12 +212,29 @@ DebugEntry* linestep() {
             break;
         }
     }
+    // An event that ended the step at a function's entry stops it on the
+    // line that would wait there: that line is reached now.
+    if (entry && entry == runpos.linewaits) {
+        frameline(entry);
+        runpos.linewaits = nullptr;
+    }
     traceline(entry);
     curframe = topframe;
     runpos.asmmode = static_cast<uint8_t>(entry == nullptr);
     if (entry) chkasserts();
     RunCycles = cyclesnow() - RunStartCycles;
     return entry;
+}
+
+DebugEntry* waitedline() {
+    DebugEntry* line = runpos.linewaits;
+    runpos.linewaits = nullptr;
+    if (!line || line->addr != getpc() || !topframe || topframe->func != line->func) return nullptr;
+    frameline(line);
+    traceline(line);
+    curframe = topframe;
+    chkasserts();
+    return line;
 }
 
 void runcontrolinit() {

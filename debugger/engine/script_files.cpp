@@ -585,6 +585,7 @@ const char* dofopen(const char* text, int arg) {
         return CMD_END;
     }
     std::string name = restofline(p);
+    if (writerefused(name.c_str(), "Can't Open:" + name)) return CMD_END;
     // An existing file is read and written from its start, not truncated.
 #ifdef _WIN32
     const char* mode = o.append ? "a+t" : fileexists(name.c_str()) ? "r+t" : "w+t";

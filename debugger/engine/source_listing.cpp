@@ -231,7 +231,7 @@ const char* doperf(const char* text, int arg) {
 // Source lines of the older command core
 
 uint32_t corelineaddr(const char* file, uint32_t line, uint32_t column) {
-    int32_t address = lineaddr(file, line, column == NOCOLUMN ? 0 : column);
+    int32_t address = lineaddr(file, line, column == NOCOLUMN ? ANYCOLUMN : column);
     return address < 0 ? 0 : static_cast<uint32_t>(address);
 }
 

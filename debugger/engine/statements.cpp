@@ -255,6 +255,9 @@ bool readaction(const char*& position, std::string& action) {
         action.assign(p + 1, q);
         if (!*q) {
             dbputs({"'}' missing, assumed at end of line\n"});
+            // The inner braces assumed there are part of the action, so
+            // that it is written as it runs and reads back the same.
+            action.append(static_cast<std::size_t>(braces - 1), '}');
             position = q;
         } else {
             position = skipblanks(q + 1);

@@ -89,7 +89,10 @@ static int place(const LocalRec& rec, FrameNode* frame, bool evaluate, VarRef& v
     if (!evaluate) return 0;
     if (!frame) return MSG_NOTADDRESSABLE;
     var.address = varaddr(&rec, frame);
-    if (rec.cls == CL_REGARG || rec.cls == CL_ARGREG || rec.cls == CL_STATICARGREG) var.storage = ST_MEMORY;
+    // An argument that came in a register lies in the frame now: read and
+    // written there, and still described as the argument it is.
+    if (rec.cls == CL_REGARG || rec.cls == CL_ARGREG) var.storage = CL_ARG;
+    if (rec.cls == CL_STATICARGREG) var.storage = CL_STATICARG;
     return 0;
 }
 

@@ -101,6 +101,7 @@ static void rememberfile(const char* path, int session) {
 }
 
 void WriteSession(const char* path, int session) {
+    if (writerefused(path, std::string("Can't Access File: ") + path)) return;
     BeginWait();
     DeleteFileA(path);
     for (const ProfileValue& v : sessionvalues(measure(), session))

@@ -41,7 +41,7 @@ static FrameNode* dropframe(FrameNode* f) {
     return below;
 }
 
-static bool isdot(const FuncRec* fn) { return fn->name[0] == '.' && fn->name[1] == '\0'; }
+bool isdotfunc(const FuncRec* fn) { return fn->name[0] == '.' && fn->name[1] == '\0'; }
 
 // The function leaves its stretch of running: the exit stamp, then the
 // next pair (a new block after ten).
@@ -78,12 +78,12 @@ int pushframe(uint32_t offset, DebugEntry* entry) {
     RegArg arg = regargof(fn);
     uint16_t fp = framefromsp(arg.cls, arg.offset);
     bool elsewhere = entry && !reckind(entry, DBG_FUNCSTART);
-    if (elsewhere && !isdot(fn)) fp = framefromexit(fn, arg, fp);
+    if (elsewhere && !isdotfunc(fn)) fp = framefromexit(fn, arg, fp);
     // A function without debug tables has no exit to read its frame from:
     // its lines belong to the call on top when that is one of it.
-    if (elsewhere && isdot(fn) && topframe && topframe->func == fn) fp = static_cast<uint16_t>(topframe->fp);
+    if (elsewhere && isdotfunc(fn) && topframe && topframe->func == fn) fp = static_cast<uint16_t>(topframe->fp);
     if (topframe && topframe->func == fn && topframe->fp == fp) return 0;
-    if (runflags.stepover && !isdot(fn)) ++runflags.nesting;
+    if (runflags.stepover && !isdotfunc(fn)) ++runflags.nesting;
     if (topframe && topframe->func->timing) chronexit(topframe->func);
 
     FrameNode* frame = newframe();
@@ -118,7 +118,7 @@ int popframe() {
         return 0;
     }
     FuncRec* fn = topframe->func;
-    if (runflags.stepover && !isdot(fn) && runflags.nesting > 0) --runflags.nesting;
+    if (runflags.stepover && !isdotfunc(fn) && runflags.nesting > 0) --runflags.nesting;
     chronexit(fn);
     topframe = dropframe(topframe);
     if (topframe) chronenter(topframe->func);
@@ -177,8 +177,9 @@ void frameline(DebugEntry* entry) {
 }
 
 void freeframes() {
+    runpos.linewaits = nullptr;
     while (topframe) {
-        if (topframe->func && isdot(topframe->func)) topframe->func->active = 0;
+        if (topframe->func && isdotfunc(topframe->func)) topframe->func->active = 0;
         topframe = dropframe(topframe);
     }
     while (spareframes) spareframes = static_cast<FrameNode*>(freenode(spareframes, spareframes->next));

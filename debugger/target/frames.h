@@ -46,8 +46,17 @@ struct RunPosition {
     // on the line of the frame it returned to.
     uint32_t stepbase;
     uint8_t exitheld;
+    // A function whose first line's code starts at its entry: the step that
+    // entered it stops on its header, and that line waits here for the next
+    // step, which reaches it without running an instruction.
+    DebugEntry* linewaits;
 };
 extern RunPosition runpos;
+
+// A function without debug tables: its record is named ".". Such a
+// function is inactive: its lines belong to the call on top when that is
+// one of it, and it has no exits to end its calls.
+bool isdotfunc(const FuncRec* fn);
 
 // Pushes a frame for the function of a debug-table offset, or of the entry
 // when one is given (a function entered elsewhere than at its start): 1

@@ -127,7 +127,7 @@ void enter(DebugEntry* entry) {
     const AtAddress here = at(static_cast<uint16_t>(entry->addr));
     forwardflag = 0;
     if (runpos.exitpending && !here.exit) exitfunc();
-    if (entry->func && !entry->func->active) {
+    if (entry->func && !entry->func->active && isdotfunc(entry->func)) {
         enterfunc(0, entry);
         trace(1, here.line);
         // Its exit still ends its call, at the next step.
@@ -162,6 +162,7 @@ void enter(DebugEntry* entry) {
         if (line->func && line->func->active) trace(1, line);
         ++count;
     }
+    if (forwardflag) holdfirstline(start, here.line);
     if (DebugEntry* exit = exitfor(entry, pc)) {
         trace(0, exit);
         if (count == 0) {

@@ -333,7 +333,7 @@ int32_t lineaddr(const char* file, uint32_t line, uint32_t col) {
     // Only entries of source lines: a set-up entry's numbers are frame sizes.
     for (DebugEntry* e = debuglist; e; e = e->next)
         if ((e->kind == DBG_LINE || e->kind == DBG_FUNCEND || e->kind == DBG_FUNCSTART) && e->line == line &&
-            e->col == col && name == e->text())
+            (col == ANYCOLUMN || e->col == col) && name == e->text())
             return static_cast<int32_t>(e->addr & 0xFFFF);
     msgout(MSG_NOSOURCELINE);
     return -1;
@@ -414,10 +414,17 @@ int enterline(DebugEntry* entry) {
     return g ? entergroup(entry, g) : 0;  // an entry not on the list does nothing
 }
 
+void holdfirstline(const DebugEntry* start, DebugEntry* line) {
+    const FrameNode* f = topframe;
+    if (line && start->func && start->func->active && f && f->func == start->func && f->line == start->line &&
+        line->line != start->line)
+        runpos.linewaits = line;
+}
+
 static int entergroup(DebugEntry* entry, const Group* g) {
     forwardflag = 0;
     if (runpos.exitpending && !g->exit) exitfunc();
-    if (entry->func && !entry->func->active) {
+    if (entry->func && !entry->func->active && isdotfunc(entry->func)) {
         enterfunc(0, entry);
         trace(1, g->line);
         // Its exit still ends its call, at the next step.
@@ -452,6 +459,7 @@ static int entergroup(DebugEntry* entry, const Group* g) {
         if (line->func && line->func->active) trace(1, line);
         ++count;
     }
+    if (forwardflag) holdfirstline(start, g->line);
     if (DebugEntry* exit = entry->addr == getpc() ? g->exit : exitat(entry)) {
         trace(0, exit);
         if (count == 0) {

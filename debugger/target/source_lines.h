@@ -66,7 +66,8 @@ DebugEntry* functable(const char* file, const char* name);
 DebugEntry* findline(DebugEntry* start, const char* file, uint32_t line, uint32_t col, int exact);
 // The code address of a line and column of a file (without a file, the
 // file of the PC): the first line, function-end or function-start entry
-// there; -1 after "source line not found".
+// there, of any column with ANYCOLUMN; -1 after "source line not found".
+constexpr uint32_t ANYCOLUMN = 0xFFFFFFFF;
 int32_t lineaddr(const char* file, uint32_t line, uint32_t col);
 // The code range of an address: from the highest entry address not above it
 // (0 when none) to one below the first entry address above it (0xFFFF when
@@ -93,6 +94,10 @@ void countentry(DebugEntry* e, uint16_t address, uint32_t cycles);
 // step when the group did something else). Returns the count of things
 // done.
 int enterline(DebugEntry* entry);
+// After the entries of a function start were entered, with the frame on its
+// header: the function's first line, when its code starts at the entry
+// too, waits for the next step (RunPosition).
+void holdfirstline(const DebugEntry* start, DebugEntry* line);
 
 // The run control's update after a step that started at frompc with the
 // cycle count before: an executed instruction is counted for its line

@@ -239,4 +239,97 @@ TEST_F(RecursiveRun, StepsFromTheDeepestCallStopAtEachCallersLine) {
     }, "-n 100000 ");   // a step that ran past main would run on
 }
 
+// Functions of every shape (shapes.c, as f.c): bump has neither locals nor
+// arguments, so the code of its first line starts at its entry; again is
+// a one-line function that calls bump.
+class ShapesRun : public CompiledRun {
+protected:
+    static void SetUpTestSuite() {
+        build(readfile(std::filesystem::path(VY_SOURCE_DIR) / "debugger/engine/tests/shapes.c").c_str());
+    }
+};
+
+const std::string bumpheader = "| bump():8|void bump(void)\n| bump():9|{\n| bump():10|    g = g + 1;\n";
+const std::string bumpline = "| bump():10|    g = g + 1;\n";
+const std::string bumpcall = "| main():45|    bump();\n";
+
+TEST_F(ShapesRun, TheFirstLineOfAFunctionWhoseCodeStartsAtItsEntry) {
+    check({
+        {"its breakpoint stops the run there", "b f.c:10\ng\nframe\nx g\n",
+         "b f.c:10\n(1)   f.c:10(user) (count = 1, left = 1) (on)\ng\n***** breakpoint f.c:10\nframe\n" + bumpline +
+             bumpcall + "x g\n    g = 0\n"},
+        {"steps go from the call to the header, to the line, then on", "g f.c:45\ns\nframe\ns\nframe\ns\nframe\n",
+         "g f.c:45\ns\nframe\n" + bumpheader + bumpcall + "s\nframe\n" + bumpline + bumpcall +
+             "s\nframe\n| bump():11|}\n" + bumpcall},
+        {"the header and the line are two stops", "b f.c:8\nb f.c:10\ng\nframe\ng\nframe\n",
+         "b f.c:8\n(1)   f.c:8(user) (count = 1, left = 1) (on)\nb f.c:10\n(2)   f.c:10(user) (count = 1, left = 1) (on)\n"
+         "g\n***** breakpoint f.c:8\nframe\n" + bumpheader + bumpcall + "g\n***** breakpoint f.c:10\nframe\n" +
+             bumpline + bumpcall},
+    });
+}
+
+TEST_F(ShapesRun, DeactivatedFunctionsKeepTheirFramesAndAreNotSteps) {
+    check({
+        {"s steps over a deactivated function called from a line", "deact twice()\ng f.c:46\ns\nframe\n",
+         "deact twice()\ng f.c:46\ns\nframe\n| square():15|int square(int v)\n"
+         "| main():46|    r = twice(3) + square(2);\n"},
+        {"the frames stay right while stepping in main's loop", "deact twice()\nb f.c:51\ng\ns\ns\ns\nstack\n",
+         "deact twice()\nb f.c:51\n(1)   f.c:51(user) (count = 1, left = 1) (on)\ng\n***** breakpoint f.c:51\n"
+         "s\ns\ns\nstack\nbump()\nmain()\n"},
+        {"a deactivated caller keeps its frame below an active callee",
+         "deact again()\ng f.c:49\ns\ns\ns\nframe\ns\nstack\n",
+         "deact again()\ng f.c:49\ns\ns\ns\nframe\n| main():49|    empty(); again();\ns\nstack\nbump()\nagain()\nmain()\n"},
+        {"a free run passes a deactivated function and stops in main",
+         "deact bump()\nb f.c:52\ng\nstack\nx g\ng\nx g, count\n",
+         "deact bump()\nb f.c:52\n(1)   f.c:52(user) (count = 1, left = 1) (on)\ng\n***** breakpoint f.c:52\n"
+         "stack\nmain()\nx g\n    g = 3\ng\n***** breakpoint f.c:52\nx g, count\n    g = 4\n    count = 1\n"},
+    }, "-n 1000000 ");
+}
+
+TEST_F(ShapesRun, RunsToAFunctionByItsName) {
+    // The evaluator reads a function's name as its address: the run goes
+    // to the function as name() does; any other computed value is no place.
+    check({
+        {"a function's name", "g main\nframe\ng fact\ng fact\nframe\nx n\ng main+1\n",
+         "g main\nframe\n| main():42|int main(void)\ng fact\ng fact\nframe\n| fact():20|int fact(int n)\n"
+         "| fact():24|    return n * fact(n - 1);\n| main():47|    r = r + fact(4);\nx n\n    n = 3\n"
+         "g main+1\n#error: illegal breakpoint: main+1\n"},
+        // The argument came in D; after the set-up it lies in the frame.
+        {"an argument assigned after its frame's set-up", "g square()\ns\nu v = 5\nx v\n",
+         "g square()\ns\nu v = 5\n    argument int  v = 2 => 5\nx v\n    v = 5\n"},
+    }, "-n 1000000 ");
+}
+
+TEST_F(ShapesRun, TheOlderCoreNamesALineWithoutItsColumn) {
+    // A line without a column is its first entry: the address of the line
+    // at the column of its first statement.
+    std::string shown = run("xh @f.c:10\nxh @f.c:10.4\nxh @f.c:31\nxh @f.c:31.4\nxh @f.c:99\n", "-k ");
+    std::vector<std::string> values;   // what the typed lines printed
+    std::istringstream lines(shown.substr(shown.find("-> ")));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("-> ", 0) != 0) values.push_back(line);
+    ASSERT_EQ(values.size(), 6u) << shown;
+    EXPECT_EQ(values[0], values[1]);
+    EXPECT_NE(values[0], "0x0");
+    EXPECT_EQ(values[2], values[3]);
+    EXPECT_NE(values[2], "0x0");
+    EXPECT_EQ(values[4], "#error: source line not found");
+    EXPECT_EQ(values[5], "0x0");
+}
+
+TEST_F(ShapesRun, WriteNeverOverwritesTheCommandFileThatRuns) {
+    // The events written onto the file that runs would cut it short (the
+    // file is longer than what its reader holds at once).
+    std::string script = "b main()\nwrite w2.in\n";
+    for (int i = 1; i <= 400; ++i) script += "x " + std::to_string(i) + " + 0 + 0 + 0 + 0\n";
+    script += "x 12345\n";
+    std::ofstream(dir / "w2.in", std::ios::binary) << script;
+    EXPECT_EQ(shell(dir, "timeout 60 '" + bin("vyrcmd") + "' w2.in p.h11"), 0);
+    EXPECT_EQ(readfile(dir / "w2.in"), script);
+    std::string shown = readfile(dir / "stdout.txt");
+    EXPECT_NE(shown.find("write w2.in\n#error: cannot create file: w2.in: the file is a command file being run\nx 1 "),
+              std::string::npos) << shown;
+    EXPECT_NE(shown.find("    400 + 0 + 0 + 0 + 0 = 400\nx 12345\n    12345 = 12345\n"), std::string::npos) << shown;
+}
+
 }  // namespace

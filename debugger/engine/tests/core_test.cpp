@@ -386,6 +386,16 @@ TEST_F(Core, TraceAndStepPrintEveryInstruction) {
                                      "#error: illegal instruction\n");
 }
 
+TEST_F(Core, AnIllegalInstructionMetByAStepIsReportedOnALineOfItsOwn) {
+    // The register line before the instruction stays open for its text;
+    // the report of an opcode that is none begins a line.
+    poke(0x8000, {0x41});
+    for (const char* command : {"s", "t 0x8000"}) {
+        setpc(0x8000);
+        EXPECT_EQ(type({command}), typed(command) + registers() + "\n#error: illegal instruction\n") << command;
+    }
+}
+
 TEST_F(Core, StepOverRunsTheSubroutineSilently) {
     program();
     setpc(0x8010);

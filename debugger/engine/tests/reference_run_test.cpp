@@ -1,20 +1,23 @@
 // The fast run against the reference run. In its reference mode the run
 // control steps with the target model's reference step and checks every
 // event after every instruction (run_control.h): the run as its definition
-// reads, with no shortcut. Each C program of the corpus and the bundled
-// example, built with -x by cc11 when the tests are built, is loaded twice
-// in this process and runs the same commands once fast and once in the
-// reference mode; after every command both must show the same: what the
+// reads, with no shortcut. Each C program of the corpus, the bundled
+// example and shapes.c (functions of every shape), built with -x by cc11
+// when the tests are built, is loaded twice in this process and runs the
+// same commands once fast and once in the reference mode; after every command both must show the same: what the
 // command printed (the event it reported), the PC, the registers, .time and
 // the call frames; at the end of a session, the execution counts and cycles
 // of every line.
 //
-// Four sessions per program, each on a fresh load with a breakpoint on
-// __halt, where the program ends (a reset starts it again); the first three
+// Five sessions per program, each on a fresh load with a breakpoint on
+// __halt, where the program ends (a reset starts it again); the first four
 // are the cases of the suite NAME/ReferenceRun, the last NAME/RandomCommands:
 // - every line: a breakpoint on each line that has code, all at once; each
 //   go stops at the next line reached for the first time, whose event is
 //   then deleted;
+// - each line alone: from the start, a breakpoint on one line that has code
+//   and go stop at that line, whatever the shape of its function; only a
+//   line that the program never runs lets the go reach __halt;
 // - pairs: the lines in the order the program first reaches them (a
 //   function's first line also as its entry event or its whole range), two
 //   events armed at a time: the first go stops at the first one, the
@@ -284,6 +287,34 @@ std::vector<std::string> everyline(Session& s) {
     return order;
 }
 
+// Whether the program ran a line ("file:line") since the last reset: an
+// execution counted on one of its entries.
+bool executed(const std::string& line) {
+    std::size_t colon = line.rfind(':');
+    std::string file = line.substr(0, colon);
+    uint32_t number = static_cast<uint32_t>(std::stoul(line.substr(colon + 1)));
+    for (const DebugEntry* e = debuglist; e; e = e->next)
+        if ((e->kind == DBG_LINE || e->kind == DBG_FUNCSTART) && e->line == number && file == e->text() && e->calls)
+            return true;
+    return false;
+}
+
+// Each line alone, from the start: its breakpoint stops the go there (go
+// checks the place and the frame), or the program never runs it.
+void eachline(Session& s) {
+    for (const std::string& line : codelines()) {
+        s.command("reset");
+        s.command("b " + line);
+        int n = GetLastBkptNum();
+        Event* e = go(s);
+        if (!e || e->number != n) {
+            EXPECT_TRUE(athalt()) << line << ": stopped at 0x" << std::hex << getpc();
+            EXPECT_FALSE(executed(line)) << line << " ran, and its breakpoint did not stop the run";
+        }
+        s.command("del " + number(n));
+    }
+}
+
 // The lines in the order they are first reached, two armed at a time; the
 // first line of a function stands there as itself, as the function's entry
 // event or as its whole range, by turns (two targets that stop at one place
@@ -507,6 +538,10 @@ TEST_P(ReferenceRun, EveryLine) {
     EXPECT_FALSE(order.empty()) << "no line reached";
 }
 
+TEST_P(ReferenceRun, EachLineAlone) {
+    both("each line alone", eachline);
+}
+
 TEST_P(ReferenceRun, LinesAndFunctionsByPairs) {
     // The order in which the program first reaches its lines, from a fast
     // session of every line (which the case above checks).
@@ -567,6 +602,7 @@ TEST(BundledExample, AnEntryEventOnMainStopsOnce) {
     INSTANTIATE_TEST_SUITE_P(Suite, RandomCommands, ::testing::Values(name))
 
 PROGRAM(Primes, "primes");
+PROGRAM(Shapes, "shapes");
 PROGRAM(Addresses, "addresses");
 PROGRAM(Algorithms, "algorithms");
 PROGRAM(Bitfields, "bitfields");

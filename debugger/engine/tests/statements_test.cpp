@@ -122,6 +122,8 @@ TEST_F(Statements, EventActions) {
         {"{ x a; { x b } } rest", true, " x a; { x b } ", "rest", ""},
         {"{x}", true, "x", "", ""},
         {"{ x a", true, " x a", "", "'}' missing, assumed at end of line\n"},
+        {"{x 1 {", true, "x 1 {}", "", "'}' missing, assumed at end of line\n"},
+        {"{{ x 1 { x 2", true, "{ x 1 { x 2}}", "", "'}' missing, assumed at end of line\n"},
         {"x a; x b", true, "x a", "; x b", ""},
         {"x a", true, "x a", "", ""},
         {"", false, "", "", ""},
