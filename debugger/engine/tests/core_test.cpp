@@ -396,6 +396,18 @@ TEST_F(Core, AnIllegalInstructionMetByAStepIsReportedOnALineOfItsOwn) {
     }
 }
 
+TEST_F(Core, OutputIsNeverRedirectedOntoTheCommandFileThatRuns) {
+    // A breakpoint's action sends the output to the command file that the
+    // engine runs: the file would read its own output as commands.
+    poke(0x8000, {0x01, 0x01, 0x01, 0x41});   // nop; nop; nop; illegal
+    setpc(0x8000);
+    type({"b 0x8001 {> run.in; x 7}"});
+    std::string ran = run("si 3\n");
+    EXPECT_EQ(read("run.in"), "si 3\n");
+    EXPECT_EQ(ran, "si 3\n#error: cannot redirect: the file is a command file being run\n7\n");
+    type({"bk 1"});
+}
+
 TEST_F(Core, StepOverRunsTheSubroutineSilently) {
     program();
     setpc(0x8010);

@@ -176,10 +176,24 @@ TEST_F(Driver, CommandFilesAndTheLog) {
     EXPECT_FALSE(exists("st2.in"));
 }
 
-// A command file being run, the redirection file and the command log are
-// never one file, whatever names they go by (a second path, a link).
+// A command file being run, the redirection file, the command log and the
+// files that state, sessions, layouts and script channels write are never
+// one file, whatever names they go by (a second path, a link).
 TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
+    const std::string saves = "write t.in\nwrite /e ./t.in\nsession /s t.in\nlayout t.in\nfopen /c:1 t.in\nrem a\n";
     std::vector<Driver::Case> cases = {
+        {"state, a session, a layout and a channel onto the running file", {{"t.in", saves}},
+         "write t.in\n#error: cannot create file: t.in: the file is a command file being run\n"
+         "write /e ./t.in\n#error: cannot create file: ./t.in: the file is a command file being run\n"
+         "session /s t.in\n#error: Can't Access File: .\\t.in: the file is a command file being run\n"
+         "layout t.in\n#error: Can't Access File: .\\t.in: the file is a command file being run\n"
+         "fopen /c:1 t.in\n#error: Can't Open:t.in: the file is a command file being run\nrem a\n",
+         {{"t.in", saves}}},
+        {"a file open on a script channel is not run",
+         {{"t.in", "fopen /c:2 gen.in\nfwrite /c:2 \"x 5\\n\"\ninput gen.in\nfclose 2\ninput gen.in\n"}},
+         "fopen /c:2 gen.in\nfwrite /c:2 \"x 5\\n\"\ninput gen.in\n"
+         "#error: gen.in: cannot redirect: the file is a script channel\nfclose 2\ninput gen.in\nx 5\n    5 = 5\n",
+         {{"gen.in", "x 5\n"}}},
         {"the log onto the redirection file",
          {{"t.in", "output o.txt\nrecord ./o.txt\nrem a\noutput\n"}},
          "output o.txt\nrecord ./o.txt\n#error: cannot create file: ./o.txt: the file is the output redirection file\n"
@@ -354,6 +368,7 @@ TEST_F(Driver, WrittenEventsReadBackToTheSameList) {
         "w /C:4 @0x8005 {x 1; x 2}\n"
         "b tick\n"
         "b _main {x $a}\n"
+        "b @0x800b {x 1 {\n"
         "b p.s:6\n"
         "w /C:2 p.s:7:8\n"
         "b *(unsigned char *)0x101\n"
@@ -364,16 +379,20 @@ TEST_F(Driver, WrittenEventsReadBackToTheSameList) {
     write("t.in", made + "b\nwrite ev.in\ndel *\ninput ev.in\nb\n");
     ASSERT_EQ(run("t.in p.o"), 0) << err;
     EXPECT_EQ(out.find("#error"), std::string::npos) << out;
+    // The braces left open are assumed at the end of the line: the action
+    // is written with them and reads back without a word.
+    EXPECT_EQ(out.find("missing"), out.rfind("missing")) << out;
     std::size_t first = out.find("\nb\n"), second = out.rfind("\nb\n");
     ASSERT_NE(first, second);
     std::string before = out.substr(first + 3, out.find("write ev.in") - first - 3);
     EXPECT_EQ(out.substr(second + 3), before);
-    EXPECT_NE(before.find("(11)    p.s:cnt (write)   {x 3} (user) (count = 1, left = 1) (on)"), std::string::npos) << before;
+    EXPECT_NE(before.find("(12)    p.s:cnt (write)   {x 3} (user) (count = 1, left = 1) (on)"), std::string::npos) << before;
     EXPECT_EQ(lf(read("ev.in")),
               "break @0x8002\n"
               "watch /C:4 @0x8005 {x 1; x 2}\n"
               "break tick\n"
               "break _main {x $a}\n"
+              "break @0x800b {x 1 {}}\n"
               "break p.s:6\n"
               "watch /C:2 p.s:7:8\n"
               "break *(unsigned char *)0x101\n"

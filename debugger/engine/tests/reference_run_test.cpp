@@ -9,21 +9,22 @@
 // the call frames; at the end of a session, the execution counts and cycles
 // of every line.
 //
-// Five sessions per program, each on a fresh load with a breakpoint on
-// __halt, where the program ends (a reset starts it again); the first four
+// Four sessions per program, each on a fresh load with a breakpoint on
+// __halt, where the program ends (a reset starts it again); the first three
 // are the cases of the suite NAME/ReferenceRun, the last NAME/RandomCommands:
 // - every line: a breakpoint on each line that has code, all at once; each
 //   go stops at the next line reached for the first time, whose event is
-//   then deleted;
-// - each line alone: from the start, a breakpoint on one line that has code
-//   and go stop at that line, whatever the shape of its function; only a
-//   line that the program never runs lets the go reach __halt;
+//   then deleted; the lines whose events are left at __halt never ran;
 // - pairs: the lines in the order the program first reaches them (a
 //   function's first line also as its entry event or its whole range), two
 //   events armed at a time: the first go stops at the first one, the
 //   second at its next arrival or at the next target, which then takes its
 //   place;
 // - data events on the globals (reads, writes, any access), two goes each;
+// - (for the programs that run briefly, NAME/EachLine) each line alone:
+//   from the start, a breakpoint on one line that has code and go stop at
+//   that line, whatever the shape of its function; only a line that the
+//   program never runs lets the go reach __halt;
 // - random commands from a seeded generator: events of every kind armed
 //   several at once (lines, line ranges, counts, conditions, watchpoints,
 //   functions, addresses inside a line, runtime routines, data events),
@@ -268,8 +269,21 @@ std::string number(int n) { return std::to_string(n); }
 // ---------------------------------------------------------------------------
 // The drivers: each runs a fast session, deciding on what it sees
 
+// Whether the program ran a line ("file:line") since the load or the last
+// reset: an execution counted on one of its entries.
+bool executed(const std::string& line) {
+    std::size_t colon = line.rfind(':');
+    std::string file = line.substr(0, colon);
+    uint32_t number = static_cast<uint32_t>(std::stoul(line.substr(colon + 1)));
+    for (const DebugEntry* e = debuglist; e; e = e->next)
+        if ((e->kind == DBG_LINE || e->kind == DBG_FUNCSTART) && e->line == number && file == e->text() && e->calls)
+            return true;
+    return false;
+}
+
 // A breakpoint on every line; each go stops at a line reached for the
-// first time, whose event goes. The lines in the order they were reached.
+// first time, whose event goes. The lines in the order they were reached;
+// those left when the program ends never ran.
 std::vector<std::string> everyline(Session& s) {
     std::map<int, std::string> lineof;
     for (const std::string& line : codelines()) {
@@ -283,20 +297,12 @@ std::vector<std::string> everyline(Session& s) {
         if (found == lineof.end()) break;   // __halt, or no event
         order.push_back(found->second);
         s.command("del " + number(e->number));
+        lineof.erase(found);
     }
+    if (athalt())
+        for (const auto& [n, line] : lineof)
+            EXPECT_FALSE(executed(line)) << line << " ran, and its breakpoint did not stop the run";
     return order;
-}
-
-// Whether the program ran a line ("file:line") since the last reset: an
-// execution counted on one of its entries.
-bool executed(const std::string& line) {
-    std::size_t colon = line.rfind(':');
-    std::string file = line.substr(0, colon);
-    uint32_t number = static_cast<uint32_t>(std::stoul(line.substr(colon + 1)));
-    for (const DebugEntry* e = debuglist; e; e = e->next)
-        if ((e->kind == DBG_LINE || e->kind == DBG_FUNCSTART) && e->line == number && file == e->text() && e->calls)
-            return true;
-    return false;
 }
 
 // Each line alone, from the start: its breakpoint stops the go there (go
@@ -538,10 +544,6 @@ TEST_P(ReferenceRun, EveryLine) {
     EXPECT_FALSE(order.empty()) << "no line reached";
 }
 
-TEST_P(ReferenceRun, EachLineAlone) {
-    both("each line alone", eachline);
-}
-
 TEST_P(ReferenceRun, LinesAndFunctionsByPairs) {
     // The order in which the program first reaches its lines, from a fast
     // session of every line (which the case above checks).
@@ -554,6 +556,16 @@ TEST_P(ReferenceRun, LinesAndFunctionsByPairs) {
 TEST_P(ReferenceRun, DataEvents) {
     both("data events", [&](Session& s) { dataevents(s, 8); });
 }
+
+// Each line alone, for the programs whose whole run is brief.
+using EachLine = ProgramTest;
+
+TEST_P(EachLine, StopsAtItsBreakpointFromTheStart) {
+    both("each line alone", eachline);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EachLine, ::testing::Values("shapes"));
+INSTANTIATE_TEST_SUITE_P(Primes, EachLine, ::testing::Values("primes"));
 
 // The random session, a suite of its own.
 using RandomCommands = ProgramTest;

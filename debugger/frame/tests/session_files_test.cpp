@@ -196,6 +196,20 @@ TEST_F(Sessions, AFileWithoutVyrIsNoSessionAndBadValuesArePassedOver) {
     EXPECT_FALSE(AsmPaneShown());
 }
 
+TEST_F(Sessions, TheSaveDialogsNeverWriteTheCommandFileThatRuns) {
+    // Chosen while a command file runs (its lines let the frame's messages
+    // through), a save onto that file would cut the script short: refused,
+    // as session /s and layout /s are.
+    const std::string script = work() + "\\running.in";
+    uidriver::writefile(script, "rem a\nrem b\n");
+    for (int id : {132, 134}) {
+        uidriver::answerfilewith(script);
+        PostMessageA(frame(), WM_COMMAND, id, 0);
+        docmdfile(script.c_str());
+        EXPECT_EQ(uidriver::readfile(script), "rem a\nrem b\n") << id;
+    }
+}
+
 TEST_F(Sessions, TheSaveDialogAddsTheExtensionAndRemembersTheFile) {
     uidriver::answerfilewith(work() + "\\named");
     command(132);
