@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "debugger/engine/commands.h"
+#include "debugger/engine/core.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/handlers.h"
 #include "debugger/engine/hooks.h"
@@ -110,9 +111,9 @@ std::FILE* srcopen(const char* name, bool binary) { return openalongpath(name, b
 // never run as commands: redirecting output onto a command file that is
 // being read would feed the reader its own output without end, and saving
 // state, a session or a layout onto it would cut the script short while it
-// runs. The files being written are the redirection file, the command log
-// and the script channels. Files are compared by identity, so a second name
-// or a link is the same file.
+// runs. The files being written are the redirection file, the command log,
+// the script channels and the older core's output file. Files are compared
+// by identity, so a second name or a link is the same file.
 
 namespace fs = std::filesystem;
 
@@ -154,6 +155,8 @@ bool writerefused(const char* name, std::string_view failure) {
 static const char* runclash(const fs::path& p) {
     if (samefile(p, redirpath)) return "the output redirection file";
     if (samefile(p, logpath)) return "the command log";
+    const std::string& core = coreredirectname();
+    if (!core.empty() && samefile(p, fullpath(core.c_str()))) return "the older core's output file";
     for (const ChannelRecord* c = channels; c; c = c->next)
         if (samefile(p, fullpath(c->name.c_str()))) return "a script channel";
     return nullptr;

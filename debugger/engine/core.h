@@ -103,6 +103,8 @@ void coreprintf(const char* format, const A&... args) {
 // Redirects the output, appending, to a file (an empty name ends it); false
 // when the file cannot be opened.
 bool coreredirect(const char* name);
+// The name of the file the output is redirected to ("" when none).
+const std::string& coreredirectname();
 
 // Reports a numbered message. Fatal ones (stack overflow, incorrect
 // argument, too many arguments) also abandon the text being run.

@@ -51,6 +51,7 @@ static int textruns;              // given texts being run
 static std::FILE* cmdfile;        // input from a command file, else console
 static std::FILE* journal;
 static std::FILE* redirect;
+static std::string redirectname;
 
 bool coreexecuting() { return enabled && !abandoned; }
 bool coreabandoned() { return abandoned; }
@@ -85,10 +86,14 @@ void coreputs(std::string_view text) {
 bool coreredirect(const char* name) {
     if (redirect) std::fclose(redirect);
     redirect = nullptr;
+    redirectname.clear();
     if (!*name) return true;
     redirect = std::fopen(name, "a");
+    if (redirect) redirectname = name;
     return redirect != nullptr;
 }
+
+const std::string& coreredirectname() { return redirectname; }
 
 void coreerror(int id) { dberror({msgtext(id), "\n"}); }
 

@@ -159,7 +159,7 @@ void enter(DebugEntry* entry) {
     if (DebugEntry* line = here.line) {
         enteredline = forwardflag ? line : nullptr;
         frameline(line);
-        if (line->func && line->func->active) trace(1, line);
+        if (line->func) trace(1, line);   // a deactivated function's lines too
         ++count;
     }
     if (forwardflag) holdfirstline(start, here.line);

@@ -456,7 +456,7 @@ static int entergroup(DebugEntry* entry, const Group* g) {
     if (DebugEntry* line = g->line) {
         enteredline = forwardflag ? line : nullptr;
         frameline(line);
-        if (line->func && line->func->active) trace(1, line);
+        if (line->func) trace(1, line);   // a deactivated function's lines too
         ++count;
     }
     if (forwardflag) holdfirstline(start, g->line);

@@ -396,7 +396,7 @@ TEST_F(Core, AnIllegalInstructionMetByAStepIsReportedOnALineOfItsOwn) {
     }
 }
 
-TEST_F(Core, OutputIsNeverRedirectedOntoTheCommandFileThatRuns) {
+TEST_F(Core, OutputIsNeverRedirectedOntoACommandFileThatRuns) {
     // A breakpoint's action sends the output to the command file that the
     // engine runs: the file would read its own output as commands.
     poke(0x8000, {0x01, 0x01, 0x01, 0x41});   // nop; nop; nop; illegal
@@ -406,6 +406,13 @@ TEST_F(Core, OutputIsNeverRedirectedOntoTheCommandFileThatRuns) {
     EXPECT_EQ(read("run.in"), "si 3\n");
     EXPECT_EQ(ran, "si 3\n#error: cannot redirect: the file is a command file being run\n7\n");
     type({"bk 1"});
+    // Nor is the file the output goes to run as commands.
+    type({"> out.txt", "x 8"});
+    shown();
+    EXPECT_EQ(docmdfile("out.txt"), 0);
+    EXPECT_EQ(shown(), "#error: out.txt: cannot redirect: the file is the older core's output file\n");
+    type({">"});
+    EXPECT_EQ(read("out.txt"), "8\n");
 }
 
 TEST_F(Core, StepOverRunsTheSubroutineSilently) {
