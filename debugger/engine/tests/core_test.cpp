@@ -412,7 +412,7 @@ TEST_F(Core, OutputIsNeverRedirectedOntoACommandFileThatRuns) {
     EXPECT_EQ(docmdfile("out.txt"), 0);
     EXPECT_EQ(shown(), "#error: out.txt: cannot redirect: the file is the older core's output file\n");
     type({">"});
-    EXPECT_EQ(read("out.txt"), "8\n");
+    EXPECT_EQ(lflines(read("out.txt")), "8\n");
 }
 
 TEST_F(Core, StepOverRunsTheSubroutineSilently) {

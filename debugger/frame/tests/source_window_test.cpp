@@ -357,7 +357,13 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesIt
     EXPECT_GT(area - shown.differing(statement, FrameColour(411)), 0);
     EXPECT_GT(area - shown.differing(statement, RGB(255, 255, 255)), 0);
 
-    // The next statement, then one instruction on in it.
+    // The first statement, whose code starts at main's entry: a stop of its
+    // own at the same address. Then the next statement, then one
+    // instruction on in it.
+    docmd("step", 1);
+    pump();
+    EXPECT_EQ(getpc(), 0x8000);
+    EXPECT_EQ(r.pcline, 3);
     docmd("step", 1);
     pump();
     EXPECT_EQ(getpc(), 0x8003);

@@ -77,6 +77,7 @@ TEST_F(StackWindow, SteppingIntoAFunctionAddsALineAtTheBottomAndItsReturnTakesIt
     EXPECT_GT(inkedrow(0), 0);
     EXPECT_EQ(inkedrow(1), 0);
 
+    docmd("step", 1);   // main's first line, whose code starts at its entry
     docmd("step", 1);
     pump();
     EXPECT_EQ(shownlist(), (std::vector<std::string>{"tick()", "main()"})) << "a function without parameters";

@@ -175,8 +175,8 @@ TEST_F(TraceWindow, QuitGivesBackTheWindowsAndTheMonitorsAsTheyWereBeforeView) {
     ASSERT_TRUE(StackWindowShown());
     ASSERT_NE(hwndCmdEdit, nullptr);
     MonitorRecord* live = monitors;
-    std::vector<std::string> livestack = stacklines();
     trace(3);
+    std::vector<std::string> livestack = stacklines();
 
     command(1022);
     EXPECT_EQ(hwndCmdEdit, nullptr) << "the command window is switched off by 300";
@@ -353,7 +353,7 @@ TEST_F(TraceWindow, WhatRunsLoadsResetsOrZeroesDuringReplayEndsTheReplayFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         command(1028);
-        trace(1);
+        trace(2);   // main's first line, then into the call it makes
         uint32_t entries = trccount();
         ASSERT_GT(entries, 1u);
         command(1022);
