@@ -127,9 +127,9 @@ windows_tests() {
   # settings (tools/wine-prefix.reg: no window manager, no font smoothing,
   # the faces of the stock fonts), so that a machine with other fonts
   # installed shows the window tests the same pictures.
-  # (Wine's own fonts, package fonts-wine, which setup.sh does not install,
-  # Wine reads from its own folder, past fontconfig: with them the stock
-  # fonts are Wine's, and no setting of the prefix can change that.)
+  # One thing escapes them: Wine's own fonts (package fonts-wine, which
+  # setup.sh does not install), which Wine reads from its own folder, not
+  # through fontconfig, and prefers to any substitute; the run says so.
   export FONTCONFIG_FILE=$top/tools/wine-fonts.conf
   if compgen -G "/usr/share/wine/fonts/*" >/dev/null; then
     echo "== note: Wine's own fonts are installed (/usr/share/wine/fonts): the window tests see those faces"
