@@ -87,10 +87,12 @@ set(VY_CASES_PER_TEST 10 CACHE STRING "Most test cases in one native CTest entry
 # most cases take), and --output-on-failure shows which case failed; CTest
 # starts the entries with the most cases first. Under Wine a test program
 # is one entry per two of its sources (or WINE_ENTRIES entries, for a
-# program whose cases start many programs): every Wine start costs time, but
-# an entry of three sources' cases ran over a minute on two cores. Under
+# program whose long cases, those that start many programs, would share an
+# entry): every Wine start costs time, but an entry of three sources' cases
+# ran over a minute on two cores. Under
 # Wine gtest prints each case as it starts and ends (no --gtest_brief):
-# cmake/wine-run.sh tells a slow entry from a hung one by its output.
+# cmake/wine-run.sh tells a slow entry from a hung one by its output and
+# its CPU time.
 # HEAVY_SUITES names suites whose cases are each a long generated check (a
 # part of a random run, a mode of a corpus): natively each of their cases
 # is an entry of its own, PROGRAM.SUITE.CASE.
