@@ -70,9 +70,24 @@ watch() {
     done
 }
 
+# The status of a test program from the summary gtest prints at its end
+# (as cmake/test_main.cpp gives it: 77 when every case that ran was
+# skipped); no status without the summary.
+gtest_status() {
+    awk '/^\[==========\] [0-9]+ tests? from .* ran\./ { ran = $2; failed = 0; skipped = 0; seen = 1; next }
+         seen && /^\[  FAILED  \]/ { failed = 1 }
+         seen && /^\[  SKIPPED \] [0-9]+ tests?/ { skipped = $4 }
+         END { if (!seen) exit 1
+               print failed ? 1 : (ran > 0 && skipped == ran ? 77 : 0) }' "$1"
+}
+
 # A try that fails without a byte of output never ran (Wine, on a busy
 # machine, now and then fails to start a program at all): it is started
-# again. So is a hung try, once.
+# again. So is a hung try, once. And once a program's Windows side has
+# ended, Wine's server kills its Unix process if that is slow to go: on a
+# busy machine a program that has finished then ends by SIGKILL, its status
+# lost. A test program's status is then that of its summary; any other
+# program is started again.
 hung=0
 for try in 1 2 3; do
     rm -f "$tmp/hung"
@@ -81,7 +96,7 @@ for try in 1 2 3; do
     # (Its output away from CTest's pipe, which CTest reads to the end.)
     watch "$pid" >/dev/null 2>&1 9>&- &
     watcher=$!
-    wait "$pid"
+    wait "$pid" 2>/dev/null   # (without the shell's own line for a killed job)
     rc=$?
     kill "$watcher" 2>/dev/null
     wait "$watcher" 2>/dev/null
@@ -92,10 +107,19 @@ for try in 1 2 3; do
         rc=124
         break
     fi
+    if [ $rc -eq 137 ]; then
+        if summary=$(gtest_status "$tmp/out"); then
+            echo "wine-run: $1 ended by SIGKILL after its summary, whose status is $summary (try $try)" >>"$tmp/notes"
+            rc=$summary
+            break
+        fi
+        echo "wine-run: $1 ended by SIGKILL before its end (try $try)" >>"$tmp/notes"
+        continue
+    fi
     [ $rc -ne 0 ] && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ] || break
     echo "wine-run: $1 ended with $rc and no output (try $try)" >>"$tmp/notes"
 done
-[ $rc -ne 0 ] && [ -s "$tmp/notes" ] && cat "$tmp/notes" >&2
+[ -s "$tmp/notes" ] && cat "$tmp/notes" >&2
 cat "$tmp/out"
 cat "$tmp/err" >&2
 exit $rc

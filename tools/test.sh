@@ -149,6 +149,14 @@ windows_tests() {
     "$wine" wineboot -i >"$dir/boot.log" 2>&1 || true
     "$wineserver" -p >/dev/null 2>&1 || true
     "$wine" reg import "$settings" >>"$dir/boot.log" 2>&1 || echo "reg import $settings failed" >"$dir/failed"
+    # The lane's desktop (Wine's explorer.exe) ends a few seconds after the
+    # last program that used it, and the next one starts it again and waits
+    # for it only so long: on a busy machine that wait runs out, and the
+    # program can make no window. A command interpreter that waits for ever
+    # on a pipe of its own keeps the desktop up for the whole run (the
+    # wineserver's end ends it).
+    mkfifo "$dir/keep"
+    "$wine" cmd.exe <>"$dir/keep" >/dev/null 2>&1 &
   }
   for lane in $(seq 0 "$lanes"); do makelane "$lane" & done
   wait
