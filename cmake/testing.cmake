@@ -87,8 +87,12 @@ set(VY_CASES_PER_TEST 10 CACHE STRING "Most test cases in one native CTest entry
 # most cases take), and --output-on-failure shows which case failed; CTest
 # starts the entries with the most cases first. Under Wine a test program
 # is one entry per two of its sources (or WINE_ENTRIES entries, for a
-# program whose cases start many programs): every Wine start costs time, but
-# an entry of three sources' cases ran over a minute on two cores.
+# program whose long cases, those that start many programs, would share an
+# entry): every Wine start costs time, but an entry of three sources' cases
+# ran over a minute on two cores. Under
+# Wine gtest prints each case as it starts and ends (no --gtest_brief):
+# cmake/wine-run.sh tells a slow entry from a hung one by its output and
+# its CPU time.
 # HEAVY_SUITES names suites whose cases are each a long generated check (a
 # part of a random run, a mode of a corpus): natively each of their cases
 # is an entry of its own, PROGRAM.SUITE.CASE.
@@ -113,13 +117,13 @@ function(vy_test name)
       set(shards ${T_WINE_ENTRIES})
     endif()
     if(shards LESS 2)
-      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${T_WORKDIR})
+      add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${T_WORKDIR})
       set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
     else()
       math(EXPR last "${shards} - 1")
       foreach(index RANGE ${last})
         math(EXPR part "${index} + 1")
-        add_test(NAME ${name}.${part}of${shards} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${T_WORKDIR})
+        add_test(NAME ${name}.${part}of${shards} COMMAND ${name} WORKING_DIRECTORY ${T_WORKDIR})
         set_tests_properties(${name}.${part}of${shards} PROPERTIES SKIP_RETURN_CODE 77
             ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
       endforeach()
@@ -156,13 +160,19 @@ function(vy_script_test name)
   set_tests_properties(${name} PROPERTIES COST 1000)
 endfunction()
 
+# CTest's bound on one entry, as tools/test.sh gives it to the others: no
+# entry may take 60 s on a quiet 2-core machine, and this leaves room for a
+# machine a quarter as fast and a Wine start that hung and was started again.
+set(VY_TEST_TIMEOUT 600)
+
 # vy_gui_tests(test...): CTest entries that drive windows under Wine. Each
 # runs alone in a GUI lane, a Wine prefix and X display of its own (its
 # settings file VYRS11.INI, its focus and foreground window), that CTest
 # hands it from the lanes tools/test.sh made (cmake/wine-run.sh). They are
 # the run's longest chains: CTest starts them first, and the other Windows
-# programs give way to them.
+# programs give way to them. Their bound is VY_TEST_TIMEOUT, whatever
+# TIMEOUT their folder gave them before.
 function(vy_gui_tests)
-  set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS guilane:1 COST 900)
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS guilane:1 COST 900 TIMEOUT ${VY_TEST_TIMEOUT})
   set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT VY_GUI=1 VY_WINE_FIRST=1)
 endfunction()

@@ -8,13 +8,16 @@
 export WINEDEBUG=-all
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 # The GUI tests (VY_GUI) run one at a time in each lane: CTest gives each
 # a free lane (its resource "guilane", as "id:1,slots:1"), and the lane's
 # prefix and display are those tools/test.sh made under VY_WINE_LANES. A
 # run without lanes (no resource file given to CTest) has the one prefix
 # and display; the lane's lock then keeps its GUI tests one at a time.
-# (A GUI test marked only by VY_WINE_FIRST takes lane 0's lock.)
-lock=()
+# (A GUI test marked only by VY_WINE_FIRST takes lane 0's lock.) The lock
+# is taken before the program starts, so that the time spent waiting for
+# it is not taken for a hang; the program does not inherit it (Wine's
+# helper processes outlive the program and would hold it).
 if [ -n "${VY_GUI:-}${VY_WINE_FIRST:-}" ]; then
     lane=0
     [[ "${CTEST_RESOURCE_GROUP_0_GUILANE:-}" =~ ^id:([^,]+), ]] && lane=${BASH_REMATCH[1]}
@@ -23,36 +26,100 @@ if [ -n "${VY_GUI:-}${VY_WINE_FIRST:-}" ]; then
         DISPLAY=$(cat "$VY_WINE_LANES/lane$lane/display")
         export DISPLAY
     fi
-    # flock -o: Wine's helper processes, which outlive the program, must
-    # not inherit the lock.
-    lock=(flock -o "$WINEPREFIX/.vy-gui-lane")
+    exec 9>"$WINEPREFIX/.vy-gui-lane"
+    flock 9
 fi
 # The GUI tests are the longest chains of the run, while more programs than
 # cores run beside them: the others give way (VY_WINE_FIRST, set by the GUI
 # tests, keeps a program's priority).
 nice=(nice -n 10)
 [ -n "${VY_WINE_FIRST:-}" ] && nice=()
-# Now and then, on a busy machine, Wine fails to start a program at all: a
-# failure without a byte of output. The program never ran; start it again.
-# More rarely a program Wine started hangs (a shard that takes seconds sat
-# out CTest's whole timeout without a byte of output): a try that runs past
-# its bound, far above any test's time, is ended and started once more.
-bound=${VY_WINE_TRY_SECONDS:-140}
+
+# The CPU time (clock ticks) that the processes of process group $1 have
+# used, their finished children's included.
+group_cpu() {
+    local pid total=0 stat fields
+    for pid in $(pgrep -g "$1" 2>/dev/null); do
+        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+        read -ra fields <<<"${stat##*) }"
+        total=$((total + fields[11] + fields[12] + fields[13] + fields[14]))
+    done
+    echo "$total"
+}
+
+# A try is hung when for VY_WINE_QUIET_SECONDS (120) it has written no byte
+# of output and its processes have used no CPU time: Wine now and then
+# stalls a program at its start, before it prints a line, and rarely later.
+# A test that still prints (gtest writes a line as each case starts and
+# ends) or computes is working, however slow the machine is: it is never
+# ended here (CTest's timeout is the last bound). The watchdog ends a hung
+# try's process group (timeout's own: the program and what it started).
+quiet=${VY_WINE_QUIET_SECONDS:-120}
+watch() {
+    local pid=$1 size cpu last_size=-1 last_cpu=-1 still=0
+    while sleep 2; do
+        size=$(( $(stat -c %s "$tmp/out" "$tmp/err" 2>/dev/null | paste -sd+) + 0 ))
+        cpu=$(group_cpu "$pid")
+        if [ "$size" != "$last_size" ] || [ "$cpu" != "$last_cpu" ]; then
+            last_size=$size last_cpu=$cpu still=$SECONDS
+        elif [ $((SECONDS - still)) -ge "$quiet" ]; then
+            echo "$size" >"$tmp/hung"
+            kill -TERM "$pid" 2>/dev/null
+            return
+        fi
+    done
+}
+
+# The status of a test program from the summary gtest prints at its end
+# (as cmake/test_main.cpp gives it: 77 when every case that ran was
+# skipped); no status without the summary.
+gtest_status() {
+    awk '/^\[==========\] [0-9]+ tests? from .* ran\./ { ran = $2; failed = 0; skipped = 0; seen = 1; next }
+         seen && /^\[  FAILED  \]/ { failed = 1 }
+         seen && /^\[  SKIPPED \] [0-9]+ tests?/ { skipped = $4 }
+         END { if (!seen) exit 1
+               print failed ? 1 : (ran > 0 && skipped == ran ? 77 : 0) }' "$1"
+}
+
+# A try that fails without a byte of output never ran (Wine, on a busy
+# machine, now and then fails to start a program at all): it is started
+# again. So is a hung try, once. And once a program's Windows side has
+# ended, Wine's server kills its Unix process if that is slow to go: on a
+# busy machine a program that has finished then ends by SIGKILL, its status
+# lost. A test program's status is then that of its summary; any other
+# program is started again.
 hung=0
 for try in 1 2 3; do
-    "${lock[@]}" "${nice[@]}" timeout -k 5 "$bound" "$wine" "$@" >"$tmp/out" 2>"$tmp/err"
+    rm -f "$tmp/hung"
+    "${nice[@]}" timeout -k 10 1d "$wine" "$@" >"$tmp/out" 2>"$tmp/err" 9>&- &
+    pid=$!
+    # (Its output away from CTest's pipe, which CTest reads to the end.)
+    watch "$pid" >/dev/null 2>&1 9>&- &
+    watcher=$!
+    wait "$pid" 2>/dev/null   # (without the shell's own line for a killed job)
     rc=$?
-    if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
-        echo "wine-run: $1 ran past $bound s and was ended (try $try)" >>"$tmp/notes"
+    kill "$watcher" 2>/dev/null
+    wait "$watcher" 2>/dev/null
+    if [ -f "$tmp/hung" ]; then
+        echo "wine-run: $1 was hung (no output and no CPU time for $quiet s, after $(cat "$tmp/hung") bytes of output) and was ended (try $try)" >>"$tmp/notes"
         hung=$((hung + 1))
         [ $hung -lt 2 ] && continue
+        rc=124
         break
+    fi
+    if [ $rc -eq 137 ]; then
+        if summary=$(gtest_status "$tmp/out"); then
+            echo "wine-run: $1 ended by SIGKILL after its summary, whose status is $summary (try $try)" >>"$tmp/notes"
+            rc=$summary
+            break
+        fi
+        echo "wine-run: $1 ended by SIGKILL before its end (try $try)" >>"$tmp/notes"
+        continue
     fi
     [ $rc -ne 0 ] && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ] || break
     echo "wine-run: $1 ended with $rc and no output (try $try)" >>"$tmp/notes"
 done
-[ $rc -ne 0 ] && [ -s "$tmp/notes" ] && cat "$tmp/notes" >&2
+[ -s "$tmp/notes" ] && cat "$tmp/notes" >&2
 cat "$tmp/out"
 cat "$tmp/err" >&2
-rm -rf "$tmp"
 exit $rc

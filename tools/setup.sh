@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make ninja-build g++ lld libgtest-dev
   g++-mingw-w64-x86-64
-  wine64 xvfb x11-utils
+  wine64 xvfb x11-utils fonts-dejavu-core procps
   binutils-m68hc1x srecord
   csmith
 )

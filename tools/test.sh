@@ -14,6 +14,11 @@ cd "$top"
 bash tools/setup.sh
 
 jobs=${VY_JOBS:-$(nproc)}
+# CTest's bound on a test: no test may take 60 s on a quiet 2-core machine,
+# a machine a quarter as fast (or as busy) takes it to 240 s, and a Wine
+# start that hung costs cmake/wine-run.sh two minutes more before it starts
+# the program again.
+test_timeout=600
 start=$(date +%s)
 tmp=$(mktemp -d /tmp/vyr-test.XXXXXX)
 win_pid=
@@ -117,10 +122,22 @@ windows_tests() {
   }
   trap cleanup_lanes EXIT
 
-  # A lane's prefix, made once for the phase, with windows that no window
-  # manager manages (Xvfb has none, and Wine would wait two seconds for one
-  # each time a window is hidden); its wineserver stays up between programs.
-  # Xvfb picks a free display itself and tells us its number.
+  # What the programs see of the machine is fixed: the fonts (fontconfig's
+  # configuration for them, tools/wine-fonts.conf) and the prefix's
+  # settings (tools/wine-prefix.reg: no window manager, no font smoothing,
+  # the faces of the stock fonts), so that a machine with other fonts
+  # installed shows the window tests the same pictures.
+  # One thing escapes them: Wine's own fonts (package fonts-wine, which
+  # setup.sh does not install), which Wine reads from its own folder, not
+  # through fontconfig, and prefers to any substitute; the run says so.
+  export FONTCONFIG_FILE=$top/tools/wine-fonts.conf
+  if compgen -G "/usr/share/wine/fonts/*" >/dev/null; then
+    echo "== note: Wine's own fonts are installed (/usr/share/wine/fonts): the window tests see those faces"
+  fi
+  local settings="Z:${top//\//\\}\\tools\\wine-prefix.reg"
+  # A lane's prefix, made once for the phase with those settings; its
+  # wineserver stays up between programs. Xvfb picks a free display itself
+  # and tells us its number.
   makelane() {
     local dir=$run_dir/lane$1
     mkdir -p "$dir"
@@ -131,10 +148,27 @@ windows_tests() {
     echo "$DISPLAY" >"$dir/display"
     "$wine" wineboot -i >"$dir/boot.log" 2>&1 || true
     "$wineserver" -p >/dev/null 2>&1 || true
-    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$dir/boot.log" 2>&1 || true
+    "$wine" reg import "$settings" >>"$dir/boot.log" 2>&1 || echo "reg import $settings failed" >"$dir/failed"
+    # The lane's desktop (Wine's explorer.exe) ends a few seconds after the
+    # last program that used it, and the next one starts it again and waits
+    # for it only so long: on a busy machine that wait runs out, and the
+    # program can make no window. A command interpreter that waits for ever
+    # on a pipe of its own keeps the desktop up for the whole run (the
+    # wineserver's end ends it).
+    mkfifo "$dir/keep"
+    "$wine" cmd.exe <>"$dir/keep" >/dev/null 2>&1 &
   }
   for lane in $(seq 0 "$lanes"); do makelane "$lane" & done
   wait
+  for lane in $(seq 0 "$lanes"); do
+    if [ -f "$run_dir/lane$lane/failed" ]; then
+      echo "== Wine prefix of lane $lane: $(cat "$run_dir/lane$lane/failed")"
+      cat "$run_dir/lane$lane/boot.log"
+      cleanup_lanes
+      trap - EXIT
+      return 1
+    fi
+  done
   export VY_WINE_LANES=$run_dir WINEPREFIX="$run_dir/lane0/prefix"
   DISPLAY=$(cat "$run_dir/lane0/display")
   export DISPLAY
@@ -148,7 +182,7 @@ windows_tests() {
   } >"$spec"
   # The Windows tests mostly wait (on Wine's start of each program, on
   # windows and timers): they run twice as many at a time as there are cores.
-  ctest --test-dir build/test-windows -j "$((2 * jobs))" --output-on-failure --timeout 300 \
+  ctest --test-dir build/test-windows -j "$((2 * jobs))" --output-on-failure --timeout "$test_timeout" \
         --resource-spec-file "$spec" \
         --output-junit "$top/build/test-windows/junit.xml" || rc=$?
   cleanup_lanes
@@ -181,7 +215,7 @@ if [ $native_rc -eq 0 ]; then
   phase "native tests"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  "${native_nice[@]}" ctest --test-dir build/test-native -j "$jobs" --output-on-failure --timeout 300 \
+  "${native_nice[@]}" ctest --test-dir build/test-native -j "$jobs" --output-on-failure --timeout "$test_timeout" \
         --output-junit "$top/build/test-native/junit.xml" || native_rc=$?
 else
   echo "== native build FAILED: its tests are not run"

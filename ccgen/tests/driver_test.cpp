@@ -243,7 +243,7 @@ TEST(Program, InterruptRemovesTheOutputAndEndsWithStatus2) {
     ASSERT_GE(fd, 0);
     std::vector<std::uint8_t> head = data_file();
     ASSERT_EQ(write(fd, head.data(), 4), 4);
-    for (int i = 0; i < 200 && !dir.exists("out.s"); ++i) usleep(10000);
+    for (int i = 0; i < 3000 && !dir.exists("out.s"); ++i) usleep(10000);  // 30 s: a busy machine is slow to start it
     EXPECT_TRUE(dir.exists("out.s"));
     kill(child, SIGINT);
     int status = 0;

@@ -92,7 +92,7 @@ TEST(Program, InterruptRemovesTheOutputAndEndsWithStatus2) {
     int fd = open(fifo.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "int x;\n", 7), 7);
-    for (int i = 0; i < 200 && !dir.exists("out.ir"); ++i) usleep(10000);
+    for (int i = 0; i < 3000 && !dir.exists("out.ir"); ++i) usleep(10000);  // 30 s: a busy machine is slow to start it
     EXPECT_TRUE(dir.exists("out.ir"));
     kill(child, SIGINT);
     int status = 0;

@@ -200,7 +200,7 @@ TEST_F(CompileDriver, AnInterruptEndsTheRunWithStatus2) {
         _exit(99);
     }
     setpgid(child, child);
-    for (int i = 0; i < 500 && !exists("hanging"); ++i) usleep(10000);
+    for (int i = 0; i < 3000 && !exists("hanging"); ++i) usleep(10000);  // 30 s: a busy machine is slow to start the passes
     ASSERT_TRUE(exists("hanging"));
     EXPECT_TRUE(exists("t.ir"));
     kill(-child, SIGINT);

@@ -152,8 +152,9 @@ TEST_F(VeskProjectPath, OpenedBuiltMendedAfterAnErrorAndDebugged) {
         // The command window, open for the start file, once the load the
         // command line asked for and the start file have run and the
         // prompt follows; lines typed then list main.c from the project's
-        // folder, and quit ends it.
-        HWND frame = debugger->waittoplevel("VYR", 15000);
+        // folder, and quit ends it. (Each wait up to a minute: a busy
+        // machine starts and ends Wine's programs slowly.)
+        HWND frame = debugger->waittoplevel("VYR", 60000);
         ASSERT_NE(frame, nullptr);
         HWND edit = nullptr;
         auto shownlines = [&] { return demoproject::crless(uidriver::textof(edit)); };
@@ -164,7 +165,7 @@ TEST_F(VeskProjectPath, OpenedBuiltMendedAfterAnErrorAndDebugged) {
                 std::string text = edit ? shownlines() : "";
                 return text.find("entry point at") != std::string::npos && text.ends_with(recording);
             },
-            15000))
+            60000))
             << (edit ? shownlines() : "no command window");
         ASSERT_NE(edit, nullptr);
         const std::string listed = "print main.c:" + std::to_string(demoproject::MAIN_RETURN_LINE);
@@ -175,7 +176,7 @@ TEST_F(VeskProjectPath, OpenedBuiltMendedAfterAnErrorAndDebugged) {
         // Its closing activates the environment's frame, whose messages
         // are handled meanwhile.
         for (char c : std::string("quit\r")) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
-        bool ended = waitfor([&] { return !debugger->running(); }, 20000);
+        bool ended = waitfor([&] { return !debugger->running(); }, 60000);
         if (!ended) debugger->kill();
         EXPECT_TRUE(ended) << "quit did not end the debugger\n" << shownlines();
         std::string out = start.output();

@@ -1,6 +1,7 @@
 // The stand-ins of the post-link tools and of "analyzer": what they make of
 // a linked program, their one error line for a program they cannot read,
 // and the browse file made by ccparse.
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -24,8 +25,12 @@ std::string memory_lines(const std::string& out) {
 // compile driver.
 class PostTools : public OutsideTest {
 protected:
-    // Linked once for the suite, in the folder the tests start in.
-    static std::filesystem::path cached() { return std::filesystem::current_path() / "posttools-prog.h11"; }
+    // Linked once for the suite, in the folder the tests start in (one file
+    // per gtest shard: the shards of the Windows tests run side by side).
+    static std::filesystem::path cached() {
+        const char* shard = std::getenv("GTEST_SHARD_INDEX");
+        return std::filesystem::current_path() / ("posttools-prog" + std::string(shard ? shard : "") + ".h11");
+    }
     static void SetUpTestSuite() { std::filesystem::remove(cached()); }
 
     void SetUp() override {
