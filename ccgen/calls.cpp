@@ -146,7 +146,12 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
     std::uint16_t t = value->type;
     // a conversion to double straight onto the stack
     ExprNode* source = value;
-    if (type_class(t) == 10 && value->code == 102 && type_class(value->left->type) != 10) source = value->left;
+    if (type_class(t) == 10 && value->code == 102 && type_class(value->left->type) != 10) {
+        source = value->left;
+        // a char widened to an int first: the routines convert a whole D
+        std::uint8_t c = type_class(source->type);
+        if (c == 1 || c == 2 || c == 13) source = cast_node(g, source, c == 1 ? 3 : 5);
+    }
     Operand s;
     init_operand(s, t, 0, REG_S, 0);
     GenState saved;
