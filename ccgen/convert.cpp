@@ -149,6 +149,9 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     // the operand evaluated where the conversion takes it: in D (the long
     // register), or a double in memory
     std::uint16_t want = fk == K_DOUBLE ? 0x0A : 0x80;
+    // a double is converted from memory into D: D must be free (any other
+    // operand is converted where it stands, in D)
+    if (fk == K_DOUBLE && !(regs & RM_D)) return false;
     if (!evaluated && !gen_node(g, l, want, regs)) return false;
     Operand v = l->place;
     std::uint16_t rest = static_cast<std::uint16_t>(regs | RM_D);
