@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -103,10 +104,10 @@ TEST(Lexer, RealConstants) {
     }
 }
 
-// Real constants are the nearest double to their digits, ties to even, as
-// the host's strtod reads them: the ends of the range, subnormals, the
-// halfway points between neighbouring doubles and the digits just either
-// side of them, and long digit strings.
+// Real constants are the nearest value of their type to their digits, ties
+// to even, as the host's strtod and strtof read them: the ends of the range,
+// subnormals, the halfway points between neighbouring values and the digits
+// just either side of them, and long digit strings.
 #ifndef _WIN32
 std::string exact_text(long double x) {
     char text[1200];
@@ -132,7 +133,28 @@ std::string next_digits(std::string text, bool up) {
     return text;
 }
 
-std::vector<std::string> hard_real_texts() {
+// The halfway points between each of `seeds` and 200 random finite values
+// and their next neighbours up, and the digits just either side of them.
+template <class Real, class Bits>
+void add_halfway_texts(std::vector<std::string>& texts, std::vector<Real> seeds, Bits finite_mask) {
+    std::mt19937_64 random(64);
+    for (int i = 0; i < 200; ++i) {
+        Bits bits = static_cast<Bits>(random()) & finite_mask;
+        Real x;
+        std::memcpy(&x, &bits, sizeof x);
+        seeds.push_back(x);
+    }
+    for (Real x : seeds) {
+        Real next = std::nextafter(x, std::numeric_limits<Real>::infinity());
+        if (!std::isfinite(next)) continue;
+        std::string half = exact_text((static_cast<long double>(x) + next) / 2);
+        texts.push_back(half);
+        texts.push_back(next_digits(half, true));
+        texts.push_back(next_digits(half, false));
+    }
+}
+
+std::vector<std::string> hard_double_texts() {
     std::vector<std::string> texts = {
         "1.7976931348623157e308", "1.7976931348623158e308", "1.79769313486231580793728971405301e308",
         "1.797693134862315807937289714053e308", "2.2250738585072014e-308", "2.2250738585072011e-308",
@@ -146,28 +168,11 @@ std::vector<std::string> hard_real_texts() {
         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000.0",
         "1e-350", "1e309", "123.456e-400", "0.0e-9999", "0e200"};
-    // halfway points and their neighbours, over the whole range
-    std::mt19937_64 random(64);
-    std::vector<double> seeds = {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0, 0.1, 1e22, 1e23, 9007199254740992.0,
-                                 std::nextafter(DBL_MIN, 0.0), 3 * DBL_TRUE_MIN};
-    for (int i = 0; i < 200; ++i) {
-        std::uint64_t bits = random() & 0x7FEFFFFFFFFFFFFFull;
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        seeds.push_back(d);
-    }
-    for (double d : seeds) {
-        double next = std::nextafter(d, HUGE_VAL);
-        if (!std::isfinite(next)) continue;
-        std::string half = exact_text((static_cast<long double>(d) + next) / 2);
-        texts.push_back(half);
-        texts.push_back(next_digits(half, true));
-        texts.push_back(next_digits(half, false));
-        char shortest[40];
-        std::snprintf(shortest, sizeof shortest, "%.16e", d);
-        texts.push_back(shortest);
-    }
+    add_halfway_texts<double, std::uint64_t>(texts, {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0, 0.1, 1e22, 1e23,
+                                                     9007199254740992.0, std::nextafter(DBL_MIN, 0.0), 3 * DBL_TRUE_MIN},
+                                             0x7FEFFFFFFFFFFFFFull);
     // long random digit strings at every scale
+    std::mt19937_64 random(65);
     for (int i = 0; i < 200; ++i) {
         std::string t;
         int digits = 1 + static_cast<int>(random() % 120);
@@ -179,66 +184,41 @@ std::vector<std::string> hard_real_texts() {
     return texts;
 }
 
-// The same for float constants (suffix f), read without a double between.
 std::vector<std::string> hard_float_texts() {
     std::vector<std::string> texts = {"3.40282347e38", "3.4028235e38", "3.40282357e38", "1.17549435e-38",
                                       "1.4e-45", "7e-46", "1.00000017881393432617187499", "16777217.0",
                                       "0.1", "8.589973e9", "1e39", "1e-50"};
-    std::mt19937 random(64);
-    std::vector<float> seeds = {FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 1.0f, 0.1f, 16777216.0f};
-    for (int i = 0; i < 200; ++i) {
-        std::uint32_t bits = random() & 0x7F7FFFFFu;
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        seeds.push_back(f);
-    }
-    for (float f : seeds) {
-        float next = std::nextafter(f, HUGE_VALF);
-        if (!std::isfinite(next)) continue;
-        std::string half = exact_text((static_cast<long double>(f) + next) / 2);
-        texts.push_back(half);
-        texts.push_back(next_digits(half, true));
-        texts.push_back(next_digits(half, false));
-    }
+    add_halfway_texts<float, std::uint32_t>(texts, {FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 1.0f, 0.1f, 16777216.0f},
+                                            0x7F7FFFFFu);
     return texts;
 }
-#endif
 
-TEST(Lexer, RealConstantsAreTheNearestDouble) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the host's strtod is the reference only on the native build";
-#else
-    std::vector<std::string> texts = hard_real_texts();
+// Lexes every text followed by `suffix` and compares each value's bits with
+// the host's `reference` of the text.
+template <class Real>
+void check_nearest(const std::vector<std::string>& texts, const char* suffix, int kind, Real (*reference)(const char*, char**)) {
     std::string source;
-    for (const std::string& t : texts) source += t + "\n";
+    for (const std::string& t : texts) source += t + suffix + "\n";
     LexRun run = vytest::lex(source);
     ASSERT_EQ(run.tokens.size(), texts.size()) << run.errors;
     EXPECT_EQ(run.errors, "");
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        double want = std::strtod(texts[i].c_str(), nullptr);
+        double want = reference(texts[i].c_str(), nullptr);
         std::uint64_t got_bits, want_bits;
         std::memcpy(&got_bits, &run.tokens[i].real, 8);
         std::memcpy(&want_bits, &want, 8);
+        EXPECT_EQ(run.tokens[i].kind, kind) << texts[i];
         EXPECT_EQ(got_bits, want_bits) << texts[i];
     }
-#endif
 }
+#endif
 
-TEST(Lexer, FloatConstantsAreTheNearestFloat) {
+TEST(Lexer, RealConstantsAreTheNearestValue) {
 #ifdef _WIN32
-    GTEST_SKIP() << "the host's strtof is the reference only on the native build";
+    GTEST_SKIP() << "the host's strtod is the reference only on the native build";
 #else
-    std::vector<std::string> texts = hard_float_texts();
-    std::string source;
-    for (const std::string& t : texts) source += t + "f\n";
-    LexRun run = vytest::lex(source);
-    ASSERT_EQ(run.tokens.size(), texts.size()) << run.errors;
-    EXPECT_EQ(run.errors, "");
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        float want = std::strtof(texts[i].c_str(), nullptr);
-        EXPECT_EQ(run.tokens[i].kind, K_FLOAT_CONST) << texts[i];
-        EXPECT_EQ(run.tokens[i].real, static_cast<double>(want)) << texts[i];
-    }
+    check_nearest<double>(hard_double_texts(), "", K_DOUBLE_CONST, std::strtod);
+    check_nearest<float>(hard_float_texts(), "f", K_FLOAT_CONST, std::strtof);
 #endif
 }
 
