@@ -164,8 +164,9 @@ Real nearest_real(std::string_view mantissa, int exponent) {
     text += 'e';
     text += std::to_string(exponent);
     Real value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
-    if (error != std::errc::result_out_of_range) return value;
+    if (std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific).ec !=
+        std::errc::result_out_of_range)
+        return value;
     // Out of range either way: the place of the first nonzero digit decides.
     std::size_t point = mantissa.find('.');
     if (point == std::string_view::npos) point = mantissa.size();
