@@ -137,9 +137,10 @@ void undo_raised(ExprNode* r) {
 // value and is narrowed by the choice of the branch).
 std::uint8_t own_class(const ExprNode* n) { return type_class(n->code == 0 ? n->leaf.type : n->type); }
 
-// A signed and an unsigned operand of one size compare as unsigned: the
-// front end's cast to the unsigned type went with the other casts that
-// keep the size, so it is made again here (a constant keeps its value).
+// A signed and an unsigned operand of one size compare as unsigned, as
+// C's conversions make them; the front end's cast to the unsigned type is
+// folded into an operand whose bits do not depend on it, and an operand
+// that still arrives signed is converted here (a constant keeps its value).
 void compare_unsigned(Gen& g, ExprNode*& left, ExprNode*& right) {
     std::uint8_t lc = own_class(left), rc = own_class(right);
     if ((lc == 3 || lc == 6) && unsigned_class(lc) == rc && !plain_constant(left))

@@ -99,12 +99,14 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
         if (!gen_node(g, a, 0x114 | 0x80, regs)) return -1;
         Operand p = a->place;  // the structure's address
         if (n >= 256) {
-            std::string adjust = stack_adjust_text(g, -static_cast<int>(n));
-            emit_code(g, adjust + ";", 0);
+            // the source address into D first: the routine that moves SP
+            // keeps D, not Y (where a call's result area comes back)
             ExprNode* src = place_leaf(g, p);
             Operand d;
             init_operand(d, 5, 0, REG_D, 0);
             if (!(p.reg == REG_D && p.ind == 0) && !move_to(g, src, d, regs)) return -1;
+            std::string adjust = stack_adjust_text(g, -static_cast<int>(n));
+            emit_code(g, adjust + ";", 0);
             emit_code(g, " tsy;", 2);
             note_runtime_ref(g, "movstw");
             emit_code(g, "\x07" "c~movstw; .dcall \"" + g.func_name + ":c~movstw\"; dc.w " + std::to_string(n) + ";", 5);
@@ -144,7 +146,12 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
     std::uint16_t t = value->type;
     // a conversion to double straight onto the stack
     ExprNode* source = value;
-    if (type_class(t) == 10 && value->code == 102 && type_class(value->left->type) != 10) source = value->left;
+    if (type_class(t) == 10 && value->code == 102 && type_class(value->left->type) != 10) {
+        source = value->left;
+        // a char widened to an int first: the routines convert a whole D
+        std::uint8_t c = type_class(source->type);
+        if (c == 1 || c == 2 || c == 13) source = cast_node(g, source, c == 1 ? 3 : 5);
+    }
     Operand s;
     init_operand(s, t, 0, REG_S, 0);
     GenState saved;

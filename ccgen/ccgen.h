@@ -589,6 +589,8 @@ std::uint32_t field_mask(std::uint16_t type);
 std::uint8_t type_class(std::uint16_t type);
 std::uint8_t promote_class(std::uint8_t cls);
 std::uint8_t unsigned_class(std::uint8_t cls);
+// char, int and long: the classes whose values have a sign
+bool signed_class(std::uint8_t cls);
 int class_order(std::uint8_t cls);
 std::uint16_t reg_to_mask(std::uint8_t reg);
 std::uint8_t mask_to_reg(std::uint16_t mask);

@@ -23,16 +23,14 @@ Kind kind_of(std::uint8_t c) {
     }
 }
 
-bool is_signed_class(std::uint8_t c) { return c == 1 || c == 3 || c == 6; }
-
 // The plain constant `v` of class `from` as a value of class `to`.
 bool fold_constant(Gen& g, std::int32_t v, std::uint8_t from, std::uint8_t to, Operand& out, ExprNode* n) {
     double d;
-    if (kind_of(from) == K_LONG && !is_signed_class(from))
+    if (kind_of(from) == K_LONG && !signed_class(from))
         d = static_cast<double>(static_cast<std::uint32_t>(v));
-    else if (kind_of(from) == K_INT && !is_signed_class(from))
+    else if (kind_of(from) == K_INT && !signed_class(from))
         d = static_cast<double>(static_cast<std::uint16_t>(v));
-    else if (kind_of(from) == K_CHAR && !is_signed_class(from))
+    else if (kind_of(from) == K_CHAR && !signed_class(from))
         d = static_cast<double>(static_cast<std::uint8_t>(v));
     else if (kind_of(from) == K_INT)
         d = static_cast<double>(static_cast<std::int16_t>(v));
@@ -44,8 +42,8 @@ bool fold_constant(Gen& g, std::int32_t v, std::uint8_t from, std::uint8_t to, O
     std::uint8_t host[8], target[8];
     std::memcpy(host, &d, 8);
     switch (kind_of(to)) {
-    case K_CHAR: out.offset = is_signed_class(to) ? static_cast<std::int8_t>(v) : static_cast<std::uint8_t>(v); return true;
-    case K_INT: out.offset = is_signed_class(to) ? static_cast<std::int16_t>(v) : static_cast<std::uint16_t>(v); return true;
+    case K_CHAR: out.offset = signed_class(to) ? static_cast<std::int8_t>(v) : static_cast<std::uint8_t>(v); return true;
+    case K_INT: out.offset = signed_class(to) ? static_cast<std::int16_t>(v) : static_cast<std::uint16_t>(v); return true;
     case K_LONG: out.offset = v; return true;
     case K_FLOAT:
         target_float(host, false, target);
@@ -151,13 +149,16 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     // the operand evaluated where the conversion takes it: in D (the long
     // register), or a double in memory
     std::uint16_t want = fk == K_DOUBLE ? 0x0A : 0x80;
+    // a double is converted from memory into D: D must be free (any other
+    // operand is converted where it stands, in D)
+    if (fk == K_DOUBLE && !(regs & RM_D)) return false;
     if (!evaluated && !gen_node(g, l, want, regs)) return false;
     Operand v = l->place;
     std::uint16_t rest = static_cast<std::uint16_t>(regs | RM_D);
     if (fk == K_CHAR) {
         // widened to an int first
-        if (!expand_places(g, v, v, is_signed_class(from) ? "E" : "Qa", rest)) return false;
-        std::uint8_t c = is_signed_class(from) ? 3 : 5;
+        if (!expand_places(g, v, v, signed_class(from) ? "E" : "Qa", rest)) return false;
+        std::uint8_t c = signed_class(from) ? 3 : 5;
         v = d_place(c);
         from = c;
         fk = K_INT;
@@ -166,17 +167,17 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             return settle(g, n, modes, regs);
         }
     }
-    bool sgn = is_signed_class(from);
+    bool sgn = signed_class(from);
     switch (tk) {
     case K_CHAR:
     case K_INT:
         if (fk == K_FLOAT) {
             // an unsigned int through a long, so that 32768 and above arrive
-            const char* t = tk == K_INT && !is_signed_class(to) ? "!Kftol" : "!Kftoi";
+            const char* t = tk == K_INT && !signed_class(to) ? "!Kftol" : "!Kftoi";
             if (!convert_with(g, n, v, d_place(n->type), t, rest)) return false;
         } else if (fk == K_DOUBLE) {
             if (!(regs & RM_Y) && v.reg != REG_Y) return false;
-            const char* t = tk == K_INT && !is_signed_class(to) ? "!&RKdtol" : "&RKdtoi";
+            const char* t = tk == K_INT && !signed_class(to) ? "!&RKdtol" : "&RKdtoi";
             if (!convert_with(g, n, v, d_place(n->type), t, rest)) return false;
         } else {
             return false;

@@ -652,6 +652,26 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             ok = same_place(dest, value->place) || move_to(g, value, dest, static_cast<std::uint16_t>(regs & ~RM_Y));
         }
     }
+    if (!ok && n->code != 136 && !in_place && n->right->code != 0) {
+        // a value that needs the registers that hold the destination's
+        // address (a truth value into a local beyond the index's reach):
+        // the value first into a temporary, then the operation with it
+        restore_gen_state(g, saved);
+        std::uint16_t rtype = read_type(n->right->type);
+        Operand t;
+        alloc_value_temp(g, class_bytes(type_class(rtype)), t, rtype);
+        ExprNode* store = new_expr(g);
+        store->code = 136;
+        store->type = rtype;
+        store->space = n->right->space;
+        store->left = place_leaf(g, t);
+        store->right = n->right;
+        store->unused = true;
+        if (gen_node(g, store, MODE_VOID, regs)) {
+            n->right = place_leaf(g, t);
+            return gen_assign(g, n, modes, regs);
+        }
+    }
     if (!ok) {
         restore_gen_state(g, saved);
         return false;

@@ -193,6 +193,8 @@ std::uint8_t unsigned_class(std::uint8_t c) {
     return t[c & 15];
 }
 
+bool signed_class(std::uint8_t c) { return c == 1 || c == 3 || c == 6; }
+
 int class_order(std::uint8_t c) { return c == 13 ? 3 : 2 * c; }
 
 // ------------------------------------------------------------ registers

@@ -175,7 +175,21 @@ ExprNode* rewrite(Gen& g, ExprNode* n) {
     switch (n->code) {
     case 102: {
         ExprNode* o = n->left;
-        if (g.size_class[o->type & 15] == g.size_class[n->type & 15] && o->space == n->space) return o;
+        if (g.size_class[o->type & 15] == g.size_class[n->type & 15] && o->space == n->space) {
+            // The same bytes. A change of signedness stays with the value,
+            // whose consumers (widening, comparison, shift, conversion) go
+            // by its type: a leaf or a read is retyped, any other operand
+            // (a call, >>, /, %, ?:) keeps the cast.
+            if (signed_class(type_class(o->type)) == signed_class(type_class(n->type))) return o;
+            if (o->code != 0 && o->code != 107) return n;
+            o->type = n->type;
+            if (o->code == 0) {
+                o->leaf.type = n->type;
+                if (is_plain_constant(o)) o->leaf.offset = narrowed(o->leaf.offset, n->type);
+                set_place(o);
+            }
+            return o;
+        }
         // an integer constant takes an integer or pointer type; a floating
         // type is a conversion of its value, done by the generator
         if (is_plain_constant(o) && (o->type & 15) < 6 && (n->type & 15) < 9) {

@@ -52,8 +52,11 @@ std::int64_t reduce_to(std::int64_t x, const TypeNode* type) {
 
 double round_real(double value, const TypeNode* type) {
     if (effective_code(type) != T_FLOAT || !std::isfinite(value)) return value;
-    if (value > FLT_MAX) return INFINITY;
-    if (value < -FLT_MAX) return -INFINITY;
+    // from FLT_MAX and half a unit in its last place on, the nearest float
+    // is an infinity; below that, FLT_MAX at most
+    constexpr double overflow = 0x1.ffffffp127;
+    if (value >= overflow) return INFINITY;
+    if (value <= -overflow) return -INFINITY;
     return static_cast<double>(static_cast<float>(value));
 }
 

@@ -7,8 +7,10 @@
 #include "ccparse/preproc.h"
 #include "ccparse/source.h"
 
+#include <charconv>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -151,19 +153,38 @@ struct NumberValue {
     double real = 0;
 };
 
+// The nearest value of type Real (float or double) to the digits
+// `mantissa` (digits with at most one '.') times 10^exponent, ties to even,
+// subnormals included; a value beyond the largest is an infinity, one below
+// half the smallest is 0. A float is read as a float, not through a double,
+// which could round twice.
+template <class Real>
+Real nearest_real(std::string_view mantissa, int exponent) {
+    std::string text(mantissa);
+    text += 'e';
+    text += std::to_string(exponent);
+    Real value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific).ec !=
+        std::errc::result_out_of_range)
+        return value;
+    // Out of range either way: the place of the first nonzero digit decides.
+    std::size_t point = mantissa.find('.');
+    if (point == std::string_view::npos) point = mantissa.size();
+    std::size_t first = mantissa.find_first_not_of("0.");
+    long magnitude = static_cast<long>(point) - static_cast<long>(first) + (first > point ? 1 : 0) + exponent;
+    return magnitude > 0 ? std::numeric_limits<Real>::infinity() : Real(0);
+}
+
 NumberValue convert_real(std::string_view text, Reporter& report) {
     NumberValue result;
-    double mantissa = 0;
-    int scale = 0;
     std::size_t i = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') mantissa = mantissa * 10 + (text[i++] - '0');
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            mantissa = mantissa * 10 + (text[i++] - '0');
-            --scale;
-        }
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
     }
+    std::string_view mantissa = text.substr(0, i);
+    int scale = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool negative = false;
@@ -180,17 +201,9 @@ NumberValue convert_real(std::string_view text, Reporter& report) {
                 report("exponent overflow in real");
                 exponent = 0;
             }
-            scale += negative ? -exponent : exponent;
+            scale = negative ? -exponent : exponent;
         }
     }
-    // Scale by the powers 10, 100, 10^4, ... taken by the bits of the exponent.
-    double power = 10;
-    double factor = 1;
-    for (int n = scale < 0 ? -scale : scale; n; n >>= 1) {
-        if (n & 1) factor *= power;
-        power *= power;
-    }
-    result.real = scale < 0 ? mantissa / factor : mantissa * factor;
     result.kind = K_DOUBLE_CONST;
     std::string_view suffix = text.substr(i);
     if (suffix.size() == 1) {
@@ -204,6 +217,7 @@ NumberValue convert_real(std::string_view text, Reporter& report) {
         report("bad real constant %.*s", 0, text);
     }
     if (opt.f && result.kind != K_SHORT_REAL) result.kind = K_FLOAT_CONST;
+    result.real = result.kind == K_FLOAT_CONST ? nearest_real<float>(mantissa, scale) : nearest_real<double>(mantissa, scale);
     return result;
 }
 

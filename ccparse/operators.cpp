@@ -748,10 +748,9 @@ Expr* make_test(Expr* test) {
     }
     std::uint8_t c = code_of(x);
     if (c != T_POINTER && !is_arith_code(c)) return nullptr;
-    if (isconst(x)) {
-        if (isconstreal(x) || c == T_POINTER) return makeconst(is_zero(x) ? 0 : 1);
-        return x;
-    }
+    // a constant test is its truth value, 0 or 1, so that a test that
+    // stands for the value of && or || (1 && (g = 3, 5)) is one
+    if (isconst(x)) return makeconst(is_zero(x) ? 0 : 1);
     if (is_relation(x->op) || x->op == K_ANDAND || x->op == K_OROR) return x;
     if (opt.ck && x->op == K_ASSIGN && isconst(x->right)) experr("constant assignment in a test");
     if (is_real_code(c)) return finish(new_expr(K_NE, type_int(), x, makeconst(0)));

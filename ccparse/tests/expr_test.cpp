@@ -181,7 +181,7 @@ TEST(Expressions, Tests) {
         {"test: p;", "(!=:int p:ptr[0x0000] 0:ptr[0x0000])"},
         {"test: f;", "(!=:int f:float 0:int)"},
         {"test: x < y;", "(<:int x:int y:int)"},
-        {"test: 7;", "7:int"},
+        {"test: 7;", "1:int"},  // a constant test is its truth value
         {"test: 2.5;", "1:int"},
         {"test: (fk(), x);", "(,:int (call:int fk:int) (!=:int x:int 0:int))"},
         {"test: !x;", "(==:int x:int 0:int)"},

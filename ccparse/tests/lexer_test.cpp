@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+
 namespace {
 
 using namespace vy::cc;
@@ -95,6 +102,124 @@ TEST(Lexer, RealConstants) {
         ASSERT_EQ(run.tokens.size(), 1u);
         EXPECT_DOUBLE_EQ(run.tokens[0].real, v.value) << v.text;
     }
+}
+
+// Real constants are the nearest value of their type to their digits, ties
+// to even, as the host's strtod and strtof read them: the ends of the range,
+// subnormals, the halfway points between neighbouring values and the digits
+// just either side of them, and long digit strings.
+#ifndef _WIN32
+std::string exact_text(long double x) {
+    char text[1200];
+    std::snprintf(text, sizeof text, "%.800Le", x);  // every digit of the exact value
+    std::string s = text;
+    std::size_t e = s.find('e');
+    std::size_t last = s.find_last_not_of('0', e - 1);
+    return s.substr(0, last + 1) + s.substr(e);
+}
+
+// The decimal digits of `text` (the form "d.ddde±x") moved one unit in the
+// last digit place up or down, with the exponent kept.
+std::string next_digits(std::string text, bool up) {
+    std::size_t e = text.find('e');
+    for (std::size_t i = e; i-- > 0;) {
+        if (text[i] == '.') continue;
+        if (up ? text[i] != '9' : text[i] != '0') {
+            text[i] = static_cast<char>(text[i] + (up ? 1 : -1));
+            return text;
+        }
+        text[i] = up ? '0' : '9';
+    }
+    return text;
+}
+
+// The halfway points between each of `seeds` and 200 random finite values
+// and their next neighbours up, and the digits just either side of them.
+template <class Real, class Bits>
+void add_halfway_texts(std::vector<std::string>& texts, std::vector<Real> seeds, Bits finite_mask) {
+    std::mt19937_64 random(64);
+    for (int i = 0; i < 200; ++i) {
+        Bits bits = static_cast<Bits>(random()) & finite_mask;
+        Real x;
+        std::memcpy(&x, &bits, sizeof x);
+        seeds.push_back(x);
+    }
+    for (Real x : seeds) {
+        Real next = std::nextafter(x, std::numeric_limits<Real>::infinity());
+        if (!std::isfinite(next)) continue;
+        std::string half = exact_text((static_cast<long double>(x) + next) / 2);
+        texts.push_back(half);
+        texts.push_back(next_digits(half, true));
+        texts.push_back(next_digits(half, false));
+    }
+}
+
+std::vector<std::string> hard_double_texts() {
+    std::vector<std::string> texts = {
+        "1.7976931348623157e308", "1.7976931348623158e308", "1.79769313486231580793728971405301e308",
+        "1.797693134862315807937289714053e308", "2.2250738585072014e-308", "2.2250738585072011e-308",
+        "2.2250738585072012e-308", "1e308", "1e-307", "1e-308", "1e-320", "4.9406564584124654e-324", "5e-324",
+        "2.4703282292062328e-324", "2.4703282292062327e-324", "2.4703282292062327208828439643411068618252990130716238221279284125033775364e-324",
+        "1e23", "8.589973e9", "9007199254740993.0", "9007199254740993.0000000001", "9007199254740992.9999999999",
+        "0.1", "0.3", "1.5e-1", "123456789012345678901234567890e-10", "7.038531e-26", "1448997445238699.0",
+        "3.0540412816717059e-16", "6.2e-310", "4.5e15", "30078505129381147446200e0", "0.000001e310",
+        "000000000000000000000000000000000001.5", ".000000000000000000000000000000000000000000000001e48",
+        "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000.0",
+        "1e-350", "1e309", "123.456e-400", "0.0e-9999", "0e200"};
+    add_halfway_texts<double, std::uint64_t>(texts, {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0, 0.1, 1e22, 1e23,
+                                                     9007199254740992.0, std::nextafter(DBL_MIN, 0.0), 3 * DBL_TRUE_MIN},
+                                             0x7FEFFFFFFFFFFFFFull);
+    // long random digit strings at every scale
+    std::mt19937_64 random(65);
+    for (int i = 0; i < 200; ++i) {
+        std::string t;
+        int digits = 1 + static_cast<int>(random() % 120);
+        for (int k = 0; k < digits; ++k) t += static_cast<char>('0' + random() % 10);
+        t.insert(random() % (t.size() + 1), ".");
+        int exponent = static_cast<int>(random() % 640) - 340;
+        texts.push_back(t + "e" + std::to_string(exponent));
+    }
+    return texts;
+}
+
+std::vector<std::string> hard_float_texts() {
+    std::vector<std::string> texts = {"3.40282347e38", "3.4028235e38", "3.40282357e38", "1.17549435e-38",
+                                      "1.4e-45", "7e-46", "1.00000017881393432617187499", "16777217.0",
+                                      "0.1", "8.589973e9", "1e39", "1e-50"};
+    add_halfway_texts<float, std::uint32_t>(texts, {FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 1.0f, 0.1f, 16777216.0f},
+                                            0x7F7FFFFFu);
+    return texts;
+}
+
+// Lexes every text followed by `suffix` and compares each value's bits with
+// the host's `reference` of the text.
+template <class Real>
+void check_nearest(const std::vector<std::string>& texts, const char* suffix, int kind, Real (*reference)(const char*, char**)) {
+    std::string source;
+    for (const std::string& t : texts) source += t + suffix + "\n";
+    LexRun run = vytest::lex(source);
+    ASSERT_EQ(run.tokens.size(), texts.size()) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        double want = reference(texts[i].c_str(), nullptr);
+        std::uint64_t got_bits, want_bits;
+        std::memcpy(&got_bits, &run.tokens[i].real, 8);
+        std::memcpy(&want_bits, &want, 8);
+        EXPECT_EQ(run.tokens[i].kind, kind) << texts[i];
+        EXPECT_EQ(got_bits, want_bits) << texts[i];
+    }
+}
+#endif
+
+TEST(Lexer, RealConstantsAreTheNearestValue) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the host's strtod is the reference only on the native build";
+#else
+    check_nearest<double>(hard_double_texts(), "", K_DOUBLE_CONST, std::strtod);
+    check_nearest<float>(hard_float_texts(), "f", K_FLOAT_CONST, std::strtof);
+#endif
 }
 
 TEST(Lexer, CharacterConstants) {

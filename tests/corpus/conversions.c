@@ -131,6 +131,11 @@ i16 narrow_return(i32 v)
     return (i16)v;
 }
 
+i8 pattern_char(void)
+{
+    return (i8)patterns[13];
+}
+
 void at_calls(void)
 {
     report(to_byte(0x12345L));
@@ -142,6 +147,9 @@ void at_calls(void)
     report(widen_unsigned(0x85));
     report(narrow_return(0x18000L));
     report(narrow_return(-65537L));
+    /* a char made a double on its way to the stack */
+    report_f64(pattern_char());
+    report_f64((u8)pattern_char());
 }
 
 /* The truth of a value looks at all its bytes. */

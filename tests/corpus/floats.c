@@ -115,6 +115,9 @@ void single_values(void)
     report_f64(1e22 * 1e22 / 1e22);
 }
 
+u16 table[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+u16 *lookup = table;
+
 void conversions(void)
 {
     f32 f = -3.75f, g = 200.75f, h = 65535.0f;
@@ -157,6 +160,9 @@ void conversions(void)
     report_f32((f32)(1.0 / 3.0));
     report_f32((f32)1e10);
     report_f64((f64)(f32)(1.0 / 3.0));
+    /* a double converted while D holds the other operand (an address) */
+    report(dv[(i16)dv[4] + 1]);
+    report(*(lookup + (u8)(dv[4] * 2.0)));
 }
 
 void mixed_operands(void)

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The generated table tests: gen_tables writes the cases of a kind as
+# corpus programs, and tests/corpus/run_corpus.sh runs them: the host
+# compiler with fixed-width types gives the expected values, every build
+# of the chain must report the same.
+#
+#   bash tests/tables/run_tables.sh [options] KIND...
+#
+# KIND: conversions (every conversion between the integer types and to
+# float and double, of every operand form, in every use) or logicals (&&,
+# || and ! over constant, comma and plain operands).
+# VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
+# the first round, which meets every combination once; see gen_tables.cpp).
+# Options:
+#   --bin DIR          where gen_tables, cc11, vyrsim and the passes are
+#                      (default build/native/bin, else build/test-native/bin)
+#   --variants LIST    builds, as run_corpus.sh takes them (default
+#                      opt-nodebug,noopt-nodebug,opt-debug)
+#   --part I/N         only the programs I, I+N, I+2N, ... of each kind
+#   -j, --jobs N       programs run side by side (default 2)
+#   --work DIR         keep the programs and work files in DIR
+# Status: 0 when every case passed, 1 when one failed.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+
+bin=
+variants="opt-nodebug,noopt-nodebug,opt-debug"
+part=1/1
+jobs=2
+work=
+kinds=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        --bin) bin=$2; shift ;;
+        --variants) variants=$2; shift ;;
+        --part) part=$2; shift ;;
+        -j|--jobs) jobs=$2; shift ;;
+        --work) work=$2; shift ;;
+        -h|--help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+        -*) echo "run_tables: unknown option $1" >&2; exit 2 ;;
+        *) kinds+=("$1") ;;
+    esac
+    shift
+done
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals)" >&2; exit 2; }
+
+if [ -z "$bin" ]; then
+    for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
+        [ -x "$b/gen_tables" ] && { bin=$b; break; }
+    done
+fi
+[ -n "$bin" ] && [ -x "$bin/gen_tables" ] || { echo "run_tables: no gen_tables: build first, or give --bin" >&2; exit 2; }
+
+if [ -z "$work" ]; then
+    work=$(mktemp -d "${TMPDIR:-/tmp}/vy_tables.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+else
+    mkdir -p "$work"
+fi
+index=${part%/*}
+parts=${part#*/}
+
+programs=()
+for kind in "${kinds[@]}"; do
+    mkdir -p "$work/$kind"
+    "$bin/gen_tables" "$kind" ${VY_TABLE_CASES:+"$VY_TABLE_CASES"} "$work/$kind" || exit 2
+    n=0
+    for f in "$work/$kind"/*.c; do
+        n=$((n + 1))
+        [ $(((n - 1) % parts + 1)) -eq "$index" ] && programs+=("$f")
+    done
+done
+[ ${#programs[@]} -gt 0 ] || { echo "run_tables: no program in part $part"; exit 0; }
+bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${programs[@]}"
