@@ -23,6 +23,9 @@
 #include "debugger/views/stack_window.h"
 #include "debugger/views/struct_window.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/monitor_window.h"
+#include "debugger/views/register_window.h"
+#include "debugger/views/vars_window.h"
 
 namespace vy {
 
@@ -42,6 +45,22 @@ void GotoPCLine() {
 }
 void SourcePathChanged() { SourceReloadAfterPath(); }
 
+// The status pane and the title follow a run in the same way: the last
+// text asked for is shown by the run's poll and its stop.
+static std::string runstatus, runtitle;
+static bool statuspending, titlepending;
+
+void FlushViews() {
+    StackWindowFlush();
+    RegisterWindowFlush();
+    MemWindowsFlush();
+    VarsWindowsFlush();
+    MonitorsFlush();
+    if (statuspending) ::LeftStatus(runstatus.c_str());
+    if (titlepending) SetFrameTitleText(runtitle.c_str());
+    statuspending = titlepending = false;
+}
+
 // The source, disassembly and memory windows' event marks and the events
 // browsers; the plug-in, kernel and animation links are plugin_host.cpp's.
 void UpdateEventMarks(const Event* e) {
@@ -55,6 +74,7 @@ void CloseAnalysisWindows() {
     ClosePerfWindows();
     CloseStructWindows();   // they keep records of the program's types
     CloseCoverWindows();
+    StackWindowEmpty();     // its entries name the program's functions
 }
 void ClearSourceWindows() {
     FreeCurSourceText();
@@ -78,7 +98,15 @@ void WaitForKey() {
     }
 }
 
-void SetFrameTitle(const char* title) { SetFrameTitleText(title); }
+void SetFrameTitle(const char* title) {
+    if (RunState) {
+        runtitle = title ? title : "";
+        titlepending = true;
+        return;
+    }
+    titlepending = false;
+    SetFrameTitleText(title);
+}
 
 bool CloseFrame() {
     if (!hwndFrame) return true;
@@ -111,7 +139,15 @@ void ShellCommand(const char* line) {
         dberror({command, "  Error:", std::to_string(result), " ", startfailuretext(result)});
 }
 
-void LeftStatus(const char* text) { ::LeftStatus(text ? text : ""); }
+void LeftStatus(const char* text) {
+    if (RunState) {
+        runstatus = text ? text : "";
+        statuspending = true;
+        return;
+    }
+    statuspending = false;
+    ::LeftStatus(text ? text : "");
+}
 void MiddleStatus(const char* text) { ::MiddleStatus(text ? text : ""); }
 void RightStatus(const char* text) { ::RightStatus(text ? text : ""); }
 

@@ -60,11 +60,11 @@ protected:
         send(hwndRegister, WM_LBUTTONDBLCLK, MK_LBUTTON,
              MAKELPARAM(column * c.cx + c.cx / 2, line * c.cy + c.cy / 2), boxes);
     }
-    // Pixels of a character cell in a colour.
+    // Pixels of a character cell in a colour (nearest among the window's).
     static int inked(int column, int line, COLORREF colour) {
         SIZE c = cell();
         RECT r{column * c.cx, line * c.cy, (column + 1) * c.cx, (line + 1) * c.cy};
-        return (r.right - r.left) * (r.bottom - r.top) - Picture(hwndRegister).differing(r, colour);
+        return Picture(hwndRegister).showing(r, colour, RGB(255, 255, 255), {BLUE, BLACK, RGB(255, 0, 0)});
     }
 
     static inline progbuild::Built built;

@@ -190,6 +190,52 @@ TEST_F(StackWindow, ADoubleClickOnALineOpensItsFunctionsSourceAtTheFramesLine) {
     SourcePath.clear();
 }
 
+// Through a run of thousands of calls and returns with the window open, the
+// list keeps pace with the frames; at the stop it is the list a rebuild
+// makes, and the window shows it with its ranges.
+TEST_F(StackWindow, ARunWithTheWindowOpenEndsWithTheListARebuildMakes) {
+    ASSERT_TRUE(buildcprogram("calls", "int calls;\n"
+                                       "void done(int n)\n{\n    calls = n;\n}\n"
+                                       "int fact(int n)\n{\n"
+                                       "    if (n <= 1) {\n"
+                                       "        if (calls < 0)\n            done(n);\n"
+                                       "        return 1;\n    }\n"
+                                       "    n = n * fact(n - 1);\n"
+                                       "    return n;\n}\n"
+                                       "int main(void)\n{\n"
+                                       "    int k;\n"
+                                       "    for (k = 0; k < 2000; k++)\n        fact(k & 7);\n"
+                                       "    calls = -1;\n"
+                                       "    return fact(4);\n}\n"))
+        << uidriver::readfile(work() + "\\cc.txt");
+    docmd(("load " + work() + "\\calls.h11").c_str(), 1);
+    docmd("g main", 1);
+    docmd("wstack", 1);
+    docmd("b done()", 1);
+    docmd("g", 1);
+    docmd("del *", 1);
+    pump();
+    StackList rebuilt;
+    FrameNode* selected = curframe;
+    stackrebuild(rebuilt, 0);
+    curframe = selected;
+    stackformat(rebuilt);
+    std::vector<std::string> texts;
+    for (const StackEntry& e : rebuilt.entries) texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"done(1)", "fact(1)", "fact(2)", "fact(3)", "fact(4)", "main()"}));
+    EXPECT_EQ(shownlist(), texts);
+    EXPECT_EQ(stackentries().count, rebuilt.count);
+    EXPECT_EQ(stackentries().longest, rebuilt.longest);
+    int low = -1, high = -1;
+    GetScrollRange(hwndStack, SB_VERT, &low, &high);
+    EXPECT_EQ(high, 6);
+    GetScrollRange(hwndStack, SB_HORZ, &low, &high);
+    EXPECT_EQ(high, rebuilt.longest);
+    for (int row = 0; row < 6; ++row) EXPECT_GT(inkedrow(row), 0) << "row " << row;
+    EXPECT_EQ(inkedrow(6), 0);
+    Picture::onscreen(GetParent(hwndStack), true).save(work() + "\\stack_after_run.png");
+}
+
 TEST_F(StackWindow, SaveAndTheStackCommandWriteTheTextsNewestFirst) {
     docmd("b fact.c:5", 1);
     docmd("g", 1);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,13 @@ public:
     COLORREF at(int x, int y) const;
     // How many pixels of the rectangle differ from `colour`.
     int differing(const RECT& r, COLORREF colour) const;
+    // How many pixels of the rectangle show `colour` when each is taken
+    // for text drawn in one of the `inks` on `paper`: text drawn
+    // anti-aliased, in whatever face the machine gives a font, blends its
+    // ink into its paper, and a pixel counts for the ink whose blend with
+    // the paper it lies nearest to when it is at least half that ink, else
+    // for the paper.
+    int showing(const RECT& r, COLORREF colour, COLORREF paper, std::initializer_list<COLORREF> inks) const;
     bool save(const std::string& path) const;
 
     bool operator==(const Picture& other) const { return w == other.w && h == other.h && pixels == other.pixels; }
