@@ -104,11 +104,11 @@ TEST_F(MemoryWindows, AValueTheProgramChangedStaysMarkedUntilAFullRefresh) {
     COLORREF memory = static_cast<COLORREF>(textpalette[MEMCOLOUR]);
     // "2000 20 21 ...": the fourth item's digits are columns 14 and 15.
     EXPECT_EQ(inked(w, 14, 0, memory), 0);
-    EXPECT_GT(inked(w, 14, 0, fonts[FONT_MEMORY].textcolour), 0);
+    EXPECT_GT(painted([&] { return inked(w, 14, 0, fonts[FONT_MEMORY].textcolour); }), 0);
     wrbyte(0x2003, 0x99);
     for (int stop = 0; stop < 3; ++stop) {
         DataMemUpdate(0);
-        EXPECT_GT(inked(w, 14, 0, memory), 0) << "stop " << stop;
+        EXPECT_GT(painted([&] { return inked(w, 14, 0, memory); }), 0) << "stop " << stop;
         EXPECT_EQ(inked(w, 17, 0, memory), 0) << "an unchanged value";
     }
     DataMemUpdate(1);
@@ -152,8 +152,8 @@ TEST_F(MemoryWindowsRun, ADataWindowShowsWhatARunWroteRightAfterItsStop) {
     docmd("del *", 1);
     pump();
     ASSERT_EQ(rdbyte(static_cast<uint16_t>(bytes->value)), 1);
-    EXPECT_GT(inked(w, 5, 0, memory), 0) << "the byte the run wrote";
-    EXPECT_GT(inked(w, 6, 1, memory), 0) << "the ninth byte";
+    EXPECT_GT(painted([&] { return inked(w, 5, 0, memory); }), 0) << "the byte the run wrote";
+    EXPECT_GT(painted([&] { return inked(w, 6, 1, memory); }), 0) << "the ninth byte";
     Picture::onscreen(GetParent(w), true).save(work() + "\\data_window_after_run.png");
 }
 
@@ -459,12 +459,11 @@ TEST_F(Disassembly, ThePageFollowsThePCAndTakesKeysAndClicks) {
     // The PC's line on the Instruction colour, its text in white.
     SIZE cell = fontcell(w, fonts[FONT_ASSEMBLER].font);
     int ch = cell.cx, lh = cell.cy;
-    Picture p(w);
     RECT text{17 * ch, 0, 20 * ch, lh};
     int area = 3 * ch * lh;
-    COLORREF instruction = static_cast<COLORREF>(FrameColour("Instruction"));
-    EXPECT_GT(p.showing(text, instruction, instruction, {RGB(255, 255, 255)}), area / 2);
-    EXPECT_GT(p.showing(text, RGB(255, 255, 255), instruction, {RGB(255, 255, 255)}), 0);
+    COLORREF instruction = static_cast<COLORREF>(FrameColour("Instruction")), white = RGB(255, 255, 255);
+    EXPECT_GT(painted([&] { return Picture(w).showing(text, instruction, instruction, {white}); }, area / 2), area / 2);
+    EXPECT_GT(painted([&] { return Picture(w).showing(text, white, instruction, {white}); }), 0);
     Picture::onscreen(GetParent(w), true).save(work() + "\\disassembly.png");
 
     // Scrolling up from 0x103 steps back over the two-byte instruction.

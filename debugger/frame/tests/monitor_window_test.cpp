@@ -94,14 +94,16 @@ TEST_F(MonitorWindow, AClosedWindowStaysClosedThroughARunUntilTheListChanges) {
     ASSERT_NE(window(), nullptr);
     command(340);
     ASSERT_EQ(window(), nullptr);
-    // bra * at 0x9000: a run that Stop ends, and steps.
-    wrbyte(0x9000, 0x20), wrbyte(0x9001, 0xFE);
+    // Eight inx from 0x9000: steps, then a run to a breakpoint.
+    for (uint16_t a = 0x9000; a < 0x9008; ++a) wrbyte(a, 0x08);
     setreg(REG_PC, 0x9000);
     docmd("istep", 1);
     docmd("istep 3", 1);
-    PostMessageA(frame(), WM_COMMAND, 1, 0);   // Stop
+    docmd("b @0x9006", 1);
     docmd("g", 1);
+    docmd("del *", 1);
     pump();
+    EXPECT_EQ(getpc(), 0x9006);
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(GetMenuState(GetMenu(frame()), 340, MF_BYCOMMAND) & MF_CHECKED, 0u);
     docmd("monit arr[1]", 1);

@@ -100,11 +100,21 @@ protected:
                                                  {FrameColour(414), FrameColour(415), GetSysColor(COLOR_GRAYTEXT), r.textcolour});
     }
     // The pixels of a PC statement's cells that show the Source colour
-    // (the statement's paper) and white (its text).
-    static std::pair<int, int> statementink(const Picture& shown, const SourceRecord& r, const RECT& cells) {
+    // (the statement's paper) and white (its text), read once the window
+    // has painted both (or the wait ran out).
+    static std::pair<int, int> statementink(HWND window, const RECT& cells) {
+        const SourceRecord& r = *sourcerecord(window);
         COLORREF source = FrameColour(411), white = RGB(255, 255, 255);
-        return {shown.showing(cells, source, source, {white, r.textcolour}),
-                shown.showing(cells, white, source, {white, r.textcolour})};
+        std::pair<int, int> ink;
+        waitfor(
+            [&] {
+                Picture shown(window);
+                ink = {shown.showing(cells, source, source, {white, r.textcolour}),
+                       shown.showing(cells, white, source, {white, r.textcolour})};
+                return ink.first > 0 && ink.second > 0;
+            },
+            20000);
+        return ink;
     }
     static void activatecommandwindow() {
         HWND host = FindWindowExA(client(), nullptr, "CMDHOST", nullptr);
@@ -140,7 +150,7 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsTheSelectedFrame) {
     shown.save(work() + "\\current_source.png");
     int y = (6 - 1 - r.topline) * r.lineheight;
     RECT statement{3 * r.charwidth, y + 1, 20 * r.charwidth, y + r.lineheight - 1};
-    auto [blue, white] = statementink(shown, r, statement);
+    auto [blue, white] = statementink(source, statement);
     EXPECT_GT(blue, 0) << r.text.used << " top " << r.topline << " colour " << r.textcolour << " lh " << r.lineheight << " " << r.clientheight << "x" << r.clientwidth;
     EXPECT_GT(white, 0);
     EXPECT_EQ(shown.showing(statement, r.textcolour, FrameColour(411), {RGB(255, 255, 255), r.textcolour}), 0)
@@ -360,7 +370,7 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesIt
     shown.save(work() + "\\stopped_at_main.png");
     int y = (1 - 1 - r.topline) * r.lineheight;
     RECT statement{2 * r.charwidth, y + 1, 10 * r.charwidth, y + r.lineheight - 1};
-    auto [blue, white] = statementink(shown, r, statement);
+    auto [blue, white] = statementink(source, statement);
     EXPECT_GT(blue, 0);
     EXPECT_GT(white, 0);
 
@@ -801,10 +811,9 @@ TEST_F(SourceWindows, ACompiledProgramStopsInItsFileAndInItsHeader) {
     ASSERT_NE(source, nullptr);
     SourceRecord& r = *sourcerecord(source);
     auto statement = [&](int line) {
-        Picture shown(source);
         int y = (line - 1 - r.topline) * r.lineheight;
         RECT cells{3 * r.charwidth, y + 1, 12 * r.charwidth, y + r.lineheight - 1};
-        return statementink(shown, r, cells);
+        return statementink(source, cells);
     };
 
     docmd("b main()", 1);

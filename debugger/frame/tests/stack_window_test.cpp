@@ -74,14 +74,14 @@ TEST_F(StackWindow, SteppingIntoAFunctionAddsALineAtTheBottomAndItsReturnTakesIt
     ASSERT_NE(hwndStack, nullptr);
     EXPECT_EQ(uidriver::textof(GetParent(hwndStack)), "stack");
     EXPECT_EQ(shownlist(), (std::vector<std::string>{"main()"}));
-    EXPECT_GT(inkedrow(0), 0);
+    EXPECT_GT(painted([&] { return inkedrow(0); }), 0);
     EXPECT_EQ(inkedrow(1), 0);
 
     docmd("step", 1);
     pump();
     EXPECT_EQ(shownlist(), (std::vector<std::string>{"tick()", "main()"})) << "a function without parameters";
-    EXPECT_GT(inkedrow(0), 0) << "the new call at the bottom";
-    EXPECT_GT(inkedrow(1), 0);
+    EXPECT_GT(painted([&] { return inkedrow(0); }), 0) << "the new call at the bottom";
+    EXPECT_GT(painted([&] { return inkedrow(1); }), 0);
     Picture::onscreen(GetParent(hwndStack), true).save(work() + "\\stack_window.png");
 
     for (int i = 0; i < 5 && topframe && std::string(topframe->func->name) != "main"; ++i) docmd("step", 1);
@@ -97,7 +97,7 @@ TEST_F(StackWindow, WstackOpensTheWindowWithTheWholeListAndClosesIt) {
     pump();
     ASSERT_TRUE(StackWindowShown());
     EXPECT_EQ(shownlist(), (std::vector<std::string>{"fact(1)", "fact(2)", "fact(3)", "main()"}));
-    for (int row = 0; row < 4; ++row) EXPECT_GT(inkedrow(row), 0) << "row " << row;
+    for (int row = 0; row < 4; ++row) EXPECT_GT(painted([&] { return inkedrow(row); }), 0) << "row " << row;
     HMENU menu = GetMenu(frame());
     EXPECT_EQ(GetMenuState(menu, 330, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
 
@@ -231,7 +231,7 @@ TEST_F(StackWindow, ARunWithTheWindowOpenEndsWithTheListARebuildMakes) {
     EXPECT_EQ(high, 6);
     GetScrollRange(hwndStack, SB_HORZ, &low, &high);
     EXPECT_EQ(high, rebuilt.longest);
-    for (int row = 0; row < 6; ++row) EXPECT_GT(inkedrow(row), 0) << "row " << row;
+    for (int row = 0; row < 6; ++row) EXPECT_GT(painted([&] { return inkedrow(row); }), 0) << "row " << row;
     EXPECT_EQ(inkedrow(6), 0);
     Picture::onscreen(GetParent(hwndStack), true).save(work() + "\\stack_after_run.png");
 }

@@ -212,9 +212,11 @@ TEST_F(VarsWindows, TheVCommandsBrowserTakesTheBrowseFormatAndPaintsAtOnce) {
         EXPECT_EQ(text.find(" auto int i = 3\n") != std::string::npos, c.values) << c.format << " " << c.command << ": " << text;
         EXPECT_EQ(text.find(" at ") != std::string::npos, c.locations) << c.format << " " << c.command << ": " << text;
         EXPECT_EQ(uidriver::textof(GetParent(browser)), "Current Function Variables Browser");
-        Picture lines = Picture::onscreen(browser);
-        EXPECT_GT(lines.width() * lines.height() - lines.differing({0, 0, lines.width(), lines.height()}, RGB(255, 255, 255)), 0)
-            << c.command << ": no line painted";
+        auto ink = [&] {
+            Picture lines = Picture::onscreen(browser);
+            return lines.width() * lines.height() - lines.differing({0, 0, lines.width(), lines.height()}, RGB(255, 255, 255));
+        };
+        EXPECT_GT(painted(ink), 0) << c.command << ": no line painted";
         if (c.format == 635) Picture::onscreen(GetParent(browser), true).save(work() + "\\v_browser.png");
         closeview(browser);
         pump();

@@ -81,6 +81,11 @@ public:
     static void pump();
     // Waits up to `ms` for the condition, handling messages meanwhile.
     static bool waitfor(const std::function<bool()>& condition, DWORD ms = 10000);
+    // A count of what a window shows (pixels of a colour), read until it is
+    // above `least` or `ms` have passed, messages handled between reads: a
+    // check of ink waits for the paint that draws it, never a fixed moment.
+    // The last count read.
+    static int painted(const std::function<int()>& count, int least = 0, DWORD ms = 20000);
     // The boxes answered since the last call, in order.
     static std::vector<WindowInfo> answered();
 };

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <set>
+#include <system_error>
 #include <thread>
 
 namespace windowtest {
@@ -113,7 +116,21 @@ void stopharness() {
 
 HWND WindowTest::frame() { return program.frame(); }
 
-std::string WindowTest::work() { return workfolder; }
+// Each suite has a folder of its own under the harness's, emptied when the
+// process first uses it: suites that run in one process see none of each
+// other's files, nor those a run before left.
+std::string WindowTest::work() {
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    if (!suite) return workfolder;
+    std::string folder = workfolder + "\\" + suite->name();
+    static std::set<std::string> made;
+    if (made.insert(folder).second) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        uidriver::makefolders(folder);
+    }
+    return folder;
+}
 
 std::vector<WindowInfo> WindowTest::command(int id) {
     std::vector<WindowInfo> opened;
@@ -170,6 +187,12 @@ bool WindowTest::waitfor(const std::function<bool()>& condition, DWORD ms) {
         if (GetTickCount() - start >= ms) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
+}
+
+int WindowTest::painted(const std::function<int()>& count, int least, DWORD ms) {
+    int n = 0;
+    waitfor([&] { return (n = count()) > least; }, ms);
+    return n;
 }
 
 std::vector<WindowInfo> WindowTest::answered() { return boxes.take(); }
