@@ -33,7 +33,7 @@ static void push(StackList& list, FrameNode* frame) {
     keepargs(frame, list.pool);
     e.values = static_cast<uint32_t>(list.pool.size()) - e.firstvalue;
     if (counted(e)) ++list.count;
-    list.entries.push_front(std::move(e));
+    list.entries.push_back(std::move(e));
     ++list.unmade;
 }
 
@@ -45,18 +45,19 @@ void stackpush(StackList& list) {
 
 void stackpop(StackList& list) {
     if (list.entries.empty()) return;
-    StackEntry& head = list.entries.front();
-    if (counted(head)) --list.count;
+    StackEntry& newest = list.entries.back();
+    if (counted(newest)) --list.count;
     list.voffset = std::min(list.voffset, list.count);
     if (list.unmade > 0) --list.unmade;
-    else if (length(head) == list.longest) list.remeasure = true;
-    if (head.func) list.pool.resize(head.firstvalue);
-    list.entries.pop_front();
+    else if (length(newest) == list.longest) list.remeasure = true;
+    if (newest.func) list.pool.resize(newest.firstvalue);
+    list.entries.pop_back();
 }
 
 void stackformat(StackList& list) {
-    for (int32_t i = 0; i < list.unmade && i < static_cast<int32_t>(list.entries.size()); ++i) {
-        StackEntry& e = list.entries[static_cast<std::size_t>(i)];
+    std::size_t n = list.entries.size(), unmade = std::min(static_cast<std::size_t>(list.unmade), n);
+    for (std::size_t i = n - unmade; i < n; ++i) {
+        StackEntry& e = list.entries[i];
         e.text = stackentrytext(e.func, list.pool.data() + e.firstvalue, e.values);
         list.longest = std::max(list.longest, length(e));
     }
@@ -75,7 +76,7 @@ void stackrebuild(StackList& list, int fromcurrent) {
     FrameNode* first = fromcurrent && curframe ? curframe : topframe;
     stackclear(list);
     list.startframe = fromcurrent ? first : nullptr;
-    // Oldest first, so that the newest ends at the head.
+    // Oldest first, so that the newest ends at the back.
     std::vector<FrameNode*> frames;
     for (FrameNode* f = first; f; f = f->next)
         if (f->func) frames.push_back(f);
@@ -90,16 +91,20 @@ void stackfromlines(StackList& list, const std::vector<std::string>& lines) {
         e.text = *line;
         if (counted(e)) ++list.count;
         list.longest = std::max(list.longest, length(e));
-        list.entries.push_front(std::move(e));
+        list.entries.push_back(std::move(e));
     }
+}
+
+const StackEntry& stackentry(const StackList& list, int32_t index) {
+    return list.entries[list.entries.size() - 1 - static_cast<std::size_t>(index)];
 }
 
 int32_t stackentryatrow(const StackList& list, int32_t row) {
     if (row < 0) return -1;
-    int32_t index = 0, shownrow = 0;
-    for (const StackEntry& e : list.entries) {
-        if (index++ < list.voffset || !e.shown()) continue;
-        if (shownrow++ == row) return index - 1;
+    int32_t shownrow = 0, n = static_cast<int32_t>(list.entries.size());
+    for (int32_t index = list.voffset; index < n; ++index) {
+        if (!stackentry(list, index).shown()) continue;
+        if (shownrow++ == row) return index;
     }
     return -1;
 }
@@ -119,15 +124,14 @@ FrameNode* stackframeof(const StackList& list, int32_t index) {
 
 std::string savedstacktext(const StackList& list) {
     std::string text = "\n\t\tStack Layout\n\n";
-    for (const StackEntry& e : list.entries)
-        if (e.shown()) text += "\t" + e.text + "\n";
+    for (const std::string& line : stackprintlines(list)) text += "\t" + line;
     return text;
 }
 
 std::vector<std::string> stackprintlines(const StackList& list) {
     std::vector<std::string> lines;
-    for (const StackEntry& e : list.entries)
-        if (e.shown()) lines.push_back(e.text + "\n");
+    for (auto e = list.entries.rbegin(); e != list.entries.rend(); ++e)
+        if (e->shown()) lines.push_back(e->text + "\n");
     return lines;
 }
 

@@ -11,7 +11,6 @@
 // the push whatever the call has done to them since.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -36,9 +35,10 @@ struct StackEntry {
 };
 
 struct StackList {
-    std::deque<StackEntry> entries;   // newest first
-    // The kept values of every entry's parameters, the oldest entry's first.
-    std::vector<simrun::KeptValue> pool;
+    // Oldest first, the newest at the back: a call and its return add and
+    // take the last entry and the last values, without an allocation.
+    std::vector<StackEntry> entries;
+    std::vector<simrun::KeptValue> pool;   // every entry's parameters' values, in the entries' order
     int32_t unmade = 0;               // the newest entries whose texts are still to be made
     bool remeasure = false;           // the longest text popped: measure the rest again
     int32_t count = 0;                // entries of functions other than "." (the vertical range)
@@ -48,10 +48,10 @@ struct StackList {
     FrameNode* startframe = nullptr;  // a partial view's first frame (none: all frames)
 };
 
-// The newest frame's entry put at the head, its parameters' values kept,
-// that frame made current.
+// The newest frame's entry put after the others, its parameters' values
+// kept, that frame made current.
 void stackpush(StackList& list);
-// The head entry taken away.
+// The newest entry taken away.
 void stackpop(StackList& list);
 // The texts of the entries not yet made, and the longest text measured
 // again when a pop took it away: what the list shows made whole.
@@ -67,8 +67,10 @@ void stackfromlines(StackList& list, const std::vector<std::string>& lines);
 // Emptied, as the window is when it closes (offsets and counts 0).
 void stackclear(StackList& list);
 
+// The entry at an index counted from the newest (0), as the rows count.
+const StackEntry& stackentry(const StackList& list, int32_t index);
 // The entry drawn on a row counted from the bottom of the window (0 the
-// bottom row): the index in the list, or -1 above the last one.
+// bottom row): its index from the newest, or -1 above the last one.
 int32_t stackentryatrow(const StackList& list, int32_t row);
 // The frame of an entry: the frames from the view's first one (the newest,
 // or the start frame of a partial view) taken in the list's order; null

@@ -94,7 +94,7 @@ static void paint(HDC dc, const RECT& area) {
         int32_t index = stackentryatrow(list, row);
         if (index < 0) break;
         if (bottom - c.cy >= area.bottom) continue;
-        std::string_view text = list.entries[static_cast<std::size_t>(index)].text;
+        std::string_view text = stackentry(list, index).text;
         if (static_cast<std::size_t>(list.hoffset) < text.size())
             GridTextOut(dc, 0, bottom - c.cy, 0, nullptr, text.substr(static_cast<std::size_t>(list.hoffset)), c.cx);
     }

@@ -25,7 +25,8 @@ using namespace vy;
 
 std::vector<std::string> shownlist() {
     std::vector<std::string> texts;
-    for (const StackEntry& e : stackentries().entries) texts.push_back(e.text);
+    const StackList& list = stackentries();
+    for (auto e = list.entries.rbegin(); e != list.entries.rend(); ++e) texts.push_back(e->text);   // newest first
     return texts;
 }
 
@@ -221,7 +222,7 @@ TEST_F(StackWindow, ARunWithTheWindowOpenEndsWithTheListARebuildMakes) {
     curframe = selected;
     stackformat(rebuilt);
     std::vector<std::string> texts;
-    for (const StackEntry& e : rebuilt.entries) texts.push_back(e.text);
+    for (const std::string& line : stackprintlines(rebuilt)) texts.push_back(line.substr(0, line.size() - 1));
     EXPECT_EQ(texts, (std::vector<std::string>{"done(1)", "fact(1)", "fact(2)", "fact(3)", "fact(4)", "main()"}));
     EXPECT_EQ(shownlist(), texts);
     EXPECT_EQ(stackentries().count, rebuilt.count);

@@ -25,7 +25,7 @@ namespace {
 std::vector<std::string> texts(StackList& list) {
     stackformat(list);
     std::vector<std::string> out;
-    for (const StackEntry& e : list.entries) out.push_back(e.text);
+    for (auto e = list.entries.rbegin(); e != list.entries.rend(); ++e) out.push_back(e->text);   // newest first
     return out;
 }
 
@@ -93,9 +93,9 @@ TEST_F(StackEntries, PushesAndPopsKeepTheListAsARebuildMakesIt) {
             if (call == "StackWinPush") {
                 stackpush(list);
                 ++pushes;
-                // A new call stands at the head: the bottom line of the window.
-                EXPECT_EQ(list.entries.front().name(), topframe->func->name);
-                tickseen = tickseen || list.entries.front().name() == "tick";
+                // A new call is the newest entry: the bottom line of the window.
+                EXPECT_EQ(stackentry(list, 0).name(), topframe->func->name);
+                tickseen = tickseen || stackentry(list, 0).name() == "tick";
             } else if (call == "StackWinPop") {
                 stackpop(list);
                 ++pops;
@@ -181,7 +181,7 @@ TEST_F(StackEntries, ARecordedStackShowsAsTheRebuildOfItsStep) {
     EXPECT_EQ(texts(recorded), texts(rebuiltlist));
     EXPECT_EQ(recorded.count, rebuiltlist.count);
     EXPECT_EQ(recorded.longest, rebuiltlist.longest);
-    EXPECT_EQ(recorded.entries.front().name(), "fact");
+    EXPECT_EQ(stackentry(recorded, 0).name(), "fact");
     EXPECT_EQ(savedstacktext(recorded), savedstacktext(rebuiltlist));
 }
 
