@@ -45,10 +45,29 @@ void GotoPCLine() {
 }
 void SourcePathChanged() { SourceReloadAfterPath(); }
 
-// The status pane and the title follow a run in the same way: the last
-// text asked for is shown by the run's poll and its stop.
-static std::string runstatus, runtitle;
-static bool statuspending, titlepending;
+// The status pane and the title follow a run as the views do: the last
+// text asked for while the target runs is shown by the run's poll and its
+// stop.
+class RunText {
+public:
+    explicit RunText(void (*show)(const char*)) : show(show) {}
+    void set(const char* text) {
+        pending = RunState;
+        if (pending) kept = text ? text : "";
+        else show(text ? text : "");
+    }
+    void flush() {
+        if (pending) show(kept.c_str());
+        pending = false;
+    }
+
+private:
+    void (*show)(const char*);
+    std::string kept;
+    bool pending = false;
+};
+static RunText runstatus([](const char* text) { ::LeftStatus(text); });
+static RunText runtitle(SetFrameTitleText);
 
 void FlushViews() {
     StackWindowFlush();
@@ -56,9 +75,8 @@ void FlushViews() {
     MemWindowsFlush();
     VarsWindowsFlush();
     MonitorsFlush();
-    if (statuspending) ::LeftStatus(runstatus.c_str());
-    if (titlepending) SetFrameTitleText(runtitle.c_str());
-    statuspending = titlepending = false;
+    runstatus.flush();
+    runtitle.flush();
 }
 
 // The source, disassembly and memory windows' event marks and the events
@@ -98,15 +116,7 @@ void WaitForKey() {
     }
 }
 
-void SetFrameTitle(const char* title) {
-    if (RunState) {
-        runtitle = title ? title : "";
-        titlepending = true;
-        return;
-    }
-    titlepending = false;
-    SetFrameTitleText(title);
-}
+void SetFrameTitle(const char* title) { runtitle.set(title); }
 
 bool CloseFrame() {
     if (!hwndFrame) return true;
@@ -139,15 +149,7 @@ void ShellCommand(const char* line) {
         dberror({command, "  Error:", std::to_string(result), " ", startfailuretext(result)});
 }
 
-void LeftStatus(const char* text) {
-    if (RunState) {
-        runstatus = text ? text : "";
-        statuspending = true;
-        return;
-    }
-    statuspending = false;
-    ::LeftStatus(text ? text : "");
-}
+void LeftStatus(const char* text) { runstatus.set(text); }
 void MiddleStatus(const char* text) { ::MiddleStatus(text ? text : ""); }
 void RightStatus(const char* text) { ::RightStatus(text ? text : ""); }
 

@@ -74,8 +74,6 @@ void EndWait() {
 
 // A frame menu item by its place: a top-level pop-up alone (item -1), or an
 // item of one.
-static void PollClockRestart();
-
 struct MenuPlace {
     int popup;
     int item;
@@ -87,6 +85,9 @@ static const MenuPlace runningplaces[] = {
     {MENU_BROWSE, 10},  {MENU_BROWSE, 12},
     {MENU_SHOW, 4},     {MENU_SHOW, 5},
 };
+
+// A run or a stop starts the message poll's count of calls again (below).
+static void PollClockRestart();
 
 void ShowRunState(bool running) {
     HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;

@@ -265,9 +265,8 @@ static void build(MemRecord& r) {
     else builddata(r);
 }
 
-// A paint: the lines built anew (never while the target runs: a paint
-// then comes between two instructions and draws what the last refresh
-// built), then drawn.
+// A paint: the lines built anew, then drawn. While the target runs a paint
+// reads no memory: it draws the lines that the last refresh built.
 static void paint(HWND work, MemRecord& r, HDC dc) {
     if (!RunState) build(r);
     drawlines(work, r, dc);

@@ -88,9 +88,12 @@ static void openbrowser(ResultRecord* value, const char* name, char letter, bool
 void BrowseStruct(ResultRecord* r, const char* name, char letter) { openbrowser(r, name, letter, false); }
 void BrowseArray(ResultRecord* r, const char* name, char letter) { openbrowser(r, name, letter, true); }
 
-// A browser goes stale once: it is crossed out when next painted.
+// A browser goes stale once: it is crossed out when next painted. (From
+// the newest: closing one takes it out of the list.)
 void StaleStructWindows() {
-    for (HWND window : std::vector<HWND>(browsers)) {
+    for (std::size_t i = browsers.size(); i-- > 0;) {
+        if (i >= browsers.size()) continue;
+        HWND window = browsers[i];
         StructRecord* r = structrecord(window);
         if (!r || (r->flags & SB_AUTOMATIC)) {
             closebrowser(window);

@@ -5,10 +5,12 @@
 // through the engine alone, before the frame is up; in the frame with no
 // view open; and with the source, disassembly, register, stack, data and
 // code memory, monitors (three expressions) and variables windows open.
-// Each run counts until its stop has been painted. Prints the instructions
-// per second of each and the two ratios against the engine alone.
+// Each run counts until its stop has been painted; each is made RUNS times
+// and the fastest counts, the machine being shared. Prints the
+// instructions per second of each and the two ratios against the engine
+// alone.
 //
-//   vyrdbgbench [ROUNDS]   (calls of the program's loop, 250000 by default)
+//   vyrdbgbench [ROUNDS [RUNS]]   (calls of the program's loop, 250000; runs, 3)
 #include <windows.h>
 
 #include <chrono>
@@ -99,14 +101,20 @@ void pumpall() {
     }
 }
 
-// One run from reset to __halt and the paint of its stop; seconds.
-double run() {
-    ::docmd("reset", 1);
-    pumpall();
-    auto start = std::chrono::steady_clock::now();
-    ::docmd("g __halt", 1);
-    pumpall();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The fastest of `runs` runs from reset to __halt, each with the paint of
+// its stop; seconds.
+double run(long runs) {
+    double best = 0;
+    for (long k = 0; k < runs; ++k) {
+        ::docmd("reset", 1);
+        pumpall();
+        auto start = std::chrono::steady_clock::now();
+        ::docmd("g __halt", 1);
+        pumpall();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (k == 0 || s < best) best = s;
+    }
+    return best;
 }
 
 void openviews(const std::string& program) {
@@ -137,8 +145,9 @@ void closeviews() {
 
 int main(int argc, char** argv) {
     unsigned long rounds = argc > 1 ? std::strtoul(argv[1], nullptr, 0) : 250000;
-    if (rounds == 0) {
-        std::fprintf(stderr, "usage: vyrdbgbench [ROUNDS]\n");
+    long runs = argc > 2 ? std::strtol(argv[2], nullptr, 0) : 3;
+    if (rounds == 0 || runs <= 0) {
+        std::fprintf(stderr, "usage: vyrdbgbench [ROUNDS [RUNS]]\n");
         return 2;
     }
     std::string program = buildprogram(rounds);
@@ -158,13 +167,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vyrdbgbench: %s does not reach __halt\n", program.c_str());
         return 1;
     }
-    std::printf("%llu instructions, %lu calls (one call per %llu instructions)\n",
-                static_cast<unsigned long long>(count), rounds, static_cast<unsigned long long>(count / rounds));
+    std::printf("%llu instructions, %lu calls (one call per %llu instructions), the fastest of %ld runs\n",
+                static_cast<unsigned long long>(count), rounds, static_cast<unsigned long long>(count / rounds), runs);
     auto show = [&](const char* name, double s) {
         std::printf("%-28s %7.3f s  %6.2f million instructions/s\n", name, s, count / s / 1e6);
         std::fflush(stdout);
     };
-    double engine = run();
+    double engine = run(runs);
     show("engine alone", engine);
 
     // The frame, with no view and with every view open.
@@ -174,10 +183,10 @@ int main(int argc, char** argv) {
     ::docmd(("load " + program).c_str(), 1);
     pumpall();
     closeviews();
-    double noview = run();
+    double noview = run(runs);
     show("frame, no view open", noview);
     openviews(program);
-    double allviews = run();
+    double allviews = run(runs);
     show("frame, all views open", allviews);
     closeviews();
     SendFrameCommand(117);

@@ -35,11 +35,12 @@ std::vector<std::string> rebuilt() {
     return texts(list);
 }
 
-class StackEntries : public EngineTest {
+// A C file built by cc11 once for a suite, loaded for each of its tests.
+class CompiledFile : public EngineTest {
 protected:
-    static void SetUpTestSuite() {
-        dir = sourcefolder("vyr-stack-", {{"fact.c", recursiveprogram}});
-        built = shell(dir, bin("cc11") + " -x -link -o prog.h11 fact.c") == 0;
+    static void build(const char* prefix, const char* name, const char* source) {
+        dir = sourcefolder(prefix, {{name, source}});
+        built = shell(dir, bin("cc11") + " -x -link -o prog.h11 " + name) == 0;
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
     void SetUp() override {
@@ -49,6 +50,11 @@ protected:
 
     static inline std::filesystem::path dir;
     static inline bool built = false;
+};
+
+class StackEntries : public CompiledFile {
+protected:
+    static void SetUpTestSuite() { build("vyr-stack-", "fact.c", recursiveprogram); }
 };
 
 TEST_F(StackEntries, RecursionShowsEachCallNewestFirstAndTheStackCommandPrintsTheSame) {
@@ -115,29 +121,20 @@ TEST_F(StackEntries, PushesAndPopsKeepTheListAsARebuildMakesIt) {
 
 // An entry shows its parameters as the call passed them, though its text
 // is made later and the function has changed them meanwhile.
-class StackValues : public EngineTest {
+class StackValues : public CompiledFile {
 protected:
     static void SetUpTestSuite() {
-        dir = sourcefolder("vyr-stackvalues-", {{"scale.c",
-                                                 "int scale(int n)\n"      // 1
-                                                 "{\n"                     // 2
-                                                 "    n = n * 10;\n"       // 3
-                                                 "    return n + 1;\n"     // 4
-                                                 "}\n"                     // 5
-                                                 "int main(void)\n"        // 6
-                                                 "{\n"                     // 7
-                                                 "    return scale(4);\n"  // 8
-                                                 "}\n"}});
-        built = shell(dir, bin("cc11") + " -x -link -o prog.h11 scale.c") == 0;
+        build("vyr-stackvalues-", "scale.c",
+              "int scale(int n)\n"      // 1
+              "{\n"                     // 2
+              "    n = n * 10;\n"       // 3
+              "    return n + 1;\n"     // 4
+              "}\n"                     // 5
+              "int main(void)\n"        // 6
+              "{\n"                     // 7
+              "    return scale(4);\n"  // 8
+              "}\n");
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(loadbuilt(dir, built));
-    }
-
-    static inline std::filesystem::path dir;
-    static inline bool built = false;
 };
 
 TEST_F(StackValues, AnEntryMadeLaterShowsTheValuesOfItsPush) {
