@@ -18,14 +18,22 @@
 namespace vy {
 
 std::string stackentrytext(FrameNode* frame) {
+    std::vector<simrun::KeptValue> values;
+    keepargs(frame, values);
+    return stackentrytext(frame->func, values.data(), values.size());
+}
+
+void keepargs(FrameNode* frame, std::vector<simrun::KeptValue>& values) {
     const FuncRec* fn = frame->func;
+    for (const LocalRec* l = fn->locals; l && l < fn->localsend; ++l)
+        if (isargclass(l->cls)) values.push_back(simrun::keepvalue(l, frame));
+}
+
+std::string stackentrytext(const FuncRec* fn, const simrun::KeptValue* values, std::size_t count) {
     std::string text = std::string(fn->name) + "(";
-    bool first = true;
-    for (const LocalRec* l = fn->locals; l && l < fn->localsend; ++l) {
-        if (!isargclass(l->cls)) continue;
-        if (!first) text += ",";
-        text += simrun::valuetext(l, frame);
-        first = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) text += ",";
+        text += simrun::keptvaluetext(values[i]);
     }
     return text + ")";
 }

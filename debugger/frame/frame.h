@@ -173,6 +173,11 @@ void DlgError(HWND owner, std::initializer_list<std::string_view> texts);
 void BeginWait();
 void EndWait();
 void EnableProgramMenus(bool loaded);
+// While the target runs, the views keep what they show current in memory
+// and leave their paints, scroll ranges and carets to the run's message
+// poll, which brings them up to date at the display period; the stop does
+// so once more (hooks_frame.cpp).
+void FlushViews();
 // The help context of the dialog or window in front: each dialog saves it
 // when it opens, sets its own and restores the saved one when it closes.
 extern int helpcontext;

@@ -23,6 +23,9 @@
 #include "debugger/views/stack_window.h"
 #include "debugger/views/struct_window.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/monitor_window.h"
+#include "debugger/views/register_window.h"
+#include "debugger/views/vars_window.h"
 
 namespace vy {
 
@@ -42,6 +45,40 @@ void GotoPCLine() {
 }
 void SourcePathChanged() { SourceReloadAfterPath(); }
 
+// The status pane and the title follow a run as the views do: the last
+// text asked for while the target runs is shown by the run's poll and its
+// stop.
+class RunText {
+public:
+    explicit RunText(void (*show)(const char*)) : show(show) {}
+    void set(const char* text) {
+        pending = RunState;
+        if (pending) kept = text ? text : "";
+        else show(text ? text : "");
+    }
+    void flush() {
+        if (pending) show(kept.c_str());
+        pending = false;
+    }
+
+private:
+    void (*show)(const char*);
+    std::string kept;
+    bool pending = false;
+};
+static RunText runstatus([](const char* text) { ::LeftStatus(text); });
+static RunText runtitle(SetFrameTitleText);
+
+void FlushViews() {
+    StackWindowFlush();
+    RegisterWindowFlush();
+    MemWindowsFlush();
+    VarsWindowsFlush();
+    MonitorsFlush();
+    runstatus.flush();
+    runtitle.flush();
+}
+
 // The source, disassembly and memory windows' event marks and the events
 // browsers; the plug-in, kernel and animation links are plugin_host.cpp's.
 void UpdateEventMarks(const Event* e) {
@@ -55,6 +92,7 @@ void CloseAnalysisWindows() {
     ClosePerfWindows();
     CloseStructWindows();   // they keep records of the program's types
     CloseCoverWindows();
+    StackWindowEmpty();     // its entries name the program's functions
 }
 void ClearSourceWindows() {
     FreeCurSourceText();
@@ -78,7 +116,7 @@ void WaitForKey() {
     }
 }
 
-void SetFrameTitle(const char* title) { SetFrameTitleText(title); }
+void SetFrameTitle(const char* title) { runtitle.set(title); }
 
 bool CloseFrame() {
     if (!hwndFrame) return true;
@@ -111,7 +149,7 @@ void ShellCommand(const char* line) {
         dberror({command, "  Error:", std::to_string(result), " ", startfailuretext(result)});
 }
 
-void LeftStatus(const char* text) { ::LeftStatus(text ? text : ""); }
+void LeftStatus(const char* text) { runstatus.set(text); }
 void MiddleStatus(const char* text) { ::MiddleStatus(text ? text : ""); }
 void RightStatus(const char* text) { ::RightStatus(text ? text : ""); }
 

@@ -1,6 +1,8 @@
 // Services the whole debugger leans on: the numbered message texts, the
 // message boxes, the error beep, the wait cursor, the menus and cursor of a
 // running or stopped target, and the message poll of a run.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -84,6 +86,9 @@ static const MenuPlace runningplaces[] = {
     {MENU_SHOW, 4},     {MENU_SHOW, 5},
 };
 
+// A run or a stop starts the message poll's count of calls again (below).
+static void PollClockRestart();
+
 void ShowRunState(bool running) {
     HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;
     UINT state = running ? MF_GRAYED : MF_ENABLED;
@@ -100,11 +105,10 @@ void ShowRunState(bool running) {
         for (UINT item = 1; item <= 3; ++item) EnableMenuItem(var, item, MF_BYPOSITION | state);
     GrayMemAddressItems(running);
     SetCursor(LoadCursor(nullptr, running ? IDC_WAIT : IDC_ARROW));
+    PollClockRestart();
+    if (!running) FlushViews();
     if (bar) DrawMenuBar(hwndFrame);
     RedrawRunButtons();
-    // The monitors kept their texts while the target ran; at the stop they
-    // show their values again.
-    if (!running && MonitorsWindowShown()) RefreshMonitors(0);
     if (running) AmcRunning();
     else AmcStopped();
 }
@@ -135,32 +139,92 @@ static void dispatch(MSG& msg) {
     DispatchMessageA(&msg);
 }
 
-// A run calls the poll once per simulated instruction, and a look at the
-// queue is a system call (under Wine a round trip to its server): looking
-// at every call would make that the run's whole cost. The queue is looked
-// at when a millisecond has passed since the last look, and the clock only
-// every 16 calls; a pending message waits a millisecond and 16 calls at
-// most.
-static bool timetolook() {
-    static uint32_t calls;
-    static LARGE_INTEGER last, permillisecond;
-    if (++calls % 16 != 1) return false;
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    if (!permillisecond.QuadPart) {
+// A run calls the poll once per simulated instruction. Reading the clock
+// and looking at the queue are system calls, and under Wine a look is a
+// round trip to its server, which takes a millisecond on a busy machine:
+// neither may be made per instruction. The clock is read about every
+// CLOCKPERIOD of run, the number of calls between two reads following the
+// run's speed; the queue is looked at when LOOKPERIOD has passed since the
+// last look ended, or nine times that look's length when it was longer, so
+// that looks take a tenth of a run at most. A run's paints come at the
+// display period alike: the views bring what they keep up to date
+// (FlushViews) and every window that needs it is painted at once.
+namespace {
+
+using Ticks = int64_t;
+
+constexpr double CLOCKPERIOD = 0.0002, LOOKPERIOD = 0.005, DISPLAYPERIOD = 0.04;   // seconds
+
+struct PollClock {
+    Ticks persecond = 0;
+    Ticks now = 0;
+    uint32_t stride = 64, countdown = 1;   // calls between two reads of the clock
+    Ticks nextlook = 0, nextpaint = 0;
+};
+PollClock pollclock;
+
+Ticks ticksnow() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+}
+
+Ticks ticks(double seconds) { return static_cast<Ticks>(seconds * static_cast<double>(pollclock.persecond)); }
+
+// The clock, read when the countdown of calls runs out; false when it was
+// not read.
+bool readclock() {
+    PollClock& c = pollclock;
+    if (--c.countdown) return false;
+    if (!c.persecond) {
         LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
-        permillisecond.QuadPart = frequency.QuadPart / 1000 ? frequency.QuadPart / 1000 : 1;
+        c.persecond = frequency.QuadPart > 0 ? frequency.QuadPart : 1000;
     }
-    if (now.QuadPart - last.QuadPart < permillisecond.QuadPart) return false;
-    last = now;
+    Ticks before = c.now;
+    c.now = ticksnow();
+    Ticks passed = c.now - before;
+    if (passed < ticks(CLOCKPERIOD) / 2 && c.stride < (1u << 20)) c.stride *= 2;
+    else if (passed > ticks(CLOCKPERIOD) * 2 && c.stride > 1) c.stride /= 2;
+    c.countdown = c.stride;
     return true;
 }
 
+// The next time for a thing that took from `began` to now.
+Ticks after(Ticks began, double period) {
+    Ticks now = ticksnow();
+    pollclock.now = now;
+    return now + std::max(ticks(period), 9 * (now - began));
+}
+
+}  // namespace
+
+// A run or a stop starts the count of calls again: a count grown in a
+// fast run would leave the slow callers between runs unpolled.
+static void PollClockRestart() {
+    pollclock.stride = pollclock.countdown = 1;
+}
+
+// The views' paints of a run: what they keep is brought up to date, and
+// every window that is invalid is painted.
+static void paintrun() {
+    Ticks began = pollclock.now;
+    FlushViews();
+    if (hwndFrame) RedrawWindow(hwndFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pollclock.nextpaint = after(began, DISPLAYPERIOD);
+}
+
 void PollMessages() {
-    if (!timetolook()) return;
+    if (!readclock()) return;
+    if (RunState && pollclock.now >= pollclock.nextpaint) paintrun();
+    if (pollclock.now < pollclock.nextlook) return;
+    Ticks began = pollclock.now;
     MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    // While the target runs the paints wait for the display period.
+    UINT which = RunState ? PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE : 0;
+    bool got = PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | which);
+    pollclock.nextlook = after(began, LOOKPERIOD);
+    if (!got) return;
     if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         return;

@@ -303,11 +303,18 @@ int setradix(int id) {
     }
 }
 
+TargetValue readshown(uint16_t address, uint32_t detail, uint8_t cls, int position) {
+    uint32_t type = position >= 0 && position < NOPOSITION ? typeorder[position] : 0;
+    return rdvalue(address, detail, cls, type);
+}
+
 void showvalue(uint16_t address, const char* format, uint32_t detail, uint8_t cls, int position) {
+    printshown(readshown(address, detail, cls, position), format, detail, position);
+}
+
+void printshown(const TargetValue& v, const char* format, uint32_t detail, int position) {
     if (position < 0 || position >= NOPOSITION) position = NOPOSITION;
-    uint32_t type = position < NOPOSITION ? typeorder[position] : 0;
     const char* fmt = format && *format ? format : typefmt(position, detail);
-    TargetValue v = rdvalue(address, detail, cls, type);
     if (v.isreal) {
         dbputs({services().floattext(v.real)});
     } else if (fmtisstr(fmt)) {

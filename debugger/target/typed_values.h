@@ -108,6 +108,10 @@ int setradix(int id);
 // floats print through the services' float text, a type without a format
 // prints "(no format)".
 void showvalue(uint16_t address, const char* format, uint32_t detail, uint8_t cls, int position);
+// showvalue in two: the value as it reads it, and the printing of a value
+// so read (a value kept now prints later as it would have printed now).
+TargetValue readshown(uint16_t address, uint32_t detail, uint8_t cls, int position);
+void printshown(const TargetValue& v, const char* format, uint32_t detail, int position);
 // Prints a variable at an address: arrays element by element, structures
 // and unions member by member with their declarations and addresses,
 // enumerations by the name of their value; returns the size shown.

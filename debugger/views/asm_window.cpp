@@ -21,6 +21,7 @@
 #include "debugger/views/memory_window.h"
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -83,24 +84,32 @@ static void drawline(HDC dc, int index, bool addressonly) {
     COLORREF paper = pcline ? static_cast<COLORREF>(FrameColour("Instruction"))
                      : band ? static_cast<COLORREF>(FrameColour("Assembler"))
                             : white;
-    int y = index * lineheight;
-    MoveToEx(dc, -firstcolumn * charwidth, y, nullptr);
+    int y = index * lineheight, x = -firstcolumn * charwidth;
     std::vector<Cell> cells = linecells(line, 0, 1);
-    int32_t last = addressonly ? 4 : static_cast<int32_t>(cells.size());
-    for (int32_t i = 0; i < last && i < static_cast<int32_t>(cells.size()); ++i) {
+    int32_t last = std::min(addressonly ? 4 : static_cast<int32_t>(cells.size()), static_cast<int32_t>(cells.size()));
+    COLORREF addresspaper = eventcolour(at);
+    auto ink = [&](int32_t i) {
         const Cell& c = cells[static_cast<std::size_t>(i)];
-        COLORREF ink = text;
-        if (pcline && i >= 4) ink = white;
-        else if (frameflags.syntaxcolour && c.colour >= 0 && c.colour != 0x0A)
-            ink = static_cast<COLORREF>(textpalette[static_cast<std::size_t>(c.colour)]);
-        SetTextColor(dc, ink);
-        SetBkColor(dc, i < 4 ? eventcolour(at) : paper);
-        TextOutA(dc, 0, 0, &c.ch, 1);
+        if (pcline && i >= 4) return white;
+        if (frameflags.syntaxcolour && c.colour >= 0 && c.colour != 0x0A)
+            return static_cast<COLORREF>(textpalette[static_cast<std::size_t>(c.colour)]);
+        return text;
+    };
+    // Runs of one ink on one paper, each character on its cell.
+    for (int32_t i = 0; i < last;) {
+        COLORREF runink = ink(i), runpaper = i < 4 ? addresspaper : paper;
+        std::string chars;
+        int32_t j = i;
+        for (; j < last && ink(j) == runink && (j < 4) == (i < 4); ++j) chars += cells[static_cast<std::size_t>(j)].ch;
+        SetTextColor(dc, runink);
+        SetBkColor(dc, runpaper);
+        RECT box{x, y, x + static_cast<int>(chars.size()) * charwidth, y + lineheight};
+        GridTextOut(dc, x, y, ETO_OPAQUE, &box, chars, charwidth);
+        x = box.right;
+        i = j;
     }
     if (addressonly) return;
-    POINT end;
-    GetCurrentPositionEx(dc, &end);
-    RECT rest{end.x, y, clientwidth, y + lineheight};
+    RECT rest{x, y, clientwidth, y + lineheight};
     if (rest.left < rest.right) {
         SetBkColor(dc, paper);
         ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rest, "", 0, nullptr);
@@ -109,10 +118,8 @@ static void drawline(HDC dc, int index, bool addressonly) {
 
 static void drawpage(HDC dc, bool addressonly) {
     HGDIOBJ old = SelectObject(dc, fonts[FONT_ASSEMBLER].font);
-    UINT align = SetTextAlign(dc, TA_UPDATECP);
     SetBkMode(dc, OPAQUE);
     for (int i = 0; i < static_cast<int>(page.lines.size()); ++i) drawline(dc, i, addressonly);
-    SetTextAlign(dc, align);
     SelectObject(dc, old);
 }
 
@@ -142,7 +149,13 @@ void AsmRedrawMarks() {
 
 bool AsmShowPC(uint16_t address) {
     if (!asmwindow) return false;
-    if (asmshowpc(page, address, getpc()) == AsmShow::rebuild) {
+    AsmShow show = asmshowpc(page, address, getpc());
+    if (RunState) {
+        // The run's paints draw the page it had, with the new marks.
+        InvalidateRect(asmwindow, nullptr, FALSE);
+        return show == AsmShow::rebuild;
+    }
+    if (show == AsmShow::rebuild) {
         InvalidateRect(asmwindow, nullptr, TRUE);
         UpdateWindow(asmwindow);
         return true;

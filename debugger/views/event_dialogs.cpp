@@ -20,6 +20,7 @@
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -332,16 +333,14 @@ void RefreshEventsBrowsers() {
     }
 }
 
-void DrawEventLine(const Event* e, HDC dc, int x, int y, int right) {
+void DrawEventLine(const Event* e, HDC dc, int x, int y, int right, SIZE cell) {
     std::string text = eventdrawtext(e);
     COLORREF oldbg = SetBkColor(dc, FrameColour(e->active ? 414 : 415));
     COLORREF oldfg = SetTextColor(dc, RGB(255, 255, 255));
-    SetBkMode(dc, OPAQUE);
-    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    RECT box{x, y, x + static_cast<int>(text.size()) * cell.cx, y + cell.cy};
+    GridTextOut(dc, x, y, ETO_OPAQUE, &box, text, cell.cx);
     SetBkColor(dc, RGB(255, 255, 255));
-    RECT rest{x + size.cx, y, right, y + size.cy};
+    RECT rest{box.right, y, right, box.bottom};
     ExtTextOutA(dc, rest.left, y, ETO_OPAQUE, &rest, "", 0, nullptr);
     SetBkColor(dc, oldbg);
     SetTextColor(dc, oldfg);
@@ -365,7 +364,8 @@ void BrowserLineClick(HWND window, int x, int y, WPARAM keys) {
     HGDIOBJ old = SelectObject(dc, r->font);
     RECT client;
     GetClientRect(window, &client);
-    DrawEventLine(e, dc, -r->firstcolumn * r->charwidth, (line - r->topline) * r->lineheight, client.right);
+    DrawEventLine(e, dc, -r->firstcolumn * r->charwidth, (line - r->topline) * r->lineheight, client.right,
+                  {r->charwidth, r->lineheight});
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     HeldKeys held;

@@ -22,8 +22,8 @@ void RefreshEventsBrowsers();
 // A double click on a line of an events window (client point, keys).
 void BrowserLineClick(HWND window, int x, int y, WPARAM keys);
 // The description of a picked event at (x, y), on the colour of its state,
-// blanked to the right edge.
-void DrawEventLine(const Event* e, HDC dc, int x, int y, int right);
+// a character to a cell of the window's grid, blanked to the right edge.
+void DrawEventLine(const Event* e, HDC dc, int x, int y, int right, SIZE cell);
 // Save (118) and Print (121) of an events window.
 void SaveEvents(HWND window);
 void PrintEvents(HWND window);

@@ -15,6 +15,7 @@
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -125,7 +126,6 @@ static COLORREF colourof(const ViewRecord& r, int8_t index) {
 
 void ViewPaintText(HWND window, ViewRecord& r, HDC dc, const RECT& area) {
     HGDIOBJ oldfont = SelectObject(dc, r.font ? r.font : GetStockObject(ANSI_FIXED_FONT));
-    UINT oldalign = SetTextAlign(dc, TA_UPDATECP);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, RGB(255, 255, 255));
     HBRUSH paper = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -135,25 +135,23 @@ void ViewPaintText(HWND window, ViewRecord& r, HDC dc, const RECT& area) {
     for (int32_t row = first + r.headerrows; at != std::string_view::npos && row * r.lineheight < area.bottom; ++row) {
         std::size_t next;
         std::string_view line = linefrom(text, at, next);
-        int y = row * r.lineheight;
-        MoveToEx(dc, 0, y, nullptr);
+        int y = row * r.lineheight, x = 0;
         std::vector<Cell> cells = linecells(line, r.firstcolumn);
         for (std::size_t i = 0; i < cells.size();) {
             std::size_t j = i;
             std::string run;
             while (j < cells.size() && cells[j].colour == cells[i].colour) run += cells[j++].ch;
             SetTextColor(dc, colourof(r, cells[i].colour));
-            TextOutA(dc, 0, 0, run.data(), static_cast<int>(run.size()));
+            RECT box{x, y, x + static_cast<int>(run.size()) * r.charwidth, y + r.lineheight};
+            GridTextOut(dc, x, y, ETO_OPAQUE, &box, run, r.charwidth);
+            x = box.right;
             i = j;
         }
         // The rest of the row to the right edge in blanks.
-        POINT end;
-        GetCurrentPositionEx(dc, &end);
-        RECT rest{end.x, y, area.right, y + r.lineheight};
+        RECT rest{x, y, area.right, y + r.lineheight};
         if (rest.left < rest.right) FillRect(dc, &rest, paper);
         at = next;
     }
-    SetTextAlign(dc, oldalign);
     SelectObject(dc, oldfont);
     SetScrollPos(window, SB_VERT, r.topline, TRUE);
     SetScrollPos(window, SB_HORZ, r.firstcolumn, TRUE);

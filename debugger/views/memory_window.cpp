@@ -34,6 +34,7 @@
 #include "debugger/views/list_window.h"
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 #include "support/number_text.h"
 
@@ -43,6 +44,9 @@ MemoryPort* memport = &targetport();
 
 struct MemRecord {
     uint32_t fullrefresh = 1;
+    // A refresh asked for while the target ran: made by the run's poll or
+    // its stop.
+    bool stale = false;
     bool realtime = false;
     MemView view;
     int32_t clientwidth = 0, clientheight = 0;
@@ -72,10 +76,10 @@ MemView* memview(HWND work) {
     return r ? &r->view : nullptr;
 }
 
-// Every memory work window, in the MDI client's order.
-static std::vector<HWND> memwindows() {
-    return clientwindows([](HWND window) { return record(window) != nullptr; });
-}
+// Every memory work window, in the order they were made: kept as they
+// open and close, for the refreshes of a run.
+static std::vector<HWND> memworks;
+static std::vector<HWND> memwindows() { return memworks; }
 
 // ---------------------------------------------------------------------------
 // The last configuration
@@ -188,19 +192,20 @@ static COLORREF addresscolour(uint16_t address) {
     return static_cast<COLORREF>(FrameColour(e->active ? "BkptOn" : "BkptOff"));
 }
 
-// Draws a run of characters at the current position.
-static void run(HDC dc, const std::string& text, COLORREF ink, COLORREF paper) {
-    if (text.empty()) return;
+// Draws a run of characters on their cells from x; the x after them.
+static int run(HDC dc, const MemRecord& r, int x, int y, const std::string& text, COLORREF ink, COLORREF paper) {
+    if (text.empty()) return x;
     SetTextColor(dc, ink);
     SetBkColor(dc, paper);
-    TextOutA(dc, 0, 0, text.data(), static_cast<int>(text.size()));
+    RECT box{x, y, x + static_cast<int>(text.size()) * r.charwidth, y + r.charheight};
+    GridTextOut(dc, x, y, ETO_OPAQUE, &box, text, r.charwidth);
+    return box.right;
 }
 
 static void drawline(HDC dc, const MemRecord& r, int32_t row, bool addressonly) {
     const MemView& v = r.view;
     const std::string& line = r.lines[static_cast<std::size_t>(row)];
-    int y = row * r.charheight;
-    MoveToEx(dc, 0, y, nullptr);
+    int y = row * r.charheight, x = 0;
     COLORREF text = fonts[FONT_MEMORY].textcolour, white = RGB(255, 255, 255);
     bool code = v.kind == MEM_CODE;
     uint32_t at = code ? v.cache[static_cast<std::size_t>(row)] : 0;
@@ -223,17 +228,15 @@ static void drawline(HDC dc, const MemRecord& r, int32_t row, bool addressonly) 
                !(code && j == 4 && i < 4)) {
             chunk += cells[static_cast<std::size_t>(j++)].ch;
         }
-        run(dc, chunk, ink, paper);
+        x = run(dc, r, x, y, chunk, ink, paper);
         i = j;
     }
     if (addressonly) return;
     // Blanks to the right edge, on the line's background.
-    POINT end;
-    GetCurrentPositionEx(dc, &end);
     COLORREF paper = pcline ? static_cast<COLORREF>(FrameColour("Instruction"))
                      : band ? static_cast<COLORREF>(FrameColour("Assembler"))
                             : white;
-    RECT rest{end.x, y, r.clientwidth, y + r.charheight};
+    RECT rest{x, y, r.clientwidth, y + r.charheight};
     if (rest.left < rest.right) {
         SetBkColor(dc, paper);
         ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rest, "", 0, nullptr);
@@ -251,28 +254,45 @@ static void invertcursor(HWND work, HDC dc, const MemRecord& r) {
 // Draws the lines last built, with the edit cursor.
 static void drawlines(HWND work, MemRecord& r, HDC dc) {
     HGDIOBJ old = SelectObject(dc, fonts[FONT_MEMORY].font);
-    UINT align = SetTextAlign(dc, TA_UPDATECP);
     SetBkMode(dc, OPAQUE);
     for (int32_t row = 0; row < static_cast<int32_t>(r.lines.size()); ++row) drawline(dc, r, row, false);
-    SetTextAlign(dc, align);
     SelectObject(dc, old);
     invertcursor(work, dc, r);
 }
 
-// A paint: the lines built anew (never while the target runs), then drawn.
+static void build(MemRecord& r) {
+    if (r.view.kind == MEM_CODE) buildcode(r);
+    else builddata(r);
+}
+
+// A paint: the lines built anew, then drawn. While the target runs a paint
+// reads no memory: it draws the lines that the last refresh built.
 static void paint(HWND work, MemRecord& r, HDC dc) {
-    if (!RunState) {
-        if (r.view.kind == MEM_CODE) buildcode(r);
-        else builddata(r);
-    }
+    if (!RunState) build(r);
     drawlines(work, r, dc);
     r.fullrefresh = 0;
     sethorizontal(work, r);
 }
 
+// The engine's refresh. While the target runs it is kept for the run's
+// poll and its stop (MemWindowsFlush).
+static bool stalewindows;
+
 static void repaint(HWND work, bool full) {
     MemRecord* r = record(work);
     if (!r) return;
+    if (RunState) {
+        // A full refresh takes its snapshot now: the values that change
+        // after it are the ones marked later.
+        if (full) {
+            r->fullrefresh = 1;
+            build(*r);
+            r->fullrefresh = 0;
+        }
+        r->stale = stalewindows = true;
+        return;
+    }
+    r->stale = false;
     if (full) {
         r->fullrefresh = 1;
         InvalidateRect(work, nullptr, TRUE);
@@ -298,6 +318,25 @@ static int updatekind(uint16_t kind, int full) {
     return 1;
 }
 
+void MemWindowsFlush() {
+    if (!stalewindows) return;
+    stalewindows = false;
+    for (HWND work : memwindows()) {
+        MemRecord* r = record(work);
+        if (!r || !r->stale) continue;
+        if (!RunState) {
+            repaint(work, false);
+            continue;
+        }
+        // While the target runs the lines are built here, between two
+        // instructions, and the paint draws them.
+        r->stale = false;
+        r->fullrefresh = 0;
+        build(*r);
+        InvalidateRect(work, nullptr, FALSE);
+    }
+}
+
 int CodeMemUpdate(int full) { return updatekind(MEM_CODE, full); }
 int DataMemUpdate(int full) { return updatekind(MEM_DATA, full); }
 
@@ -317,9 +356,7 @@ void RedrawMemEventMarks() {
         if (r->view.kind != MEM_CODE || r->offset >= 4 || r->lines.empty()) continue;
         HDC dc = GetDC(work);
         HGDIOBJ old = SelectObject(dc, fonts[FONT_MEMORY].font);
-        UINT align = SetTextAlign(dc, TA_UPDATECP);
         for (int32_t row = 0; row < static_cast<int32_t>(r->lines.size()); ++row) drawline(dc, *r, row, true);
-        SetTextAlign(dc, align);
         SelectObject(dc, old);
         ReleaseDC(work, dc);
     }
@@ -823,6 +860,7 @@ static LRESULT CALLBACK MemWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         }
         return 0;
     case WM_DESTROY:
+        std::erase(memworks, work);
         SetWindowLongPtrA(work, 0, 0);
         delete r;
         return 0;
@@ -904,6 +942,7 @@ HWND CreateMemWindow(int kind, int bytesperline, bool ascii, int itemsize, int b
                                     base >= 1 && base <= 4 ? base : BASE_HEX, ascii};
     }
     SetWindowLongPtrA(work, 0, reinterpret_cast<LONG_PTR>(r));
+    memworks.push_back(work);
     SetScrollRange(work, SB_VERT, 0, 2, FALSE);
     SetScrollPos(work, SB_VERT, 1, TRUE);
     measure(work, *r);

@@ -37,6 +37,9 @@ void FreeMemAddresses();
 // the snapshot taken again, else values are compared with the snapshot.
 int CodeMemUpdate(int full);
 int DataMemUpdate(int full);
+// While the target runs a repaint is kept for the run's poll and its stop,
+// which build the lines of each window that asked and draw them.
+void MemWindowsFlush();
 // Repaints only the address column of the code windows (events changed).
 void RedrawMemEventMarks();
 // Greys the Address item of every memory window while the target runs.

@@ -18,6 +18,7 @@
 #include "debugger/views/monitor_text.h"
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -69,7 +70,7 @@ static void paintmonitors(HWND window, const ViewRecord& r, HDC dc, const RECT& 
         SetTextColor(dc, fg);
         SetBkColor(dc, bg);
         RECT row{0, y, client.right, y + r.lineheight};
-        ExtTextOutA(dc, 0, y, ETO_OPAQUE, &row, line.c_str(), static_cast<UINT>(line.size()), nullptr);
+        GridTextOut(dc, 0, y, ETO_OPAQUE, &row, line, r.charwidth);
     }
     SetBkColor(dc, RGB(255, 255, 255));
     RECT rest{0, y, client.right, client.bottom};
@@ -300,14 +301,35 @@ void SetMonitorCount(uint32_t count) {
 bool MonitorsWindowShown() { return monwork != nullptr; }
 void CloseMonitorsWindow() { ShowMonitorWindow(0); }
 
+// A refresh while the target runs is kept for the run's poll and its stop
+// (MonitorsFlush), and whether the list changed meanwhile.
+static bool monpending, monerase;
+
+// A closed window opens by itself when the list of monitors changed; one
+// the user closed stays closed through the stops that follow.
 void RefreshMonitors(int erase) {
     if (!monwork) {
-        ShowMonitorWindow(1);
+        if (erase) ShowMonitorWindow(1);
+        return;
+    }
+    if (RunState) {
+        monpending = true;
+        monerase = monerase || erase;
         return;
     }
     if (ViewRecord* r = viewrecord(monwork)) buildlines(monwork, *r);
     InvalidateRect(monwork, nullptr, erase != 0);
     if (erase) UpdateWindow(monwork);
+}
+
+// While the target runs the lines show the texts the stop before made; at
+// the stop every monitor is evaluated again.
+void MonitorsFlush() {
+    if (!monwork || (RunState && !monpending)) return;
+    bool erase = monerase;
+    monpending = monerase = false;
+    if (ViewRecord* r = viewrecord(monwork)) buildlines(monwork, *r);
+    InvalidateRect(monwork, nullptr, erase);
 }
 
 }  // namespace vy

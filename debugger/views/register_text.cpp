@@ -15,24 +15,30 @@
 
 namespace vy {
 
-void RegWinText(char* buffer) {
+RegState regstate() {
+    return {regs.a, regs.b, regs.cc, regs.x, regs.y, regs.sp, regs.pc, RunCycles, getcycles()};
+}
+
+std::string regwintext(const RegState& s) {
     char flags[9];
-    for (int i = 0; i < 8; ++i) flags[i] = (regs.cc & (0x80 >> i)) ? "SXHINZVC"[i] : '.';
+    for (int i = 0; i < 8; ++i) flags[i] = (s.cc & (0x80 >> i)) ? "SXHINZVC"[i] : '.';
     flags[8] = '\0';
+    char buffer[512];
     uint32_t n = fmtbuf(buffer, 511,
                         "       a:%+02hi \n       b:%+02hi \n    cc:%b \n       %b \n     x:%+04hi \n"
                         "     y:%+04hi \n     s:%+04hi  \n    pc:%+04hi "
                         "\n   Cycles:    \n %+010ul \n %+010ul ",
-                        regs.a, regs.b, flags, 4, flags + 4, 4, regs.x, regs.y, regs.sp, regs.pc, RunCycles,
-                        getcycles());
+                        s.a, s.b, flags, 4, flags + 4, 4, s.x, s.y, s.sp, s.pc, s.runcycles, s.cycles);
     buffer[n] = '\0';
-}
-
-std::string regwintext() {
-    char buffer[512];
-    RegWinText(buffer);
     return buffer;
 }
+
+void RegWinText(char* buffer) {
+    std::string text = regwintext(regstate());
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+}
+
+std::string regwintext() { return regwintext(regstate()); }
 
 std::string savedregtext() { return regwintext() + "\n"; }
 

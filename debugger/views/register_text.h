@@ -16,6 +16,16 @@ namespace vy {
 // "Cycles:", the cycles of the last run and the total cycle counter.
 void RegWinText(char* buffer);
 std::string regwintext();
+// What the text is made of: the registers and the two cycle counts, as
+// they are now; and the text of such a state.
+struct RegState {
+    uint8_t a = 0, b = 0, cc = 0;
+    uint16_t x = 0, y = 0, sp = 0, pc = 0;
+    uint32_t runcycles = 0, cycles = 0;
+    bool operator==(const RegState&) const = default;
+};
+RegState regstate();
+std::string regwintext(const RegState& state);
 // What Save writes to a ".reg" file: the text and "\n".
 std::string savedregtext();
 

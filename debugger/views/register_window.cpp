@@ -17,6 +17,7 @@
 #include "debugger/target/symbols.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/register_text.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -53,23 +54,30 @@ static COLORREF ink(uint8_t colour) {
     }
 }
 
-// The kept text, a character at a time in its colour, then the edit cursor
-// as an inverted cell.
+// The kept text in runs of one colour, a character to a cell, then the
+// edit cursor as an inverted cell.
 static void draw(HWND work, HDC dc) {
     SIZE c = cell(work);
     HGDIOBJ old = SelectObject(dc, fonts[FONT_REGISTER].font);
     SetBkColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, OPAQUE);
+    std::string_view text = painted.text;
     int column = 0, line = 0;
-    for (std::size_t i = 0; i < painted.text.size(); ++i) {
-        if (painted.text[i] == '\n') {
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\n') {
             ++line;
             column = 0;
+            ++i;
             continue;
         }
+        std::size_t j = i;
+        while (j < text.size() && text[j] != '\n' && painted.classes[j] == painted.classes[i]) ++j;
         SetTextColor(dc, ink(painted.classes[i]));
-        TextOutA(dc, column * c.cx, line * c.cy, &painted.text[i], 1);
-        ++column;
+        int n = static_cast<int>(j - i);
+        RECT box{column * c.cx, line * c.cy, (column + n) * c.cx, (line + 1) * c.cy};
+        GridTextOut(dc, box.left, box.top, ETO_OPAQUE, &box, text.substr(i, j - i), c.cx);
+        column += n;
+        i = j;
     }
     SelectObject(dc, old);
     if (RegWindowRecord* r = record(work); r && r->edit.active) {
@@ -98,9 +106,39 @@ static void paint(HWND work, RegWindowRecord& r) {
     EndPaint(work, &ps);
 }
 
-// The engine's refresh after stops and traced instructions.
+// The engine's refresh after steps, stops and traced instructions. While
+// the target runs it keeps the state it would have painted and the one it
+// painted before that, which differed; the run's poll and its stop paint
+// them (RegisterWindowFlush), so that what shows as changed is what a paint
+// at every refresh shows.
+static RegState laststate, statebefore;
+static bool lastknown, beforeknown, regpending;
+
 void RegWinRedraw(int code) {
-    if (hwndRegister) PaintRegisters(regwintext().c_str(), false);
+    if (!hwndRegister) return;
+    RegState now = regstate();
+    if (lastknown && now == laststate) {
+        if (!RunState) PaintRegisters(regwintext(now).c_str(), false);
+        return;
+    }
+    statebefore = laststate;
+    beforeknown = lastknown;
+    laststate = now;
+    lastknown = true;
+    if (RunState) regpending = true;
+    else PaintRegisters(regwintext(now).c_str(), false);
+}
+
+void RegisterWindowFlush() {
+    if (!regpending || !hwndRegister) return;
+    regpending = false;
+    std::string now = regwintext(laststate);
+    if (beforeknown) {
+        // The text the refresh before this one painted.
+        std::string before = regwintext(statebefore);
+        if (before != painted.text) regrepaint(painted, before, true, false, false);
+    }
+    PaintRegisters(now.c_str(), false);
 }
 
 void RegsChanged(int pcchanged) {
@@ -268,6 +306,7 @@ static LRESULT CALLBACK RegWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         delete r;
         hwndRegister = reghost = nullptr;
         painted = RegPaint{};
+        lastknown = beforeknown = regpending = false;
         if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 310, MF_UNCHECKED);
         return 0;
     }

@@ -22,6 +22,9 @@ extern HWND hwndRegister;
 // painted text paints nothing. Changed characters are blue, the PC and SP
 // lines red while their alarms hold. Nothing while the window is closed.
 void PaintRegisters(const char* text, bool force);
+// The run's poll and its stop: the refreshes made while the target ran
+// painted, the last against the one before it.
+void RegisterWindowFlush();
 
 // The "Update $" dialog (WINREGUPDATE) of a register: 1 when it wrote a
 // value, else 0.

@@ -36,6 +36,7 @@
 #include "debugger/views/source_files.h"
 #include "debugger/views/vars_window.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -249,7 +250,7 @@ static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) 
             SetTextColor(dc, cells[i].fg);
             SetBkColor(dc, cells[i].bg);
             RECT box{x, y, x + static_cast<int>(run.size()) * r.charwidth, y + r.lineheight};
-            ExtTextOutA(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, run.data(), static_cast<UINT>(run.size()), nullptr);
+            GridTextOut(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, run, r.charwidth);
             x = box.right;
             i = j;
         }
@@ -362,7 +363,7 @@ void ShowEventRange(const Event* e, HWND window) {
         int y = (n - 1 - r->topline) * r->lineheight;
         int x = -r->firstcolumn * r->charwidth;
         RECT box{0, y, x + static_cast<int>(number.size()) * r->charwidth, y + r->lineheight};
-        if (box.right > 0) ExtTextOutA(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, number.data(), static_cast<UINT>(number.size()), nullptr);
+        if (box.right > 0) GridTextOut(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, number, r->charwidth);
     }
     SelectObject(dc, oldfont);
     ReleaseDC(window, dc);

@@ -9,44 +9,64 @@
 
 namespace vy {
 
-static bool counted(const StackEntry& e) { return e.function != "."; }
-static int32_t length(const StackEntry& e) { return e.shown() ? static_cast<int32_t>(e.text.size()) : 0; }
-
-// The entry of a frame, its text read with the frame current.
-static StackEntry entryof(FrameNode* frame) {
-    StackEntry e;
-    if (!frame->func) return e;
-    e.function = frame->func->name ? frame->func->name : "";
-    e.file = frame->func->file && frame->func->file->name ? frame->func->file->name : "";
-    e.line = frame->line;
-    curframe = frame;
-    e.text = stackentrytext(frame);
-    return e;
+std::string StackEntry::name() const {
+    if (func) return func->name ? func->name : "";
+    return text.substr(0, text.find('('));
 }
 
-static void add(StackList& list, StackEntry e) {
+bool StackEntry::shown() const { return func ? !func->name || func->name[0] != '.' : text.empty() || text[0] != '.'; }
+
+// A frame whose function is named "." is not counted.
+static bool counted(const StackEntry& e) {
+    if (e.func) return !e.func->name || std::strcmp(e.func->name, ".") != 0;
+    return e.name() != ".";
+}
+static int32_t length(const StackEntry& e) { return e.shown() ? static_cast<int32_t>(e.text.size()) : 0; }
+
+// The entry of a frame, its values read with the frame current.
+static void push(StackList& list, FrameNode* frame) {
+    StackEntry e;
+    e.func = frame->func;
+    e.line = frame->line;
+    e.firstvalue = static_cast<uint32_t>(list.pool.size());
+    curframe = frame;
+    keepargs(frame, list.pool);
+    e.values = static_cast<uint32_t>(list.pool.size()) - e.firstvalue;
     if (counted(e)) ++list.count;
-    list.longest = std::max(list.longest, length(e));
-    list.entries.push_front(std::move(e));
+    list.entries.push_back(std::move(e));
+    ++list.unmade;
 }
 
 void stackpush(StackList& list) {
     if (!topframe || !topframe->func) return;
-    add(list, entryof(topframe));
+    push(list, topframe);
     curframe = topframe;
 }
 
 void stackpop(StackList& list) {
     if (list.entries.empty()) return;
-    StackEntry head = std::move(list.entries.front());
-    list.entries.pop_front();
-    if (counted(head)) --list.count;
+    StackEntry& newest = list.entries.back();
+    if (counted(newest)) --list.count;
     list.voffset = std::min(list.voffset, list.count);
-    if (length(head) == list.longest) {
-        list.longest = 0;
-        for (const StackEntry& e : list.entries) list.longest = std::max(list.longest, length(e));
-        list.hoffset = std::min(list.hoffset, list.longest);
+    if (list.unmade > 0) --list.unmade;
+    else if (length(newest) == list.longest) list.remeasure = true;
+    if (newest.func) list.pool.resize(newest.firstvalue);
+    list.entries.pop_back();
+}
+
+void stackformat(StackList& list) {
+    std::size_t n = list.entries.size(), unmade = std::min(static_cast<std::size_t>(list.unmade), n);
+    for (std::size_t i = n - unmade; i < n; ++i) {
+        StackEntry& e = list.entries[i];
+        e.text = stackentrytext(e.func, list.pool.data() + e.firstvalue, e.values);
+        list.longest = std::max(list.longest, length(e));
     }
+    list.unmade = 0;
+    if (!list.remeasure) return;
+    list.remeasure = false;
+    list.longest = 0;
+    for (const StackEntry& e : list.entries) list.longest = std::max(list.longest, length(e));
+    list.hoffset = std::min(list.hoffset, list.longest);
 }
 
 void stackclear(StackList& list) { list = StackList{}; }
@@ -54,34 +74,37 @@ void stackclear(StackList& list) { list = StackList{}; }
 void stackrebuild(StackList& list, int fromcurrent) {
     FrameNode* selected = curframe;
     FrameNode* first = fromcurrent && curframe ? curframe : topframe;
-    list.entries.clear();
-    list.count = list.longest = 0;
-    list.voffset = list.hoffset = 0;
+    stackclear(list);
     list.startframe = fromcurrent ? first : nullptr;
-    // Oldest first, so that the newest ends at the head.
+    // Oldest first, so that the newest ends at the back.
     std::vector<FrameNode*> frames;
     for (FrameNode* f = first; f; f = f->next)
         if (f->func) frames.push_back(f);
-    for (auto f = frames.rbegin(); f != frames.rend(); ++f) add(list, entryof(*f));
+    for (auto f = frames.rbegin(); f != frames.rend(); ++f) push(list, *f);
     curframe = fromcurrent ? selected : topframe;
 }
 
 void stackfromlines(StackList& list, const std::vector<std::string>& lines) {
-    list = StackList{};
+    stackclear(list);
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         StackEntry e;
-        e.function = line->substr(0, line->find('('));
         e.text = *line;
-        add(list, std::move(e));
+        if (counted(e)) ++list.count;
+        list.longest = std::max(list.longest, length(e));
+        list.entries.push_back(std::move(e));
     }
+}
+
+const StackEntry& stackentry(const StackList& list, int32_t index) {
+    return list.entries[list.entries.size() - 1 - static_cast<std::size_t>(index)];
 }
 
 int32_t stackentryatrow(const StackList& list, int32_t row) {
     if (row < 0) return -1;
-    int32_t index = 0, shownrow = 0;
-    for (const StackEntry& e : list.entries) {
-        if (index++ < list.voffset || !e.shown()) continue;
-        if (shownrow++ == row) return index - 1;
+    int32_t shownrow = 0, n = static_cast<int32_t>(list.entries.size());
+    for (int32_t index = list.voffset; index < n; ++index) {
+        if (!stackentry(list, index).shown()) continue;
+        if (shownrow++ == row) return index;
     }
     return -1;
 }
@@ -101,15 +124,14 @@ FrameNode* stackframeof(const StackList& list, int32_t index) {
 
 std::string savedstacktext(const StackList& list) {
     std::string text = "\n\t\tStack Layout\n\n";
-    for (const StackEntry& e : list.entries)
-        if (e.shown()) text += "\t" + e.text + "\n";
+    for (const std::string& line : stackprintlines(list)) text += "\t" + line;
     return text;
 }
 
 std::vector<std::string> stackprintlines(const StackList& list) {
     std::vector<std::string> lines;
-    for (const StackEntry& e : list.entries)
-        if (e.shown()) lines.push_back(e.text + "\n");
+    for (auto e = list.entries.rbegin(); e != list.entries.rend(); ++e)
+        if (e->shown()) lines.push_back(e->text + "\n");
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "debugger/engine/hooks.h"
+#include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
@@ -14,6 +15,7 @@
 #include "debugger/views/list_window.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/view_calls.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -50,11 +52,38 @@ static void repaint() {
     UpdateWindow(hwndStack);
 }
 
+// The list changed: while the target runs that is all (the run's poll
+// and its stop bring the window up to date), else the window follows now.
+static bool pending;
+
+static void catchup() {
+    pending = false;
+    stackformat(list);
+    setranges();
+    if (hwndStack) InvalidateRect(hwndStack, nullptr, TRUE);
+}
+
+static void changed() {
+    if (RunState) pending = true;
+    else catchup();
+}
+
+void StackWindowFlush() {
+    if (pending) catchup();
+}
+
+void StackWindowEmpty() {
+    stackclear(list);
+    catchup();
+}
+
 // ---------------------------------------------------------------------------
 // Painting: the shown entries from the bottom of the client area up, each
-// from its horizontal offset, only within the area to paint.
+// from its horizontal offset, a character to a cell; the rows below and
+// above the area to paint are passed over.
 
 static void paint(HDC dc, const RECT& area) {
+    stackformat(list);
     SIZE c = cell();
     HGDIOBJ old = SelectObject(dc, fonts[FONT_STACK].font);
     SetTextColor(dc, fonts[FONT_STACK].textcolour);
@@ -65,12 +94,9 @@ static void paint(HDC dc, const RECT& area) {
         int32_t index = stackentryatrow(list, row);
         if (index < 0) break;
         if (bottom - c.cy >= area.bottom) continue;
-        const std::string& text = list.entries[static_cast<std::size_t>(index)].text;
-        for (std::size_t i = static_cast<std::size_t>(list.hoffset); i < text.size(); ++i) {
-            int32_t x = static_cast<int32_t>(i - static_cast<std::size_t>(list.hoffset)) * c.cx;
-            if (x >= area.right) break;
-            if (x + c.cx > area.left) TextOutA(dc, x, bottom - c.cy, &text[i], 1);
-        }
+        std::string_view text = stackentry(list, index).text;
+        if (static_cast<std::size_t>(list.hoffset) < text.size())
+            GridTextOut(dc, 0, bottom - c.cy, 0, nullptr, text.substr(static_cast<std::size_t>(list.hoffset)), c.cx);
     }
     SelectObject(dc, old);
 }
@@ -163,6 +189,7 @@ static void rightdown(int y) {
 // Save and Print
 
 static void command(int id) {
+    stackformat(list);
     if (id == 118) {
         std::string path = SaveFileName("Save Stack", "Stack Files(*.mon)", "", "*.stk");
         if (path.empty()) return;
@@ -268,30 +295,24 @@ void ShowStackWindow() {
 
 void RebuildStackWindow(int fromcurrent) {
     if (!shown) return;
-    stackclear(list);
-    repaint();
     stackrebuild(list, fromcurrent);
-    setranges();
-    repaint();
+    changed();
 }
 
 void ShowTraceStack(const std::vector<std::string>& lines) {
     if (!shown) CreateStackWindow(1);
     stackfromlines(list, lines);
-    setranges();
-    repaint();
+    changed();
 }
 
 void StackWinPush() {
     stackpush(list);
-    setranges();
-    repaint();
+    changed();
 }
 
 void StackWinPop() {
     stackpop(list);
-    setranges();
-    repaint();
+    changed();
 }
 
 void StackFollowsStop() {

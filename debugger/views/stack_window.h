@@ -26,4 +26,12 @@ void ShowStackWindow();
 // again once the top frame is selected.
 void StackFollowsStop();
 
+// While the target runs the list keeps pace with the frames, and the
+// window is brought up to date by the run's poll and by the stop
+// (FlushViews).
+void StackWindowFlush();
+// Before a program is loaded: the entries go (they name the functions of
+// the program that the load frees), until the load rebuilds the list.
+void StackWindowEmpty();
+
 }  // namespace vy

@@ -33,20 +33,9 @@ struct StructRecord : ViewRecord {
 
 static StructRecord* structrecord(HWND window) { return static_cast<StructRecord*>(viewrecord(window)); }
 
-static std::vector<HWND> structwindows() {
-    std::vector<HWND> found;
-    if (!hwndClient) return found;
-    EnumChildWindows(
-        hwndClient,
-        [](HWND window, LPARAM list) -> BOOL {
-            char name[16];
-            if (GetClassNameA(window, name, sizeof name) && std::string(name) == "STRUCTWIN")
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+// The open browsers, kept as they open and close: the run asks after them
+// at every step.
+static std::vector<HWND> browsers;
 
 static void closebrowser(HWND window) {
     SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
@@ -78,6 +67,7 @@ static void openbrowser(ResultRecord* value, const char* name, char letter, bool
     r->value = browsed(*value, name, letter, array);
     if (array) r->flags |= SB_ARRAY;
     SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(static_cast<ViewRecord*>(r)));
+    browsers.push_back(window);
     ViewClientSize(window, *r);
     SendMessageA(window, VWM_SETFONT, reinterpret_cast<WPARAM>(fonts[FONT_BROWSER].font),
                  static_cast<LPARAM>(fonts[FONT_BROWSER].textcolour));
@@ -98,20 +88,25 @@ static void openbrowser(ResultRecord* value, const char* name, char letter, bool
 void BrowseStruct(ResultRecord* r, const char* name, char letter) { openbrowser(r, name, letter, false); }
 void BrowseArray(ResultRecord* r, const char* name, char letter) { openbrowser(r, name, letter, true); }
 
+// A browser goes stale once: it is crossed out when next painted. (From
+// the newest: closing one takes it out of the list.)
 void StaleStructWindows() {
-    for (HWND window : structwindows()) {
+    for (std::size_t i = browsers.size(); i-- > 0;) {
+        if (i >= browsers.size()) continue;
+        HWND window = browsers[i];
         StructRecord* r = structrecord(window);
         if (!r || (r->flags & SB_AUTOMATIC)) {
             closebrowser(window);
             continue;
         }
+        if (r->flags & SB_STALE) continue;
         r->flags |= SB_STALE;
         InvalidateRect(window, nullptr, TRUE);
     }
 }
 
 void CloseStructWindows() {
-    for (HWND window : structwindows()) closebrowser(window);
+    for (HWND window : std::vector<HWND>(browsers)) closebrowser(window);
 }
 
 // ---------------------------------------------------------------------------
@@ -202,6 +197,7 @@ static LRESULT CALLBACK StructWndProc(HWND window, UINT message, WPARAM wparam, 
     StructRecord* r = structrecord(window);
     switch (message) {
     case WM_DESTROY:
+        std::erase(browsers, window);
         MDIUpdate();
         SetWindowLongPtrA(window, 0, 0);
         delete r;

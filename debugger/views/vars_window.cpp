@@ -8,6 +8,7 @@
 #include "debugger/analysis/perf_window.h"
 #include "debugger/analysis/report_file.h"
 #include "debugger/analysis/work_window.h"
+#include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/print_text.h"
@@ -172,12 +173,26 @@ static std::vector<HWND> varswindows() {
     return clientwindows([](HWND window) { return varscontent(window) != nullptr; });
 }
 
-void RebuildVarBrowsers() {
+// While the target runs a rebuild is kept for the run's poll and its stop
+// (VarsWindowsFlush).
+static bool varsstale;
+
+static void rebuildall() {
+    varsstale = false;
     for (HWND window : varswindows()) {
         if (refill(window)) continue;
         dberror({"Not Enough Memory for Variable Browsing"});
         destroyhost(window);
     }
+}
+
+void RebuildVarBrowsers() {
+    if (RunState) varsstale = true;
+    else rebuildall();
+}
+
+void VarsWindowsFlush() {
+    if (varsstale) rebuildall();
 }
 
 void UpdateVarsWindows() { RebuildVarBrowsers(); }
@@ -188,10 +203,13 @@ void CloseVarsWindow() {
 }
 
 // The `vars` command: a browser of a frame's function (that frame becomes
-// the selected one) or of a file's variables.
+// the selected one) or of a file's variables, with the values and the
+// locations that the Browse menu's format shows, and those its options
+// (/V, /A) ask for besides.
 void ShowVariables(FrameNode* frame, FileRec* file, int pointers, int addresses) {
     if (!file && frame) curframe = frame;
-    HWND window = BrowseVariables(file ? VARS_FILE : VARS_FUNCTION, pointers != 0, addresses != 0, false);
+    HWND window = BrowseVariables(file ? VARS_FILE : VARS_FUNCTION, frameflags.varstandard || pointers,
+                                  frameflags.varfull || addresses, false);
     if (VarsContent* c = window && file ? varscontent(window) : nullptr) {
         c->file = file->name;
         if (!refill(window)) destroyhost(window);

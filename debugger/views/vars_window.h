@@ -22,8 +22,10 @@ HWND BrowseVariables(int id, bool values, bool locations, bool pane);
 // or moves the check mark when it is open.
 void ShowVarsWindow(int mode);
 // Every variables window refilled from the selected frame; one whose text
-// cannot be made is reported and closed.
+// cannot be made is reported and closed. While the target runs, the refill
+// waits for the run's poll or its stop (VarsWindowsFlush).
 void RebuildVarBrowsers();
+void VarsWindowsFlush();
 // The pane's handle (null when closed); closing it at shut-down.
 HWND VarsPane();
 void CloseVarsWindow();

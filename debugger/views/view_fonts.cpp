@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
@@ -37,6 +39,13 @@ static const ViewFont* viewfontof(HWND window) {
     for (const ViewFont& v : viewfonts)
         if (std::strcmp(name, v.workclass) == 0) return &v;
     return nullptr;
+}
+
+void GridTextOut(HDC dc, int x, int y, UINT options, const RECT* box, std::string_view text, int cellwidth) {
+    static std::vector<INT> advances;
+    if (advances.size() < text.size()) advances.resize(text.size());
+    std::fill(advances.begin(), advances.begin() + static_cast<std::ptrdiff_t>(text.size()), cellwidth);
+    ExtTextOutA(dc, x, y, options, box, text.data(), static_cast<UINT>(text.size()), advances.data());
 }
 
 void ViewsTakeFonts() {

@@ -1,8 +1,17 @@
 // The fonts the open views are drawn in, taken anew after the font dialog
-// changed them.
+// changed them, and text drawn on a character grid in any of them.
 #pragma once
+#include <windows.h>
+
+#include <string_view>
 
 namespace vy {
+
+// Draws a run of text whose every character advances one cell of the
+// view's grid, whatever the font's own advances (ExtTextOut with an
+// advance per character), so that a view's columns line up in any font:
+// each character at x + its index times the cell width.
+void GridTextOut(HDC dc, int x, int y, UINT options, const RECT* box, std::string_view text, int cellwidth);
 
 // Every open view takes the font of its kind and the text colour that goes
 // with it (VWM_SETFONT): the current-source window the source font; the

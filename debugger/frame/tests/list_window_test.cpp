@@ -207,24 +207,25 @@ TEST_F(ListWindow, ColoursPaintInTheirPaletteEntriesAndNineteenOrMoreInEntryOne)
     // 16-19 entry 3 (blue).
     show("AAAA" + colour(2) + "BBBB" + colour(19) + "HHHH" + colour(200) + "DDDD" + colour(3) + "EEEE\n" +
          "next line in the text colour\n");
-    Picture picture(list);
-    picture.save(work() + "\\list_window_colours.png");
-    SetTextColour(1, saved);
+    Picture(list).save(work() + "\\list_window_colours.png");
+    const COLORREF text = record().textcolour;
     auto ink = [&](int first, int last, COLORREF colour) {
         RECT r{first * record().charwidth, 0, (last + 1) * record().charwidth, record().lineheight};
-        int all = (r.right - r.left) * (r.bottom - r.top);
-        return all - picture.differing(r, colour);
+        return Picture(list).showing(r, colour, RGB(255, 255, 255), {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255), text});
     };
-    EXPECT_GT(ink(4, 7, RGB(255, 0, 0)), 10);
-    EXPECT_GT(ink(8, 11, RGB(0, 160, 0)), 10);
+    auto inked = [&](int first, int last, COLORREF colour) { return painted([&] { return ink(first, last, colour); }, 10); };
+    EXPECT_GT(inked(4, 7, RGB(255, 0, 0)), 10);
+    EXPECT_GT(inked(8, 11, RGB(0, 160, 0)), 10);
     EXPECT_EQ(ink(8, 11, RGB(255, 0, 0)), 0);
-    EXPECT_GT(ink(12, 15, RGB(0, 160, 0)), 10);
-    EXPECT_GT(ink(16, 19, RGB(0, 0, 255)), 10);
-    EXPECT_GT(ink(0, 3, record().textcolour), 10);
+    EXPECT_GT(inked(12, 15, RGB(0, 160, 0)), 10);
+    EXPECT_GT(inked(16, 19, RGB(0, 0, 255)), 10);
+    EXPECT_GT(inked(0, 3, text), 10);
     EXPECT_EQ(ink(0, 3, RGB(0, 160, 0)), 0);
     // The next line starts in the text colour again.
     RECT second{0, record().lineheight, 4 * record().charwidth, 2 * record().lineheight};
-    EXPECT_EQ(picture.differing(second, RGB(0, 160, 0)), (second.right - second.left) * (second.bottom - second.top));
+    EXPECT_EQ(Picture(list).showing(second, RGB(0, 160, 0), RGB(255, 255, 255), {text, RGB(0, 160, 0)}), 0);
+    EXPECT_GT(painted([&] { return Picture(list).showing(second, text, RGB(255, 255, 255), {text, RGB(0, 160, 0)}); }), 0);
+    SetTextColour(1, saved);
 }
 
 TEST_F(ListWindow, ABlankInsideALinksPayloadEndsTheLink) {

@@ -18,6 +18,7 @@
 #include "debugger/frame/host_windows.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
+#include "debugger/target/symbols.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/memory_window.h"
@@ -71,12 +72,12 @@ protected:
         send(window, WM_LBUTTONDBLCLK, MK_LBUTTON,
              MAKELPARAM(column * c.cx + c.cx / 2, row * c.cy + c.cy / 2), boxes);
     }
-    // Pixels of a character cell in a colour.
+    // Pixels of a character cell in a colour (nearest among the window's).
     static int inked(HWND window, int column, int row, COLORREF colour) {
         SIZE c = cell(window);
         RECT r{column * c.cx, row * c.cy, (column + 1) * c.cx, (row + 1) * c.cy};
-        Picture p(window);
-        return (r.right - r.left) * (r.bottom - r.top) - p.differing(r, colour);
+        return Picture(window).showing(r, colour, RGB(255, 255, 255),
+                                       {fonts[FONT_MEMORY].textcolour, static_cast<COLORREF>(textpalette[MEMCOLOUR])});
     }
     // The memory window's host of this title.
     static HWND memhost(const char* title) {
@@ -103,11 +104,11 @@ TEST_F(MemoryWindows, AValueTheProgramChangedStaysMarkedUntilAFullRefresh) {
     COLORREF memory = static_cast<COLORREF>(textpalette[MEMCOLOUR]);
     // "2000 20 21 ...": the fourth item's digits are columns 14 and 15.
     EXPECT_EQ(inked(w, 14, 0, memory), 0);
-    EXPECT_GT(inked(w, 14, 0, fonts[FONT_MEMORY].textcolour), 0);
+    EXPECT_GT(painted([&] { return inked(w, 14, 0, fonts[FONT_MEMORY].textcolour); }), 0);
     wrbyte(0x2003, 0x99);
     for (int stop = 0; stop < 3; ++stop) {
         DataMemUpdate(0);
-        EXPECT_GT(inked(w, 14, 0, memory), 0) << "stop " << stop;
+        EXPECT_GT(painted([&] { return inked(w, 14, 0, memory); }), 0) << "stop " << stop;
         EXPECT_EQ(inked(w, 17, 0, memory), 0) << "an unchanged value";
     }
     DataMemUpdate(1);
@@ -118,6 +119,42 @@ TEST_F(MemoryWindows, AValueTheProgramChangedStaysMarkedUntilAFullRefresh) {
     DataMemUpdate(1);
     EXPECT_EQ(v->end - v->start, 4u * v->visiblelines);
     Picture::onscreen(host, true).save(work() + "\\data_window.png");
+}
+
+// A data window over bytes the program writes shows them right after the
+// stop, marked as changed, with no command after the run. (Its own suite:
+// the program is another.)
+class MemoryWindowsRun : public MemoryWindows {};
+
+TEST_F(MemoryWindowsRun, ADataWindowShowsWhatARunWroteRightAfterItsStop) {
+    ASSERT_TRUE(buildcprogram("writes", "unsigned char bytes[20];\n"
+                                        "int main(void)\n{\n"
+                                        "    int i;\n"
+                                        "    for (i = 0; i < 20; i++)\n"
+                                        "        bytes[i] = i + 1;\n"
+                                        "    return 0;\n}\n"))
+        << uidriver::readfile(work() + "\\cc.txt");
+    docmd(("load " + work() + "\\writes.h11").c_str(), 1);
+    pump();
+    answered();
+    SymRec* bytes = vy::rensym("_bytes");
+    ASSERT_NE(bytes, nullptr);
+    std::string at = std::to_string(bytes->value);
+    HWND w = memwork(CreateMemWindow(MEMKIND_DATA, 8, false, 1, BASE_HEX, bytes->value, "data:bytes", false));
+    ASSERT_NE(w, nullptr);
+    docmd(("fill " + at + ", 20, 0xee").c_str(), 1);
+    pump();
+    COLORREF memory = static_cast<COLORREF>(textpalette[MEMCOLOUR]);
+    // The first value's digits are columns 5 and 6.
+    EXPECT_EQ(inked(w, 5, 0, memory), 0) << "filled by a command: read anew, nothing marked";
+    docmd("b writes.c:7", 1);   // return 0: the stop stays in C, no pane opens
+    docmd("g", 1);
+    docmd("del *", 1);
+    pump();
+    ASSERT_EQ(rdbyte(static_cast<uint16_t>(bytes->value)), 1);
+    EXPECT_GT(painted([&] { return inked(w, 5, 0, memory); }), 0) << "the byte the run wrote";
+    EXPECT_GT(painted([&] { return inked(w, 6, 1, memory); }), 0) << "the ninth byte";
+    Picture::onscreen(GetParent(w), true).save(work() + "\\data_window_after_run.png");
 }
 
 TEST_F(MemoryWindows, TypedDigitsReachMemoryAndEnterEndsEditing) {
@@ -422,12 +459,11 @@ TEST_F(Disassembly, ThePageFollowsThePCAndTakesKeysAndClicks) {
     // The PC's line on the Instruction colour, its text in white.
     SIZE cell = fontcell(w, fonts[FONT_ASSEMBLER].font);
     int ch = cell.cx, lh = cell.cy;
-    Picture p(w);
     RECT text{17 * ch, 0, 20 * ch, lh};
     int area = 3 * ch * lh;
-    COLORREF instruction = static_cast<COLORREF>(FrameColour("Instruction"));
-    EXPECT_GT(area - p.differing(text, instruction), area / 2);
-    EXPECT_GT(area - p.differing(text, RGB(255, 255, 255)), 0);
+    COLORREF instruction = static_cast<COLORREF>(FrameColour("Instruction")), white = RGB(255, 255, 255);
+    EXPECT_GT(painted([&] { return Picture(w).showing(text, instruction, instruction, {white}); }, area / 2), area / 2);
+    EXPECT_GT(painted([&] { return Picture(w).showing(text, white, instruction, {white}); }), 0);
     Picture::onscreen(GetParent(w), true).save(work() + "\\disassembly.png");
 
     // Scrolling up from 0x103 steps back over the two-byte instruction.

@@ -86,6 +86,31 @@ TEST_F(MonitorWindow, MonitorsOpenItAndEachLineShowsItsState) {
     EXPECT_EQ(uidriver::readfile(saved), "\n\t\tMonitors\n\n\t(1) total = 6\n\t(2) arr[1]\n\t(3) arr = @0x310\n");
 }
 
+// Closed from the Show menu while monitors exist, the window stays closed
+// through the steps and runs that follow; a new monitor opens it again.
+TEST_F(MonitorWindow, AClosedWindowStaysClosedThroughARunUntilTheListChanges) {
+    docmd("monit total", 1);
+    pump();
+    ASSERT_NE(window(), nullptr);
+    command(340);
+    ASSERT_EQ(window(), nullptr);
+    // Eight inx from 0x9000: steps, then a run to a breakpoint.
+    for (uint16_t a = 0x9000; a < 0x9008; ++a) wrbyte(a, 0x08);
+    setreg(REG_PC, 0x9000);
+    docmd("istep", 1);
+    docmd("istep 3", 1);
+    docmd("b @0x9006", 1);
+    docmd("g", 1);
+    docmd("del *", 1);
+    pump();
+    EXPECT_EQ(getpc(), 0x9006);
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(GetMenuState(GetMenu(frame()), 340, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    docmd("monit arr[1]", 1);
+    pump();
+    EXPECT_NE(window(), nullptr) << "the list changed";
+}
+
 TEST_F(MonitorWindow, ShiftDoubleClickDeletesAndThePopUpsItemsChangeTheMonitor) {
     docmd("monit total, arr[2]", 1);
     pump();

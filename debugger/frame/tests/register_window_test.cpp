@@ -60,11 +60,11 @@ protected:
         send(hwndRegister, WM_LBUTTONDBLCLK, MK_LBUTTON,
              MAKELPARAM(column * c.cx + c.cx / 2, line * c.cy + c.cy / 2), boxes);
     }
-    // Pixels of a character cell in a colour.
+    // Pixels of a character cell in a colour (nearest among the window's).
     static int inked(int column, int line, COLORREF colour) {
         SIZE c = cell();
         RECT r{column * c.cx, line * c.cy, (column + 1) * c.cx, (line + 1) * c.cy};
-        return (r.right - r.left) * (r.bottom - r.top) - Picture(hwndRegister).differing(r, colour);
+        return Picture(hwndRegister).showing(r, colour, RGB(255, 255, 255), {BLUE, BLACK, RGB(255, 0, 0)});
     }
 
     static inline progbuild::Built built;
@@ -77,14 +77,14 @@ TEST_F(RegisterWindow, AStepPaintsOnlyWhatChangedBlueAndTheSameTextAgainPaintsNo
     docmd("istep", 1);
     pump();
     EXPECT_EQ(regwintext().substr(0, 12), "       a:12 ");
-    EXPECT_GT(inked(9, 0, BLUE), 0) << "the 1 of a:12";
-    EXPECT_GT(inked(10, 0, BLUE), 0);
+    EXPECT_GT(painted([&] { return inked(9, 0, BLUE); }), 0) << "the 1 of a:12";
+    EXPECT_GT(painted([&] { return inked(10, 0, BLUE); }), 0);
     EXPECT_EQ(inked(7, 0, BLUE), 0) << "the register's name did not change";
-    EXPECT_GT(inked(7, 0, BLACK), 0);
-    EXPECT_GT(inked(10, 7, BLUE), 0) << "pc:2002";
+    EXPECT_GT(painted([&] { return inked(7, 0, BLACK); }), 0);
+    EXPECT_GT(painted([&] { return inked(10, 7, BLUE); }), 0) << "pc:2002";
     EXPECT_EQ(inked(9, 7, BLUE), 0);
-    EXPECT_GT(inked(10, 9, BLUE), 0) << "the run's cycles, 2";
-    EXPECT_GT(inked(10, 10, BLUE), 0) << "the total cycles, 2";
+    EXPECT_GT(painted([&] { return inked(10, 9, BLUE); }), 0) << "the run's cycles, 2";
+    EXPECT_GT(painted([&] { return inked(10, 10, BLUE); }), 0) << "the total cycles, 2";
     Picture(hwndRegister).save(work() + "\\register_text.png");
     SendMessageA(GetParent(GetParent(hwndRegister)), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(hwndRegister)), 0);
     Picture::onscreen(GetParent(hwndRegister), true).save(work() + "\\register_window.png");
@@ -92,11 +92,11 @@ TEST_F(RegisterWindow, AStepPaintsOnlyWhatChangedBlueAndTheSameTextAgainPaintsNo
     // The same text again: nothing is painted, the marks stay.
     RegWinRedraw(0);
     pump();
-    EXPECT_GT(inked(9, 0, BLUE), 0);
+    EXPECT_GT(painted([&] { return inked(9, 0, BLUE); }), 0);
     // Refresh paints the text forced: nothing differs from itself.
     send(hwndRegister, WM_COMMAND, 119);
     EXPECT_EQ(inked(9, 0, BLUE), 0);
-    EXPECT_GT(inked(9, 0, BLACK), 0);
+    EXPECT_GT(painted([&] { return inked(9, 0, BLACK); }), 0);
 }
 
 TEST_F(RegisterWindow, TypingTwelveIntoAStoresItAndAThirdDigitWrapsToTheFirstPlace) {
@@ -105,7 +105,7 @@ TEST_F(RegisterWindow, TypingTwelveIntoAStoresItAndAThirdDigitWrapsToTheFirstPla
     EXPECT_EQ(getreg(REG_A), 0x12u);
     type(hwndRegister, "3");
     EXPECT_EQ(getreg(REG_A), 0x32u);
-    EXPECT_GT(inked(9, 0, BLUE), 0) << "the typed digit is drawn changed";
+    EXPECT_GT(painted([&] { return inked(9, 0, BLUE); }), 0) << "the typed digit is drawn changed";
     uint32_t beeps = errorbeeps;
     type(hwndRegister, "x");
     EXPECT_EQ(errorbeeps, beeps + 1);
@@ -137,7 +137,7 @@ TEST_F(RegisterWindow, ADoubleClickOnZTogglesBitTwoOfTheCcr) {
     putreg(REG_CCR, 0xD0);
     doubleclick(8, 3);
     EXPECT_EQ(getreg(REG_CCR), 0xD4u);
-    EXPECT_GT(inked(8, 3, BLUE), 0) << "Z drawn set";
+    EXPECT_GT(painted([&] { return inked(8, 3, BLUE); }), 0) << "Z drawn set";
     doubleclick(8, 3);
     EXPECT_EQ(getreg(REG_CCR), 0xD0u);
 }

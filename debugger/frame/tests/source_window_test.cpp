@@ -25,6 +25,7 @@
 #include "debugger/views/keyword_tables.h"
 #include "debugger/views/letter_keys.h"
 #include "debugger/views/popup_menus.h"
+#include "debugger/views/source_cache.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/view_calls.h"
@@ -89,12 +90,31 @@ protected:
         GetWindowTextA(frame(), text, sizeof text);
         return text;
     }
-    // The pixels of a line number's cell on a colour, as the screen shows it.
+    // The pixels of a line number's cell in a colour (nearest among those
+    // a number may show), as the screen shows it.
     static int numbercell(HWND window, int line, COLORREF colour) {
         const SourceRecord& r = *sourcerecord(window);
         int y = (line - 1 - r.topline) * r.lineheight;
         RECT cell{0, y + 1, r.charwidth, y + r.lineheight - 1};
-        return (cell.right * (cell.bottom - cell.top)) - Picture::onscreen(window).differing(cell, colour);
+        return Picture::onscreen(window).showing(cell, colour, RGB(255, 255, 255),
+                                                 {FrameColour(414), FrameColour(415), GetSysColor(COLOR_GRAYTEXT), r.textcolour});
+    }
+    // The pixels of a PC statement's cells that show the Source colour
+    // (the statement's paper) and white (its text), read once the window
+    // has painted both (or the wait ran out).
+    static std::pair<int, int> statementink(HWND window, const RECT& cells) {
+        const SourceRecord& r = *sourcerecord(window);
+        COLORREF source = FrameColour(411), white = RGB(255, 255, 255);
+        std::pair<int, int> ink;
+        waitfor(
+            [&] {
+                Picture shown(window);
+                ink = {shown.showing(cells, source, source, {white, r.textcolour}),
+                       shown.showing(cells, white, source, {white, r.textcolour})};
+                return ink.first > 0 && ink.second > 0;
+            },
+            20000);
+        return ink;
     }
     static void activatecommandwindow() {
         HWND host = FindWindowExA(client(), nullptr, "CMDHOST", nullptr);
@@ -130,13 +150,10 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsTheSelectedFrame) {
     shown.save(work() + "\\current_source.png");
     int y = (6 - 1 - r.topline) * r.lineheight;
     RECT statement{3 * r.charwidth, y + 1, 20 * r.charwidth, y + r.lineheight - 1};
-    int blue = (statement.right - statement.left) * (statement.bottom - statement.top) -
-               shown.differing(statement, FrameColour(411));
-    int white = (statement.right - statement.left) * (statement.bottom - statement.top) -
-                shown.differing(statement, RGB(255, 255, 255));
+    auto [blue, white] = statementink(source, statement);
     EXPECT_GT(blue, 0) << r.text.used << " top " << r.topline << " colour " << r.textcolour << " lh " << r.lineheight << " " << r.clientheight << "x" << r.clientwidth;
     EXPECT_GT(white, 0);
-    EXPECT_EQ(shown.differing(statement, RGB(0, 0, 0)), (statement.right - statement.left) * (statement.bottom - statement.top))
+    EXPECT_EQ(shown.showing(statement, r.textcolour, FrameColour(411), {RGB(255, 255, 255), r.textcolour}), 0)
         << "no text in the window's own colour on the statement";
 
     // A second stop in the file only scrolls: a line already in view keeps
@@ -353,9 +370,9 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesIt
     shown.save(work() + "\\stopped_at_main.png");
     int y = (1 - 1 - r.topline) * r.lineheight;
     RECT statement{2 * r.charwidth, y + 1, 10 * r.charwidth, y + r.lineheight - 1};
-    int area = (statement.right - statement.left) * (statement.bottom - statement.top);
-    EXPECT_GT(area - shown.differing(statement, FrameColour(411)), 0);
-    EXPECT_GT(area - shown.differing(statement, RGB(255, 255, 255)), 0);
+    auto [blue, white] = statementink(source, statement);
+    EXPECT_GT(blue, 0);
+    EXPECT_GT(white, 0);
 
     // The first statement, whose code starts at main's entry: a stop of its
     // own at the same address. Then the next statement, then one
@@ -425,6 +442,59 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesIt
     docmd("delete *", 1);
     pump();
     answered();
+}
+
+// A line of keywords, a tab and a comment in a font whose characters
+// advance by other than its average width: painted coloured (a run per
+// colour) and plain (one run), every character stands in the same cell.
+TEST_F(SourceWindows, ColouredRunsLineUpWithThePlainTextInAnyFont) {
+    uidriver::writefile(work() + "\\grid.c", "int\tcount; /* if while */ return count;\n");
+    OpenSourceFile("grid.c", 0);
+    pump();
+    HWND window = browser("Browser: grid.c");
+    ASSERT_NE(window, nullptr);
+    HFONT font = CreateFontA(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, "Tahoma");
+    SendMessageA(window, VWM_SETFONT, reinterpret_cast<WPARAM>(font), static_cast<LPARAM>(RGB(0, 0, 0)));
+    const SourceRecord& r = *sourcerecord(window);
+    {
+        HDC dc = GetDC(window);
+        HGDIOBJ old = SelectObject(dc, font);
+        INT i = 0, m = 0;
+        GetCharWidth32A(dc, 'i', 'i', &i);
+        GetCharWidth32A(dc, 'm', 'm', &m);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        ASSERT_TRUE(i != r.charwidth || m != r.charwidth) << "a font whose advances are all its average width";
+    }
+    bool colouring = frameflags.syntaxcolour;
+    auto paint = [&](bool coloured) {
+        frameflags.syntaxcolour = coloured;
+        InvalidateRect(window, nullptr, TRUE);
+        pump();
+        return Picture(window);
+    };
+    Picture coloured = paint(true), plain = paint(false);
+    frameflags.syntaxcolour = colouring;
+    coloured.save(work() + "\\grid_coloured.png");
+    plain.save(work() + "\\grid_plain.png");
+    RECT line{0, (0 - r.topline) * r.lineheight, coloured.width(), (1 - r.topline) * r.lineheight};
+    int inked = 0, moved = 0;
+    for (int y = line.top; y < line.bottom; ++y)
+        for (int x = line.left; x < line.right; ++x) {
+            bool ink = coloured.at(x, y) != RGB(255, 255, 255);
+            inked += ink;
+            moved += ink != (plain.at(x, y) != RGB(255, 255, 255));
+        }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(moved, 0) << "pixels inked in one paint and not in the other";
+    COLORREF comment = static_cast<COLORREF>(textpalette[PAL_COMMENT]);
+    EXPECT_GT(coloured.showing(line, comment, RGB(255, 255, 255),
+                               {comment, RGB(0, 0, 0), static_cast<COLORREF>(textpalette[PAL_KEYWORD])}), 0)
+        << "the comment in its colour";
+    SendMessageA(window, VWM_SETFONT, reinterpret_cast<WPARAM>(fonts[FONT_BROWSER].font),
+                 static_cast<LPARAM>(fonts[FONT_SOURCE].textcolour));
+    DeleteObject(font);
 }
 
 TEST_F(SourceWindows, PrintIsOnTheFileMenuWhileASourceWindowIsActive) {
@@ -643,7 +713,8 @@ static std::vector<COLORREF> drawnpieces(HWND window, const std::vector<Piece>& 
         SetTextColor(dc, p.fg);
         SetBkColor(dc, p.bg);
         RECT box{x, 0, x + static_cast<int>(p.text.size()) * r.charwidth, r.lineheight};
-        ExtTextOutA(dc, x, 0, ETO_OPAQUE | ETO_CLIPPED, &box, p.text.data(), static_cast<UINT>(p.text.size()), nullptr);
+        std::vector<INT> cells(p.text.size(), r.charwidth);   // a character to a cell
+        ExtTextOutA(dc, x, 0, ETO_OPAQUE | ETO_CLIPPED, &box, p.text.data(), static_cast<UINT>(p.text.size()), cells.data());
         x = box.right;
     }
     std::vector<COLORREF> pixels;
@@ -746,11 +817,9 @@ TEST_F(SourceWindows, ACompiledProgramStopsInItsFileAndInItsHeader) {
     ASSERT_NE(source, nullptr);
     SourceRecord& r = *sourcerecord(source);
     auto statement = [&](int line) {
-        Picture shown(source);
         int y = (line - 1 - r.topline) * r.lineheight;
         RECT cells{3 * r.charwidth, y + 1, 12 * r.charwidth, y + r.lineheight - 1};
-        int area = (cells.right - cells.left) * (cells.bottom - cells.top);
-        return std::pair{area - shown.differing(cells, FrameColour(411)), area - shown.differing(cells, RGB(255, 255, 255))};
+        return statementink(source, cells);
     };
 
     docmd("b main()", 1);

@@ -25,7 +25,8 @@ using namespace vy;
 
 std::vector<std::string> shownlist() {
     std::vector<std::string> texts;
-    for (const StackEntry& e : stackentries().entries) texts.push_back(e.text);
+    const StackList& list = stackentries();
+    for (auto e = list.entries.rbegin(); e != list.entries.rend(); ++e) texts.push_back(e->text);   // newest first
     return texts;
 }
 
@@ -74,15 +75,15 @@ TEST_F(StackWindow, SteppingIntoAFunctionAddsALineAtTheBottomAndItsReturnTakesIt
     ASSERT_NE(hwndStack, nullptr);
     EXPECT_EQ(uidriver::textof(GetParent(hwndStack)), "stack");
     EXPECT_EQ(shownlist(), (std::vector<std::string>{"main()"}));
-    EXPECT_GT(inkedrow(0), 0);
+    EXPECT_GT(painted([&] { return inkedrow(0); }), 0);
     EXPECT_EQ(inkedrow(1), 0);
 
     docmd("step", 1);   // main's first line, whose code starts at its entry
     docmd("step", 1);
     pump();
     EXPECT_EQ(shownlist(), (std::vector<std::string>{"tick()", "main()"})) << "a function without parameters";
-    EXPECT_GT(inkedrow(0), 0) << "the new call at the bottom";
-    EXPECT_GT(inkedrow(1), 0);
+    EXPECT_GT(painted([&] { return inkedrow(0); }), 0) << "the new call at the bottom";
+    EXPECT_GT(painted([&] { return inkedrow(1); }), 0);
     Picture::onscreen(GetParent(hwndStack), true).save(work() + "\\stack_window.png");
 
     for (int i = 0; i < 5 && topframe && std::string(topframe->func->name) != "main"; ++i) docmd("step", 1);
@@ -98,7 +99,7 @@ TEST_F(StackWindow, WstackOpensTheWindowWithTheWholeListAndClosesIt) {
     pump();
     ASSERT_TRUE(StackWindowShown());
     EXPECT_EQ(shownlist(), (std::vector<std::string>{"fact(1)", "fact(2)", "fact(3)", "main()"}));
-    for (int row = 0; row < 4; ++row) EXPECT_GT(inkedrow(row), 0) << "row " << row;
+    for (int row = 0; row < 4; ++row) EXPECT_GT(painted([&] { return inkedrow(row); }), 0) << "row " << row;
     HMENU menu = GetMenu(frame());
     EXPECT_EQ(GetMenuState(menu, 330, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
 
@@ -189,6 +190,52 @@ TEST_F(StackWindow, ADoubleClickOnALineOpensItsFunctionsSourceAtTheFramesLine) {
     send(hwndStack, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.cx, client.bottom - 5 * c.cy - c.cy / 2));
     EXPECT_NE(uidriver::classof(GetFocus()), "VYRWIN");
     SourcePath.clear();
+}
+
+// Through a run of thousands of calls and returns with the window open, the
+// list keeps pace with the frames; at the stop it is the list a rebuild
+// makes, and the window shows it with its ranges.
+TEST_F(StackWindow, ARunWithTheWindowOpenEndsWithTheListARebuildMakes) {
+    ASSERT_TRUE(buildcprogram("calls", "int calls;\n"
+                                       "void done(int n)\n{\n    calls = n;\n}\n"
+                                       "int fact(int n)\n{\n"
+                                       "    if (n <= 1) {\n"
+                                       "        if (calls < 0)\n            done(n);\n"
+                                       "        return 1;\n    }\n"
+                                       "    n = n * fact(n - 1);\n"
+                                       "    return n;\n}\n"
+                                       "int main(void)\n{\n"
+                                       "    int k;\n"
+                                       "    for (k = 0; k < 2000; k++)\n        fact(k & 7);\n"
+                                       "    calls = -1;\n"
+                                       "    return fact(4);\n}\n"))
+        << uidriver::readfile(work() + "\\cc.txt");
+    docmd(("load " + work() + "\\calls.h11").c_str(), 1);
+    docmd("g main", 1);
+    docmd("wstack", 1);
+    docmd("b done()", 1);
+    docmd("g", 1);
+    docmd("del *", 1);
+    pump();
+    StackList rebuilt;
+    FrameNode* selected = curframe;
+    stackrebuild(rebuilt, 0);
+    curframe = selected;
+    stackformat(rebuilt);
+    std::vector<std::string> texts;
+    for (const std::string& line : stackprintlines(rebuilt)) texts.push_back(line.substr(0, line.size() - 1));
+    EXPECT_EQ(texts, (std::vector<std::string>{"done(1)", "fact(1)", "fact(2)", "fact(3)", "fact(4)", "main()"}));
+    EXPECT_EQ(shownlist(), texts);
+    EXPECT_EQ(stackentries().count, rebuilt.count);
+    EXPECT_EQ(stackentries().longest, rebuilt.longest);
+    int low = -1, high = -1;
+    GetScrollRange(hwndStack, SB_VERT, &low, &high);
+    EXPECT_EQ(high, 6);
+    GetScrollRange(hwndStack, SB_HORZ, &low, &high);
+    EXPECT_EQ(high, rebuilt.longest);
+    for (int row = 0; row < 6; ++row) EXPECT_GT(painted([&] { return inkedrow(row); }), 0) << "row " << row;
+    EXPECT_EQ(inkedrow(6), 0);
+    Picture::onscreen(GetParent(hwndStack), true).save(work() + "\\stack_after_run.png");
 }
 
 TEST_F(StackWindow, SaveAndTheStackCommandWriteTheTextsNewestFirst) {

@@ -58,7 +58,8 @@ bool checkmark(int id) { return (GetMenuState(GetMenu(WindowTest::frame()), stat
 
 std::vector<std::string> stacklines() {
     std::vector<std::string> texts;
-    for (const StackEntry& e : stackentries().entries) texts.push_back(e.text);
+    const StackList& list = stackentries();
+    for (auto e = list.entries.rbegin(); e != list.entries.rend(); ++e) texts.push_back(e->text);   // newest first
     return texts;
 }
 

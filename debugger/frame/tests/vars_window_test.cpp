@@ -188,6 +188,42 @@ TEST_F(VarsWindows, TheBrowsersOfTheThreeScopesTakeTheBrowseFormat) {
     EXPECT_NE(FindWindowExA(client(), nullptr, "VYRHOST", "Browser: w.c"), nullptr);
 }
 
+// The v command's browser: the Browse menu's format gives its values and
+// locations, the options add values (/V) and locations (/A); its caption
+// and lines are painted at once.
+TEST_F(VarsWindows, TheVCommandsBrowserTakesTheBrowseFormatAndPaintsAtOnce) {
+    struct Case {
+        int format;
+        const char* command;
+        bool values, locations;
+    };
+    const Case cases[] = {
+        {635, "v", true, true},        {634, "v", true, false},      {633, "v", false, false},
+        {633, "v /V", true, false},    {633, "v /A", false, true},   {633, "v /a/v main()", true, true},
+    };
+    for (const Case& c : cases) {
+        command(c.format);
+        docmd(c.command, 1);
+        pump();
+        HWND browser = viewtitled("Current Function Variables Browser");
+        ASSERT_NE(browser, nullptr) << c.command;
+        std::string text = shown(browser);
+        EXPECT_NE(text.find("vars in main():"), std::string::npos) << c.command << ": " << text;
+        EXPECT_EQ(text.find(" auto int i = 3\n") != std::string::npos, c.values) << c.format << " " << c.command << ": " << text;
+        EXPECT_EQ(text.find(" at ") != std::string::npos, c.locations) << c.format << " " << c.command << ": " << text;
+        EXPECT_EQ(uidriver::textof(GetParent(browser)), "Current Function Variables Browser");
+        auto ink = [&] {
+            Picture lines = Picture::onscreen(browser);
+            return lines.width() * lines.height() - lines.differing({0, 0, lines.width(), lines.height()}, RGB(255, 255, 255));
+        };
+        EXPECT_GT(painted(ink), 0) << c.command << ": no line painted";
+        if (c.format == 635) Picture::onscreen(GetParent(browser), true).save(work() + "\\v_browser.png");
+        closeview(browser);
+        pump();
+    }
+    command(635);
+}
+
 TEST_F(VarsWindows, NoMemoryOrNoWindowIsReportedAndLeavesNoWindow) {
     textbufrealloc = nomemory;
     std::vector<WindowInfo> boxes = command(630);

@@ -107,11 +107,11 @@ protected:
     }
 
     // Runs vyrdbg on a start file that ends it; its exit status.
-    DWORD runtoend(const std::string& arguments = "") {
+    DWORD runtoend(const std::string& arguments = "", DWORD ms = 30000) {
         Program program;
         std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrdbg.exe");
         EXPECT_TRUE(program.start("\"" + exe + "\" " + arguments, work));
-        EXPECT_TRUE(program.wait(30000)) << "vyrdbg did not end";
+        EXPECT_TRUE(program.wait(ms)) << "vyrdbg did not end";
         return program.exitcode();
     }
 
@@ -761,6 +761,36 @@ TEST_F(Vyrdbg, RegisterAndStackWindowsFromTheStartFileFollowARecursiveProgram) {
     EXPECT_EQ(lf(readfile(log)), lines);
     EXPECT_TRUE(hasline("LayOut", "Registers=YES"));
     EXPECT_TRUE(hasline("LayOut", "Stack=NO"));
+}
+
+// The register and stack windows opened by the start file, then a run to
+// __halt of a program that calls a function every hundred or so
+// instructions, 20,000 times: the windows keep pace with the simulator
+// (the time from start to end is printed; only a hang fails) and show the
+// stop; the layout saved at the end keeps both.
+TEST_F(Vyrdbg, RegisterAndStackWindowsFromTheStartFileThroughARunToHalt) {
+    writefile(work + "\\loop.c",
+              "unsigned int total;\n"
+              "int mix(int a, int b)\n{\n    int i, s = 0;\n"
+              "    for (i = 0; i < 3; i++)\n        s += (a ^ i) + (b >> 1);\n    return s;\n}\n"
+              "int main(void)\n{\n    unsigned int n;\n"
+              "    for (n = 0; n < 20000; n++)\n        total += mix((int)n, (int)total);\n    return 0;\n}\n");
+    std::string bin = windowspath(VY_BIN_DIR);
+    ASSERT_EQ(vytest::system("cd /d \"" + work + "\" && \"" + bin + "\\cc11.exe\" -x -link -o loop.h11 loop.c >cc.txt 2>&1"), 0)
+        << readfile(work + "\\cc.txt");
+    std::string out = work + "\\halt.out";
+    startfile("output " + out + "\nload " + work + "\\loop.h11\nwregs\nwstack\ng __halt\nx total\nquit\n");
+    ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(runtoend("", 50000), 0u);
+    double seconds = static_cast<double>(GetTickCount64() - start) / 1000;
+    std::printf("start, wregs, wstack, g __halt of 20,000 calls and quit: %.1f s\n", seconds);
+    RecordProperty("seconds", std::to_string(seconds));
+    std::string printed = lf(readfile(out));
+    EXPECT_NE(printed.find("g __halt\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("x total\n    total = "), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("#error"), std::string::npos) << printed;
+    EXPECT_TRUE(hasline("LayOut", "Registers=YES"));
+    EXPECT_TRUE(hasline("LayOut", "Stack=YES"));
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ public:
     static void pump();
     // Waits up to `ms` for the condition, handling messages meanwhile.
     static bool waitfor(const std::function<bool()>& condition, DWORD ms = 10000);
+    // A count of what a window shows (pixels of a colour), read until it is
+    // above `least` or `ms` have passed, messages handled between reads: a
+    // check of ink waits for the paint that draws it, never a fixed moment.
+    // The last count read.
+    static int painted(const std::function<int()>& count, int least = 0, DWORD ms = 20000);
     // The boxes answered since the last call, in order.
     static std::vector<WindowInfo> answered();
 };
@@ -100,6 +106,13 @@ public:
     COLORREF at(int x, int y) const;
     // How many pixels of the rectangle differ from `colour`.
     int differing(const RECT& r, COLORREF colour) const;
+    // How many pixels of the rectangle show `colour` when each is taken
+    // for text drawn in one of the `inks` on `paper`: text drawn
+    // anti-aliased, in whatever face the machine gives a font, blends its
+    // ink into its paper, and a pixel counts for the ink whose blend with
+    // the paper it lies nearest to when it is at least half that ink, else
+    // for the paper.
+    int showing(const RECT& r, COLORREF colour, COLORREF paper, std::initializer_list<COLORREF> inks) const;
     bool save(const std::string& path) const;
 
     bool operator==(const Picture& other) const { return w == other.w && h == other.h && pixels == other.pixels; }

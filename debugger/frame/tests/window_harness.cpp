@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <set>
+#include <system_error>
 #include <thread>
 
 namespace windowtest {
@@ -113,7 +116,21 @@ void stopharness() {
 
 HWND WindowTest::frame() { return program.frame(); }
 
-std::string WindowTest::work() { return workfolder; }
+// Each suite has a folder of its own under the harness's, emptied when the
+// process first uses it: suites that run in one process see none of each
+// other's files, nor those a run before left.
+std::string WindowTest::work() {
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    if (!suite) return workfolder;
+    std::string folder = workfolder + "\\" + suite->name();
+    static std::set<std::string> made;
+    if (made.insert(folder).second) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        uidriver::makefolders(folder);
+    }
+    return folder;
+}
 
 std::vector<WindowInfo> WindowTest::command(int id) {
     std::vector<WindowInfo> opened;
@@ -170,6 +187,12 @@ bool WindowTest::waitfor(const std::function<bool()>& condition, DWORD ms) {
         if (GetTickCount() - start >= ms) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
+}
+
+int WindowTest::painted(const std::function<int()>& count, int least, DWORD ms) {
+    int n = 0;
+    waitfor([&] { return (n = count()) > least; }, ms);
+    return n;
 }
 
 std::vector<WindowInfo> WindowTest::answered() { return boxes.take(); }
@@ -291,6 +314,40 @@ int Picture::differing(const RECT& r, COLORREF colour) const {
     for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, h); ++y)
         for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, w); ++x)
             if (at(x, y) != colour) ++n;
+    return n;
+}
+
+// The colour a pixel shows as text of one of the inks on the paper.
+static COLORREF drawnas(COLORREF pixel, COLORREF paper, std::initializer_list<COLORREF> inks) {
+    const double p[3] = {double(GetRValue(pixel)), double(GetGValue(pixel)), double(GetBValue(pixel))};
+    const double q[3] = {double(GetRValue(paper)), double(GetGValue(paper)), double(GetBValue(paper))};
+    // The nearest blend; of blends equally near (a grey ink lies on the
+    // blend of black and white), the one the pixel is most of.
+    COLORREF shown = paper;
+    double best = 1e18, bestt = 0;
+    for (COLORREF ink : inks) {
+        const double i[3] = {double(GetRValue(ink)), double(GetGValue(ink)), double(GetBValue(ink))};
+        double along = 0, length = 0;
+        for (int k = 0; k < 3; ++k) {
+            along += (p[k] - q[k]) * (i[k] - q[k]);
+            length += (i[k] - q[k]) * (i[k] - q[k]);
+        }
+        double t = length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0, off = 0;
+        for (int k = 0; k < 3; ++k) off += (p[k] - q[k] - t * (i[k] - q[k])) * (p[k] - q[k] - t * (i[k] - q[k]));
+        if (off < best - 1 || (off <= best + 1 && t > bestt)) {
+            best = std::min(best, off);
+            bestt = t;
+            shown = t >= 0.5 ? ink : paper;
+        }
+    }
+    return shown;
+}
+
+int Picture::showing(const RECT& r, COLORREF colour, COLORREF paper, std::initializer_list<COLORREF> inks) const {
+    int n = 0;
+    for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, h); ++y)
+        for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, w); ++x)
+            n += drawnas(at(x, y), paper, inks) == colour;
     return n;
 }
 

@@ -300,14 +300,29 @@ private:
 
 }  // namespace
 
-std::string valuetext(const LocalRec* rec, const FrameNode* frame) {
+std::string valuetext(const LocalRec* rec, const FrameNode* frame) { return keptvaluetext(keepvalue(rec, frame)); }
+
+KeptValue keepvalue(const LocalRec* rec, const FrameNode* frame) {
     VarPlace p = readvar(rec, frame);
-    Capture capture(services());
-    if (nderivations(rec->type) == 0 && (static_cast<uint8_t>(rec->type) == 72 || static_cast<uint8_t>(rec->type) == 73)) {
+    KeptValue kept;
+    kept.aggregate = nderivations(rec->type) == 0 &&
+                     (static_cast<uint8_t>(rec->type) == 72 || static_cast<uint8_t>(rec->type) == 73);
+    if (kept.aggregate) {
+        Capture capture(services());
         dispshort(rec, p.address, nullptr);
-    } else {
-        showvalue(p.address, nullptr, firstdetail(rec), p.cls, typeposition(rec->type));
+        kept.text = capture.text();
+        return kept;
     }
+    kept.detail = firstdetail(rec);
+    kept.position = typeposition(rec->type);
+    kept.value = readshown(p.address, kept.detail, p.cls, kept.position);
+    return kept;
+}
+
+std::string keptvaluetext(const KeptValue& kept) {
+    if (kept.aggregate) return kept.text;
+    Capture capture(services());
+    printshown(kept.value, nullptr, kept.detail, kept.position);
     return capture.text();
 }
 

@@ -11,6 +11,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
+#include "debugger/target/typed_values.h"
 
 namespace vy {
 
@@ -101,6 +102,18 @@ std::string frametext(const FrameNode* frame);
 std::string variablestext(const FrameNode* frame);
 // A value shown on one line, as the debugger shows it.
 std::string valuetext(const LocalRec* rec, const FrameNode* frame);
+// valuetext in two: what it reads of the variable now (a structure or
+// union is written out at once), and the text of what was read, as
+// valuetext would have written it then.
+struct KeptValue {
+    TargetValue value;
+    uint32_t detail = 0;
+    int position = 0;
+    bool aggregate = false;
+    std::string text;   // the aggregate's
+};
+KeptValue keepvalue(const LocalRec* rec, const FrameNode* frame);
+std::string keptvaluetext(const KeptValue& kept);
 
 }  // namespace simrun
 }  // namespace vy

@@ -22,9 +22,10 @@
 namespace vy {
 namespace {
 
-std::vector<std::string> texts(const StackList& list) {
+std::vector<std::string> texts(StackList& list) {
+    stackformat(list);
     std::vector<std::string> out;
-    for (const StackEntry& e : list.entries) out.push_back(e.text);
+    for (auto e = list.entries.rbegin(); e != list.entries.rend(); ++e) out.push_back(e->text);   // newest first
     return out;
 }
 
@@ -34,11 +35,12 @@ std::vector<std::string> rebuilt() {
     return texts(list);
 }
 
-class StackEntries : public EngineTest {
+// A C file built by cc11 once for a suite, loaded for each of its tests.
+class CompiledFile : public EngineTest {
 protected:
-    static void SetUpTestSuite() {
-        dir = sourcefolder("vyr-stack-", {{"fact.c", recursiveprogram}});
-        built = shell(dir, bin("cc11") + " -x -link -o prog.h11 fact.c") == 0;
+    static void build(const char* prefix, const char* name, const char* source) {
+        dir = sourcefolder(prefix, {{name, source}});
+        built = shell(dir, bin("cc11") + " -x -link -o prog.h11 " + name) == 0;
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
     void SetUp() override {
@@ -50,10 +52,16 @@ protected:
     static inline bool built = false;
 };
 
+class StackEntries : public CompiledFile {
+protected:
+    static void SetUpTestSuite() { build("vyr-stack-", "fact.c", recursiveprogram); }
+};
+
 TEST_F(StackEntries, RecursionShowsEachCallNewestFirstAndTheStackCommandPrintsTheSame) {
     run("b fact.c:5\ng\n");
     StackList list;
     stackrebuild(list, 0);
+    EXPECT_EQ(list.unmade, 4) << "the texts are made when first needed";
     EXPECT_EQ(texts(list), (std::vector<std::string>{"fact(1)", "fact(2)", "fact(3)", "main()"}));
     EXPECT_EQ(list.count, 4);
     EXPECT_EQ(list.longest, 7);
@@ -72,7 +80,7 @@ TEST_F(StackEntries, AFunctionWithoutParametersShowsItsNameAndEmptyParentheses) 
 
 // The window's list follows the frames the target model pushes and pops
 // while it is shown: at every stop it equals the list rebuilt from the
-// frames.
+// frames, its texts made at the stop or at any step before it.
 TEST_F(StackEntries, PushesAndPopsKeepTheListAsARebuildMakesIt) {
     run("b main()\ng\n");
     headless.stackwindow = true;
@@ -91,9 +99,9 @@ TEST_F(StackEntries, PushesAndPopsKeepTheListAsARebuildMakesIt) {
             if (call == "StackWinPush") {
                 stackpush(list);
                 ++pushes;
-                // A new call stands at the head: the bottom line of the window.
-                EXPECT_EQ(list.entries.front().function, topframe->func->name);
-                tickseen = tickseen || list.entries.front().text == "tick()";
+                // A new call is the newest entry: the bottom line of the window.
+                EXPECT_EQ(stackentry(list, 0).name(), topframe->func->name);
+                tickseen = tickseen || stackentry(list, 0).name() == "tick";
             } else if (call == "StackWinPop") {
                 stackpop(list);
                 ++pops;
@@ -101,12 +109,47 @@ TEST_F(StackEntries, PushesAndPopsKeepTheListAsARebuildMakesIt) {
         }
         headless.viewcalls.clear();
         deepest = std::max(deepest, list.entries.size());
-        ASSERT_EQ(texts(list), rebuilt()) << "after step " << step;
+        // Made now or at a later step: the same texts.
+        if (step % 3 == 0) ASSERT_EQ(texts(list), rebuilt()) << "after step " << step;
     }
+    EXPECT_EQ(texts(list), rebuilt());
     EXPECT_TRUE(tickseen);
     EXPECT_EQ(deepest, 4u) << "main, fact(3), fact(2), fact(1)";
     EXPECT_GE(pushes, 4);
     EXPECT_GE(pops, 4);
+}
+
+// An entry shows its parameters as the call passed them, though its text
+// is made later and the function has changed them meanwhile.
+class StackValues : public CompiledFile {
+protected:
+    static void SetUpTestSuite() {
+        build("vyr-stackvalues-", "scale.c",
+              "int scale(int n)\n"      // 1
+              "{\n"                     // 2
+              "    n = n * 10;\n"       // 3
+              "    return n + 1;\n"     // 4
+              "}\n"                     // 5
+              "int main(void)\n"        // 6
+              "{\n"                     // 7
+              "    return scale(4);\n"  // 8
+              "}\n");
+    }
+};
+
+TEST_F(StackValues, AnEntryMadeLaterShowsTheValuesOfItsPush) {
+    run("b main()\ng\n");
+    headless.stackwindow = true;
+    StackList list;
+    stackrebuild(list, 0);
+    headless.viewcalls.clear();
+    run("step\n");
+    ASSERT_EQ(std::count(headless.viewcalls.begin(), headless.viewcalls.end(), "StackWinPush"), 1) << "the call of scale";
+    stackpush(list);
+    run("g scale.c:4\n");   // past n = n * 10
+    ASSERT_EQ(std::count(headless.viewcalls.begin(), headless.viewcalls.end(), "StackWinPush"), 1);
+    EXPECT_EQ(rebuilt(), (std::vector<std::string>{"scale(40)", "main()"})) << "the frame as it is now";
+    EXPECT_EQ(texts(list), (std::vector<std::string>{"scale(4)", "main()"})) << "the call as it was pushed";
 }
 
 TEST_F(StackEntries, AViewFromAnOuterFrameShowsThatFrameOutwards) {
@@ -135,19 +178,13 @@ TEST_F(StackEntries, ARecordedStackShowsAsTheRebuildOfItsStep) {
     EXPECT_EQ(texts(recorded), texts(rebuiltlist));
     EXPECT_EQ(recorded.count, rebuiltlist.count);
     EXPECT_EQ(recorded.longest, rebuiltlist.longest);
-    EXPECT_EQ(recorded.entries.front().function, "fact");
+    EXPECT_EQ(stackentry(recorded, 0).name(), "fact");
     EXPECT_EQ(savedstacktext(recorded), savedstacktext(rebuiltlist));
 }
 
 TEST(StackRows, RowsCountFromTheBottomPastTheOffsetAndHiddenEntries) {
     StackList list;
-    for (const char* text : {"main()", ".init()", "f(1)", "g(2)"}) {
-        StackEntry e;
-        e.function = std::string(text).substr(0, std::string(text).find('('));
-        e.text = text;
-        list.entries.push_front(e);
-        ++list.count;
-    }
+    stackfromlines(list, {"g(2)", "f(1)", ".init()", "main()"});
     // Newest first: g(2), f(1), .init(), main().
     const int32_t full[] = {0, 1, 3, -1};
     for (int32_t row = 0; row < 4; ++row) EXPECT_EQ(stackentryatrow(list, row), full[row]) << "row " << row;
@@ -168,16 +205,13 @@ TEST(StackRows, RowsCountFromTheBottomPastTheOffsetAndHiddenEntries) {
 
 TEST(StackRows, PoppingTheLongestTextMeasuresTheRestAgain) {
     StackList list;
-    for (const char* text : {"main()", "fact(10)", "f(1)"}) {
-        StackEntry e;
-        e.text = text;
-        list.entries.push_front(e);
-        list.longest = std::max<int32_t>(list.longest, static_cast<int32_t>(e.text.size()));
-    }
+    stackfromlines(list, {"f(1)", "fact(10)", "main()"});
     list.hoffset = 8;
     stackpop(list);
+    stackformat(list);
     EXPECT_EQ(list.longest, 8) << "f(1) was not the longest";
     stackpop(list);
+    stackformat(list);
     EXPECT_EQ(list.longest, 6);
     EXPECT_EQ(list.hoffset, 6) << "the offset never passes the longest";
 }
