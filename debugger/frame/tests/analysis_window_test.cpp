@@ -5,7 +5,7 @@
 // their file, function and variable dialogs, the rows and brackets,
 // scrolling by repainting under COVERWIN's header, the line messages,
 // saving through the save dialog, printing through the spool file, a load
-// closing the coverage windows only.
+// closing the coverage windows only; and the analysis items of the menus.
 #include <algorithm>
 #include <fstream>
 #include <iterator>

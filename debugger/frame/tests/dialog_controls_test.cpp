@@ -1,7 +1,8 @@
 // The debugger's dialog controls in its own process, without a program:
 // what the edit classes take from the keyboard and when they beep, the
-// caption of the 3-D group box with its underlined letter, and the file
-// combo filled with nothing to list.
+// caption of the 3-D group box with its underlined letter, the 3-D groups
+// of the key-binding and memory dialogs, and the file combo filled with
+// nothing to list.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -3,7 +3,8 @@
 // frame's commands, the menus' rebuilds, the lines without their bars,
 // the bars as pixels, scrolling, fonts, links, saving through the save
 // dialog, memory that runs out, a load closing them, and the class
-// registered again.
+// registered again; and a C program's run, whose one figure the window
+// shows as the report gives it.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -370,24 +371,17 @@ TEST_F(PerfWindow, ALoadClosesThemAndUnregisteringToo) {
     EXPECT_NE(hosted("Performance Analysis"), nullptr);
 }
 
-}  // namespace
-
-namespace {
-
-using namespace windowtest;
-using namespace vy;
-
 // A C program built by cc11 and run to its end: the whole application's
 // window shows the run's one figure, the one its counts and the report
 // give, when it opens and after the windows are tiled again.
-class PerfWindowRun : public WindowTest {
+class PerfWindowRun : public PerfWindow {
 protected:
     void TearDown() override {
-        ClosePerfWindows();
+        PerfWindow::TearDown();
         command(190);
         pump();
     }
-    // The header line's pixels in the window as the screen shows it.
+    // The header line's pixels as the screen shows them.
     static std::vector<COLORREF> headerrow(HWND perf, int width) {
         const ViewRecord& v = perfrecord(perf)->view;
         Picture p = Picture::onscreen(perf);
@@ -412,10 +406,7 @@ TEST_F(PerfWindowRun, OneRunShowsOneFigureAsTheReportDoes) {
     EXPECT_NE(perfreport(nullptr, PERF_BYFILE).find("Total Cycles:" + figure + "\n"), std::string::npos);
 
     command(1001);
-    HWND perf = nullptr;
-    for (HWND w = GetWindow(frame(), GW_CHILD); w && !perf; w = GetWindow(w, GW_HWNDNEXT))
-        if (uidriver::classof(w) == "MDIClient")
-            if (HWND h = FindWindowExA(w, nullptr, "PERFHOST", "Performance Analysis")) perf = uidriver::findchild(h, "PERFWIN");
+    HWND perf = hosted("Performance Analysis");
     ASSERT_NE(perf, nullptr);
     const ViewRecord& v = perfrecord(perf)->view;
     std::string header = plaintext(textline(v.text.text(), 2));
@@ -429,8 +420,8 @@ TEST_F(PerfWindowRun, OneRunShowsOneFigureAsTheReportDoes) {
 
     command(191);
     pump();
-    EXPECT_EQ(plaintext(textline(v.text.text(), 2)), header) << "the text is the snapshot of the run";
-    EXPECT_TRUE(waitfor([&] { return headerrow(perf, width) == opened; }, 5000)) << "and it looks the same";
+    EXPECT_EQ(plaintext(textline(v.text.text(), 2)), header) << "the text is the run's snapshot";
+    EXPECT_TRUE(waitfor([&] { return headerrow(perf, width) == opened; }, 5000)) << "and looks the same";
 }
 
 }  // namespace
