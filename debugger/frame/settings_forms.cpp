@@ -41,6 +41,7 @@ int radixcommand(const char* value) {
 int varformatcommand(const char* value) {
     switch (firstletter(value)) {
     case 'f': return 635;
+    case 's': return 634;
     case 'b': return 633;
     default: return 0;
     }

@@ -24,8 +24,9 @@ const char* tiletext(int mode);
 // `Options` `DefIntFormat` as the radix command it sends: o 461, h 462,
 // b 463 (either case), else 460 (decimal).
 int radixcommand(const char* value);
-// `Options` `VarFormat` as the format command it sends: F 635, B 633 (either
-// case), else 0 (the format stays as it is).
+// `Options` `VarFormat` as the format command it sends: F 635, S 634, B 633
+// (either case), so that each format written comes back; else 0 (the format
+// stays as it is).
 int varformatcommand(const char* value);
 // The texts that the radix commands 460-463 and the format commands 633-635
 // write back.

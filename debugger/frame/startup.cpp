@@ -31,6 +31,7 @@
 #include "debugger/frame/splash_window.h"
 #include "debugger/frame/startup_options.h"
 #include "debugger/frame/tools_menu.h"
+#include "debugger/target/interrupts.h"
 #include "debugger/target/memory.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
@@ -78,6 +79,12 @@ public:
     }
     void infobox(const char* title, std::string_view text) override {
         MessageBoxA(hwndFrame, std::string(text).c_str(), title, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL | MB_SETFOREGROUND);
+    }
+    // The settings file where the frame keeps it, in the Windows folder.
+    std::string profilestring(const char* section, const char* key, const char* file) override {
+        char value[510];
+        DWORD n = GetPrivateProfileStringA(section, key, "", value, sizeof value, file);
+        return std::string(value, n);
     }
 };
 static FrameServices frameservices;
@@ -362,6 +369,9 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     // 18-22: accelerators, the message filter, the status line, AUTOCMD.
     accelerators = LoadAcceleratorsA(instance, "VYRACCEL");
     filterhook = SetWindowsHookExA(WH_MSGFILTER, MsgFilterHook, nullptr, GetCurrentThreadId());
+    // 19: the interrupt sources that the settings name, then the
+    // application tree.
+    LoadInterruptTable(1);
     if (!InitAppTree()) return false;
     // 20: the libraries outside the debugger.
     KernelInit();

@@ -5,7 +5,7 @@
 // their file, function and variable dialogs, the rows and brackets,
 // scrolling by repainting under COVERWIN's header, the line messages,
 // saving through the save dialog, printing through the spool file, a load
-// closing the coverage windows only.
+// closing the coverage windows only; and the analysis items of the menus.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -768,6 +768,100 @@ TEST_F(AnalysisWindows, TheLinePopupIsTitledWithFileAndLine) {
     EXPECT_EQ(boxes.back().title, "two.c:" + std::to_string(e->line) + " ");
     EXPECT_EQ(plaintext(coverpopuptext(e->calls, e->cycles)), "5 Execution(s) 40 Cycle(s)");
     clearcounts();
+}
+
+// ---------------------------------------------------------------------------
+// The menus
+
+// An item's place in a menu: the titles of the pop-ups above it without
+// their '&', then its own text as it stands; empty when the id is not there.
+static std::string placeof(HMENU menu, UINT id, const std::string& above = "") {
+    for (int k = 0, n = GetMenuItemCount(menu); k < n; ++k) {
+        char text[128] = "";
+        GetMenuStringA(menu, static_cast<UINT>(k), text, sizeof text, MF_BYPOSITION);
+        if (HMENU sub = GetSubMenu(menu, k)) {
+            std::string title = text;
+            title.erase(std::remove(title.begin(), title.end(), '&'), title.end());
+            std::string found = placeof(sub, id, above + title + " > ");
+            if (!found.empty()) return found;
+        } else if (GetMenuItemID(menu, k) == id) {
+            return above + text;
+        }
+    }
+    return "";
+}
+
+// A window's menu bar: each item's id and text, in order.
+static std::string barof(const char* name) {
+    HMENU menu = LoadMenuA(hinst, name);
+    std::string bar;
+    for (int k = 0, n = menu ? GetMenuItemCount(menu) : 0; k < n; ++k) {
+        char text[128] = "";
+        GetMenuStringA(menu, static_cast<UINT>(k), text, sizeof text, MF_BYPOSITION);
+        bar += (bar.empty() ? "" : ", ") + std::to_string(GetMenuItemID(menu, k)) + " " + text;
+    }
+    if (menu) DestroyMenu(menu);
+    return bar;
+}
+
+TEST_F(AnalysisWindows, EachAnalysisItemNamesWhatItsIdDoes) {
+    HMENU menu = LoadMenuA(hinst, "MDIVYRMENU");
+    ASSERT_NE(menu, nullptr);
+    struct Item {
+        UINT id;
+        const char* place;
+    };
+    for (const Item& item : {
+             Item{1001, "Analyze > Performance > &View"},
+             Item{1002, "Analyze > Performance > &Zero"},
+             Item{1010, "Analyze > Performance > Sort by... > &File"},
+             Item{1014, "Analyze > Chronology > &Functions"},
+             Item{1400, "Analyze > Code Coverage > Fu&ll"},
+             Item{1401, "Analyze > Code Coverage > &Function"},
+             Item{1402, "Analyze > Code Coverage > F&ile"},
+             Item{1403, "Analyze > Code Coverage > Uncovered Code > All files"},
+             Item{1404, "Analyze > Code Coverage > Uncovered Code > for &Function"},
+             Item{1405, "Analyze > Code Coverage > Uncovered Code > for F&ile"},
+             Item{1410, "Analyze > Variable Usage > Fu&ll"},
+             Item{1411, "Analyze > Variable Usage > F&ile"},
+             Item{1412, "Analyze > Variable Usage > &Select"},
+             Item{660, "Browse > Cross References > &Function"},
+             Item{661, "Browse > Cross References > &Variable"},
+             Item{8000, "Reports > Code Coverage > &Full"},
+             Item{8001, "Reports > Code Coverage > F&ile"},
+             Item{8002, "Reports > Code Coverage > F&unction"},
+             Item{8003, "Reports > Code Coverage > Uncovered Code > All files"},
+             Item{8004, "Reports > Code Coverage > Uncovered Code > for F&ile"},
+             Item{8005, "Reports > Code Coverage > Uncovered Code > for &Function"},
+             Item{8050, "Reports > Code Coverage > &Add Source"},
+             Item{8010, "Reports > Chronology > &Full"},
+             Item{8011, "Reports > Chronology > F&ile"},
+             Item{8012, "Reports > Chronology > F&unction"},
+             Item{8020, "Reports > Performance > Full > Sort by &File"},
+             Item{8021, "Reports > Performance > Full > Sort by &Calls"},
+             Item{8022, "Reports > Performance > Full > Sort by &Time"},
+             Item{8023, "Reports > Performance > File > Sort by &Calls"},
+             Item{8024, "Reports > Performance > File > Sort by &Time"},
+             Item{8030, "Reports > Cross Reference > Functions > &All"},
+             Item{8032, "Reports > Cross Reference > Functions > In &File"},
+             Item{8034, "Reports > Cross Reference > Functions > &Select Function"},
+             Item{8031, "Reports > Cross Reference > Variables > &All"},
+             Item{8033, "Reports > Cross Reference > Variables > In &File"},
+             Item{8035, "Reports > Cross Reference > Variables > &Select"},
+             Item{8041, "Reports > Variable Usage > &All"},
+             Item{8042, "Reports > Variable Usage > In &File"},
+             Item{8043, "Reports > Variable Usage > &Select"},
+         })
+        EXPECT_EQ(placeof(menu, item.id), item.place) << item.id;
+    EXPECT_TRUE(GetMenuState(menu, 1010, MF_BYCOMMAND) & MF_CHECKED) << "the sort mode is 1010 at start";
+    DestroyMenu(menu);
+    EXPECT_TRUE(GetMenuState(GetMenu(frame()), 1010, MF_BYCOMMAND) & MF_CHECKED) << "and so in the frame's menu";
+
+    // The report windows' own bars.
+    EXPECT_EQ(barof("GENERIC_MENU2"), "118 Save, 121 Print");
+    EXPECT_EQ(barof("GENERIC_MENU1"), "118 Save, 119 Refresh, 121 Print");
+    EXPECT_EQ(barof("VYRFUNCPERF"), "1003 &Refresh, 1010 &File Sort, 1011 &Call Sort, 1012 &Time Sort, 1004 &Save");
+    EXPECT_EQ(barof("VYRCHRON"), "1003 &Refresh, 1004 &Save");
 }
 
 }  // namespace

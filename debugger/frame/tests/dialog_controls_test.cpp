@@ -1,7 +1,8 @@
 // The debugger's dialog controls in its own process, without a program:
 // what the edit classes take from the keyboard and when they beep, the
-// caption of the 3-D group box with its underlined letter, and the file
-// combo filled with nothing to list.
+// caption of the 3-D group box with its underlined letter, the 3-D groups
+// of the key-binding and memory dialogs, and the file combo filled with
+// nothing to list.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "debugger/frame/dialog_controls.h"
 
 #include "debugger/frame/browse_dialogs.h"
+#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "window_fixture.h"
 
@@ -104,6 +106,88 @@ TEST_F(DialogControls, AGroupCaptionUnderlinesTheLetterAfterItsAmpersand) {
     // The group box draws its caption so.
     HWND group = make("GROUP3D", "&Memory", 0, 200, 60);
     Picture::onscreen(group, true).save(work() + "\\group3d_memory.png");
+}
+
+// The height of the font a control was given.
+static int textheight(HWND control) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return tm.tmHeight;
+}
+
+static INT_PTR CALLBACK lookonly(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    INT_PTR result = 0;
+    if (dialoglook(dialog, message, wparam, result)) return result;
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogControls, TheKeyAndMemoryDialogsGroupTheirControlsInThreeD) {
+    for (const char* name : {"KEYBIND", "VYRMEM_CONF", "VYRDATA_CONF", "VYRASMDATA_CONF", "VYRDATA_FMT", "VYRDATA_FILL"}) {
+        HWND box = CreateDialogParamA(hinst, name, frame(), lookonly, 0);
+        ASSERT_NE(box, nullptr) << name;
+        std::vector<HWND> groups, others;
+        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            bool groupstyle = (GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+            std::string cls = uidriver::classof(c);
+            if (cls == "GROUP3D") {
+                EXPECT_TRUE(groupstyle) << name << ": a click passes through the group to what it holds";
+                groups.push_back(c);
+            } else {
+                EXPECT_FALSE(cls == "Button" && groupstyle) << name << ": a flat group box";
+                others.push_back(c);
+            }
+        }
+        EXPECT_FALSE(groups.empty()) << name;
+        // What a group holds lies inside its inner frame, below the caption.
+        for (HWND group : groups) {
+            RECT g;
+            GetWindowRect(group, &g);
+            RECT inner{g.left + 3, g.top + textheight(group) + 9, g.right - 3, g.bottom - 3};
+            int held = 0;
+            for (HWND c : others) {
+                RECT r;
+                GetWindowRect(c, &r);
+                POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                if (!PtInRect(&g, middle)) continue;
+                ++held;
+                EXPECT_TRUE(r.left > inner.left && r.top > inner.top && r.right <= inner.right && r.bottom <= inner.bottom)
+                    << name << ": " << uidriver::textof(c) << " on the frame of " << uidriver::textof(group);
+            }
+            EXPECT_GT(held, 0) << name << ": " << uidriver::textof(group);
+        }
+        ShowWindow(box, SW_SHOWNOACTIVATE);
+        pump();
+        Picture::onscreen(box, true).save(work() + "\\" + name + ".png");
+        DestroyWindow(box);
+    }
+}
+
+TEST_F(DialogControls, TheKeyBindingDialogDrawsItsGroupInThreeD) {
+    bool seen = false;
+    EXPECT_TRUE(dialog("Key Binding", [] { command(1310); }, [&](HWND box) {
+        HWND group = GetDlgItem(box, 400);
+        ASSERT_EQ(uidriver::classof(group), "GROUP3D");
+        const COLORREF light = RGB(255, 255, 255), dark = RGB(0x60, 0x60, 0x60), grey = RGB(192, 192, 192);
+        int th = textheight(group);
+        // The caption strip and the inner frame, each raised (light above,
+        // dark below), and the caption in the strip's middle on the
+        // dialog's grey, once the dialog has painted.
+        auto drawn = [&](const Picture& p) {
+            int w = p.width(), h = p.height();
+            return p.differing(RECT{5, 2, w - 5, 3}, light) == 0 && p.differing(RECT{5, th + 9, w - 5, th + 10}, light) == 0 &&
+                   p.differing(RECT{5, th + 6, w - 5, th + 7}, dark) == 0 && p.differing(RECT{5, h - 3, w - 5, h - 2}, dark) == 0 &&
+                   p.differing(RECT{w / 3, 3, 2 * w / 3, th + 5}, grey) > 20 && p.differing(RECT{5, 4, 9, th + 4}, grey) == 0;
+        };
+        EXPECT_TRUE(uidriver::waituntil([&] { return drawn(Picture::onscreen(group, true)); }, 10000));
+        Picture::onscreen(box, true).save(work() + "\\keybind_dialog.png");
+        seen = true;
+        SendMessageA(box, WM_COMMAND, 101, 0);
+    }));
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(DialogControls, WithoutAProgramTheFileComboStaysEmpty) {

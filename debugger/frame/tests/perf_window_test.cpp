@@ -3,7 +3,8 @@
 // frame's commands, the menus' rebuilds, the lines without their bars,
 // the bars as pixels, scrolling, fonts, links, saving through the save
 // dialog, memory that runs out, a load closing them, and the class
-// registered again.
+// registered again; and a C program's run, whose one figure the window
+// shows as the report gives it.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "debugger/target/symbols.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/list_window.h"
+#include "debugger/views/tests/recursive_program.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/view_messages.h"
 #include "window_fixture.h"
@@ -367,6 +369,59 @@ TEST_F(PerfWindow, ALoadClosesThemAndUnregisteringToo) {
     EXPECT_TRUE(RegisterPerfClass());
     command(1001);
     EXPECT_NE(hosted("Performance Analysis"), nullptr);
+}
+
+// A C program built by cc11 and run to its end: the whole application's
+// window shows the run's one figure, the one its counts and the report
+// give, when it opens and after the windows are tiled again.
+class PerfWindowRun : public PerfWindow {
+protected:
+    void TearDown() override {
+        PerfWindow::TearDown();
+        command(190);
+        pump();
+    }
+    // The header line's pixels as the screen shows them.
+    static std::vector<COLORREF> headerrow(HWND perf, int width) {
+        const ViewRecord& v = perfrecord(perf)->view;
+        Picture p = Picture::onscreen(perf);
+        std::vector<COLORREF> pixels;
+        for (int y = v.lineheight; y < 2 * v.lineheight && y < p.height(); ++y)
+            for (int x = 0; x < width && x < p.width(); ++x) pixels.push_back(p.at(x, y));
+        return pixels;
+    }
+};
+
+TEST_F(PerfWindowRun, OneRunShowsOneFigureAsTheReportDoes) {
+    ASSERT_TRUE(buildcprogram("fact", recursiveprogram)) << uidriver::readfile(work() + "\\cc.txt");
+    docmd(("load " + work() + "\\fact.h11").c_str(), 1);
+    docmd("g __halt", 1);
+    pump();
+    uint32_t cycles = 0;
+    for (FileRec* f = filelist; morefiles(f); f = f->next)
+        for (FuncRec* fn = f->funcs; fn && perffile(f); fn = fn->next)
+            if (shownfunc(fn)) cycles += fn->cycles;
+    ASSERT_GT(cycles, 0u);
+    std::string figure = std::to_string(cycles);
+    EXPECT_NE(perfreport(nullptr, PERF_BYFILE).find("Total Cycles:" + figure + "\n"), std::string::npos);
+
+    command(1001);
+    HWND perf = hosted("Performance Analysis");
+    ASSERT_NE(perf, nullptr);
+    const ViewRecord& v = perfrecord(perf)->view;
+    std::string header = plaintext(textline(v.text.text(), 2));
+    EXPECT_NE(header.find("Total Cycles: " + figure), std::string::npos) << header;
+    int width = static_cast<int>(header.size()) * v.charwidth;
+    std::vector<COLORREF> opened;
+    ASSERT_TRUE(waitfor([&] {
+        opened = headerrow(perf, width);
+        return std::count(opened.begin(), opened.end(), RGB(255, 255, 255)) < static_cast<std::ptrdiff_t>(opened.size());
+    }, 5000)) << "the header drawn";
+
+    command(191);
+    pump();
+    EXPECT_EQ(plaintext(textline(v.text.text(), 2)), header) << "the text is the run's snapshot";
+    EXPECT_TRUE(waitfor([&] { return headerrow(perf, width) == opened; }, 5000)) << "and looks the same";
 }
 
 }  // namespace

@@ -133,8 +133,11 @@ TEST(SettingsForms, OneLetterOptions) {
     for (int command = 460; command <= 463; ++command) EXPECT_EQ(radixcommand(radixtext(command)), command);
     EXPECT_EQ(varformatcommand("Full"), 635);
     EXPECT_EQ(varformatcommand("BRIEF"), 633);
-    EXPECT_EQ(varformatcommand("YES"), 0);
-    EXPECT_EQ(varformatcommand("Standard"), 0) << "standard is kept as it is";
+    EXPECT_EQ(varformatcommand("standard"), 634);
+    EXPECT_EQ(varformatcommand("YES"), 0) << "the format stays as it is";
+    EXPECT_EQ(varformatcommand(""), 0);
+    for (int command = 633; command <= 635; ++command)
+        EXPECT_EQ(varformatcommand(varformattext(command)), command) << "what the format command writes comes back";
     EXPECT_STREQ(windowstatetext(true, true), "ICONIC");
     EXPECT_STREQ(windowstatetext(true, false), "YES");
     EXPECT_STREQ(windowstatetext(false, true), "NO");
@@ -291,7 +294,7 @@ TEST(SettingsForms, MutatedSettingsFilesReadIntoRange) {
         int radix = radixcommand(profilevalue(file, "Options", "DefIntFormat", "D").c_str());
         ASSERT_TRUE(radix >= 460 && radix <= 463);
         int format = varformatcommand(profilevalue(file, "Options", "VarFormat", "YES").c_str());
-        ASSERT_TRUE(format == 0 || format == 633 || format == 635);
+        ASSERT_TRUE(format == 0 || (format >= 633 && format <= 635));
     }
 }
 
