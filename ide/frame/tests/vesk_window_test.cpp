@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
@@ -29,6 +30,8 @@ std::string settingsfile() {
 }
 
 std::vector<std::string> started;
+// The state of the Project menu's items as start-up left them.
+std::map<int, UINT> startitems;
 
 class Vesk : public ::testing::Environment {
 public:
@@ -43,6 +46,8 @@ public:
         };
         vesk::helpcall = [](HWND, const char*, UINT, ULONG_PTR) { return TRUE; };
         ASSERT_TRUE(vesk::StartVesk(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+        for (int command : {1023, 1024, 1025, 1026, 1029, 1030, 1033, 340, 341})
+            startitems[command] = GetMenuState(vesk::mainmenu, static_cast<UINT>(command), MF_BYCOMMAND);
         WindowTest::pump();
         WindowTest::answered();
     }
@@ -80,6 +85,10 @@ TEST_F(VeskFrame, CommandsThatNeedADocumentSayThereIsNone) {
         EXPECT_EQ(boxes[0].title, "Error") << c.command;
         EXPECT_EQ(boxes[0].message, c.box) << c.command;
     }
+}
+
+TEST_F(VeskFrame, WithNoProjectAtStartTheCommandsThatNeedOneAreGrey) {
+    for (auto [command, state] : startitems) EXPECT_TRUE(state & MF_GRAYED) << command;
 }
 
 TEST_F(VeskFrame, DefaultFileTypeChecksItsItemAloneAndNamesThePopup) {
