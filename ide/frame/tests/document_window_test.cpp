@@ -410,7 +410,7 @@ TEST_F(VeskDocuments, ColouredPiecesLineUpInAnyFont) {
     std::vector<bool> plain = inked(c, 0, 3 * d->lineheight);
     command(113);
     std::vector<bool> coloured = inked(c, 0, 3 * d->lineheight);
-    Picture::onscreen(c).save(work() + "\cells.png");
+    Picture::onscreen(c).save(work() + "\\cells.png");
     vesk::sourcefont = kept;
     vesk::ApplyEditorFont(0);
     DeleteObject(proportional);
