@@ -89,16 +89,6 @@ void drawbutton(const DRAWITEMSTRUCT& d) {
     SelectObject(dc, oldpen);
 }
 
-// The button whose tip the mouse moved over last: the mouse may jump
-// from one button to the next without leaving the first one's tip a
-// message, so the tip goes when the next button sees the mouse.
-int tiprow = -1;
-
-void leavetip(int row) {
-    if (tiprow != row && tiprow >= 0 && buttons[tiprow].tip) SendMessageA(buttons[tiprow].tip, TTM_POP, 0, 0);
-    tiprow = row;
-}
-
 LRESULT CALLBACK ButtonWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_MOUSEMOVE:
@@ -108,7 +98,6 @@ LRESULT CALLBACK ButtonWndProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     case WM_RBUTTONUP:
         if (flags.showtips) {
             int row = GetDlgCtrlID(window) - BUTTON_FIRST_ID;
-            if (message == WM_MOUSEMOVE) leavetip(row);
             if (row >= 0 && row < TOOLBAR_ROWS && buttons[row].tip) {
                 MSG msg{window, message, wparam, lparam, 0, {}};
                 SendMessageA(buttons[row].tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
@@ -149,7 +138,6 @@ void makebutton(int row) {
 
 void dropbutton(int row) {
     Button& b = buttons[row];
-    if (tiprow == row) tiprow = -1;
     if (b.tip) DestroyWindow(b.tip);
     if (b.window) DestroyWindow(b.window);
     if (b.bitmap) DeleteObject(b.bitmap);

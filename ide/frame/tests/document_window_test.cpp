@@ -1021,6 +1021,27 @@ TEST_F(VeskLinkFiles, LibrariesOfOneModelOrSeveralGoInInListOrder) {
 
 namespace {
 
+// "Insert Default Li&bs" from the editor's pop-up: each use types the
+// library's line once, and the line is on the screen when the menu is gone.
+TEST_F(VeskLinkFiles, DefaultLibrariesFromThePopUpGoInOnceAUseAndShowAtOnce) {
+    HWND w = open("libs.lkf", "+seg .text\n");
+    ASSERT_TRUE(w);
+    SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w), 0);
+    key(w, VK_END);
+    type(w, "\r");
+    const std::string line = vesk::LibraryLine(vesk::DefaultLibs.at(0));
+    vesk::DocWindow* d = vesk::DocumentOf(w);
+    for (int use = 1; use <= 2; ++use) {
+        EXPECT_TRUE(vesktest::popupchoice(w, {40, 10}, 'b')) << use;
+        ASSERT_EQ(model(w).size(), 2 + use) << use;
+        for (int i = 1; i <= use; ++i) EXPECT_EQ(model(w).line(i) + "\r", line) << use;
+        EXPECT_EQ(model(w).line(use + 1), "");
+        Picture shown = Picture::onscreen(w);
+        RECT row{0, use * d->lineheight, 20 * d->charwidth, (use + 1) * d->lineheight};
+        EXPECT_GT(shown.differing(row, RGB(255, 255, 255)), 20) << "line " << use << " not painted";
+    }
+}
+
 TEST_F(VeskLinkFiles, TheProjectsFilesGoInAsObjectNamesAllOrChosen) {
     vesk::ProjectRecord* project = vesk::NewProjectRecord();
     for (const char* name : {"main.c", "startup", "vec.s"}) {

@@ -386,8 +386,8 @@ TEST_F(VeskToolbar, NoTipWhileTipsAreOff) {
     command(119);
 }
 
-// The tip of the button the mouse left goes when the next button sees
-// the mouse, though the first one had no message that it left.
+// Each button's tip shows its own text: when the mouse jumps to the next
+// button, the first tip goes and the next one comes with its text.
 TEST_F(VeskToolbar, ATipGoesWhenTheMouseJumpsToTheNextButton) {
     ASSERT_TRUE(vesk::flags.showtips);
     auto hover = [](HWND button) {
