@@ -760,17 +760,19 @@ void settle(const std::string& folder) {
     for (const char* name : {"calc.o", "main.o"}) age(folder + "\\" + name, 3600);
 }
 
-// The second part: a line that breaks calc.c, listed in the error window,
-// jumped to from there and mended; then the header edited and the
-// compiler's options changed, each making again what it concerns.
-TEST(Vesk11, AnErrorIsListedJumpedToAndMendedAndAHeaderAndAnOptionMakeWhatTheyConcern) {
-    const std::string folder = userproject("mended", true);
-    Vesk v;
+// vesk11 started on the user's project, loaded through "Open Project".
+void startwith(Vesk& v, const std::string& folder) {
     startlarge(v);
     uidriver::answerfilewith(folder + "\\calc.prj");
     EXPECT_EQ(boxes(v.command(1021)), "");
-    RemoteTree tree(projecttree(v.frame));
-    ASSERT_TRUE(tree.window());
+}
+
+// The second part: a line that breaks calc.c, listed in the error window,
+// jumped to from there and mended.
+TEST(Vesk11, AnErrorIsListedJumpedToFromTheErrorWindowAndMended) {
+    const std::string folder = userproject("mended", true);
+    Vesk v;
+    startwith(v, folder);
 
     uidriver::answerfilewith(folder + "\\calc.c");
     EXPECT_EQ(boxes(v.command(302)), "");
@@ -801,6 +803,19 @@ TEST(Vesk11, AnErrorIsListedJumpedToAndMendedAndAHeaderAndAnOptionMakeWhatTheyCo
     EXPECT_EQ(boxes(v.command(1025)), "") << uidriver::readfile(folder + "\\VESK.ERR");
     EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
     EXPECT_FALSE(uidriver::findchild(v.frame, "ERRWIN")) << "no errors left";
+    EXPECT_EQ(v.exit(), 0u);
+}
+
+// The third part: the header edited and the compiler's options changed,
+// each making again what it concerns (the objects there from an earlier
+// build, older than the sources).
+TEST(Vesk11, AHeaderEditedAndAnOptionChangedMakeWhatTheyConcern) {
+    const std::string folder = userproject("changed", true);
+    for (const char* object : {"calc.o", "main.o"}) uidriver::writefile(folder + "\\" + object, "");
+    Vesk v;
+    startwith(v, folder);
+    RemoteTree tree(projecttree(v.frame));
+    ASSERT_TRUE(tree.window());
 
     // The header edited and saved: the two sources that include it.
     settle(folder);
@@ -841,15 +856,13 @@ TEST(Vesk11, AnErrorIsListedJumpedToAndMendedAndAHeaderAndAnOptionMakeWhatTheyCo
     EXPECT_EQ(v.exit(), 0u);
 }
 
-// The third part: the debugger started from the toolbar, as the
+// The fourth part: the debugger started from the toolbar, as the
 // environment starts it (in its own folder, on the program's full name),
 // finds the program's sources, stops at main and lists main.c.
 TEST(Vesk11, TheDebuggerStartedFromTheEnvironmentShowsTheSourceAtMain) {
     const std::string folder = userproject("debugged", true);
     Vesk v;
-    startlarge(v);
-    uidriver::answerfilewith(folder + "\\calc.prj");
-    EXPECT_EQ(boxes(v.command(1021)), "");
+    startwith(v, folder);
     EXPECT_EQ(boxes(v.command(1025)), "") << uidriver::readfile(folder + "\\VESK.ERR");
     ASSERT_GT(uidriver::readfile(folder + "\\calc.h11").size(), 0u);
 
