@@ -111,10 +111,6 @@ void ShowDocumentResult(DocWindow& d, const EditResult& r) {
     if (!r.info.empty()) ShowInfo(r.info);
 }
 
-namespace {
-
-}  // namespace
-
 void DrawCells(HDC dc, int x, int y, std::string_view text, int cellwidth) {
     static std::vector<INT> advances;
     if (advances.size() < text.size()) advances.resize(text.size());

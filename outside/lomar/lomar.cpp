@@ -1,8 +1,7 @@
 // lomar: the linker. Reads a link command file and writes the absolute
-// program, and on request a map. An input file named without a folder that
-// is neither in the current folder nor in a -l folder is looked for beside
-// the linker, where the start-up object and the runtime library are
-// delivered.
+// program, and on request a map. An input file named relatively that is
+// neither in the current folder nor in a -l folder is looked for beside the
+// linker, where the start-up object and the runtime library are delivered.
 //
 //   lomar [-v] [-s] [-p] [-bsN] [-o program] [-m map] [-e errors] [-l dir]... file.lkf
 #include <csignal>
