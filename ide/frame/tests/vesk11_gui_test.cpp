@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "file_age.h"
 #include "test_files.h"
 #include "ui_driver.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -512,22 +514,6 @@ void click(HWND dialog, int id) {
     SendMessageTimeoutA(GetDlgItem(dialog, id), BM_CLICK, 0, 0, SMTO_NORMAL, 20000, &result);
 }
 
-// A file's time set `seconds` back from now.
-bool age(const std::string& path, int seconds) {
-    HANDLE f = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER t{};
-    t.LowPart = now.dwLowDateTime;
-    t.HighPart = now.dwHighDateTime;
-    t.QuadPart -= static_cast<ULONGLONG>(seconds) * 10000000ULL;
-    FILETIME earlier{t.LowPart, t.HighPart};
-    bool set = SetFileTime(f, nullptr, nullptr, &earlier) != FALSE;
-    CloseHandle(f);
-    return set;
-}
-
 std::string titleof(HWND window) {
     char title[512] = "";
     GetWindowTextA(window, title, sizeof title);
@@ -535,28 +521,13 @@ std::string titleof(HWND window) {
 }
 
 // How many pixels of the window's client area, as the screen shows it, are
-// not white.
+// not white (the window is another process's: the screen is read).
 int inked(HWND window) {
     RECT r;
     GetClientRect(window, &r);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    int w = r.right, h = r.bottom;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    int ink = 0;
-    for (int i = 0; i < w * h; ++i) ink += (static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF) != 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ink;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    windowtest::Picture screen = windowtest::Picture::onscreen(GetDesktopWindow());
+    return (r.right - r.left) * (r.bottom - r.top) - screen.differing(r, RGB(255, 255, 255));
 }
 
 // The lines of the batch file that a run wrote.
@@ -642,6 +613,17 @@ std::string boxes(const std::vector<WindowInfo>& got) {
     return text;
 }
 
+// A right click on the "Options" node of a tool below " Tools ": the
+// dialog of the title it opens, or null.
+HWND tooloptions(const Program& program, RemoteTree& tree, int tool, int options, const std::string& title) {
+    HTREEITEM tools = tree.find(NodeTools);
+    tree.expand(tools);
+    HTREEITEM node = tree.find(tool, "", tools);
+    tree.expand(node);
+    tree.rightclick(tree.find(options, "", node));
+    return dialogtitled(program, title);
+}
+
 // vesk11 in its own folder, in a frame large enough for the pane and the
 // documents side by side.
 void startlarge(Vesk& v) {
@@ -709,12 +691,7 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
 
     // Every post-link step on, and the first user filter, from the
     // Builder's "Options" node; the link file stays painted behind.
-    HTREEITEM tools = tree.find(NodeTools);
-    tree.expand(tools);
-    HTREEITEM builder = tree.find(NodeBuilder, "", tools);
-    tree.expand(builder);
-    tree.rightclick(tree.find(NodeBuilderOptions, "", builder));
-    HWND buildsteps = dialogtitled(v.program, "Builder Configuration");
+    HWND buildsteps = tooloptions(v.program, tree, NodeBuilder, NodeBuilderOptions, "Builder Configuration");
     ASSERT_TRUE(buildsteps);
     // Moved off the document: what it uncovers is painted again.
     RECT frame;
@@ -756,8 +733,8 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
 // The sources and the header made older than the objects, so that only
 // what comes next makes anything out of date.
 void settle(const std::string& folder) {
-    for (const char* name : {"calc.c", "main.c", "calc.h"}) age(folder + "\\" + name, 7200);
-    for (const char* name : {"calc.o", "main.o"}) age(folder + "\\" + name, 3600);
+    for (const char* name : {"calc.c", "main.c", "calc.h"}) vesktest::age(folder + "\\" + name, 7200);
+    for (const char* name : {"calc.o", "main.o"}) vesktest::age(folder + "\\" + name, 3600);
 }
 
 // vesk11 started on the user's project, loaded through "Open Project".
@@ -767,6 +744,19 @@ void startwith(Vesk& v, const std::string& folder) {
     EXPECT_EQ(boxes(v.command(1021)), "");
 }
 
+// A file of the folder opened with "&Open", `text` typed at its top and
+// the file saved with "&Save": its window (of `classname`), or null.
+HWND typedandsaved(Vesk& v, const std::string& folder, const std::string& name, const char* classname,
+                   const std::string& text) {
+    uidriver::answerfilewith(folder + "\\" + name);
+    EXPECT_EQ(boxes(v.command(302)), "") << name;
+    HWND window = childof(v.frame, classname, name);
+    if (!window) return nullptr;
+    EXPECT_TRUE(uidriver::type(v.program, window, text)) << name;
+    EXPECT_EQ(boxes(v.command(304)), "") << name;
+    return window;
+}
+
 // The second part: a line that breaks calc.c, listed in the error window,
 // jumped to from there and mended.
 TEST(Vesk11, AnErrorIsListedJumpedToFromTheErrorWindowAndMended) {
@@ -774,12 +764,8 @@ TEST(Vesk11, AnErrorIsListedJumpedToFromTheErrorWindowAndMended) {
     Vesk v;
     startwith(v, folder);
 
-    uidriver::answerfilewith(folder + "\\calc.c");
-    EXPECT_EQ(boxes(v.command(302)), "");
-    HWND calc = childof(v.frame, "CWIN", "calc.c");
+    HWND calc = typedandsaved(v, folder, "calc.c", "CWIN", "#error broken\r");
     ASSERT_TRUE(calc);
-    ASSERT_TRUE(uidriver::type(v.program, calc, "#error broken\r"));
-    EXPECT_EQ(boxes(v.command(304)), "");
     EXPECT_EQ(boxes(v.command(1025)), "");
     EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c");
     EXPECT_NE(uidriver::readfile(folder + "\\VESK.ERR").find("calc.c:1"), std::string::npos)
@@ -819,24 +805,14 @@ TEST(Vesk11, AHeaderEditedAndAnOptionChangedMakeWhatTheyConcern) {
 
     // The header edited and saved: the two sources that include it.
     settle(folder);
-    uidriver::answerfilewith(folder + "\\calc.h");
-    EXPECT_EQ(boxes(v.command(302)), "");
-    HWND header = childof(v.frame, "HWIN", "calc.h");
-    ASSERT_TRUE(header);
-    ASSERT_TRUE(uidriver::type(v.program, header, "/* the calculator */\r"));
-    EXPECT_EQ(boxes(v.command(304)), "");
+    ASSERT_TRUE(typedandsaved(v, folder, "calc.h", "HWIN", "/* the calculator */\r"));
     EXPECT_EQ(boxes(v.command(1025)), "");
     EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
 
     // The compiler's options changed on the Compiler's "Options" node: the
     // two C sources are marked at once, then compiled again with them.
     settle(folder);
-    HTREEITEM tools = tree.find(NodeTools);
-    tree.expand(tools);
-    HTREEITEM compiler = tree.find(NodeCompiler, "", tools);
-    tree.expand(compiler);
-    tree.rightclick(tree.find(NodeCompilerOptions, "", compiler));
-    HWND sheet = dialogtitled(v.program, "Compiler Options");
+    HWND sheet = tooloptions(v.program, tree, NodeCompiler, NodeCompilerOptions, "Compiler Options");
     ASSERT_TRUE(sheet);
     SendMessageA(sheet, PSM_SETCURSEL, 4, 0);
     HWND flags = GetDlgItem(reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)), 300);
