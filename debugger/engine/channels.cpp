@@ -27,6 +27,7 @@ bool RedirectOn;
 std::FILE* logfile;
 int InputResult;
 std::string SourcePath;
+std::string ProgramFolder;
 
 static std::FILE* redirfile;
 
@@ -71,30 +72,32 @@ constexpr char SEPARATOR = '\\';
 constexpr char SEPARATOR = '/';
 #endif
 
-std::vector<std::string> sourcecandidates(std::string_view path, const char* name) {
+std::vector<std::string> sourcecandidates(std::string_view path, const char* name, std::string_view programfolder) {
     std::vector<std::string> names;
     bool absolute = isabsolute(name);
     if (absolute) names.emplace_back(name);
+    auto join = [&](std::string_view folder) {
+        std::string joined(folder);
+        if (joined.back() != '/' && joined.back() != '\\') joined += SEPARATOR;
+        joined += name;
+        // A join longer than the host takes as a path opens nothing.
+        if (joined.size() <= MAXJOINEDPATH) names.push_back(std::move(joined));
+    };
     while (!path.empty()) {
         std::size_t bar = path.find('|');
         std::string_view element = path.substr(0, bar);
         path = bar == std::string_view::npos ? std::string_view() : path.substr(bar + 1);
-        if (element.empty()) continue;
-        std::string joined(element);
-        if (joined.back() != '/' && joined.back() != '\\') joined += SEPARATOR;
-        joined += name;
-        // A join longer than the host takes as a path opens nothing.
-        if (joined.size() > MAXJOINEDPATH) continue;
-        names.push_back(std::move(joined));
+        if (!element.empty()) join(element);
     }
     if (!absolute) names.push_back(std::string{'.', SEPARATOR} + name);
+    if (!absolute && !programfolder.empty()) join(programfolder);
     return names;
 }
 
 // The first of the names along the search path that opens; `opened` gets
 // it.
 static std::FILE* openalongpath(const char* name, const char* mode, std::string* opened = nullptr) {
-    for (const std::string& tried : sourcecandidates(SourcePath, name))
+    for (const std::string& tried : sourcecandidates(SourcePath, name, ProgramFolder))
         if (std::FILE* f = std::fopen(tried.c_str(), mode)) {
             if (opened) *opened = tried;
             return f;

@@ -72,8 +72,13 @@ const char* readsrcline(const char* name, uint32_t line);
 std::FILE* srcopen(const char* name, bool binary);
 // The names srcopen tries, in order: an absolute name as given, each path
 // element joined with the name (a join longer than MAXJOINEDPATH skipped),
-// then a relative name in the current directory.
+// then a relative name in the current directory and in `programfolder`.
 constexpr std::size_t MAXJOINEDPATH = 259;
-std::vector<std::string> sourcecandidates(std::string_view path, const char* name);
+std::vector<std::string> sourcecandidates(std::string_view path, const char* name,
+                                          std::string_view programfolder = {});
+// The folder of the program loaded last (empty when it was named without
+// one): its build names its sources from there, so srcopen looks there
+// last, whatever folder the debugger runs in.
+extern std::string ProgramFolder;
 
 }  // namespace vy

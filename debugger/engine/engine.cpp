@@ -72,6 +72,7 @@ void engineinit() {
     CmdFileRunning = false;
     InputResult = 0;
     SourcePath.clear();
+    ProgramFolder.clear();
     QuitRequested = false;
     RunState = false;
     StopRequest = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "debugger/engine/assertions.h"
+#include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/handlers.h"
@@ -95,6 +96,10 @@ const char* doload(const char* text, int arg) {
     // A load the user cancelled leaves nothing of the program behind, and
     // the frame's title says so.
     if (LoadAbortFlag) SetPlaceTitle(nullptr, nullptr, 0);
+    // A program's build names its sources from the program's folder.
+    std::size_t slash = name.find_last_of("/\\");
+    ProgramFolder.clear();
+    if (!LoadFailed && !LoadAbortFlag && slash != std::string::npos) ProgramFolder = name.substr(0, slash ? slash : 1);
     if (LoadFailed || LoadAbortFlag) {
         freedebug(1);
         dropuserstate();

@@ -26,6 +26,7 @@ struct PrintMetrics {
     int32_t lineheight;     // character height and external leading
     int32_t linesperpage;   // page height / line height
     int32_t tabstop;        // average character width x the tab width
+    int32_t charwidth = 0;  // the average character width (0: not known)
 };
 
 // The next line, or null at the end; `first` is true on the first call.

@@ -55,7 +55,7 @@ public:
         TEXTMETRICA tm{};
         GetTextMetricsA(dc, &tm);
         int32_t line = std::max<int32_t>(tm.tmHeight + tm.tmExternalLeading, 1);
-        return {line, GetDeviceCaps(dc, VERTRES) / line, tm.tmAveCharWidth * 4};
+        return {line, GetDeviceCaps(dc, VERTRES) / line, tm.tmAveCharWidth * 4, tm.tmAveCharWidth};
     }
     int32_t textwidth(std::string_view text) override {
         SIZE size{};
@@ -147,7 +147,9 @@ void PrintText(const char* title, const PrintReader& reader, const PrintJob& job
         ShowWindow(abortdialog, SW_SHOW);
     }
     if (hwndFrame) EnableWindow(hwndFrame, FALSE);
-    PrintResult result = printlines(*printer, printer->metrics(), reader);
+    PrintMetrics metrics = printer->metrics();
+    if (metrics.charwidth > 0) metrics.tabstop = metrics.charwidth * job.tabwidth;
+    PrintResult result = printlines(*printer, metrics, reader);
     printer->enddoc(result.ok);
     if (hwndFrame) EnableWindow(hwndFrame, TRUE);
     if (abortdialog) DestroyWindow(abortdialog);

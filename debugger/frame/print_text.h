@@ -31,13 +31,15 @@ extern std::unique_ptr<PrinterDevice> (*chooseprinter)();
 // (null: " Printing " and the title), the title the abort dialog shows
 // when there is none, the help context while it is up, the error when the
 // document cannot be started (null: none), and how the cancelled print is
-// reported (null: as an error).
+// reported (null: as an error), and its tab width in average character
+// widths.
 struct PrintJob {
     const char* docname = nullptr;
     const char* untitled = "Untitled";
     int helpcontext = 23;
     const char* startfailure = nullptr;
     void (*warning)(const std::string& text) = nullptr;
+    int32_t tabwidth = 4;
 };
 
 // Prints the lines of the reader as the job says; a failed page or the

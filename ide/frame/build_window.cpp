@@ -118,7 +118,7 @@ void CloseProgressBox() {
     progress.red = nullptr;
 }
 
-void SaveDocumentsBeforeBuild() { SaveModifiedDocuments(); }
+int SaveDocumentsBeforeBuild() { return SaveModifiedDocuments(); }
 
 void ShowToolOutput(const std::string& file, const std::string& title) {
     std::string path = FullPath(file);

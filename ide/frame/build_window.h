@@ -31,8 +31,8 @@ int ErrorWindowTop();
 void UseDocumentWindowsForErrors();
 
 // Every modified document saved (or not, as the user answers) before a
-// make, build or link.
-void SaveDocumentsBeforeBuild();
+// make, build or link: -1 when the user cancelled, else 0.
+int SaveDocumentsBeforeBuild();
 
 // A temporary output (TESK.TMP and the like) read-only in a new document
 // window titled `title`.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "debugger/frame/frame.h"
 #include "debugger/frame/print_text.h"
@@ -28,6 +29,14 @@ constexpr const char* classicons[] = {"CFILEIcon", "SFILEIcon", "LSFILEIcon", "H
 bool registered = false;
 constexpr UINT_PTR AUTOSCROLL_TIMER = 1;
 constexpr UINT AUTOSCROLL_MS = 50;
+// The document whose caret position the status bar's right field shows:
+// the field is cleared when that document goes.
+HWND statusowner;
+
+void showstatus(const DocWindow& d) {
+    SetRightStatus(d.doc.StatusText().c_str());
+    statusowner = d.window;
+}
 
 std::string classof(HWND window) {
     char name[32] = "";
@@ -91,7 +100,7 @@ void ShowDocumentResult(DocWindow& d, const EditResult& r) {
     setscrollbars(d);
     if (GetFocus() == d.window) {
         placecaret(d);
-        SetRightStatus(d.doc.StatusText().c_str());
+        showstatus(d);
     }
     std::string title(static_cast<std::size_t>(GetWindowTextLengthA(d.window)) + 1, '\0');
     title.resize(static_cast<std::size_t>(GetWindowTextA(d.window, title.data(), static_cast<int>(title.size()))));
@@ -102,6 +111,13 @@ void ShowDocumentResult(DocWindow& d, const EditResult& r) {
     if (!r.info.empty()) ShowInfo(r.info);
 }
 
+void DrawCells(HDC dc, int x, int y, std::string_view text, int cellwidth) {
+    static std::vector<INT> advances;
+    if (advances.size() < text.size()) advances.resize(text.size());
+    std::fill_n(advances.begin(), text.size(), cellwidth);
+    ExtTextOutA(dc, x, y, 0, nullptr, text.data(), static_cast<UINT>(text.size()), advances.data());
+}
+
 namespace {
 
 void paintdocument(HWND window, HDC dc) {
@@ -109,7 +125,7 @@ void paintdocument(HWND window, HDC dc) {
     if (!d) return;
     DocModel& doc = d->doc;
     doc.colouring = flags.syntaxcolour;
-    doc.tabWidth = shared.TabWidth > 0 ? shared.TabWidth : 8;
+    doc.tabWidth = EditorTabWidth();
     HGDIOBJ old = SelectObject(dc, d->font ? d->font : GetStockObject(SYSTEM_FIXED_FONT));
     SetBkMode(dc, OPAQUE);
     RECT client;
@@ -122,8 +138,7 @@ void paintdocument(HWND window, HDC dc) {
             COLORREF ink = colortable[run.colour < colortable.size() ? run.colour : std::size_t{COLOUR_NORMAL}];
             SetTextColor(dc, run.inverted ? white : ink);
             SetBkColor(dc, run.inverted ? colortable[COLOUR_NORMAL] : white);
-            TextOutA(dc, (run.column - doc.hScroll) * d->charwidth, row * d->lineheight, run.text.data(),
-                     static_cast<int>(run.text.size()));
+            DrawCells(dc, (run.column - doc.hScroll) * d->charwidth, row * d->lineheight, run.text, d->charwidth);
         }
     }
     SelectObject(dc, old);
@@ -320,6 +335,10 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARA
         break;
     case WM_NCDESTROY: {
         stopautoscroll(*d);
+        if (statusowner == window) {
+            SetRightStatus(nullptr);
+            statusowner = nullptr;
+        }
         SetWindowLongPtrA(window, 0, 0);
         LRESULT result = DefMDIChildProcA(window, message, wparam, lparam);
         delete d;
@@ -393,7 +412,7 @@ HWND CreateDocumentWindow(const std::string& title, const std::string& path, boo
     d->doc.kind = kind;
     d->doc.readOnly = readonly;
     d->doc.fileName = path;
-    d->doc.tabWidth = shared.TabWidth > 0 ? shared.TabWidth : 8;
+    d->doc.tabWidth = EditorTabWidth();
     d->doc.colouring = flags.syntaxcolour;
     d->font = sourcefont;
     std::string shown = readonly ? title + " (read only)" : title;
@@ -460,7 +479,7 @@ void RestoreCaret(HWND window) {
     if (!d || GetFocus() != window) return;
     DestroyCaret();
     CreateCaret(window, nullptr, 2, d->lineheight);
-    SetRightStatus(d->doc.StatusText().c_str());
+    showstatus(*d);
     placecaret(*d);
     ShowCaret(window);
 }
@@ -522,13 +541,14 @@ void ApplyEditorFont(std::uint8_t kind) {
 }
 
 // Prints the document's lines through the print engine, titled by the
-// window.
+// window, with the editor's tab width.
 void PrintDocument(HWND window) {
     DocWindow* d = DocumentOf(window);
+    if (!d) return;
     // The environment's job: its document name, help context and reports.
-    static const vy::PrintJob job{"Printing MF", "MF.C", 5, "Can't Start Print Job",
-                                  [](const std::string& text) { ShowWarning(text); }};
-    if (d) vy::PrintText(windowtitle(window).c_str(), DocumentLineReader(d->doc), job);
+    vy::PrintJob job{"Printing MF", "MF.C", 5, "Can't Start Print Job",
+                     [](const std::string& text) { ShowWarning(text); }, EditorTabWidth()};
+    vy::PrintText(windowtitle(window).c_str(), DocumentLineReader(d->doc), job);
 }
 
 // The frame's calls.

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "ide/frame/text_model.h"
 
@@ -38,6 +39,11 @@ SearchState& ProgramSearch();
 
 // The documents' window procedure; "LNKWIN"'s hands it what it does not
 // handle itself.
+// Text on the character grid: every character in a cell `cellwidth`
+// wide, whatever the font's own advance, so that coloured pieces drawn at
+// their columns line up in any font.
+void DrawCells(HDC dc, int x, int y, std::string_view text, int cellwidth);
+
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

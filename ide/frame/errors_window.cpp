@@ -32,13 +32,11 @@ struct ErrorView {
     int charwidth = 8, lineheight = 16;
 } view;
 
-std::int32_t tabwidth() { return shared.TabWidth > 0 ? shared.TabWidth : 8; }
-
 std::int32_t linecount() { return static_cast<std::int32_t>(errors.lines.size()); }
 
 std::int32_t widestline() {
     std::int32_t widest = 0;
-    for (const ErrorLineRecord& l : errors.lines) widest = std::max(widest, linewidth(l.text, tabwidth()));
+    for (const ErrorLineRecord& l : errors.lines) widest = std::max(widest, linewidth(l.text, EditorTabWidth()));
     return widest;
 }
 
@@ -98,12 +96,11 @@ void paint(HWND window, HDC dc) {
         HBRUSH background = CreateSolidBrush(current ? black : white);
         FillRect(dc, &line, background);
         DeleteObject(background);
-        for (const PaintRun& run : paint_runs(l.text, colours, tabwidth(), 0, 0)) {
+        for (const PaintRun& run : paint_runs(l.text, colours, EditorTabWidth(), 0, 0)) {
             COLORREF ink = current ? white : static_cast<COLORREF>(colortable[run.colour]);
             SetTextColor(dc, ink);
             SetBkColor(dc, current ? black : white);
-            TextOutA(dc, (run.column - view.hScroll) * view.charwidth, y, run.text.c_str(),
-                     static_cast<int>(run.text.size()));
+            DrawCells(dc, (run.column - view.hScroll) * view.charwidth, y, run.text, view.charwidth);
         }
         bottom = y + view.lineheight;
     }
@@ -307,7 +304,7 @@ public:
     std::string line(std::int32_t number) override {
         return shown && number >= 1 && number <= shown->doc.size() ? shown->doc.line(number - 1) : std::string();
     }
-    std::int32_t tabwidth() override { return shown ? shown->doc.tabWidth : errwin::tabwidth(); }
+    std::int32_t tabwidth() override { return shown ? shown->doc.tabWidth : EditorTabWidth(); }
     void select(std::int32_t number, std::int32_t start, std::int32_t end) override {
         if (!shown) return;
         DocModel& doc = shown->doc;

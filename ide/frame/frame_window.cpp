@@ -8,6 +8,7 @@
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/later.h"
+#include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/error_window.h"
 #include "ide/project/project.h"
@@ -414,7 +415,7 @@ void DispatchFunctionKey(UINT key) {
 
 LRESULT CALLBACK FunctionKeyHook(int code, WPARAM key, LPARAM data) {
     if (code >= 0 && key >= VK_F1 && key <= VK_F12 && (static_cast<DWORD>(data) & 0x80000000u))
-        return PostMessageA(hwndFrame, WM_KEYDOWN, key, 0);
+        return PostMessageA(hwndFrame, WM_KEYDOWN, key, data);
     return CallNextHookEx(nullptr, code, key, data);
 }
 
@@ -446,6 +447,7 @@ void LayoutFrame() {
         GetWindowRect(pane, &p);
         projectwidth = p.right - p.left;
         MoveWindow(pane, 0, top, projectwidth, height, TRUE);
+        PlaceProjectTips();  // rows may have come into view or left it
     }
     HWND errors = flags.errordocked ? DockedErrorWindow() : nullptr;
     int errorheight = 0;

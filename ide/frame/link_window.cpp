@@ -186,6 +186,7 @@ void showsave(DocWindow& d, const LinkSave& save) {
     if (save.beep) ErrorBeep();
     if (!save.error.empty()) ShowError(save.error);
     else SetDocumentTitle(d, false);
+    RedrawButton(906);  // a project with a link file can link
 }
 
 // The selected items of a list box, in list order.
@@ -347,6 +348,7 @@ void SelectLinkFile() {
     if (path.empty()) return;
     incmd = path;
     SetProjectModified(*project, true);
+    RedrawButton(906);
 }
 
 LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -62,7 +62,7 @@ public:
     void waitcursor(bool on) override { on ? WaitCursorOn() : WaitCursorOff(); }
 
     // Builds: the boxes, the documents and the errors (build_window.cpp).
-    void savedocuments() override { SaveDocumentsBeforeBuild(); }
+    int savedocuments() override { return SaveDocumentsBeforeBuild(); }
     void showtext(const std::string& file, const std::string& title) override { ShowToolOutput(file, title); }
     void errorwindow(bool show) override { ErrorWindowHook(show); }
     void openprogress(const std::string& box, const std::string& caption, int total) override {

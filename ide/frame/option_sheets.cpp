@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
@@ -184,7 +185,7 @@ std::optional<SheetResult> runsheet(OptionSheet& sheet, const char* caption, boo
     header.nStartPage = 0;
     header.ppsp = sheets;
     PropertySheetA(&header);
-    return FinishSheet(sheet, file);
+    return FinishSheet(sheet, file, std::time(nullptr));
 }
 
 }  // namespace
@@ -219,7 +220,7 @@ void EditFileOptions(HWND owner, const std::string& name) {
     const std::string& flags = file->UserFlags.empty() ? tool.UserFlags : file->UserFlags;
     std::optional<SheetResult> result = file->Kind == KIND_C ? CompilerOptions(cmd, flags, &*file, owner)
                                                              : AssemblerOptions(cmd, flags, &*file, owner);
-    if (result) StoreFileOptions(*file, *result);
+    if (result) StoreFileOptions(*file, *result, std::time(nullptr));
 }
 
 std::optional<SheetResult> EditToolOptions(int which, const std::string& cmd, const std::string& user_flags) {
@@ -234,11 +235,8 @@ bool ToolOptionSheet(int kind) {
     ProjectRecord* p = current_project();
     if (!p) return true;
     ToolBlock& tool = compiler ? p->Compiler : p->Assembler;
-    if (std::optional<SheetResult> result = EditToolOptions(compiler ? 222 : 221, tool.Cmd, tool.UserFlags)) {
-        tool.Cmd = result->command;
-        tool.UserFlags = result->user_flags;
-        MarkProjectModified();
-    }
+    if (std::optional<SheetResult> result = EditToolOptions(compiler ? 222 : 221, tool.Cmd, tool.UserFlags))
+        StoreToolOptions(*p, compiler, *result, std::time(nullptr));
     return true;
 }
 

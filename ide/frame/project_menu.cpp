@@ -44,6 +44,7 @@ std::vector<std::string> systemdialog(const struct FileDialog& d) {
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
     ofn.lpstrTitle = d.title.c_str();
     ofn.lpstrDefExt = d.extension.empty() ? nullptr : d.extension.c_str();
+    ofn.lpstrInitialDir = d.folder.empty() ? nullptr : d.folder.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!d.save) ofn.Flags |= OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     if (d.multiple) ofn.Flags |= OFN_ALLOWMULTISELECT;

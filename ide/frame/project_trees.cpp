@@ -214,7 +214,10 @@ void dependencypopup(HWND host, HWND tree) {
     std::string name = NodeText.substr(0, NodeText.empty() ? 0 : NodeText.size() - 1);
     char quote = name.empty() ? '"' : name[0];
     if (!name.empty()) name.erase(0, 1);
+    // A quoted name is looked for in the current directory first, also
+    // when the project has no include path.
     std::string list = includelist(quote);
+    if (quote == '"' && list.empty()) list = "|";
     std::size_t position = 0;
     while (std::optional<std::string> path = nextpathname(name, list, position)) {
         if (isreadable(*path)) {

@@ -12,6 +12,7 @@
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/option_files.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/tool_definitions.h"
 
 namespace vesk {
@@ -164,6 +165,8 @@ bool StartVesk(HINSTANCE instance, int show) {
         ShowError("Can't Load Config Information");
         return false;
     }
+    // No project yet: the commands that need one are grey, as after Close.
+    UseDefaultProject();
     RedrawProjectButtons();
 
     // 12. Hooks, menus and accelerators.
@@ -173,7 +176,23 @@ bool StartVesk(HINSTANCE instance, int show) {
     return true;
 }
 
+namespace {
+
+// The keyboard hook's function key: a key-down posted to the frame with the
+// released key's data, whose top bit (a release) no real key-down has.
+bool hookedkey(const MSG& msg) {
+    return msg.message == WM_KEYDOWN && msg.hwnd == hwndFrame && (static_cast<DWORD>(msg.lParam) & 0x80000000u);
+}
+
+}  // namespace
+
 void DispatchFrameMessage(MSG& msg) {
+    // The hook's key goes to the frame's DispatchFunctionKey as it is: the
+    // accelerators would make F1 their command 205.
+    if (hookedkey(msg)) {
+        DispatchMessageA(&msg);
+        return;
+    }
     if (hwndClient && TranslateMDISysAccel(hwndClient, &msg)) return;
     if (accelerators && hwndFrame && TranslateAcceleratorA(hwndFrame, accelerators, &msg)) return;
     TranslateMessage(&msg);

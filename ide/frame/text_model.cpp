@@ -145,7 +145,9 @@ const char* document_class(std::uint8_t kind) {
     }
 }
 
-DocModel::DocModel(std::uint8_t k) : kind(k), tabWidth(shared.TabWidth > 0 ? shared.TabWidth : 8) {
+std::int32_t EditorTabWidth() { return shared.TabWidth > 0 ? shared.TabWidth : 8; }
+
+DocModel::DocModel(std::uint8_t k) : kind(k), tabWidth(EditorTabWidth()) {
     lines_.emplace_back();
 }
 

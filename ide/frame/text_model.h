@@ -101,6 +101,10 @@ ReadLines read_text_lines(const std::string& path, std::size_t piece);
 // The warning after a file whose long lines were split.
 std::string split_warning(const std::string& path);
 
+// The tab width the editor, its printing and the error window use: the
+// project's, or 8 when it has none.
+std::int32_t EditorTabWidth();
+
 class DocModel {
 public:
     explicit DocModel(std::uint8_t kind = DOC_OTHER);

@@ -519,6 +519,7 @@ INT_PTR CALLBACK LinkDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam)
         bool execchanged = false;
         std::string refusal = StoreLinkValues(linkvalues(d), *p, execchanged);
         if (refusal.empty() && execchanged) SetNodeTextByKind(ProjectTree, NodeExec, p->ExecName);
+        if (refusal.empty()) RedrawButton(906);  // the command file enables Link
         confirm(d, refusal);
         return TRUE;
     }

@@ -251,6 +251,12 @@ HWND ToolbarButton(int command) {
     return nullptr;
 }
 
+HWND ToolbarTip(int command) {
+    for (int row = 0; row < TOOLBAR_ROWS; ++row)
+        if (toolbarrows[row].command == command && buttons[row].window) return buttons[row].tip;
+    return nullptr;
+}
+
 void RedrawButton(int command) {
     if (HWND button = ToolbarButton(command)) InvalidateRect(button, nullptr, TRUE);
 }

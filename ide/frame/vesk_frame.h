@@ -91,8 +91,9 @@ void ShowToolbar(bool on);
 void ShowErrorButtons(bool on);
 void RedrawButton(int command);
 void RedrawProjectButtons();
-// The button window of a command, or null.
+// The button window of a command, and its tip window; null when none.
 HWND ToolbarButton(int command);
+HWND ToolbarTip(int command);
 void StartExternalProgram(int command);
 void LaunchDebugger(int which);
 void ExecErrorBox(int code);

@@ -122,13 +122,14 @@ int RunPlan(const BuildPlan& plan) {
     return 1;
 }
 
+// Cancel at a save question stops the run before anything runs.
 int BuildProject(bool build) {
-    if (real_project()) frame().savedocuments();
+    if (real_project() && frame().savedocuments() < 0) return 0;
     return RunPlan(PlanBuild(build));
 }
 
 int LinkProject() {
-    if (real_project()) frame().savedocuments();
+    if (real_project() && frame().savedocuments() < 0) return 0;
     return RunPlan(PlanLink());
 }
 

@@ -12,14 +12,16 @@
 namespace vesk {
 
 // A file dialog the project commands show: its title, its filters as
-// pairs of text and pattern, the default extension, and whether it saves
-// or takes several files.
+// pairs of text and pattern, the default extension, whether it saves or
+// takes several files, and the folder it opens in (the system's choice,
+// the last one used, when empty).
 struct FileDialog {
     std::string title;
     std::vector<std::pair<std::string, std::string>> filters;
     std::string extension;
     bool save = false;
     bool multiple = false;
+    std::string folder;
 };
 
 class ProjectFrame {
@@ -78,8 +80,9 @@ public:
     virtual void removefilenode(const struct ProjectFile& file) {}
     // The recent-project items 395-399 of the Project menu, in order.
     virtual void recentitems(const std::vector<std::string>& texts) {}
-    // Saves every modified document (before a make, build or link).
-    virtual void savedocuments() {}
+    // Saves every modified document (before a make, build or link): -1
+    // when the user cancelled at a question, else 0.
+    virtual int savedocuments() { return 0; }
     // The wait cursor on or off.
     virtual void waitcursor(bool on) {}
     // A file shown read-only from its top in a new document titled `title`.

@@ -1,5 +1,6 @@
 #include "ide/project/option_sheet.h"
 
+#include "ide/project/frame_hooks.h"
 #include "ide/project/tool_dialogs.h"
 
 namespace vesk {
@@ -56,21 +57,55 @@ void ApplySheet(OptionSheet& sheet) {
     RefreshOptionStrings(sheet, 'g');
 }
 
-std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file) {
+namespace {
+
+// A source whose object was made with other options: out of date from
+// `now` on, as a change of its definitions makes it.
+void optionschanged(ProjectFile& file, std::time_t now) {
+    file.DefsChanged = static_cast<std::uint32_t>(now);
+    file.OutOfDate = 1;
+}
+
+// A file's own command and options replaced: the file is stamped when they
+// differ.
+void storefile(ProjectFile& file, const std::string& command, const std::string& user_flags, std::time_t now) {
+    MarkProjectModified();
+    if (file.CompCmd == command && file.UserFlags == user_flags) return;
+    file.CompCmd = command;
+    file.UserFlags = user_flags;
+    optionschanged(file, now);
+    frame().filenodes();
+}
+
+}  // namespace
+
+std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file, std::time_t now) {
     if (file && sheet.Confirmed && sheet.UseDefaults) {
-        file->CompCmd.clear();
-        file->UserFlags.clear();
-        MarkProjectModified();
+        storefile(*file, "", "", now);
         return std::nullopt;
     }
     if (!sheet.Confirmed) return std::nullopt;
     return sheet.result;
 }
 
-void StoreFileOptions(ProjectFile& file, const SheetResult& result) {
+void StoreFileOptions(ProjectFile& file, const SheetResult& result, std::time_t now) {
+    storefile(file, result.command, result.user_flags, now);
+}
+
+void StoreToolOptions(ProjectRecord& project, bool compiler, const SheetResult& result, std::time_t now) {
     MarkProjectModified();
-    file.CompCmd = result.command;
-    file.UserFlags = result.user_flags;
+    ToolBlock& tool = compiler ? project.Compiler : project.Assembler;
+    bool command = tool.Cmd != result.command, flags = tool.UserFlags != result.user_flags;
+    tool.Cmd = result.command;
+    tool.UserFlags = result.user_flags;
+    if (!command && !flags) return;
+    // The sources of that tool which take the part that changed from the
+    // project.
+    for (ProjectFile& f : project.Files) {
+        if (!(compiler ? iscsource(f.FileName) : isasmsource(f.FileName))) continue;
+        if ((command && f.CompCmd.empty()) || (flags && f.UserFlags.empty())) optionschanged(f, now);
+    }
+    frame().filenodes();
 }
 
 }  // namespace vesk

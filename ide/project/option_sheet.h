@@ -6,6 +6,7 @@
 // flags, two strings.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -61,9 +62,16 @@ void ApplySheet(OptionSheet& sheet);
 // The end of a run: none after Cancel; a file's sheet confirmed with
 // "&Use Defaults" on makes the file follow the project again and gives
 // none; else the result.
-std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file);
+std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file, std::time_t now);
 
-// A file's own options from a sheet's result.
-void StoreFileOptions(ProjectFile& file, const SheetResult& result);
+// A file's own options from a sheet's result. The project's compiler or
+// assembler command and options from a sheet's result. A change of the
+// options a source is compiled with stamps its DefsChanged with `now` and
+// marks it out of date (its object was made with the old options), as a
+// change of its definitions does: a file's own change that file, the
+// project's every source of that tool that takes the changed part from
+// the project.
+void StoreFileOptions(ProjectFile& file, const SheetResult& result, std::time_t now);
+void StoreToolOptions(ProjectRecord& project, bool compiler, const SheetResult& result, std::time_t now);
 
 }  // namespace vesk

@@ -12,6 +12,7 @@
 #include "ide/project/paths.h"
 #include "ide/project/profile.h"
 #include "ide/project/project_file.h"
+#include "ide/project/tool_definitions.h"
 
 namespace vesk {
 
@@ -123,15 +124,37 @@ void FillRecentProjects() {
 
 void RecentProjectsClosed() { recent_filled = false; }
 
+namespace {
+
+// The frame's title with the mark of a modified project, or without it;
+// never twice, whatever project had it before.
+void marktitle(bool on) {
+    static const std::string mark = " (modified)";
+    std::string title = frame().title(), plain = title;
+    while (plain.size() >= mark.size() && plain.compare(plain.size() - mark.size(), mark.size(), mark) == 0)
+        plain.resize(plain.size() - mark.size());
+    std::string wanted = on ? plain + mark : plain;
+    if (wanted != title) frame().settitle(wanted);
+}
+
+// The title as the project that has just become current is.
+void showmodified() {
+    const ProjectRecord* p = real_project();
+    marktitle(p && p->Modified);
+}
+
+}  // namespace
+
 void SetProjectModified(ProjectRecord& project, bool on) {
-    if (on && !project.Modified) {
-        frame().settitle(frame().title() + " (modified)");
-    } else if (!on && project.Modified) {
-        std::string title = frame().title();
-        std::size_t cut = title.rfind(' ');
-        frame().settitle(cut == std::string::npos ? title : title.substr(0, cut));
-    }
+    marktitle(on);
     project.Modified = on;
+}
+
+void UseDefaultProject() {
+    set_current_project(nullptr);
+    switch_items(Switch::off_close, false);
+    showmodified();
+    UpdateToolCommands();
 }
 
 void UpdateToolCommands() {
@@ -146,12 +169,14 @@ void NewProject() {
     if (!save_question("Project", "Save Current Project ?")) return;
     ProjectRecord* previous = current_project();
     ProjectRecord* p = NewProjectRecord();
+    p->Debug.Cmd = DefaultDebugger;  // the delivered debugger
     std::error_code ec;
     p->Directory = std::filesystem::current_path(ec).string();
     if (p->Directory.size() > 511) p->Directory.resize(511);
     frame().changedir(p->Directory);
     frame().projectwindows(false);
     set_current_project(p);
+    showmodified();
     UpdateToolCommands();
     replace_project(previous);
     switch_items(Switch::on_new, true);
@@ -164,6 +189,7 @@ void NewProject() {
 
 void OpenProject(const std::string& path) {
     LoadProject(path);
+    showmodified();
     AddRecentProject(path);
     switch_items(Switch::on_open, true);
     RefreshRecentProjects();
@@ -195,6 +221,7 @@ void LoadProjectCommand() {
         set_current_project(previous);
         if (!real_project()) switch_items(Switch::on_new, false);
         else frame().projectwindows(true);
+        showmodified();
     }
     frame().middlestatus("");
 }
@@ -238,6 +265,7 @@ int SaveProjectAs() {
     d.filters = {{"Project Files(*.prj)", "*.prj"}};
     d.extension = "prj";
     d.save = true;
+    d.folder = p->Directory;  // a new project's file goes beside its sources
     std::vector<std::string> chosen = frame().choosefiles(d);
     if (chosen.empty()) return 0;
     const std::string& name = chosen.front();
@@ -256,10 +284,8 @@ void CloseProject() {
     }
     if (!save_question("Quit Project", "Save Changes before ?")) return;
     frame().projectwindows(false);
-    switch_items(Switch::off_close, false);
-    set_current_project(nullptr);
+    UseDefaultProject();
     FreeProject(p);
-    UpdateToolCommands();
 }
 
 int SaveProjectPrompt() {

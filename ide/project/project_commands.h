@@ -57,6 +57,9 @@ void RecentProjectsClosed();
 void SetProjectModified(ProjectRecord& project, bool on);
 // Enables the tool commands the project has commands for.
 void UpdateToolCommands();
+// No project: the default record current, the commands that need a
+// project disabled, the title without a mark (at start-up and on Close).
+void UseDefaultProject();
 
 void NewProject();
 // Load: the "Open Project" dialog and OpenProject on the chosen file.

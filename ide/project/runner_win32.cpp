@@ -28,10 +28,16 @@ void close_last() {
 
 }  // namespace
 
+// Shared for reading and writing: a console program that the environment
+// (a program without a console) starts gets a console host, which inherits
+// the program's handles, its standard error among them, and ends a moment
+// after the program. An unshared capture file would keep the next step of
+// a run from making it anew ("STDERR FILE creation has failed" right after
+// the link) and the error window from reading it.
 bool capture_create(const std::string& path) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    capture = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr);
+    capture = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     return capture != INVALID_HANDLE_VALUE;
 }
 

@@ -1,6 +1,7 @@
 #include "ide/project/tool_definitions.h"
 
 #include "ide/project/frame_hooks.h"
+#include "ide/project/paths.h"
 #include "ide/project/profile.h"
 #include "ide/project/project.h"
 
@@ -24,7 +25,23 @@ const DefinitionRow definitions[] = {
     {"Pirn", &ProjectRecord::Pirn, " Missing PIRN Definition "},
 };
 
+// The folder the definitions lie in, without its last separator ("." for
+// a bare name).
+std::string folder_of(const std::string& path) {
+    std::size_t cut = path.find_last_of("/\\");
+    if (cut == std::string::npos) return ".";
+    return path.substr(0, cut ? cut : 1);
+}
+
 }  // namespace
+
+std::string DefaultDebugger;
+
+std::string InProgramFolder(const std::string& folder, const std::string& name) {
+    if (name.empty() || IsAbsolutePath(name)) return name;
+    if (name == ".") return folder;
+    return folder + (is_separator(folder.back()) ? "" : std::string(1, PATH_SEPARATOR)) + name;
+}
 
 int ReadToolDefinitions(const std::string& path) {
     ProjectRecord& d = default_project();
@@ -39,6 +56,7 @@ int ReadToolDefinitions(const std::string& path) {
     d.Linker.specifics = LinkSettings{};
     d.Flags = 1;
     set_current_project(&d);
+    DefaultDebugger = InProgramFolder(folder_of(path), profile_read(path, "Debug", "Cmd"));
     return LoadLibraryModels(path);
 }
 
@@ -73,7 +91,7 @@ int LoadLibraryModels(const std::string& path) {
         frame().error("Missing Lib def");
         return 0;
     }
-    LibDir = dir;
+    LibDir = InProgramFolder(folder_of(path), dir);
     LibModels.clear();
     for (const std::string& name : numbered_list(path, "Libs")) LibModels.push_back({name, numbered_list(path, name)});
     LibModelCount = static_cast<int>(LibModels.size());

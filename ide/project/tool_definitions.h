@@ -16,6 +16,15 @@ namespace vesk {
 int LoadToolDefinitions(const std::string& programDirectory);
 int ReadToolDefinitions(const std::string& path);
 
+// Names in the definitions ([Libs] Dir, [Debug] Cmd) that are not absolute
+// lie in the folder of the definitions, the program folder, so that the
+// installation can be moved: the name joined to `folder`, "." the folder
+// itself.
+std::string InProgramFolder(const std::string& folder, const std::string& name);
+
+// The debugger a New project takes, from [Debug] Cmd (none when absent).
+extern std::string DefaultDebugger;
+
 struct LibModel {
     std::string name;
     std::vector<std::string> libraries;

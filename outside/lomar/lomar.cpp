@@ -1,5 +1,7 @@
 // lomar: the linker. Reads a link command file and writes the absolute
-// program, and on request a map.
+// program, and on request a map. An input file named relatively that is
+// neither in the current folder nor in a -l folder is looked for beside the
+// linker, where the start-up object and the runtime library are delivered.
 //
 //   lomar [-v] [-s] [-p] [-bsN] [-o program] [-m map] [-e errors] [-l dir]... file.lkf
 #include <csignal>
@@ -8,6 +10,7 @@
 #include <new>
 
 #include "ccparse/toolkit/toolkit.h"
+#include "outside/driver/spawn.h"
 #include "outside/lomar/linker.h"
 
 namespace {
@@ -36,6 +39,7 @@ bool bank_size_ok(int value) {
 int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
     vy::version_text = "V1.0";
+    const std::string own_folder = cc11::program_directory(argc > 0 ? argv[0] : nullptr);
     int verbose = 0, symbols_only = 0, physical = 0, bank_size = 0;
     const char *output = nullptr, *map = nullptr, *errors = nullptr;
     vy::OptionList dirs(60);
@@ -70,6 +74,7 @@ int main(int argc, char** argv) {
     opt.map = map != nullptr;
     opt.physical_map = physical;
     for (const char* d : dirs.oldest_first()) opt.library_dirs.emplace_back(d ? d : "");
+    opt.library_dirs.push_back(own_folder);
 
     if (argc > 1) diag.error(lkf, 0, "only one link command file");
     if (!bank_size_ok(bank_size)) diag.error(lkf, 0, "bad bank size " + std::to_string(bank_size));

@@ -109,6 +109,17 @@ TEST_F(Tools, LomarFindsLibrariesInTheLibraryPath) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// The delivered runtime library lies beside the linker: a link command
+// file copied anywhere names it without a folder.
+TEST_F(Tools, LomarFindsAFileNamedWithoutAFolderBesideItself) {
+    std::filesystem::path beside = std::filesystem::path(tool("lomar")).parent_path() / "rt11.lib";
+    ASSERT_TRUE(std::filesystem::exists(beside)) << beside;
+    write("lib.lkf", "+seg .text -b0x8000\na.o\nb.o\n\"rt11.lib\"\n");
+    ToolRun r = run_tool("lomar", "-v lib.lkf");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("rt11.lib"), std::string::npos) << r.out;
+}
+
 TEST_F(Tools, LomlibBuildsListsEditsAndExtracts) {
     ToolRun r = run_tool("lomlib", "-r my.lib a.o b.o");
     ASSERT_EQ(r.status, 0) << r.err;

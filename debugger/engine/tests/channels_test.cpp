@@ -102,6 +102,10 @@ TEST(SourceLookup, TheNamesTriedInOrder) {
     // A join that does not fit a path is skipped, the others are tried.
     const std::string longdir(MAXJOINEDPATH, 'd');
     EXPECT_EQ(sourcecandidates(longdir + "|e", "x.c"), (std::vector<std::string>{"e" + sep + "x.c", "." + sep + "x.c"}));
+    // The loaded program's folder last, for a relative name only.
+    EXPECT_EQ(sourcecandidates("c:\\a", "x.c", "c:\\proj"),
+              (std::vector<std::string>{"c:\\a" + sep + "x.c", "." + sep + "x.c", "c:\\proj" + sep + "x.c"}));
+    EXPECT_EQ(sourcecandidates("", "c:\\x.c", "c:\\proj"), (std::vector<std::string>{"c:\\x.c"}));
 }
 
 TEST_F(Channels, TheFrameTitleNamesThePlace) {

@@ -18,6 +18,7 @@
 #include "ide/project/error_window.h"
 #include "ide/project/project.h"
 #include "ide/project/runner.h"
+#include "test_files.h"
 #include "vesk_fixture.h"
 #include "window_fixture.h"
 
@@ -313,6 +314,37 @@ TEST_F(VeskBuild, TheObjectInspectorsOutputOpensReadOnly) {
 }
 
 class VeskErrors : public BuildWindows {};
+
+// The error window draws each character in its cell: its current line,
+// in one colour, puts its ink where the same line in two colours does
+// ("#error" red), in a font whose characters are not all as wide as its
+// average one.
+TEST_F(VeskErrors, TheCurrentLineAndAColouredOneLineUpInAnyFont) {
+    HFONT proportional = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, NONANTIALIASED_QUALITY,
+                                     VARIABLE_PITCH | FF_SWISS, "Arial");
+    HFONT kept = vesk::sourcefont;
+    vesk::sourcefont = proportional;
+    uidriver::writefile(dir + "\\VESK.ERR", "#error  ccparse broken\n#error  ccparse broken\n");
+    vesk::ShowErrorWindow(true);
+    pump();
+    HWND errors = vesk::ErrorWindow();
+    ASSERT_TRUE(errors);
+    const int height = fontcell(errors, proportional).cy;
+    Picture p(errors);
+    p.save(work() + "\\error_cells.png");
+    int differing = 0, inked = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            bool current = p.at(x, y) != RGB(0, 0, 0), coloured = p.at(x, y + height) != RGB(255, 255, 255);
+            differing += current != coloured;
+            inked += coloured;
+        }
+    vesk::ShowErrorWindow(false);
+    vesk::sourcefont = kept;
+    DeleteObject(proportional);
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(differing, 0);
+}
 
 TEST_F(VeskErrors, ACompileErrorOpensTheDockedWindowOnTheOpenDocumentWithTheSpanSelected) {
     HWND main = open("main.c");

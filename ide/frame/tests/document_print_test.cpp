@@ -25,10 +25,11 @@ TEST(PrintedDocument, PagesRowsAndTabs) {
     for (int i = 1; i <= 130; ++i) lines.push_back("line " + std::to_string(i));
     lines[0] = "a\tb";
     DocModel doc = test::document(lines);
-    vy::PrintMetrics metrics = document_print_metrics(14, 2, 60 * 16 + 5, 10, 8);
-    EXPECT_EQ(metrics.linesperpage, 60);
+    // Lines of 14 + 2, 60 of them on a page; a tab stop every 8 characters
+    // of 10.
+    const vy::PrintMetrics metrics{16, 60, 80, 10};
     PaperDevice paper;
-    vy::PrintResult result = PrintDocumentLines(paper, metrics, doc);
+    vy::PrintResult result = vy::printlines(paper, metrics, DocumentLineReader(doc));
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.pages, 3);
     EXPECT_EQ(paper.ended, 3);
@@ -43,7 +44,7 @@ TEST(PrintedDocument, TheEditBufferIsPrintedAndCancellingStops) {
     doc.EditKeystroke('y', nullptr);
     PaperDevice paper;
     paper.abortafter = 1;
-    vy::PrintResult result = PrintDocumentLines(paper, document_print_metrics(10, 0, 600, 8, 8), doc);
+    vy::PrintResult result = vy::printlines(paper, vy::PrintMetrics{10, 60, 64, 8}, DocumentLineReader(doc));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(paper.pages, 1) << "stops after the current page";
     EXPECT_EQ(paper.rows[0].second, "0:yx");

@@ -6,6 +6,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -363,6 +364,60 @@ TEST_F(VeskDocuments, MnemonicsPaintInRedAndCSourceInItsColours) {
     Picture::onscreen(c).save(work() + "\\c_source.png");
 }
 
+// The status bar's right field shows the caret of the document that has
+// the focus, and nothing once that document is closed.
+TEST_F(VeskDocuments, TheCaretsPlaceLeavesTheStatusBarWithItsDocument) {
+    HWND first = open("first.c", "a\nb\n");
+    HWND second = open("second.c", "one\ntwo\nthree\n");
+    ASSERT_TRUE(first && second);
+    SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(second), 0);
+    SetFocus(second);
+    key(second, VK_DOWN);
+    key(second, VK_DOWN);
+    key(second, VK_END);
+    EXPECT_EQ(vesk::StatusText(2), "Line 3 Col 6 ");
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(first), 0);
+    pump();
+    EXPECT_EQ(vesk::StatusText(2), "Line 3 Col 6 ") << "another document's going leaves it";
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(second), 0);
+    pump();
+    EXPECT_EQ(vesk::StatusText(2), "");
+}
+
+// Which pixels of a row of the window are inked, whatever their colour.
+std::vector<bool> inked(HWND window, int top, int height) {
+    Picture p(window);
+    std::vector<bool> ink;
+    for (int y = top; y < top + height && y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) ink.push_back(p.at(x, y) != RGB(255, 255, 255));
+    return ink;
+}
+
+// Coloured pieces are drawn at their columns, every character in its cell:
+// in a font whose characters are not all as wide as its average one, the
+// coloured line puts its ink where the same line in one colour does.
+TEST_F(VeskDocuments, ColouredPiecesLineUpInAnyFont) {
+    HFONT proportional = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, NONANTIALIASED_QUALITY,
+                                     VARIABLE_PITCH | FF_SWISS, "Arial");
+    HFONT kept = vesk::sourcefont;
+    vesk::sourcefont = proportional;
+    HWND c = open("cells.c", "int  grand;\nstatic   char w;\n#error  ccparse\n");
+    ASSERT_TRUE(c);
+    vesk::DocWindow* d = vesk::DocumentOf(c);
+    ASSERT_EQ(d->font, proportional);
+    command(113);  // colouring off: each line in one piece
+    ASSERT_FALSE(vesk::flags.syntaxcolour);
+    std::vector<bool> plain = inked(c, 0, 3 * d->lineheight);
+    command(113);
+    std::vector<bool> coloured = inked(c, 0, 3 * d->lineheight);
+    Picture::onscreen(c).save(work() + "\\cells.png");
+    vesk::sourcefont = kept;
+    vesk::ApplyEditorFont(0);
+    DeleteObject(proportional);
+    EXPECT_GT(std::count(plain.begin(), plain.end(), true), 50);
+    EXPECT_TRUE(plain == coloured);
+}
+
 // The help calls that double clicks made: file and topic, and the folder
 // current at the call.
 std::vector<std::pair<std::string, ULONG_PTR>> helps;
@@ -478,6 +533,29 @@ TEST_F(VeskDocuments, PrintingLaysTheLinesOnPagesOfThePrinter) {
     EXPECT_EQ(RowPrinter::rows[0], std::make_pair(0, std::string("row 1"))) << "row r at (r - 1) x line height";
     EXPECT_EQ(RowPrinter::rows[59].first, 590);
     EXPECT_EQ(RowPrinter::rows[129], std::make_pair(90, std::string("row 130")));
+}
+
+// A printer whose characters are 10 wide and whose own tab stop is every 4
+// of them, as the debugger's printouts take it; the pieces drawn with
+// their x.
+struct TabPrinter : RowPrinter {
+    static inline std::vector<std::string> pieces;
+    void drawtext(int32_t x, int32_t, std::string_view text) override {
+        pieces.push_back(std::to_string(x) + ":" + std::string(text));
+    }
+    vy::PrintMetrics metrics() override { return {10, 60, 40, 10}; }
+};
+
+TEST_F(VeskDocuments, APrintedDocumentHasATabStopAtTheTabWidth) {
+    auto realprinter = vy::chooseprinter;
+    vy::chooseprinter = [] { return std::unique_ptr<vy::PrinterDevice>(new TabPrinter); };
+    std::int32_t width = vesk::shared.TabWidth;
+    vesk::shared.TabWidth = 6;
+    ASSERT_TRUE(open("tabs.c", "a\tb\tc\n"));
+    command(307);
+    vy::chooseprinter = realprinter;
+    vesk::shared.TabWidth = width;
+    EXPECT_EQ(TabPrinter::pieces, (std::vector<std::string>{"0:a", "60:b", "120:c"}));
 }
 
 // The user's Cancel in "AbortPrnt", pressed while the first page is drawn;
@@ -599,6 +677,41 @@ TEST_F(VeskDocuments, EditCommandsUseTheDesktopClipboardAndRefuseAsTheySay) {
     send(ro, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(ro, 0, 2));
     send(ro, WM_LBUTTONUP, 0, at(ro, 0, 2));
     EXPECT_TRUE(said(command(351), "File is READ ONLY !"));
+}
+
+std::string itemtext(HMENU menu, UINT item, UINT by) {
+    char text[64] = "";
+    GetMenuStringA(menu, item, text, sizeof text, by);
+    return text;
+}
+
+// "Substitute ClipBoard" on the Edit menu, enabled as the menu opens with
+// a selection and text on the clipboard; "&Compile" on the File menu, whose
+// default-file-type popup stays item 13.
+TEST_F(VeskDocuments, TheEditMenuCarriesSubstituteClipBoardAndTheFileMenuCompile) {
+    EXPECT_EQ(itemtext(vesk::editmenu, 364, MF_BYCOMMAND), "S&ubstitute ClipBoard");
+    EXPECT_EQ(itemtext(vesk::filemenu, 310, MF_BYCOMMAND), "&Compile");
+    EXPECT_EQ(itemtext(vesk::filemenu, 13, MF_BYPOSITION).rfind("&Default File Type", 0), 0u);
+    HWND w = open("subst.c", "abc def\n");
+    ASSERT_TRUE(w);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
+    std::memcpy(GlobalLock(block), "xyz", 4);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    auto offered = [] {
+        send(frame(), WM_INITMENU, reinterpret_cast<WPARAM>(vesk::mainmenu));
+        return !(GetMenuState(vesk::editmenu, 364, MF_BYCOMMAND) & MF_GRAYED);
+    };
+    EXPECT_FALSE(offered()) << "no selection";
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON, at(w, 0, 0));
+    send(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(w, 0, 2));
+    send(w, WM_LBUTTONUP, 0, at(w, 0, 2));
+    EXPECT_TRUE(offered());
+    EXPECT_TRUE(command(364).empty());
+    EXPECT_EQ(model(w).line(0), "xyz def");
 }
 
 TEST_F(VeskDocuments, CtrlXCutsFromTheMiddleOfOneLineToTheMiddleOfAnotherOntoTheClipboard) {
@@ -907,6 +1020,27 @@ TEST_F(VeskLinkFiles, LibrariesOfOneModelOrSeveralGoInInListOrder) {
 }  // namespace
 
 namespace {
+
+// "Insert Default Li&bs" from the editor's pop-up: each use types the
+// library's line once, and the line is on the screen when the menu is gone.
+TEST_F(VeskLinkFiles, DefaultLibrariesFromThePopUpGoInOnceAUseAndShowAtOnce) {
+    HWND w = open("libs.lkf", "+seg .text\n");
+    ASSERT_TRUE(w);
+    SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w), 0);
+    key(w, VK_END);
+    type(w, "\r");
+    const std::string line = vesk::LibraryLine(vesk::DefaultLibs.at(0));
+    vesk::DocWindow* d = vesk::DocumentOf(w);
+    for (int use = 1; use <= 2; ++use) {
+        EXPECT_TRUE(vesktest::popupchoice(w, {40, 10}, 'b')) << use;
+        ASSERT_EQ(model(w).size(), 2 + use) << use;
+        for (int i = 1; i <= use; ++i) EXPECT_EQ(model(w).line(i) + "\r", line) << use;
+        EXPECT_EQ(model(w).line(use + 1), "");
+        Picture shown = Picture::onscreen(w);
+        RECT row{0, use * d->lineheight, 20 * d->charwidth, (use + 1) * d->lineheight};
+        EXPECT_GT(shown.differing(row, RGB(255, 255, 255)), 20) << "line " << use << " not painted";
+    }
+}
 
 TEST_F(VeskLinkFiles, TheProjectsFilesGoInAsObjectNamesAllOrChosen) {
     vesk::ProjectRecord* project = vesk::NewProjectRecord();

@@ -261,6 +261,35 @@ TEST_F(VeskTrees, RightClicksPickTheirMenuAndAddressTheNodesFile) {
     }
 }
 
+// A quoted header beside the sources (the current directory, the
+// project's folder) is found without an include path.
+TEST_F(VeskTrees, AQuotedHeaderInTheProjectsFolderIsFoundWithoutAnIncludePath) {
+    uidriver::writefile(dir + "\\main.c", "#include \"local.h\"\n#include <local.h>\nint main(void) { return 0; }\n");
+    uidriver::writefile(dir + "\\local.h", "int f(void);\n");
+    project->IncPath.clear();
+    vesk::shared.IncludeSearch.clear();
+    const std::string here = vesktest::currentdirectory();
+    SetCurrentDirectoryA(dir.c_str());
+    show();
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->Files.front().FileNode), TVE_EXPAND);
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->Files.front().DepsNode), TVE_EXPAND);
+    HTREEITEM quoted = find(ProjectTree, vesk::NodeDependency, "\"local.h\"");
+    HTREEITEM angled = find(ProjectTree, vesk::NodeDependency, "<local.h>");
+    ASSERT_TRUE(quoted && angled);
+    std::vector<WindowInfo> boxes = rightclick(quoted);
+    EXPECT_TRUE(boxes.empty()) << vesktest::described(boxes);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].menu, vesk::contextmenus[2]);
+    EXPECT_EQ(vesk::NodeText, "local.h");
+    // An angle-bracketed name is not looked for there.
+    popups.clear();
+    boxes = rightclick(angled);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, " Can't Access local.h");
+    EXPECT_TRUE(popups.empty());
+    SetCurrentDirectoryA(here.c_str());
+}
+
 TEST_F(VeskTrees, OpeningAListedFileTriesItsAssociationThenADocumentWindow) {
     vesk::associations = {{".doc", "c:\\word\\word.exe"}};
     uidriver::writefile(dir + "\\gone.txt", "");
@@ -628,6 +657,32 @@ TEST_F(VeskTrees, TipsFollowTheirNodesInAndOutOfView) {
     RECT back = tiprect(0), row{};
     TreeView_GetItemRect(ProjectTree, TreeView_GetRoot(ProjectTree), &row, FALSE);
     EXPECT_TRUE(EqualRect(&back, &row));
+}
+
+// A frame made lower hides the last rows of the tree, a frame made higher
+// shows them again: their tips follow at once, without a scroll.
+TEST_F(VeskTrees, TipsFollowTheRowsThatAResizeOfTheFrameHidesOrShows) {
+    RECT kept;
+    GetWindowRect(frame(), &kept);
+    MoveWindow(frame(), kept.left, kept.top, 800, 900, TRUE);
+    show();
+    TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->ToolsNode), TVE_EXPAND);
+    pump();
+    const int docs = 9;  // the Documentation node's tip, the last row
+    RECT row{};
+    *reinterpret_cast<HTREEITEM*>(&row) = static_cast<HTREEITEM>(project->DocsNode);
+    ASSERT_TRUE(SendMessageA(ProjectTree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row)));
+    RECT shown = tiprect(docs);
+    ASSERT_FALSE(IsRectEmpty(&shown)) << "in view in a high frame";
+    MoveWindow(frame(), kept.left, kept.top, 800, row.top / 2 + 120, TRUE);
+    pump();
+    RECT hidden = tiprect(docs);
+    EXPECT_TRUE(IsRectEmpty(&hidden)) << "out of view in a low one";
+    MoveWindow(frame(), kept.left, kept.top, 800, 900, TRUE);
+    pump();
+    RECT again = tiprect(docs);
+    EXPECT_TRUE(EqualRect(&again, &shown));
+    MoveWindow(frame(), kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top, TRUE);
 }
 
 TEST_F(VeskTrees, ATipShowsOverItsNodeOnlyWhileTipsAreOn) {

@@ -7,7 +7,11 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+#include <prsht.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -15,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "file_age.h"
 #include "test_files.h"
 #include "ui_driver.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -257,6 +263,7 @@ void press(WORD key, bool down) {
 
 TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitSavesAndLeavesNothing) {
     DeleteFileA(settingsfile().c_str());
+    set("KeyBindings", "<F1>", "307,0,0,0");
     set("KeyBindings", "<F5>", "304,307,0,0");
     set("VeskWindow", "Right", "800");
     set("VeskWindow", "Bottom", "500");
@@ -294,13 +301,22 @@ TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitSavesAndLeavesNothing) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No File to Save");
 
+    // F1, which the accelerators know too: its binding on the release.
+    ASSERT_TRUE(infront());
+    press(VK_F1, true);
+    EXPECT_TRUE(v.boxeswithin(1000).empty()) << "the accelerator alone changes nothing";
+    press(VK_F1, false);
+    boxes = v.boxeswithin(10000);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "No File to Print");
+
     // Saved at the end: the settings and the key table.
     v.command(112);
     EXPECT_EQ(v.exit(), 0u);
     EXPECT_TRUE(v.program.allwindows().empty());
     EXPECT_EQ(value("Options", "Save_on_Exit"), "YES");
     EXPECT_EQ(value("KeyBindings", "<F5>"), "304,307,0,0");
-    EXPECT_EQ(value("KeyBindings", "<F1>"), "200,0,0,0");
+    EXPECT_EQ(value("KeyBindings", "<F1>"), "307,0,0,0");
     EXPECT_TRUE(FindWindowA("VESK", nullptr) == nullptr);
 }
 
@@ -382,6 +398,487 @@ TEST(Vesk11, AProjectLoadedThroughOpenProjectIsTheFirstRecentOneShowsItsPaneAndC
     EXPECT_STREQ(title, "Vesk6811");
     EXPECT_TRUE(v.command(1029).empty()) << "nothing changed, nothing asked";
     EXPECT_FALSE(FindWindowExA(v.frame, nullptr, "PHOSTWIN", nullptr));
+    EXPECT_EQ(v.exit(), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// A user's project from its start to its reload.
+
+// A tree view of vesk11's, its items read through a buffer in that process.
+class RemoteTree {
+public:
+    explicit RemoteTree(HWND tree) : tree_(tree) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tree, &pid);
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (process_) remote_ = static_cast<char*>(VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    }
+    ~RemoteTree() {
+        if (remote_) VirtualFreeEx(process_, remote_, 0, MEM_RELEASE);
+        if (process_) CloseHandle(process_);
+    }
+    RemoteTree(const RemoteTree&) = delete;
+    RemoteTree& operator=(const RemoteTree&) = delete;
+
+    HWND window() const { return tree_; }
+    // The first item (depth first) of the kind whose label starts with
+    // `label`, below `from` when given; null when none.
+    HTREEITEM find(int kind, const std::string& label = "", HTREEITEM from = nullptr) {
+        std::vector<HTREEITEM> pending{from ? next(from, TVGN_CHILD) : next(nullptr, TVGN_ROOT)};
+        while (!pending.empty()) {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            if (!item) continue;
+            if ((param(item) & 0xFFFF) == kind && text(item).rfind(label, 0) == 0) return item;
+            pending.push_back(next(item, TVGN_NEXT));
+            pending.push_back(next(item, TVGN_CHILD));
+        }
+        return nullptr;
+    }
+    std::string text(HTREEITEM item) {
+        TVITEMA tv = read(item);
+        char buffer[1024] = "";
+        ReadProcessMemory(process_, remote_ + sizeof tv, buffer, sizeof buffer - 1, nullptr);
+        return buffer;
+    }
+    LPARAM param(HTREEITEM item) { return read(item).lParam; }
+    void expand(HTREEITEM item) { SendMessageA(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item)); }
+    // The middle of the item's text, in the tree's client coordinates,
+    // once it is in view.
+    POINT centre(HTREEITEM item) {
+        SendMessageA(tree_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+        RECT r{};
+        *reinterpret_cast<HTREEITEM*>(&r) = item;
+        WriteProcessMemory(process_, remote_, &r, sizeof r, nullptr);
+        SendMessageA(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote_));
+        ReadProcessMemory(process_, remote_, &r, sizeof r, nullptr);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // A right click on the item, as the mouse gives it; what it opens comes
+    // after this returns.
+    void rightclick(HTREEITEM item) {
+        POINT at = centre(item);
+        LPARAM where = MAKELPARAM(at.x, at.y);
+        PostMessageA(tree_, WM_MOUSEMOVE, 0, where);
+        PostMessageA(tree_, WM_RBUTTONDOWN, MK_RBUTTON, where);
+        PostMessageA(tree_, WM_RBUTTONUP, 0, where);
+    }
+    // The item's label edited in place to `label`; the boxes the edit's end
+    // showed, answered.
+    std::vector<WindowInfo> editlabel(const Program& program, HTREEITEM item, const std::string& label) {
+        HWND edit = reinterpret_cast<HWND>(SendMessageA(tree_, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(item)));
+        EXPECT_TRUE(edit) << "no edit for " << text(item);
+        if (!edit) return {};
+        uidriver::settext(edit, label);
+        return uidriver::sendanswering(program, tree_, TVM_ENDEDITLABELNOW, FALSE, 0);
+    }
+
+private:
+    HTREEITEM next(HTREEITEM item, UINT how) {
+        return reinterpret_cast<HTREEITEM>(SendMessageA(tree_, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+    }
+    TVITEMA read(HTREEITEM item) {
+        TVITEMA tv{};
+        tv.mask = TVIF_PARAM | TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = remote_ + sizeof tv;
+        tv.cchTextMax = 1023;
+        char zero[1024] = "";
+        WriteProcessMemory(process_, remote_ + sizeof tv, zero, sizeof zero, nullptr);
+        WriteProcessMemory(process_, remote_, &tv, sizeof tv, nullptr);
+        SendMessageA(tree_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote_));
+        ReadProcessMemory(process_, remote_, &tv, sizeof tv, nullptr);
+        return tv;
+    }
+    HWND tree_;
+    HANDLE process_ = nullptr;
+    char* remote_ = nullptr;
+};
+
+// The dialog of the title (a part of it) that the program shows within
+// `ms`, or null.
+HWND dialogtitled(const Program& program, const std::string& title, DWORD ms = 15000) {
+    HWND found = nullptr;
+    uidriver::waituntil(
+        [&] {
+            for (const WindowInfo& d : program.dialogs())
+                if (d.title.find(title) != std::string::npos && IsWindowVisible(d.window)) found = d.window;
+            return found != nullptr;
+        },
+        ms);
+    return found;
+}
+
+void click(HWND dialog, int id) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(GetDlgItem(dialog, id), BM_CLICK, 0, 0, SMTO_NORMAL, 20000, &result);
+}
+
+std::string titleof(HWND window) {
+    char title[512] = "";
+    GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
+// How many pixels of the window's client area, as the screen shows it, are
+// not white (the window is another process's: the screen is read).
+int inked(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    windowtest::Picture screen = windowtest::Picture::onscreen(GetDesktopWindow());
+    return (r.right - r.left) * (r.bottom - r.top) - screen.differing(r, RGB(255, 255, 255));
+}
+
+// The lines of the batch file that a run wrote.
+std::vector<std::string> batchlines(const std::string& folder) {
+    std::vector<std::string> lines;
+    std::string text = uidriver::readfile(folder + "\\VESKBLD.BAT");
+    for (std::size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        std::string line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The program words of the lines, as a run names them ("cc11 ... calc.c"
+// as "cc11 calc.c").
+std::string steps(const std::vector<std::string>& lines) {
+    std::string words;
+    for (const std::string& line : lines) {
+        std::string word = line.substr(0, line.find(' '));
+        std::size_t quote = line.rfind('"', line.size() - 2);
+        if (word == "cc11" && quote != std::string::npos) word += " " + line.substr(quote + 1, line.size() - quote - 2);
+        words += (words.empty() ? "" : ", ") + word;
+    }
+    return words;
+}
+
+// The MDI child of the class whose title holds `name`, or null.
+HWND childof(HWND frame, const char* classname, const std::string& name) {
+    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+    for (HWND w = FindWindowExA(client, nullptr, classname, nullptr); w; w = FindWindowExA(client, w, classname, nullptr))
+        if (titleof(w).find(name) != std::string::npos) return w;
+    return nullptr;
+}
+
+// Node kinds of the project tree.
+enum : int {
+    NodeProject = 100, NodeDirectory = 103, NodeFile = 105, NodeFileOutOfDate = 106, NodeTools = 114,
+    NodeCompiler = 115, NodeCompilerOptions = 117, NodeExec = 130, NodeBuilder = 156, NodeBuilderOptions = 157,
+    NodeFileChanged = 158
+};
+
+// The user's project: two C sources and a header in a folder of their
+// own, none of what a build makes. With `linked`, the link command file
+// and the project file too: the delivered link file with the objects and
+// the runtime library, and a project of the three files that links with
+// it, in that folder, with the delivered debugger.
+std::string userproject(const std::string& name, bool linked) {
+    const std::string folder = work() + "\\" + name;
+    uidriver::makefolders(folder);
+    for (const char* stale : {"calc.o", "main.o", "calc.h11", "calc.lkf", "calc.prj", "6811LKF.LKF", "VESK.ERR",
+                              "VESKBLD.BAT", "TESK.TMP", "PIRN.TMP", "DREMO.TMP", "USER1.TMP", "calc.695"})
+        DeleteFileA((folder + "\\" + stale).c_str());
+    uidriver::writefile(folder + "\\calc.h", "int add(int a, int b);\nint twice(int x);\n");
+    uidriver::writefile(folder + "\\calc.c",
+                        "#include \"calc.h\"\n\nint add(int a, int b)\n{\n    return a + b;\n}\n\n"
+                        "int twice(int x)\n{\n    return add(x, x);\n}\n");
+    uidriver::writefile(folder + "\\main.c",
+                        "#include \"calc.h\"\n\nint main(void)\n{\n    int r = twice(20);\n    return add(r, 1);\n}\n");
+    if (!linked) return folder;
+    uidriver::writefile(folder + "\\calc.lkf", uidriver::readfile(bin + "\\6811LKF.LKF") + "\"calc.o\"\n\"main.o\"\n\"" +
+                                                 bin + "\\rt11.lib\"\n");
+    const std::string prj = folder + "\\calc.prj";
+    const char* const keys[][3] = {{"Project", "Name", "calc"},       {"Project", "ExecName", "calc.h11"},
+                                   {"Project", "Directory", folder.c_str()}, {"Compiler", "Cmd", "cc11 -x"},
+                                   {"Assembler", "Cmd", "ccasm"},      {"Linker", "InCmd", "calc.lkf"},
+                                   {"Files", "1", "calc.c"},           {"Files", "2", "main.c"},
+                                   {"Files", "3", "calc.h"}};
+    for (const auto& k : keys) WritePrivateProfileStringA(k[0], k[1], k[2], prj.c_str());
+    WritePrivateProfileStringA("Debug", "Cmd", (bin + "\\vyrdbg.exe").c_str(), prj.c_str());
+    return folder;
+}
+
+// The boxes a step showed but for the file dialogs it was given its file
+// in, as "[title: message]".
+std::string boxes(const std::vector<WindowInfo>& got) {
+    static const std::string filedialogs[] = {"Add File", "Open File", "Save As", "Open Project", "Save Project As"};
+    std::string text;
+    for (const WindowInfo& b : got)
+        if (std::find(std::begin(filedialogs), std::end(filedialogs), b.title) == std::end(filedialogs) ||
+            b.message.find("Exists") != std::string::npos)
+            text += "[" + b.title + ": " + b.message + "]";
+    return text;
+}
+
+// A right click on the "Options" node of a tool below " Tools ": the
+// dialog of the title it opens, or null.
+HWND tooloptions(const Program& program, RemoteTree& tree, int tool, int options, const std::string& title) {
+    HTREEITEM tools = tree.find(NodeTools);
+    tree.expand(tools);
+    HTREEITEM node = tree.find(tool, "", tools);
+    tree.expand(node);
+    tree.rightclick(tree.find(options, "", node));
+    return dialogtitled(program, title);
+}
+
+// vesk11 in its own folder, in a frame large enough for the pane and the
+// documents side by side.
+void startlarge(Vesk& v) {
+    DeleteFileA(settingsfile().c_str());
+    set("VeskWindow", "Right", "1000");
+    set("VeskWindow", "Bottom", "720");
+    ASSERT_TRUE(v.start(bin));
+}
+
+// The project tree in the pane.
+HWND projecttree(HWND frame) {
+    HWND pane = FindWindowExA(frame, nullptr, "PHOSTWIN", nullptr);
+    return pane ? FindWindowExA(pane, nullptr, "VESKTREE", nullptr) : nullptr;
+}
+
+// The user's path, first part: a new project given its folder, name and
+// program, its two sources and header, a link file made in the link-file
+// editor and every post-link step; a Build runs every step, one after the
+// other with standard error captured; saved, closed and loaded again, the
+// title right each time.
+TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgain) {
+    const std::string folder = userproject("new", false);
+    Vesk v;
+    startlarge(v);
+    auto title = [&] { return titleof(v.frame); };
+
+    EXPECT_EQ(boxes(v.command(1022)), "");
+    EXPECT_EQ(title(), "Vesk6811");
+    RemoteTree tree(projecttree(v.frame));
+    ASSERT_TRUE(tree.window());
+    EXPECT_EQ(boxes(tree.editlabel(v.program, tree.find(NodeDirectory), folder)), "");
+    EXPECT_EQ(boxes(tree.editlabel(v.program, tree.find(NodeProject), "calc")), "");
+    EXPECT_EQ(boxes(tree.editlabel(v.program, tree.find(NodeExec), "calc.h11")), "");
+    EXPECT_EQ(title(), "Vesk6811 (modified)");
+    for (const char* name : {"main.c", "calc.c", "calc.h"}) {
+        uidriver::answerfilewith(folder + "\\" + name);
+        EXPECT_EQ(boxes(v.command(1026)), "") << name;
+    }
+    EXPECT_TRUE(tree.find(NodeFileOutOfDate, "main.c")) << "no object yet";
+
+    // The link file: the delivered one copied into the folder and opened,
+    // the objects chosen from the project's list and the default libraries
+    // put after its lines, saved under the project's name.
+    HWND pane = GetParent(tree.window());
+    EXPECT_EQ(boxes(uidriver::sendanswering(v.program, pane, WM_COMMAND, 1924, 0)), "");
+    HWND link = childof(v.frame, "LNKWIN", "");
+    ASSERT_TRUE(link);
+    for (int i = 0; i < 40; ++i) uidriver::key(link, VK_DOWN);
+    uidriver::key(link, VK_END);
+    ASSERT_TRUE(uidriver::type(v.program, link, "\r"));
+    PostMessageA(link, WM_COMMAND, 1928, 0);
+    HWND select = dialogtitled(v.program, "Select Files");
+    ASSERT_TRUE(select);
+    HWND list = GetDlgItem(select, 305);
+    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3) << "calc.h, calc.c and main.c as objects";
+    SendMessageA(list, LB_SETSEL, TRUE, 1);
+    SendMessageA(list, LB_SETSEL, TRUE, 2);
+    click(select, IDOK);
+    EXPECT_EQ(boxes(uidriver::sendanswering(v.program, link, WM_COMMAND, 1930, 0)), "");
+    uidriver::answerfilewith(folder + "\\calc.lkf");
+    EXPECT_EQ(boxes(v.command(304)), "");
+    std::string linkfile = uidriver::readfile(folder + "\\calc.lkf");
+    EXPECT_NE(linkfile.find("\"start11.o\""), std::string::npos) << linkfile;
+    EXPECT_NE(linkfile.find("\"calc.o\"\n\"main.o\"\n\"" + uidriver::lf(bin)), std::string::npos) << linkfile;
+
+    // Every post-link step on, and the first user filter, from the
+    // Builder's "Options" node; the link file stays painted behind.
+    HWND buildsteps = tooloptions(v.program, tree, NodeBuilder, NodeBuilderOptions, "Builder Configuration");
+    ASSERT_TRUE(buildsteps);
+    // Moved off the document: what it uncovers is painted again.
+    RECT frame;
+    GetWindowRect(v.frame, &frame);
+    SetWindowPos(buildsteps, nullptr, frame.left + 20, frame.bottom + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(uidriver::waituntil([&] { return inked(link) > 200; }, 5000)) << "the link file behind paints blank";
+    uidriver::screenshot(nullptr, work() + "\\vesk11_builder.png");
+    for (int check : {230, 232, 234, 236, 238, 240}) click(buildsteps, check);
+    uidriver::settext(GetDlgItem(buildsteps, 241), "tesk -o USER1.TMP calc.h11");
+    click(buildsteps, 100);
+    EXPECT_TRUE(uidriver::waituntil([&] { return !IsWindow(buildsteps); }, 10000));
+
+    EXPECT_EQ(boxes(v.command(1030)), "") << uidriver::readfile(folder + "\\VESK.ERR");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar, tesk, pirn, norvik, dremo, tovan, tesk");
+    for (const char* made : {"calc.h11", "TESK.TMP", "PIRN.TMP", "DREMO.TMP", "USER1.TMP", "calc.695"})
+        EXPECT_GT(uidriver::readfile(folder + "\\" + made).size(), 0u) << made;
+    EXPECT_TRUE(childof(v.frame, "XEDITWIN", "calc.h11")) << "the inspector's output shown";
+    EXPECT_FALSE(uidriver::findchild(v.frame, "ERRWIN"));
+    EXPECT_TRUE(tree.find(NodeFile, "main.c")) << "up to date";
+    uidriver::screenshot(v.frame, work() + "\\vesk11_built.png");
+
+    // Saved as the project's file, closed, loaded again.
+    uidriver::answerfilewith(folder + "\\calc.prj");
+    EXPECT_EQ(boxes(v.command(1023)), "");
+    EXPECT_EQ(title(), "Vesk6811");
+    EXPECT_EQ(boxes(v.command(1029)), "") << "nothing to ask";
+    EXPECT_EQ(title(), "Vesk6811");
+    EXPECT_FALSE(projecttree(v.frame));
+    uidriver::answerfilewith(folder + "\\calc.prj");
+    EXPECT_EQ(boxes(v.command(1021)), "");
+    EXPECT_EQ(title(), "Vesk6811");
+    RemoteTree loaded(projecttree(v.frame));
+    ASSERT_TRUE(loaded.window());
+    EXPECT_EQ(loaded.text(loaded.find(NodeProject)), "calc");
+    EXPECT_TRUE(loaded.find(NodeFile, "calc.c") && loaded.find(NodeFile, "main.c"));
+    EXPECT_EQ(v.exit(), 0u);
+}
+
+// The sources and the header made older than the objects, so that only
+// what comes next makes anything out of date.
+void settle(const std::string& folder) {
+    for (const char* name : {"calc.c", "main.c", "calc.h"}) vesktest::age(folder + "\\" + name, 7200);
+    for (const char* name : {"calc.o", "main.o"}) vesktest::age(folder + "\\" + name, 3600);
+}
+
+// vesk11 started on the user's project, loaded through "Open Project".
+void startwith(Vesk& v, const std::string& folder) {
+    startlarge(v);
+    uidriver::answerfilewith(folder + "\\calc.prj");
+    EXPECT_EQ(boxes(v.command(1021)), "");
+}
+
+// A file of the folder opened with "&Open", `text` typed at its top and
+// the file saved with "&Save": its window (of `classname`), or null.
+HWND typedandsaved(Vesk& v, const std::string& folder, const std::string& name, const char* classname,
+                   const std::string& text) {
+    uidriver::answerfilewith(folder + "\\" + name);
+    EXPECT_EQ(boxes(v.command(302)), "") << name;
+    HWND window = childof(v.frame, classname, name);
+    if (!window) return nullptr;
+    EXPECT_TRUE(uidriver::type(v.program, window, text)) << name;
+    EXPECT_EQ(boxes(v.command(304)), "") << name;
+    return window;
+}
+
+// The second part: a line that breaks calc.c, listed in the error window,
+// jumped to from there and mended.
+TEST(Vesk11, AnErrorIsListedJumpedToFromTheErrorWindowAndMended) {
+    const std::string folder = userproject("mended", true);
+    Vesk v;
+    startwith(v, folder);
+
+    HWND calc = typedandsaved(v, folder, "calc.c", "CWIN", "#error broken\r");
+    ASSERT_TRUE(calc);
+    EXPECT_EQ(boxes(v.command(1025)), "");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c");
+    EXPECT_NE(uidriver::readfile(folder + "\\VESK.ERR").find("calc.c:1"), std::string::npos)
+        << uidriver::readfile(folder + "\\VESK.ERR");
+    HWND errors = uidriver::findchild(v.frame, "ERRWIN");
+    ASSERT_TRUE(errors) << "the error window";
+    // Another document in front, then a double click on the error's line.
+    HWND client = FindWindowExA(v.frame, nullptr, "MDICLIENT", nullptr);
+    uidriver::answerfilewith(folder + "\\main.c");
+    EXPECT_EQ(boxes(v.command(302)), "");
+    auto active = [&] { return reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)); };
+    ASSERT_NE(active(), calc);
+    PostMessageA(errors, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 4));
+    EXPECT_TRUE(uidriver::waituntil([&] { return active() == calc; }, 10000)) << "jumped to calc.c";
+    uidriver::screenshot(v.frame, work() + "\\vesk11_error.png");
+    // Mended where the jump left the caret: the line taken out again.
+    uidriver::key(calc, VK_HOME);
+    for (int i = 0; i < 14; ++i) uidriver::key(calc, VK_DELETE);
+    EXPECT_EQ(boxes(v.command(304)), "");
+    EXPECT_EQ(uidriver::readfile(folder + "\\calc.c").rfind("#include", 0), 0u);
+    EXPECT_EQ(boxes(v.command(1025)), "") << uidriver::readfile(folder + "\\VESK.ERR");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
+    EXPECT_FALSE(uidriver::findchild(v.frame, "ERRWIN")) << "no errors left";
+    EXPECT_EQ(v.exit(), 0u);
+}
+
+// The third part: the header edited and the compiler's options changed,
+// each making again what it concerns (the objects there from an earlier
+// build, older than the sources).
+TEST(Vesk11, AHeaderEditedAndAnOptionChangedMakeWhatTheyConcern) {
+    const std::string folder = userproject("changed", true);
+    for (const char* object : {"calc.o", "main.o"}) uidriver::writefile(folder + "\\" + object, "");
+    Vesk v;
+    startwith(v, folder);
+    RemoteTree tree(projecttree(v.frame));
+    ASSERT_TRUE(tree.window());
+
+    // The header edited and saved: the two sources that include it.
+    settle(folder);
+    ASSERT_TRUE(typedandsaved(v, folder, "calc.h", "HWIN", "/* the calculator */\r"));
+    EXPECT_EQ(boxes(v.command(1025)), "");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
+
+    // The compiler's options changed on the Compiler's "Options" node: the
+    // two C sources are marked at once, then compiled again with them.
+    settle(folder);
+    HWND sheet = tooloptions(v.program, tree, NodeCompiler, NodeCompilerOptions, "Compiler Options");
+    ASSERT_TRUE(sheet);
+    SendMessageA(sheet, PSM_SETCURSEL, 4, 0);
+    HWND flags = GetDlgItem(reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)), 300);
+    ASSERT_TRUE(flags);
+    ASSERT_TRUE(uidriver::type(v.program, flags, "-dLEVEL=2"));
+    SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(uidriver::waituntil([&] { return !IsWindow(sheet); }, 10000));
+    EXPECT_TRUE(uidriver::waituntil([&] { return tree.find(NodeFileOutOfDate, "main.c") != nullptr; }, 10000));
+    EXPECT_EQ(boxes(v.command(1025)), "");
+    std::vector<std::string> lines = batchlines(folder);
+    EXPECT_EQ(steps(lines), "cc11 calc.c, cc11 main.c, lomar");
+    if (!lines.empty()) EXPECT_NE(lines[0].find(" -dLEVEL=2 "), std::string::npos) << lines[0];
+    EXPECT_EQ(titleof(v.frame), "Vesk6811 (modified)");
+    uidriver::answerfilewith(folder + "\\calc.prj");
+    EXPECT_EQ(boxes(v.command(1023)), "");
+    EXPECT_EQ(titleof(v.frame), "Vesk6811");
+    EXPECT_EQ(v.exit(), 0u);
+}
+
+// The fourth part: the debugger started from the toolbar, as the
+// environment starts it (in its own folder, on the program's full name),
+// finds the program's sources, stops at main and lists main.c.
+TEST(Vesk11, TheDebuggerStartedFromTheEnvironmentShowsTheSourceAtMain) {
+    const std::string folder = userproject("debugged", true);
+    Vesk v;
+    startwith(v, folder);
+    EXPECT_EQ(boxes(v.command(1025)), "") << uidriver::readfile(folder + "\\VESK.ERR");
+    ASSERT_GT(uidriver::readfile(folder + "\\calc.h11").size(), 0u);
+
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, sizeof windows);
+    const std::string debugsettings = std::string(windows) + "\\VYRS11.INI";
+    DeleteFileA(debugsettings.c_str());
+    WritePrivateProfileStringA("OPTIONS", "AUTOCMD", "YES", debugsettings.c_str());
+    HWND toolbar = FindWindowExA(v.frame, nullptr, "BTNRIBBON", nullptr);
+    ASSERT_TRUE(toolbar);
+    HWND button = GetDlgItem(toolbar, 1018);  // "Debugger", command 907
+    ASSERT_TRUE(button);
+    SendMessageA(toolbar, WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    HWND debugframe = nullptr;
+    uidriver::waituntil([&] { return (debugframe = FindWindowA("VYR", nullptr)) != nullptr; }, 30000);
+    ASSERT_TRUE(debugframe) << "the debugger did not start";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(debugframe, &pid);
+    Program debugger;
+    ASSERT_TRUE(debugger.attach(pid));
+    HWND commands = nullptr;
+    auto shown = [&] { return commands ? uidriver::lf(uidriver::textof(commands)) : std::string(); };
+    EXPECT_TRUE(uidriver::waituntil(
+        [&] {
+            commands = uidriver::findchild(debugframe, "WINCMD");
+            return shown().find("entry point at") != std::string::npos;
+        },
+        30000))
+        << shown();
+    if (commands) {
+        std::vector<WindowInfo> debuggerboxes;
+        EXPECT_TRUE(uidriver::type(debugger, commands, "b main()\rgo\rprint main.c:3\r", &debuggerboxes)) << shown();
+        EXPECT_EQ(boxes(debuggerboxes), "") << "no source it cannot open";
+        EXPECT_NE(titleof(debugframe).find("main():main.c:"), std::string::npos) << titleof(debugframe);
+        EXPECT_NE(shown().find("int main(void)"), std::string::npos) << shown();
+        uidriver::screenshot(debugframe, work() + "\\vesk11_debugger.png");
+        for (char c : std::string("quit\r")) PostMessageA(commands, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    if (!debugger.wait(20000)) debugger.kill();
+    DeleteFileA(debugsettings.c_str());
     EXPECT_EQ(v.exit(), 0u);
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_age.h"
 #include "ide/frame/vesk_frame.h"
 #include "window_fixture.h"
 
@@ -24,23 +25,6 @@ inline std::string currentdirectory() {
     char here[MAX_PATH] = "";
     GetCurrentDirectoryA(sizeof here, here);
     return here;
-}
-
-// A file's time set an hour back, so that what is made from it next is
-// newer whatever the grain of the clock: true when it was set.
-inline bool ageonehour(const std::string& path) {
-    HANDLE f = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER t{};
-    t.LowPart = now.dwLowDateTime;
-    t.HighPart = now.dwHighDateTime;
-    t.QuadPart -= 36000000000ULL;  // an hour in 100-ns units
-    FILETIME earlier{t.LowPart, t.HighPart};
-    bool set = SetFileTime(f, nullptr, nullptr, &earlier) != FALSE;
-    CloseHandle(f);
-    return set;
 }
 
 inline std::string lowered(std::string s) {

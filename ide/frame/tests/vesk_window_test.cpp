@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
@@ -15,6 +16,7 @@
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "test_files.h"
 #include "vesk_fixture.h"
 #include "window_fixture.h"
 
@@ -29,6 +31,8 @@ std::string settingsfile() {
 }
 
 std::vector<std::string> started;
+// The state of the Project menu's items as start-up left them.
+std::map<int, UINT> startitems;
 
 class Vesk : public ::testing::Environment {
 public:
@@ -43,6 +47,8 @@ public:
         };
         vesk::helpcall = [](HWND, const char*, UINT, ULONG_PTR) { return TRUE; };
         ASSERT_TRUE(vesk::StartVesk(GetModuleHandleA(nullptr), SW_SHOWNORMAL));
+        for (int command : {1023, 1024, 1025, 1026, 1029, 1030, 1033, 340, 341})
+            startitems[command] = GetMenuState(vesk::mainmenu, static_cast<UINT>(command), MF_BYCOMMAND);
         WindowTest::pump();
         WindowTest::answered();
     }
@@ -80,6 +86,10 @@ TEST_F(VeskFrame, CommandsThatNeedADocumentSayThereIsNone) {
         EXPECT_EQ(boxes[0].title, "Error") << c.command;
         EXPECT_EQ(boxes[0].message, c.box) << c.command;
     }
+}
+
+TEST_F(VeskFrame, WithNoProjectAtStartTheCommandsThatNeedOneAreGrey) {
+    for (auto [command, state] : startitems) EXPECT_TRUE(state & MF_GRAYED) << command;
 }
 
 TEST_F(VeskFrame, DefaultFileTypeChecksItsItemAloneAndNamesThePopup) {
@@ -374,6 +384,64 @@ TEST_F(VeskToolbar, NoTipWhileTipsAreOff) {
     };
     EXPECT_FALSE(waitfor(tipshown, 1500));
     command(119);
+}
+
+// Each button's tip shows its own text: when the mouse jumps to the next
+// button, the first tip goes and the next one comes with its text.
+TEST_F(VeskToolbar, ATipGoesWhenTheMouseJumpsToTheNextButton) {
+    ASSERT_TRUE(vesk::flags.showtips);
+    auto hover = [](HWND button) {
+        RECT r;
+        GetWindowRect(button, &r);
+        SetCursorPos(r.left + 10, r.top + 10);
+        for (int i = 0; i < 3; ++i) send(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10 + i % 2));
+    };
+    HWND newfile = vesk::ToolbarButton(301), open = vesk::ToolbarButton(302);
+    HWND first = vesk::ToolbarTip(301), second = vesk::ToolbarTip(302);
+    ASSERT_TRUE(first && second);
+    hover(newfile);
+    ASSERT_TRUE(waitfor([&] { return IsWindowVisible(first) != FALSE; }, 5000));
+    hover(open);
+    EXPECT_TRUE(waitfor([&] { return !IsWindowVisible(first); }, 300)) << "the first tip stays up";
+    EXPECT_TRUE(waitfor([&] { return IsWindowVisible(second) != FALSE; }, 5000));
+    char text[64] = "";
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.hwnd = open;
+    tool.lpszText = text;
+    SendMessageA(second, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, "Open File");
+    ShowWindow(second, SW_HIDE);
+}
+
+// A link file saved from the link-file editor enables the Link button:
+// the button shows it at once.
+TEST_F(VeskToolbar, TheLinkButtonShowsALinkFileSetInTheEditor) {
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    project->Flags |= vesk::REAL_PROJECT;
+    vesk::set_current_project(project);
+    vesk::RedrawProjectButtons();
+    pump();
+    auto shownraised = [] { return Picture::onscreen(vesk::ToolbarButton(906)).at(2, 2) == RGB(255, 255, 255); };
+    EXPECT_FALSE(shownraised());
+    const std::string file = work() + "\\editor.lkf", saved = work() + "\\saved.lkf";
+    uidriver::writefile(file, "+seg .text -b0x8000\n");
+    DeleteFileA(saved.c_str());
+    uidriver::answerfilewith(file);
+    command(302);
+    HWND link = vesktest::activechild();
+    ASSERT_NE(link, nullptr);
+    uidriver::answerfilewith(saved);
+    command(305);
+    EXPECT_EQ(vesktest::lowered(vesk::linksettings(*project).InCmd), vesktest::lowered(saved));
+    pump();
+    EXPECT_TRUE(shownraised());
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(link), 0);
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+    vesk::RedrawProjectButtons();
+    pump();
+    answered();
 }
 
 TEST_F(VeskToolbar, MenuHelpForItemsAndPopups) {

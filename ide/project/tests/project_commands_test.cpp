@@ -80,6 +80,18 @@ TEST_F(ProjectCommandsTest, NewThenSaveAs) {
     EXPECT_EQ(vesk::profile_read(prj, "Assembler", "Cmd"), "ccasm");
     EXPECT_EQ(vesk::profile_read(prj, "Compiler", "Cmd"), "cc11 -c");
     EXPECT_EQ(vesk::profile_read(prj, "Linker", "Cmd"), "");
+    EXPECT_EQ(vesk::profile_read(prj, "Debug", "Cmd"), "") << "no debugger delivered";
+}
+
+// The delivered definitions name the debugger: a new project can be
+// debugged at once.
+TEST_F(ProjectCommandsTest, NewTakesTheDeliveredDebugger) {
+    vesk::DefaultDebugger = path("vyrdbg.exe");
+    vesk::NewProject();
+    ASSERT_TRUE(vesk::real_project());
+    EXPECT_EQ(vesk::real_project()->Debug.Cmd, path("vyrdbg.exe"));
+    EXPECT_TRUE(frame.enabled[vesk::CMD_DEBUG]);
+    EXPECT_EQ(vesk::default_project().Debug.Cmd, "");
 }
 
 TEST_F(ProjectCommandsTest, SaveAsOverAnExistingFileAsks) {
@@ -98,6 +110,16 @@ TEST_F(ProjectCommandsTest, SaveAsOverAnExistingFileAsks) {
     EXPECT_EQ(vesk::profile_read(path("b.prj"), "Project", "Name"), "<Project_Name>");
 }
 
+TEST_F(ProjectCommandsTest, SaveAsOpensInTheProjectsFolder) {
+    vesk::NewProject();
+    fs::create_directory(path("elsewhere"));
+    fs::current_path(path("elsewhere"));
+    frame.chosen.push_back({path("a.prj")});
+    EXPECT_EQ(vesk::SaveCurrentProject(), 1);
+    EXPECT_EQ(frame.dialogs.back(), "Save Project As");
+    EXPECT_TRUE(fs::equivalent(frame.folders.back(), dir)) << frame.folders.back();
+}
+
 TEST_F(ProjectCommandsTest, ModifiedMarkInTheTitle) {
     vesk::ProjectRecord* p = saved_project("a.prj");
     EXPECT_EQ(frame.frame_title, "vesk11");
@@ -109,6 +131,40 @@ TEST_F(ProjectCommandsTest, ModifiedMarkInTheTitle) {
     EXPECT_EQ(vesk::SaveCurrentProject(), 1);
     EXPECT_EQ(frame.frame_title, "vesk11");
     EXPECT_EQ(p->Modified, 0u);
+}
+
+// A project closed with its changes unsaved takes its mark with it: the
+// next project's title starts plain, saving it keeps it plain, and its
+// first change marks it once.
+TEST_F(ProjectCommandsTest, TheMarkLeavesWithItsProjectAndNeverStandsTwice) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    vesk::SetProjectModified(*p, true);
+    frame.answer = 0;  // "Save Changes before ?" No
+    vesk::CloseProject();
+    EXPECT_EQ(frame.frame_title, "vesk11");
+    EXPECT_EQ(vesk::real_project(), nullptr);
+    for (int command : {vesk::CMD_PROJECT_SAVE, vesk::CMD_PROJECT_MAKE, vesk::CMD_PROJECT_BUILD, vesk::CMD_PROJECT_CLOSE})
+        EXPECT_FALSE(frame.enabled.at(command)) << command;
+    vesk::NewProject();
+    vesk::ProjectRecord* q = vesk::real_project();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(frame.frame_title, "vesk11");
+    frame.chosen.push_back({path("b.prj")});
+    EXPECT_EQ(vesk::SaveCurrentProject(), 1);
+    EXPECT_EQ(frame.frame_title, "vesk11");
+    vesk::SetProjectModified(*q, true);
+    vesk::SetProjectModified(*q, true);
+    EXPECT_EQ(frame.frame_title, "vesk11 (modified)");
+    // A title that carries a stale mark is mended by the next change.
+    frame.frame_title = "vesk11 (modified) (modified)";
+    vesk::SetProjectModified(*q, false);
+    EXPECT_EQ(frame.frame_title, "vesk11");
+    // A project loaded unchanged over a modified one: plain again.
+    vesk::SetProjectModified(*q, true);
+    frame.answer = 0;
+    frame.chosen.push_back({path("a.prj")});
+    vesk::LoadProjectCommand();
+    EXPECT_EQ(frame.frame_title, "vesk11");
 }
 
 TEST_F(ProjectCommandsTest, AProjectThatCannotBeSavedKeepsEverything) {

@@ -44,6 +44,7 @@ public:
     // The project commands' side.
     std::deque<std::vector<std::string>> chosen;  // the file dialogs' answers, in turn
     std::vector<std::string> dialogs;             // the titles of the dialogs shown
+    std::vector<std::string> folders;             // and the folders they open in
     std::string frame_title = "vesk11";
     std::map<int, bool> enabled;
     std::vector<std::string> recent;
@@ -53,10 +54,13 @@ public:
     std::vector<std::string> progress;  // "open BOX caption total", "step title | command", "close"
     int cancel_after = -1;              // pumps before Cancel is pressed (-1 never)
     std::string cancel_on;              // Cancel is pressed while a step of this title runs
+    int saves = 0;                      // the documents saved before a run, so often
+    int save_answer = 0;                // what saving them answers (-1: Cancel at a question)
 
     int yesnocancel(const std::string& title, const std::string& text) override { return yesno(title, text); }
     std::vector<std::string> choosefiles(const vesk::FileDialog& dialog) override {
         dialogs.push_back(dialog.title);
+        folders.push_back(dialog.folder);
         if (chosen.empty()) return {};
         std::vector<std::string> answer = chosen.front();
         chosen.pop_front();
@@ -74,6 +78,10 @@ public:
     int filenodeshows = 0;  // the file nodes shown again with their marks
     void filenodes() override { ++filenodeshows; }
     void errorwindow(bool show) override { error_window = show; }
+    int savedocuments() override {
+        ++saves;
+        return save_answer;
+    }
     void showtext(const std::string& file, const std::string& title) override { shown.push_back(file + " | " + title); }
     void openprogress(const std::string& box, const std::string& caption, int total) override {
         progress.push_back("open " + box + " " + caption + " " + std::to_string(total));
@@ -105,6 +113,7 @@ protected:
         vesk::setframe(&frame);
         vesk::shared = {};
         vesk::LibDir.clear();
+        vesk::DefaultDebugger.clear();
         vesk::LibModels.clear();
         vesk::LibModelCount = 0;
         vesk::DefaultLibs.clear();

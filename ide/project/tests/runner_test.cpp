@@ -78,6 +78,20 @@ TEST_F(RunnerTest, CancelEndsTheChild) {
     EXPECT_NE(code, 0) << "a cancelled tool never reads as a success";
 }
 
+#ifdef _WIN32
+// A program that the environment starts gets a console host, which holds
+// the program's standard error a moment after it ended: the next step of a
+// run makes the capture file anew all the same, and the error window reads
+// it.
+TEST_F(RunnerTest, AHandleThatOutlivesTheChildKeepsNoStepFromRunning) {
+    ASSERT_EQ(vesk::RunCaptured(slowtool(0, 0, "-leave"), 0, "VESK.ERR"), 0);
+    EXPECT_EQ(vesk::RunCaptured(slowtool(1, 0, "\"#error tesk prog.h11:1 bad\" -leave"), 0, "VESK.ERR"), 1);
+    EXPECT_TRUE(frame.messages.empty()) << frame.messages.front();
+    EXPECT_EQ(vesk::CountErrors(), 1) << "read at once";
+    EXPECT_EQ(read_lines("VESK.ERR"), Lines{"#error tesk prog.h11:1 bad"});
+}
+#endif
+
 TEST_F(RunnerTest, TheCaptureFileCannotBeMade) {
     fs::create_directory("VESK.ERR");
     EXPECT_EQ(vesk::RunCaptured(slowtool(0, 0), 0, "VESK.ERR"), -1);
@@ -175,6 +189,18 @@ TEST_F(BuildRunTest, ACompileErrorStopsTheRunAndOpensTheErrors) {
     EXPECT_EQ(file("main.c").Changed, 0u);
     EXPECT_EQ(file("main.c").OutOfDate, 1u);
     EXPECT_EQ(file("start.s").OutOfDate, 0u);
+}
+
+TEST_F(BuildRunTest, CancelAtASaveQuestionStopsMakeBuildAndLinkBeforeAnythingRuns) {
+    frame.save_answer = -1;
+    EXPECT_EQ(vesk::BuildProject(false), 0);
+    EXPECT_EQ(vesk::BuildProject(true), 0);
+    EXPECT_EQ(vesk::LinkProject(), 0);
+    EXPECT_EQ(frame.saves, 3);
+    EXPECT_FALSE(fs::exists("VESKBLD.BAT")) << "nothing run";
+    EXPECT_TRUE(frame.progress.empty());
+    EXPECT_TRUE(frame.messages.empty());
+    EXPECT_EQ(file("main.c").OutOfDate, 1u);
 }
 
 TEST_F(BuildRunTest, AMissingToolStopsWithoutReadingTheErrors) {

@@ -86,6 +86,26 @@ TEST_F(ToolDefinitionsTest, LibraryTables) {
     EXPECT_EQ(vesk::LibraryLine("other.lib"), "\"c:\\lib\\other.lib\"\r");
 }
 
+// The delivered definitions name the folder they lie in, never the folder
+// they were made in: "." and bare names lie in the program folder, so the
+// installation can be moved; full names stay as they are.
+TEST_F(ToolDefinitionsTest, NamesWithoutAFolderLieInTheProgramFolder) {
+    const std::string folder = (dir / "").string();
+    const std::string here = folder.substr(0, folder.size() - 1);
+    ASSERT_EQ(load(std::string(commands) + "[Debug]\nCmd=vyrdbg.exe\n[Libs]\nDir=.\n[DEFLIBS]\n1=rt11.lib\n"), 1);
+    EXPECT_EQ(vesk::LibDir, here);
+    EXPECT_EQ(vesk::LibraryLine("rt11.lib runtime"), "\"" + here + "\\rt11.lib\"\r");
+    EXPECT_EQ(vesk::DefaultDebugger, folder + "vyrdbg.exe");
+    EXPECT_EQ(vesk::default_project().Debug.Cmd, "") << "the default record starts no debugger";
+    ASSERT_EQ(load(std::string(commands) + "[Debug]\nCmd=c:\\v\\vyrdbg.exe\n[Libs]\nDir=lib\n[DEFLIBS]\n1=a\n"), 1);
+    EXPECT_EQ(vesk::LibDir, folder + "lib");
+    EXPECT_EQ(vesk::DefaultDebugger, "c:\\v\\vyrdbg.exe");
+    ASSERT_EQ(load(std::string(commands) + "[Libs]\nDir=c:\\lib\n[DEFLIBS]\n1=a\n"), 1);
+    EXPECT_EQ(vesk::DefaultDebugger, "") << "no [Debug]: no debugger";
+    EXPECT_EQ(vesk::InProgramFolder("/bin", "."), "/bin");
+    EXPECT_EQ(vesk::InProgramFolder("/", "x"), "/x");
+}
+
 // After 9 come ':' and ';': a list goes on there, never at "10".
 TEST_F(ToolDefinitionsTest, NumberedKeysAreSingleCharacters) {
     ASSERT_EQ(load(std::string(commands) + "[Libs]\nDir=d\n[DEFLIBS]\n1=a\n2=b\n3=c\n4=d\n5=e\n6=f\n7=g\n8=h\n9=i\n:=j\n"),

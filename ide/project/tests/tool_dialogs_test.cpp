@@ -3,6 +3,7 @@
 // and what OK stores.
 #include "ide/project/build_commands.h"
 #include "ide/project/option_sheet.h"
+#include "ide/project/out_of_date.h"
 #include "ide/project/project_file.h"
 #include "ide/project/tool_dialogs.h"
 #include "project_fixture.h"
@@ -173,6 +174,9 @@ TEST_F(ToolDialogsTest, RecordsGoAndComeBack) {
     EXPECT_EQ(vesk::DebugDialogValue(*p, 0), "");
 }
 
+// The moment an option sheet is confirmed at.
+constexpr std::time_t NOW = 1700000000;
+
 // The compiler sheet over a small option set: header "cc11 -x", General
 // options -o1 and -o2, Listings -l.
 class OptionSheetTest : public ToolDialogsTest {
@@ -207,7 +211,7 @@ TEST_F(OptionSheetTest, AFileFollowingTheProjectKeepsFollowingIt) {
     vesk::OptionSheet sheet = open();
     EXPECT_TRUE(sheet.UseDefaults);
     vesk::ApplySheet(sheet);
-    EXPECT_FALSE(vesk::FinishSheet(sheet, file));
+    EXPECT_FALSE(vesk::FinishSheet(sheet, file, NOW));
     EXPECT_TRUE(file->CompCmd.empty() && file->UserFlags.empty());
 }
 
@@ -220,9 +224,9 @@ TEST_F(OptionSheetTest, TickingAnOptionGivesTheFileItsOwnCommand) {
     EXPECT_EQ(texts.command, "cc11 -x -o2 -o1");
     EXPECT_EQ(texts.flags, " -o2 -o1");
     vesk::ApplySheet(sheet);
-    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, file);
+    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, file, NOW);
     ASSERT_TRUE(result);
-    vesk::StoreFileOptions(*file, *result);
+    vesk::StoreFileOptions(*file, *result, NOW);
     EXPECT_EQ(file->CompCmd, "cc11 -x -o2 -o1");
     EXPECT_EQ(p->Modified, 1u);
     // The next build compiles the file with its own command.
@@ -233,7 +237,7 @@ TEST_F(OptionSheetTest, TickingAnOptionGivesTheFileItsOwnCommand) {
     vesk::UseDefaultsClicked(again, true);
     EXPECT_EQ(vesk::RefreshOptionStrings(again, 'g').command, "cc11 -x -o1");
     vesk::ApplySheet(again);
-    EXPECT_FALSE(vesk::FinishSheet(again, file));
+    EXPECT_FALSE(vesk::FinishSheet(again, file, NOW));
     EXPECT_TRUE(file->CompCmd.empty());
 }
 
@@ -249,17 +253,76 @@ TEST_F(OptionSheetTest, TypedTextMarksOptionsButOnlyOptionsReachTheResult) {
     EXPECT_EQ(texts.command, "cc11 -x -l -o2 -dDEBUG");
     EXPECT_EQ(texts.flags, " -dDEBUG");
     vesk::ApplySheet(sheet);
-    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, nullptr);
+    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, nullptr, NOW);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->command, "cc11 -x -l -o2");
     EXPECT_EQ(result->user_flags, "-dDEBUG");
+}
+
+// Objects made with other options are out of date: a change of a
+// file's own options, or of the project's options that a source takes,
+// stamps the source as a change of its definitions does; the next Make
+// compiles it, though its object is newer than its source.
+TEST_F(OptionSheetTest, AChangedOptionMakesTheSourcesItConcernsOutOfDate) {
+    vesk::ProjectFile& own = add_file(*p, "own.c");
+    own.CompCmd = "cc11 -x -l";
+    vesk::ProjectFile& flagged = add_file(*p, "flagged.c");
+    flagged.UserFlags = "-v";
+    vesk::ProjectFile& start = add_file(*p, "start.s");
+    for (const char* name : {"main.c", "own.c", "flagged.c", "start.s"}) stamp(name, -3600);
+    for (const char* name : {"main.o", "own.o", "flagged.o", "start.o"}) stamp(name, -1800);
+    const std::time_t now = std::time(nullptr);
+    auto outofdate = [&] {
+        std::string marked;
+        for (vesk::ProjectFile& f : p->Files) {
+            f.OutOfDate = 0;
+            if (vesk::iscsource(f.FileName) ? vesk::coutofdate(f) : vesk::asmoutofdate(f)) marked += f.FileName + " ";
+        }
+        return marked;
+    };
+    ASSERT_EQ(outofdate(), "");
+
+    // The same options confirmed again change nothing.
+    vesk::StoreToolOptions(*p, true, {p->Compiler.Cmd, ""}, now);
+    EXPECT_EQ(outofdate(), "");
+    EXPECT_EQ(p->Modified, 1u);
+    // The project's compiler command: the C sources that take it.
+    vesk::StoreToolOptions(*p, true, {"cc11 -x -o1", ""}, now);
+    EXPECT_EQ(file->OutOfDate, 1u) << "marked at once, for the tree";
+    EXPECT_EQ(outofdate(), "main.c flagged.c ");
+    EXPECT_EQ(p->Compiler.Cmd, "cc11 -x -o1");
+    for (vesk::ProjectFile& f : p->Files) f.DefsChanged = 0;
+    // The project's compiler flags: those without flags of their own.
+    vesk::StoreToolOptions(*p, true, {"cc11 -x -o1", "-dX"}, now);
+    EXPECT_EQ(outofdate(), "main.c own.c ");
+    for (vesk::ProjectFile& f : p->Files) f.DefsChanged = 0;
+    // The assembler's: the assembler sources.
+    vesk::StoreToolOptions(*p, false, {"ccasm -l", ""}, now);
+    EXPECT_EQ(outofdate(), "start.s ");
+    for (vesk::ProjectFile& f : p->Files) f.DefsChanged = 0;
+
+    // A file's own options: that file alone, also when "&Use Defaults"
+    // makes it follow the project again.
+    vesk::StoreFileOptions(own, {"cc11 -x -l", ""}, now);
+    EXPECT_EQ(outofdate(), "") << "the same options";
+    vesk::StoreFileOptions(own, {"cc11 -x -o2", ""}, now);
+    EXPECT_EQ(outofdate(), "own.c ");
+    own.DefsChanged = 0;
+    file = &flagged;
+    vesk::OptionSheet sheet = open();
+    ASSERT_TRUE(sheet.UseDefaults);
+    vesk::ApplySheet(sheet);
+    EXPECT_FALSE(vesk::FinishSheet(sheet, &flagged, now));
+    EXPECT_EQ(flagged.UserFlags, "");
+    EXPECT_EQ(outofdate(), "flagged.c ");
+    EXPECT_GT(frame.filenodeshows, 0) << "the tree shows the marks";
 }
 
 TEST_F(OptionSheetTest, CancelChangesNothing) {
     file->CompCmd = "cc11 -x -l";
     vesk::OptionSheet sheet = open();
     vesk::ToggleOption(sheet, 'g', 0);
-    EXPECT_FALSE(vesk::FinishSheet(sheet, file));
+    EXPECT_FALSE(vesk::FinishSheet(sheet, file, NOW));
     EXPECT_EQ(file->CompCmd, "cc11 -x -l");
     EXPECT_EQ(p->Modified, 0u);
 }

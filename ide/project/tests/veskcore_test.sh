@@ -27,8 +27,12 @@ check() {
 # The delivered data load without a message.
 out=$("$core" defs "$bin/DEFS11.OPT")
 [ $? = 0 ] && ! grep -q '^Error' <<<"$out" || { echo "FAILED: delivered DEFS11.OPT: $out"; failures=$((failures + 1)); }
-grep -qxF "Insert: \"$(sed -n 's/^Dir=//p' "$bin/DEFS11.OPT")\\rt11.lib\"\\r" <<<"$out" ||
+# The library directory is the folder the definitions lie in, which they
+# do not name: the delivered data name nothing of the build tree.
+grep -qxF "Insert: \"$bin\\rt11.lib\"\\r" <<<"$out" ||
   { echo "FAILED: the default library line: $out"; failures=$((failures + 1)); }
+! grep -qF "$bin" "$bin/DEFS11.OPT" "$bin/6811LKF.LKF" ||
+  { echo "FAILED: the delivered data name the build folder"; failures=$((failures + 1)); }
 out=$("$core" opt "$bin")
 [ $? = 0 ] && ! grep -q '^Error' <<<"$out" || { echo "FAILED: delivered option files: $out"; failures=$((failures + 1)); }
 
@@ -102,10 +106,9 @@ cd ..
 # beside the other programs).
 mkdir browse && cd browse || exit 1
 printf 'static char *names[4];\nint (*f)();\nint add(int a, int b) { int s; s = a + b; return s; }\n' >m.c
+# As the project tree's browse nodes: the parameters a and b are left out.
 check "browse" 0 "Functions
   int  add()
-     int  a
-    int  b
      int  s
 Variables
   static signed char  *names[4]

@@ -2,11 +2,15 @@
 // to standard error, sleeps, then ends with STATUS. It stands in for a
 // build tool that is slow, reports errors or fails. On Windows the LINE
 // "-show" writes instead how it was asked to show its window:
-// "show N" with the show command its starter gave, or "show default".
+// "show N" with the show command its starter gave, or "show default"; the
+// LINE "-leave" starts a copy of it that inherits its handles and outlives
+// it by two seconds, as the console host of a program that a program
+// without a console starts does.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #ifdef _WIN32
@@ -25,6 +29,19 @@ void write_line(const char* line) {
             std::fprintf(stderr, "show %d\n", si.wShowWindow);
         else
             std::fputs("show default\n", stderr);
+        return;
+    }
+    if (std::strcmp(line, "-leave") == 0) {
+        char self[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, self, sizeof self);
+        std::string command = "\"" + std::string(self) + "\" 0 2000";
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
         return;
     }
 #endif

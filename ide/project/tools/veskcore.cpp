@@ -14,8 +14,10 @@
 //   veskcore ood PRJ           each file's out-of-date mark, its object and
 //                              the C headers the test looks at
 //   veskcore deps PRJ          each file's dependency tree, then the ".dep" text
-//   veskcore browse SOURCE     the browse data of a C source: its Functions
-//                              with their locals, then its Variables
+//   veskcore browse SOURCE     the browse data of a C source as the project
+//                              tree's browse nodes show it: its Functions
+//                              with their locals (parameters left out),
+//                              then its Variables
 //   veskcore errparse FILE     the diagnostic lines of FILE as the error
 //                              window reads them, with the span they select
 //                              on the line they name (tab width 8)
@@ -34,6 +36,7 @@
 #include "ide/project/project_text.h"
 #include "ide/project/text_lines.h"
 #include "ide/project/tool_definitions.h"
+#include "ide/project/tree_layout.h"
 
 namespace {
 
@@ -147,13 +150,9 @@ int browse(const char* source) {
         std::printf("no browse data (%d)\n", result);
         return 1;
     }
-    std::printf("Functions\n");
-    for (const vesk::BrowseFunction& f : file.Functions) {
-        std::printf("  %s\n", f.Text.c_str());
-        for (const vesk::BrowseVariable& v : f.Locals) std::printf("    %s\n", v.Text.c_str());
-    }
-    std::printf("Variables\n");
-    for (const vesk::BrowseVariable& v : file.Variables) std::printf("  %s\n", v.Text.c_str());
+    // The rows the project tree shows below the file, two blanks a level.
+    for (const vesk::TreeRow& row : vesk::BrowseRows(file, true, 0))
+        std::printf("%s%s\n", std::string(2 * row.level, ' ').c_str(), row.label.c_str());
     return 0;
 }
 
