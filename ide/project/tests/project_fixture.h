@@ -7,8 +7,9 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +179,17 @@ protected:
         p = open_project();
     }
 };
+
+// What this process has read ("rchar") or written ("wchar") so far, in
+// bytes, as the system counts it; none where it does not (Linux only).
+inline std::optional<std::uint64_t> io_bytes(const std::string& counter) {
+    std::ifstream in("/proc/self/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (in >> name >> value)
+        if (name == counter + ":") return value;
+    return std::nullopt;
+}
 
 }  // namespace vesk_test
 
