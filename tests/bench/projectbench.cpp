@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
         double save = seconds_since(start);
         if (!saved) return 1;
 
+        // Loaded as a project saved a while ago: Wine's profile functions
+        // read a file changed in the last two seconds again at every call.
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
         start = std::chrono::steady_clock::now();
         vesk::ProjectRecord* q = vesk::LoadProject(file);
         double load = seconds_since(start);
