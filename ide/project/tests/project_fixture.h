@@ -183,15 +183,14 @@ protected:
 // What this process has read ("rchar") or written ("wchar") so far, in
 // bytes, as the system counts it; none where it does not (Linux only: under
 // Wine the count holds the system's own traffic too).
-inline std::optional<std::uint64_t> io_bytes(const std::string& counter) {
-#ifdef _WIN32
-    return std::nullopt;
-#endif
+inline std::optional<std::uint64_t> io_bytes([[maybe_unused]] const std::string& counter) {
+#ifndef _WIN32
     std::ifstream in("/proc/self/io");
     std::string name;
     std::uint64_t value = 0;
     while (in >> name >> value)
         if (name == counter + ":") return value;
+#endif
     return std::nullopt;
 }
 
