@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "ide/project/frame_hooks.h"
@@ -145,6 +146,7 @@ std::optional<std::int64_t> file_time(const std::string& name) {
 }
 
 bool isreadable(const std::string& name) {
+    if (!regular_file(name)) return false;
     std::FILE* f = std::fopen(name.c_str(), "rt");
     if (!f) return false;
     std::fclose(f);
@@ -186,27 +188,52 @@ std::vector<std::string> cheaders(const std::string& source) {
 
 namespace {
 
+// The includes of the files that walks meet, each file read once: headers
+// that include each other in many ways are met again and again.
+class IncludeFiles {
+public:
+    IncludeFiles(bool c, bool any_case) : c_(c), any_case_(any_case) {}
+    bool c() const { return c_; }
+    // None when the file cannot be read.
+    const std::optional<std::vector<Include>>& of(const std::string& file) {
+        auto [it, fresh] = files_.try_emplace(file);
+        std::vector<std::string> lines;
+        if (fresh && read_lines(file, lines)) {
+            std::vector<Include>& found = it->second.emplace();
+            for (const std::string& line : lines)
+                if (std::optional<Include> inc = c_ ? c_include(line) : asm_include(line, any_case_))
+                    found.push_back(*inc);
+        }
+        return it->second;
+    }
+
+private:
+    bool c_;
+    bool any_case_;  // an assembler keyword in any case (else in lower case only)
+    std::map<std::string, std::optional<std::vector<Include>>> files_;
+};
+
 // Walks the includes of a file along one include path: `visit` gets each
 // include with its depth (0 for the file's own) and says whether to go into
 // it. A file already on the path is not entered again.
 struct Walk {
-    bool c = true;
-    bool any_case = true;  // an assembler keyword in any case
+    explicit Walk(IncludeFiles& included) : files(included) {}
+    IncludeFiles& files;
     std::size_t nodes = 0;
     std::vector<std::string> path;
 };
 
 template <class Visit>
 void walk(const std::string& file, Walk& w, int depth, Visit& visit) {
-    std::vector<std::string> lines;
-    if (depth > MAX_DEPTH || !read_lines(file, lines)) return;
+    if (depth > MAX_DEPTH) return;
+    const std::optional<std::vector<Include>>& includes = w.files.of(file);
+    if (!includes) return;
     w.path.push_back(file);
-    for (const std::string& line : lines) {
-        std::optional<Include> inc = w.c ? c_include(line) : asm_include(line, w.any_case);
-        if (!inc || ++w.nodes > MAX_NODES) continue;
-        bool enter = std::find(w.path.begin(), w.path.end(), inc->name) == w.path.end();
-        if (visit(*inc, depth, enter) && enter) walk(inc->name, w, depth + 1, visit);
-        visit.leave(*inc, depth);
+    for (const Include& inc : *includes) {
+        if (++w.nodes > MAX_NODES) break;
+        bool enter = std::find(w.path.begin(), w.path.end(), inc.name) == w.path.end();
+        if (visit(inc, depth, enter) && enter) walk(inc.name, w, depth + 1, visit);
+        visit.leave(inc, depth);
     }
     w.path.pop_back();
 }
@@ -240,14 +267,10 @@ struct ListingWriter {
 
 std::vector<DependencyNode> DependencyTree(const std::string& name) {
     std::vector<DependencyNode> nodes;
-    Walk w;
-    if (iscsource(name))
-        w.c = true;
-    else if (isasmsource(name))
-        w.c = false;
-    else
-        return nodes;
-    TreeBuilder builder{w.c, {&nodes}};
+    if (!iscsource(name) && !isasmsource(name)) return nodes;
+    IncludeFiles files(iscsource(name), true);
+    Walk w(files);
+    TreeBuilder builder{files.c(), {&nodes}};
     walk(name, w, 0, builder);
     return nodes;
 }
@@ -256,16 +279,13 @@ std::string DependencyText() {
     std::string out;
     const ProjectRecord* project = current_project();
     if (!project) return out;
+    // The listing takes the assembler keyword in lower case only.
+    IncludeFiles c_files(true, false), asm_files(false, false);
     for (const ProjectFile& f : project->Files) {
         out += "\n" + f.FileName + "\n";
-        Walk w;
-        w.any_case = false;  // the listing takes the keyword in lower case only
-        if (iscsource(f.FileName))
-            w.c = true;
-        else if (isasmsource(f.FileName))
-            w.c = false;
-        else
-            continue;
+        IncludeFiles* files = iscsource(f.FileName) ? &c_files : isasmsource(f.FileName) ? &asm_files : nullptr;
+        if (!files) continue;
+        Walk w(*files);
         ListingWriter writer{out};
         walk(f.FileName, w, 0, writer);
     }

@@ -24,7 +24,7 @@ std::optional<std::string> objectname(const std::string& source);
 std::uint32_t coutofdate(const ProjectFile& file);
 std::uint32_t asmoutofdate(const ProjectFile& file);
 
-// Opens for reading as text.
+// A regular file that opens for reading as text.
 bool isreadable(const std::string& name);
 
 // The modification time of a file in seconds since 1970; none when it

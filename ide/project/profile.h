@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vesk {
@@ -42,6 +43,32 @@ extern const ProfileSide platform_profile;
 // The side in use: the platform's in the Windows build, else the portable one.
 const ProfileSide& profile();
 void use_profile(const ProfileSide& side);
+
+// A section or key name as the profile functions compare it: without the
+// blanks around it, in lower case.
+std::string profile_name(std::string_view name);
+
+// A profile file made in memory and written whole: the file that the
+// writes of the profile functions, key by key, make of a missing file, but
+// written once instead of once per key (the platform's functions write the
+// whole file again for every key).
+class ProfileBuilder {
+public:
+    // As a write of the profile functions: a key already in the section (in
+    // any case) takes the new value; a line end ends the value.
+    void write(std::string_view section, std::string_view key, std::string_view value);
+    std::string text() const;
+    // Writes the text into `file`; false when it could not be written.
+    bool save(const std::string& file) const;
+
+private:
+    struct Section {
+        std::vector<std::string> lines;                     // "[name]", then "key=value"
+        std::unordered_map<std::string, std::size_t> keys;  // lower-case name: its line
+    };
+    std::vector<Section> sections_;
+    std::unordered_map<std::string, std::size_t> index_;  // lower-case name: the section
+};
 
 // Shorthands on the side in use.
 inline std::string profile_read(const std::string& file, std::string_view section, std::string_view key) {

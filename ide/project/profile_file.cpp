@@ -24,18 +24,12 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 enum class LineKind { other, section, key };
 
 struct Line {
     std::string text;  // as in the file, without its line end
-    std::string end;   // "\r\n", "\n" or "" (a last line without one)
+    std::string end;   // "\r\n", "\n", "\r" or "" (a last line without one)
     LineKind kind = LineKind::other;
     std::string name;  // section or key name, lower case
     bool has_value = false;
@@ -51,13 +45,13 @@ void classify(Line& line) {
         std::size_t close = t.find(']');
         if (close == std::string_view::npos) return;
         line.kind = LineKind::section;
-        line.name = lowered(trim(t.substr(1, close - 1)));
+        line.name = profile_name(t.substr(1, close - 1));
         return;
     }
     line.kind = LineKind::key;
     std::size_t eq = t.find('=');
     line.has_value = eq != std::string_view::npos;
-    line.name = lowered(trim(t.substr(0, eq)));
+    line.name = profile_name(t.substr(0, eq));
 }
 
 struct Section {
@@ -69,24 +63,21 @@ class ProfileText {
 public:
     std::vector<Line> lines;
 
+    // A line ends at CR LF, LF or a CR alone, as the platform's reader
+    // takes them: a CR inside a line would otherwise become part of a value.
     void parse(const std::string& content) {
         lines.clear();
         std::size_t pos = 0;
         while (pos < content.size()) {
-            std::size_t nl = content.find('\n', pos);
+            std::size_t end = content.find_first_of("\r\n", pos);
             Line line;
-            if (nl == std::string::npos) {
-                line.text = content.substr(pos);
-                pos = content.size();
-            } else {
-                line.text = content.substr(pos, nl - pos);
-                line.end = "\n";
-                pos = nl + 1;
-            }
-            if (!line.text.empty() && line.text.back() == '\r') {
-                line.text.pop_back();
-                line.end.insert(0, "\r");
-            }
+            if (end == std::string::npos) end = content.size();
+            line.text = content.substr(pos, end - pos);
+            std::size_t after = end;
+            if (after < content.size() && content[after] == '\r') ++after;
+            if (after < content.size() && content[after] == '\n') ++after;
+            line.end = content.substr(end, after - end);
+            pos = after;
             classify(line);
             lines.push_back(std::move(line));
         }
@@ -191,14 +182,14 @@ std::string value_of(const Line& line) {
 }
 
 std::string portable_read(const std::string& file, std::string_view section, std::string_view key) {
-    const Line* line = load(file).find_key(lowered(trim(section)), lowered(trim(key)));
+    const Line* line = load(file).find_key(profile_name(section), profile_name(key));
     return line ? value_of(*line) : "";
 }
 
 std::vector<std::string> portable_keys(const std::string& file, std::string_view section) {
     ProfileText& text = load(file);
     std::vector<std::string> keys;
-    std::optional<Section> s = text.find_section(lowered(trim(section)));
+    std::optional<Section> s = text.find_section(profile_name(section));
     if (!s) return keys;
     for (std::size_t i = s->header + 1; i < s->end; ++i) {
         const Line& l = text.lines[i];
@@ -211,13 +202,16 @@ std::vector<std::string> portable_keys(const std::string& file, std::string_view
     return keys;
 }
 
-bool save(const std::string& path, const std::string& content) {
+bool write_file(const std::string& path, const std::string& content) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
     ok = std::fclose(f) == 0 && ok;
     return ok;
 }
+
+// A written value ends at a line end, which would make lines of its own.
+std::string_view one_line(std::string_view value) { return value.substr(0, value.find_first_of("\r\n")); }
 
 Line make_line(std::string text) {
     Line line;
@@ -229,10 +223,9 @@ Line make_line(std::string text) {
 
 bool portable_write(const std::string& file, std::string_view section, std::string_view key,
                     std::string_view value) {
-    // A line end inside the value would make lines of its own.
-    value = value.substr(0, value.find_first_of("\r\n"));
+    value = one_line(value);
     ProfileText text = load(file);
-    std::string section_name = lowered(trim(section)), key_name = lowered(trim(key));
+    std::string section_name = profile_name(section), key_name = profile_name(key);
     if (std::optional<Section> s = text.find_section(section_name)) {
         std::size_t last = s->header;  // the last line of the section that is not blank
         bool replaced = false;
@@ -259,7 +252,7 @@ bool portable_write(const std::string& file, std::string_view section, std::stri
         text.lines.push_back(make_line(std::string(trim(key)) + "=" + std::string(value)));
     }
     text.changed();
-    if (!save(file, text.content())) {
+    if (!write_file(file, text.content())) {
         cache.path.clear();
         return false;
     }
@@ -269,6 +262,37 @@ bool portable_write(const std::string& file, std::string_view section, std::stri
 }
 
 }  // namespace
+
+std::string profile_name(std::string_view name) {
+    std::string out(trim(name));
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+void ProfileBuilder::write(std::string_view section, std::string_view key, std::string_view value) {
+    auto [s, fresh] = index_.try_emplace(profile_name(section), sections_.size());
+    if (fresh) sections_.push_back({{"[" + std::string(trim(section)) + "]"}, {}});
+    Section& here = sections_[s->second];
+    auto [k, added] = here.keys.try_emplace(profile_name(key), here.lines.size());
+    if (added) here.lines.emplace_back(trim(key));
+    std::string& line = here.lines[k->second];
+    line = line.substr(0, line.find('=')) + "=" + std::string(one_line(value));
+}
+
+std::string ProfileBuilder::text() const {
+    std::string out;
+    for (const Section& s : sections_)
+        for (const std::string& line : s.lines) out += line + "\r\n";
+    return out;
+}
+
+bool ProfileBuilder::save(const std::string& file) const {
+    // The file may take the place of one the portable side holds, with the
+    // same time and size.
+    cache.path.clear();
+    return write_file(file, text());
+}
 
 const ProfileSide portable_profile = {"portable", portable_read, portable_write, portable_keys};
 

@@ -3,8 +3,8 @@
 // or only when set, and the field.
 #include "ide/project/project_file.h"
 
-#include <cstdio>
 #include <filesystem>
+#include <set>
 #include <span>
 #include <variant>
 
@@ -227,12 +227,20 @@ public:
         return n < 0 ? 0 : n > MAX_LIST_COUNT ? MAX_LIST_COUNT : n;
     }
 
-    // Every item of the count, numbered from 0; an empty one is an empty text.
+    // Every item of the count, numbered from 0; an empty one is an empty
+    // text. Only the items the section holds are asked for, so that a count
+    // edited by hand costs no more than the file.
     std::vector<std::string> every_item(const std::string& section, const std::string& count_key,
                                         const std::string& item) const {
         std::vector<std::string> list;
         int n = count(section, count_key);
-        for (int i = 0; i < n; ++i) list.push_back(get(section, item + std::to_string(i)));
+        if (n == 0) return list;
+        std::set<std::string> held;
+        for (const std::string& k : profile().keys(file_, section)) held.insert(profile_name(k));
+        for (int i = 0; i < n; ++i) {
+            std::string name = item + std::to_string(i);
+            list.push_back(held.count(profile_name(name)) ? get(section, name) : std::string());
+        }
         return list;
     }
 
@@ -298,17 +306,6 @@ void read_file_options(const Reader& in, int n, ProjectFile& f) {
     f.Group = in.get(section, "Group");
 }
 
-bool is_directory(const std::string& path);
-
-// A file (not a directory) that opens for reading.
-bool readable(const std::string& name) {
-    if (is_directory(name)) return false;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
 bool is_directory(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);
@@ -324,13 +321,13 @@ std::string full_path(const std::string& path) {
 
 // ------------------------------------------------------------ writing
 
+// The file is made in memory and written at once.
 class Writer {
 public:
-    explicit Writer(std::string file) : file_(std::move(file)) {}
-    bool failed() const { return failed_; }
+    ProfileBuilder file;
 
     void put(const std::string& section, const std::string& key, const std::string& value) {
-        if (!failed_ && !profile_write(file_, section, key, protect(value))) failed_ = true;
+        file.write(section, key, protect(value));
     }
 
     template <class R>
@@ -363,10 +360,6 @@ public:
     void lists(const std::string& section, const R& record, std::span<const ListKey<R>> table) {
         for (const ListKey<R>& l : table) list(section, l.count, l.item, record.*l.list, 0);
     }
-
-private:
-    std::string file_;
-    bool failed_ = false;
 };
 
 // SPECIFICS and the option record's keys; `always` writes "NO" for a tool
@@ -559,7 +552,7 @@ ProjectRecord* LoadProject(const std::string& path) {
         ProjectFile& f = p->Files.emplace_back();
         f.FileName = name;
         f.Kind = filekind(name);
-        f.Exists = readable(name);
+        f.Exists = isreadable(name);
         read_file_options(in, n, f);
         if (f.Exists) {
             if (iscsource(name))
@@ -578,11 +571,10 @@ bool SaveProject(const std::string& path) {
     const ProjectRecord* p = current_project();
     std::string target = full_path(path);
     std::string temp = target + ".sav~";
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    Writer out(temp);
+    Writer out;
     write_project(out, *p);
-    if (!out.failed()) {
+    std::error_code ec;
+    if (out.file.save(temp)) {
         std::filesystem::rename(temp, target, ec);
         if (!ec) return true;
     }

@@ -1,5 +1,7 @@
 #include "ide/project/text_lines.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "support/file_read.h"
@@ -19,8 +21,14 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+bool regular_file(const std::string& path) {
+    struct stat s;
+    return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
 bool read_lines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
+    if (!regular_file(path)) return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::string text;

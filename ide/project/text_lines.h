@@ -7,8 +7,13 @@
 
 namespace vesk {
 
-// The lines of a file without their ends; false when it cannot be opened
-// or read (or is larger than any input the environment reads).
+// True for a regular file. The environment opens no other kind: a device
+// can be read for ever, and opening a pipe waits for its writer.
+bool regular_file(const std::string& path);
+
+// The lines of a file without their ends; false when it is no regular file,
+// cannot be opened or read, or is larger than any input the environment
+// reads.
 bool read_lines(const std::string& path, std::vector<std::string>& lines);
 
 // The lines of a text.

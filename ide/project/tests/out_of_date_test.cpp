@@ -1,6 +1,8 @@
 // The out-of-date test, the include scans, the dependency tree and the
 // ".dep" listing.
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -167,6 +169,40 @@ TEST_F(OutOfDateTest, DependencyTreeAndListing) {
               "\nmain.c\n\t\ta.h\n\t\t\tb.h\n"
               "\ns.s\n\t\tm.h11\n\t\t\tn.h11\n"
               "\nprog.lkf\n");
+}
+
+// Headers that each include the next one twice make a tree that doubles at
+// every level, up to the bound on its nodes; each file is read once for the
+// whole tree and once for the whole listing, not once for every node.
+TEST_F(OutOfDateTest, EachFileIsReadOnceForATreeOrAListing) {
+    add("main.c");
+    write("main.c", "#include \"h1.h\"\n");
+    for (int i = 1; i <= 25; ++i) {
+        std::string next = "#include \"h" + std::to_string(i + 1) + ".h\"\n";
+        write("h" + std::to_string(i) + ".h", i < 25 ? next + next : "");
+    }
+    std::optional<std::uint64_t> before = vesk_test::io_bytes("rchar");
+    std::vector<DependencyNode> nodes = vesk::DependencyTree("main.c");
+    std::string listing = vesk::DependencyText();
+    if (before) {
+        EXPECT_LT(*vesk_test::io_bytes("rchar") - *before, 4096u) << "files read again and again";
+    }
+
+    std::function<std::size_t(const std::vector<DependencyNode>&)> count = [&](const auto& level) {
+        std::size_t n = level.size();
+        for (const DependencyNode& node : level) n += count(node.children);
+        return n;
+    };
+    EXPECT_EQ(count(nodes), 100000u);
+    const std::vector<DependencyNode>* level = &nodes;
+    for (int i = 1; i <= 25; ++i) {
+        ASSERT_FALSE(level->empty());
+        EXPECT_EQ(level->front().text, "\"h" + std::to_string(i) + ".h\"");
+        level = &level->front().children;
+    }
+    EXPECT_TRUE(level->empty());
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 100002);
+    EXPECT_EQ(listing.substr(0, 32), "\nmain.c\n\t\th1.h\n\t\t\th2.h\n\t\t\t\th3.h\n");
 }
 
 TEST_F(OutOfDateTest, TheListingOfTheExample) {

@@ -62,6 +62,9 @@ const Case cases[] = {
      {{"A", nullptr, "x|z"}, {"B", "y", "2"}}},
     {"a last line without a line end", "[S]\r\na=1", {{"S", "b", "2"}, {"T", "c", "3"}},
      {{"S", nullptr, "a|b"}, {"S", "a", "1"}, {"T", "c", "3"}}},
+    {"lines that end at a CR alone", "[S]\rName=demo\rDescription=A demo\r\n[T]\n1=a.c\r2=b.c", {{"S", "name", "new"}},
+     {{"S", "Name", "new"}, {"S", "Description", "A demo"}, {"S", nullptr, "Name|Description"}, {"T", "1", "a.c"},
+      {"T", "2", "b.c"}}},
     {"a written value read back without its blanks", "[S]\r\n", {{"S", "k", "  padded  "}, {"S", "q", "\"x\""}},
      {{"S", "k", "padded"}, {"S", "q", "x"}}},
 };

@@ -1,8 +1,6 @@
 // The project file: every section and key, the value forms and their
 // defaults, the numbering of the lists, saving that loses nothing, and
 // files written by hand or damaged.
-#include <chrono>
-
 #include "ide/project/profile.h"
 #include "ide/project/project_file.h"
 #include "ide/project/project_text.h"
@@ -258,12 +256,61 @@ TEST_F(ProjectFileTest, ProjectDirectoryAndSharedValues) {
     EXPECT_EQ(std::filesystem::current_path(), dir);
 }
 
-// Counts from a file edited by hand are bounded; nothing is read for ever.
+// A CR alone ends a line as CR LF and LF do: nothing of the next line stays
+// inside a value, and saving again loses nothing that was read.
+TEST_F(ProjectFileTest, ACrAloneEndsALine) {
+    ProjectRecord* p = load_text(
+        "[Project]\r\nName=demo\rDescription=A demo\r\n[Files]\r1=a.c\r2=b.c\r[FILE2OPTS]\rGroup=g\r");
+    EXPECT_EQ(p->Name, "demo");
+    EXPECT_EQ(p->Description, "A demo");
+    ASSERT_EQ(p->Files.size(), 2u);
+    EXPECT_EQ(p->Files.back().Group, "g");
+    std::string before = vesk::ProjectText(*p);
+    ASSERT_TRUE(vesk::SaveProject(path("again.prj")));
+    EXPECT_EQ(vesk::ProjectText(*load("again.prj")), before);
+}
+
+// Saving writes the file once: what the process writes stays within a small
+// multiple of the file, however many keys it holds (writing the whole file
+// again for every key grows with the square of its size).
+TEST_F(ProjectFileTest, SavingWritesTheFileOnce) {
+    ProjectRecord* p = vesk::NewProjectRecord();
+    vesk::set_current_project(p);
+    for (int i = 1; i <= 300; ++i) add_file(*p, "src\\file" + std::to_string(i) + ".c").DefsChanged = 1700000000;
+    p->FileCount = 300;
+    std::optional<std::uint64_t> before = vesk_test::io_bytes("wchar");
+    if (!before) GTEST_SKIP() << "the system does not count what a process writes";
+    ASSERT_TRUE(vesk::SaveProject(path("big.prj")));
+    std::uint64_t written = *vesk_test::io_bytes("wchar") - *before;
+    EXPECT_LT(written, 2 * std::filesystem::file_size("big.prj"));
+    EXPECT_EQ(load("big.prj")->Files.size(), 300u);
+}
+
+// The side in use, counting the values asked for.
+int values_asked = 0;
+const vesk::ProfileSide* counted_side = nullptr;
+const vesk::ProfileSide counting_profile = {
+    "counting",
+    [](const std::string& file, std::string_view section, std::string_view key) {
+        ++values_asked;
+        return counted_side->read(file, section, key);
+    },
+    [](const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
+        return counted_side->write(file, section, key, value);
+    },
+    [](const std::string& file, std::string_view section) { return counted_side->keys(file, section); }};
+
+// Counts from a file edited by hand are bounded, and cost no more than the
+// keys the file holds: the values asked for are about as many as its lines.
 TEST_F(ProjectFileTest, HugeAndNegativeCountsLoadAtOnce) {
-    auto start = std::chrono::steady_clock::now();
+    counted_side = &vesk::profile();
+    vesk::use_profile(counting_profile);
+    values_asked = 0;
     ProjectRecord* p = load_text(
         "[Dremo]\nSPECIFICS=YES\nNbFiles=-5\nNbFuncs=99999999\n[PROJ_DOCS]\nNbDocs=99999999\n"
         "[PROJ_DEFINES]\nNumber=2147483647\n1=A\n[Files]\n1=a.c\n[FILE1OPTS]\nNbDefines=-2147483648\nNbDocs=2147483647\n");
+    vesk::use_profile(*counted_side);
+    EXPECT_LT(values_asked, 200);
     const vesk::DremoOptions* d = vesk::options_of<vesk::DremoOptions>(p->Dremo);
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->Files.empty());
@@ -271,7 +318,6 @@ TEST_F(ProjectFileTest, HugeAndNegativeCountsLoadAtOnce) {
     EXPECT_TRUE(p->Docs.empty());
     EXPECT_EQ(p->Defines, std::vector<std::string>{"A"});
     EXPECT_TRUE(p->Files.front().Defines.empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 TEST_F(ProjectFileTest, LongAndQuotedValuesAreKeptWhole) {
@@ -319,7 +365,8 @@ TEST_F(ProjectFileTest, AMissingOrEmptyFileGivesAnEmptyProject) {
     EXPECT_EQ(vesk::current_project(), p);
 }
 
-// Damaged project files: the reader never crashes (the sanitizers watch).
+// Damaged project files: the reader never crashes (the sanitizers watch),
+// and what it read comes back whole from a save.
 TEST_F(ProjectFileTest, DamagedFilesNeverCrashTheReader) {
     std::string base = read(VY_SOURCE_DIR "/ide/project/tests/data/demo.prj");
     unsigned seed = 12345;
@@ -331,7 +378,12 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCrashTheReader) {
             text[at] = static_cast<char>(seed >> 24);
         }
         if (round % 3 == 0) text = text.substr(0, (seed >> 4) % text.size());
-        load_text(text);
+        SCOPED_TRACE(round);
+        std::string before = vesk::ProjectText(*load_text(text));
+        std::filesystem::current_path(dir);
+        // Saved and loaded again, nothing that was read is lost.
+        ASSERT_TRUE(vesk::SaveProject(path("again.prj")));
+        EXPECT_EQ(vesk::ProjectText(*load("again.prj")), before);
         std::filesystem::current_path(dir);
     }
     load_text(std::string("\0[\0]\0=\0", 8) + std::string(70000, '[') + "\n" + std::string(70000, '='));

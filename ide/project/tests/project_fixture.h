@@ -7,8 +7,9 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,20 @@ protected:
         p = open_project();
     }
 };
+
+// What this process has read ("rchar") or written ("wchar") so far, in
+// bytes, as the system counts it; none where it does not (Linux only: under
+// Wine the count holds the system's own traffic too).
+inline std::optional<std::uint64_t> io_bytes([[maybe_unused]] const std::string& counter) {
+#ifndef _WIN32
+    std::ifstream in("/proc/self/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (in >> name >> value)
+        if (name == counter + ":") return value;
+#endif
+    return std::nullopt;
+}
 
 }  // namespace vesk_test
 
