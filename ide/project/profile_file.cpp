@@ -24,7 +24,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-
 enum class LineKind { other, section, key };
 
 struct Line {
