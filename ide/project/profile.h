@@ -14,7 +14,8 @@
 //     of its section, or adds the section at the end of the file, and keeps
 //     every other line;
 //   - a section's keys are the names of its "key=value" lines in file order
-//     (lines without '=' and names starting with ';' are no keys).
+//     (lines without '=' and names starting with ';' are no keys); asked for
+//     at once, each comes with the value a read of it gives.
 #pragma once
 
 #include <string>
@@ -24,13 +25,20 @@
 
 namespace vesk {
 
+struct ProfileEntry {
+    std::string key;
+    std::string value;
+};
+
 struct ProfileSide {
     const char* name;
     std::string (*read)(const std::string& file, std::string_view section, std::string_view key);
     // False when the file could not be written; it is then unchanged.
     bool (*write)(const std::string& file, std::string_view section, std::string_view key,
                   std::string_view value);
-    std::vector<std::string> (*keys)(const std::string& file, std::string_view section);
+    // A section's keys with their values, in one question instead of one per
+    // key (the platform's functions look at the file again for every one).
+    std::vector<ProfileEntry> (*section)(const std::string& file, std::string_view section);
 };
 
 extern const ProfileSide portable_profile;
@@ -47,6 +55,9 @@ void use_profile(const ProfileSide& side);
 // A section or key name as the profile functions compare it: without the
 // blanks around it, in lower case.
 std::string profile_name(std::string_view name);
+// A value as a read gives it: without the blanks around it and one pair of
+// matching quotes around it.
+std::string profile_value(std::string_view text);
 
 // A profile file made in memory and written whole: the file that the
 // writes of the profile functions, key by key, make of a missing file, but

@@ -24,7 +24,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-
 enum class LineKind { other, section, key };
 
 struct Line {
@@ -172,13 +171,8 @@ ProfileText& load(const std::string& path) {
 }
 
 std::string value_of(const Line& line) {
-    std::string_view t = trim(line.text);
-    std::size_t eq = t.find('=');
-    if (eq == std::string_view::npos) return "";
-    std::string_view v = trim(t.substr(eq + 1));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return std::string(v);
+    std::size_t eq = line.text.find('=');
+    return eq == std::string::npos ? "" : profile_value(std::string_view(line.text).substr(eq + 1));
 }
 
 std::string portable_read(const std::string& file, std::string_view section, std::string_view key) {
@@ -186,20 +180,20 @@ std::string portable_read(const std::string& file, std::string_view section, std
     return line ? value_of(*line) : "";
 }
 
-std::vector<std::string> portable_keys(const std::string& file, std::string_view section) {
+std::vector<ProfileEntry> portable_section(const std::string& file, std::string_view section) {
     ProfileText& text = load(file);
-    std::vector<std::string> keys;
+    std::vector<ProfileEntry> entries;
     std::optional<Section> s = text.find_section(profile_name(section));
-    if (!s) return keys;
+    if (!s) return entries;
     for (std::size_t i = s->header + 1; i < s->end; ++i) {
         const Line& l = text.lines[i];
         if (l.kind != LineKind::key || !l.has_value) continue;
         std::string_view t = trim(l.text);
         std::string_view name = trim(t.substr(0, t.find('=')));
         if (name.empty() || name.front() == ';') continue;
-        keys.emplace_back(name);
+        entries.push_back({std::string(name), value_of(l)});
     }
-    return keys;
+    return entries;
 }
 
 bool write_file(const std::string& path, const std::string& content) {
@@ -263,6 +257,13 @@ bool portable_write(const std::string& file, std::string_view section, std::stri
 
 }  // namespace
 
+std::string profile_value(std::string_view text) {
+    std::string_view v = trim(text);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
 std::string profile_name(std::string_view name) {
     std::string out(trim(name));
     for (char& c : out)
@@ -294,7 +295,7 @@ bool ProfileBuilder::save(const std::string& file) const {
     return write_file(file, text());
 }
 
-const ProfileSide portable_profile = {"portable", portable_read, portable_write, portable_keys};
+const ProfileSide portable_profile = {"portable", portable_read, portable_write, portable_section};
 
 namespace {
 #ifdef _WIN32

@@ -1,5 +1,5 @@
 // The platform side of the profile functions: the values are read whole,
-// whatever their length, into a buffer that grows until the value fits.
+// whatever their length, into a buffer that grows until they fit.
 #include <windows.h>
 
 #include <string>
@@ -9,9 +9,7 @@
 namespace vesk {
 namespace {
 
-// A section's key list comes back as names each ended by a NUL; the
-// function reports a full buffer as its size less 2, a cut value as its
-// size less 1.
+// The function reports a cut value as the buffer's size less 1.
 std::string query(const std::string& file, const char* section, const char* key) {
     std::string buffer(1024, '\0');
     for (;;) {
@@ -32,20 +30,31 @@ bool platform_write(const std::string& file, std::string_view section, std::stri
                                       std::string(value).c_str(), file.c_str()) != 0;
 }
 
-std::vector<std::string> platform_keys(const std::string& file, std::string_view section) {
-    std::string all = query(file, std::string(section).c_str(), nullptr);
-    std::vector<std::string> keys;
-    for (std::size_t pos = 0; pos < all.size();) {
-        std::size_t nul = all.find('\0', pos);
-        if (nul == std::string::npos) nul = all.size();
-        if (nul > pos) keys.push_back(all.substr(pos, nul - pos));
+// A section comes back as its lines, "key=value" or a name alone, each
+// ended by a NUL, without the comments; a full buffer is reported as its
+// size less 2.
+std::vector<ProfileEntry> platform_section(const std::string& file, std::string_view section) {
+    std::string buffer(4096, '\0');
+    DWORD n;
+    while ((n = GetPrivateProfileSectionA(std::string(section).c_str(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                                          file.c_str())) + 2 >= buffer.size())
+        buffer.assign(buffer.size() * 2, '\0');
+    std::vector<ProfileEntry> entries;
+    for (std::size_t pos = 0; pos < n;) {
+        std::size_t nul = buffer.find('\0', pos);
+        if (nul == std::string::npos || nul > n) nul = n;
+        std::string_view line(buffer.data() + pos, nul - pos);
+        std::size_t eq = line.find('=');
+        std::string key = eq == std::string_view::npos ? "" : profile_name(line.substr(0, eq));
+        if (!key.empty() && key.front() != ';')
+            entries.push_back({std::string(line.substr(0, eq)), profile_value(line.substr(eq + 1))});
         pos = nul + 1;
     }
-    return keys;
+    return entries;
 }
 
 }  // namespace
 
-const ProfileSide platform_profile = {"platform", platform_read, platform_write, platform_keys};
+const ProfileSide platform_profile = {"platform", platform_read, platform_write, platform_section};
 
 }  // namespace vesk

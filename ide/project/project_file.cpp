@@ -4,8 +4,8 @@
 #include "ide/project/project_file.h"
 
 #include <filesystem>
-#include <set>
 #include <span>
+#include <unordered_map>
 #include <variant>
 
 #include "ide/project/frame_hooks.h"
@@ -196,11 +196,15 @@ std::string protect(const std::string& value) {
 
 // ------------------------------------------------------------ reading
 
+// Each section is asked for once, with all its keys and values: the
+// platform's functions look at the file again for every question.
 class Reader {
 public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
     std::string get(const std::string& section, const std::string& key) const {
-        return profile_read(file_, section, key);
+        const Values& values = section_values(section);
+        auto value = values.find(profile_name(key));
+        return value == values.end() ? "" : value->second;
     }
 
     template <class R>
@@ -227,20 +231,12 @@ public:
         return n < 0 ? 0 : n > MAX_LIST_COUNT ? MAX_LIST_COUNT : n;
     }
 
-    // Every item of the count, numbered from 0; an empty one is an empty
-    // text. Only the items the section holds are asked for, so that a count
-    // edited by hand costs no more than the file.
+    // Every item of the count, numbered from 0; an empty one is an empty text.
     std::vector<std::string> every_item(const std::string& section, const std::string& count_key,
                                         const std::string& item) const {
         std::vector<std::string> list;
         int n = count(section, count_key);
-        if (n == 0) return list;
-        std::set<std::string> held;
-        for (const std::string& k : profile().keys(file_, section)) held.insert(profile_name(k));
-        for (int i = 0; i < n; ++i) {
-            std::string name = item + std::to_string(i);
-            list.push_back(held.count(profile_name(name)) ? get(section, name) : std::string());
-        }
+        for (int i = 0; i < n; ++i) list.push_back(get(section, item + std::to_string(i)));
         return list;
     }
 
@@ -262,7 +258,19 @@ public:
     }
 
 private:
+    using Values = std::unordered_map<std::string, std::string>;  // by the key's profile name
+
+    // The first key of a name counts, as for a read.
+    const Values& section_values(const std::string& section) const {
+        auto [values, fresh] = sections_.try_emplace(profile_name(section));
+        if (fresh)
+            for (ProfileEntry& e : profile().section(file_, section))
+                values->second.try_emplace(profile_name(e.key), std::move(e.value));
+        return values->second;
+    }
+
     std::string file_;
+    mutable std::unordered_map<std::string, Values> sections_;  // by the section's profile name
 };
 
 // The option record of a tool, read when SPECIFICS says there is one.

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "support/file_read.h"
 
@@ -21,14 +23,23 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-bool regular_file(const std::string& path) {
+namespace {
+
+// The size of a regular file; none for anything else.
+std::optional<std::uint64_t> regular_size(const std::string& path) {
     struct stat s;
-    return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+    if (::stat(path.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(s.st_size);
 }
+
+}  // namespace
+
+bool regular_file(const std::string& path) { return regular_size(path).has_value(); }
 
 bool read_lines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
-    if (!regular_file(path)) return false;
+    std::optional<std::uint64_t> size = regular_size(path);
+    if (!size || *size > vy::input_size_limit) return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::string text;

@@ -48,12 +48,14 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "projectbench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::string file = (dir / "bench.prj").string();
 
     std::printf("%8s %10s %10s %12s %12s %14s\n", "files", "bytes", "save s", "save us/file", "load s",
                 "load us/file");
     for (int count : counts) {
         if (count < 1) continue;
+        // A file of its own: the platform's functions keep the last file they
+        // read while its time stays the same.
+        std::string file = (dir / ("bench" + std::to_string(count) + ".prj")).string();
         vesk::ProjectRecord* p = large_project(count);
         vesk::set_current_project(p);
         auto start = std::chrono::steady_clock::now();

@@ -2,12 +2,10 @@
 // between errors and the span each error selects in its document.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
 #include "ide/project/error_window.h"
 #include "ide/project/tests/project_fixture.h"
+#include "support/file_read.h"
+#include "support/tests/endless_input.h"
 
 namespace {
 
@@ -151,23 +149,28 @@ TEST_F(ErrorWindowTest, MissingFileAndLineOutOfRange) {
 }
 
 #ifndef _WIN32
-// A diagnostic that names a device, a pipe or a folder: nothing is read from
-// it (a device can be read for ever, a pipe waits for its writer), and it is
-// a file that cannot be shown.
+// A diagnostic that names a device, a pipe, a folder or a file larger than
+// any input: nothing is read from it (a device can be read for ever, a pipe
+// waits for its writer), and it is a file that cannot be shown.
 TEST_F(ErrorWindowTest, OnlyRegularFilesAreShown) {
-    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    vytest::EndlessFifo pipe("pipe", "#error cc11 pipe:1 message\n");
+    ASSERT_TRUE(pipe.made());
     std::filesystem::create_directory("folder");
+    write("huge.c", "");
+    std::filesystem::resize_file("huge.c", vy::input_size_limit + 1);  // sparse: no disk used
     write("VESK.ERR",
           "#error cc11 /dev/zero:3 message\n"
           "#error cc11 /dev/null:1 message\n"
           "#error cc11 pipe:1 message\n"
-          "#error cc11 folder:1 message\n");
+          "#error cc11 folder:1 message\n"
+          "#error cc11 huge.c:1 message\n");
     std::optional<std::uint64_t> before = vesk_test::io_bytes("rchar");
     vesk::CountErrors();
-    for (int i = 0; i < 3; ++i) vesk::ErrorNavigate(vesk::CMD_ERROR_NEXT);
+    for (int i = 0; i < 4; ++i) vesk::ErrorNavigate(vesk::CMD_ERROR_NEXT);
     EXPECT_EQ(frame.messages, (std::vector<std::string>{
                                   "Warning: Can't Locate File: /dev/zero", "Warning: Can't Locate File: /dev/null",
-                                  "Warning: Can't Locate File: pipe", "Warning: Can't Locate File: folder"}));
+                                  "Warning: Can't Locate File: pipe", "Warning: Can't Locate File: folder",
+                                  "Warning: Can't Locate File: huge.c"}));
     EXPECT_EQ(docs.selected_line, 0);
     if (before) {
         EXPECT_LT(*vesk_test::io_bytes("rchar") - *before, 4096u) << "read from a device";

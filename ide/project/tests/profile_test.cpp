@@ -69,9 +69,14 @@ const Case cases[] = {
      {{"S", "k", "padded"}, {"S", "q", "x"}}},
 };
 
-std::string joined(const std::vector<std::string>& keys) {
+// A section's keys joined with '|'; each comes with the value that a read of
+// it gives.
+std::string keys_of(const ProfileSide& side, const std::string& file, const char* section) {
     std::string out;
-    for (const std::string& k : keys) out += (out.empty() ? "" : "|") + k;
+    for (const vesk::ProfileEntry& e : side.section(file, section)) {
+        EXPECT_EQ(e.value, side.read(file, section, e.key)) << e.key;
+        out += (out.empty() ? "" : "|") + e.key;
+    }
     return out;
 }
 
@@ -86,7 +91,7 @@ protected:
             for (const Write& w : c.writes) EXPECT_TRUE(side.write(file, w.section, w.key, w.value));
             for (const Query& q : c.queries) {
                 SCOPED_TRACE(std::string(q.section) + " / " + (q.key ? q.key : "(keys)"));
-                std::string answer = q.key ? side.read(file, q.section, q.key) : joined(side.keys(file, q.section));
+                std::string answer = q.key ? side.read(file, q.section, q.key) : keys_of(side, file, q.section);
                 EXPECT_EQ(answer, q.expected);
             }
         }

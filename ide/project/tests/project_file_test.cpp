@@ -1,6 +1,8 @@
 // The project file: every section and key, the value forms and their
 // defaults, the numbering of the lists, saving that loses nothing, and
 // files written by hand or damaged.
+#include <map>
+
 #include "ide/project/profile.h"
 #include "ide/project/project_file.h"
 #include "ide/project/project_text.h"
@@ -77,7 +79,7 @@ protected:
     }
     std::string keys(const std::string& file, const std::string& section) {
         std::string out;
-        for (const std::string& k : vesk::portable_profile.keys(path(file), section)) out += k + " ";
+        for (const vesk::ProfileEntry& e : vesk::portable_profile.section(path(file), section)) out += e.key + " ";
         return out;
     }
     // Loaded from a file of `text`.
@@ -286,8 +288,10 @@ TEST_F(ProjectFileTest, SavingWritesTheFileOnce) {
     EXPECT_EQ(load("big.prj")->Files.size(), 300u);
 }
 
-// The side in use, counting the values asked for.
+// The side in use, counting the questions asked of it: values one by one,
+// and whole sections by their names.
 int values_asked = 0;
+std::map<std::string, int> sections_asked;
 const vesk::ProfileSide* counted_side = nullptr;
 const vesk::ProfileSide counting_profile = {
     "counting",
@@ -298,19 +302,27 @@ const vesk::ProfileSide counting_profile = {
     [](const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
         return counted_side->write(file, section, key, value);
     },
-    [](const std::string& file, std::string_view section) { return counted_side->keys(file, section); }};
+    [](const std::string& file, std::string_view section) {
+        ++sections_asked[vesk::profile_name(section)];
+        return counted_side->section(file, section);
+    }};
 
 // Counts from a file edited by hand are bounded, and cost no more than the
-// keys the file holds: the values asked for are about as many as its lines.
+// file: a load asks for each section once, whatever the counts, and for no
+// value one by one (the platform's functions look at the file again for
+// every question).
 TEST_F(ProjectFileTest, HugeAndNegativeCountsLoadAtOnce) {
     counted_side = &vesk::profile();
     vesk::use_profile(counting_profile);
     values_asked = 0;
+    sections_asked.clear();
     ProjectRecord* p = load_text(
         "[Dremo]\nSPECIFICS=YES\nNbFiles=-5\nNbFuncs=99999999\n[PROJ_DOCS]\nNbDocs=99999999\n"
         "[PROJ_DEFINES]\nNumber=2147483647\n1=A\n[Files]\n1=a.c\n[FILE1OPTS]\nNbDefines=-2147483648\nNbDocs=2147483647\n");
     vesk::use_profile(*counted_side);
-    EXPECT_LT(values_asked, 200);
+    EXPECT_EQ(values_asked, 0);
+    EXPECT_TRUE(sections_asked.count("dremo"));
+    for (const auto& [section, times] : sections_asked) EXPECT_EQ(times, 1) << section;
     const vesk::DremoOptions* d = vesk::options_of<vesk::DremoOptions>(p->Dremo);
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->Files.empty());

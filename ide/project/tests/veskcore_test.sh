@@ -97,12 +97,15 @@ check "out of date" 0 "main.c: exists 1, out of date 1, object (none)
   header a.h
   header b.h" "$core" ood p.prj
 printf 'noise\n#error ccparse main.c:4(1+1) undefined A\n#error X(y) main.c:0 whole\n#error no colon\n' >VESK.ERR
-# A device is no file to show: nothing is read from it.
-printf '#error cc11 /dev/zero:3 message\n' >>VESK.ERR
+# A device is no file to show, as a missing file: nothing is read from it.
+printf '#error cc11 /dev/zero:3 message\n#error cc11 gone.c:1 message\n' >>VESK.ERR
 check "error lines" 0 "program ccparse file main.c line 4 column 1 length 1 selects line 4 columns 8-9
 program X(y) file main.c line 0 selects line 1 columns 0-14
 (no file)
-program cc11 file /dev/zero line 3" "$core" errparse VESK.ERR
+program cc11 file /dev/zero line 3
+Warning: Can't Locate File: /dev/zero
+program cc11 file gone.c line 1
+Warning: Can't Locate File: gone.c" "$core" errparse VESK.ERR
 cd ..
 
 # The browse lists of a C source, from "analyzer"'s browse file (found

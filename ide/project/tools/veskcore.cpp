@@ -20,7 +20,8 @@
 //                              then its Variables
 //   veskcore errparse FILE     the diagnostic lines of FILE as the error
 //                              window reads them, with the span they select
-//                              on the line they name (tab width 8)
+//                              on the line they name (tab width 8), or the
+//                              warning for a file it cannot show
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -171,13 +172,17 @@ int errors(const char* path) {
         }
         std::printf("program %s file %s line %d", e->program.c_str(), e->file.c_str(), e->line);
         if (e->has_column) std::printf(" column %d length %d", e->column, e->length);
+        // A file that cannot be read (missing, or no regular file) is one the
+        // window cannot show.
         std::vector<std::string> source;
-        if (vesk::read_lines(e->file, source) && !source.empty()) {
+        bool shown = !e->file.empty() && vesk::read_lines(e->file, source);
+        if (shown && !source.empty()) {
             std::int32_t n = vesk::target_line(*e, static_cast<std::int32_t>(source.size()));
             vesk::DisplaySpan span = vesk::ErrorSpan(*e, source[static_cast<std::size_t>(n - 1)], 8);
             std::printf(" selects line %d columns %d-%d", n, span.start, span.end);
         }
         std::printf("\n");
+        if (!shown && !e->file.empty()) std::printf("Warning: Can't Locate File: %s\n", e->file.c_str());
     }
     return 0;
 }
