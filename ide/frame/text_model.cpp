@@ -9,6 +9,7 @@
 #include "ide/frame/syntax_colour.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
+#include "ide/project/text_lines.h"
 
 namespace vesk {
 
@@ -77,8 +78,11 @@ std::size_t ColumnToIndex(std::string_view text, std::int32_t column, std::int32
     return text.size();
 }
 
+// Only a regular file is read: a device or a pipe named by a diagnostic or
+// typed in a dialog could be read without end.
 ReadLines read_text_lines(const std::string& path, std::size_t piece) {
     ReadLines r;
+    if (!regular_file(path)) return r;
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) return r;
     std::string data;

@@ -60,6 +60,12 @@ TEST(TextFiles, UnreadableFileMakesNoDocument) {
     DocModel doc(DOC_C);
     std::string warning;
     EXPECT_FALSE(doc.LoadFile("/no/such/folder/x.c", 0, warning));
+    TempFolder folder;
+    EXPECT_FALSE(doc.LoadFile(folder.file("."), 0, warning)) << "a folder";
+#ifndef _WIN32
+    EXPECT_FALSE(doc.LoadFile("/dev/zero", 0, warning)) << "a device is never read";
+    EXPECT_TRUE(warning.empty());
+#endif
 }
 
 TEST(TextFiles, FailedSaveKeepsTheDocumentModifiedAndTheTargetAsItWas) {
