@@ -138,7 +138,7 @@ protected:
 };
 
 TEST_F(StackValues, AnEntryMadeLaterShowsTheValuesOfItsPush) {
-    run("b main()\ng\n");
+    run("b scale.c:8\ng\n");   // main's line, before the call
     headless.stackwindow = true;
     StackList list;
     stackrebuild(list, 0);
