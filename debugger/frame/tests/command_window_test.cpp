@@ -56,6 +56,7 @@ TEST_F(CommandWindow, OutputFromElsewhereIsFollowedByThePrompt) {
     docmd("eval 1+2", 1);   // as a dialog or a load prints
     pump();
     EXPECT_EQ(text(), "Vyr>rem one\n    1+2 = 3\nVyr>ev");
+    Picture::onscreen(GetParent(GetParent(edit)), true).save(work() + "\\output_then_prompt.png");
     typed("al 4\r");
     EXPECT_TRUE(endswith("\n    1+2 = 3\nVyr>eval 4\n    4 = 4\nVyr>")) << text();
     // A key typed before the prompt came goes behind it.

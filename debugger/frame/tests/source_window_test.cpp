@@ -785,6 +785,18 @@ TEST_F(SourceWindows, TheAddressGutterShowsEachLinesAddressInTheColourOfItsCover
     EXPECT_GT(mismatches(1000, {{"1000", r.textcolour, white}, {gutter(address), red, white}}), 0);
     EXPECT_GT(mismatches(1000, {{"1000", r.textcolour, white}, {gutter(static_cast<uint16_t>(address + 1)), green, white}}), 0);
 
+    // Timing: the cycles in the figure width with leading zeros; a figure
+    // too wide for it in thousands, never cut to its last five digits.
+    send(window, WM_COMMAND, 10011);
+    executed->cycles = 123456;
+    never->cycles = 0;
+    shown = Picture(window);
+    shown.save(work() + "\\timing_gutter.png");
+    executed->cycles = 0;
+    EXPECT_EQ(mismatches(1000, {{"1000", r.textcolour, white}, {" 0123K ", green, white}}), 0);
+    EXPECT_GT(mismatches(1000, {{"1000", r.textcolour, white}, {" 23456 ", green, white}}), 0);
+    EXPECT_EQ(mismatches(1001, {{"1001", r.textcolour, white}, {" 00000 ", red, white}}), 0);
+
     send(window, WM_COMMAND, 10013);
     CloseSourceWindows(false);
     loadviewprogram("source_view.o");
