@@ -193,6 +193,32 @@ TEST_F(FrameLayout, TheProgramMenusFollowTheDebugInformation) {
     EnableProgramMenus(true);
 }
 
+// Go (207) and Go from Reset (208) likewise, on a compiled program that
+// stops at the breakpoint on main.
+TEST_F(FrameLayout, TheRunsFromTheResetBringTheSourceWindowUp) {
+    ASSERT_TRUE(buildcprogram("runs", "int main(void)\n{\n    return 0;\n}\n")) << uidriver::readfile(work() + "\\cc.txt");
+    docmd(("load " + work() + "\\runs.h11").c_str(), 1);
+    docmd("b main()", 1);
+    for (int id : {207, 208}) {
+        ShowCurrentSource(false, true);
+        ShowAsmWindow(true);
+        pump();
+        ASSERT_FALSE(iconic("ASMHOST")) << id;
+        command(id);
+        EXPECT_TRUE(iconic("ASMHOST")) << id;
+        EXPECT_FALSE(RunState) << id;
+        ASSERT_NE(curframe, nullptr) << id;
+        ASSERT_NE(curframe->func, nullptr) << id;
+        EXPECT_STREQ(curframe->func->name, "main") << id;
+        ShowAsmWindow(false);
+        ShowCurrentSource(true, true);
+        pump();
+    }
+    docmd("del *", 1);
+    pump();
+    answered();
+}
+
 // The colours' windows, tiled so that none covers another: the current
 // source on the views' program's main.c, the disassembly window and a code
 // memory window on a page of instructions with a breakpoint.
