@@ -482,10 +482,16 @@ TEST_F(Driver, NoSwapFileIsLeftAtAnyEnd) {
     };
     const std::string temp = "TEMP='" + dir.string() + "' ";
     const std::string driver = "'" + program() + "'";
+    // The signal goes once the swap file is there, and again until the
+    // program has gone: a program started in the background ignores INT
+    // until it sets its own handler, which a busy machine can make late.
+    const std::string alive = "[ \"$(cut -d' ' -f3 /proc/$pid/stat 2>/dev/null)\" != Z ] && [ -e /proc/$pid ]";
     for (const char* signal : {"TERM", "INT", "HUP"}) {
         SCOPED_TRACE(signal);
         std::string command = "cd '" + dir.string() + "' && { " + temp + driver + " t.in p.s19 >/dev/null 2>&1 & " +
-                              "sleep 0.5; kill -" + signal + " $!; wait $!; } 2>/dev/null";
+                              "pid=$!; i=0; while [ $i -lt 600 ] && ! ls *.vyr >/dev/null 2>&1 && " + alive +
+                              "; do sleep 0.05; i=$((i+1)); done; i=0; while [ $i -lt 600 ] && " + alive +
+                              "; do kill -" + signal + " $pid; sleep 0.05; i=$((i+1)); done; kill -KILL $pid; wait $pid; } 2>/dev/null";
         std::system(command.c_str());
         EXPECT_EQ(swapfiles(), 0);
     }
