@@ -320,6 +320,10 @@ static int updatekind(uint16_t kind, int full) {
 }
 
 void MemWindowsFlush() {
+    // At a stop a code window marks the PC where the run left it.
+    if (!RunState)
+        for (HWND work : memwindows())
+            if (MemRecord* r = record(work); r && r->view.kind == MEM_CODE && r->pc != getpc()) repaint(work, false);
     if (!stalewindows) return;
     stalewindows = false;
     for (HWND work : memwindows()) {

@@ -38,7 +38,8 @@ void FreeMemAddresses();
 int CodeMemUpdate(int full);
 int DataMemUpdate(int full);
 // While the target runs a repaint is kept for the run's poll and its stop,
-// which build the lines of each window that asked and draw them.
+// which build the lines of each window that asked and draw them; at the
+// stop the code windows mark the PC anew.
 void MemWindowsFlush();
 // Repaints only the address column of the code windows (events changed).
 void RedrawMemEventMarks();

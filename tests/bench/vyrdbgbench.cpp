@@ -1,7 +1,8 @@
 // vyrdbgbench (Windows build, run under Wine): the debugger's run speed
 // with its windows open. Builds a C program with cc11 (beside this program)
 // that calls a function about every hundred instructions, and runs it from
-// reset to __halt with `g __halt` through the command path three times:
+// reset to its last line, `return 0;`, with `g loop.c:LINE` through the
+// command path three times:
 // through the engine alone, before the frame is up; in the frame with no
 // view open; and with the source, disassembly, register, stack, data and
 // code memory, monitors (three expressions) and variables windows open.
@@ -13,6 +14,7 @@
 //   vyrdbgbench [ROUNDS [RUNS]]   (calls of the program's loop, 250000; runs, 3)
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +63,17 @@ const char* const PROGRAM =
 
 std::string folder(const std::string& path) { return path.substr(0, path.find_last_of("\\/")); }
 
-// The program built in a folder of its own under the temporary folder;
-// the path of its .h11, or "" when cc11 failed.
+// The run's command: to the program's `return 0;`.
+std::string gotoend() {
+    std::string text = PROGRAM;
+    std::size_t at = text.find("return 0;");
+    return "g loop.c:" + std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+const std::string GOTOEND = gotoend();
+
+// The program built in a folder of its own under the temporary folder,
+// made the current folder (where the source windows find loop.c); the path
+// of its .h11, or "" when cc11 failed.
 std::string buildprogram(unsigned long rounds) {
     char exe[MAX_PATH], temp[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, sizeof exe);
@@ -80,14 +91,15 @@ std::string buildprogram(unsigned long rounds) {
         std::fprintf(stderr, "vyrdbgbench: cc11 failed; see %s\\cc.txt\n", work.c_str());
         return "";
     }
+    SetCurrentDirectoryA(work.c_str());
     return work + "\\loop.h11";
 }
 
-// The instructions from reset to __halt, counted by the decoder alone.
-uint64_t instructions(uint16_t halt) {
+// The instructions from reset to an address, counted by the decoder alone.
+uint64_t instructions(uint16_t end) {
     cpureset();
     uint64_t n = 0;
-    while (regs.pc != halt && n < 4000000000ull)
+    while (regs.pc != end && n < 4000000000ull)
         if (decinstr(regs.pc, DEC_EXEC, nullptr) == NOINSTR) return 0;
         else ++n;
     return n;
@@ -101,15 +113,16 @@ void pumpall() {
     }
 }
 
-// The fastest of `runs` runs from reset to __halt, each with the paint of
-// its stop; seconds.
-double run(long runs) {
+// The fastest of `runs` runs from reset to the program's end, each with the
+// paint of its stop; seconds. `before` sets the views up for each run.
+double run(long runs, void (*before)()) {
     double best = 0;
     for (long k = 0; k < runs; ++k) {
         ::docmd("reset", 1);
+        before();
         pumpall();
         auto start = std::chrono::steady_clock::now();
-        ::docmd("g __halt", 1);
+        ::docmd(GOTOEND.c_str(), 1);
         pumpall();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (k == 0 || s < best) best = s;
@@ -117,7 +130,8 @@ double run(long runs) {
     return best;
 }
 
-void openviews(const std::string& program) {
+void openviews() {
+    ShowCurrentSource(true);
     if (!AsmPaneShown()) ToggleAsmPane();
     ::docmd("wregs", 1);
     ::docmd("wstack", 1);
@@ -130,8 +144,20 @@ void openviews(const std::string& program) {
     pumpall();
 }
 
+// The titles of the windows open in the frame's client area.
+std::string openwindows() {
+    std::string titles;
+    for (HWND w = hwndClient ? GetWindow(hwndClient, GW_CHILD) : nullptr; w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(w)) continue;
+        char title[128] = "";
+        GetWindowTextA(w, title, sizeof title);
+        titles += std::string(titles.empty() ? "" : ", ") + title;
+    }
+    return titles.empty() ? "none" : titles;
+}
+
 void closeviews() {
-    CloseSourceWindows(false);
+    CloseSourceWindows(true);
     if (AsmPaneShown()) ToggleAsmPane();
     ShowRegisterWindow(0);
     CreateStackWindow(0);
@@ -157,14 +183,12 @@ int main(int argc, char** argv) {
     meminit();
     engineinit();
     ::docmd(("load " + program).c_str(), 1);
-    SymRec* halt = vy::rensym("__halt");
-    if (!halt) {
-        std::fprintf(stderr, "vyrdbgbench: %s has no __halt\n", program.c_str());
-        return 1;
-    }
-    uint64_t count = instructions(static_cast<uint16_t>(halt->value));
-    if (count == 0) {
-        std::fprintf(stderr, "vyrdbgbench: %s does not reach __halt\n", program.c_str());
+    ::docmd(GOTOEND.c_str(), 1);
+    uint16_t end = regs.pc;
+    uint64_t count = instructions(end);
+    if (count < rounds) {
+        std::fprintf(stderr, "vyrdbgbench: `%s` stopped at 0x%04x after %llu instructions\n", GOTOEND.c_str(), end,
+                     static_cast<unsigned long long>(count));
         return 1;
     }
     std::printf("%llu instructions, %lu calls (one call per %llu instructions), the fastest of %ld runs\n",
@@ -173,7 +197,8 @@ int main(int argc, char** argv) {
         std::printf("%-28s %7.3f s  %6.2f million instructions/s\n", name, s, count / s / 1e6);
         std::fflush(stdout);
     };
-    double engine = run(runs);
+    auto asitis = [] {};
+    double engine = run(runs, asitis);
     show("engine alone", engine);
 
     // The frame, with no view and with every view open.
@@ -183,10 +208,11 @@ int main(int argc, char** argv) {
     ::docmd(("load " + program).c_str(), 1);
     pumpall();
     closeviews();
-    double noview = run(runs);
+    double noview = run(runs, closeviews);
     show("frame, no view open", noview);
-    openviews(program);
-    double allviews = run(runs);
+    openviews();
+    std::printf("%-28s %s\n", "open in the frame:", openwindows().c_str());
+    double allviews = run(runs, asitis);
     show("frame, all views open", allviews);
     closeviews();
     SendFrameCommand(117);

@@ -4,6 +4,7 @@
 // across the top of memory, code windows' double clicks, what the windows
 // refuse while the target runs, the dumps through the save dialog and the
 // application map.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -122,12 +123,12 @@ TEST_F(MemoryWindows, AValueTheProgramChangedStaysMarkedUntilAFullRefresh) {
     Picture::onscreen(host, true).save(work() + "\\data_window.png");
 }
 
-// A data window over bytes the program writes shows them right after the
-// stop, marked as changed, with no command after the run. (Its own suite:
-// the program is another.)
+// Right after a stop, with no command after the run, a data window over
+// bytes the program wrote shows them marked as changed, and a code window
+// marks the PC's instruction. (Its own suite: the program is another.)
 class MemoryWindowsRun : public MemoryWindows {};
 
-TEST_F(MemoryWindowsRun, ADataWindowShowsWhatARunWroteRightAfterItsStop) {
+TEST_F(MemoryWindowsRun, DataAndCodeWindowsShowTheStopRightAfterIt) {
     ASSERT_TRUE(buildcprogram("writes", "unsigned char bytes[20];\n"
                                         "int main(void)\n{\n"
                                         "    int i;\n"
@@ -156,6 +157,29 @@ TEST_F(MemoryWindowsRun, ADataWindowShowsWhatARunWroteRightAfterItsStop) {
     EXPECT_GT(painted([&] { return inked(w, 5, 0, memory); }), 0) << "the byte the run wrote";
     EXPECT_GT(painted([&] { return inked(w, 6, 1, memory); }), 0) << "the ninth byte";
     Picture::onscreen(GetParent(w), true).save(work() + "\\data_window_after_run.png");
+    // A code window from the stop's instruction: two instructions on, the
+    // mark on the Instruction colour has moved to the PC's line.
+    HWND code = memwork(CreateMemWindow(MEMKIND_CODE, 8, false, 1, BASE_HEX, getpc(), "code:pc", false));
+    ASSERT_NE(code, nullptr);
+    pump();
+    docmd("istep 2", 1);
+    pump();
+    const std::vector<uint32_t>& lines = memview(code)->cache;
+    auto pcrow = std::find(lines.begin(), lines.end(), getpc());
+    ASSERT_NE(pcrow, lines.end());
+    int row = static_cast<int>(pcrow - lines.begin());
+    ASSERT_GT(row, 0);
+    SIZE c = cell(code);
+    COLORREF band = static_cast<COLORREF>(FrameColour("Instruction")), white = RGB(255, 255, 255);
+    auto marked = [&](int line) {
+        RECT instruction{5 * c.cx, line * c.cy, 12 * c.cx, (line + 1) * c.cy};
+        return Picture(code).showing(instruction, band, band, {white});
+    };
+    EXPECT_GT(painted([&] { return marked(row); }, c.cx * c.cy), c.cx * c.cy) << "the PC's line";
+    RECT before{5 * c.cx, 0, 12 * c.cx, c.cy};
+    int area = 7 * c.cx * c.cy;
+    EXPECT_EQ(Picture(code).differing(before, band), area) << "the line of the stop before: not on the Instruction colour";
+    Picture::onscreen(GetParent(code), true).save(work() + "\\code_window_after_run.png");
 }
 
 TEST_F(MemoryWindows, TypedDigitsReachMemoryAndEnterEndsEditing) {
