@@ -667,9 +667,12 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         store->left = place_leaf(g, t);
         store->right = n->right;
         store->unused = true;
+        ExprNode* right = n->right;
         if (gen_node(g, store, MODE_VOID, regs)) {
             n->right = place_leaf(g, t);
-            return gen_assign(g, n, modes, regs);
+            if (gen_assign(g, n, modes, regs)) return true;
+            // the store is undone below: a later try computes the value again
+            n->right = right;
         }
     }
     if (!ok) {
