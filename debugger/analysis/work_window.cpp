@@ -5,7 +5,6 @@
 
 #include "debugger/analysis/bar_records.h"
 #include "debugger/analysis/report_file.h"
-#include "debugger/engine/channels.h"
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
@@ -167,7 +166,7 @@ std::string (*perfsavename)(const char*, const char*, const char*) = commondialo
 
 void SaveReport(const char* title, const char* filter, const std::string& text, const char* proposed) {
     std::string path = perfsavename(title, filter, proposed);
-    if (path.empty() || writerefused(path.c_str(), "Can't write " + path)) return;
+    if (path.empty()) return;
     BeginWait();
     bool written = writereport(path, text);
     EndWait();

@@ -15,7 +15,6 @@
 #include "debugger/target/output.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/symbols.h"
-#include "debugger/views/file_browsers.h"
 #include "debugger/views/letter_keys.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/memory_text.h"
@@ -239,7 +238,7 @@ static void codedumpcommand() {
     std::string path = SaveDumpDialog("Memory Code Dump", "Dump Files(*.mem)\0*.mem\0", "VYRMEM_CDUMP", from, to);
     if (path.empty()) return;
     BeginWait();
-    SaveViewText(path, codedump(from, to));
+    WriteDumpFile(path, codedump(from, to));
     EndWait();
 }
 
