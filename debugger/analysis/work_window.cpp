@@ -5,6 +5,7 @@
 
 #include "debugger/analysis/bar_records.h"
 #include "debugger/analysis/report_file.h"
+#include "debugger/engine/channels.h"
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
@@ -166,7 +167,7 @@ std::string (*perfsavename)(const char*, const char*, const char*) = commondialo
 
 void SaveReport(const char* title, const char* filter, const std::string& text, const char* proposed) {
     std::string path = perfsavename(title, filter, proposed);
-    if (path.empty()) return;
+    if (path.empty() || writerefused(path.c_str(), "Can't write " + path)) return;
     BeginWait();
     bool written = writereport(path, text);
     EndWait();

@@ -15,6 +15,7 @@
 #include "debugger/target/output.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/symbols.h"
+#include "debugger/views/file_browsers.h"
 #include "debugger/views/letter_keys.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/memory_text.h"
@@ -238,7 +239,7 @@ static void codedumpcommand() {
     std::string path = SaveDumpDialog("Memory Code Dump", "Dump Files(*.mem)\0*.mem\0", "VYRMEM_CDUMP", from, to);
     if (path.empty()) return;
     BeginWait();
-    WriteDumpFile(path, codedump(from, to));
+    SaveViewText(path, codedump(from, to));
     EndWait();
 }
 

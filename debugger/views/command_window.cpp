@@ -27,7 +27,16 @@ static WNDPROC editbase;    // the window procedure of the system's EDIT class
 static HWND cmdhost;
 static int column;          // where the typed line begins is column 4
 static uint32_t charcount;  // characters appended since the control was emptied
-static bool busy;           // a typed command is running
+static int busy;            // typed commands running (one may run inside another's run)
+// The line being typed, taken off while output that no typed command wrote
+// (a dialog's, a load's, a run's stop) goes in; it comes back behind a new
+// prompt when that output has ended: before the next key, or when the
+// message posted behind the output comes.
+static bool prompted;       // the last line is the prompt and what is typed after it
+static struct {
+    bool pending;
+    std::string typed;
+} reprompt;
 // A command asks the user for a line: the next Enter hands the typed line
 // to it instead of running it.
 static struct {
@@ -38,6 +47,7 @@ static CommandHistory history;
 
 constexpr int CMDID = 1100;
 constexpr int PROMPTLENGTH = 4;
+constexpr UINT CMDREPROMPT = WM_APP + 1;   // to the frame: the prompt after output
 
 // ---------------------------------------------------------------------------
 // Appending text
@@ -87,10 +97,28 @@ static void appendpiece(const std::string& piece, bool newline) {
     insert(piece.c_str());
     charcount += static_cast<uint32_t>(piece.size());
     if (newline) base(WM_CHAR, '\r', 0);
+    prompted = false;
+}
+
+// Output that no typed command writes takes the prompt line off first, so
+// that it does not stand glued after "Vyr>".
+static void takepromptline() {
+    if (busy || userline.waiting || !prompted) return;
+    std::string line = lastlinetext();
+    LRESULT last = SendMessageA(hwndCmdEdit, EM_GETLINECOUNT, 0, 0) - 1;
+    LRESULT start = SendMessageA(hwndCmdEdit, EM_LINEINDEX, static_cast<WPARAM>(last), 0);
+    LRESULT end = GetWindowTextLengthA(hwndCmdEdit);
+    SendMessageA(hwndCmdEdit, EM_SETSEL, static_cast<WPARAM>(start), end);
+    insert("");
+    charcount -= std::min<uint32_t>(charcount, static_cast<uint32_t>(end - start));
+    prompted = false;
+    reprompt = {true, line.compare(0, PROMPTLENGTH, PROMPT) == 0 ? line.substr(PROMPTLENGTH) : line};
+    PostMessageA(hwndCmdFrame, CMDREPROMPT, 0, 0);
 }
 
 void CmdWindowOutput(const char* text) {
-    if (!hwndCmdEdit) return;
+    if (!hwndCmdEdit || !*text) return;
+    takepromptline();
     // One output line at a time through a 1024-byte line buffer; a longer
     // line goes in pieces.
     std::string line;
@@ -123,6 +151,25 @@ static void writeprompt() {
     }
     caretatend();
     column = PROMPTLENGTH;
+    prompted = true;
+}
+
+// The prompt after output that took the prompt line off, with the line
+// that was being typed.
+static void promptagain() {
+    if (!reprompt.pending || busy) return;
+    std::string typed = std::move(reprompt.typed);
+    reprompt = {};
+    writeprompt();
+    if (typed.empty()) return;
+    insert(typed.c_str());
+    charcount += static_cast<uint32_t>(typed.size());
+    column += static_cast<int>(typed.size());
+}
+
+static void prompt() {
+    if (reprompt.pending) promptagain();
+    else writeprompt();
 }
 
 // ---------------------------------------------------------------------------
@@ -158,15 +205,15 @@ static void enter(bool typed) {
         return;
     }
     if (!line.empty()) {
-        busy = true;
+        ++busy;
         doblock(line.c_str(), 1);
         history.add(line);
-        busy = false;
+        --busy;
     }
     if (!hwndCmdEdit) return;   // the command closed the window
     if (cmdhost) SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
     SetFocus(hwndCmdEdit);
-    writeprompt();
+    prompt();
 }
 
 static LRESULT character(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -186,6 +233,8 @@ static LRESULT character(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 static LRESULT CALLBACK CmdEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+    // A key goes behind the prompt, never into output without one.
+    if (message == WM_CHAR || message == VWM_CHAR || message == WM_KEYDOWN) promptagain();
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -311,12 +360,17 @@ static LRESULT CALLBACK CmdFrameProc(HWND frame, UINT message, WPARAM wparam, LP
         SetTextColor(reinterpret_cast<HDC>(wparam), fonts[FONT_COMMAND].textcolour);
         return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     case WM_WINDOWPOSCHANGED:
+        // A new size (the windows tiled again) keeps the end in view.
         if (hwndCmdEdit) {
             RECT client;
             GetClientRect(frame, &client);
             MoveWindow(hwndCmdEdit, 0, 0, client.right, client.bottom, TRUE);
+            SendMessageA(hwndCmdEdit, EM_SCROLLCARET, 0, 0);
         }
         break;
+    case CMDREPROMPT:
+        if (hwndCmdEdit) promptagain();
+        return 0;
     case WM_DESTROY: {
         if (hwndCmdEdit) DestroyWindow(hwndCmdEdit);
         hwndCmdEdit = nullptr;
@@ -413,6 +467,7 @@ HWND ShowCmdWindow(bool show) {
     SendMessageA(hwndCmdEdit, EM_SETLIMITTEXT, 0, 0);
     SetCmdWindowFont();
     charcount = 0;
+    reprompt = {};
     history.resetcursor();
     ShowWindow(hwndCmdEdit, SW_SHOW);
     SetFocus(hwndCmdEdit);
@@ -427,10 +482,10 @@ void SetCmdWindowFont() {
 void CmdWindowCommand(WPARAM, LPARAM) {}
 
 void CmdWindowPrompt() {
-    if (hwndCmdEdit) writeprompt();
+    if (hwndCmdEdit) prompt();
 }
 
-bool CmdWindowBusy() { return busy; }
+bool CmdWindowBusy() { return busy > 0; }
 
 // The line is typed into the command window (opened when it is closed);
 // the window's messages and the rest of the program's run meanwhile. Esc

@@ -390,7 +390,7 @@ static std::string savedevents(HWND window) {
 
 void SaveEvents(HWND window) {
     std::string path = savename("Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0", "Save Events");
-    if (!path.empty() && !writetext(path, savedevents(window))) dberror({"Can't write ", path});
+    if (!path.empty()) SaveViewText(path, savedevents(window));
 }
 
 void PrintEvents(HWND window) { PrintText("BREAKPOINTS", textlines(savedevents(window))); }

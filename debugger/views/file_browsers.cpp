@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/print_text.h"
@@ -103,18 +104,20 @@ bool writetext(const std::string& path, const std::string& text, bool* made) {
     return ok;
 }
 
-static void writelist(const std::string& path, const std::string& text) {
-    if (!writetext(path, text)) dberror({"Can't write ", path});
+void SaveViewText(const std::string& path, const std::string& text) {
+    std::string failure = "Can't write " + path;
+    if (writerefused(path.c_str(), failure)) return;
+    if (!writetext(path, text)) dberror({failure});
 }
 
 void SaveFileList() {
     std::string path = savename("Files(*.fls)\0*.fls\0All Files(*.*)\0*.*\0");
-    if (!path.empty()) writelist(path, savedfilelist());
+    if (!path.empty()) SaveViewText(path, savedfilelist());
 }
 
 void SaveFunctionList() {
     std::string path = savename("Functions(*.fns)\0*.fns\0All Files(*.*)\0*.*\0");
-    if (!path.empty()) writelist(path, savedfunctionlist());
+    if (!path.empty()) SaveViewText(path, savedfunctionlist());
 }
 
 void PrintFileList() { PrintText("Files List", textlines(savedfilelist())); }

@@ -34,6 +34,9 @@ void PrintFunctionList();
 // under the wait cursor (`made`: it was opened, and so is this run's).
 std::string savename(const char* filter, const char* title = "File List");
 bool writetext(const std::string& path, const std::string& text, bool* made = nullptr);
+// A view's Save: the text written to the file chosen, which is never a
+// command file being run; "Can't write " and the name when it cannot be.
+void SaveViewText(const std::string& path, const std::string& text);
 
 // The print spool of long lists, in the current directory.
 inline constexpr const char* SPOOLFILE = "VYR_TEMP.VYR";

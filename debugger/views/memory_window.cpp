@@ -30,6 +30,7 @@
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
+#include "debugger/views/file_browsers.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/popup_menus.h"
@@ -766,16 +767,6 @@ std::string SaveDumpDialog(const char* title, const char* filter, const char* te
     return name;
 }
 
-void WriteDumpFile(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "w+t");
-    if (!file) {
-        dberror({"Can't write ", path});
-        return;
-    }
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
-
 static void dumpmemory(MemRecord& r, bool srecs) {
     if (RunState) return;
     MemView& v = r.view;
@@ -788,7 +779,7 @@ static void dumpmemory(MemRecord& r, bool srecs) {
     if (path.empty()) return;
     LeftStatus(" Dumping Memory ");
     BeginWait();
-    WriteDumpFile(path, srecs  ? srecords(range.from, range.to)
+    SaveViewText(path, srecs  ? srecords(range.from, range.to)
                     : code ? codedump(range.from, range.to)
                            : datadump(v.layout, range.from, range.to));
     EndWait();

@@ -59,9 +59,6 @@ void ShowMemoryMap();
 // after Cancel, and the range as edited.
 std::string SaveDumpDialog(const char* title, const char* filter, const char* templatename, uint32_t& from,
                            uint32_t& to);
-// Writes a dump's text to its file as text, or reports "Can't write ".
-void WriteDumpFile(const std::string& path, const std::string& text);
-
 // The record of a MEMWIN (its first window word), for tests; null for
 // another window.
 struct MemRecord;

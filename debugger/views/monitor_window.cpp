@@ -33,6 +33,7 @@ static RECT monrect;
 static bool monrectset;
 // The pop-up's target.
 static MonitorPick monpick;
+static bool monclosing;   // the program closes the window (not the user)
 
 static MonitorRecord* monitorat(int32_t index) {
     MonitorRecord* m = monitors;
@@ -113,7 +114,7 @@ static void doubleclick(HWND window, const ViewRecord& r, int x, int y, WPARAM k
 
 static void savemonitors() {
     std::string path = savename("Monitor Files(*.mon)\0*.mon\0All Files(*.*)\0*.*\0", "Save Monitors");
-    if (!path.empty() && !writetext(path, savedmonitors())) dberror({"Can't write ", path});
+    if (!path.empty()) SaveViewText(path, savedmonitors());
 }
 
 static void printmonitors() {
@@ -165,7 +166,15 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
         SetScrollRange(window, SB_HORZ, 0, 0, FALSE);
         return 0;
     case WM_DESTROY:
-        CheckMenuItem(GetMenu(hwndFrame), 340, MF_BYCOMMAND | MF_UNCHECKED);
+        // Closed by the user during a trace replay, the window takes the
+        // replay's monitor information off, so that the next move does not
+        // open it again; the replay's own closing keeps the option.
+        if (trcreplaying() && !monclosing) {
+            sourcetrace.monitorinfo = false;
+            CheckMenuItem(GetMenu(hwndFrame), 1031, MF_BYCOMMAND | MF_UNCHECKED);
+        } else {
+            CheckMenuItem(GetMenu(hwndFrame), 340, MF_BYCOMMAND | MF_UNCHECKED);
+        }
         keeprect(GetParent(window));
         if (window == monwork) monwork = nullptr;
         return 0;
@@ -279,7 +288,9 @@ static HWND openmonitors() {
 HWND ShowMonitorWindow(int open) {
     CheckMenuItem(GetMenu(hwndFrame), 340, MF_BYCOMMAND | (open ? MF_CHECKED : MF_UNCHECKED));
     if (!open) {
+        monclosing = true;
         if (monwork) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(monwork)), 0);
+        monclosing = false;
         monwork = nullptr;
         return nullptr;
     }

@@ -15,6 +15,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
+#include "debugger/views/file_browsers.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/register_text.h"
 #include "debugger/views/view_fonts.h"
@@ -238,7 +239,7 @@ static void command(HWND work, RegWindowRecord& r, int id) {
     switch (id) {
     case 118: {
         std::string path = SaveFileName("Save Registers", "Register Files(*.reg)", "");
-        if (!path.empty()) WriteDumpFile(path, savedregtext());
+        if (!path.empty()) SaveViewText(path, savedregtext());
         break;
     }
     case 119:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace vy {
 
@@ -54,6 +55,43 @@ SourceSize measuresource(std::string_view text, bool sourcekind, const Gutter& g
     size.lines = std::max<int32_t>(feeds + (pending ? 1 : 0), 1);
     size.longest = size.textwidth + gutterextent(g);
     return size;
+}
+
+std::string coveragefigure(uint32_t value) {
+    char digits[16];
+    if (value < 100000) std::snprintf(digits, sizeof digits, "%05u", static_cast<unsigned>(value));
+    else if (value < 10000000) std::snprintf(digits, sizeof digits, "%04uK", static_cast<unsigned>(value / 1000));
+    else std::snprintf(digits, sizeof digits, "%04uM", static_cast<unsigned>(value / 1000000));
+    return digits;
+}
+
+SourceSpan pcstatement(std::string_view line, uint32_t column, uint32_t endcolumn) {
+    SourceSpan span;
+    if (endcolumn != 0 && endcolumn >= column) {
+        span.from = static_cast<int32_t>(column);
+        span.to = static_cast<int32_t>(std::min<uint32_t>(endcolumn, INT32_MAX - 1) + 1);
+        return span;
+    }
+    if (endcolumn != 0 || column == 0) return span;
+    // The source characters of the line: the codes the painter skips are
+    // none (a colour pair and 0x15 take their next byte with them).
+    int32_t at = 0, from = -1;
+    uint32_t semicolons = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == 0x01 || c == 0x15) {
+            ++i;
+            continue;
+        }
+        if (zerocolumn(c)) continue;
+        if (c == ';') {
+            if (from >= 0) return {from, at + 1};
+            if (++semicolons == column) from = at + 1;
+        }
+        ++at;
+    }
+    if (from >= 0) return {from, INT32_MAX};
+    return span;
 }
 
 std::string expandtabs(std::string_view line) {

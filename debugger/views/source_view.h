@@ -4,6 +4,7 @@
 // expression text of a clicked word, the command a click on the line
 // numbers runs, and the scrolling rules of the window's messages.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,6 +47,22 @@ struct SourceSize {
     int32_t lines = 1;
 };
 SourceSize measuresource(std::string_view text, bool sourcekind, const Gutter& g);
+
+// A Timing or Executions figure in the figure width: the value with
+// leading zeros; a value too wide for it is shown in thousands ("0123K")
+// or millions ("4294M"), never cut.
+std::string coveragefigure(uint32_t value);
+
+// The program counter's statement on its line, as a range of the line's
+// source characters [from, to) (the compiler's columns: from 0, a tab one
+// column, colour pairs and codes none). With an end column: from the
+// column to the end column, included. Without one (debug data that has
+// none), a nonzero column is a statement index: the statement after that
+// many ';' up to the next ';', included. Otherwise the whole line.
+struct SourceSpan {
+    int32_t from = 0, to = INT32_MAX;
+};
+SourceSpan pcstatement(std::string_view line, uint32_t column, uint32_t endcolumn);
 
 // Decimal digits of a line number.
 int32_t numberwidth(int32_t line);

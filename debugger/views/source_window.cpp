@@ -30,6 +30,7 @@
 #include "debugger/views/asm_window.h"
 #include "debugger/views/letter_keys.h"
 #include "debugger/views/list_text.h"
+#include "debugger/views/memory_window.h"
 #include "debugger/views/pc_place.h"
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/source_cache.h"
@@ -157,11 +158,10 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
             if (record) std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(record->addr & 0xFFFF));
             put(std::string(" ") + hex + " ", figure, WHITE);
         } else if (r.gutter.coverage == COVER_TIMING || r.gutter.coverage == COVER_EXECUTIONS) {
-            char digits[16] = "     ";
             uint32_t value = record ? (r.gutter.coverage == COVER_TIMING ? record->cycles : record->calls) : 0;
-            if (record) std::snprintf(digits, sizeof digits, "%0*u", FIGUREWIDTH, value % 100000);
+            std::string digits = record ? coveragefigure(value) : std::string(FIGUREWIDTH, ' ');
             COLORREF fg = record && value ? EXECUTED : NEVEREXECUTED;
-            put(std::string(" ") + digits + " ", fg, WHITE);
+            put(" " + digits + " ", fg, WHITE);
         } else if (r.gutter.coverage == COVER_ICONIC && record && r.firstcolumn == 0) {
             put(" ", r.textcolour, WHITE);
             cells.back().mark = record->calls ? coveron : coveroff;
@@ -172,7 +172,19 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
     std::size_t textstart = cells.size();
     bool marked = n == r.markedline;
     bool pc = n == r.pcline;
-    bool colouring = frameflags.syntaxcolour && !marked && !pc;
+    // The PC statement in the line's own characters, and the cells it
+    // covers once they are laid out; inside it the text is white whatever
+    // its colour codes say.
+    SourceSpan statement = pc ? pcstatement(line, static_cast<uint32_t>(r.pccol), static_cast<uint32_t>(r.pcendcol))
+                              : SourceSpan{};
+    int32_t at = 0, bandfrom = -1, bandto = -1;   // at: the source characters so far
+    auto sourcecharacter = [&] {
+        int32_t cell = static_cast<int32_t>(cells.size() - textstart);
+        if (at == statement.from) bandfrom = cell;
+        if (at == statement.to) bandto = cell;
+        ++at;
+    };
+    bool colouring = frameflags.syntaxcolour && !marked;
     COLORREF fg = r.textcolour;
     int32_t column = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -188,6 +200,7 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
         }
         if ((c == 0x0E || c == 0x0F) && r.mode == SW_EVENTS) fg = FrameColour(c == 0x0F ? 414 : 415);
         if (c == 0x0D || (c >= 0x13 && c <= 0x1A) || c == 0x0E || c == 0x0F) continue;
+        sourcecharacter();
         if (c == '\t') {
             int32_t next = (column / SOURCETABWIDTH + 1) * SOURCETABWIDTH;
             for (; column < next; ++column) cells.push_back({' ', fg, WHITE});
@@ -203,10 +216,7 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
         }
     };
     int32_t width = static_cast<int32_t>(cells.size() - textstart);
-    if (pc) {
-        bool columns = r.pcendcol > r.pccol && r.pccol > 0;
-        highlight(columns ? r.pccol - 1 : 0, columns ? r.pcendcol : width, FrameColour(411));
-    }
+    if (pc && bandfrom >= 0) highlight(bandfrom, bandto >= 0 ? bandto : width, FrameColour(411));
     if (marked) highlight(r.markstart, r.markend > r.markstart ? r.markend : width, BLACK);
     if (search && search->column >= 0 && static_cast<int32_t>(search->line) == n)
         highlight(search->column, static_cast<int32_t>(search->endcolumn), FrameColour("Search"));
@@ -529,8 +539,14 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
         break;
     case WM_SIZE:
         if (r) {
+            // The PC line in view before a new size (the windows tiled
+            // again) stays in view.
+            bool pcinview = r->mode == SW_CURRENT && sourceshown && r->pcline > r->topline &&
+                            r->pcline <= r->topline + r->visiblelines;
             ViewRelayout(window, *r);
             ViewClientSize(window, *r);
+            if (pcinview && (r->pcline <= r->topline || r->pcline > r->topline + r->visiblelines))
+                SendMessageA(window, VWM_SETPCLINE, 0, r->pcline);
         }
         break;
     case WM_PAINT: {
@@ -806,6 +822,7 @@ static void showfileincursource(FileRec* file, uint32_t line) {
 }
 
 void SourceGotoPCLine() {
+    CodeMemUpdate(0);   // the code memory windows move their PC line
     PCPlace p = pcplace(getpc());
     SourceRecord* r = sourcerecord(hwndCurSource);
     switch (p.how) {

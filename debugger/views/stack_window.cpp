@@ -5,6 +5,7 @@
 
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
+#include "debugger/engine/source_trace.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
@@ -12,6 +13,7 @@
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/services.h"
+#include "debugger/views/file_browsers.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/view_calls.h"
@@ -25,6 +27,7 @@ static HMENU stackmenu;   // "GENERIC_MENU2"
 HWND hwndStack;
 static HWND stackhost;
 static bool shown;
+static bool closing;   // the program closes the window (not the user)
 static StackList list;
 static int32_t clientwidth, clientheight;
 // The code location of the last right click: what a drag carries.
@@ -192,10 +195,7 @@ static void command(int id) {
     stackformat(list);
     if (id == 118) {
         std::string path = SaveFileName("Save Stack", "Stack Files(*.mon)", "", "*.stk");
-        if (path.empty()) return;
-        BeginWait();
-        WriteDumpFile(path, savedstacktext(list));
-        EndWait();
+        if (!path.empty()) SaveViewText(path, savedstacktext(list));
     } else if (id == 121) {
         std::string text;
         for (const std::string& line : stackprintlines(list)) text += line;
@@ -240,7 +240,15 @@ static LRESULT CALLBACK StackWndProc(HWND work, UINT message, WPARAM wparam, LPA
         hwndStack = stackhost = nullptr;
         shown = false;
         stackclear(list);
-        if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 330, MF_UNCHECKED);
+        // Closed by the user during a trace replay, the window takes the
+        // replay's stack information off, so that the next move does not
+        // open it again; the replay's own closing keeps the option.
+        if (trcreplaying() && !closing) {
+            sourcetrace.stackinfo = false;
+            if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 1033, MF_UNCHECKED);
+        } else if (hwndFrame) {
+            CheckMenuItem(GetMenu(hwndFrame), 330, MF_UNCHECKED);
+        }
         return 0;
     }
     return DefWindowProcA(work, message, wparam, lparam);
@@ -260,7 +268,9 @@ void UnregisterStackClass() {
 
 void CreateStackWindow(int show) {
     if (!show) {
+        closing = true;
         if (stackhost) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(stackhost), 0);
+        closing = false;
         shown = false;
         return;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/engine/commands.h"
 #include "window_fixture.h"
 
 namespace {
@@ -45,6 +46,44 @@ protected:
 
     HWND edit = nullptr;
 };
+
+// Output that no typed command wrote (a dialog's, a load's) does not
+// stand glued after "Vyr>": it takes the prompt line off, and a prompt
+// follows it with what was being typed, which then runs as typed.
+TEST_F(CommandWindow, OutputFromElsewhereIsFollowedByThePrompt) {
+    typed("rem one\r");
+    typed("ev");
+    docmd("eval 1+2", 1);   // as a dialog or a load prints
+    pump();
+    EXPECT_EQ(text(), "Vyr>rem one\n    1+2 = 3\nVyr>ev");
+    Picture::onscreen(GetParent(GetParent(edit)), true).save(work() + "\\output_then_prompt.png");
+    typed("al 4\r");
+    EXPECT_TRUE(endswith("\n    1+2 = 3\nVyr>eval 4\n    4 = 4\nVyr>")) << text();
+    // A key typed before the prompt came goes behind it.
+    docmd("eval 5", 1);
+    PostMessageA(edit, WM_CHAR, 'r', 1);
+    pump();
+    EXPECT_TRUE(endswith("\n    5 = 5\nVyr>r")) << text();
+}
+
+// When the windows are tiled again, the command window shows its end.
+TEST_F(CommandWindow, TilingKeepsTheEndInView) {
+    std::string lines;
+    for (int i = 0; i < 80; ++i) lines += "rem line " + std::to_string(i) + "\n";
+    writefile(work() + "\\lines.in", lines);
+    typed("input " + work() + "\\lines.in\r");
+    for (int tiling : {191, 192, 190, 191}) {
+        command(tiling);
+        pump();
+        RECT client;
+        GetClientRect(edit, &client);
+        LRESULT end = SendMessageA(edit, EM_POSFROMCHAR, static_cast<WPARAM>(GetWindowTextLengthA(edit) - 1), 0);
+        int y = static_cast<short>(HIWORD(end));
+        EXPECT_TRUE(end != -1 && y >= 0 && y < client.bottom) << "tiling " << tiling << ": the prompt at y " << y
+                                                              << " of " << client.bottom;
+    }
+    command(190);
+}
 
 // The history is the process's own: its test runs in a process of its own
 // (a suite of its own), where nothing was typed before. The window's text

@@ -13,6 +13,7 @@
 
 #include "debugger/engine/commands.h"
 #include "debugger/engine/events.h"
+#include "debugger/engine/hooks.h"
 #include "debugger/engine/memory_ops.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
@@ -259,6 +260,31 @@ TEST_F(MemoryWindows, ADoubleClickOnACodeAddressSetsABreakpoint) {
     type(w, "a5");
     EXPECT_EQ(rdbyte(0x8000), 0xA5);
     EXPECT_EQ(memview(w)->cache[1], 0x8002u);   // bita 0x12,x is two bytes long
+}
+
+// After a step or a stop the code windows show the PC's line anew, on the
+// Instruction colour; the line of the PC before is plain again.
+TEST_F(MemoryWindows, ACodeWindowMovesItsPCLineAfterAStop) {
+    for (uint16_t a = 0x8000; a < 0x8020; ++a) wrbyte(a, 0x01);   // nops: one line a byte
+    setpc(0x8000);
+    HWND w = memwork(CreateMemWindow(MEMKIND_CODE, 8, false, 1, BASE_HEX, 0x8000, "code:0x8000", false));
+    ASSERT_NE(w, nullptr);
+    pump();
+    SIZE c = cell(w);
+    const COLORREF instruction = static_cast<COLORREF>(FrameColour("Instruction")), white = RGB(255, 255, 255);
+    // The screen's pixels of a line's instruction cells on the Instruction colour.
+    auto pcpaper = [&](int row) {
+        RECT r{6 * c.cx, row * c.cy + 1, 9 * c.cx, (row + 1) * c.cy - 1};
+        return Picture::onscreen(w).showing(r, instruction, instruction, {white, fonts[FONT_MEMORY].textcolour});
+    };
+    int area = 3 * c.cx * (c.cy - 2);
+    EXPECT_GT(painted([&] { return pcpaper(0); }, area / 2), area / 2);
+    setpc(0x8003);
+    GotoPCLine();
+    pump();
+    EXPECT_GT(painted([&] { return pcpaper(3); }, area / 2), area / 2) << "the PC's new line";
+    EXPECT_LT(pcpaper(0), area / 2) << "the old PC line is plain";
+    Picture::onscreen(GetParent(w), true).save(work() + "\\code_window_pc.png");
 }
 
 TEST_F(MemoryWindows, TheDialogsOpenWindowsAndRefuseBadAddresses) {

@@ -14,6 +14,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/sink.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/settings_forms.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/loader.h"
@@ -784,6 +785,18 @@ TEST_F(SourceWindows, TheAddressGutterShowsEachLinesAddressInTheColourOfItsCover
     EXPECT_GT(mismatches(1000, {{"1000", r.textcolour, white}, {gutter(address), red, white}}), 0);
     EXPECT_GT(mismatches(1000, {{"1000", r.textcolour, white}, {gutter(static_cast<uint16_t>(address + 1)), green, white}}), 0);
 
+    // Timing: the cycles in the figure width with leading zeros; a figure
+    // too wide for it in thousands, never cut to its last five digits.
+    send(window, WM_COMMAND, 10011);
+    executed->cycles = 123456;
+    never->cycles = 0;
+    shown = Picture(window);
+    shown.save(work() + "\\timing_gutter.png");
+    executed->cycles = 0;
+    EXPECT_EQ(mismatches(1000, {{"1000", r.textcolour, white}, {" 0123K ", green, white}}), 0);
+    EXPECT_GT(mismatches(1000, {{"1000", r.textcolour, white}, {" 23456 ", green, white}}), 0);
+    EXPECT_EQ(mismatches(1001, {{"1001", r.textcolour, white}, {" 00000 ", red, white}}), 0);
+
     send(window, WM_COMMAND, 10013);
     CloseSourceWindows(false);
     loadviewprogram("source_view.o");
@@ -851,6 +864,102 @@ TEST_F(SourceWindows, ACompiledProgramStopsInItsFileAndInItsHeader) {
     loadviewprogram("source_view.o");
     pump();
     answered();
+}
+
+// The compiler's columns count a line's own characters from 0, a tab as
+// one: on a tab-indented line the PC statement's band covers the
+// statement's cells and not the indentation, nor the line's other
+// statements, and the comment after it keeps its colour.
+TEST_F(SourceWindows, ThePCStatementsBandCoversItsOwnCells) {
+    ASSERT_TRUE(buildcprogram("tabs", "int g;\n"                        // 1
+                                      "int main(void)\n"                // 2
+                                      "{\n"                             // 3
+                                      "\tint i;\n"                      // 4
+                                      "\tfor (i = 0; i < 3; i++) {\n"   // 5
+                                      "\t\tg += i; /* add */\n"         // 6
+                                      "\t}\n"                           // 7
+                                      "\treturn g;\n"                   // 8
+                                      "}\n"))                           // 9
+        << uidriver::readfile(work() + "\\cc.txt");
+    docmd(("load " + work() + "\\tabs.h11").c_str(), 1);
+    pump();
+    answered();
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    SourceRecord& r = *sourcerecord(source);
+    ASSERT_TRUE(frameflags.syntaxcolour);
+    const COLORREF band = FrameColour(411), white = RGB(255, 255, 255), text = r.textcolour,
+                   comment = static_cast<COLORREF>(textpalette[PAL_COMMENT]);
+    // The text cells [from, to) of a line, as drawn (tabs expanded).
+    auto cells = [&](int line, int from, int to) {
+        int x = (numberwidth(line) + gutterwidth(r.gutter) - r.firstcolumn) * r.charwidth;
+        int y = (line - 1 - r.topline) * r.lineheight;
+        return RECT{x + from * r.charwidth, y + 1, x + to * r.charwidth, y + r.lineheight - 1};
+    };
+    auto banded = [&](int line, int from, int to) {
+        return Picture(source).showing(cells(line, from, to), band, white, {band, text, comment});
+    };
+    auto area = [&](int from, int to) { return (to - from) * r.charwidth * (r.lineheight - 2); };
+
+    // "for (i = 0;" in cells 4 to 14 behind one tab; the indentation and
+    // the loop's other statements are not the statement.
+    docmd("b tabs.c:5", 1);
+    docmd("go", 1);
+    pump();
+    ASSERT_EQ(r.pcline, 5);
+    EXPECT_EQ(r.pccol, 1);
+    EXPECT_GT(painted([&] { return banded(5, 4, 15); }, area(4, 15) / 2), area(4, 15) / 2);
+    EXPECT_EQ(banded(5, 0, 4), 0);
+    EXPECT_EQ(banded(5, 15, 30), 0);
+
+    docmd("delete *", 1);
+    docmd("b tabs.c:6", 1);
+    docmd("go", 1);
+    pump();
+    ASSERT_EQ(r.pcline, 6);
+    EXPECT_EQ(r.pccol, 2);
+    // "g += i;" in cells 8 to 14, on the band with white text.
+    EXPECT_GT(painted([&] { return banded(6, 8, 15); }, area(8, 15) / 2), area(8, 15) / 2);
+    EXPECT_GT(Picture(source).showing(cells(6, 8, 15), white, band, {white}), 0);
+    EXPECT_EQ(banded(6, 0, 8), 0) << "the indentation is not the statement";
+    EXPECT_EQ(banded(6, 15, 25), 0);
+    EXPECT_GT(Picture(source).showing(cells(6, 16, 25), comment, white, {comment, text}), 0)
+        << "the comment beside the statement keeps its colour";
+    Picture::onscreen(source).save(work() + "\\tab_statement.png");
+
+    docmd("delete *", 1);
+    CloseSourceWindows(false);
+    loadviewprogram("source_view.o");
+    pump();
+    answered();
+}
+
+// The PC line in view stays in view when the windows are tiled again and
+// the current-source window gets smaller.
+TEST_F(SourceWindows, ThePCLineStaysInViewWhenTheWindowShrinks) {
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    HWND host = GetParent(source);
+    RECT whole;
+    GetClientRect(client(), &whole);
+    ShowWindow(host, SW_RESTORE);
+    MoveWindow(host, 0, 0, whole.right, whole.bottom, TRUE);
+    SelectedFrame place("main", 6);
+    GotoPCLine();
+    pump();
+    SourceRecord& r = *sourcerecord(source);
+    ASSERT_GT(r.visiblelines, 12) << "the window is too small for the test";
+    // A line near the bottom of the page: in view, so the stop does not scroll.
+    place.node.line = static_cast<uint32_t>(r.topline + r.visiblelines - 3);
+    GotoPCLine();
+    pump();
+    (void)Picture(source);   // a paint takes the PC line
+    int32_t line = static_cast<int32_t>(place.node.line);
+    ASSERT_EQ(r.pcline, line);
+    MoveWindow(host, 0, 0, whole.right, whole.bottom / 3, TRUE);
+    pump();
+    EXPECT_GT(line, r.topline) << "top " << r.topline << ", " << r.visiblelines << " lines";
+    EXPECT_LE(line, r.topline + r.visiblelines) << "top " << r.topline << ", " << r.visiblelines << " lines";
 }
 
 // A font chosen in the font dialog reaches the source windows: the source

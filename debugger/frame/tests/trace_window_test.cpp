@@ -245,6 +245,43 @@ TEST_F(TraceWindow, StackAndMonitorInformationCarryTheirCheckMarks) {
     EXPECT_EQ(monittext(1), std::string("depth"));
 }
 
+// The stack or monitors window that the user closes during a replay takes
+// its information off: the check mark of the replay's item goes, and the
+// next moves do not open the window again.
+TEST_F(TraceWindow, ClosingTheStackOrMonitorsWindowTakesItsInformationOff) {
+    docmd("monit depth", 1);
+    trace(4);
+    ShowMonitorWindow(0);
+    command(1022);
+    command(1033);
+    command(1031);
+    ASSERT_TRUE(StackWindowShown());
+    ASSERT_TRUE(MonitorsWindowShown());
+    struct Case {
+        const char* work;
+        int item;
+        bool (*shown)();
+        bool SourceTrace::*option;
+    };
+    for (const Case& c : {Case{"STACKWIN", 1033, StackWindowShown, &SourceTrace::stackinfo},
+                          Case{"MONWIN", 1031, MonitorsWindowShown, &SourceTrace::monitorinfo}}) {
+        HWND work = uidriver::findchild(frame(), c.work);
+        ASSERT_NE(work, nullptr) << c.work;
+        send(GetParent(work), WM_SYSCOMMAND, SC_CLOSE, 0);   // the host's close box
+        EXPECT_FALSE(c.shown()) << c.work;
+        EXPECT_FALSE(checkmark(c.item)) << c.work;
+        EXPECT_FALSE(sourcetrace.*c.option) << c.work;
+        command(1024);
+        command(1025);
+        command(1026);
+        EXPECT_FALSE(c.shown()) << c.work << " opened again by a move";
+    }
+    // Checked again, the item opens the window again.
+    command(1033);
+    EXPECT_TRUE(checkmark(1033));
+    EXPECT_TRUE(StackWindowShown());
+}
+
 TEST_F(TraceWindow, AnEmptyTraceIsNotViewedAndAFullOneStopsAtItsMaximum) {
     HMENU framemenu = GetMenu(frame());
     EXPECT_TRUE(said(command(1022), "Trace Empty "));

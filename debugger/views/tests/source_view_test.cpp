@@ -50,6 +50,53 @@ TEST(SourceView, TheGutterWidensTheExtent) {
     EXPECT_EQ(gutterwidth(address), 6);
 }
 
+// The figures of the Timing and Executions gutters: five digits with
+// leading zeros, and a value too wide for them in thousands or millions,
+// marked so, never cut to its last five digits.
+TEST(SourceView, CoverageFiguresFillTheirWidthAndNeverCutAValue) {
+    struct Case {
+        uint32_t value;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "00000"}, Case{42, "00042"}, Case{99999, "99999"}, Case{100000, "0100K"},
+                          Case{123456, "0123K"}, Case{9999999, "9999K"}, Case{10000000, "0010M"},
+                          Case{4294967295u, "4294M"}}) {
+        EXPECT_EQ(coveragefigure(c.value), c.shown) << c.value;
+        EXPECT_EQ(coveragefigure(c.value).size(), static_cast<std::size_t>(FIGUREWIDTH));
+    }
+}
+
+// The compiler's columns count the line's own characters from 0, a tab as
+// one; colour pairs take none. Without end columns the column is the
+// statement's index, counted in ';'.
+TEST(SourceView, ThePCStatementIsFoundInTheLinesOwnCharacters) {
+    struct Case {
+        std::string line;
+        uint32_t column, endcolumn;
+        int32_t from, to;
+    };
+    constexpr int32_t END = INT32_MAX;
+    for (const Case& c : {
+             Case{"\t\tg += i;", 2, 8, 2, 9},
+             Case{"\t\x01\x05for\x01\x01 (i = 0;", 1, 11, 1, 12},   // codes take no column
+             Case{"    g = 1; g = 2;", 4, 9, 4, 10},
+             Case{"    g = 1; g = 2;", 11, 16, 11, 17},
+             Case{"g = 1;", 0, 5, 0, 6},                // a statement in column 0
+             Case{"\tif (a &&", 1, 1024, 1, 1025},     // a statement over several lines
+             Case{"a = 1; b = 2; c = 3;", 1, 0, 6, 13},  // statement index 1: after the first ';'
+             Case{"a = 1; b = 2; c = 3;", 2, 0, 13, 20},
+             Case{"a = 1;\x01\x02; b", 1, 0, 6, 7},   // the code before the second ';' is none
+             Case{"a = 1; b = 2", 1, 0, 6, END},        // no ';' after it: to the end
+             Case{"a = 1; b = 2;", 3, 0, 0, END},       // fewer ';': the whole line
+             Case{"a = 1", 1, 0, 0, END},
+             Case{"a = 1;", 0, 0, 0, END},
+         }) {
+        SourceSpan s = pcstatement(c.line, c.column, c.endcolumn);
+        EXPECT_EQ(s.from, c.from) << testing::PrintToString(c.line) << " " << c.column << "." << c.endcolumn;
+        EXPECT_EQ(s.to, c.to) << testing::PrintToString(c.line) << " " << c.column << "." << c.endcolumn;
+    }
+}
+
 TEST(SourceView, PrefixedLinesPutEveryCharacterInItsColumn) {
     EXPECT_EQ(prefixedline(12, "\tx = 1;", none), "12 " + std::string(4, ' ') + "x = 1;");
     EXPECT_EQ(prefixedline(1000, "ab\tc", address), "1000      ab  c");
