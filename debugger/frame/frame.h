@@ -144,6 +144,13 @@ void SaveLayout();
 void RestoreSavedWindows();
 void ReadWindowRects();
 void ChooseColorCmd(int id);
+// A colour of menu 411-426 set, and the windows that draw in it repainted
+// or laid out again.
+void ColourChosen(int id, uint32_t colour);
+// The disassembly window repainted now (when it is open); the current
+// source laid out again and repainted (after its syntax colours changed).
+void RepaintAsmWindow();
+void RelayoutCurSource();
 void ChooseFontCmd(int id);
 // After fonts of the settings changed from `replaced`: every open view takes
 // its own anew; then the replaced fonts that no kind keeps are deleted.
@@ -154,9 +161,13 @@ void Draw3DFrame(HDC dc, const RECT& rect, bool sunken);
 SIZE FontCell(HWND window, HFONT font);
 void SetFrameTitleText(const char* text);
 void StoreFrameRect();
-// The current-source host's rectangle (left and top one in from the MDI
-// client's corner), kept for the SrcWindow section while that window exists.
+// The current-source host's rectangle in the MDI client, kept for the
+// SrcWindow section while that window exists.
 void StoreSourceRect();
+// Makes the current-source window (open) at its place or destroys it: over
+// the client, its upper left quarter with the disassembly window open and
+// not `full`; in free tiling at the SrcWindow rectangle.
+void ShowCurrentSource(bool open, bool full);
 void ShutdownGraphics();
 
 // Reads a key of the settings file into the 510-byte value buffer.

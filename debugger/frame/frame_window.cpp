@@ -142,17 +142,23 @@ static LRESULT stop(int, LPARAM, const char*) {
     return 0;
 }
 
+// What a load, a restart and the runs from the reset do first: with no
+// current-source window the disassembly window is minimised; the
+// disassembly and current-source windows are repainted.
+static void bringsourceup() {
+    if (!hwndCurSource)
+        if (HWND disassembly = FindWindowExA(hwndClient, nullptr, "ASMHOST", nullptr)) ShowWindow(disassembly, SW_MINIMIZE);
+    RepaintAsmWindow();
+    if (hwndCurSource) InvalidateRect(hwndCurSource, nullptr, TRUE);
+}
+
 // 101 and 103 open the load dialog, 104 after Start From; 102 loads the
 // file that lParam names.
 static LRESULT load(int id, LPARAM lparam, const char*) {
     // A start point chosen in Start From serves the one load that follows.
     LoadStart.clear();
     if (id == 104) StartFromDialog();
-    if (!hwndCurSource) {
-        if (HWND disassembly = FindWindowExA(hwndClient, nullptr, "ASMHOST", nullptr)) ShowWindow(disassembly, SW_MINIMIZE);
-    } else {
-        InvalidateRect(hwndCurSource, nullptr, TRUE);
-    }
+    bringsourceup();
     LoadProgramDialog(id, id == 102 ? reinterpret_cast<const char*>(lparam) : nullptr);
     LoadStart.clear();
     return 0;
@@ -190,6 +196,7 @@ static LRESULT applicationtree(int, LPARAM, const char*) {
 
 static LRESULT restart(int, LPARAM, const char*) {
     BeginWait();
+    bringsourceup();
     docmd("zero", 1);
     EndWait();
     return 1;
@@ -227,6 +234,17 @@ static LRESULT closeframe(int, LPARAM, const char*) {
     return 0;
 }
 
+// The user's end command file runs once per close: the title bar's close
+// runs it before the WM_CLOSE that it sends.
+static bool endfileran;
+
+static void runendfile() {
+    if (endfileran) return;
+    endfileran = true;
+    std::string endfile = ReadSetting("OPTIONS", "ENDFILE", "");
+    if (!endfile.empty()) docmdfile(endfile.c_str());
+}
+
 static LRESULT tochild(int id, LPARAM lparam, const char*) {
     if (HWND child = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDIGETACTIVE, 0, 0)))
         SendMessageA(child, WM_COMMAND, static_cast<WPARAM>(id), lparam);
@@ -242,14 +260,12 @@ static LRESULT tile(int id, LPARAM, const char*) {
     return 0;
 }
 
-static LRESULT gofromreset(int, LPARAM, const char*) {
-    docmd("zero /r", 1);
-    docmd("go", 1);
-    return 1;
-}
-
-static LRESULT runtextone(int id, LPARAM lparam, const char* text) {
-    runtext(id, lparam, text);
+// 207 runs from where the target stands, 208 from the reset, 209 resets.
+static LRESULT fromreset(int id, LPARAM, const char* text) {
+    bringsourceup();
+    if (id == 207) LoadStart.clear();
+    if (id == 208) docmd("zero /r", 1);
+    docmd(text, 1);
     return 1;
 }
 
@@ -334,9 +350,14 @@ static LRESULT cmdwindowcommand(int id, LPARAM lparam, const char*) {
     return 0;
 }
 
+// The colours go on or off in the current source, the disassembly window
+// and the code memory windows.
 static LRESULT syntaxcolouring(int, LPARAM, const char*) {
     frameflags.syntaxcolour = !frameflags.syntaxcolour;
     check(10000, frameflags.syntaxcolour);
+    RelayoutCurSource();
+    RepaintAsmWindow();
+    CodeMemUpdate(0);
     return 0;
 }
 
@@ -509,9 +530,8 @@ static const FrameCommandRow commandrows[] = {
     {204,   204,   REFUSEDRUNNING, runtext,           "istep"},
     {205,   205,   REFUSEDRUNNING, runtext,           "ostep"},
     {206,   206,   REFUSEDRUNNING, stepdialog,        nullptr},
-    {207,   207,   REFUSEDRUNNING, runtextone,        "go"},
-    {208,   208,   REFUSEDRUNNING, gofromreset,       nullptr},
-    {209,   209,   REFUSEDRUNNING, runtextone,        "zero /r"},
+    {207,   208,   REFUSEDRUNNING, fromreset,         "go"},
+    {209,   209,   REFUSEDRUNNING, fromreset,         "zero /r"},
     {210,   210,   0,              animatestep,       nullptr},
     {211,   211,   REFUSEDRUNNING, runtext,           "mstep"},
     {212,   213,   REFUSEDRUNNING, stepdialog,        nullptr},
@@ -636,17 +656,16 @@ LRESULT CALLBACK vy::FrameWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         if (RunState) BeginWait();
         else EndWait();
         break;
-    case WM_CLOSE: {
+    case WM_CLOSE:
         EndTraceReplay();
         SaveLayout();
         StoreFrameRect();
         StoreSourceRect();
         CloseSourceWindows(true);
-        std::string endfile = ReadSetting("OPTIONS", "ENDFILE", "");
-        if (!endfile.empty()) docmdfile(endfile.c_str());
+        runendfile();
+        endfileran = false;
         hwndFrame = nullptr;   // ends the message loop
         break;
-    }
     case WM_SYSCOMMAND:
         if ((wparam & 0xFFF0) == 12000 || wparam == 12000) {
             about(113, 0, nullptr);
@@ -656,8 +675,7 @@ LRESULT CALLBACK vy::FrameWndProc(HWND window, UINT message, WPARAM wparam, LPAR
             if (RunState) return 0;
             StoreSourceRect();
             CloseSourceWindows(true);
-            std::string endfile = ReadSetting("OPTIONS", "ENDFILE", "");
-            if (!endfile.empty()) docmdfile(endfile.c_str());
+            runendfile();   // the WM_CLOSE that follows does not run it again
         }
         break;
     case WM_SETCURSOR:

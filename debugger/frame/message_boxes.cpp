@@ -11,6 +11,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/plugin_host.h"
 #include "debugger/frame/ribbon_window.h"
+#include "debugger/target/debug_tables.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/memory_window.h"
 
@@ -86,6 +87,10 @@ static const MenuPlace runningplaces[] = {
     {MENU_SHOW, 4},     {MENU_SHOW, 5},
 };
 
+// Browse and Analyze serve a program with debug information only
+// (EnableProgramMenus).
+static bool programdebug;
+
 // A run or a stop starts the message poll's count of calls again (below).
 static void PollClockRestart();
 
@@ -98,6 +103,7 @@ void ShowRunState(bool running) {
             else if (HMENU popup = GetSubMenu(bar, p.popup))
                 EnableMenuItem(popup, static_cast<UINT>(p.item), MF_BYPOSITION | state);
         }
+        if (!programdebug) EnableMenuItem(bar, MENU_ANALYZE, MF_BYPOSITION | MF_GRAYED);
         bool commandgreyed = running && !hwndCmdFrame;
         EnableMenuItem(bar, 300, MF_BYCOMMAND | (commandgreyed ? MF_GRAYED : MF_ENABLED));
     }
@@ -114,11 +120,19 @@ void ShowRunState(bool running) {
 }
 
 void EnableProgramMenus(bool loaded) {
+    programdebug = loaded && debuglist;
     HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;
     if (!bar) return;
-    UINT state = loaded ? MF_ENABLED : MF_GRAYED;
+    UINT state = programdebug ? MF_ENABLED : MF_GRAYED;
     EnableMenuItem(bar, MENU_BROWSE, MF_BYPOSITION | state);
     EnableMenuItem(bar, MENU_ANALYZE, MF_BYPOSITION | state);
+    // "&Cross References": the Browse pop-up that holds 660.
+    HMENU browse = GetSubMenu(bar, MENU_BROWSE);
+    for (int i = 0, n = browse ? GetMenuItemCount(browse) : 0; i < n; ++i) {
+        HMENU sub = GetSubMenu(browse, i);
+        if (sub && GetMenuItemID(sub, 0) == 660)
+            EnableMenuItem(browse, static_cast<UINT>(i), MF_BYPOSITION | (programdebug && debugstrings ? MF_ENABLED : MF_GRAYED));
+    }
     EnableMenuItem(bar, MENU_REPORTS, MF_BYPOSITION | MF_ENABLED);
     DrawMenuBar(hwndFrame);
 }

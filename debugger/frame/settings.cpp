@@ -12,10 +12,12 @@
 #include <string>
 
 #include "debugger/engine/channels.h"
+#include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/ribbon_window.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/memory_window.h"
 #include "debugger/views/register_window.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/stack_window.h"
@@ -173,25 +175,23 @@ void SaveColorsAndRects() {
 // The window set
 
 // A view's window as section LayOut names it: its key, the menu command
-// that opens it, and its window (null until that view exists).
+// that opens it, and the class of the MDI child that hosts it.
 struct LayoutWindow {
     const char* key;
     int command;
-    HWND* window;
+    const char* hostclass;
 };
 static const LayoutWindow layoutwindows[] = {
-    {"Registers",   310, &hwndRegister},
-    {"Command",     300, &hwndCmdFrame},
-    {"Stack",       330, &hwndStack},
-    {"Monitors",    340, nullptr},
-    {"Disassembly", 320, nullptr},
+    {"Registers",   310, "REGHOST"},
+    {"Command",     300, "CMDHOST"},
+    {"Stack",       330, "STACKHOST"},
+    {"Monitors",    340, "MONHOST"},
+    {"Disassembly", 320, "ASMHOST"},
 };
 
-// The MDI child that hosts a view's window.
-static HWND hostof(HWND window) {
-    for (HWND w = window; w; w = GetParent(w))
-        if (GetParent(w) == hwndClient) return w;
-    return nullptr;
+// The MDI child of a host class; null while that view is closed.
+static HWND hostwindow(const char* hostclass) {
+    return hwndClient ? FindWindowExA(hwndClient, nullptr, hostclass, nullptr) : nullptr;
 }
 
 void SaveLayout() {
@@ -199,9 +199,8 @@ void SaveLayout() {
     WriteSetting("LayOut", "Buttons", frameflags.ribbon ? "YES" : "NO");
     WriteSetting("LayOut", "Status", frameflags.statusbar ? "YES" : "NO");
     for (const LayoutWindow& w : layoutwindows) {
-        HWND window = w.window ? *w.window : nullptr;
-        HWND host = window ? hostof(window) : nullptr;
-        WriteSetting("LayOut", w.key, windowstatetext(window != nullptr, host && IsIconic(host)));
+        HWND host = hostwindow(w.hostclass);
+        WriteSetting("LayOut", w.key, windowstatetext(host != nullptr, host && IsIconic(host)));
     }
     WriteSetting("Options", "Tile", tiletext(tilemode));
 }
@@ -216,9 +215,8 @@ void RestoreSavedWindows() {
             if (first != 'Y' && first != 'I') continue;
             if (w.command == 300 && hwndCmdFrame) continue;
             SendFrameCommand(w.command);
-            HWND window = w.window ? *w.window : nullptr;
-            if (first == 'I' && window)
-                if (HWND host = hostof(window)) SendMessageA(host, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            if (first == 'I')
+                if (HWND host = hostwindow(w.hostclass)) SendMessageA(host, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         }
     }
 }
@@ -231,11 +229,38 @@ void StoreFrameRect() {
     if (hwndFrame && GetWindowRect(hwndFrame, &r)) framerect = {r.left, r.top, r.right, r.bottom};
 }
 
+// A child's window rectangle in the MDI client's client coordinates.
+static WindowRect clientplace(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, hwndClient, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 void StoreSourceRect() {
     if (!hwndCurSource) return;
-    WindowRect r = HostRect(GetParent(hwndCurSource));
-    viewrects[RECT_SOURCE] = {r.left + 1, r.top + 1, r.right, r.bottom};
+    viewrects[RECT_SOURCE] = clientplace(GetParent(hwndCurSource));
     sourcerectknown = true;
+}
+
+void ShowCurrentSource(bool open, bool full) {
+    bool made = open && !hwndCurSource;
+    ShowCurrentSource(open);
+    if (!made || !hwndCurSource) return;
+    // Over the whole client below the ribbon, or its upper left quarter
+    // beside an open disassembly window; in free tiling where the user
+    // left it.
+    WindowRect at;
+    if (tilemode == TILE_FREE) {
+        at = sourcerectknown ? viewrects[RECT_SOURCE]
+                             : readrect(RECT_SOURCE, defaultrect(RECT_SOURCE, framerect, cyhscroll, cycaption));
+    } else {
+        RECT client;
+        GetClientRect(hwndClient, &client);
+        bool halved = !full && AsmPaneShown();
+        at = {0, 0, halved ? client.right / 2 : client.right, halved ? client.bottom / 2 : client.bottom};
+    }
+    MoveWindow(GetParent(hwndCurSource), at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
 }
 
 // The browser font's character height and average width, for the views.
@@ -265,7 +290,7 @@ bool CreateFrameWindow() {
     UpdateWindow(hwndFrame);
     StoreFrameRect();
     ReadWindowRects();
-    ShowCurrentSource(true);
+    ShowCurrentSource(true, true);
     return true;
 }
 
@@ -294,20 +319,63 @@ void SetFrameTitleText(const char* text) {
 // Colour and font dialogs
 
 void ChooseColorCmd(int id) {
-    const ColourRow* row = colourrow(id);
-    uint32_t current = row ? (row->palette >= 0 ? textpalette[row->palette] : colourof(*row)) : 0;
     CHOOSECOLORA cc{};
     cc.lStructSize = sizeof cc;
     cc.hwndOwner = hwndFrame;
-    cc.rgbResult = current;
+    cc.rgbResult = FrameColour(id);   // 0 for an id without a colour
     cc.lpCustColors = customcolours;
     cc.Flags = CC_RGBINIT;
-    if (!ChooseColorA(&cc) || !row) return;
-    if (row->palette >= 0) SetTextColour(row->palette, cc.rgbResult);
-    else colourof(*row) = cc.rgbResult;
-    if (id == 414) SetTextColour(12, cc.rgbResult);
-    if (id == 415) SetTextColour(13, cc.rgbResult);
-    RepaintSourceWindows(id);
+    if (ChooseColorA(&cc)) ColourChosen(id, cc.rgbResult);
+}
+
+void ColourChosen(int id, uint32_t colour) {
+    if (const ColourRow* row = colourrow(id)) {
+        if (row->palette >= 0) SetTextColour(row->palette, colour);
+        else colourof(*row) = colour;
+    }
+    // The windows that draw in that colour.
+    switch (id) {
+    case 412:   // Assembler
+    case 413:   // Instruction
+        RepaintAsmWindow();
+        break;
+    case 414:   // BkptOn
+    case 415:   // BkptOff
+        SetTextColour(id == 414 ? 12 : 13, colour);
+        RepaintAsmWindow();
+        RepaintSourceWindows(id);
+        break;
+    case 416:   // Memory
+        CodeMemUpdate(0);
+        DataMemUpdate(0);
+        break;
+    case 422:   // Assembler_Mnemonics
+        RepaintAsmWindow();
+        CodeMemUpdate(0);
+        break;
+    case 411:   // Source, and the ids without a colour of their own
+    case 418:
+    case 419:
+        RepaintSourceWindows(411);
+        break;
+    default:    // the source's syntax colours
+        RelayoutCurSource();
+        break;
+    }
+}
+
+void RepaintAsmWindow() {
+    HWND host = hostwindow("ASMHOST");
+    HWND work = host ? FindWindowExA(host, nullptr, "ASMWIN", nullptr) : nullptr;
+    if (!work) return;
+    InvalidateRect(work, nullptr, FALSE);
+    UpdateWindow(work);
+}
+
+void RelayoutCurSource() {
+    if (!hwndCurSource) return;
+    SendMessageA(hwndCurSource, VWM_RELAYOUT, 0, 0);
+    InvalidateRect(hwndCurSource, nullptr, TRUE);
 }
 
 // The kinds a font menu id sets.

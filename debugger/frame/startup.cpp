@@ -74,6 +74,8 @@ class FrameServices : public EngineServices {
 public:
     const char* msgtext(int id) override { return winmsgtext(id); }
     void interruptdialog(int id) override { InterruptDialog(id); }
+    void enableprogrammenus(int loaded) override { EnableProgramMenus(loaded != 0); }
+    void repaintasmwindow() override { RepaintAsmWindow(); }
     std::string savefilename(const char* title, const char* filter, const char* name) override {
         return SaveFileName(title, filter, name);
     }
@@ -355,6 +357,7 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     InitClrMess();
     loadpopupmenus();
     CacheMenuHandles();
+    EnableProgramMenus(false);   // no program yet
     CloseSplash();
     if (hidden) DestroyWindow(hidden);
 

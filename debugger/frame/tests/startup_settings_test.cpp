@@ -1,7 +1,8 @@
 // The debugger brought up in its own process, as vyrdbg's WinMain brings it
 // up, on a settings file that a user's earlier runs left: the interrupt
-// description file that `[TARGET] Interrupts=` names and the standard
-// variable format. What start-up reads back from it, and the menu's check
+// description file that `[TARGET] Interrupts=` names, the standard
+// variable format, and the monitors and disassembly windows (minimised)
+// open. What start-up reads back from it, and the menu's check
 // marks at start. (The other window tests start from a settings file of
 // defaults, so these checks have a program of their own.)
 #include <string>
@@ -31,6 +32,8 @@ public:
         uidriver::writefile(table, twosources);
         uidriver::setsetting("TARGET", "Interrupts", table.c_str());
         uidriver::setsetting("Options", "VarFormat", "Standard");
+        uidriver::setsetting("LayOut", "Monitors", "YES");
+        uidriver::setsetting("LayOut", "Disassembly", "ICONIC");
         ASSERT_TRUE(StartDebugger(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL));
         WindowTest::pump();
     }
@@ -71,6 +74,15 @@ TEST_F(StartUp, TheStandardVariableFormatComesBack) {
     EXPECT_TRUE(frameflags.varstandard);
     EXPECT_FALSE(frameflags.varfull);
     EXPECT_EQ(uidriver::setting("Options", "VarFormat"), "Standard");
+}
+
+TEST_F(StartUp, TheMonitorsAndDisassemblyWindowsOfTheLayoutAreOpen) {
+    HWND client = GetParent(GetParent(hwndCurSource));
+    ASSERT_NE(client, nullptr);
+    EXPECT_NE(FindWindowExA(client, nullptr, "MONHOST", nullptr), nullptr);
+    HWND disassembly = FindWindowExA(client, nullptr, "ASMHOST", nullptr);
+    ASSERT_NE(disassembly, nullptr);
+    EXPECT_TRUE(IsIconic(disassembly)) << "saved as ICONIC";
 }
 
 TEST_F(StartUp, PerformanceSortsByFileAndItsItemIsChecked) {
