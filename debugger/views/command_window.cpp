@@ -167,9 +167,12 @@ static void promptagain() {
     column += static_cast<int>(typed.size());
 }
 
+// A prompt that stands, with what is typed after it, stays as it is: a
+// prompt asked for by others (the end of a start file, a dialog) never cuts
+// the line being typed.
 static void prompt() {
     if (reprompt.pending) promptagain();
-    else writeprompt();
+    else if (!prompted) writeprompt();
 }
 
 // ---------------------------------------------------------------------------
@@ -199,6 +202,7 @@ static void enter(bool typed) {
     std::string line = typedline();
     caretatend();
     base(WM_CHAR, '\r', 0);
+    prompted = false;
     if (!typed) return;
     if (userline.waiting) {
         userline = {false, true, line};
@@ -298,6 +302,7 @@ static void renewtextmemory() {
         if (old) LocalFree(old);
     }
     charcount = 0;
+    prompted = false;
 }
 
 // "File Input" runs a command file, "File Output" starts redirection; the
