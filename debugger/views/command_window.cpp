@@ -155,9 +155,11 @@ static void writeprompt() {
 }
 
 // The prompt after output that took the prompt line off, with the line
-// that was being typed.
+// that was being typed. While a command file runs (the start file, whose
+// commands may let messages through) the prompt waits for its end: a
+// prompt between its lines would invite typing into the middle of it.
 static void promptagain() {
-    if (!reprompt.pending || busy) return;
+    if (!reprompt.pending || busy || inputlevel() > 0) return;
     std::string typed = std::move(reprompt.typed);
     reprompt = {};
     writeprompt();
