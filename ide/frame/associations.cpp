@@ -69,7 +69,8 @@ std::vector<Association> build_associations(AssociationSource& source) {
     for (auto [key, value] : source.extensions()) {
         key = lower(key);
         value = lower(value);
-        bool taken = std::any_of(list.begin(), list.end(), [&](const Association& a) { return a.extension == "." + key; });
+        std::string extension = "." + key;
+        bool taken = std::any_of(list.begin(), list.end(), [&](const Association& a) { return a.extension == extension; });
         std::size_t caret = value.find('^');
         if (taken || caret == std::string::npos) continue;
         std::string program = value.substr(0, caret);

@@ -37,6 +37,10 @@
 #   -v                 show the commands
 # Status: 0 when every program passed, 1 when one failed, 77 when skipped.
 set -uo pipefail
+# The chain's programs start thousands of times here: they skip the leak
+# check at their exit, a third of each short run (the passes' own test
+# programs and the chain tests keep it).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 

@@ -21,6 +21,10 @@
 #   --work DIR         keep the programs and work files in DIR
 # Status: 0 when every case passed, 1 when one failed.
 set -uo pipefail
+# The chain's programs start thousands of times here: they skip the leak
+# check at their exit, a third of each short run (the passes' own test
+# programs and the chain tests keep it).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 
