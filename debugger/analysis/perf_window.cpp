@@ -17,6 +17,7 @@
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/list_text.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -91,9 +92,12 @@ static void line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     LineTo(dc, x1, y1);
 }
 
-static void blanks(HDC dc, int32_t& column, int32_t upto, int32_t firstcolumn) {
+// Characters go at the current position, one cell of the grid each
+// whatever the font's own advances, so that the text lines up with the
+// bars placed by columns.
+static void blanks(HDC dc, int32_t& column, int32_t upto, int32_t firstcolumn, int32_t cellwidth) {
     for (; column < upto; ++column)
-        if (column >= firstcolumn) TextOutA(dc, 0, 0, " ", 1);
+        if (column >= firstcolumn) GridTextOut(dc, 0, 0, 0, nullptr, " ", cellwidth);
 }
 
 // One line of the text at row y.
@@ -111,7 +115,7 @@ static void paintline(HDC dc, const PerfRecord& r, std::string_view text, int32_
             if (c == LT_COLOUR && k == 2)
                 SetTextColor(dc, textpalette[static_cast<std::size_t>(paletteindex(static_cast<uint8_t>(text[i + 1])))]);
             if (c == LT_GRAPH) {
-                if (!bars) blanks(dc, column, r.perf.namewidth, v.firstcolumn);
+                if (!bars) blanks(dc, column, r.perf.namewidth, v.firstcolumn, cw);
                 bars = true;
                 BarRecord b = readbar(text, i);
                 POINT at;
@@ -136,9 +140,9 @@ static void paintline(HDC dc, const PerfRecord& r, std::string_view text, int32_
         ++i;
         if (c == LT_LF) break;
         if (c == LT_TAB) {
-            blanks(dc, column, (column / LISTTABWIDTH + 1) * LISTTABWIDTH, v.firstcolumn);
+            blanks(dc, column, (column / LISTTABWIDTH + 1) * LISTTABWIDTH, v.firstcolumn, cw);
         } else {
-            if (column >= v.firstcolumn) TextOutA(dc, 0, 0, &c, 1);
+            if (column >= v.firstcolumn) GridTextOut(dc, 0, 0, 0, nullptr, std::string_view(&c, 1), cw);
             ++column;
         }
     }

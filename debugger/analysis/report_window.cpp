@@ -10,6 +10,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/views/list_text.h"
+#include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
 
 namespace vy {
@@ -80,7 +81,7 @@ static void paintheader(const ReportRecord& r, HDC dc, const RECT& area) {
         std::string shown = static_cast<int32_t>(line.size()) > v.firstcolumn ? line.substr(v.firstcolumn) : "";
         RECT rowrect{0, row * v.lineheight, std::max<LONG>(area.right, v.clientwidth), (row + 1) * v.lineheight};
         FillRect(dc, &rowrect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        TextOutA(dc, 0, row * v.lineheight, shown.data(), static_cast<int>(shown.size()));
+        GridTextOut(dc, 0, row * v.lineheight, 0, nullptr, shown, v.charwidth);
     }
     SelectObject(dc, oldfont);
 }

@@ -227,6 +227,42 @@ TEST_F(PerfWindow, ScrollingKeysAndFonts) {
     EXPECT_EQ(v.linecount, 1);
 }
 
+// In a font whose advances are not its average width the text still
+// stands on the grid the bars are placed by: a function's name fills the
+// cells of its columns.
+TEST_F(PerfWindow, TheTextStandsOnTheGridInAnyFont) {
+    command(1001);
+    HWND perf = hosted("Performance Analysis");
+    ASSERT_NE(perf, nullptr);
+    HFONT font = CreateFontA(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, "Tahoma");
+    ViewRecord& v = perfrecord(perf)->view;
+    HFONT before = v.font;
+    COLORREF textcolour = v.textcolour;
+    send(perf, VWM_SETFONT, reinterpret_cast<WPARAM>(font), static_cast<LPARAM>(RGB(0, 0, 0)));
+    int helper = lineof(perf, "helper()");
+    ASSERT_GT(helper, 0);
+    InvalidateRect(perf, nullptr, TRUE);
+    pump();
+    Picture picture(perf);
+    picture.save(work() + "\\performance_grid.png");
+    // "    helper()": the name in columns 4 to 11, the bars after the name
+    // column.
+    int cw = v.charwidth, top = (helper - 1 - v.topline) * v.lineheight;
+    int left = picture.width(), right = -1;
+    for (int y = top; y < top + v.lineheight; ++y)
+        for (int x = 0; x < perfrecord(perf)->perf.namewidth * cw && x < picture.width(); ++x)
+            if (picture.at(x, y) != RGB(255, 255, 255)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GE(left, 4 * cw - 1) << "the name begins in column 4";
+    EXPECT_GE(right, 11 * cw) << "')' in column 11";
+    EXPECT_LT(right, 13 * cw) << "nothing past column 12";
+    send(perf, VWM_SETFONT, reinterpret_cast<WPARAM>(before), static_cast<LPARAM>(textcolour));
+    DeleteObject(font);
+}
+
 TEST_F(PerfWindow, LinksOpenThePopupOrTheFilesWindow) {
     command(1001);
     HWND perf = hosted("Performance Analysis");
