@@ -26,16 +26,16 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(${VY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # How test code compiles (the test programs' own sources, their fixtures
-# and harnesses, the test framework): natively with AddressSanitizer but
-# without UndefinedBehaviorSanitizer, whose checks of every pointer that the
-# test macros expand to doubled the compile time of a test source; the code
-# under test keeps both. In the Windows tree unoptimised: the libraries it
-# tests keep the tree's optimisation, and test sources compile in about
-# half the time.
+# and harnesses, the test framework): natively without the sanitizers and
+# without debug information, which takes an eighth off the sanitized
+# tree's build (the test macros expand to many checked pointers); the code
+# under test keeps both sanitizers, and their reports name its lines. In
+# the Windows tree unoptimised, whatever the tree's optimisation of the
+# libraries it tests: test sources compile in about half the time.
 function(vy_test_code)
   foreach(target ${ARGN})
     if(VY_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
-      target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+      target_compile_options(${target} PRIVATE -fno-sanitize=address,undefined -g0)
     endif()
     if(CMAKE_CROSSCOMPILING)
       target_compile_options(${target} PRIVATE -O0)

@@ -35,10 +35,20 @@ const char* const macros =
 
 const unsigned CODE = 0x8000, STOP = 0x8003, STACK = 0x7f00;
 
-std::filesystem::path workdir() {
-    auto dir = std::filesystem::temp_directory_path() / ("ccopt-sim-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+// The process's work folder, removed when the process ends.
+struct WorkDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ccopt-sim-" + std::to_string(getpid()));
+    WorkDir() { std::filesystem::create_directories(path); }
+    ~WorkDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::filesystem::path& workdir() {
+    static const WorkDir dir;
+    return dir.path;
 }
 
 std::string slurp(const std::filesystem::path& p) {

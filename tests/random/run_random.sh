@@ -35,8 +35,8 @@
 # missing.
 set -uo pipefail
 # The chain's programs start thousands of times here: they skip the leak
-# check at their exit, a third of each short run (the passes' own test
-# programs and the chain tests keep it).
+# check at their exit, a third of each short run, as every program a test
+# starts does (the test programs keep it: cmake/test_main.cpp).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
