@@ -36,9 +36,9 @@ trap 'exit 143' TERM
 
 # The time of each phase, listed at the end: wall time, and the CPU time
 # (user and system) of the programs it ran, which does not depend on how
-# many cores there were. Each half keeps its own list (phase_list): the
-# shell's `times` counts the programs of the shell it runs in, and the
-# background half is a shell of its own, which starts from nothing.
+# many cores there were. Each half is a shell of its own, which starts
+# from nothing, and keeps its own list (phase_list): a shell's `times`
+# counts the programs it ran, and a half's programs only once it ended.
 phase_cpu=0
 phase() {
   local now cpu file=$tmp/cpu.$BASHPID
@@ -72,6 +72,7 @@ phase_list=$tmp/phases.native
 phase_start=$start
 phase "configure without tests, as tools/build.sh does"
 cmake $(generator build/config-check) -S . -B build/config-check -DVY_TESTS=OFF -DCMAKE_BUILD_TYPE=Release "${nocache[@]}" >/dev/null
+phase end
 
 # The Windows half: the build, then the tests under Wine. Its status is
 # written to a file; a failed build skips its tests.
@@ -204,26 +205,34 @@ win_pid=$!
 set +m
 native_nice=(nice -n 5)
 
-native_rc=0
-phase "native build (ASan, UBSan)"
-# Line tables only: the sanitizers' reports still name file and line, and
-# the sanitized objects compile and link faster than with full debug data.
-cmake $(generator build/test-native) -S . -B build/test-native -DVY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${nocache[@]}" \
-      -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null &&
-  "${native_nice[@]}" cmake --build build/test-native -j "$jobs" || native_rc=$?
+# The native half: the sanitized build, then its tests. It runs in a
+# subshell of its own, as the Windows half does, so that the CPU time of
+# its phases counts its own programs only: this shell's count takes in the
+# Windows half's programs as soon as that half ends, which it often does
+# first.
+native_half() {
+  local rc=0
+  phase "native build (ASan, UBSan)"
+  # Line tables only: the sanitizers' reports still name file and line, and
+  # the sanitized objects compile and link faster than with full debug data.
+  cmake $(generator build/test-native) -S . -B build/test-native -DVY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${nocache[@]}" \
+        -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null &&
+    "${native_nice[@]}" cmake --build build/test-native -j "$jobs" || rc=$?
+  if [ $rc -eq 0 ]; then
+    phase "native tests"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    "${native_nice[@]}" ctest --test-dir build/test-native -j "$jobs" --output-on-failure --timeout "$test_timeout" \
+          --output-junit "$top/build/test-native/junit.xml" || rc=$?
+  else
+    echo "== native build FAILED: its tests are not run"
+  fi
+  phase end
+  return $rc
+}
 
-if [ $native_rc -eq 0 ]; then
-  phase "native tests"
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  "${native_nice[@]}" ctest --test-dir build/test-native -j "$jobs" --output-on-failure --timeout "$test_timeout" \
-        --output-junit "$top/build/test-native/junit.xml" || native_rc=$?
-else
-  echo "== native build FAILED: its tests are not run"
-fi
-# (The native half's times are taken before the wait: once waited for,
-# the Windows half's programs count among this shell's.)
-phase end
+native_rc=0
+( phase_name= phase_cpu=0; trap - EXIT; native_half ) || native_rc=$?
 wait "$win_pid" || true
 win_pid=
 windows_rc=$(cat "$tmp/windows.rc" 2>/dev/null || echo 1)
