@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -24,10 +26,12 @@ std::string repeat(const std::string& s, int n) {
 struct HostileCase {
     const char* name;
     std::string source;
-    const char* first_error;  // the message the errors must contain
+    const char* first_error;  // the message the errors must contain, or "" for none
 };
 
-TEST(Robustness, HostileSourcesAreDiagnosed) {
+// The hostile sources, each a case of its own: several take seconds, and a
+// table of them run as one case was the longest case of the suite.
+std::vector<HostileCase> hostile_cases() {
     std::mt19937 random(7);
     std::string garbage;
     for (int i = 0; i < 20000; ++i) garbage += static_cast<char>(random() & 0xFF);
@@ -86,20 +90,37 @@ TEST(Robustness, HostileSourcesAreDiagnosed) {
         {"nul bytes", std::string("int\0x;\n", 7), "bad character"},
         {"lone carriage returns", "int\rx;\r", ""},
     };
-    for (const HostileCase& c : cases) {
-        FrontRun run = vytest::compile(c.source);
-        if (*c.first_error) {
-            EXPECT_EQ(run.status, 1) << c.name;
-            EXPECT_NE(run.errors.find(c.first_error), std::string::npos) << c.name << "\n" << run.errors.substr(0, 500);
-            EXPECT_FALSE(run.output_exists) << c.name;
-        } else {
-            EXPECT_EQ(run.status, 0) << c.name << run.errors;
-        }
-        // -e reads the same input without trouble too.
-        FrontRun pre = vytest::preprocess_out(c.source);
-        EXPECT_GE(pre.status, 0) << c.name;
-    }
+    return {std::begin(cases), std::end(cases)};
 }
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileSources : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileSources, AreDiagnosed) {
+    const HostileCase& c = GetParam();
+    FrontRun run = vytest::compile(c.source);
+    if (*c.first_error) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.first_error), std::string::npos) << run.errors.substr(0, 500);
+        EXPECT_FALSE(run.output_exists);
+    } else {
+        EXPECT_EQ(run.status, 0) << run.errors;
+    }
+    // -e reads the same input without trouble too.
+    FrontRun pre = vytest::preprocess_out(c.source);
+    EXPECT_GE(pre.status, 0);
+}
+
+// "100000 nested invocations" -> 100000_nested_invocations
+std::string case_name(const testing::TestParamInfo<HostileCase>& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSources, testing::ValuesIn(hostile_cases()), case_name);
 
 TEST(Robustness, IncludeLoopEnds) {
     vytest::TempDir dir;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using vytest::FrontRun;
@@ -321,23 +324,41 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-TEST(Statements, NestingHasABound) {
+// Every statement form nested 100000 deep ends with "nesting too deep",
+// never with a crash: the parser's recursion is bounded. Each form is a
+// case of its own: each takes seconds.
+struct DeepStatement {
+    const char* name;
+    std::string source;
+};
+
+std::vector<DeepStatement> deep_statements() {
     const int n = 100000;
-    const std::string deep[] = {
-        "void f(void) {" + repeat("{\n", n) + repeat("}\n", n) + "}\n",
-        "int x; void f(void) {" + repeat("if (x)\n", n) + "x = 1; }\n",
-        "int x; void f(void) {" + repeat("while (x)\n", n) + "x--; }\n",
-        "int x; void f(void) {" + repeat("do\n", n) + "x--;" + repeat(" while (x);\n", n) + "}\n",
-        "int x; void f(void) {" + repeat("for (;;) {\n", n) + repeat("}\n", n) + "}\n",
-        "int x; void f(void) {" + repeat("switch (x) { case 1:\n", n) + "x = 1;" + repeat("}\n", n) + "}\n",
-        "int x; void f(void) {" + repeat("L: if (x) {\n", n) + repeat("} else {\n", n) + "}}\n",
+    return {
+        {"blocks", "void f(void) {" + repeat("{\n", n) + repeat("}\n", n) + "}\n"},
+        {"ifs", "int x; void f(void) {" + repeat("if (x)\n", n) + "x = 1; }\n"},
+        {"whiles", "int x; void f(void) {" + repeat("while (x)\n", n) + "x--; }\n"},
+        {"dos", "int x; void f(void) {" + repeat("do\n", n) + "x--;" + repeat(" while (x);\n", n) + "}\n"},
+        {"fors", "int x; void f(void) {" + repeat("for (;;) {\n", n) + repeat("}\n", n) + "}\n"},
+        {"switches", "int x; void f(void) {" + repeat("switch (x) { case 1:\n", n) + "x = 1;" + repeat("}\n", n) + "}\n"},
+        {"labelled_ifs_and_elses", "int x; void f(void) {" + repeat("L: if (x) {\n", n) + repeat("} else {\n", n) + "}}\n"},
     };
-    for (const std::string& source : deep) {
-        FrontRun run = vytest::compile(source);
-        EXPECT_EQ(run.status, 1) << source.substr(0, 60);
-        EXPECT_NE(run.errors.find("nesting too deep"), std::string::npos) << source.substr(0, 60);
-    }
-    // Chains of else-if and of labels do not nest.
+}
+
+void PrintTo(const DeepStatement& d, std::ostream* os) { *os << d.name; }
+
+class NestedStatements : public testing::TestWithParam<DeepStatement> {};
+
+TEST_P(NestedStatements, HaveABound) {
+    FrontRun run = vytest::compile(GetParam().source);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("nesting too deep"), std::string::npos) << run.errors.substr(0, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, NestedStatements, testing::ValuesIn(deep_statements()),
+                         [](const testing::TestParamInfo<DeepStatement>& info) { return std::string(info.param.name); });
+
+TEST(Statements, ChainsOfElseIfAndOfLabelsDoNotNest) {
     std::string chain = "int x; int f(void) { if (x == 0) return 0;\n";
     for (int i = 1; i < 10000; ++i) chain += "else if (x == " + std::to_string(i) + ") return " + std::to_string(i) + ";\n";
     chain += "return -1; }\n";
