@@ -145,6 +145,13 @@ tool() {  # tool NAME ARGS...: runs a program of the chain
 
 # Windows programs end their lines with CR LF.
 unix_lines() { sed -i 's/\r$//' "$@"; }
+# The Windows runner's notes on a start it tried again (cmake/wine-run.sh,
+# "wine-run: ...") are its own, not the program's: they go to the log, out
+# of the program's errors.
+runner_notes() {
+    grep '^wine-run: ' "$1" || true
+    sed -i '/^wine-run: /d' "$1"
+}
 
 # The value of a public symbol in the program's symbol list, or nothing.
 symbol() { awk -v name="$2" '$2 == name { print $1; exit }' "$1"; }
@@ -200,6 +207,7 @@ target_run() {
     status=0
     timeout "$timeout_s" "${wrapper[@]}" "$bin/vyrsim$exe" -start reset "$name.h11" "${commands[@]}" >run.txt 2>run.err || status=$?
     unix_lines run.txt run.err
+    runner_notes run.err
     if [ $status -ne 0 ]; then
         echo "vyrsim failed (status $status$([ $status -eq 124 ] && echo ": more than $timeout_s s")):"; cat run.err; return 1
     fi
