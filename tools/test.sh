@@ -84,9 +84,9 @@ windows_half() {
   local rc=0
   phase "Windows build (mingw-w64 x86_64)"
   # The tree of the Windows tests, beside tools/build.sh's build/windows:
-  # unoptimised (-O0), which compiles in 40% less time than even a light
-  # optimisation (-Og) and runs the tests as fast under Wine, where their
-  # time goes to Wine's start of each program and to the windows' timers.
+  # unoptimised (-O0), which compiles in 30-40% less time than even a light
+  # optimisation (-Og); the tests take a fifth more CPU time, most of which
+  # goes to Wine's start of each program and to the windows' timers.
   cmake $(generator build/test-windows) -S . -B build/test-windows -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" \
         "${nocache[@]}" >/dev/null &&

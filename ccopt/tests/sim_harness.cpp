@@ -21,6 +21,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
+#include "support/tests/process_folder.h"
 
 namespace opttest {
 
@@ -36,19 +37,10 @@ const char* const macros =
 const unsigned CODE = 0x8000, STOP = 0x8003, STACK = 0x7f00;
 
 // The process's work folder, removed when the process ends.
-struct WorkDir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("ccopt-sim-" + std::to_string(getpid()));
-    WorkDir() { std::filesystem::create_directories(path); }
-    ~WorkDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::filesystem::path& workdir() {
-    static const WorkDir dir;
-    return dir.path;
+    static const vytest::ProcessFolder dir(std::filesystem::temp_directory_path() /
+                                           ("ccopt-sim-" + std::to_string(getpid())));
+    return dir.path();
 }
 
 std::string slurp(const std::filesystem::path& p) {

@@ -18,6 +18,7 @@
 #include "debugger/target/symbols.h"
 #include "debugger/target/watch.h"
 #include "support/list_node.h"
+#include "support/tests/process_folder.h"
 
 namespace vy {
 
@@ -99,18 +100,10 @@ void TargetTest::poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
 std::string TargetTest::temppath(const std::string& name) {
     // One folder per process, so that test runs side by side never share a
     // file; it goes when the process ends.
-    struct Folder {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-            ("vyr-target-tests-" + std::to_string(std::random_device{}()));
-        Folder() { std::filesystem::create_directories(path); }
-        ~Folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const Folder dir;
+    static const vytest::ProcessFolder dir(std::filesystem::temp_directory_path() /
+                                           ("vyr-target-tests-" + std::to_string(std::random_device{}())));
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return (dir.path / (std::string(info->test_suite_name()) + "." + info->name() + "." + name)).string();
+    return (dir.path() / (std::string(info->test_suite_name()) + "." + info->name() + "." + name)).string();
 }
 
 std::string TargetTest::tempfile(const std::string& name, const std::string& contents) {
