@@ -95,7 +95,7 @@ bool issplash(HWND dialog);
 // With UIDRIVER_TRACE set in the environment, the times of the send, of
 // each box and of the return go to standard error.
 std::vector<WindowInfo> sendanswering(const Program& program, HWND window, UINT message, WPARAM wparam,
-                                      LPARAM lparam, DWORD ms = 20000, bool* handled = nullptr);
+                                      LPARAM lparam, DWORD ms = 60000, bool* handled = nullptr);
 
 // How long a typed Enter may take: the command it runs ends before the
 // send returns, and a long command file on a busy machine takes a while.

@@ -101,7 +101,7 @@ struct Vesk {
     // Exit from the menu; the exit status.
     DWORD exit() {
         command(101);
-        EXPECT_TRUE(program.wait(20000)) << "vesk11 did not end";
+        EXPECT_TRUE(program.wait(60000)) << "vesk11 did not end";
         return program.exitcode();
     }
     // The boxes it shows before it ends on its own, answered.
@@ -261,6 +261,39 @@ void press(WORD key, bool down) {
     SendInput(1, &in, sizeof in);
 }
 
+// The frame made the window that takes the keys: in front for the system,
+// active in its own thread, and that thread through its messages (the
+// activation's own among them), so that keys sent next go to it. Under
+// Wine the program learns of the change only when it reads its messages,
+// which on a busy machine is a while after SetForegroundWindow returns.
+bool infront(HWND frame) {
+    DWORD thread = GetWindowThreadProcessId(frame, nullptr);
+    SetForegroundWindow(frame);
+    bool active = uidriver::waituntil(
+        [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetForegroundWindow() == frame && GetGUIThreadInfo(thread, &info) && info.hwndActive == frame;
+        },
+        30000);
+    DWORD_PTR result = 0;
+    return active && SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
+}
+
+// A key with a modifier held, pressed and released in one input, so that
+// nothing comes between them (under Wine the keyboard state is set again
+// from the X server's, where no key is down, when a focus event comes).
+void chord(WORD modifier, WORD key) {
+    INPUT in[4]{};
+    const WORD keys[4] = {modifier, key, key, modifier};
+    for (int i = 0; i < 4; ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wVk = keys[i];
+        in[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, in, sizeof in[0]);
+}
+
 TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitSavesAndLeavesNothing) {
     DeleteFileA(settingsfile().c_str());
     set("KeyBindings", "<F1>", "307,0,0,0");
@@ -270,43 +303,33 @@ TEST(Vesk11, RealFunctionKeysAndAcceleratorsThenExitSavesAndLeavesNothing) {
     Vesk v;
     ASSERT_TRUE(v.start(bin));
     uidriver::screenshot(v.frame, work() + "\\vesk11_frame.png");
-    auto infront = [&] {
-        SetForegroundWindow(v.frame);
-        return uidriver::waituntil([&] { return GetForegroundWindow() == v.frame; }, 5000);
-    };
-    ASSERT_TRUE(infront());
+    ASSERT_TRUE(infront(v.frame));
 
     press(VK_F5, true);
     EXPECT_TRUE(v.boxeswithin(1000).empty()) << "the command comes on the release";
     press(VK_F5, false);
-    std::vector<WindowInfo> boxes = v.boxeswithin(10000);
+    std::vector<WindowInfo> boxes = v.boxeswithin(30000);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No File to Save");
 
-    ASSERT_TRUE(infront());
-    press(VK_SHIFT, true);
-    press(VK_F5, true);
-    press(VK_F5, false);
-    boxes = v.boxeswithin(10000);
-    press(VK_SHIFT, false);
+    ASSERT_TRUE(infront(v.frame));
+    chord(VK_SHIFT, VK_F5);
+    boxes = v.boxeswithin(30000);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No File to Print");
 
-    ASSERT_TRUE(infront());
-    press(VK_CONTROL, true);
-    press('S', true);
-    press('S', false);
-    press(VK_CONTROL, false);
-    boxes = v.boxeswithin(10000);
+    ASSERT_TRUE(infront(v.frame));
+    chord(VK_CONTROL, 'S');
+    boxes = v.boxeswithin(30000);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No File to Save");
 
     // F1, which the accelerators know too: its binding on the release.
-    ASSERT_TRUE(infront());
+    ASSERT_TRUE(infront(v.frame));
     press(VK_F1, true);
     EXPECT_TRUE(v.boxeswithin(1000).empty()) << "the accelerator alone changes nothing";
     press(VK_F1, false);
-    boxes = v.boxeswithin(10000);
+    boxes = v.boxeswithin(30000);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "No File to Print");
 
@@ -336,19 +359,15 @@ TEST(Vesk11, AFileOpenedTypedIntoAndSavedWithCtrlSClosesWithoutAQuestion) {
     std::vector<WindowInfo> opened = v.command(302);
     ASSERT_EQ(opened.size(), 1u) << "the open dialog, given the file";
     HWND client = FindWindowExA(v.frame, nullptr, "MDICLIENT", nullptr);
-    HWND document = uidriver::waituntil([&] { return FindWindowExA(client, nullptr, "CWIN", nullptr) != nullptr; }, 10000)
+    HWND document = uidriver::waituntil([&] { return FindWindowExA(client, nullptr, "CWIN", nullptr) != nullptr; }, 30000)
                         ? FindWindowExA(client, nullptr, "CWIN", nullptr)
                         : nullptr;
     ASSERT_TRUE(document);
     ASSERT_TRUE(uidriver::type(v.program, document, "x = 1;\r"));
     uidriver::screenshot(v.frame, work() + "\\vesk11_typed.png");
-    SetForegroundWindow(v.frame);
-    ASSERT_TRUE(uidriver::waituntil([&] { return GetForegroundWindow() == v.frame; }, 5000));
-    press(VK_CONTROL, true);
-    press('S', true);
-    press('S', false);
-    press(VK_CONTROL, false);
-    EXPECT_TRUE(uidriver::waituntil([&] { return uidriver::readfile(file).find("x = 1;") == 0; }, 10000))
+    ASSERT_TRUE(infront(v.frame));
+    chord(VK_CONTROL, 'S');
+    EXPECT_TRUE(uidriver::waituntil([&] { return uidriver::readfile(file).find("x = 1;") == 0; }, 30000))
         << uidriver::readfile(file);
     // Byte for byte (the driver's reader would make CR LF one line end).
     std::ifstream saved(file, std::ios::binary);
@@ -697,12 +716,12 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     RECT frame;
     GetWindowRect(v.frame, &frame);
     SetWindowPos(buildsteps, nullptr, frame.left + 20, frame.bottom + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    EXPECT_TRUE(uidriver::waituntil([&] { return inked(link) > 200; }, 5000)) << "the link file behind paints blank";
+    EXPECT_TRUE(uidriver::waituntil([&] { return inked(link) > 200; }, 30000)) << "the link file behind paints blank";
     uidriver::screenshot(nullptr, work() + "\\vesk11_builder.png");
     for (int check : {230, 232, 234, 236, 238, 240}) click(buildsteps, check);
     uidriver::settext(GetDlgItem(buildsteps, 241), "tesk -o USER1.TMP calc.h11");
     click(buildsteps, 100);
-    EXPECT_TRUE(uidriver::waituntil([&] { return !IsWindow(buildsteps); }, 10000));
+    EXPECT_TRUE(uidriver::waituntil([&] { return !IsWindow(buildsteps); }, 30000));
 
     EXPECT_EQ(boxes(v.command(1030)), "") << uidriver::readfile(folder + "\\VESK.ERR");
     EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar, tesk, pirn, norvik, dremo, tovan, tesk");
@@ -779,7 +798,7 @@ TEST(Vesk11, AnErrorIsListedJumpedToFromTheErrorWindowAndMended) {
     auto active = [&] { return reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)); };
     ASSERT_NE(active(), calc);
     PostMessageA(errors, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 4));
-    EXPECT_TRUE(uidriver::waituntil([&] { return active() == calc; }, 10000)) << "jumped to calc.c";
+    EXPECT_TRUE(uidriver::waituntil([&] { return active() == calc; }, 30000)) << "jumped to calc.c";
     uidriver::screenshot(v.frame, work() + "\\vesk11_error.png");
     // Mended where the jump left the caret: the line taken out again.
     uidriver::key(calc, VK_HOME);
@@ -819,12 +838,14 @@ TEST(Vesk11, AHeaderEditedAndAnOptionChangedMakeWhatTheyConcern) {
     ASSERT_TRUE(flags);
     ASSERT_TRUE(uidriver::type(v.program, flags, "-dLEVEL=2"));
     SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    EXPECT_TRUE(uidriver::waituntil([&] { return !IsWindow(sheet); }, 10000));
-    EXPECT_TRUE(uidriver::waituntil([&] { return tree.find(NodeFileOutOfDate, "main.c") != nullptr; }, 10000));
+    EXPECT_TRUE(uidriver::waituntil([&] { return !IsWindow(sheet); }, 30000));
+    EXPECT_TRUE(uidriver::waituntil([&] { return tree.find(NodeFileOutOfDate, "main.c") != nullptr; }, 30000));
     EXPECT_EQ(boxes(v.command(1025)), "");
     std::vector<std::string> lines = batchlines(folder);
     EXPECT_EQ(steps(lines), "cc11 calc.c, cc11 main.c, lomar");
-    if (!lines.empty()) EXPECT_NE(lines[0].find(" -dLEVEL=2 "), std::string::npos) << lines[0];
+    if (!lines.empty()) {
+        EXPECT_NE(lines[0].find(" -dLEVEL=2 "), std::string::npos) << lines[0];
+    }
     EXPECT_EQ(titleof(v.frame), "Vesk6811 (modified)");
     uidriver::answerfilewith(folder + "\\calc.prj");
     EXPECT_EQ(boxes(v.command(1023)), "");
