@@ -31,8 +31,10 @@ if [ -n "${VY_GUI:-}${VY_WINE_FIRST:-}" ]; then
 fi
 # The GUI tests are the longest chains of the run, while more programs than
 # cores run beside them: the others give way (VY_WINE_FIRST, set by the GUI
-# tests, keeps a program's priority).
-nice=(nice -n 10)
+# tests, keeps a program's priority), as much as tools/test.sh's native half
+# does and no more: a level below it, a Windows test of a few seconds' work
+# waited over a minute on two cores while the native build ran.
+nice=(nice -n 5)
 [ -n "${VY_WINE_FIRST:-}" ] && nice=()
 
 # The CPU time (clock ticks) that the processes of process group $1 have
