@@ -180,8 +180,6 @@ TEST_P(RandomSources, EndWithOneLineDiagnostics) {
         opt.old_syntax = random() % 8 == 0;
 #ifndef _WIN32
         const bool endless = random() % 300 == 0;
-#else
-        const bool endless = false;
 #endif
         if (i < first) continue;
         AsmRun r;

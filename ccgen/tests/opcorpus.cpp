@@ -114,14 +114,6 @@ Ex bin(int code, const Ty& t, const Ex& a, const Ex& b) { return node(code, t, {
 Ex un(int code, const Ty& t, const Ex& a) { return node(code, t, {&a}); }
 Ex deref(const Ty& t, const Ex& pointer) { return node(107, t, {&pointer}); }
 
-Ty pointer_to(const Ty& t, int word = 0x2000) {
-    Ty p = NEAR_PTR;
-    if (word == 0x3000) p = FAR_PTR;
-    p.ptr = word;
-    (void)t;
-    return p;
-}
-
 // ------------------------------------------------------------ values
 
 // The two values of each type that the operands hold, and the host's
@@ -653,7 +645,6 @@ void unary_cases(TypeProgram& tp) {
 // and as a value.
 void move_and_compare_cases(TypeProgram& tp) {
     Program& p = tp.program();
-    const Ty& t = tp.tc().t;
     tp.function("moves");
     for (int pl = 0; pl < N_PLACES; ++pl) {
         Ex d, b;

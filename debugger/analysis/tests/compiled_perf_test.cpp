@@ -272,7 +272,9 @@ TEST_F(CompiledPerf, TheChronologyListsEveryIntervalInCallOrder) {
     auto f = stamps(report, "f");
     ASSERT_EQ(f.size(), 25u);
     for (std::size_t i = 0; i < f.size(); ++i) {
-        if (i) EXPECT_LT(f[i - 1][0], f[i][0]) << i;
+        if (i) {
+            EXPECT_LT(f[i - 1][0], f[i][0]) << i;
+        }
         EXPECT_EQ(f[i][2], f[i][1] - f[i][0]) << i;
     }
     EXPECT_NE(report.find("\n\r     File: main.c\n\r"), std::string::npos);

@@ -299,9 +299,10 @@ std::vector<std::string> everyline(Session& s) {
         s.command("del " + number(e->number));
         lineof.erase(found);
     }
-    if (athalt())
+    if (athalt()) {
         for (const auto& [n, line] : lineof)
             EXPECT_FALSE(executed(line)) << line << " ran, and its breakpoint did not stop the run";
+    }
     return order;
 }
 

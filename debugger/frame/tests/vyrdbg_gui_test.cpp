@@ -96,7 +96,9 @@ protected:
         writefile(work + "\\view.o", std::string(built.image.begin(), built.image.end()));
         DeleteFileA((work + "\\" + log).c_str());
         HWND frame = startloaded(program, edit);
-        if (frame && edit) EXPECT_TRUE(type(program, edit, "record " + work + "\\" + log + "\r"));
+        if (frame && edit) {
+            EXPECT_TRUE(type(program, edit, "record " + work + "\\" + log + "\r"));
+        }
         return edit ? frame : nullptr;
     }
 
@@ -206,7 +208,9 @@ TEST_F(Vyrdbg, SettingsFileAsTheFrameWritesIt) {
     EXPECT_LT(side[1], side[3]);
     EXPECT_EQ(setting("Options", "LOAD_SYMB_ONLY"), "N");
     // No path saved: the current directory (up to 255 characters) became it.
-    if (work.size() < 256) EXPECT_EQ(_stricmp(setting("Options", "Path").c_str(), work.c_str()), 0) << setting("Options", "Path");
+    if (work.size() < 256) {
+        EXPECT_EQ(_stricmp(setting("Options", "Path").c_str(), work.c_str()), 0) << setting("Options", "Path");
+    }
 
     // What was written reads back and is written again unchanged.
     std::vector<std::string> before = sectionlines("Colors");

@@ -110,7 +110,9 @@ TEST_F(StackEntries, PushesAndPopsKeepTheListAsARebuildMakesIt) {
         headless.viewcalls.clear();
         deepest = std::max(deepest, list.entries.size());
         // Made now or at a later step: the same texts.
-        if (step % 3 == 0) ASSERT_EQ(texts(list), rebuilt()) << "after step " << step;
+        if (step % 3 == 0) {
+            ASSERT_EQ(texts(list), rebuilt()) << "after step " << step;
+        }
     }
     EXPECT_EQ(texts(list), rebuilt());
     EXPECT_TRUE(tickseen);

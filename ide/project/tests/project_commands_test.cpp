@@ -63,7 +63,9 @@ TEST_F(ProjectCommandsTest, NewThenSaveAs) {
     EXPECT_TRUE(vesk::SamePath(p->Directory, dir.string()));
     EXPECT_EQ(p->Compiler.UserFlags, "-O");
     for (const vesk::ProjectItem& item : vesk::project_items)
-        if (item.on_new) EXPECT_TRUE(frame.enabled[item.command]) << item.command;
+        if (item.on_new) {
+            EXPECT_TRUE(frame.enabled[item.command]) << item.command;
+        }
     EXPECT_TRUE(frame.enabled[vesk::CMD_COMPILE]);
     EXPECT_FALSE(frame.enabled[vesk::CMD_LINK]) << "New takes no linker command";
 
@@ -352,7 +354,9 @@ TEST_F(ProjectCommandsTest, CloseAsksAndSwitchesItemsOff) {
     EXPECT_EQ(frame.messages.back(), "Quit Project: Save Changes before ?");
     EXPECT_EQ(vesk::current_project(), &vesk::default_project());
     for (const vesk::ProjectItem& item : vesk::project_items)
-        if (item.off_close) EXPECT_FALSE(frame.enabled[item.command]) << item.command;
+        if (item.off_close) {
+            EXPECT_FALSE(frame.enabled[item.command]) << item.command;
+        }
     EXPECT_EQ(vesk::profile_read(path("a.prj"), "Project", "Name"), "<Project_Name>");
 }
 

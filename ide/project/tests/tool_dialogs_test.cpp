@@ -268,7 +268,7 @@ TEST_F(OptionSheetTest, AChangedOptionMakesTheSourcesItConcernsOutOfDate) {
     own.CompCmd = "cc11 -x -l";
     vesk::ProjectFile& flagged = add_file(*p, "flagged.c");
     flagged.UserFlags = "-v";
-    vesk::ProjectFile& start = add_file(*p, "start.s");
+    add_file(*p, "start.s");
     for (const char* name : {"main.c", "own.c", "flagged.c", "start.s"}) stamp(name, -3600);
     for (const char* name : {"main.o", "own.o", "flagged.o", "start.o"}) stamp(name, -1800);
     const std::time_t now = std::time(nullptr);
