@@ -38,15 +38,17 @@ nice=(nice -n 5)
 [ -n "${VY_WINE_FIRST:-}" ] && nice=()
 
 # The CPU time (clock ticks) that the processes of process group $1 have
-# used, their finished children's included.
+# used, their finished children's included, into group_ticks (read with
+# the shell's own commands: the watchdog runs beside every Windows test).
+group_ticks=0
 group_cpu() {
-    local pid total=0 stat fields
+    local pid stat fields
+    group_ticks=0
     for pid in $(pgrep -g "$1" 2>/dev/null); do
-        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+        { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || continue
         read -ra fields <<<"${stat##*) }"
-        total=$((total + fields[11] + fields[12] + fields[13] + fields[14]))
+        group_ticks=$((group_ticks + fields[11] + fields[12] + fields[13] + fields[14]))
     done
-    echo "$total"
 }
 
 # A try is hung when for VY_WINE_QUIET_SECONDS (120) it has written no byte
@@ -56,14 +58,22 @@ group_cpu() {
 # ends) or computes is working, however slow the machine is: it is never
 # ended here (CTest's timeout is the last bound). The watchdog ends a hung
 # try's process group (timeout's own: the program and what it started).
+# It looks every 10 s, at the processes only when the output has not grown:
+# each look starts programs of its own, and many tests run at a time.
 quiet=${VY_WINE_QUIET_SECONDS:-120}
 watch() {
-    local pid=$1 size cpu last_size=-1 last_cpu=-1 still=0
-    while sleep 2; do
-        size=$(( $(stat -c %s "$tmp/out" "$tmp/err" 2>/dev/null | paste -sd+) + 0 ))
-        cpu=$(group_cpu "$pid")
-        if [ "$size" != "$last_size" ] || [ "$cpu" != "$last_cpu" ]; then
-            last_size=$size last_cpu=$cpu still=$SECONDS
+    local pid=$1 sizes size s last_size=-1 last_cpu=-1 still=$SECONDS
+    while sleep 10; do
+        sizes=$(stat -c %s "$tmp/out" "$tmp/err" 2>/dev/null)
+        size=0
+        for s in $sizes; do size=$((size + s)); done
+        if [ "$size" != "$last_size" ]; then
+            last_size=$size still=$SECONDS
+            continue
+        fi
+        group_cpu "$pid"
+        if [ "$group_ticks" != "$last_cpu" ]; then
+            last_cpu=$group_ticks still=$SECONDS
         elif [ $((SECONDS - still)) -ge "$quiet" ]; then
             echo "$size" >"$tmp/hung"
             kill -TERM "$pid" 2>/dev/null

@@ -232,7 +232,9 @@ TEST_F(BuildRunTest, CancelDuringASlowStep) {
 
 #ifndef _WIN32
 TEST_F(BuildRunTest, CancelDuringTheLink) {
-    write("lomar", "#!/bin/sh\nsleep 30\n");
+    // The script becomes the sleep (exec): the cancel ends it, and no
+    // sleep is left holding the test's output open for half a minute.
+    write("lomar", "#!/bin/sh\nexec sleep 30\n");
     fs::permissions("lomar", fs::perms::owner_all);
     frame.cancel_after = 1;
     EXPECT_EQ(vesk::LinkProject(), 0);
