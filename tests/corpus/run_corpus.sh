@@ -143,18 +143,26 @@ tool() {  # tool NAME ARGS...: runs a program of the chain
     "${wrapper[@]}" "$bin/$name$exe" "$@"
 }
 
-# Windows programs end their lines with CR LF.
-unix_lines() { sed -i 's/\r$//' "$@"; }
+# Windows programs end their lines with CR LF. (Each program a script
+# starts costs milliseconds, and a run starts thousands: the native
+# programs' lines are left alone.)
+unix_lines() { [ -z "$exe" ] || sed -i 's/\r$//' "$@"; }
 # The Windows runner's notes on a start it tried again (cmake/wine-run.sh,
 # "wine-run: ...") are its own, not the program's: they go to the log, out
 # of the program's errors.
 runner_notes() {
+    [ ${#wrapper[@]} -gt 0 ] || return 0
     grep '^wine-run: ' "$1" || true
     sed -i '/^wine-run: /d' "$1"
 }
 
-# The value of a public symbol in the program's symbol list, or nothing.
-symbol() { awk -v name="$2" '$2 == name { print $1; exit }' "$1"; }
+# The values of public symbols in the program's symbol list, one line, in
+# the order asked; "-" for a symbol that is not there.
+symbols() {
+    awk -v names="${*:2}" 'BEGIN { n = split(names, want, " ") }
+        !($2 in value) { value[$2] = $1 }
+        END { for (i = 1; i <= n; i++) printf "%s%s", (i > 1 ? " " : ""), (want[i] in value ? value[want[i]] : "-"); print "" }' "$1"
+}
 
 # The target half of one program in one variant, in the current folder.
 target_run() {
@@ -180,10 +188,11 @@ target_run() {
         echo "vyrsim cannot load $name.h11:"; cat syms.err; return 1
     fi
     local halt results count irq_point
-    halt=$(symbol syms.txt __halt)
-    results=$(symbol syms.txt _vy_results)
-    count=$(symbol syms.txt _vy_count)
-    irq_point=$(symbol syms.txt _vy_irq_point)
+    read -r halt results count irq_point <<<"$(symbols syms.txt __halt _vy_results _vy_count _vy_irq_point)"
+    [ "$halt" = - ] && halt=
+    [ "$results" = - ] && results=
+    [ "$count" = - ] && count=
+    [ "$irq_point" = - ] && irq_point=
     if [ -z "$halt" ] || [ -z "$results" ] || [ -z "$count" ]; then
         echo "the program lacks __halt, _vy_results or _vy_count:"; cat syms.txt; return 1
     fi

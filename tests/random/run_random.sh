@@ -155,8 +155,17 @@ generate() {
 
 tool() { local name=$1; shift; "${wrapper[@]}" "$bin/$name$exe" "$@"; }
 
-# The value of a public symbol in vyrsim's symbol list, or nothing.
-symbol() { awk -v name="$2" '$2 == name { print $1; exit }' "$1"; }
+# The values of public symbols in vyrsim's symbol list, one line, in the
+# order asked; "-" for a symbol that is not there.
+symbols() {
+    awk -v names="${*:2}" 'BEGIN { n = split(names, want, " ") }
+        !($2 in value) { value[$2] = $1 }
+        END { for (i = 1; i <= n; i++) printf "%s%s", (i > 1 ? " " : ""), (want[i] in value ? value[want[i]] : "-"); print "" }' "$1"
+}
+
+# Windows programs end their lines with CR LF. (Each program a script
+# starts costs milliseconds: the native programs' lines are left alone.)
+unix_lines() { [ -z "$exe" ] || sed -i 's/\r$//' "$@"; }
 
 # One build of p.c in the current folder, run: prints "end CHECKSUM" or
 # "long" (no end within the bound) or "big" (more than the target's
@@ -167,7 +176,7 @@ target_run() {
     case $variant in *-debug) cc_opts+=(-x) ;; esac
     local status=0
     tool cc11 "${cc_opts[@]}" -link -o p.h11 p.c >cc.log 2>&1 || status=$?
-    sed -i 's/\r$//' cc.log
+    unix_lines cc.log
     # more code or data than the 64 KB of the target hold: no fault
     if grep -q '#error lomar.*\(beyond 64 KB\|more than 65536\)' cc.log; then
         echo "big"; return 0
@@ -176,18 +185,16 @@ target_run() {
         echo "cc11 ${cc_opts[*]} failed (status $status):"; head -20 cc.log; return 1
     fi
     tool vyrsim p.h11 syms >syms.txt 2>&1
-    sed -i 's/\r$//' syms.txt
+    unix_lines syms.txt
     local halt checksum done_flag
-    halt=$(symbol syms.txt __halt)
-    checksum=$(symbol syms.txt _vy_checksum)
-    done_flag=$(symbol syms.txt _vy_done)
-    if [ -z "$halt" ] || [ -z "$checksum" ] || [ -z "$done_flag" ]; then
+    read -r halt checksum done_flag <<<"$(symbols syms.txt __halt _vy_checksum _vy_done)"
+    if [ "$halt" = - ] || [ "$checksum" = - ] || [ "$done_flag" = - ]; then
         echo "the program lacks __halt, _vy_checksum or _vy_done"; return 1
     fi
     status=0
     tool vyrsim -start reset p.h11 "until=$halt,$steps" regs "mem=$checksum,4" "mem=$done_flag,2" >run.txt 2>run.err ||
         status=$?
-    sed -i 's/\r$//' run.txt run.err
+    unix_lines run.txt run.err
     if [ $status -ne 0 ]; then
         echo "vyrsim failed (status $status):"; cat run.err; return 1
     fi
