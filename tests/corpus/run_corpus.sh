@@ -43,6 +43,7 @@ set -uo pipefail
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+. "$top/tests/program_runs.sh"
 
 set_kind=c
 host_only=0
@@ -143,10 +144,6 @@ tool() {  # tool NAME ARGS...: runs a program of the chain
     "${wrapper[@]}" "$bin/$name$exe" "$@"
 }
 
-# Windows programs end their lines with CR LF. (Each program a script
-# starts costs milliseconds, and a run starts thousands: the native
-# programs' lines are left alone.)
-unix_lines() { [ -z "$exe" ] || sed -i 's/\r$//' "$@"; }
 # The Windows runner's notes on a start it tried again (cmake/wine-run.sh,
 # "wine-run: ...") are its own, not the program's: they go to the log, out
 # of the program's errors.
@@ -154,14 +151,6 @@ runner_notes() {
     [ ${#wrapper[@]} -gt 0 ] || return 0
     grep '^wine-run: ' "$1" || true
     sed -i '/^wine-run: /d' "$1"
-}
-
-# The values of public symbols in the program's symbol list, one line, in
-# the order asked; "-" for a symbol that is not there.
-symbols() {
-    awk -v names="${*:2}" 'BEGIN { n = split(names, want, " ") }
-        !($2 in value) { value[$2] = $1 }
-        END { for (i = 1; i <= n; i++) printf "%s%s", (i > 1 ? " " : ""), (want[i] in value ? value[want[i]] : "-"); print "" }' "$1"
 }
 
 # The target half of one program in one variant, in the current folder.
@@ -189,11 +178,7 @@ target_run() {
     fi
     local halt results count irq_point
     read -r halt results count irq_point <<<"$(symbols syms.txt __halt _vy_results _vy_count _vy_irq_point)"
-    [ "$halt" = - ] && halt=
-    [ "$results" = - ] && results=
-    [ "$count" = - ] && count=
-    [ "$irq_point" = - ] && irq_point=
-    if [ -z "$halt" ] || [ -z "$results" ] || [ -z "$count" ]; then
+    if [ "$halt" = - ] || [ "$results" = - ] || [ "$count" = - ]; then
         echo "the program lacks __halt, _vy_results or _vy_count:"; cat syms.txt; return 1
     fi
 
@@ -203,7 +188,7 @@ target_run() {
     local commands=() masks
     masks=$(sed -n '1s@^\(//\|;\)! irq @@p' "$src")
     if [ -n "$masks" ]; then
-        [ -n "$irq_point" ] || { echo "no vy_irq_point for the interrupts"; return 1; }
+        [ "$irq_point" != - ] || { echo "no vy_irq_point for the interrupts"; return 1; }
         for m in $masks; do
             commands+=("until=$irq_point" "irq=$m" step=1 "until=$irq_point" step=1)
         done

@@ -40,6 +40,7 @@ set -uo pipefail
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+. "$top/tests/program_runs.sh"
 
 bin=
 exe=
@@ -154,18 +155,6 @@ generate() {
 }
 
 tool() { local name=$1; shift; "${wrapper[@]}" "$bin/$name$exe" "$@"; }
-
-# The values of public symbols in vyrsim's symbol list, one line, in the
-# order asked; "-" for a symbol that is not there.
-symbols() {
-    awk -v names="${*:2}" 'BEGIN { n = split(names, want, " ") }
-        !($2 in value) { value[$2] = $1 }
-        END { for (i = 1; i <= n; i++) printf "%s%s", (i > 1 ? " " : ""), (want[i] in value ? value[want[i]] : "-"); print "" }' "$1"
-}
-
-# Windows programs end their lines with CR LF. (Each program a script
-# starts costs milliseconds: the native programs' lines are left alone.)
-unix_lines() { [ -z "$exe" ] || sed -i 's/\r$//' "$@"; }
 
 # One build of p.c in the current folder, run: prints "end CHECKSUM" or
 # "long" (no end within the bound) or "big" (more than the target's

@@ -1,0 +1,17 @@
+# Shell functions of the scripts that build programs with the chain and run
+# them in the simulator (tests/corpus/run_corpus.sh, tests/random/run_random.sh).
+# Each program a script starts costs milliseconds, and a run starts
+# thousands: these start as few as they can.
+
+# Windows programs end their lines with CR LF; the native programs' lines
+# are left alone. ($exe is the script's suffix of the chain's programs:
+# ".exe" for the Windows build.)
+unix_lines() { [ -z "$exe" ] || sed -i 's/\r$//' "$@"; }
+
+# The values of public symbols in vyrsim's symbol list $1, one line, in the
+# order asked; "-" for a symbol that is not there.
+symbols() {
+    awk -v names="${*:2}" 'BEGIN { n = split(names, want, " ") }
+        !($2 in value) { value[$2] = $1 }
+        END { for (i = 1; i <= n; i++) printf "%s%s", (i > 1 ? " " : ""), (want[i] in value ? value[want[i]] : "-"); print "" }' "$1"
+}
