@@ -268,7 +268,7 @@ namespace {
 class Expander {
 public:
     Expander(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t free)
-        : g_(g), n_(n), row_(row), free_(free), left_(place_of(g, n->left)), right_(place_of(g, n->right)) {}
+        : g_(g), row_(row), free_(free), left_(place_of(g, n->left)), right_(place_of(g, n->right)) {}
 
     bool run(std::string_view text) {
         if (!expand(text)) return false;
@@ -284,7 +284,6 @@ public:
 
 private:
     Gen& g_;
-    ExprNode* n_;
     const TemplateRow* row_;
     std::uint16_t free_;
     Operand left_, right_;

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake make ninja-build g++ lld libgtest-dev
+  clang libclang-rt-dev
   g++-mingw-w64-x86-64
   wine64 xvfb x11-utils fonts-dejavu-core procps
   binutils-m68hc1x srecord

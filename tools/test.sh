@@ -215,7 +215,11 @@ native_half() {
   phase "native build (ASan, UBSan)"
   # Line tables only: the sanitizers' reports still name file and line, and
   # the sanitized objects compile and link faster than with full debug data.
+  # Compiled with clang: with the sanitizers it compiles the tree in a fifth
+  # less time than g++ (the heaviest files in a third), and its programs run
+  # the tests as fast. (tools/build.sh's programs stay g++'s.)
   cmake $(generator build/test-native) -S . -B build/test-native -DVY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${nocache[@]}" \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null &&
     "${native_nice[@]}" cmake --build build/test-native -j "$jobs" || rc=$?
   if [ $rc -eq 0 ]; then

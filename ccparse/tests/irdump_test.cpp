@@ -116,8 +116,8 @@ TEST(Irdump, MutatedFilesEndCleanly) {
         "#line 3 \"q\x01\x1b.c\"\nint x; char *s; long l[4];\n",
         "struct s { int a:3; char c; } v; enum e { A, B = 5 } ev;\n#asm\n\tldaa #1\n#endasm\n",
         "extern int f(int a, char *b); unsigned char buf[10]; int (*fp)(void);\n",
-        "int g(int c) { int i; for (i = 0; i < c; i++) switch (i) { case 1: case 2: case 3: case 4: case 5: "
-        "case 6: case 7: c--; break; case 9: return 2; } while (c) c--; return c ? g(c - 1) : 0; }\n",
+        ("int g(int c) { int i; for (i = 0; i < c; i++) switch (i) { case 1: case 2: case 3: case 4: case 5: "
+         "case 6: case 7: c--; break; case 9: return 2; } while (c) c--; return c ? g(c - 1) : 0; }\n"),
     };
     std::vector<Bytes> files;
     for (const char* source : sources) {

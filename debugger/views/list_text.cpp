@@ -136,7 +136,8 @@ std::vector<Cell> linecells(std::string_view line, int32_t firstcolumn, int tabw
         char c = line[i++];
         if (c == LT_LF) break;
         if (c == LT_TAB) {
-            for (int32_t end = nexttab(column, tabwidth); column < end;) put(' ');
+            int32_t end = nexttab(column, tabwidth);
+            while (column < end) put(' ');
         } else {
             put(c);
         }

@@ -17,7 +17,9 @@ namespace windowtest {
 namespace {
 
 // Answers the boxes of this process from a thread of its own while the
-// test thread sits in a box's modal loop.
+// test thread sits in a box's modal loop. It looks at the process's windows
+// 40 times a second: each look is a round of calls to Wine's server, which
+// at 200 a second took a tenth to a third of a window test's processor time.
 class BoxWatcher {
 public:
     void start() {
@@ -81,7 +83,7 @@ private:
                 }
                 uidriver::answer(w);
             }
-            Sleep(5);
+            Sleep(25);
         }
     }
 
