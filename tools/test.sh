@@ -86,10 +86,13 @@ windows_half() {
   # The tree of the Windows tests, beside tools/build.sh's build/windows:
   # unoptimised (-O0), which compiles in 30-40% less time than even a light
   # optimisation (-Og); the tests take a fifth more CPU time, most of which
-  # goes to Wine's start of each program and to the windows' timers.
+  # goes to Wine's start of each program and to the windows' timers. (The
+  # code the tests run most compiles -O1 all the same: vy_test_optimised.)
+  # Compiled by clang for the mingw target (cmake/mingw-clang.sh), in half
+  # the time gcc takes; gcc links, with its own libraries.
   cmake $(generator build/test-windows) -S . -B build/test-windows -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" \
-        "${nocache[@]}" >/dev/null &&
+        -DCMAKE_C_COMPILER_LAUNCHER="$top/cmake/mingw-clang.sh" -DCMAKE_CXX_COMPILER_LAUNCHER="$top/cmake/mingw-clang.sh" >/dev/null &&
     cmake --build build/test-windows -j "$jobs" || rc=$?
   if [ $rc -eq 0 ]; then
     phase "Windows tests (Wine)"

@@ -245,10 +245,10 @@ TEST_F(MemoryWindows, ADoubleClickOnACodeAddressSetsABreakpoint) {
     // With W held: a watchpoint.
     BYTE keys[256];
     GetKeyboardState(keys);
-    keys['W'] = 0x80;
+    keys[unsigned{'W'}] = 0x80;
     SetKeyboardState(keys);
     doubleclick(w, 1, 4);
-    keys['W'] = 0;
+    keys[unsigned{'W'}] = 0;
     SetKeyboardState(keys);
     e = evtataddr(0x8006);
     ASSERT_NE(e, nullptr);

@@ -250,10 +250,10 @@ TEST_F(SourceWindows, ClicksOnTheLineNumbersRunTheirCommands) {
         send(main, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y), &boxes);
         BYTE keys[256];
         GetKeyboardState(keys);
-        keys['W'] = 0x80;
+        keys[unsigned{'W'}] = 0x80;
         SetKeyboardState(keys);
         send(main, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y), &boxes);
-        keys['W'] = 0;
+        keys[unsigned{'W'}] = 0;
         SetKeyboardState(keys);
         POINT end = cell(main, 15, 0);
         send(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y), &boxes);
