@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <unordered_set>
 
 #ifndef _WIN32
@@ -33,7 +34,7 @@ constexpr std::size_t kept_line_limit = 1 << 16;
 // tells why.
 class LineReader {
 public:
-    explicit LineReader(std::FILE* file) : file_(file), buffer_(1 << 16) {}
+    explicit LineReader(std::FILE* file) : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {}
     ~LineReader() { close(); }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -75,8 +76,8 @@ public:
         for (;;) {
             if (pos_ == end_ && !fill()) break;
             any = true;
-            const char* start = buffer_.data() + pos_;
-            const char* stop = buffer_.data() + end_;
+            const char* start = buffer_.get() + pos_;
+            const char* stop = buffer_.get() + end_;
             const char* newline = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(stop - start)));
             if (newline) {
                 take(start, newline);
@@ -97,7 +98,7 @@ private:
     bool fill() {
         if (!file_ || too_large_) return false;
         pos_ = 0;
-        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        end_ = std::fread(buffer_.get(), 1, buffer_size, file_);
         read_ += end_;
         if (read_ > vy::input_size_limit) {
             too_large_ = true;
@@ -110,7 +111,10 @@ private:
     }
 
     std::FILE* file_;
-    std::vector<char> buffer_;
+    // Not cleared: only the bytes read are looked at (a small file touches
+    // a page of it, each file included opens one).
+    static constexpr std::size_t buffer_size = 1 << 16;
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0, end_ = 0;
     bool scrambled_ = false;
     std::uint32_t key_index_ = 0;

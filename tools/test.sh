@@ -140,20 +140,42 @@ windows_tests() {
     echo "== note: Wine's own fonts are installed (/usr/share/wine/fonts): the window tests see those faces"
   fi
   local settings="Z:${top//\//\\}\\tools\\wine-prefix.reg"
-  # A lane's prefix, made once for the phase with those settings; its
-  # wineserver stays up between programs. Xvfb picks a free display itself
-  # and tells us its number.
-  makelane() {
+  # Each lane's X display: Xvfb picks a free display itself and tells us
+  # its number.
+  startx() {
     local dir=$run_dir/lane$1
     mkdir -p "$dir"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.fd" >/dev/null 2>&1 &
     echo $! >"$dir/xvfb.pid"
     for _ in $(seq 100); do [ -s "$dir/display.fd" ] && break; sleep 0.1; done
-    export WINEPREFIX="$dir/prefix" DISPLAY=":$(cat "$dir/display.fd")"
-    echo "$DISPLAY" >"$dir/display"
-    "$wine" wineboot -i >"$dir/boot.log" 2>&1 || true
+    echo ":$(cat "$dir/display.fd")" >"$dir/display"
+  }
+  for lane in $(seq 0 "$lanes"); do startx "$lane" & done
+  wait
+  # The prefix with those settings is made once for the phase (a few CPU
+  # seconds) and copied for each lane (a fraction of one); its wineserver
+  # writes the registry out as it ends, before the copies.
+  local template=$run_dir/template
+  if ! (
+    export WINEPREFIX=$template DISPLAY
+    DISPLAY=$(cat "$run_dir/lane0/display")
+    "$wine" wineboot -i >"$run_dir/boot.log" 2>&1 || true
+    "$wine" reg import "$settings" >>"$run_dir/boot.log" 2>&1 || { echo "reg import $settings failed"; exit 1; }
+    "$wineserver" -w
+  ) >"$run_dir/boot.err"; then
+    echo "== the Wine prefix: $(cat "$run_dir/boot.err")"
+    cat "$run_dir/boot.log"
+    cleanup_lanes
+    trap - EXIT
+    return 1
+  fi
+  # A lane's prefix, its wineserver up for the whole phase.
+  makelane() {
+    local dir=$run_dir/lane$1
+    cp -a "$template" "$dir/prefix"
+    export WINEPREFIX=$dir/prefix DISPLAY
+    DISPLAY=$(cat "$dir/display")
     "$wineserver" -p >/dev/null 2>&1 || true
-    "$wine" reg import "$settings" >>"$dir/boot.log" 2>&1 || echo "reg import $settings failed" >"$dir/failed"
     # The lane's desktop (Wine's explorer.exe) ends a few seconds after the
     # last program that used it, and the next one starts it again and waits
     # for it only so long: on a busy machine that wait runs out, and the
@@ -163,17 +185,7 @@ windows_tests() {
     mkfifo "$dir/keep"
     "$wine" cmd.exe <>"$dir/keep" >/dev/null 2>&1 &
   }
-  for lane in $(seq 0 "$lanes"); do makelane "$lane" & done
-  wait
-  for lane in $(seq 0 "$lanes"); do
-    if [ -f "$run_dir/lane$lane/failed" ]; then
-      echo "== Wine prefix of lane $lane: $(cat "$run_dir/lane$lane/failed")"
-      cat "$run_dir/lane$lane/boot.log"
-      cleanup_lanes
-      trap - EXIT
-      return 1
-    fi
-  done
+  for lane in $(seq 0 "$lanes"); do (makelane "$lane"); done
   export VY_WINE_LANES=$run_dir WINEPREFIX="$run_dir/lane0/prefix"
   DISPLAY=$(cat "$run_dir/lane0/display")
   export DISPLAY

@@ -23,75 +23,99 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
+// A case's source: a text as it stands, or a function that makes a long one
+// when the case runs (every start of the suite lists the cases).
+class Source {
+public:
+    Source(const char* text) : text_(text) {}
+    template <class Make>
+    Source(Make make) : make_(+make) {}  // a function, or a lambda that captures nothing
+    std::string operator()() const { return make_ ? make_() : std::string(text_); }
+
+private:
+    const char* text_ = "";
+    std::string (*make_)() = nullptr;
+};
+
 struct HostileCase {
     const char* name;
-    std::string source;
+    Source source;
     const char* first_error;  // the message the errors must contain, or "" for none
 };
 
-// The hostile sources, each a case of its own: several take seconds, and a
-// table of them run as one case was the longest case of the suite.
-std::vector<HostileCase> hostile_cases() {
+std::string garbage() {
     std::mt19937 random(7);
     std::string garbage;
     for (int i = 0; i < 20000; ++i) garbage += static_cast<char>(random() & 0xFF);
+    return garbage;
+}
+
+std::string macro_chain() {
     std::string chain;
     for (int i = 0; i < 3000; ++i) chain += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
-    chain += "int M0;\n";
-    // Long inputs that must take time in proportion to their length.
-    std::string long_call = "#define F(x) x\n#define T int\nF(\n";
-    for (int i = 0; i < 20000; ++i) long_call += "T a" + std::to_string(i) + "; T b" + std::to_string(i) + ";\n";
-    std::string open_call = long_call;
-    long_call += ")\n";
-    std::string comment_lines = repeat("a comment line of a directive, with a few words in it\n", 30000);
-
-    const HostileCase cases[] = {
-        {"unterminated comment", "int x; /* no end\nint y;\n", "unclosed comment at end of file"},
-        {"unterminated string", "char *s = \"abc\n;\n", "unbalanced \""},
-        {"unterminated char", "int c = 'a\n;\n", "unbalanced '"},
-        {"unterminated #if", "#if 1\nint x;\n", "missing #endif directive"},
-        {"macro invocation never closed in a long file", open_call, "bad invocation of macro F"},
-        {"macro invocation over many lines", long_call, ""},
-        {"comment of a directive over many lines", "#define N 4 /* begins\n" + comment_lines + "*/ + 1\nchar b[N];\n", ""},
-        {"comment of a directive never closed", "#define N 4 /* begins\n" + comment_lines, "unclosed comment at end of file"},
-        {"unterminated #ifdef in an include", "#include \"t.c\"\n", "#include nested too deeply"},
-        {"self-recursive macro", "#define x x + x\nint x;\n", "missing ;"},
-        {"mutually recursive function-like macros", "#define f(a) g(a)\n#define g(a) f(a)\nint f(1);\n",
-         "bad proto argument type"},
-        {"long macro chain", chain, "nesting too deep"},
-        {"deeply nested invocation", "#define f(x) x\nint y = " + repeat("f(\n", 2000) + "1" + repeat(")\n", 2000) + ";\n",
-         "nesting too deep"},
-        // each level would hold a copy of the rest: the nesting is given up
-        // once the levels hold too much, in time and memory well bounded
-        {"100000 nested invocations", "#define f(x) x\nint y = " + repeat("f(\n", 100000) + "1" + repeat(")\n", 100000) + ";\n",
-         "nesting too deep"},
-        {"100000 nested parentheses", "int a[" + repeat("(\n", 100000) + "1" + repeat(")\n", 100000) + "];\n",
-         "nesting too deep"},
-        {"100000 nested declarators", "int " + repeat("(\n", 100000) + "x" + repeat(")\n", 100000) + ";\n",
-         "nesting too deep"},
-        {"100000 nested structures", repeat("struct a {\n", 100000) + "int x;" + repeat("} y;\n", 100000),
-         "nesting too deep"},
-        {"deeply nested declarator", "int " + repeat("(\n", 5000) + "x" + repeat(")\n", 5000) + ";\n",
-         "nesting too deep"},
-        {"deeply nested expression", "int a[" + repeat("(\n", 5000) + "1" + repeat(")\n", 5000) + "];\n",
-         "nesting too deep"},
-        {"unary operators without end", "int a[" + repeat("-\n", 5000) + "1];\n", "nesting too deep"},
-        {"conditional chain", "int a[" + repeat("1?\n", 3000) + "1" + repeat(":1\n", 3000) + "];\n",
-         "nesting too deep"},
-        {"deeply nested structures", repeat("struct a {\n", 2000) + "int x;" + repeat("} y;\n", 2000),
-         "nesting too deep"},
-        {"very long physical line", "int x" + std::string(6000, ' ') + ";\n", "line too long"},
-        {"very long logical line", "int x" + repeat(std::string(1100, ' ') + "\\\n", 4) + "  ;\n",
-         "logical line too long"},
-        {"long joined lines past the buffer", "int x" + repeat(std::string(1000, ' ') + "\\\n", 8) + ";\n",
-         "line too long"},
-        {"name longer than a length byte", "int " + std::string(300, 'n') + ";\n", "name too long"},
-        {"binary garbage", garbage, "bad character"},
-        {"nul bytes", std::string("int\0x;\n", 7), "bad character"},
-        {"lone carriage returns", "int\rx;\r", ""},
-    };
-    return {std::begin(cases), std::end(cases)};
+    return chain + "int M0;\n";
 }
+
+// Long inputs that must take time in proportion to their length.
+std::string open_call() {
+    std::string call = "#define F(x) x\n#define T int\nF(\n";
+    for (int i = 0; i < 20000; ++i) call += "T a" + std::to_string(i) + "; T b" + std::to_string(i) + ";\n";
+    return call;
+}
+
+std::string comment_lines() { return repeat("a comment line of a directive, with a few words in it\n", 30000); }
+
+// The hostile sources, each a case of its own: several take seconds, and a
+// table of them run as one case was the longest case of the suite.
+const HostileCase hostile_cases[] = {
+    {"unterminated comment", "int x; /* no end\nint y;\n", "unclosed comment at end of file"},
+    {"unterminated string", "char *s = \"abc\n;\n", "unbalanced \""},
+    {"unterminated char", "int c = 'a\n;\n", "unbalanced '"},
+    {"unterminated #if", "#if 1\nint x;\n", "missing #endif directive"},
+    {"macro invocation never closed in a long file", open_call, "bad invocation of macro F"},
+    {"macro invocation over many lines", [] { return open_call() + ")\n"; }, ""},
+    {"comment of a directive over many lines",
+     [] { return "#define N 4 /* begins\n" + comment_lines() + "*/ + 1\nchar b[N];\n"; }, ""},
+    {"comment of a directive never closed", [] { return "#define N 4 /* begins\n" + comment_lines(); },
+     "unclosed comment at end of file"},
+    {"unterminated #ifdef in an include", "#include \"t.c\"\n", "#include nested too deeply"},
+    {"self-recursive macro", "#define x x + x\nint x;\n", "missing ;"},
+    {"mutually recursive function-like macros", "#define f(a) g(a)\n#define g(a) f(a)\nint f(1);\n",
+     "bad proto argument type"},
+    {"long macro chain", macro_chain, "nesting too deep"},
+    {"deeply nested invocation",
+     [] { return "#define f(x) x\nint y = " + repeat("f(\n", 2000) + "1" + repeat(")\n", 2000) + ";\n"; },
+     "nesting too deep"},
+    // each level would hold a copy of the rest: the nesting is given up
+    // once the levels hold too much, in time and memory well bounded
+    {"100000 nested invocations",
+     [] { return "#define f(x) x\nint y = " + repeat("f(\n", 100000) + "1" + repeat(")\n", 100000) + ";\n"; },
+     "nesting too deep"},
+    {"100000 nested parentheses", [] { return "int a[" + repeat("(\n", 100000) + "1" + repeat(")\n", 100000) + "];\n"; },
+     "nesting too deep"},
+    {"100000 nested declarators", [] { return "int " + repeat("(\n", 100000) + "x" + repeat(")\n", 100000) + ";\n"; },
+     "nesting too deep"},
+    {"100000 nested structures", [] { return repeat("struct a {\n", 100000) + "int x;" + repeat("} y;\n", 100000); },
+     "nesting too deep"},
+    {"deeply nested declarator", [] { return "int " + repeat("(\n", 5000) + "x" + repeat(")\n", 5000) + ";\n"; },
+     "nesting too deep"},
+    {"deeply nested expression", [] { return "int a[" + repeat("(\n", 5000) + "1" + repeat(")\n", 5000) + "];\n"; },
+     "nesting too deep"},
+    {"unary operators without end", [] { return "int a[" + repeat("-\n", 5000) + "1];\n"; }, "nesting too deep"},
+    {"conditional chain", [] { return "int a[" + repeat("1?\n", 3000) + "1" + repeat(":1\n", 3000) + "];\n"; },
+     "nesting too deep"},
+    {"deeply nested structures", [] { return repeat("struct a {\n", 2000) + "int x;" + repeat("} y;\n", 2000); },
+     "nesting too deep"},
+    {"very long physical line", [] { return "int x" + std::string(6000, ' ') + ";\n"; }, "line too long"},
+    {"very long logical line", [] { return "int x" + repeat(std::string(1100, ' ') + "\\\n", 4) + "  ;\n"; },
+     "logical line too long"},
+    {"long joined lines past the buffer", [] { return "int x" + repeat(std::string(1000, ' ') + "\\\n", 8) + ";\n"; },
+     "line too long"},
+    {"name longer than a length byte", [] { return "int " + std::string(300, 'n') + ";\n"; }, "name too long"},
+    {"binary garbage", garbage, "bad character"},
+    {"nul bytes", [] { return std::string("int\0x;\n", 7); }, "bad character"},
+    {"lone carriage returns", "int\rx;\r", ""},
+};
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
@@ -99,7 +123,8 @@ class HostileSources : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileSources, AreDiagnosed) {
     const HostileCase& c = GetParam();
-    FrontRun run = vytest::compile(c.source);
+    const std::string source = c.source();
+    FrontRun run = vytest::compile(source);
     if (*c.first_error) {
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.errors.find(c.first_error), std::string::npos) << run.errors.substr(0, 500);
@@ -108,7 +133,7 @@ TEST_P(HostileSources, AreDiagnosed) {
         EXPECT_EQ(run.status, 0) << run.errors;
     }
     // -e reads the same input without trouble too.
-    FrontRun pre = vytest::preprocess_out(c.source);
+    FrontRun pre = vytest::preprocess_out(source);
     EXPECT_GE(pre.status, 0);
 }
 
@@ -120,7 +145,7 @@ std::string case_name(const testing::TestParamInfo<HostileCase>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileSources, testing::ValuesIn(hostile_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSources, testing::ValuesIn(hostile_cases), case_name);
 
 TEST(Robustness, IncludeLoopEnds) {
     vytest::TempDir dir;

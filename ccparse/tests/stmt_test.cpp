@@ -326,36 +326,38 @@ std::string repeat(const std::string& s, int n) {
 
 // Every statement form nested 100000 deep ends with "nesting too deep",
 // never with a crash: the parser's recursion is bounded. Each form is a
-// case of its own: each takes seconds.
+// case of its own: each takes seconds. A case makes its source when it
+// runs (every start of the suite lists the cases).
 struct DeepStatement {
     const char* name;
-    std::string source;
+    std::string (*source)();
 };
 
-std::vector<DeepStatement> deep_statements() {
-    const int n = 100000;
-    return {
-        {"blocks", "void f(void) {" + repeat("{\n", n) + repeat("}\n", n) + "}\n"},
-        {"ifs", "int x; void f(void) {" + repeat("if (x)\n", n) + "x = 1; }\n"},
-        {"whiles", "int x; void f(void) {" + repeat("while (x)\n", n) + "x--; }\n"},
-        {"dos", "int x; void f(void) {" + repeat("do\n", n) + "x--;" + repeat(" while (x);\n", n) + "}\n"},
-        {"fors", "int x; void f(void) {" + repeat("for (;;) {\n", n) + repeat("}\n", n) + "}\n"},
-        {"switches", "int x; void f(void) {" + repeat("switch (x) { case 1:\n", n) + "x = 1;" + repeat("}\n", n) + "}\n"},
-        {"labelled_ifs_and_elses", "int x; void f(void) {" + repeat("L: if (x) {\n", n) + repeat("} else {\n", n) + "}}\n"},
-    };
-}
+constexpr int deep = 100000;
+
+const DeepStatement deep_statements[] = {
+    {"blocks", [] { return "void f(void) {" + repeat("{\n", deep) + repeat("}\n", deep) + "}\n"; }},
+    {"ifs", [] { return "int x; void f(void) {" + repeat("if (x)\n", deep) + "x = 1; }\n"; }},
+    {"whiles", [] { return "int x; void f(void) {" + repeat("while (x)\n", deep) + "x--; }\n"; }},
+    {"dos", [] { return "int x; void f(void) {" + repeat("do\n", deep) + "x--;" + repeat(" while (x);\n", deep) + "}\n"; }},
+    {"fors", [] { return "int x; void f(void) {" + repeat("for (;;) {\n", deep) + repeat("}\n", deep) + "}\n"; }},
+    {"switches",
+     [] { return "int x; void f(void) {" + repeat("switch (x) { case 1:\n", deep) + "x = 1;" + repeat("}\n", deep) + "}\n"; }},
+    {"labelled_ifs_and_elses",
+     [] { return "int x; void f(void) {" + repeat("L: if (x) {\n", deep) + repeat("} else {\n", deep) + "}}\n"; }},
+};
 
 void PrintTo(const DeepStatement& d, std::ostream* os) { *os << d.name; }
 
 class NestedStatements : public testing::TestWithParam<DeepStatement> {};
 
 TEST_P(NestedStatements, HaveABound) {
-    FrontRun run = vytest::compile(GetParam().source);
+    FrontRun run = vytest::compile(GetParam().source());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("nesting too deep"), std::string::npos) << run.errors.substr(0, 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, NestedStatements, testing::ValuesIn(deep_statements()),
+INSTANTIATE_TEST_SUITE_P(Forms, NestedStatements, testing::ValuesIn(deep_statements),
                          [](const testing::TestParamInfo<DeepStatement>& info) { return std::string(info.param.name); });
 
 TEST(Statements, ChainsOfElseIfAndOfLabelsDoNotNest) {
