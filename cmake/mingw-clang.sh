@@ -12,6 +12,16 @@ if ! command -v clang >/dev/null; then
   exec "$compiler" "$@"
 fi
 gcc_dir=$(dirname "$("$compiler" -print-libgcc-file-name)")
+# A precompiled header made again: clang would take the old one, which the
+# line names with -include, into the new one; it goes first.
+header=0 out=
+for ((i = 1; i <= $#; ++i)); do
+  case ${!i} in
+    c++-header) header=1 ;;
+    -o) j=$((i + 1)); out=${!j} ;;
+  esac
+done
+[ $header -eq 1 ] && [ -n "$out" ] && rm -f "$out"
 as_gcc=(--target=x86_64-w64-mingw32 -femulated-tls -D_REENTRANT=1
         -D__GXX_TYPEINFO_EQUALITY_INLINE=0 -D__GXX_MERGED_TYPEINFO_NAMES=0)
 case $(basename "$compiler") in

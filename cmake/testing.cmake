@@ -45,8 +45,9 @@ endfunction()
 vy_test_code(gtest gmock)
 
 # The main program of the test programs (status 77 when all that ran were
-# skipped).
-add_library(vy_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp)
+# skipped), and the tests' runner of command lines (support/tests/test_system.h).
+add_library(vy_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp ${CMAKE_SOURCE_DIR}/support/tests/test_system.cpp)
+target_include_directories(vy_test_main PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vy_test_main PUBLIC GTest::gmock GTest::gtest)
 vy_test_code(vy_test_main)
 # The Windows tree's test sources share one precompiled GoogleTest header,
