@@ -50,14 +50,15 @@ add_library(vy_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp ${CMAKE_
 target_include_directories(vy_test_main PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vy_test_main PUBLIC GTest::gmock GTest::gtest)
 vy_test_code(vy_test_main)
-# The Windows tree's test sources share one precompiled GoogleTest header,
-# which takes a sixth off each one's compile; natively, where sanitized code
-# generation is most of the time, it gained nothing.
-if(CMAKE_CROSSCOMPILING)
+# The test sources share one precompiled GoogleTest header, which takes a
+# sixth to a fifth off each one's compile with clang (the Windows tree and
+# the sanitized tree); with g++ natively it gained nothing.
+if(CMAKE_CROSSCOMPILING OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(VY_TEST_PCH ON)
   target_precompile_headers(vy_test_main PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
 endif()
 function(vy_test_pch target)
-  if(CMAKE_CROSSCOMPILING)
+  if(VY_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM vy_test_main)
   endif()
 endfunction()
