@@ -82,6 +82,12 @@ int GotoError() {
     if (errors.currentError < 0 || errors.currentError >= static_cast<std::int32_t>(errors.lines.size())) return 0;
     std::optional<ErrorLine> e = ParseErrorLine(errors.lines[errors.currentError].text);
     if (!e || e->file.empty()) return 0;
+    // An error that names an object, a library or a program (a link error)
+    // is shown by its line alone: the file is not opened as a document.
+    if (binary_file(FullPath(e->file))) {
+        frame().errorwindow(true);
+        return 0;
+    }
     ErrorDocuments& docs = documents();
     if (!docs.open(e->file)) {
         frame().warning("Can't Locate File: " + e->file);
