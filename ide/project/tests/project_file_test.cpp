@@ -122,6 +122,27 @@ TEST_F(ProjectFileTest, AWrittenFileLoadsAndSavesBack) {
     EXPECT_EQ(vesk::ProjectText(*load("again.prj")), expected);
 }
 
+// A change of a file's options is kept apart from a change of its defines
+// (the Defines node shows only the latter) and comes back with the
+// project, so that the source is still out of date after a load; a file
+// whose options never changed has no such key.
+TEST_F(ProjectFileTest, AFilesOptionsStampIsKeptApartFromItsDefinesStamp) {
+    ProjectRecord* p = vesk::NewProjectRecord();
+    vesk::set_current_project(p);
+    p->Files.emplace_back().FileName = "main.c";
+    p->Files.back().OptsChanged = 1700000000;
+    p->Files.emplace_back().FileName = "calc.c";
+    ASSERT_TRUE(vesk::SaveProject(path("o.prj")));
+    EXPECT_EQ(key("o.prj", "FILE1OPTS", "OptsChanged"), "1700000000");
+    EXPECT_EQ(key("o.prj", "FILE1OPTS", "DefsChanged"), "0");
+    EXPECT_EQ(keys("o.prj", "FILE2OPTS"), "FileName DefsChanged ");
+    ProjectRecord* q = load("o.prj");
+    ASSERT_EQ(q->Files.size(), 2u);
+    EXPECT_EQ(q->Files.front().OptsChanged, 1700000000u);
+    EXPECT_EQ(q->Files.front().DefsChanged, 0u);
+    EXPECT_EQ(q->Files.back().OptsChanged, 0u);
+}
+
 TEST_F(ProjectFileTest, ValueForms) {
     ProjectRecord* p = vesk::NewProjectRecord();
     vesk::set_current_project(p);
