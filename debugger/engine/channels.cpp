@@ -148,6 +148,12 @@ static bool beingrun(const fs::path& p) {
 
 static const char* const BEINGRUN = "a command file being run";
 
+void beginreading(const char* path) { runningfiles.push_back(path && *path ? fullpath(path) : fs::path()); }
+
+void endreading() {
+    if (!runningfiles.empty()) runningfiles.pop_back();
+}
+
 bool writerefused(const char* name, std::string_view failure) {
     if (!beingrun(fullpath(name))) return false;
     dberror({failure, ": the file is ", BEINGRUN, "\n"});

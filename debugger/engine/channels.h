@@ -50,6 +50,12 @@ int setoutput(const char* name, bool append);
 void redirwrite(const char* text, uint32_t length);
 void redirclose();
 
+// A file read as commands by other means than `input` (the lines a console
+// types from a file): while it is read it counts as a command file being
+// run, so that no command writes it. A null or empty name is no file.
+void beginreading(const char* path);
+void endreading();
+
 // A command that writes a file refuses a command file being run (compared
 // by the files' identities): true after reporting the command's failure
 // text followed by ": the file is a command file being run".

@@ -80,8 +80,7 @@ public:
             classify(line);
             lines.push_back(std::move(line));
         }
-        index_.clear();
-        indexed_ = false;
+        changed();
     }
 
     std::string content() const {
@@ -90,14 +89,13 @@ public:
         return out;
     }
 
-    std::optional<Section> find_section(const std::string& name) const {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].kind != LineKind::section || lines[i].name != name) continue;
-            std::size_t end = i + 1;
-            while (end < lines.size() && lines[end].kind != LineKind::section) ++end;
-            return Section{i, end};
-        }
-        return std::nullopt;
+    // The first section of a name, through the index: a file of many
+    // sections is not walked again for each.
+    std::optional<Section> find_section(const std::string& name) {
+        if (!indexed_) build_index();
+        auto s = sections_.find(name);
+        if (s == sections_.end()) return std::nullopt;
+        return s->second;
     }
 
     // The line of a key, through an index made at the first lookup after a change.
@@ -111,21 +109,27 @@ public:
 
     void changed() {
         index_.clear();
+        sections_.clear();
         indexed_ = false;
     }
 
 private:
     std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> index_;
+    std::unordered_map<std::string, Section> sections_;
     bool indexed_ = false;
 
     void build_index() {
         std::unordered_map<std::string, std::size_t>* keys = nullptr;
+        Section* open = nullptr;  // the section whose end is the next header
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Line& l = lines[i];
             if (l.kind == LineKind::section) {
+                if (open) open->end = i;
                 // Only the first section of a name counts.
                 auto [it, fresh] = index_.try_emplace(l.name);
                 keys = fresh ? &it->second : nullptr;
+                auto [section, first] = sections_.try_emplace(l.name, Section{i, lines.size()});
+                open = first ? &section->second : nullptr;
             } else if (l.kind == LineKind::key && keys) {
                 keys->try_emplace(l.name, i);
             }

@@ -244,6 +244,17 @@ TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
     EXPECT_EQ(out, "output s.in\n#error: Can't Open s.in for output redirection: the file is a command file being run\n"
                    "rem s\n");
     EXPECT_EQ(read("s.in"), "output s.in\nrem s\n");
+    // The older core's console types a file: its output sent onto that
+    // file would be typed again without end, named or as standard input.
+    filelimit = true;
+    const std::string typed = "> t.in\nx 1\n>\n";
+    const std::string shown =
+        "-> > t.in\n#error: cannot redirect: the file is a command file being run\n-> x 1\n1\n-> >\n";
+    check({{"the older core's output onto the file it types", {{"t.in", typed}}, shown, {{"t.in", typed}}}}, "-k ");
+    write("t.in", typed);
+    EXPECT_EQ(run("-k -", "t.in"), 0);
+    EXPECT_EQ(out, shown);
+    EXPECT_EQ(read("t.in"), typed);
 #endif
 }
 

@@ -203,6 +203,31 @@ TEST_F(ErrorWindowTest, OnlyRegularFilesAreShown) {
 }
 #endif
 
+// The errors of one file show it without reading it again for each (a
+// build's errors mostly name a few large files); a file changed on disk is
+// read again.
+TEST_F(ErrorWindowTest, AFileIsReadOnceForAllItsErrors) {
+    std::string big;
+    for (int i = 1; i <= 20000; ++i) big += "int v" + std::to_string(i) + ";\n";
+    write("big.c", big);
+    std::string diagnostics;
+    for (int i = 1; i <= 40; ++i) diagnostics += "#error ccparse big.c:" + std::to_string(i * 500) + "(4+2) message\n";
+    write("VESK.ERR", diagnostics);
+    std::optional<std::uint64_t> before = vesk_test::io_bytes("rchar");
+    vesk::CountErrors();
+    for (int i = 1; i < 40; ++i) vesk::ErrorNavigate(vesk::CMD_ERROR_NEXT);
+    EXPECT_EQ(docs.selected_line, 20000);
+    EXPECT_EQ(docs.line(20000), "int v20000;");
+    if (before) {
+        EXPECT_LT(*vesk_test::io_bytes("rchar") - *before, 3 * big.size()) << "the file read again for each error";
+    }
+    write("big.c", "changed\n");
+    vesk::ErrorNavigate(vesk::CMD_ERROR_TOP);
+    EXPECT_EQ(docs.text, std::vector<std::string>{"changed"});
+    EXPECT_EQ(docs.selected_line, 1) << "line 500 is beyond the end now";
+    EXPECT_TRUE(frame.messages.empty());
+}
+
 TEST_F(ErrorWindowTest, LongLinesAreShownCut) {
     write("VESK.ERR", "#error ccparse main.c:1 " + std::string(600, 'm') + "\n");
     vesk::CountErrors();
