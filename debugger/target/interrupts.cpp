@@ -15,6 +15,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
+#include "support/file_save.h"
 
 namespace vy {
 
@@ -239,19 +240,11 @@ void LoadInterruptTable(int read) {
 std::string intline(const IntDesc& d) { return hexaddr(d.vector) + " " + d.name; }
 
 bool saveinttable(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        dberror({"Can't write ", printable(path)});
-        return false;
-    }
-    bool ok = true;
-    for (IntDesc* d = inttable; d->name; ++d)
-        ok = std::fprintf(f, "%s\n", intline(*d).c_str()) > 0 && ok;
-    if (std::fclose(f) != 0 || !ok) {
-        dberror({"Can't write ", printable(path)});
-        return false;
-    }
-    return true;
+    std::string text;
+    for (IntDesc* d = inttable; d->name; ++d) text += intline(*d) + "\n";
+    if (save_file(path, text, SaveMode::text) == SaveResult::ok) return true;
+    dberror({"Can't write ", printable(path)});
+    return false;
 }
 
 static IntDesc* descat(int index) { return index >= 0 && index < intcount() ? &inttable[index] : nullptr; }

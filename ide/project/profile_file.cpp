@@ -10,6 +10,7 @@
 
 #include "ide/project/profile.h"
 #include "support/file_read.h"
+#include "support/file_save.h"
 
 namespace vesk {
 namespace {
@@ -155,22 +156,29 @@ bool stamp(const std::string& path, std::filesystem::file_time_type& time, std::
     return !ec;
 }
 
+// Whether the file that load read last is there but could not be read: a
+// write must not replace it with what it knows of it (nothing).
+bool unreadable = false;
+
 // The lines of a file (none when it cannot be read).
 ProfileText& load(const std::string& path) {
     std::filesystem::file_time_type time;
     std::uintmax_t size = 0;
     bool present = stamp(path, time, size);
+    unreadable = false;
     if (present && cache.path == path && cache.time == time && cache.size == size) return cache.text;
     cache.path.clear();
     std::string content;
     if (present) {
+        unreadable = true;
         if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            if (vy::read_whole(f, content) != vy::FileRead::ok) content.clear();
+            if (vy::read_whole(f, content) == vy::FileRead::ok) unreadable = false;
+            else content.clear();
             std::fclose(f);
         }
     }
     cache.text.parse(content);
-    if (present && stamp(path, cache.time, cache.size)) cache.path = path;
+    if (present && !unreadable && stamp(path, cache.time, cache.size)) cache.path = path;
     return cache.text;
 }
 
@@ -200,12 +208,9 @@ std::vector<ProfileEntry> portable_section(const std::string& file, std::string_
     return entries;
 }
 
+// The file saved whole or not at all (a read-only file is refused).
 bool write_file(const std::string& path, const std::string& content) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    return vy::save_file(path, content) == vy::SaveResult::ok;
 }
 
 // A written value ends at a line end, which would make lines of its own.
@@ -223,6 +228,7 @@ bool portable_write(const std::string& file, std::string_view section, std::stri
                     std::string_view value) {
     value = one_line(value);
     ProfileText text = load(file);
+    if (unreadable) return false;
     std::string section_name = profile_name(section), key_name = profile_name(key);
     if (std::optional<Section> s = text.find_section(section_name)) {
         std::size_t last = s->header;  // the last line of the section that is not blank

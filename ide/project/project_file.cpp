@@ -584,16 +584,11 @@ ProjectRecord* LoadProject(const std::string& path) {
 
 bool SaveProject(const std::string& path) {
     const ProjectRecord* p = current_project();
-    std::string target = full_path(path);
-    std::string temp = target + ".sav~";
     Writer out;
     write_project(out, *p);
-    std::error_code ec;
-    if (out.file.save(temp)) {
-        std::filesystem::rename(temp, target, ec);
-        if (!ec) return true;
-    }
-    std::filesystem::remove(temp, ec);
+    // Whole or not at all: a save that fails leaves the file as it was, and
+    // a read-only file is never replaced.
+    if (out.file.save(full_path(path))) return true;
     frame().error("Can't Write Project File: " + path);
     return false;
 }
