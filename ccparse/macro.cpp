@@ -391,15 +391,18 @@ std::optional<std::size_t> expand_invocation(TokenList& list, std::size_t i, Mac
         }
     }
 
+    // The result stands where the name stood, before it is rescanned: a
+    // __LINE__ of the body, or of a macro the body invokes, gives the line
+    // of the use.
+    for (PpTok& tok : result) {
+        tok.line = name.line;
+        tok.column = name.column;
+    }
     expand(result, 1);
     while (expand(result, 3)) {
     }
     m.state = 2;
 
-    for (PpTok& tok : result) {
-        tok.line = name.line;
-        tok.column = name.column;
-    }
     if (!result.empty()) {
         result[0].ws = name.ws;
         result[0].wslen = name.wslen;
