@@ -12,26 +12,8 @@
 # the default sizes are 500, 1000 and 2000.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../.." && pwd)
-bin=$top/build/native/bin
-runs=3
-sizes=()
-while [ $# -gt 0 ]; do
-    case $1 in
-        --bin) bin=$2; shift ;;
-        --runs) runs=$2; shift ;;
-        [0-9]*) sizes+=("$1") ;;
-        *) echo "usage: analysis_bench.sh [--bin DIR] [--runs RUNS] [N...]" >&2; exit 2 ;;
-    esac
-    shift
-done
-[ ${#sizes[@]} -gt 0 ] || sizes=(500 1000 2000)
-bin=$(cd "$bin" && pwd)
-for p in cc11 vyrreport; do
-    [ -x "$bin/$p" ] || { echo "no $p in $bin: run bash tools/build.sh, or give --bin" >&2; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$here/bench_start.sh"
+bench_start "500 1000 2000" "cc11 vyrreport" "$@"
 
 # The best time of RUNS runs of one report request, in seconds, as the
 # report driver measures it.
@@ -65,7 +47,7 @@ for n in "${sizes[@]}"; do
     cd "$dir"
     x=$(best xrf:func:all.xrf)
     c=$(best cvg:8000:full.cvg)
-    cd "$top"
+    cd "$work"
     printf '%8d %12.4f %12.4f %14.2f %14.2f\n' "$n" "$x" "$c" "$(echo "$x * 1000000 / $n" | bc -l)" \
         "$(echo "$c * 1000000 / $n" | bc -l)"
 done

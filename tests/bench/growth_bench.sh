@@ -17,27 +17,8 @@
 # The default DIR is the release build of tools/build.sh (build/native/bin).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../.." && pwd)
-bin=$top/build/native/bin
-runs=3
-sizes=()
-while [ $# -gt 0 ]; do
-    case $1 in
-        --bin) bin=$2; shift ;;
-        --runs) runs=$2; shift ;;
-        -*) echo "usage: growth_bench.sh [--bin DIR] [--runs RUNS] [N...]" >&2; exit 2 ;;
-        *) sizes+=("$1") ;;
-    esac
-    shift
-done
-[ ${#sizes[@]} -gt 0 ] || sizes=(1000 2000 4000 8000 16000 32000 64000)
-for p in ccparse ccopt; do
-    [ -x "$bin/$p" ] || { echo "no $p in $bin: run bash tools/build.sh, or give --bin" >&2; exit 1; }
-done
-bin=$(cd "$bin" && pwd)
-work=$(mktemp -d /tmp/growth_bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$here/bench_start.sh"
+bench_start "1000 2000 4000 8000 16000 32000 64000" "ccparse ccopt" "$@"
 
 # best_cpu COMMAND...: the least processor time of RUNS runs, in seconds.
 best_cpu() {

@@ -18,27 +18,8 @@
 # the default sizes are 1000, 4000, 16000 and 64000.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../.." && pwd)
-bin=$top/build/native/bin
-runs=3
-sizes=()
-while [ $# -gt 0 ]; do
-    case $1 in
-        --bin) bin=$2; shift ;;
-        --runs) runs=$2; shift ;;
-        [0-9]*) sizes+=("$1") ;;
-        *) echo "usage: large_inputs_bench.sh [--bin DIR] [--runs RUNS] [N...]" >&2; exit 2 ;;
-    esac
-    shift
-done
-[ ${#sizes[@]} -gt 0 ] || sizes=(1000 4000 16000 64000)
-for p in cc11 vyrcmd veskcore projectbench; do
-    [ -x "$bin/$p" ] || { echo "no $p in $bin: run bash tools/build.sh, or give --bin" >&2; exit 1; }
-done
-bin=$(cd "$bin" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$here/bench_start.sh"
+bench_start "1000 4000 16000 64000" "cc11 vyrcmd veskcore projectbench" "$@"
 
 # The best wall time of RUNS runs of a command, in seconds.
 best() {
