@@ -349,6 +349,16 @@ const char* dooutput(const char* text, int arg) {
 // ---------------------------------------------------------------------------
 // The command log and saved state
 
+// Begins saving a file that a command creates; says why it cannot be.
+static bool begincreate(FileSave& save, const char* name) {
+    SaveResult begun = save.begin(name, SaveMode::text);
+    if (begun == SaveResult::read_only)
+        dberror({msgtext(MSG_CANTCREATE), ": ", name, READONLY, "\n"});
+    else if (begun != SaveResult::ok)
+        dberror({msgtext(MSG_CANTCREATE), "\n"});
+    return begun == SaveResult::ok;
+}
+
 void logopen(const char* name) {
     if (!*name) {
         logfile = nullptr;
@@ -367,15 +377,7 @@ void logopen(const char* name) {
         dberror({msgtext(MSG_CANTCREATE), ": ", name, ": the file is ", clash, "\n"});
         return;
     }
-    SaveResult begun = logsave.begin(name, SaveMode::text);
-    if (begun == SaveResult::read_only) {
-        dberror({msgtext(MSG_CANTCREATE), ": ", name, READONLY, "\n"});
-        return;
-    }
-    if (begun != SaveResult::ok) {
-        dberror({msgtext(MSG_CANTCREATE), "\n"});
-        return;
-    }
+    if (!begincreate(logsave, name)) return;
     logfile = logsave.stream();
     logname = name;
     logpath = path;
@@ -389,15 +391,7 @@ const char* dorecord(const char* text, int arg) {
 void writestate(unsigned parts, const char* name) {
     if (writerefused(name, std::string(msgtext(MSG_CANTCREATE)) + ": " + name)) return;
     FileSave save;
-    SaveResult begun = save.begin(name, SaveMode::text);
-    if (begun == SaveResult::read_only) {
-        dberror({msgtext(MSG_CANTCREATE), ": ", name, READONLY, "\n"});
-        return;
-    }
-    if (begun != SaveResult::ok) {
-        dberror({msgtext(MSG_CANTCREATE), "\n"});
-        return;
-    }
+    if (!begincreate(save, name)) return;
     if (parts == 0) parts = WRITE_EVENTS | WRITE_MONITORS | WRITE_FUNCTIONS;
     if (parts & WRITE_EVENTS) writeevents(save.stream());
     if (parts & WRITE_MONITORS) writemonits(save.stream());
