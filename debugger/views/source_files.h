@@ -11,6 +11,7 @@
 namespace vy {
 
 struct FileRec;
+struct LocalRec;
 
 enum class SourceRead { ok, notfound, failed };
 

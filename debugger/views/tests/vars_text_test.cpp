@@ -8,6 +8,7 @@
 
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
+#include "debugger/target/load_driver.h"
 #include "debugger/target/memory.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/vars_text.h"
