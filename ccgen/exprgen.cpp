@@ -393,6 +393,9 @@ bool reachable(const Gen& g, const ExprNode* n, std::uint16_t modes, std::uint16
     std::uint16_t mode = mode_of_operand(g, p);
     if ((mode & modes) || (modes & (MODE_VOID | MODE_DEST))) return true;
     std::uint8_t cls = type_class(p.type);
+    // memory whose address is formed in Y first (a frame place beyond the
+    // index's reach), doubles and structures too
+    if ((mode & 0x01) && (modes & 0x0A)) return regs & RM_Y;
     if (cls == 10 || cls == 14) return false;
     if (((modes & 0x80) && (regs & RM_D)) || ((modes & 0x10) && (regs & RM_Y))) return true;
     if (mode & 0x01) return regs & RM_Y;
@@ -886,7 +889,7 @@ std::string stored_text(const Gen& g, std::int32_t from) {
 
 bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (n->code == 0) return evaluate(g, n, modes, regs);
-    EvalKey key{n, modes, regs, g.label_counter, g.frame_low, g.frame_cur, g.move_count};
+    EvalKey key{n, modes, regs, g.label_counter, g.frame_low, g.frame_cur, g.temp_low, g.move_count};
     auto it = g.evaluations.find(key);
     bool seen = it != g.evaluations.end();
     if (seen && !it->second.ok) return false;
@@ -898,6 +901,7 @@ bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         g.func_free = r.func_free;
         g.frame_low = r.frame_low;
         g.frame_cur = r.frame_cur;
+        g.temp_low = r.temp_low;
         g.frame_flags = r.frame_flags;
         n->place = r.place;
         n->cls = r.cls;
@@ -917,6 +921,7 @@ bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         r.func_free = g.func_free;
         r.frame_low = g.frame_low;
         r.frame_cur = g.frame_cur;
+        r.temp_low = g.temp_low;
         r.frame_flags = g.frame_flags;
         r.place = n->place;
         r.cls = n->cls;
