@@ -291,7 +291,34 @@ bool emit_builtin(Gen& g, ExprNode* n, const Callee& c, const std::vector<ExprNo
         n->place.type = n->type;
         return (modes & MODE_VOID) || force_reg(g, n, modes, regs);
     }
-    if (c.name == "<@fabs" && args.size() == 1) {
+    if ((c.name == "<@fabs" || c.name == "<^fabs") && args.size() == 1 && type_class(n->type) == 10) {
+        // double fabs(double), which returns through memory: the argument
+        // copied into the result area (or a temporary), its sign cleared
+        if (!(regs & RM_Y)) return false;
+        ExprNode* v = args[0];
+        if (type_class(v->type) != 10) v = cast_node(g, v, 10);
+        Operand dest;
+        if (n->third) {
+            if (!gen_node(g, n->third, 0x04 | 0x40 | 0x100 | 0x0A, regs)) return false;
+            dest = n->third->place;
+            dest.ind = static_cast<std::uint8_t>(dest.ind + 1);
+            dest.type = 10;
+            dest.space = 0;
+            dest.flags = dest.ind ? 1 : 0;
+        } else {
+            alloc_value_temp(g, 8, dest, 10);
+        }
+        if (!gen_node(g, v, 0x0A, static_cast<std::uint16_t>(regs & ~held_mask(dest)))) return false;
+        if (!same_place(dest, v->place) && !move_to(g, v, dest, regs)) return false;
+        AddrText t;
+        if (!address_into_y(g, dest, t)) return false;
+        emit_code(g, t.text + " bclr 0,y,#128;", t.size + 4);
+        take_free_reg(g, RM_Y);
+        n->place = dest;
+        n->place.type = n->type;
+        return (modes & MODE_VOID) || settle(g, n, modes, regs);
+    }
+    if ((c.name == "<@fabs" || c.name == "<^fabs") && args.size() == 1) {
         ExprNode* v = args[0];
         if (type_class(v->type) != 9) v = cast_node(g, v, 9);
         if (!gen_node(g, v, 0x80, regs)) return false;

@@ -495,6 +495,40 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     Operand var = n->left->place;
     std::uint8_t cls = type_class(var.type);
     ExprNode* old = place_leaf(g, var);
+    if (cls == 10) {
+        // a double has no register to wait in: its old value is copied
+        // into a temporary of eight bytes. A variable reached through Y
+        // (p->x, a[i]) keeps its address in a word of the frame, since
+        // the copy takes Y for the temporary's address.
+        if (var.ind == 1 && var.reg == REG_Y) {
+            Operand address = var;
+            address.ind = 0;
+            address.type = 5;
+            address.flags = 0;
+            Operand word;
+            alloc_value_temp(g, 2, word, 5);
+            if (!move_to(g, place_leaf(g, address), word, regs)) {
+                restore_gen_state(g, saved);
+                return false;
+            }
+            word.ind = 2;
+            word.type = var.type;
+            word.space = var.space;
+            word.flags = var.flags;
+            var = word;
+            old = place_leaf(g, var);
+        }
+        Operand t;
+        alloc_value_temp(g, 8, t, var.type);
+        op->left = place_leaf(g, var);
+        op->unused = true;
+        if (!move_to(g, old, t, regs) || !gen_node(g, op, MODE_VOID, regs)) {
+            restore_gen_state(g, saved);
+            return false;
+        }
+        n->place = t;
+        return settle(g, n, modes, regs);
+    }
     std::uint16_t held;
     bool y = class_bytes(cls) == 2 && (regs & RM_Y) && var.reg != REG_Y;
     Operand holder;
@@ -596,6 +630,13 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         class_bytes(type_class(optype)) == class_bytes(type_class(read_type(dtype))))
         // a constant that the front end narrowed takes the operation's
         // type, so that a row working in place sees it at its full width
+        n->right = converted(g, n->right, optype);
+    std::uint8_t opclass = type_class(optype);
+    if (n->code != 136 && !in_place && (opclass == 9 || opclass == 10) &&
+        type_class(node_type(n->right)) != opclass)
+        // a floating operation takes its right operand converted: a row
+        // in place would take an integer constant's bytes for the floating
+        // value's (d /= 3L handed the routine 4 bytes as a double)
         n->right = converted(g, n->right, optype);
     GenState saved;
     save_gen_state(g, saved);
