@@ -196,6 +196,9 @@ const char* call_graph_separator(const Gen& g) { return g.func_attrs & SP_INTERR
 void static_frame(Gen& g) {
     int locals = -g.frame_low;
     int args = g.stackarg_size + g.regarg_size;
+    // a function that returns through memory takes the result area's
+    // address in the frame's first word, before its arguments
+    if (g.func_kind == 'r' || g.func_kind == 'w') args += 2;
     if (!(locals > 0 || args > 0 || (g.func_attrs & SP_INTERRUPT))) return;
     const std::string& frame = g.frame_name;
     if (g.opt.static_model & 0x02) {
@@ -263,7 +266,11 @@ std::string emit_prologue(Gen& g) {
         emit_asm(g, "%p:;", "FL");
         std::uint16_t busy = FRAME_ARGS | FRAME_LOCALS | FRAME_LINK | FRAME_PUSHES;
         if (g.stackless) busy |= FRAME_LREG;
-        if (!(g.frame_flags & busy)) emit_asm(g, "%p:;", "YTOX");
+        // The optimiser may then work in X instead of Y, which the entry
+        // saves when the code takes Y; a static frame's entry saves
+        // nothing, and the caller's X must survive.
+        bool y_taken = !(g.func_free & RM_Y);
+        if (!(g.frame_flags & busy) && !(g.stackless && y_taken)) emit_asm(g, "%p:;", "YTOX");
     }
     if (g.line_debug)
         emit_asm(g, "%I%p:%u-%u;", g.opt.line_debug_kind == 1 ? g.plain_name : g.raw_name, g.first_line,
