@@ -7,8 +7,11 @@
 #   bash tests/tables/run_tables.sh [options] KIND...
 #
 # KIND: conversions (every conversion between the integer types and to
-# float and double, of every operand form, in every use) or logicals (&&,
-# || and ! over constant, comma and plain operands).
+# float and double, of every operand form, in every use), logicals (&&,
+# || and ! over constant, comma and plain operands), farframes (every type
+# and operation on a local beyond X+255), floats (float and double in every
+# expression position with constants of every type) or arguments (every
+# calling convention, nested calls, addresses of parameters).
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).
 # Options:
@@ -47,7 +50,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals)" >&2; exit 2; }
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments)" >&2; exit 2; }
 
 if [ -z "$bin" ]; then
     for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
