@@ -175,6 +175,11 @@ Sequence frameless_sequence(Gen& g, int R, int& ofst) {
                 // c_lreg; the caller's X comes back at the exit, with the
                 // high word of a long result in the caller's own slot
                 e += " pshx; ldx #c~lreg-2;";
+                // kept: the calls and runtime routines that read the long
+                // register through X are the only readers of this X,
+                // which the optimiser does not see (it took the load for
+                // a dead one)
+                if (!g.opt.no_opt) e += "VL:;";
                 note_runtime_ref(g, "lreg");
                 if (g.result_type >= 6) return {e, " ldy 2,x; pulx; sty 2,x; rts;", 8};
                 return {e, " pulx; rts;", 2};

@@ -1,8 +1,10 @@
 /* Functions with a static frame (@nostack): arguments whose evaluation
  * calls the same function again (the inner call writes the frame the outer
  * one is filling), results returned through memory (the result area's
- * address takes the frame's first word), and a structure copied through Y
- * in a function that must leave its caller's X alone. */
+ * address takes the frame's first word), a structure copied through Y
+ * in a function that must leave its caller's X alone, and the long register
+ * of a function with a static frame, which only calls and runtime routines
+ * read (through the X it sets). */
 #include "harness.h"
 
 struct s3 {
@@ -42,6 +44,22 @@ INTERRUPT void tick(void)
 
 i32 after;  /* lies after the frames in memory, often */
 
+/* k widened to a long for the report: the high word goes to c_lreg */
+NOSTACK u8 widened(f64 a)
+{
+    i16 k = 3;
+    report(k);
+    report_f64(a);
+    return 99;
+}
+
+/* X here points at the saved X, with the return address at 2,x */
+f64 via_ordinary(void)
+{
+    widened(2.5);
+    return 0.25;
+}
+
 void nested_arguments(void)
 {
     report(f(g(), 4, 5L));
@@ -68,6 +86,7 @@ void results_through_memory(void)
     report(s.b);
     /* the caller's frame is intact after the copy */
     report(local);
+    report_f64(via_ordinary());
 }
 
 int main(void)
