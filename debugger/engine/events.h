@@ -49,6 +49,7 @@ struct Event {
     EventVar place;         // 'D': the variable's address and size
     bool gone;              // deleted, waiting to be freed after the check
     uint32_t counted;       // the per-instruction check that counted its last hit
+    Event* prev;            // the event before it in the list, or null
 };
 
 // The event list, sorted by number.

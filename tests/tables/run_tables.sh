@@ -11,7 +11,9 @@
 # || and ! over constant, comma and plain operands), farframes (every type
 # and operation on a local beyond X+255), floats (float and double in every
 # expression position with constants of every type) or arguments (every
-# calling convention, nested calls, addresses of parameters).
+# calling convention, nested calls, addresses of parameters); a kind with a
+# generator of its own, gen_KIND beside gen_tables, is written by it:
+# branches (loops and conditionals of sizes about a short branch's reach).
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).
 # Options:
@@ -50,7 +52,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments)" >&2; exit 2; }
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches)" >&2; exit 2; }
 
 if [ -z "$bin" ]; then
     for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
@@ -71,7 +73,9 @@ parts=${part#*/}
 programs=()
 for kind in "${kinds[@]}"; do
     mkdir -p "$work/$kind"
-    "$bin/gen_tables" "$kind" ${VY_TABLE_CASES:+"$VY_TABLE_CASES"} "$work/$kind" || exit 2
+    generator=$bin/gen_tables
+    [ -x "$bin/gen_$kind" ] && generator=$bin/gen_$kind
+    "$generator" "$kind" ${VY_TABLE_CASES:+"$VY_TABLE_CASES"} "$work/$kind" || exit 2
     n=0
     for f in "$work/$kind"/*.c; do
         n=$((n + 1))
