@@ -214,6 +214,53 @@ bool store_args(Gen& g, const std::vector<ExprNode*>& args, const std::string& f
     return true;
 }
 
+// Whether a tree holds a call (whose callee may store into the static frame
+// that the arguments around it are being stored into).
+bool contains_call(const Gen& g, const ExprNode* n, int depth = 0) {
+    if (!n || n == &g.empty_node || n->code == 0) return false;
+    if (n->code == 105 || n->code == 169 || n->code == 113 || n->code == 180 || depth > 2000) return true;
+    return contains_call(g, n->left, depth + 1) || contains_call(g, n->right, depth + 1) ||
+           contains_call(g, n->third, depth + 1);
+}
+
+// An argument of a @nostack callee that holds a call, evaluated before any
+// store into the callee's static frame: into a temporary of the caller's
+// frame (a structure: its address, where it stays put). Returns the leaf
+// that stands for the value from then on.
+ExprNode* argument_into_temp(Gen& g, ExprNode* a, std::uint16_t regs) {
+    if (structure_value(a)) {
+        if (!gen_node(g, a, 0x114 | 0x80 | 0x40 | 0x04, regs)) genpanic(g, "SARG");
+        Operand p = a->place;
+        ExprNode* leaf;
+        if (p.ind == 0 && held_mask(p) == 0) {
+            leaf = place_leaf(g, p);
+        } else {
+            Operand word;
+            alloc_value_temp(g, 2, word, 5);
+            ExprNode* address = place_leaf(g, p);
+            address->type = address->place.type = 5;
+            if (!move_to(g, address, word, regs)) genpanic(g, "SARG");
+            leaf = place_leaf(g, word);
+        }
+        leaf->type = leaf->leaf.type = leaf->place.type = 5;
+        leaf->struct_size = a->struct_size;
+        return leaf;
+    }
+    ExprNode* value = as_passed(g, a);
+    Operand t;
+    alloc_value_temp(g, class_bytes(type_class(value->type)) ? class_bytes(type_class(value->type)) : 2, t,
+                     value->type);
+    ExprNode* store = new_expr(g);
+    store->code = 136;
+    store->type = value->type;
+    store->space = value->space;
+    store->left = place_leaf(g, t);
+    store->right = value;
+    store->unused = true;
+    if (!gen_node(g, store, MODE_VOID, regs)) genpanic(g, "SARG");
+    return place_leaf(g, t);
+}
+
 std::string call_graph_line(const Gen& g, const std::string& caller, const std::string& callee) {
     if (g.stackless && !(g.opt.static_model & 0x02)) return "";
     return " .dcall \"" + caller + ":" + callee + "\";";
@@ -291,7 +338,34 @@ bool emit_builtin(Gen& g, ExprNode* n, const Callee& c, const std::vector<ExprNo
         n->place.type = n->type;
         return (modes & MODE_VOID) || force_reg(g, n, modes, regs);
     }
-    if (c.name == "<@fabs" && args.size() == 1) {
+    if ((c.name == "<@fabs" || c.name == "<^fabs") && args.size() == 1 && type_class(n->type) == 10) {
+        // double fabs(double), which returns through memory: the argument
+        // copied into the result area (or a temporary), its sign cleared
+        if (!(regs & RM_Y)) return false;
+        ExprNode* v = args[0];
+        if (type_class(v->type) != 10) v = cast_node(g, v, 10);
+        Operand dest;
+        if (n->third) {
+            if (!gen_node(g, n->third, 0x04 | 0x40 | 0x100 | 0x0A, regs)) return false;
+            dest = n->third->place;
+            dest.ind = static_cast<std::uint8_t>(dest.ind + 1);
+            dest.type = 10;
+            dest.space = 0;
+            dest.flags = dest.ind ? 1 : 0;
+        } else {
+            alloc_value_temp(g, 8, dest, 10);
+        }
+        if (!gen_node(g, v, 0x0A, static_cast<std::uint16_t>(regs & ~held_mask(dest)))) return false;
+        if (!same_place(dest, v->place) && !move_to(g, v, dest, regs)) return false;
+        AddrText t;
+        if (!address_into_y(g, dest, t)) return false;
+        emit_code(g, t.text + " bclr 0,y,#128;", t.size + 4);
+        take_free_reg(g, RM_Y);
+        n->place = dest;
+        n->place.type = n->type;
+        return (modes & MODE_VOID) || settle(g, n, modes, regs);
+    }
+    if ((c.name == "<@fabs" || c.name == "<^fabs") && args.size() == 1) {
         ExprNode* v = args[0];
         if (type_class(v->type) != 9) v = cast_node(g, v, 9);
         if (!gen_node(g, v, 0x80, regs)) return false;
@@ -355,6 +429,11 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (c.nostack && !c.name.empty() && !inline_asm) {
         callee_frame = c.name + ".L";
         if (callee_frame[0] != '>') note_extern_ref(g, callee_frame);
+        // a call inside an argument may store into the same frame: such
+        // arguments are evaluated first, each into a temporary
+        for (ExprNode*& a : args)
+            if (contains_call(g, a)) a = argument_into_temp(g, a, regs);
+        if (through_memory && contains_call(g, area)) area = argument_into_temp(g, area, regs);
         std::string saved_caller = g.func_name;
         g.func_name = c.name;  // routines called meanwhile are charged to the callee
         store_args(g, args, callee_frame, through_memory ? 2 : 0, regs, in_register);

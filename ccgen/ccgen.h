@@ -223,6 +223,7 @@ struct GenState {
     std::uint16_t code_offset = 0;
     std::int16_t frame_low = 0;
     std::int16_t frame_cur = 0;
+    std::int16_t temp_low = 0;
     std::uint16_t frame_flags = 0;
     std::uint16_t value = 0;
 };
@@ -239,6 +240,7 @@ struct EvalKey {
     std::uint32_t label_counter;
     std::int16_t frame_low;
     std::int16_t frame_cur;
+    std::int16_t temp_low;
     int move_count;
     bool operator==(const EvalKey&) const = default;
 };
@@ -249,6 +251,7 @@ struct EvalKeyHash {
         for (std::uint32_t v : {static_cast<std::uint32_t>(k.modes) << 16 | k.regs, k.label_counter,
                                 static_cast<std::uint32_t>(static_cast<std::uint16_t>(k.frame_low)) << 16 |
                                     static_cast<std::uint16_t>(k.frame_cur),
+                                static_cast<std::uint32_t>(static_cast<std::uint16_t>(k.temp_low)),
                                 static_cast<std::uint32_t>(k.move_count)})
             h = h * 1000003u ^ v;
         return h;
@@ -264,6 +267,7 @@ struct EvalResult {
     std::uint16_t func_free = 0;
     std::int16_t frame_low = 0;
     std::int16_t frame_cur = 0;
+    std::int16_t temp_low = 0;
     std::uint16_t frame_flags = 0;
     Operand place;
     std::uint8_t cls = 0;
@@ -442,11 +446,18 @@ struct Gen {
     // put out of reach gives up the generation for a more cautious one.
     std::int16_t frame_reached = 0;
     bool frame_retry = false;
+    // Temporaries of a statement whose frame reaches far below its locals
+    // (a call's result area of an earlier statement, free again, lies
+    // between) are taken from the bottom of that free space, near X: the
+    // next free offset from below; `frame_cur` when there is none.
+    std::int16_t temp_low = 0;
     // the frame as it was before the latest result area of a call, which
     // an assignment that gives the call its destination instead gives back
+    // when nothing was taken after it
     struct {
         std::int16_t offset = 1;  // the area's offset; 1: none
-        std::int16_t frame_low = 0, frame_cur = 0;
+        std::int16_t frame_low = 0, frame_cur = 0, temp_low = 0;
+        std::int16_t after_cur = 0, after_low = 0;
         std::uint16_t frame_flags = 0;
     } last_area;
     int regarg_size = 0;
@@ -599,6 +610,7 @@ bool same_place(const Operand& a, const Operand& b);
 void save_gen_state(const Gen& g, GenState& s, std::uint16_t value = 0);
 std::uint16_t restore_gen_state(Gen& g, const GenState& s);
 std::int16_t alloc_temp(Gen& g, int size);
+void start_statement_temps(Gen& g);
 
 // ---- codestore.cpp: the text of the current function
 void store_reset(Gen& g);

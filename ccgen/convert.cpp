@@ -171,14 +171,30 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     switch (tk) {
     case K_CHAR:
     case K_INT:
-        if (fk == K_FLOAT) {
-            // an unsigned int through a long, so that 32768 and above arrive
-            const char* t = tk == K_INT && !signed_class(to) ? "!Kftol" : "!Kftoi";
-            if (!convert_with(g, n, v, d_place(n->type), t, rest)) return false;
+        if (tk == K_INT && !signed_class(to) && (fk == K_FLOAT || fk == K_DOUBLE)) {
+            // an unsigned int through a long, so that 32768 and above
+            // arrive; from 2^16 up its largest value, the nearest end of
+            // its range (a negative value keeps the low bits of its long)
+            if (!(regs & RM_Y) && v.reg != REG_Y) return false;
+            std::string done = label_text(new_label_number(g));
+            if (fk == K_FLOAT) {
+                // the float's sign, which the long's bits do not tell, in Y
+                emit_code(g, " ldy 2,x;", 3);
+                if (!convert_with(g, n, v, d_place(n->type), "!Kftol", rest)) return false;
+                emit_code(g, " cpy #0; bmi " + done + ";", 6);
+            } else {
+                // the double's address stays in Y
+                if (!convert_with(g, n, v, d_place(n->type), "!&RKdtol", rest)) return false;
+                emit_code(g, " tst 0,y; bmi " + done + ";", 5);
+            }
+            emit_code(g, " ldy 2,x; beq " + done + "; ldd #-1;" + done + ":;", 8);
+            take_free_reg(g, RM_Y);
+            g.frame_flags |= FRAME_LREG;
+        } else if (fk == K_FLOAT) {
+            if (!convert_with(g, n, v, d_place(n->type), "!Kftoi", rest)) return false;
         } else if (fk == K_DOUBLE) {
             if (!(regs & RM_Y) && v.reg != REG_Y) return false;
-            const char* t = tk == K_INT && !signed_class(to) ? "!&RKdtol" : "&RKdtoi";
-            if (!convert_with(g, n, v, d_place(n->type), t, rest)) return false;
+            if (!convert_with(g, n, v, d_place(n->type), "&RKdtoi", rest)) return false;
         } else {
             return false;
         }

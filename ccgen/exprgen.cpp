@@ -393,6 +393,9 @@ bool reachable(const Gen& g, const ExprNode* n, std::uint16_t modes, std::uint16
     std::uint16_t mode = mode_of_operand(g, p);
     if ((mode & modes) || (modes & (MODE_VOID | MODE_DEST))) return true;
     std::uint8_t cls = type_class(p.type);
+    // memory whose address is formed in Y first (a frame place beyond the
+    // index's reach), doubles and structures too
+    if ((mode & 0x01) && (modes & 0x0A)) return regs & RM_Y;
     if (cls == 10 || cls == 14) return false;
     if (((modes & 0x80) && (regs & RM_D)) || ((modes & 0x10) && (regs & RM_Y))) return true;
     if (mode & 0x01) return regs & RM_Y;
@@ -492,6 +495,40 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     Operand var = n->left->place;
     std::uint8_t cls = type_class(var.type);
     ExprNode* old = place_leaf(g, var);
+    if (cls == 10) {
+        // a double has no register to wait in: its old value is copied
+        // into a temporary of eight bytes. A variable reached through Y
+        // (p->x, a[i]) keeps its address in a word of the frame, since
+        // the copy takes Y for the temporary's address.
+        if (var.ind == 1 && var.reg == REG_Y) {
+            Operand address = var;
+            address.ind = 0;
+            address.type = 5;
+            address.flags = 0;
+            Operand word;
+            alloc_value_temp(g, 2, word, 5);
+            if (!move_to(g, place_leaf(g, address), word, regs)) {
+                restore_gen_state(g, saved);
+                return false;
+            }
+            word.ind = 2;
+            word.type = var.type;
+            word.space = var.space;
+            word.flags = var.flags;
+            var = word;
+            old = place_leaf(g, var);
+        }
+        Operand t;
+        alloc_value_temp(g, 8, t, var.type);
+        op->left = place_leaf(g, var);
+        op->unused = true;
+        if (!move_to(g, old, t, regs) || !gen_node(g, op, MODE_VOID, regs)) {
+            restore_gen_state(g, saved);
+            return false;
+        }
+        n->place = t;
+        return settle(g, n, modes, regs);
+    }
     std::uint16_t held;
     bool y = class_bytes(cls) == 2 && (regs & RM_Y) && var.reg != REG_Y;
     Operand holder;
@@ -593,6 +630,13 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         class_bytes(type_class(optype)) == class_bytes(type_class(read_type(dtype))))
         // a constant that the front end narrowed takes the operation's
         // type, so that a row working in place sees it at its full width
+        n->right = converted(g, n->right, optype);
+    std::uint8_t opclass = type_class(optype);
+    if (n->code != 136 && !in_place && (opclass == 9 || opclass == 10) &&
+        type_class(node_type(n->right)) != opclass)
+        // a floating operation takes its right operand converted: a row
+        // in place would take an integer constant's bytes for the floating
+        // value's (d /= 3L handed the routine 4 bytes as a double)
         n->right = converted(g, n->right, optype);
     GenState saved;
     save_gen_state(g, saved);
@@ -886,7 +930,7 @@ std::string stored_text(const Gen& g, std::int32_t from) {
 
 bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (n->code == 0) return evaluate(g, n, modes, regs);
-    EvalKey key{n, modes, regs, g.label_counter, g.frame_low, g.frame_cur, g.move_count};
+    EvalKey key{n, modes, regs, g.label_counter, g.frame_low, g.frame_cur, g.temp_low, g.move_count};
     auto it = g.evaluations.find(key);
     bool seen = it != g.evaluations.end();
     if (seen && !it->second.ok) return false;
@@ -898,6 +942,7 @@ bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         g.func_free = r.func_free;
         g.frame_low = r.frame_low;
         g.frame_cur = r.frame_cur;
+        g.temp_low = r.temp_low;
         g.frame_flags = r.frame_flags;
         n->place = r.place;
         n->cls = r.cls;
@@ -917,6 +962,7 @@ bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         r.func_free = g.func_free;
         r.frame_low = g.frame_low;
         r.frame_cur = g.frame_cur;
+        r.temp_low = g.temp_low;
         r.frame_flags = g.frame_flags;
         r.place = n->place;
         r.cls = n->cls;

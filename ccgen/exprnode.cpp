@@ -42,18 +42,47 @@ ExprNode* addrof(Gen& g, ExprNode* n) {
 }
 
 std::int16_t alloc_temp(Gen& g, int size) {
-    g.frame_cur = static_cast<std::int16_t>(g.frame_cur - size);
-    if (g.frame_cur < g.frame_low) g.frame_low = g.frame_cur;
+    std::int16_t offset;
+    if (g.temp_low == g.frame_cur) {
+        // below the statement's locals and the temporaries before it
+        g.frame_cur = static_cast<std::int16_t>(g.frame_cur - size);
+        g.temp_low = g.frame_cur;
+        offset = g.frame_cur;
+    } else if (g.temp_low + size <= g.frame_cur) {
+        // from below, in the free space at the bottom of the frame
+        offset = g.temp_low;
+        g.temp_low = static_cast<std::int16_t>(g.temp_low + size);
+    } else {
+        // too large for that space: below the whole frame
+        offset = static_cast<std::int16_t>(g.frame_low - size);
+    }
+    if (offset < g.frame_low) g.frame_low = offset;
     if (g.frame_low < g.frame_reached) g.frame_reached = g.frame_low;
     if (!g.stackless) g.frame_flags |= FRAME_LOCALS;
-    return g.frame_cur;
+    return offset;
+}
+
+// A statement's temporaries begin below its locals, unless the frame is
+// known to reach so far below them that temporaries there would be beyond
+// the index's reach from X (a call's result area of an earlier statement,
+// now free, lies between, or will in this function): then they are taken
+// from the bottom of that free space, near X. A static frame has no index.
+void start_statement_temps(Gen& g) {
+    g.temp_low = g.frame_cur;
+    if (g.stackless) return;
+    std::int16_t low = g.frame_low;
+    if (g.frame_floor > INT16_MIN && g.frame_floor < low) low = g.frame_floor;
+    if (g.frame_cur - low > 200) g.temp_low = low;
 }
 
 void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size) {
     g.last_area.frame_low = g.frame_low;
     g.last_area.frame_cur = g.frame_cur;
+    g.last_area.temp_low = g.temp_low;
     g.last_area.frame_flags = g.frame_flags;
     std::int16_t offset = alloc_temp(g, static_cast<int>(size > 0x7FFF ? 0x7FFF : size));
+    g.last_area.after_cur = g.frame_cur;
+    g.last_area.after_low = g.temp_low;
     g.last_area.offset = g.stackless ? std::int16_t{1} : offset;
     ExprNode* t = new_expr(g);
     t->type = 5;
@@ -71,9 +100,11 @@ void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size) {
 void drop_result_area(Gen& g, const ExprNode* area) {
     if (!area || area->code != 0 || area->leaf.reg != REG_TEMP) return;
     auto offset = static_cast<std::int16_t>(area->leaf.offset);
-    if (offset != g.last_area.offset || offset != g.frame_cur) return;
+    if (offset != g.last_area.offset || g.frame_cur != g.last_area.after_cur || g.temp_low != g.last_area.after_low)
+        return;
     g.frame_low = g.last_area.frame_low;
     g.frame_cur = g.last_area.frame_cur;
+    g.temp_low = g.last_area.temp_low;
     g.frame_flags = g.last_area.frame_flags;
     g.last_area.offset = 1;
 }
@@ -243,6 +274,7 @@ void save_gen_state(const Gen& g, GenState& s, std::uint16_t value) {
     s.code_offset = g.code_offset;
     s.frame_low = g.frame_low;
     s.frame_cur = g.frame_cur;
+    s.temp_low = g.temp_low;
     s.frame_flags = g.frame_flags;
     s.value = value;
 }
@@ -255,6 +287,7 @@ std::uint16_t restore_gen_state(Gen& g, const GenState& s) {
     g.code_offset = s.code_offset;
     g.frame_low = s.frame_low;
     g.frame_cur = s.frame_cur;
+    g.temp_low = s.temp_low;
     g.frame_flags = s.frame_flags;
     return s.value;
 }

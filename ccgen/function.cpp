@@ -237,29 +237,31 @@ void switch_dispatch(Gen& g) {
 
 void expression_statement(Gen& g) {
     std::int16_t frame = g.frame_cur;
+    start_statement_temps(g);
     ExprNode* tree = read_ir_tree(g);
     if (g.open) {
         begin_text(g);
         if (!gen_void(g, tree, static_cast<std::uint16_t>(g.stmt_free | RM_TOP))) genpanic(g, "VOID");
         append_text_item(g);
     }
-    g.frame_cur = frame;
+    g.frame_cur = g.temp_low = frame;
     free_exprs(g);
 }
 
 void branch_statement(Gen& g, int code) {
     std::uint16_t target = read_ir_word(g);
     std::int16_t frame = g.frame_cur;
+    start_statement_temps(g);
     ExprNode* left = read_ir_tree(g);
     ExprNode* right = read_ir_tree(g);
     if (g.open) emit_cond_branch(g, false, code, target, left, right, static_cast<std::uint16_t>(g.stmt_free | RM_TOP));
-    g.frame_cur = frame;
+    g.frame_cur = g.temp_low = frame;
     free_exprs(g);
 }
 
 void reset_function(Gen& g) {
     free_function(g);
-    g.frame_low = g.frame_cur = 0;
+    g.frame_low = g.frame_cur = g.temp_low = 0;
     g.last_area.offset = 1;
     g.result_type = 0;
     g.stmt_free = g.func_free = 4;
@@ -300,7 +302,7 @@ int read_body(Gen& g) {
             std::int32_t v = static_cast<std::int32_t>(read_ir_long(g));
             if (v < -32768) v = -32768;
             if (v > 32767) v = 32767;
-            g.frame_cur = static_cast<std::int16_t>(v);
+            g.frame_cur = g.temp_low = static_cast<std::int16_t>(v);
             if (g.frame_cur < g.frame_low) g.frame_low = g.frame_cur;
             if (g.frame_low < g.frame_reached) g.frame_reached = g.frame_low;
             break;

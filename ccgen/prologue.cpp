@@ -175,6 +175,11 @@ Sequence frameless_sequence(Gen& g, int R, int& ofst) {
                 // c_lreg; the caller's X comes back at the exit, with the
                 // high word of a long result in the caller's own slot
                 e += " pshx; ldx #c~lreg-2;";
+                // kept: the calls and runtime routines that read the long
+                // register through X are the only readers of this X,
+                // which the optimiser does not see (it took the load for
+                // a dead one)
+                if (!g.opt.no_opt) e += "VL:;";
                 note_runtime_ref(g, "lreg");
                 if (g.result_type >= 6) return {e, " ldy 2,x; pulx; sty 2,x; rts;", 8};
                 return {e, " pulx; rts;", 2};
@@ -196,6 +201,9 @@ const char* call_graph_separator(const Gen& g) { return g.func_attrs & SP_INTERR
 void static_frame(Gen& g) {
     int locals = -g.frame_low;
     int args = g.stackarg_size + g.regarg_size;
+    // a function that returns through memory takes the result area's
+    // address in the frame's first word, before its arguments
+    if (g.func_kind == 'r' || g.func_kind == 'w') args += 2;
     if (!(locals > 0 || args > 0 || (g.func_attrs & SP_INTERRUPT))) return;
     const std::string& frame = g.frame_name;
     if (g.opt.static_model & 0x02) {
@@ -263,7 +271,11 @@ std::string emit_prologue(Gen& g) {
         emit_asm(g, "%p:;", "FL");
         std::uint16_t busy = FRAME_ARGS | FRAME_LOCALS | FRAME_LINK | FRAME_PUSHES;
         if (g.stackless) busy |= FRAME_LREG;
-        if (!(g.frame_flags & busy)) emit_asm(g, "%p:;", "YTOX");
+        // The optimiser may then work in X instead of Y, which the entry
+        // saves when the code takes Y; a static frame's entry saves
+        // nothing, and the caller's X must survive.
+        bool y_taken = !(g.func_free & RM_Y);
+        if (!(g.frame_flags & busy) && !(g.stackless && y_taken)) emit_asm(g, "%p:;", "YTOX");
     }
     if (g.line_debug)
         emit_asm(g, "%I%p:%u-%u;", g.opt.line_debug_kind == 1 ? g.plain_name : g.raw_name, g.first_line,

@@ -60,9 +60,35 @@ double round_real(double value, const TypeNode* type) {
     return static_cast<double>(static_cast<float>(value));
 }
 
-std::int64_t truncate_real(double value) {
-    if (!std::isfinite(value) || value >= 9.2e18 || value <= -9.2e18) return 0;
-    return static_cast<std::int64_t>(value);
+std::int64_t real_to_integer(double value, const TypeNode* type) {
+    // infinities stand for the largest values (the runtime reads them so);
+    // a NaN converts as 0
+    double t = std::isnan(value) ? 0.0 : std::trunc(value);
+    auto in_long_range = [&]() -> std::int64_t {
+        if (t < -2147483648.0) return INT64_C(-2147483648);
+        if (t >= 4294967296.0) return INT64_C(0xFFFFFFFF);
+        return static_cast<std::int64_t>(t);
+    };
+    switch (effective_code(type)) {
+    case T_CHAR:
+    case T_UCHAR:
+    case T_CHAR_FIELD:
+    case T_INTERNAL1:
+    case T_SHORT:
+    case T_INT: {
+        // an int at the nearest end of its range; the char types its low byte
+        std::int64_t i = t < -32768.0 ? -32768 : t > 32767.0 ? 32767 : static_cast<std::int64_t>(t);
+        return reduce_to(i, type);
+    }
+    case T_USHORT:
+    case T_UINT:
+    case T_SHORT_FIELD:
+    case T_INT_FIELD:
+        // from 2^16 up the largest value; a negative value's bits
+        if (t >= 65536.0) return 0xFFFF;
+        return reduce_to(in_long_range(), type);
+    default: return reduce_to(in_long_range(), type);
+    }
 }
 
 bool is_zero(const Expr* c) {
@@ -73,7 +99,7 @@ bool is_zero(const Expr* c) {
 Expr* convert_const(const Expr* c, TypeNode* type) {
     std::uint8_t to = effective_code(type);
     if (is_real_code(to)) return real_leaf(real_value(c), type);
-    std::int64_t v = isconstreal(c) ? truncate_real(c->literal->real) : const_value(c);
+    std::int64_t v = isconstreal(c) ? real_to_integer(c->literal->real, type) : const_value(c);
     return makeconst(v, type);
 }
 

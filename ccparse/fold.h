@@ -24,9 +24,13 @@ int value_width(const TypeNode* type);
 std::int64_t reduce_to(std::int64_t value, const TypeNode* type);
 // A floating value as `type` holds it (float: rounded to single precision).
 double round_real(double value, const TypeNode* type);
-// A double cut toward zero to an integer, without trapping on values no
-// integer holds (they give 0).
-std::int64_t truncate_real(double value);
+// A floating value converted to the integer type `type` as the target's
+// runtime converts it (docs/abi.md, 6.7), in the width of `type`: cut
+// toward zero; int takes the nearest end of its range and the char types
+// the low byte of that int; unsigned int takes its largest value from 2^16
+// up and the low 16 bits of a negative value's 32; long and unsigned long
+// share the range -2^31 to 2^32 - 1, whose ends a value beyond it takes.
+std::int64_t real_to_integer(double value, const TypeNode* type);
 
 // Truth of a constant leaf.
 bool is_zero(const Expr* constant);

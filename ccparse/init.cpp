@@ -217,7 +217,7 @@ void write_scalar(TypeNode* type, const Expr* v) {
         if (isconstint(v))
             int_item(size, reduce_to(const_value(v), type), type);
         else if (isconstreal(v))
-            int_item(size, reduce_to(truncate_real(v->literal->real), type), type);
+            int_item(size, real_to_integer(v->literal->real, type), type);
         else {
             experr("invalid initializer expression");
             zero_item(size);

@@ -7,6 +7,7 @@
 #include "ccparse/init.h"
 #include "ccparse/lexer.h"
 #include "ccparse/options.h"
+#include "ccparse/stmt.h"
 #include "ccparse/types.h"
 
 namespace vy::cc {
@@ -233,6 +234,25 @@ Expr* make_compare(int op, Expr* l, Expr* r) {
 
 // ------------------------------------------------ pointer arithmetic
 
+// Whether an offset may be folded into the address of a parameter. The
+// first parameter may arrive in registers and then lies apart from the
+// others (its caller's X and the return address come between): an address
+// that leaves its bytes (&n + 1) is computed from its own address, since
+// folded it would name the stack arguments. In a function with `...` it
+// does name them: va_start's &n + 1 is the first further argument there.
+bool offset_folds(const Expr* address, std::int64_t moved) {
+    const Symbol* p = address->sym;
+    if (!p || p->kind != KIND_PARAM || !(p->flags & SYM_FIRST_PARAM)) return true;
+    const FunctionDef* f = current_function();
+    if (!f || !f->type) return true;
+    const Symbol* last = f->type->params;
+    while (last && last->link) last = last->link;
+    bool end_mark = last && last->type && last->type->code == T_VOID && !last->name;
+    if (f->type->prototype && last && !end_mark) return true;  // `...`
+    std::int64_t own = type_size_quiet(p->type);
+    return moved >= p->value && moved < p->value + own;
+}
+
 Expr* pointer_arithmetic(int op, Expr* l, Expr* r) {
     bool lp = is_pointer(l), rp = is_pointer(r);
     if (op == K_PLUS && rp && !lp) {
@@ -274,7 +294,9 @@ Expr* pointer_arithmetic(int op, Expr* l, Expr* r) {
     }
     std::uint32_t size = ctypesize(target);
     Expr* offset = scale(r, size, pointer_size(l->type->attr) == 4);
-    if (isconstint(offset) && (isaddress(l) || isconst(l))) {
+    if (isconstint(offset) && (isconst(l) || (isaddress(l) && offset_folds(l, static_cast<std::int64_t>(l->value) +
+                                                                            (op == K_PLUS ? const_value(offset)
+                                                                                          : -const_value(offset)))))) {
         std::int64_t delta = const_value(offset);
         Expr* moved = new_expr(OP_LEAF, l->type);
         *moved = *l;

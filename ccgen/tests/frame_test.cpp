@@ -160,6 +160,43 @@ TEST(Prologue, CodeThatTookYSavesXForTheOptimiser) {
     EXPECT_EQ(plain.exit, " rts;");
 }
 
+// A function with a static frame saves no X at its entry, so the optimiser
+// may not rename its Y into X; the X it sets for its long register is read
+// only by calls and routines, which the optimiser does not see, so the
+// load is kept; and its frame holds the result area's address before the
+// arguments when it returns through memory.
+TEST(Prologue, StaticFramesWithOptimiserHints) {
+    struct Case {
+        const char* name;
+        std::function<void(Gen&)> setup;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"y_free", [](Gen&) {}, "_f:\nFL:\nYTOX:\n"},
+        {"y_taken", [](Gen& g) { g.func_free = 0; }, "_f:\nFL:\n"},
+        {"long_register", [](Gen& g) { g.frame_flags = ccgen::FRAME_LREG; },
+         "_f:\nFL:\n\tpshx\n\tldx\t#c_lreg-2\nVL:\n"},
+        {"result_through_memory",
+         [](Gen& g) {
+             g.func_kind = 'r';
+             g.stackarg_size = 4;
+         },
+         "\tswitch\t.bss\n_f.L:\n\tds.b\t6\n\txdef\t_f.L\n\tswitch\t.text\n_f:\nFL:\nYTOX:\n"},
+    };
+    for (const Case& c : cases) {
+        std::string text = vytest::engine_text([&](Gen& g) {
+            g.func_name = "<@f";
+            g.plain_name = "f";
+            g.func_free = 4;
+            g.stackless = true;
+            g.frame_name = "<@f.L";
+            c.setup(g);
+            ccgen::emit_prologue(g);
+        });
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
 // The frame set-up entry tells the debugger that the register argument
 // lies in the frame from there on: a function whose entry leaves the
 // argument in D writes none, and the debugger reads D.

@@ -18,6 +18,8 @@
  * operation is exact or correctly rounded; float intermediates are stored
  * into f32 variables. No pointer value and no pointer size is reported.
  *
+ * NOSTACK gives a function a static frame on the target (@nostack).
+ *
  * AT(address) places an object at a fixed address on the target (an
  * ordinary object on the host); PLACED(type, object, address) is a pointer
  * to it made from the address on the target and from the object on the
@@ -58,6 +60,7 @@ typedef double f64;
 #define AT(address)
 #define PLACED(type, object, address) (&(object))
 #define INTERRUPT
+#define NOSTACK
 #define VY_INTERRUPTS_ON()
 /* An interrupt point of the programs in irq/: the host calls the handler
  * that the vector holds where the target is interrupted. */
@@ -121,6 +124,7 @@ typedef double f64;
 #define AT(address) @ address
 #define PLACED(type, object, address) ((type *)(address))
 #define INTERRUPT @interrupt
+#define NOSTACK @nostack
 #define VY_INTERRUPTS_ON() _asm("\tcli\n")
 #define VY_IRQ_POINT(vector) vy_irq_point()
 

@@ -7,8 +7,11 @@
 #   bash tests/tables/run_tables.sh [options] KIND...
 #
 # KIND: conversions (every conversion between the integer types and to
-# float and double, of every operand form, in every use) or logicals (&&,
-# || and ! over constant, comma and plain operands); a kind with a
+# float and double, of every operand form, in every use), logicals (&&,
+# || and ! over constant, comma and plain operands), farframes (every type
+# and operation on a local beyond X+255), floats (float and double in every
+# expression position with constants of every type) or arguments (every
+# calling convention, nested calls, addresses of parameters); a kind with a
 # generator of its own, gen_KIND beside gen_tables, is written by it:
 # branches (loops and conditionals of sizes about a short branch's reach).
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
@@ -49,7 +52,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals)" >&2; exit 2; }
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches)" >&2; exit 2; }
 
 if [ -z "$bin" ]; then
     for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
