@@ -119,8 +119,10 @@ bool is_long(std::uint16_t code) {
     return r && r->size > 2;
 }
 
-// Step 1: addresses from the sizes as they stand.
-void assign_addresses(Gen& g) {
+// Step 1: the addresses of one layout, from the sizes as they stand, and
+// each item's size in it (list order, the order of the walk of step 2).
+void assign_addresses(Gen& g, std::vector<std::uint16_t>& sizes) {
+    sizes.clear();
     std::int64_t offset = 3;
     for (LabelNode* l = g.labels; l; l = l->next) {
         if (!(l->flags & LF_BLOCK)) continue;
@@ -128,6 +130,7 @@ void assign_addresses(Gen& g) {
         for (CodeNode* c = l->head; c; c = c->next) {
             if ((c->code == CODE_EXIT || c->code == CODE_FALLIN) && c->target) c->target->address = offset;
             if (c->code == CODE_EXIT) c->size = g.epilogue_size;
+            sizes.push_back(c->size);
             offset += c->size;
         }
     }
@@ -135,33 +138,46 @@ void assign_addresses(Gen& g) {
 
 }  // namespace
 
+// Every decision of a pass measures in the layout of step 1: the item's own
+// address and size and its target's address as they were when the pass
+// began, never an address that an earlier change of the same pass moved
+// (a branch compared with a label beyond items that had just shrunk took a
+// loop's back branch for a branch to the next item). Changes only shrink
+// items, so a branch that reaches its target in that layout still reaches
+// it when the pass is done, and an item whose target directly follows it
+// there has nothing between them; what a change makes possible is seen by
+// the next pass.
 void relax_branches(Gen& g) {
+    std::vector<std::uint16_t> sizes;
     bool changed = true;
     while (changed) {
         changed = false;
-        assign_addresses(g);
+        assign_addresses(g, sizes);
+        std::size_t k = 0;  // the item's index in `sizes`
         CodeNode* earlier_exit = nullptr;
         std::int64_t earlier_offset = 0;
         for (LabelNode* l = g.labels; l; l = l->next) {
             if (!(l->flags & LF_BLOCK)) continue;
             std::int64_t offset = l->address;
-            for (CodeNode* c = l->head; c; offset += c->size, c = c->next) {
+            for (CodeNode* c = l->head; c; offset += sizes[k++], c = c->next) {
+                const std::int64_t size = sizes[k];
                 if (is_conditional(c->code) && c->target) {
                     CodeNode* j = c->next;
                     const BranchRow* row = branch_row(c->code);
                     if (row && j && (j->code == CODE_JUMP || j->code == CODE_BRA) && j->target &&
-                        c->target->address == offset + c->size + j->size) {
+                        c->target->address == offset + size + sizes[k + 1]) {
                         std::uint16_t inverse = j->code == CODE_JUMP ? row->long_inverse : row->short_inverse;
                         --c->target->refs;
                         set_code_node(c, inverse, j->target, branch_row(inverse)->size);
                         set_code_node(j, CODE_DELETED, nullptr, 0);
                         changed = true;
+                        continue;  // the new branch is measured by the next pass
                     }
                 }
                 // a branch to the next item goes, a long one that reaches becomes short
                 bool branch = branch_row(c->code) != nullptr;
                 if (branch && c->target && in_short_range(c->target->address, offset)) {
-                    if (c->target->address - offset == c->size) {
+                    if (c->target->address - offset == size) {
                         --c->target->refs;
                         set_code_node(c, CODE_DELETED, nullptr, 0);
                         changed = true;

@@ -528,22 +528,35 @@ void optchunk(Opt& o) {
     // changing far beyond its size is left as it stands then.
     long budget = 64 * static_cast<long>(o.lines) + 256;
     for (;;) {
+        // Label passes until one changes nothing. After a change the pass
+        // goes on at the same label (or, when the change removed it, at the
+        // label that followed it), so that a pass costs the labels it walks
+        // and not, as a pass begun again from the first label would, that
+        // many for each change; what a change made possible at a label
+        // already passed is seen by the next pass.
         bool again = true;
         while (again && budget > 0) {
             again = false;
             mergelabels(o);
-            // A change may remove the label itself: the pass starts again.
-            for (LineNode* l = o.chain; l && !again;) {
+            for (LineNode* l = o.chain; l && budget > 0;) {
+                o.resume = l;
+                bool hit = false;
                 for (LabelRule rule : label_rules) {
                     newcall(o);
                     if (rule(o, l)) {
-                        again = true;
-                        --budget;
+                        hit = true;
                         break;
                     }
                 }
-                if (!again) l = l->chain_next;
+                if (!hit) {
+                    l = l->chain_next;
+                    continue;
+                }
+                again = true;
+                --budget;
+                l = o.resume;
             }
+            o.resume = nullptr;
         }
         bool changed = false;
         for (LineNode* l = o.head; l && budget > 0;) {

@@ -134,6 +134,7 @@ LineNode* lmove(Opt& o, LineNode* node, LineNode* after) {
 static void unchain(Opt& o, LineNode* label) {
     forgetmarks(o, label);
     if (!label->table) return;
+    if (label == o.resume) o.resume = label->chain_next;
     if (label->chain_prev) label->chain_prev->chain_next = label->chain_next;
     else o.chain = label->chain_next;
     if (label->chain_next) label->chain_next->chain_prev = label->chain_prev;

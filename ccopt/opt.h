@@ -151,6 +151,7 @@ struct Opt {
     bool single_mark = false;    // previnsn marks single-referrer labels
     long walk_budget = 0;        // steps left to the backward walk of one rule call
     std::vector<LineNode*> marked_flow, marked_dead;  // labels with visit marks
+    LineNode* resume = nullptr;  // where the label pass goes on: a label that leaves the chain passes it on
 
     // The whole run.
     std::vector<std::string> direct_page;  // names of direct-page symbols

@@ -108,8 +108,12 @@ static bool m2paths(Opt& o, LineNode* start, LineNode* n, std::uint16_t v) {
         x = previnsn(o, x, true);
         if (!x) return false;
         if (x == n && o.opts.qvnolo) return false;
+        // An identical load brings the same value only when it leaves its
+        // address registers alone: after `ldy 0,y` Y no longer holds the
+        // address that the next `ldy 0,y` reads.
         bool satisfied = false;
-        if (x->text == op && isload(x) && x->effects == n->effects && x->uses == n->uses) satisfied = true;
+        if (x->text == op && isload(x) && x->effects == n->effects && x->uses == n->uses && !(x->effects & addr))
+            satisfied = true;
         else if (x->text == op && isstore(x) && storereg(x) == reg) satisfied = true;
         if (!satisfied) {
             if (clobbers(x, op, opsize(n))) return false;

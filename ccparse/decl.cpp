@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vy::cc {
@@ -441,6 +442,7 @@ void struct_body(Symbol* tag) {
     Layout layout{type->code == T_UNION};
     Symbol* members = nullptr;
     Symbol* members_tail = nullptr;
+    std::unordered_set<const Name*> member_names;
     for (;;) {
         const Token& t = nexttoken();
         if (t.kind == K_RBRACE) break;
@@ -475,9 +477,9 @@ void struct_body(Symbol* tag) {
             if (contains_type(mtype, type))
                 puterr("embedded usage of tag name %.*s", 0, tag->name ? tag->name->str() : std::string_view());
             if (mtype && mtype->code == T_ENUM && !mtype->complete && !opt.ne) puterr("incomplete enum type");
-            if (d.name)
-                for (Symbol* m = members; m; m = m->link)
-                    if (m->name == d.name) puterr("redefined member %.*s", 0, d.name->str());
+            // names are interned: a set of them finds a repeated one in a
+            // time that does not grow with the members before it
+            if (d.name && !member_names.insert(d.name).second) puterr("redefined member %.*s", 0, d.name->str());
 
             bool placed = true;
             std::uint32_t member_offset = 0;

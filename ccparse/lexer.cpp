@@ -289,6 +289,20 @@ NumberValue convert_number(std::string_view text, Reporter& report) {
     return result;
 }
 
+// The value of a character constant: its characters from the first, 8 bits
+// each; a single one with its top bit set is negative unless chars are
+// unsigned (-u).
+std::int32_t convert_char(std::string_view text, Reporter& report) {
+    std::string_view body = quoted_body(text);
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < body.size();) {
+        std::uint32_t c = body[i] == '\\' ? escape(body, i, report) : static_cast<unsigned char>(body[i++]);
+        value = value * 256 + c;
+    }
+    if (value < 256 && (value & 0x80) && !opt.u) value |= 0xFFFFFF00u;
+    return static_cast<std::int32_t>(value);
+}
+
 Constant* pool_constant(bool is_real, std::string bytes, double real) {
     if (is_real) {
         // Reals are kept apart by their bits.
@@ -401,19 +415,10 @@ Token read_token() {
                 tok.value = static_cast<std::int32_t>(number.value);
             return tok;
         }
-        case K_CHARCONST: {
-            std::string_view body = quoted_body(p->str());
-            std::uint32_t value = 0;
-            for (std::size_t i = 0; i < body.size();) {
-                std::uint32_t c = body[i] == '\\' ? escape(body, i, report)
-                                                  : static_cast<unsigned char>(body[i++]);
-                value = value * 256 + c;
-            }
-            if (value < 256 && (value & 0x80) && !opt.u) value |= 0xFFFFFF00u;
+        case K_CHARCONST:
             tok.kind = K_INT_CONST;
-            tok.value = static_cast<std::int32_t>(value);
+            tok.value = convert_char(p->str(), report);
             return tok;
-        }
         case K_STRING: {
             std::string bytes;
             decode_into(p->str(), bytes, report);
@@ -570,6 +575,19 @@ bool integer_constant_value(std::string_view text, std::uint32_t* value) {
     if (report.failed || !is_int_constant(number.kind)) return false;
     *value = number.value;
     return true;
+}
+
+int integer_constant_kind(std::string_view text, std::uint32_t* value) {
+    Reporter report{false};
+    NumberValue number = convert_number(text, report);
+    if (!is_int_constant(number.kind)) return 0;
+    *value = number.value;
+    return number.kind;
+}
+
+std::int32_t char_constant_value(std::string_view text) {
+    Reporter report{false};
+    return convert_char(text, report);
 }
 
 std::string decode_string_text(std::string_view quoted) {

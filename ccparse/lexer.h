@@ -75,6 +75,14 @@ void set_constant_function(const Symbol* function);
 // text is not an integer constant.
 bool integer_constant_value(std::string_view text, std::uint32_t* value);
 
+// The kind (K_INT_CONST to K_ULONG_CONST) and value of an integer
+// constant's text, its faults reported as the lexer reports them; 0 when
+// the text is not an integer constant.
+int integer_constant_kind(std::string_view text, std::uint32_t* value);
+
+// The value of a character constant's text, as the lexer reads it.
+std::int32_t char_constant_value(std::string_view text);
+
 // The characters of a string constant's text (quotes and escapes removed).
 std::string decode_string_text(std::string_view quoted);
 

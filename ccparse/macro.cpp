@@ -30,6 +30,13 @@ enum Predefined { P_DEFINED, P_DATE, P_TIME, P_FILE, P_LINE, P_STDC, P_TLVX, P_N
 // so that deep nesting over many lines costs neither gigabytes nor minutes.
 constexpr std::size_t macro_held_limit = std::size_t{1} << 20;
 
+// The tokens that one expansion at the top level may make, counted at every
+// level of its invocations as their results are put in place: an expansion
+// past this is given up, so that macros that multiply their text (a few
+// hundred bytes can ask for billions of tokens) cost a bounded time and
+// memory.
+constexpr std::size_t expansion_limit = 2'000'000;
+
 struct MacroState {
     MacroDef* chains[32] = {};
     std::unordered_map<std::string_view, std::unique_ptr<MacroDef>> index;
@@ -37,6 +44,8 @@ struct MacroState {
     std::vector<MacroDef*> touched;                  // states to clear after a top-level expansion
     Nesting depth;                                   // nested expansions
     std::size_t held = 0;                            // argument tokens the nested invocations hold
+    std::size_t made = 0;                            // tokens the current top-level expansion made
+    bool too_large = false;                          // ... and it was given up
     std::string date, time;
 };
 
@@ -64,6 +73,17 @@ void take_date_and_time() {
     state.date = text;
     std::snprintf(text, sizeof text, "\"%02d:%02d:%02d\"", local.tm_hour, local.tm_min, local.tm_sec);
     state.time = text;
+}
+
+// Counts `count` more tokens made by the current expansion; false (reported
+// once) when that takes it past the bound.
+bool make_tokens(std::size_t count) {
+    if (state.too_large) return false;
+    state.made += count;
+    if (state.made <= expansion_limit) return true;
+    state.too_large = true;
+    puterr("macro expansion too large");
+    return false;
 }
 
 std::size_t skip_space(const TokenList& list, std::size_t i) {
@@ -291,6 +311,7 @@ bool substitute(const MacroDef& m, const std::vector<TokenList>& args, TokenList
                 }
                 source = &*cached;
             }
+            if (!make_tokens(source->size())) return false;
             std::size_t start = out.size();
             out.insert(out.end(), source->begin(), source->end());
             if (out.size() > start) {
@@ -325,7 +346,7 @@ std::optional<std::size_t> expand_invocation(TokenList& list, std::size_t i, Mac
     // Once a nesting was too deep, the whole expansion it belongs to is given
     // up: no further invocation inside it is expanded (each would collect
     // its arguments again, for nothing).
-    if (state.depth.reported) return std::nullopt;
+    if (state.depth.reported || state.too_large) return std::nullopt;
     NestingGuard guard(state.depth, macro_nesting_limit);
     if (!guard.ok()) return std::nullopt;
     const PpTok name = list[i];
@@ -391,15 +412,19 @@ std::optional<std::size_t> expand_invocation(TokenList& list, std::size_t i, Mac
         }
     }
 
-    expand(result, 1);
-    while (expand(result, 3)) {
-    }
-    m.state = 2;
-
+    // The result stands where the name stood, before it is rescanned: a
+    // __LINE__ of the body, or of a macro the body invokes, gives the line
+    // of the use.
     for (PpTok& tok : result) {
         tok.line = name.line;
         tok.column = name.column;
     }
+    expand(result, 1);
+    while (expand(result, 3)) {
+    }
+    m.state = 2;
+    if (state.too_large) return std::nullopt;
+
     if (!result.empty()) {
         result[0].ws = name.ws;
         result[0].wslen = name.wslen;
@@ -632,8 +657,12 @@ bool expand(TokenList& list, int mode) {
             ++i;
             continue;
         }
+        if (mode == 0) {
+            state.made = 0;
+            state.too_large = false;
+        }
         std::optional<std::size_t> end = expand_invocation(list, i, *m, mode, result);
-        if (!end) {
+        if (!end || !make_tokens(result.size())) {
             ++i;
             continue;
         }

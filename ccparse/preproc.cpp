@@ -2,13 +2,13 @@
 // directives and conditionals, expands macros and hands each line on.
 #include "ccparse/preproc.h"
 
-#include "ccparse/constexpr.h"
 #include "ccparse/decl.h"
 #include "ccparse/diag.h"
 #include "ccparse/lexer.h"
 #include "ccparse/macro.h"
 #include "ccparse/options.h"
 #include "ccparse/output.h"
+#include "ccparse/ppexpr.h"
 #include "ccparse/ppscan.h"
 #include "ccparse/source.h"
 
@@ -194,23 +194,15 @@ bool if_condition(const TokenList& line, std::size_t from, bool is_elif) {
         expr.push_back(tok);
     }
     PpTok end = list.empty() ? PpTok{} : list.back();
-    end.kind = K_SEMI;
-    end.text = ";";
-    end.len = 1;
-    end.wslen = 0;
-    expr.push_back(end);
-
-    std::int32_t value = 0;
-    bool ok = if_expression(expr, &value);
-    if (!ok) {
-        puterr(is_elif ? "bad #elif expression" : "bad #if expression");
-        return false;
-    }
-    if (last_stop_kind() != K_SEMI) {
+    switch (if_arithmetic(expr, end)) {
+    case IfOutcome::TRUE: return true;
+    case IfOutcome::FALSE: return false;
+    case IfOutcome::BAD: puterr(is_elif ? "bad #elif expression" : "bad #if expression"); return false;
+    case IfOutcome::INCOMPLETE:
         puterr(is_elif ? "incomplete #elif expression" : "incomplete #if expression");
         return false;
     }
-    return value != 0;
+    return false;
 }
 
 void do_ifdef(const TokenList& line, std::size_t from, bool negate) {

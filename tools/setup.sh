@@ -10,6 +10,7 @@ packages=(
   wine64 xvfb x11-utils fonts-dejavu-core procps
   binutils-m68hc1x srecord
   csmith
+  sdcc sdcc-ucsim
 )
 
 missing=()

@@ -133,6 +133,24 @@ const MacroExample examples[] = {
      "#define S(x) #x\n"
      "#define XS(x) S(x)\n"
      "XS(__LINE__) S(a\\tb) S('\"')\n"},
+    {"lines in macros and arithmetic in long",
+     "#define L1 __LINE__\n"
+     "#define L2() __LINE__\n"
+     "#define L3 L1\n"
+     "#define ID(x) x\n"
+     "L1 L2() L3 ID(L1) ID(__LINE__)\n"
+     "#if (1 << 16) != 0\n"
+     "a\n"
+     "#endif\n"
+     "#if 200 * 200 == 40000 && 32767 + 1 > 0 && 65535u * 65537u == 4294967295u\n"
+     "b\n"
+     "#endif\n"
+     "#if 'a' * 1000 == 97000 && (3 ? 70000 : 2) / 7 == 10000 && 100000 % 65536 == 34464\n"
+     "c\n"
+     "#endif\n"
+     "#if 0xFFFF == -1 || (2 > 1) << 20 != 1048576 || 8000000 / 16 / 9600 != 52\n"
+     "d\n"
+     "#endif\n"},
 };
 
 TEST(Oracle, PreprocessorAgreesWithHostCpp) {

@@ -91,6 +91,18 @@ const HostileCase hostile_cases[] = {
     {"100000 nested invocations",
      [] { return "#define f(x) x\nint y = " + repeat("f(\n", 100000) + "1" + repeat(")\n", 100000) + ";\n"; },
      "nesting too deep"},
+    // macros that multiply their text: the expansion is given up at its
+    // bound, in time and memory well bounded (2^22 tokens from 433 bytes)
+    {"macros doubling to four million tokens",
+     [] {
+         std::string s = "#define A0 x\n";
+         for (int i = 1; i <= 22; ++i)
+             s += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+         return s + "int A22;\n";
+     },
+     "macro expansion too large"},
+    {"an argument copied sixteen times six deep",
+     "#define X(a) a a a a a a a a a a a a a a a a\nint v = X(X(X(X(X(X(1))))));\n", "macro expansion too large"},
     {"100000 nested parentheses", [] { return "int a[" + repeat("(\n", 100000) + "1" + repeat(")\n", 100000) + "];\n"; },
      "nesting too deep"},
     {"100000 nested declarators", [] { return "int " + repeat("(\n", 100000) + "x" + repeat(")\n", 100000) + ";\n"; },

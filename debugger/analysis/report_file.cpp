@@ -1,6 +1,6 @@
 #include "debugger/analysis/report_file.h"
 
-#include <cstdio>
+#include "support/file_save.h"
 
 namespace vy {
 
@@ -15,13 +15,7 @@ std::string reportbytes(std::string_view text) {
 }
 
 bool writereport(const std::string& path, std::string_view text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::string bytes = reportbytes(text);
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) == 0 && written) return true;
-    std::remove(path.c_str());
-    return false;
+    return save_file(path, reportbytes(text)) == SaveResult::ok;
 }
 
 }  // namespace vy

@@ -18,6 +18,7 @@
 #include "debugger/engine/sink.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
+#include "support/file_save.h"
 #include "support/line_read.h"
 
 namespace vy {
@@ -29,7 +30,13 @@ int InputResult;
 std::string SourcePath;
 std::string ProgramFolder;
 
-static std::FILE* redirfile;
+// The files being written: each is put in place, whole, when it is closed.
+static FileSave redirsave, logsave;
+static std::string redirname, logname;   // as the commands named them
+
+// What a report adds when a file could not be written.
+static const char* const READONLY = ": the file is read-only";
+static const char* const WRITEFAILED = ": writing it failed";
 
 // ---------------------------------------------------------------------------
 // Errors
@@ -135,9 +142,23 @@ static fs::path fullpath(const char* name) {
     }
 }
 
+// A file being written is not there yet (its text lies under a temporary
+// name until it is closed): then the names are compared.
 static bool samefile(const fs::path& a, const fs::path& b) {
+    if (a.empty() || b.empty()) return false;
     std::error_code ec;
-    return !a.empty() && !b.empty() && fs::equivalent(a, b, ec);
+    bool same = fs::equivalent(a, b, ec);
+    if (!ec) return same;
+#ifdef _WIN32
+    auto lower = [](const fs::path& p) {
+        std::string s = p.lexically_normal().string();
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    return lower(a) == lower(b);
+#else
+    return a.lexically_normal() == b.lexically_normal();
+#endif
 }
 
 static bool beingrun(const fs::path& p) {
@@ -147,6 +168,12 @@ static bool beingrun(const fs::path& p) {
 }
 
 static const char* const BEINGRUN = "a command file being run";
+
+void beginreading(const char* path) { runningfiles.push_back(path && *path ? fullpath(path) : fs::path()); }
+
+void endreading() {
+    if (!runningfiles.empty()) runningfiles.pop_back();
+}
 
 bool writerefused(const char* name, std::string_view failure) {
     if (!beingrun(fullpath(name))) return false;
@@ -193,14 +220,15 @@ int docmdfile(const char* name) {
     std::string opened = name;
     std::FILE* f = std::fopen(name, "rb");
     if (!f) f = openalongpath(name, "rb", &opened);
-    if (!f) {
-        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), "\n"});
+    fs::path path = fullpath(opened.c_str());
+    // A file being written may not be there yet: it is named for what it is.
+    if (const char* clash = runclash(path)) {
+        if (f) std::fclose(f);
+        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), ": the file is ", clash, "\n"});
         return 0;
     }
-    fs::path path = fullpath(opened.c_str());
-    if (const char* clash = runclash(path)) {
-        std::fclose(f);
-        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), ": the file is ", clash, "\n"});
+    if (!f) {
+        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), "\n"});
         return 0;
     }
     runfile(f, path);
@@ -279,26 +307,28 @@ int setoutput(const char* name, bool append) {
         dberror({"Can't Open ", name, " for output redirection: the file is ", clash, "\n"});
         return 0;
     }
-    std::FILE* f = std::fopen(name, append ? "a" : "w");
-    if (!f) {
-        dberror({"Can't Open ", name, " for output redirection\n"});
+    SaveResult begun = redirsave.begin(name, SaveMode::text, append);
+    if (begun != SaveResult::ok) {
+        dberror({"Can't Open ", name, " for output redirection", begun == SaveResult::read_only ? READONLY : "", "\n"});
         return 0;
     }
-    redirfile = f;
+    redirname = name;
     redirpath = path;
     RedirectOn = true;
     return 1;
 }
 
 void redirwrite(const char* text, uint32_t length) {
-    if (redirfile) std::fwrite(text, 1, length, redirfile);
+    if (redirsave.active()) redirsave.write(std::string_view(text, length));
 }
 
 void redirclose() {
-    if (redirfile) std::fclose(redirfile);
-    redirfile = nullptr;
-    redirpath.clear();
     RedirectOn = false;
+    redirpath.clear();
+    if (!redirsave.active()) return;
+    // Redirection is off before the report, which is output too.
+    if (redirsave.finish() != SaveResult::ok)
+        dberror({"Can't Open ", redirname, " for output redirection", WRITEFAILED, "\n"});
 }
 
 // The option letters at p, each one of `letters` setting the bit of its
@@ -321,9 +351,10 @@ const char* dooutput(const char* text, int arg) {
 
 void logopen(const char* name) {
     if (!*name) {
-        if (logfile) std::fclose(logfile);
         logfile = nullptr;
         logpath.clear();
+        if (logsave.active() && logsave.finish() != SaveResult::ok)
+            dberror({msgtext(MSG_CANTCREATE), ": ", logname, WRITEFAILED, "\n"});
         return;
     }
     if (logfile) {
@@ -336,9 +367,18 @@ void logopen(const char* name) {
         dberror({msgtext(MSG_CANTCREATE), ": ", name, ": the file is ", clash, "\n"});
         return;
     }
-    logfile = std::fopen(name, "w");
-    if (!logfile) dberror({msgtext(MSG_CANTCREATE), "\n"});
-    else logpath = path;
+    SaveResult begun = logsave.begin(name, SaveMode::text);
+    if (begun == SaveResult::read_only) {
+        dberror({msgtext(MSG_CANTCREATE), ": ", name, READONLY, "\n"});
+        return;
+    }
+    if (begun != SaveResult::ok) {
+        dberror({msgtext(MSG_CANTCREATE), "\n"});
+        return;
+    }
+    logfile = logsave.stream();
+    logname = name;
+    logpath = path;
 }
 
 const char* dorecord(const char* text, int arg) {
@@ -348,15 +388,20 @@ const char* dorecord(const char* text, int arg) {
 
 void writestate(unsigned parts, const char* name) {
     if (writerefused(name, std::string(msgtext(MSG_CANTCREATE)) + ": " + name)) return;
-    std::FILE* f = std::fopen(name, "w");
-    if (!f) {
+    FileSave save;
+    SaveResult begun = save.begin(name, SaveMode::text);
+    if (begun == SaveResult::read_only) {
+        dberror({msgtext(MSG_CANTCREATE), ": ", name, READONLY, "\n"});
+        return;
+    }
+    if (begun != SaveResult::ok) {
         dberror({msgtext(MSG_CANTCREATE), "\n"});
         return;
     }
     if (parts == 0) parts = WRITE_EVENTS | WRITE_MONITORS | WRITE_FUNCTIONS;
-    if (parts & WRITE_EVENTS) writeevents(f);
-    if (parts & WRITE_MONITORS) writemonits(f);
-    std::fclose(f);
+    if (parts & WRITE_EVENTS) writeevents(save.stream());
+    if (parts & WRITE_MONITORS) writemonits(save.stream());
+    if (save.finish() != SaveResult::ok) dberror({msgtext(MSG_CANTCREATE), ": ", name, WRITEFAILED, "\n"});
 }
 
 const char* dowrite(const char* text, int arg) {

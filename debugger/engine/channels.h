@@ -45,20 +45,30 @@ int docmdfile(const char* name);
 void runcmdfile(std::FILE* file, const char* path = nullptr);
 
 // Starts redirection to a file (appending or new), or with an empty name
-// only stops it: 1 on success, 0 when the file cannot be opened.
+// only stops it: 1 on success, 0 when the file cannot be opened (or is
+// read-only). The text is saved whole when redirection ends (redirclose):
+// a write that failed is reported then, and the file stays as it was.
 int setoutput(const char* name, bool append);
 void redirwrite(const char* text, uint32_t length);
 void redirclose();
+
+// A file read as commands by other means than `input` (the lines a console
+// types from a file): while it is read it counts as a command file being
+// run, so that no command writes it. A null or empty name is no file.
+void beginreading(const char* path);
+void endreading();
 
 // A command that writes a file refuses a command file being run (compared
 // by the files' identities): true after reporting the command's failure
 // text followed by ": the file is a command file being run".
 bool writerefused(const char* name, std::string_view failure);
 
-// `record`: opens the command log, or with an empty name closes it.
+// `record`: opens the command log, or with an empty name closes it; like
+// the redirection file, the log is saved whole when it is closed.
 void logopen(const char* name);
 
-// `write`: saves events and monitors as commands that `input` replays.
+// `write`: saves events and monitors as commands that `input` replays, the
+// file whole or not at all.
 enum : unsigned { WRITE_EVENTS = 1, WRITE_MONITORS = 2, WRITE_FUNCTIONS = 4 };
 void writestate(unsigned parts, const char* name);
 

@@ -1,6 +1,11 @@
 #include "debugger/engine/events.h"
 
 #include <cstring>
+#include <iterator>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "debugger/engine/alarms.h"
 #include "debugger/engine/commands.h"
@@ -29,18 +34,66 @@ Event* events;
 static uint16_t lastnumber;
 uint64_t codeeventbits[65536 / 64];
 
-// Marks the addresses of the active address events, after every change of
-// the list or of an event's activity.
-static void indexcode() {
-    for (uint64_t& word : codeeventbits) word = 0;
-    for (Event* e = events; e; e = e->next) {
-        if (!e->active || e->cls != 'C') continue;
-        uint16_t at;
-        if (e->kind == 'a' || e->kind == 's') at = e->address;
-        else if (e->kind == 'l') at = static_cast<uint16_t>(e->expr->address);
-        else continue;
-        codeeventbits[at >> 6] |= uint64_t{1} << (at & 63);
+// What keeps the work of each command independent of how many events there
+// are: the events by number, the numbers free below the highest, the code
+// events by their place, the count of active code events at each address
+// (whose bits the run loop tests) and the count of internal events.
+static std::vector<Event*> bynumber(1);          // index 0 unused
+static std::set<int> freenumbers;                // below bynumber.size()
+static std::unordered_map<std::string, Event*> placed;
+static uint16_t codecount[65536];
+static int internalcount;
+
+// The address a code event triggers at ('a', 's', 'l'), or -1.
+static int32_t codeaddress(const Event* e) {
+    if (e->cls != 'C') return -1;
+    if (e->kind == 'a' || e->kind == 's') return e->address;
+    if (e->kind == 'l') return e->expr->address;
+    return -1;
+}
+
+// Counts an active code event in or out of its address's bit.
+static void markcode(const Event* e, bool in) {
+    int32_t at = codeaddress(e);
+    if (at < 0 || !e->active) return;
+    uint16_t& n = codecount[at];
+    n = static_cast<uint16_t>(in ? n + 1 : n - 1);
+    uint64_t bit = uint64_t{1} << (at & 63);
+    if (n) codeeventbits[at >> 6] |= bit;
+    else codeeventbits[at >> 6] &= ~bit;
+}
+
+// The place of a code event as the makers find it again: its kind and
+// address, expression text or source range.
+static std::string placekey(char kind, uint32_t address) {
+    return {kind, static_cast<char>(address >> 8), static_cast<char>(address)};
+}
+
+static std::string placekey(const char* text) { return std::string("d") + text; }
+
+static std::string placekey(const FileRec* file, const FuncRec* func, uint32_t first, uint32_t last) {
+    std::string key = "t";
+    auto add = [&](const void* p, std::size_t n) { key.append(static_cast<const char*>(p), n); };
+    add(&file, sizeof file);
+    add(&func, sizeof func);
+    add(&first, sizeof first);
+    add(&last, sizeof last);
+    return key;
+}
+
+static std::string placekey(const Event* e) {
+    switch (e->kind) {
+    case 'a': case 's': return placekey(e->kind, e->address);
+    case 'l': return placekey('l', e->expr->address);
+    case 'd': return placekey(e->expr->text);
+    default: return placekey(e->file, e->func, e->first, e->last);
     }
+}
+
+// The code event at a place, or null.
+static Event* atplace(const std::string& key) {
+    auto at = placed.find(key);
+    return at == placed.end() ? nullptr : at->second;
 }
 
 // ---------------------------------------------------------------------------
@@ -49,16 +102,29 @@ static void indexcode() {
 // leaves the event an access matched in `datahit`. Everything the engine
 // does with either is in this section.
 
-// The active data events in number order, as the recorder's list.
-static void publishdata() {
+// The recorder's list holds the active data events in number order; these
+// are their numbers.
+static std::set<int> published;
+
+// Links a data event into the recorder's list when it is listed and active,
+// and out of it otherwise.
+static void publish(Event* e) {
+    if (e->cls != 'D') return;
+    bool in = e->active && !e->gone;
+    auto at = published.find(e->number);
+    if (in == (at != published.end())) return;
+    if (in) at = published.insert(e->number).first;
+    // The link to it is in the data event before it, which is listed.
     EventRecord** link = &eventlist;
-    for (Event* e = events; e; e = e->next) {
-        if (e->cls != 'D' || !e->active) continue;
+    if (at != published.begin()) link = &bynumber[static_cast<std::size_t>(*std::prev(at))]->seen.next;
+    if (in) {
+        e->seen.next = *link;
         *link = &e->seen;
-        link = &e->seen.next;
+    } else {
+        *link = e->seen.next;
+        published.erase(at);
     }
-    *link = nullptr;
-    reindexevents();
+    watchdataevent(&e->seen, in);
 }
 
 // The data event that the last recorded access matched, or null.
@@ -94,17 +160,27 @@ static void purge() {
 
 // Unlinks one event and frees it (or leaves it for the end of the check).
 static void freeevent(Event* e) {
-    for (Event** link = &events; *link; link = &(*link)->next) {
-        if (*link != e) continue;
-        *link = e->next;
-        break;
-    }
     e->gone = true;
-    indexcode();
-    if (e->cls == 'D') {
-        if (datahit == &e->seen) clearhit();
-        publishdata();
+    publish(e);
+    (e->prev ? e->prev->next : events) = e->next;
+    if (e->next) e->next->prev = e->prev;
+    bynumber[static_cast<std::size_t>(e->number)] = nullptr;
+    if (static_cast<std::size_t>(e->number) + 1 == bynumber.size()) {
+        bynumber.pop_back();
+        while (!freenumbers.empty() && *freenumbers.rbegin() + 1 == static_cast<int>(bynumber.size())) {
+            freenumbers.erase(std::prev(freenumbers.end()));
+            bynumber.pop_back();
+        }
+    } else {
+        freenumbers.insert(e->number);
     }
+    if (e->cls == 'C') {
+        auto at = placed.find(placekey(e));
+        if (at != placed.end() && at->second == e) placed.erase(at);
+    }
+    markcode(e, false);
+    if (!e->user) --internalcount;
+    if (datahit == &e->seen) clearhit();
     UpdateEventMarks(e);
     if (checking) graveyard.push_back(e);
     else destroy(e);
@@ -116,33 +192,50 @@ static void freeevent(Event* e) {
 // they made; the run that the action interrupted keeps its own.
 static uint32_t eventsmade, internalfloor;
 
-// A new event in its place in the list: the smallest number not in use.
+// Event numbers go up to this one.
+constexpr int MAXEVENTNUMBER = 32767;
+
+// A new event in its place in the list: the smallest number not in use;
+// null after reporting that every number is.
 static Event* newevent(char cls, char kind, const EventMaking& m, std::string action) {
-    int16_t number = 1;
-    Event** link = &events;
-    while (*link && (*link)->number == number) {
-        ++number;
-        link = &(*link)->next;
+    int number;
+    if (!freenumbers.empty()) {
+        number = *freenumbers.begin();
+        freenumbers.erase(freenumbers.begin());
+    } else if (bynumber.size() <= MAXEVENTNUMBER) {
+        number = static_cast<int>(bynumber.size());
+        bynumber.push_back(nullptr);
+    } else {
+        dberror({"too many events", "\n"});
+        return nullptr;
     }
     auto* e = new Event{};
+    // Every smaller number is in use: the event before it is number - 1.
+    Event* before = number > 1 ? bynumber[static_cast<std::size_t>(number - 1)] : nullptr;
+    Event** link = before ? &before->next : &events;
     e->next = *link;
+    e->prev = before;
+    if (e->next) e->next->prev = e;
     *link = e;
+    bynumber[static_cast<std::size_t>(number)] = e;
     e->cls = cls;
     e->kind = kind;
-    e->number = number;
+    e->number = static_cast<int16_t>(number);
     e->count = e->left = m.count ? m.count : 1;
     e->watch = m.watch ? 1 : 0;
     e->active = 1;
     e->user = m.user ? 1 : 0;
+    if (!e->user) ++internalcount;
     e->action = std::move(action);
     e->made = ++eventsmade;
     lastnumber = static_cast<uint16_t>(number);
     return e;
 }
 
-// A made event: a user event shows itself and its marks.
+// A made event, its place known: a user event shows itself and its marks.
 static void announce(Event* e) {
-    indexcode();
+    if (e->cls == 'C') placed[placekey(e)] = e;
+    markcode(e, true);
     if (!e->user) return;
     dbputs({"(", std::to_string(e->number), ")  ", eventdesc(e)});
     UpdateEventMarks(e);
@@ -261,12 +354,12 @@ void writeevents(std::FILE* file) {
 const char* addabsevt(const char* after, uint16_t address, const EventMaking& m) {
     Action a;
     const char* p = readblock(after, a);
-    for (Event* e = events; e; e = e->next) {
-        if (e->cls != 'C' || e->kind != 'a' || e->address != address) continue;
+    if (Event* e = atplace(placekey('a', address))) {
         update(e, m, a);
         return p;
     }
     Event* e = newevent('C', 'a', m, std::move(a.text));
+    if (!e) return nullptr;
     e->address = address;
     announce(e);
     return p;
@@ -281,12 +374,12 @@ const char* addsymevt(const char* after, const char* symbol, const EventMaking& 
     auto address = static_cast<uint16_t>(s->value);
     Action a;
     const char* p = readblock(after, a);
-    for (Event* e = events; e; e = e->next) {
-        if (e->cls != 'C' || e->kind != 's' || e->address != address) continue;
+    if (Event* e = atplace(placekey('s', address))) {
         update(e, m, a);
         return p;
     }
     Event* e = newevent('C', 's', m, std::move(a.text));
+    if (!e) return nullptr;
     e->address = address;
     e->name = symbol;
     announce(e);
@@ -296,13 +389,16 @@ const char* addsymevt(const char* after, const char* symbol, const EventMaking& 
 const char* addlabevt(const char* after, ResultRecord* label, const EventMaking& m) {
     Action a;
     const char* p = readblock(after, a);
-    for (Event* e = events; e; e = e->next) {
-        if (e->cls != 'C' || e->kind != 'l' || e->expr->address != label->address) continue;
+    if (Event* e = atplace(placekey('l', label->address))) {
         xfree(label);
         update(e, m, a);
         return p;
     }
     Event* e = newevent('C', 'l', m, std::move(a.text));
+    if (!e) {
+        xfree(label);
+        return nullptr;
+    }
     e->expr = label;
     announce(e);
     return p;
@@ -338,13 +434,16 @@ static std::vector<uint8_t> currentbytes(const ResultRecord* r) {
 const char* addexpevt(const char* after, ResultRecord* expression, const EventMaking& m) {
     Action a;
     const char* p = readblock(after, a);
-    for (Event* e = events; e; e = e->next) {
-        if (e->cls != 'C' || e->kind != 'd' || std::strcmp(e->expr->text, expression->text) != 0) continue;
+    if (Event* e = atplace(placekey(expression->text))) {
         xfree(expression);
         update(e, m, a);
         return p;
     }
     Event* e = newevent('C', 'd', m, std::move(a.text));
+    if (!e) {
+        xfree(expression);
+        return nullptr;
+    }
     e->expr = expression;
     e->snapshot = currentbytes(expression);
     announce(e);
@@ -434,14 +533,12 @@ const char* addlinevt(const char* after, const LocationSpec& where, FrameNode* f
     }
     Action a;
     const char* p = readblock(after, a);
-    for (Event* e = events; e; e = e->next) {
-        if (e->cls != 'C' || e->kind != 't' || e->file != r.file || e->func != r.func || e->first != r.first ||
-            e->last != r.last)
-            continue;
+    if (Event* e = atplace(placekey(r.file, r.func, r.first, r.last))) {
         update(e, m, a);
         return p;
     }
     Event* e = newevent('C', 't', m, std::move(a.text));
+    if (!e) return nullptr;
     e->file = r.file;
     e->func = r.func;
     e->first = r.first;
@@ -463,10 +560,11 @@ const char* adddataevt(const char* after, const LocationSpec& where, const char*
     EventMaking made = m;
     made.user = 1;   // data events are always the user's
     Event* e = newevent('D', access, made, std::move(a.text));
+    if (!e) return nullptr;
     e->name = written;
     e->place = EventVar{address, size};
     e->seen = EventRecord{nullptr, 'D', access, &e->place};
-    publishdata();
+    publish(e);
     announce(e);
     return p;
 }
@@ -474,14 +572,8 @@ const char* adddataevt(const char* after, const LocationSpec& where, const char*
 // ---------------------------------------------------------------------------
 // Finding and deleting
 
-static Event* findkind(char kind, uint16_t address) {
-    for (Event* e = events; e; e = e->next)
-        if (e->cls == 'C' && e->kind == kind && e->address == address) return e;
-    return nullptr;
-}
-
-Event* evtataddr(uint16_t address) { return findkind('a', address); }
-Event* evtatsym(uint16_t address) { return findkind('s', address); }
+Event* evtataddr(uint16_t address) { return atplace(placekey('a', address)); }
+Event* evtatsym(uint16_t address) { return atplace(placekey('s', address)); }
 
 // A source range event covers a position: the line lies in its range (when
 // it has one), and file and function are the same where both are known.
@@ -513,17 +605,18 @@ static bool rmwhere(Pick doomed) {
     return any;
 }
 
-bool rmabsevts(uint16_t address) {
-    return rmwhere([&](Event* e) { return e->cls == 'C' && e->kind == 'a' && e->address == address; });
+// The one code event of a place.
+static bool rmplaced(const std::string& key) {
+    Event* e = atplace(key);
+    if (e) freeevent(e);
+    return e != nullptr;
 }
 
-bool rmexpevts(const char* text) {
-    return rmwhere([&](Event* e) { return e->cls == 'C' && e->kind == 'd' && std::strcmp(e->expr->text, text) == 0; });
-}
+bool rmabsevts(uint16_t address) { return rmplaced(placekey('a', address)); }
 
-bool rmlabevts(uint16_t address) {
-    return rmwhere([&](Event* e) { return e->cls == 'C' && e->kind == 'l' && e->expr->address == address; });
-}
+bool rmexpevts(const char* text) { return rmplaced(placekey(text)); }
+
+bool rmlabevts(uint16_t address) { return rmplaced(placekey('l', address)); }
 
 bool rmsymevts(const char* name) {
     return rmwhere([&](Event* e) { return e->cls == 'C' && e->kind == 's' && e->name == name; });
@@ -537,22 +630,33 @@ int rmlinevts(const LocationSpec& where, FrameNode* frame) {
 }
 
 void rmintevents() {
-    rmwhere([](Event* e) { return !e->user && e->made > internalfloor; });
+    if (internalcount) rmwhere([](Event* e) { return !e->user && e->made > internalfloor; });
     if (!runflags.runnesting) purge();
+}
+
+// The event of a number, or null.
+static Event* numbered(int number) {
+    if (number <= 0 || static_cast<std::size_t>(number) >= bynumber.size()) return nullptr;
+    return bynumber[static_cast<std::size_t>(number)];
 }
 
 void activevent(char letter, int number) {
     uint32_t on = letter == 'a' || letter == 'A';
-    bool found = false;
-    for (Event* e = events; e; e = e->next) {
-        if (number == -1 ? !e->user : e->number != number) continue;
-        found = true;
+    auto set = [&](Event* e) {
+        markcode(e, false);
         e->active = on;
+        markcode(e, true);
+        publish(e);
         UpdateEventMarks(e);
+    };
+    if (number == -1) {
+        for (Event* e = events; e; e = e->next)
+            if (e->user) set(e);
+    } else if (Event* e = numbered(number)) {
+        set(e);
+    } else {
+        dberror({msgtext(MSG_NOBREAKPOINT), "\n"});
     }
-    if (!found && number != -1) dberror({msgtext(MSG_NOBREAKPOINT), "\n"});
-    publishdata();
-    indexcode();
 }
 
 void clearevents() {
@@ -695,8 +799,7 @@ int rmevent(int number, int verbose) {
         while (events) freeevent(events);
         return 1;
     }
-    for (Event* e = events; e; e = e->next) {
-        if (e->number != number) continue;
+    if (Event* e = numbered(number)) {
         freeevent(e);
         return 1;
     }

@@ -1,12 +1,20 @@
 // The hooks without windows: what the frame and the views would have shown,
 // kept for the tests and handed to the headless driver.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vy {
+
+// What the hooks keep is bounded, so that a long run of a test tool does
+// not keep every call it saw: each list of calls keeps at least its last
+// KEPTCALLS entries (the older ones go once it holds twice as many), the
+// command window's text at least its last KEPTTEXT bytes.
+constexpr std::size_t KEPTCALLS = 4096;
+constexpr std::size_t KEPTTEXT = std::size_t{16} << 20;
 
 struct Headless {
     // The command window; while `echo` is set, its output goes there as it

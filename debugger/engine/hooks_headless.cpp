@@ -17,6 +17,12 @@ Headless headless;
 
 void resetheadless() { headless = Headless{}; }
 
+// A call added to a list that keeps the latest ones.
+static void keep(std::vector<std::string>& list, std::string call) {
+    if (list.size() >= 2 * KEPTCALLS) list.erase(list.begin(), list.end() - KEPTCALLS);
+    list.push_back(std::move(call));
+}
+
 void PollMessages() {
     ++headless.polls;
     if (headless.stopafter && headless.polls >= headless.stopafter) StopRequest = true;
@@ -45,7 +51,7 @@ void DispatchMessages() {
 }
 
 void ErrorBox(std::string_view text) {
-    headless.boxes.emplace_back(text);
+    keep(headless.boxes, std::string(text));
     if (headless.boxecho) headless.boxecho(text);
 }
 
@@ -60,7 +66,11 @@ void OpenCmdWindow() {
 
 void CmdWindowOutput(const char* text) {
     if (headless.echo) headless.echo(text);
-    else headless.cmdwindow += text;
+    else {
+        std::string& shown = headless.cmdwindow;
+        shown += text;
+        if (shown.size() > 2 * KEPTTEXT) shown.erase(0, shown.size() - KEPTTEXT);
+    }
 }
 
 void GotoPCLine() { ++headless.gotopclines; }
@@ -78,14 +88,14 @@ void RegsChanged(int pcchanged) {
 void UpdateMemWindows(int full) { ++headless.memupdates; }
 
 void BrowseStruct(ResultRecord* r, const char* name, char letter) {
-    headless.browsed.push_back(std::string("struct ") + name + " /" + (letter ? letter : '-'));
+    keep(headless.browsed, std::string("struct ") + name + " /" + (letter ? letter : '-'));
 }
 
 void BrowseArray(ResultRecord* r, const char* name, char letter) {
-    headless.browsed.push_back(std::string("array ") + name + " /" + (letter ? letter : '-'));
+    keep(headless.browsed, std::string("array ") + name + " /" + (letter ? letter : '-'));
 }
 
-static void viewcall(std::string call) { headless.viewcalls.push_back(std::move(call)); }
+static void viewcall(std::string call) { keep(headless.viewcalls, std::move(call)); }
 
 void UpdateEventMarks(const Event* e) { viewcall("UpdateEventMarks " + std::to_string(e->number)); }
 void StaleStructWindows() { viewcall("StaleStructWindows"); }
@@ -116,7 +126,7 @@ void CloseMonitorsWindow() {
 bool CmdWindowBusy() { return headless.cmdwindowbusy; }
 
 bool ReadUserLine(const char* prompt, std::string& line) {
-    headless.prompts.emplace_back(prompt);
+    keep(headless.prompts, prompt);
     if (headless.answers.empty()) return false;
     line = headless.answers.front();
     headless.answers.erase(headless.answers.begin());
@@ -136,7 +146,7 @@ bool CloseFrame() {
     return true;
 }
 
-void ShellCommand(const char* line) { headless.shelllines.emplace_back(line); }
+void ShellCommand(const char* line) { keep(headless.shelllines, line); }
 
 void LeftStatus(const char* text) {
     headless.leftstatus = text ? text : "";
@@ -180,11 +190,11 @@ void ShowVariables(FrameNode* frame, FileRec* file, int pointers, int addresses)
 }
 
 void WriteSession(const char* path, int session) {
-    headless.sessions.push_back(std::string("write ") + (session ? "session " : "layout ") + path);
+    keep(headless.sessions, std::string("write ") + (session ? "session " : "layout ") + path);
 }
 
 void ReadSession(const char* path, int session) {
-    headless.sessions.push_back(std::string("read ") + (session ? "session " : "layout ") + path);
+    keep(headless.sessions, std::string("read ") + (session ? "session " : "layout ") + path);
 }
 
 void LoadProgress(int open, uint32_t total) {}

@@ -34,6 +34,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
+#include "support/file_save.h"
 
 namespace vy {
 
@@ -265,14 +266,19 @@ static const char* sessionfile(const char* text, int session) {
     std::string opened = path;
 #endif
     if (!load && writerefused(opened.c_str(), "Can't Access File: " + path)) return CMD_END;
-    // Only a check that the file can be made or read: the frame writes
-    // and reads it.
-    std::FILE* f = std::fopen(opened.c_str(), load ? "r" : "w");
-    if (!f) {
-        dberror({"Can't Access File: ", path, "\n"});
+    // Only a check that the file can be read, or saved (which changes
+    // nothing there): the frame reads and writes it.
+    if (load) {
+        std::FILE* f = std::fopen(opened.c_str(), "r");
+        if (!f) {
+            dberror({"Can't Access File: ", path, "\n"});
+            return CMD_END;
+        }
+        std::fclose(f);
+    } else if (SaveResult can = can_save(opened); can != SaveResult::ok) {
+        dberror({"Can't Access File: ", path, can == SaveResult::read_only ? ": the file is read-only\n" : "\n"});
         return CMD_END;
     }
-    std::fclose(f);
     if (load) ReadSession(path.c_str(), session);
     else WriteSession(path.c_str(), session);
     return CMD_END;

@@ -29,11 +29,19 @@ constexpr int MAXFIXEDPRECISION = 21;
 // A floating number read by fread is at most this long.
 constexpr int MAXNUMBERTEXT = 128;
 
+// Closes a channel's file: a write that failed on it, or the close, is
+// reported now (the writes only buffer or flush).
+static void closefile(ChannelRecord* c) {
+    bool failed = c->failed || std::ferror(c->file);
+    if (std::fclose(c->file) != 0) failed = true;
+    if (failed) dberror({"Can't Open:", c->name, ": writing it failed\n"});
+}
+
 void closechannels() {
     while (channels) {
         ChannelRecord* gone = channels;
         channels = gone->next;
-        std::fclose(gone->file);
+        closefile(gone);
         delete gone;
     }
 }
@@ -635,7 +643,7 @@ const char* dofclose(const char* text, int arg) {
             break;
         }
     }
-    std::fclose(c->file);
+    closefile(c);
     delete c;
     return p;
 }
@@ -710,7 +718,8 @@ const char* dofwrite(const char* text, int arg) {
     if (t.channel->lastread) std::fseek(t.channel->file, 0, SEEK_CUR);
     t.channel->lastread = false;
     chanprintf(t.channel->file, format, arguments);
-    std::fflush(t.channel->file);
+    // A rewind forgets a failed write: the channel keeps it for its close.
+    if (std::fflush(t.channel->file) != 0 || std::ferror(t.channel->file)) t.channel->failed = true;
     return finishtransfer(format, arguments);
 }
 

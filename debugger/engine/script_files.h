@@ -18,6 +18,7 @@ struct ChannelRecord {
     uint32_t number;
     std::string name;
     bool lastread;   // the last transfer read (a write after it needs a seek)
+    bool failed = false;   // a write failed: reported when the channel is closed
 };
 extern ChannelRecord* channels;
 

@@ -172,7 +172,24 @@ void ShutdownGraphics();
 
 // Reads a key of the settings file into the 510-byte value buffer.
 const char* ReadSetting(const char* section, const char* key, const char* initial);
+// Changes a key of the settings file (a null value removes it). The file is
+// saved whole or not at all, every other line of it kept; a save that fails
+// is reported.
 void WriteSetting(const char* section, const char* key, const char* value);
+// The settings changed together while one lives (they nest): WriteSetting
+// changes the file's text in memory, which is saved once at the end.
+struct SettingsBatch {
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+};
+// A profile file that the program saved itself: the platform's profile
+// functions read it again at their next question (they keep a copy).
+void ProfileSaved(const char* file);
+// The profile text of a file for changing it: empty for a missing file;
+// false when it is there but cannot be read (it must then not be replaced).
+bool ReadProfileText(const std::string& path, std::string& text);
 
 // ---------------------------------------------------------------------------
 // Message boxes, wait cursor and run state (message_boxes.cpp)

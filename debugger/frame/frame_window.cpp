@@ -212,6 +212,7 @@ static LRESULT loadmode(int id, LPARAM, const char*) {
 }
 
 static LRESULT saveconfiguration(int, LPARAM, const char*) {
+    SettingsBatch batch;
     SaveLayout();
     StoreFrameRect();
     SaveColorsAndRects();

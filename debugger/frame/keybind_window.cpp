@@ -15,6 +15,7 @@ void LoadKeyBindings() {
 }
 
 void SaveKeyBindings() {
+    SettingsBatch batch;
     for (int key = 0; key < KEYCOUNT; ++key)
         WriteSetting(KEYSECTION, keyname(key), keyrowtext(keybindings[static_cast<std::size_t>(key)]).c_str());
 }

@@ -94,11 +94,14 @@ static void clearscreen() {
 }
 
 static void remember(const std::string& path) {
-    addrecent(path);
-    PathParts parts = cutpath(path);
-    WriteSetting("Load", "File", parts.file.c_str());
-    WriteSetting("Load", "Directory", parts.directory.c_str());
-    WriteSetting("Load", "Index", std::to_string(lastfilter).c_str());
+    {
+        SettingsBatch batch;   // saved before the menu reads the list back
+        addrecent(path);
+        PathParts parts = cutpath(path);
+        WriteSetting("Load", "File", parts.file.c_str());
+        WriteSetting("Load", "Directory", parts.directory.c_str());
+        WriteSetting("Load", "Index", std::to_string(lastfilter).c_str());
+    }
     RebuildRecentMenu();
 }
 

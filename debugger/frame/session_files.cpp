@@ -17,10 +17,13 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/load_forms.h"
 #include "debugger/frame/session_text.h"
+#include "debugger/target/services.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/memory_edit.h"
 #include "debugger/views/memory_window.h"
+#include "support/file_save.h"
+#include "support/profile_edit.h"
 
 namespace vy {
 
@@ -96,18 +99,25 @@ static SessionSnapshot measure() {
 static void rememberfile(const char* path, int session) {
     PathParts parts = cutpath(path);
     const char* section = session ? "Session" : "Layout";
+    SettingsBatch batch;
     WriteSetting(section, "File", parts.file.c_str());
     WriteSetting(section, "Directory", parts.directory.c_str());
 }
 
+// The file is made anew (nothing of an earlier one survives) and saved whole
+// or not at all: a failed save leaves the earlier file as it was.
 void WriteSession(const char* path, int session) {
-    if (writerefused(path, std::string("Can't Access File: ") + path)) return;
+    std::string failure = std::string("Can't Access File: ") + path;
+    if (writerefused(path, failure)) return;
     BeginWait();
-    DeleteFileA(path);
-    for (const ProfileValue& v : sessionvalues(measure(), session))
-        WritePrivateProfileStringA(v.section.c_str(), v.key.c_str(), v.value.c_str(), path);
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);   // flushed to the file now
-    rememberfile(path, session);
+    ProfileEdit file;
+    for (const ProfileValue& v : sessionvalues(measure(), session)) file.set(v.section, v.key, v.value);
+    SaveResult saved = save_file(path, file.text());
+    ProfileSaved(path);
+    if (saved == SaveResult::ok)
+        rememberfile(path, session);
+    else
+        dberror({failure, saved == SaveResult::read_only ? ": the file is read-only" : ": writing it failed", "\n"});
     EndWait();
 }
 

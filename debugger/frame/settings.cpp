@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "debugger/engine/channels.h"
@@ -16,13 +17,17 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/ribbon_window.h"
+#include "debugger/target/services.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/register_window.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/stack_window.h"
 #include "debugger/views/view_fonts.h"
+#include "support/file_read.h"
+#include "support/file_save.h"
 #include "support/number_text.h"
+#include "support/profile_edit.h"
 
 namespace vy {
 
@@ -46,8 +51,60 @@ const char* ReadSetting(const char* section, const char* key, const char* initia
     return value;
 }
 
+void ProfileSaved(const char* file) { WritePrivateProfileStringA(nullptr, nullptr, nullptr, file); }
+
+bool ReadProfileText(const std::string& path, std::string& text) {
+    text.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    bool read = read_whole(f, text) == FileRead::ok;
+    std::fclose(f);
+    return read;
+}
+
+// The settings file as the profile functions find it: in the Windows folder.
+static std::string settingspath() {
+    char folder[MAX_PATH] = "";
+    UINT n = GetWindowsDirectoryA(folder, sizeof folder);
+    std::string path(folder, n < sizeof folder ? n : 0);
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path + SETTINGSFILE;
+}
+
+// The changes of the batch in progress, on the file's text.
+static std::unique_ptr<ProfileEdit> settingsbatch;
+static int batchdepth;
+static bool batchfailed;   // the file could not be read: the batch saves nothing
+static bool batchchanged;
+
+static void savesettings(const ProfileEdit& edit) {
+    std::string path = settingspath();
+    SaveResult saved = save_file(path, edit.text());
+    ProfileSaved(SETTINGSFILE);
+    if (saved != SaveResult::ok)
+        dberror({"Can't write ", path, saved == SaveResult::read_only ? ": the file is read-only" : ": writing it failed",
+                 "\n"});
+}
+
+SettingsBatch::SettingsBatch() {
+    if (batchdepth++ > 0) return;
+    std::string text;
+    batchchanged = false;
+    batchfailed = !ReadProfileText(settingspath(), text);
+    if (batchfailed) dberror({"Can't write ", settingspath(), ": the file cannot be read\n"});
+    settingsbatch = std::make_unique<ProfileEdit>(text);
+}
+
+SettingsBatch::~SettingsBatch() {
+    if (--batchdepth > 0) return;
+    if (batchchanged && !batchfailed) savesettings(*settingsbatch);
+    settingsbatch.reset();
+}
+
 void WriteSetting(const char* section, const char* key, const char* value) {
-    WritePrivateProfileStringA(section, key, value, SETTINGSFILE);
+    SettingsBatch batch;
+    settingsbatch->set(section, key, value);
+    batchchanged = true;
 }
 
 static int32_t readnumber(const char* section, const char* key, int32_t initial) {
@@ -158,6 +215,7 @@ void ReadWindowRects() {
 }
 
 void SaveColorsAndRects() {
+    SettingsBatch batch;
     for (const ColourRow& row : colourrows) {
         uint32_t colour = row.palette >= 0 ? textpalette[row.palette] : colourof(row);
         WriteSetting("Colors", row.key, (colourtext(colour) + row.comment).c_str());
@@ -195,6 +253,7 @@ static HWND hostwindow(const char* hostclass) {
 }
 
 void SaveLayout() {
+    SettingsBatch batch;
     WriteSetting("LayOut", "Save", frameflags.saveonexit ? "YES" : "NO");
     WriteSetting("LayOut", "Buttons", frameflags.ribbon ? "YES" : "NO");
     WriteSetting("LayOut", "Status", frameflags.statusbar ? "YES" : "NO");

@@ -452,8 +452,11 @@ void vy::ShutDebugger() {
     KernelExit();
     FreeIORegPlugin();
     FreeAmcLink();
-    ShutdownGraphics();
-    SaveKeyBindings();
+    {
+        SettingsBatch batch;   // the settings file saved once, whole
+        ShutdownGraphics();
+        SaveKeyBindings();
+    }
     memclose();
     engineclose();
     if (tempfilecreated) DeleteFileA(SPOOLFILE);

@@ -66,15 +66,18 @@ INT_PTR CALLBACK ToolsEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
         switch (LOWORD(wparam)) {
         case 100: {
             HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;
-            for (const ToolRow& row : toolrows) {
-                if (!row.field) continue;
-                std::string& command = commands[rowindex(&row)];
-                std::string text = fieldtext(dialog, row.field).substr(0, TOOLLINESIZE - 1);
-                // An unset command is written even when the field stays empty.
-                if (!command.empty() && text == command) continue;
-                command = text;
-                enableitem(row);
-                WriteSetting("Tools", row.key, text.c_str());
+            {
+                SettingsBatch batch;   // the commands saved at once
+                for (const ToolRow& row : toolrows) {
+                    if (!row.field) continue;
+                    std::string& command = commands[rowindex(&row)];
+                    std::string text = fieldtext(dialog, row.field).substr(0, TOOLLINESIZE - 1);
+                    // An unset command is written even when the field stays empty.
+                    if (!command.empty() && text == command) continue;
+                    command = text;
+                    enableitem(row);
+                    WriteSetting("Tools", row.key, text.c_str());
+                }
             }
             if (bar) DrawMenuBar(hwndFrame);
             dialogended(dialog, 1);

@@ -15,6 +15,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
+#include "support/file_save.h"
 
 namespace vy {
 
@@ -136,8 +137,10 @@ static void warnfile(const std::string& text, const std::string& path) {
 }
 
 // One source line: the vector (at most 20 characters, read with automatic
-// base, 16 bits), blanks, the name. False for anything else.
+// base, 16 bits), blanks, the name. False for anything else, a NUL among
+// them too (the number or the name would end there).
 static bool sourceline(const std::string& line, uint32_t& vector, std::string& name) {
+    if (line.find('\0') != std::string::npos) return false;
     std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos) return false;
     std::size_t end = line.find_first_of(" \t", start);
@@ -167,14 +170,27 @@ bool readinttable(const std::string& path) {
         warnfile("Too large INTERRUPT file ", path);
         return false;
     }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    bool read = std::fread(text.data(), 1, text.size(), f) == text.size();
+    std::fclose(f);
+    if (!read) {
+        warnfile("Can't open INTERRUPT file ", path);
+        return false;
+    }
     auto table = std::make_unique<LoadedTable>();
     std::vector<uint32_t> vectors;
     std::string line;
     int lineno = 0;
     bool bad = false, toomany = false;
-    while (!bad && !toomany && readtextline(f, line)) {
+    // A line ends at CR LF, LF or a CR alone.
+    for (std::size_t at = 0; !bad && !toomany && at < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        line.assign(text, at, end - at);
+        at = end;
+        if (at < text.size()) at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
         ++lineno;
-        if (line.empty() || line[0] == ';' || line[0] == '\r' || line[0] == '\n') continue;
+        if (line.empty() || line[0] == ';') continue;
         uint32_t vector;
         std::string name;
         if (!sourceline(line, vector, name)) {
@@ -186,7 +202,6 @@ bool readinttable(const std::string& path) {
             table->names.push_back(name);
         }
     }
-    std::fclose(f);
     if (toomany) {
         dberror({"Too Many Interrupts (Max 32)"});
         return false;
@@ -225,19 +240,11 @@ void LoadInterruptTable(int read) {
 std::string intline(const IntDesc& d) { return hexaddr(d.vector) + " " + d.name; }
 
 bool saveinttable(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        dberror({"Can't write ", printable(path)});
-        return false;
-    }
-    bool ok = true;
-    for (IntDesc* d = inttable; d->name; ++d)
-        ok = std::fprintf(f, "%s\n", intline(*d).c_str()) > 0 && ok;
-    if (std::fclose(f) != 0 || !ok) {
-        dberror({"Can't write ", printable(path)});
-        return false;
-    }
-    return true;
+    std::string text;
+    for (IntDesc* d = inttable; d->name; ++d) text += intline(*d) + "\n";
+    if (save_file(path, text, SaveMode::text) == SaveResult::ok) return true;
+    dberror({"Can't write ", printable(path)});
+    return false;
 }
 
 static IntDesc* descat(int index) { return index >= 0 && index < intcount() ? &inttable[index] : nullptr; }

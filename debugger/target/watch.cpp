@@ -50,28 +50,57 @@ static void indexmemevents() {
 
 // A data event covers its variable: address <= a < address + size, the end
 // computed in 32 bits as the recorder computes it (an end that wraps past
-// 32 bits covers nothing).
-static void indexdataevents() {
-    std::memset(watch.dataread, 0, sizeof watch.dataread);
-    std::memset(watch.datawrite, 0, sizeof watch.datawrite);
-    for (const EventRecord* e = eventlist; e; e = e->next) {
-        if (e->cls != 'D' || !e->var || e->var->size == 0) continue;
-        uint32_t low = e->var->address;
-        uint32_t end = low + e->var->size;
-        if (end < low) continue;
-        uint32_t high = end - 1 > 0xFFFFu ? 0xFFFFu : end - 1;
-        if (e->access == 'A' || e->access == 'R') mark(watch.dataread, low, high);
-        if (e->access == 'A' || e->access == 'W') mark(watch.datawrite, low, high);
+// 32 bits covers nothing). False when it covers no address.
+static bool datarange(const EventRecord* e, uint32_t& low, uint32_t& high) {
+    if (e->cls != 'D' || !e->var || e->var->size == 0) return false;
+    low = e->var->address;
+    uint32_t end = low + e->var->size;
+    if (end < low) return false;
+    high = end - 1 > 0xFFFFu ? 0xFFFFu : end - 1;
+    return true;
+}
+
+// How many data events of the list cover each address, by access, so that
+// one event comes or goes without a walk of the list.
+static uint16_t datareaders[65536], datawriters[65536];
+
+static void count(uint16_t* counts, uint64_t* bits, uint32_t low, uint32_t high, int delta) {
+    for (uint32_t a = low; a <= high; ++a) {
+        uint16_t n = counts[a] = static_cast<uint16_t>(counts[a] + delta);
+        if (watchall) continue;
+        uint64_t bit = uint64_t{1} << (a & 63);
+        if (n) bits[a >> 6] |= bit;
+        else bits[a >> 6] &= ~bit;
     }
+}
+
+static void countdata(const EventRecord* e, int delta) {
+    uint32_t low, high;
+    if (!datarange(e, low, high)) return;
+    if (e->access == 'A' || e->access == 'R') count(datareaders, watch.dataread, low, high, delta);
+    if (e->access == 'A' || e->access == 'W') count(datawriters, watch.datawrite, low, high, delta);
+}
+
+static void indexdataevents() {
+    std::memset(datareaders, 0, sizeof datareaders);
+    std::memset(datawriters, 0, sizeof datawriters);
+    if (!watchall) {
+        std::memset(watch.dataread, 0, sizeof watch.dataread);
+        std::memset(watch.datawrite, 0, sizeof watch.datawrite);
+    }
+    for (const EventRecord* e = eventlist; e; e = e->next) countdata(e, 1);
 }
 
 void reindexevents() {
     if (watchall) {
         std::memset(&watch, 0xFF, sizeof watch);
+        indexdataevents();
         return;
     }
     indexmemevents();
     indexdataevents();
 }
+
+void watchdataevent(const EventRecord* event, bool in) { countdata(event, in ? 1 : -1); }
 
 }  // namespace vy

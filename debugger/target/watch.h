@@ -14,6 +14,8 @@
 
 namespace vy {
 
+struct EventRecord;
+
 constexpr int WATCHWORDS = 65536 / 64;
 
 struct WatchIndex {
@@ -36,5 +38,9 @@ inline bool watched(const uint64_t* bits, uint16_t address) {
 }
 
 void reindexevents();
+// One data event linked into `eventlist` (in) or unlinked from it (out): the
+// index follows it at the cost of its variable's size, without a walk of
+// the lists.
+void watchdataevent(const EventRecord* event, bool in);
 
 }  // namespace vy

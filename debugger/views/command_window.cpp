@@ -332,6 +332,7 @@ static void commandfiledialog(bool input) {
     else setoutput(name, false);
     std::string path = name;
     std::size_t cut = path.find_last_of(":\\");
+    SettingsBatch batch;
     WriteSetting("CommandFile", filekey, cut == std::string::npos ? path.c_str() : path.substr(cut + 1).c_str());
     WriteSetting("CommandFile", dirkey, cut == std::string::npos ? "" : path.substr(0, cut).c_str());
 }

@@ -21,6 +21,7 @@
 #include "debugger/views/popup_menus.h"
 #include "debugger/views/view_calls.h"
 #include "debugger/views/view_messages.h"
+#include "support/file_save.h"
 
 namespace vy {
 
@@ -96,10 +97,8 @@ std::string savename(const char* filter, const char* title) {
 
 bool writetext(const std::string& path, const std::string& text, bool* made) {
     BeginWait();
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (made) *made = f != nullptr;
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f && std::fclose(f) != 0) ok = false;
+    bool ok = save_file(path, text, SaveMode::text) == SaveResult::ok;
+    if (made) *made = ok;
     EndWait();
     return ok;
 }

@@ -3,6 +3,8 @@
 // a tool's temporary output shown read-only; the compile of a document.
 #include <windows.h>
 
+#include <vector>
+
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
@@ -120,8 +122,15 @@ void CloseProgressBox() {
 
 int SaveDocumentsBeforeBuild() { return SaveModifiedDocuments(); }
 
+// A report shown again replaces its earlier views: the read-only windows
+// that show the same temporary file go first, so that Build after Build
+// leaves one window of each report.
 void ShowToolOutput(const std::string& file, const std::string& title) {
     std::string path = FullPath(file);
+    std::vector<HWND> earlier;
+    for (HWND w = GetWindow(hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (DocWindow* d = DocumentOf(w); d && d->doc.readOnly && SamePath(d->doc.fileName, path)) earlier.push_back(w);
+    for (HWND w : earlier) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
     if (!LoadTextFile(title, path, true, 0)) AccessErrorBox(file, nullptr);
 }
 

@@ -98,10 +98,11 @@ void ShowDocumentResult(DocWindow& d, const EditResult& r) {
     case Repaint::Window: paintrows(d, -1, true); break;
     }
     setscrollbars(d);
-    if (GetFocus() == d.window) {
-        placecaret(d);
-        showstatus(d);
-    }
+    if (GetFocus() == d.window) placecaret(d);
+    // The status follows the caret of the active document also while the
+    // focus is elsewhere (a toolbar button that ran Search Next).
+    bool active = hwndClient && reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDIGETACTIVE, 0, 0)) == d.window;
+    if (GetFocus() == d.window || active) showstatus(d);
     std::string title(static_cast<std::size_t>(GetWindowTextLengthA(d.window)) + 1, '\0');
     title.resize(static_cast<std::size_t>(GetWindowTextA(d.window, title.data(), static_cast<int>(title.size()))));
     bool marked = title.size() >= 12 && title.compare(title.size() - 12, 12, " (modified) ") == 0;
@@ -257,6 +258,16 @@ void scroll(DocWindow& d, bool vertical, WPARAM request) {
     ShowDocumentResult(d, d.doc.Scroll(vertical, codes[code], static_cast<std::int32_t>(HIWORD(request))));
 }
 
+// Save, or Save As for a document without a file. A link file takes the
+// link editor's own saves (its Save As in the project's folder), which
+// make the file the project's link file, whatever asked for the save.
+bool savedocument(HWND window) {
+    DocWindow* d = DocumentOf(window);
+    if (!d) return false;
+    if (classof(window) == "LNKWIN") return SaveLinkFile(window);
+    return d->doc.untitled ? SaveDocumentAs(window) : SaveDocumentFile(window);
+}
+
 // WM_CLOSE: the edit buffer written back, and a modified document asked
 // for; false when the user kept it.
 bool closing(DocWindow& d) {
@@ -264,7 +275,7 @@ bool closing(DocWindow& d) {
     if (!d.doc.modified) return true;
     int answer = YesNoCancelBox("Close", "Save Changes before Closing ?");
     if (answer < 0) return false;
-    if (answer == 1 && !SaveDocumentFile(d.window)) return false;
+    if (answer == 1 && !savedocument(d.window)) return false;
     SetDocumentTitle(d, false);
     return true;
 }
@@ -360,16 +371,12 @@ std::vector<HWND> documentwindows() {
     return windows;
 }
 
-std::string windowtitle(HWND window) {
-    char title[128] = "";
-    GetWindowTextA(window, title, sizeof title);
+// The window's title, up to `longest` characters: the save questions show
+// 127 of them, the printing box 512.
+std::string windowtitle(HWND window, int longest = 127) {
+    std::string title(static_cast<std::size_t>(longest) + 1, '\0');
+    title.resize(static_cast<std::size_t>(std::max(0, GetWindowTextA(window, title.data(), longest + 1))));
     return title;
-}
-
-// Save, or Save As for a document without a file.
-bool savedocument(HWND window) {
-    DocWindow* d = DocumentOf(window);
-    return d && (d->doc.untitled ? SaveDocumentAs(window) : SaveDocumentFile(window));
 }
 
 }  // namespace
@@ -548,7 +555,7 @@ void PrintDocument(HWND window) {
     // The environment's job: its document name, help context and reports.
     vy::PrintJob job{"Printing MF", "MF.C", 5, "Can't Start Print Job",
                      [](const std::string& text) { ShowWarning(text); }, EditorTabWidth()};
-    vy::PrintText(windowtitle(window).c_str(), DocumentLineReader(d->doc), job);
+    vy::PrintText(windowtitle(window, 512).c_str(), DocumentLineReader(d->doc), job);
 }
 
 // The frame's calls.

@@ -406,15 +406,19 @@ void ShowKeysInMenu() {
     if (hwndFrame) DrawMenuBar(hwndFrame);
 }
 
+// A bound key acts only while the frame takes input: under a modal dialog
+// or a message box (the frame disabled) the key is the dialog's, and no
+// command starts inside another.
 void DispatchFunctionKey(UINT key) {
-    if (key < VK_F1 || key > VK_F12) return;
+    if (key < VK_F1 || key > VK_F12 || !IsWindowEnabled(hwndFrame)) return;
     bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
     int bound = keytable()[key - VK_F1][keycolumn(shift, ctrl)];
     if (bound) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(bound), 0);
 }
 
 LRESULT CALLBACK FunctionKeyHook(int code, WPARAM key, LPARAM data) {
-    if (code >= 0 && key >= VK_F1 && key <= VK_F12 && (static_cast<DWORD>(data) & 0x80000000u))
+    if (code >= 0 && key >= VK_F1 && key <= VK_F12 && (static_cast<DWORD>(data) & 0x80000000u) &&
+        IsWindowEnabled(hwndFrame))
         return PostMessageA(hwndFrame, WM_KEYDOWN, key, data);
     return CallNextHookEx(nullptr, code, key, data);
 }

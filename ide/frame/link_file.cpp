@@ -5,6 +5,8 @@
 #include "ide/frame/link_lines.h"
 #include "ide/project/paths.h"
 #include "ide/project/project_commands.h"
+#include "support/file_read.h"
+#include "support/file_save.h"
 
 namespace vesk {
 
@@ -21,24 +23,14 @@ bool opens(const std::string& path) {
     return f != nullptr;
 }
 
-// Copies a file in blocks of 128 bytes; false when either side fails.
+// Copies a file; false when either side fails (nothing is then made).
 bool copy_file(const std::string& from, const std::string& to) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
     if (!in) return false;
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
-    char block[128];
-    std::size_t got;
-    bool ok = true;
-    while (ok && (got = std::fread(block, 1, sizeof block, in)) > 0) ok = std::fwrite(block, 1, got, out) == got;
-    ok = ok && !std::ferror(in);
+    std::string bytes;
+    bool read = vy::read_whole(in, bytes) == vy::FileRead::ok;
     std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
-    if (!ok) std::remove(to.c_str());
-    return ok;
+    return read && vy::save_file(to, bytes) == vy::SaveResult::ok;
 }
 
 LinkSave write_link_file(DocModel& doc, const std::string& path, ProjectRecord& project) {

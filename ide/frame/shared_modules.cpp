@@ -15,9 +15,12 @@ namespace vy {
 
 void ErrorBeep() { vesk::ErrorBeep(); }
 
+// The shared modules' reports end their line, as the debugger's command
+// window wants them; a box shows the text without it.
 void dberror(std::initializer_list<std::string_view> texts) {
     std::string text;
     for (std::string_view t : texts) text += t;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
     vesk::ShowError(text);
 }
 

@@ -10,6 +10,7 @@
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "ide/project/text_lines.h"
+#include "support/file_save.h"
 
 namespace vesk {
 
@@ -217,29 +218,13 @@ void DocModel::ShowDocumentLine(std::int32_t startline) {
 
 std::string DocModel::SaveFile(const std::string& path) {
     StoreEditLine();
-    std::string failed = "Can't write " + path;
-    std::string temporary = path + ".~vk";
-    {
-        File f(std::fopen(temporary.c_str(), "w"));
-        if (!f) return failed;
-        bool ok = true;
-        for (const LineRecord& l : lines_) {
-            if (!l.text.empty() && std::fwrite(l.text.data(), 1, l.text.size(), f.get()) != l.text.size()) ok = false;
-            if (std::fputc('\n', f.get()) == EOF) ok = false;
-        }
-        if (std::fflush(f.get()) != 0 || std::ferror(f.get())) ok = false;
-        if (std::fclose(f.release()) != 0) ok = false;
-        if (!ok) {
-            std::remove(temporary.c_str());
-            return failed;
-        }
+    std::string text;
+    for (const LineRecord& l : lines_) {
+        text += l.text;
+        text += '\n';
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        return failed;
-    }
+    // Saved whole or not at all: a failed save leaves the file as it was.
+    if (vy::save_file(path, text, vy::SaveMode::text) != vy::SaveResult::ok) return "Can't write " + path;
     modified = false;
     return {};
 }

@@ -4,7 +4,24 @@
 
 namespace vesk {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// Inside the quotes a '"' is written \" and the backslashes before it or
+// before the closing quote are doubled, as the C runtime splits a command
+// line: "C:\inc\" would otherwise quote the rest of the line.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    std::size_t backslashes = 0;
+    for (char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
+    return out + "\"";
+}
 
 namespace {
 
@@ -26,8 +43,9 @@ void AppendIncludeOptions(std::string& line, const std::string& paths) {
 std::string AnalyzerCommand(const std::string& browse_file, const std::string& source) {
     std::string line = "analyzer ";
     const ProjectRecord* project = current_project();
-    if (project) for_each_element(project->IncPath, [&](const std::string& dir) { line += "-i" + dir + " "; });
-    return line + "-x -o" + browse_file + " " + source;
+    if (project)
+        for_each_element(project->IncPath, [&](const std::string& dir) { line += "-i" + quoted(dir) + " "; });
+    return line + "-x -o" + quoted(browse_file) + " " + quoted(source);
 }
 
 void AppendLibPathOptions(std::string& line, const std::string& paths) {

@@ -98,11 +98,13 @@ int run_step(Run& run, const PlanStep& s) {
         frame().filenodes();
     }
     ClearErrors();
-    if (!s.show.empty()) frame().showtext(s.show, current_project()->ExecName);
+    if (!s.show.empty()) frame().showtext(s.show, ReportTitle(current_project()->ExecName, s.title));
     return 1;
 }
 
 }  // namespace
+
+std::string ReportTitle(const std::string& file, const std::string& report) { return file + " (" + report + ")"; }
 
 int RunPlan(const BuildPlan& plan) {
     // A plan that is only a message (no project) runs nothing.
@@ -144,7 +146,7 @@ namespace {
 
 // A post-link tool run on one file: the temporary output it shows, and the
 // error box when it fails.
-int run_tool(const std::string& command, const std::string& file, const std::string& output,
+int run_tool(const std::string& command, const std::string& file, const std::string& output, const char* report,
              const std::string& failed) {
     frame().waitcursor(true);
     if (!output.empty()) remove_file(output);
@@ -156,7 +158,7 @@ int run_tool(const std::string& command, const std::string& file, const std::str
         return 0;
     }
     ClearErrors();
-    if (!output.empty()) frame().showtext(output, file);
+    if (!output.empty()) frame().showtext(output, ReportTitle(file, report));
     return 1;
 }
 
@@ -164,27 +166,30 @@ int run_tool(const std::string& command, const std::string& file, const std::str
 
 int RunTeskTool(const std::string& file) {
     const ToolBlock& b = current_project()->Tesk;
-    return run_tool(TeskCommand(file, b), file, b.OutputFile.empty() ? "TESK.TMP" : "", "File Inspection failed");
+    return run_tool(TeskCommand(file, b), file, b.OutputFile.empty() ? "TESK.TMP" : "", "Object Inspector",
+                    "File Inspection failed");
 }
 
 int RunPirnTool(const std::string& file) {
     const PirnOptions* o = options_of<PirnOptions>(current_project()->Pirn);
-    return run_tool(PirnCommand(file, o), file, !o || o->OutputFile.empty() ? "PIRN.TMP" : "", "Conversion failed");
+    return run_tool(PirnCommand(file, o), file, !o || o->OutputFile.empty() ? "PIRN.TMP" : "", "Hex Conversion",
+                    "Conversion failed");
 }
 
 int RunNorvikTool(const std::string& file) {
     return run_tool(NorvikCommand(file, options_of<NorvikOptions>(current_project()->Norvik)), file, "",
-                    "Conversion failed");
+                    "Absolute Lister", "Conversion failed");
 }
 
 int RunDremoTool(const std::string& file) {
     const DremoOptions* o = options_of<DremoOptions>(current_project()->Dremo);
-    return run_tool(DremoCommand(file, o), file, !o || o->OutputFile.empty() ? "DREMO.TMP" : "", "Dremo failed");
+    return run_tool(DremoCommand(file, o), file, !o || o->OutputFile.empty() ? "DREMO.TMP" : "",
+                    "Debug Info Examiner", "Dremo failed");
 }
 
 int RunTovanTool(const std::string& file) {
     return run_tool(TovanCommand(file, options_of<TovanOptions>(current_project()->Tovan)), file, "",
-                    "tovan failed ");
+                    "IEEE695 Conversion", "tovan failed ");
 }
 
 }  // namespace vesk

@@ -16,6 +16,10 @@ inline const char* const BATCH_FILE = "VESKBLD.BAT";
 // shows as "..." and its last 72 characters.
 std::string ProgressCommandText(const std::string& command);
 
+// The title of the window that shows a tool's temporary output: the file
+// the tool ran on and the report it is ("calc.h11 (Object Inspector)").
+std::string ReportTitle(const std::string& file, const std::string& report);
+
 // Runs a plan: 1 when every step succeeded.
 int RunPlan(const BuildPlan& plan);
 

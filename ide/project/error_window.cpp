@@ -1,6 +1,7 @@
 #include "ide/project/error_window.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ide/project/error_line.h"
 #include "ide/project/frame_hooks.h"
@@ -82,6 +83,12 @@ int GotoError() {
     if (errors.currentError < 0 || errors.currentError >= static_cast<std::int32_t>(errors.lines.size())) return 0;
     std::optional<ErrorLine> e = ParseErrorLine(errors.lines[errors.currentError].text);
     if (!e || e->file.empty()) return 0;
+    // An error that names an object, a library or a program (a link error)
+    // is shown by its line alone: the file is not opened as a document.
+    if (binary_file(FullPath(e->file))) {
+        frame().errorwindow(true);
+        return 0;
+    }
     ErrorDocuments& docs = documents();
     if (!docs.open(e->file)) {
         frame().warning("Can't Locate File: " + e->file);
@@ -162,11 +169,39 @@ std::int32_t ErrorDockClamp(std::int32_t wanted, std::int32_t available) {
     return std::max(std::min(wanted, available - DOCK_MINIMUM), DOCK_MINIMUM);
 }
 
+namespace {
+
+// A file's size and time of last change; false when there is no file.
+bool file_stamp(const std::string& path, std::uintmax_t& size, std::int64_t& time) {
+    std::error_code ec;
+    auto when = std::filesystem::last_write_time(path, ec);
+    if (ec) return false;
+    size = std::filesystem::file_size(path, ec);
+    time = when.time_since_epoch().count();
+    return !ec;
+}
+
+}  // namespace
+
 bool DiskDocuments::open(const std::string& file) {
+    std::string path = FullPath(file);
+    std::uintmax_t size = 0;
+    std::int64_t time = 0;
+    bool stamped = file_stamp(path, size, time);
+    if (stamped && path == read_path_ && size == read_size_ && time == read_time_) {
+        name = file;
+        return true;
+    }
+    read_path_.clear();
     std::vector<std::string> lines;
-    if (!read_lines(FullPath(file), lines)) return false;
+    if (!read_lines(path, lines)) return false;
     name = file;
     text = std::move(lines);
+    if (stamped) {
+        read_path_ = path;
+        read_size_ = size;
+        read_time_ = time;
+    }
     return true;
 }
 

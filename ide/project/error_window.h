@@ -94,7 +94,9 @@ public:
     virtual void select(std::int32_t number, std::int32_t start, std::int32_t end) = 0;
 };
 
-// The headless side: the file read from disk, the selection kept.
+// The headless side: the file read from disk, the selection kept. The file
+// shown last is read again only when it changed on disk, as a document
+// window stays open for the next error in it.
 class DiskDocuments : public ErrorDocuments {
 public:
     std::string name;  // the document shown last
@@ -105,6 +107,12 @@ public:
     std::string line(std::int32_t number) override;
     std::int32_t tabwidth() override;
     void select(std::int32_t number, std::int32_t start, std::int32_t end) override;
+
+private:
+    // The file read last, by full path, with its size and time then.
+    std::string read_path_;
+    std::uintmax_t read_size_ = 0;
+    std::int64_t read_time_ = 0;
 };
 
 ErrorDocuments& documents();

@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
+#include "ide/project/runner.h"
 
 namespace vesk {
 
@@ -16,14 +14,11 @@ bool ProjectFrame::changedir(const std::string& directory) {
     return !ec;
 }
 
+// The line is split into words as the runner splits every tool's line, and
+// never given to a shell: a file name is a word, whatever it holds.
 int ProjectFrame::runhidden(const std::string& command) {
     std::fflush(stdout);
-    int status = std::system(command.c_str());
-    if (status == -1) return 1;
-#ifndef _WIN32
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-#endif
-    return status;
+    return RunAndWait(command, 0);
 }
 
 bool ProjectFrame::hiddenentry(const std::string& path) {

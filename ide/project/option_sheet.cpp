@@ -60,9 +60,10 @@ void ApplySheet(OptionSheet& sheet) {
 namespace {
 
 // A source whose object was made with other options: out of date from
-// `now` on, as a change of its definitions makes it.
+// `now` on, as a change of its definitions makes it. The stamp is its own:
+// the Defines node shows a change of the defines only.
 void optionschanged(ProjectFile& file, std::time_t now) {
-    file.DefsChanged = static_cast<std::uint32_t>(now);
+    file.OptsChanged = static_cast<std::uint32_t>(now);
     file.OutOfDate = 1;
 }
 

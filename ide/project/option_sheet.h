@@ -66,7 +66,7 @@ std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file, st
 
 // A file's own options from a sheet's result. The project's compiler or
 // assembler command and options from a sheet's result. A change of the
-// options a source is compiled with stamps its DefsChanged with `now` and
+// options a source is compiled with stamps its OptsChanged with `now` and
 // marks it out of date (its object was made with the old options), as a
 // change of its definitions does: a file's own change that file, the
 // project's every source of that tool that takes the changed part from

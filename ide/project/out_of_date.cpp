@@ -117,7 +117,7 @@ std::optional<std::uint32_t> object_test(const ProjectFile& file, std::int64_t& 
     std::optional<std::int64_t> ot = file_time(*object), st = file_time(file.FileName);
     if (!ot || !st) return 1;
     const ProjectRecord* project = current_project();
-    if (*ot < *st || *ot < file.DefsChanged) return 1;
+    if (*ot < *st || *ot < file.DefsChanged || *ot < file.OptsChanged) return 1;
     if (file.Defines.empty() && project && *ot < project->DefsChanged) return 1;
     if (!isreadable(file.FileName)) {
         frame().error("Can't find file: " + file.FileName);

@@ -10,6 +10,7 @@
 
 #include "ide/project/profile.h"
 #include "support/file_read.h"
+#include "support/file_save.h"
 
 namespace vesk {
 namespace {
@@ -80,8 +81,7 @@ public:
             classify(line);
             lines.push_back(std::move(line));
         }
-        index_.clear();
-        indexed_ = false;
+        changed();
     }
 
     std::string content() const {
@@ -90,14 +90,13 @@ public:
         return out;
     }
 
-    std::optional<Section> find_section(const std::string& name) const {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].kind != LineKind::section || lines[i].name != name) continue;
-            std::size_t end = i + 1;
-            while (end < lines.size() && lines[end].kind != LineKind::section) ++end;
-            return Section{i, end};
-        }
-        return std::nullopt;
+    // The first section of a name, through the index: a file of many
+    // sections is not walked again for each.
+    std::optional<Section> find_section(const std::string& name) {
+        if (!indexed_) build_index();
+        auto s = sections_.find(name);
+        if (s == sections_.end()) return std::nullopt;
+        return s->second;
     }
 
     // The line of a key, through an index made at the first lookup after a change.
@@ -111,21 +110,27 @@ public:
 
     void changed() {
         index_.clear();
+        sections_.clear();
         indexed_ = false;
     }
 
 private:
     std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> index_;
+    std::unordered_map<std::string, Section> sections_;
     bool indexed_ = false;
 
     void build_index() {
         std::unordered_map<std::string, std::size_t>* keys = nullptr;
+        Section* open = nullptr;  // the section whose end is the next header
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Line& l = lines[i];
             if (l.kind == LineKind::section) {
+                if (open) open->end = i;
                 // Only the first section of a name counts.
                 auto [it, fresh] = index_.try_emplace(l.name);
                 keys = fresh ? &it->second : nullptr;
+                auto [section, first] = sections_.try_emplace(l.name, Section{i, lines.size()});
+                open = first ? &section->second : nullptr;
             } else if (l.kind == LineKind::key && keys) {
                 keys->try_emplace(l.name, i);
             }
@@ -151,22 +156,29 @@ bool stamp(const std::string& path, std::filesystem::file_time_type& time, std::
     return !ec;
 }
 
+// Whether the file that load read last is there but could not be read: a
+// write must not replace it with what it knows of it (nothing).
+bool unreadable = false;
+
 // The lines of a file (none when it cannot be read).
 ProfileText& load(const std::string& path) {
     std::filesystem::file_time_type time;
     std::uintmax_t size = 0;
     bool present = stamp(path, time, size);
+    unreadable = false;
     if (present && cache.path == path && cache.time == time && cache.size == size) return cache.text;
     cache.path.clear();
     std::string content;
     if (present) {
+        unreadable = true;
         if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            if (vy::read_whole(f, content) != vy::FileRead::ok) content.clear();
+            if (vy::read_whole(f, content) == vy::FileRead::ok) unreadable = false;
+            else content.clear();
             std::fclose(f);
         }
     }
     cache.text.parse(content);
-    if (present && stamp(path, cache.time, cache.size)) cache.path = path;
+    if (present && !unreadable && stamp(path, cache.time, cache.size)) cache.path = path;
     return cache.text;
 }
 
@@ -196,12 +208,9 @@ std::vector<ProfileEntry> portable_section(const std::string& file, std::string_
     return entries;
 }
 
+// The file saved whole or not at all (a read-only file is refused).
 bool write_file(const std::string& path, const std::string& content) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    return vy::save_file(path, content) == vy::SaveResult::ok;
 }
 
 // A written value ends at a line end, which would make lines of its own.
@@ -219,6 +228,7 @@ bool portable_write(const std::string& file, std::string_view section, std::stri
                     std::string_view value) {
     value = one_line(value);
     ProfileText text = load(file);
+    if (unreadable) return false;
     std::string section_name = profile_name(section), key_name = profile_name(key);
     if (std::optional<Section> s = text.find_section(section_name)) {
         std::size_t last = s->header;  // the last line of the section that is not blank

@@ -1,5 +1,8 @@
 // The platform side of the profile functions: the values are read whole,
-// whatever their length, into a buffer that grows until they fit.
+// whatever their length, into a buffer that grows until they fit. A write
+// goes through the portable side, which saves the file whole or not at all
+// (the platform's function rewrites it in place, and a full disk cuts it
+// short), to the file the platform's functions take the name for.
 #include <windows.h>
 
 #include <string>
@@ -24,10 +27,22 @@ std::string platform_read(const std::string& file, std::string_view section, std
     return query(file, std::string(section).c_str(), std::string(key).c_str());
 }
 
+// A name without a folder lies in the Windows folder.
+std::string platform_path(const std::string& file) {
+    if (file.find_first_of("/\\:") != std::string::npos) return file;
+    char folder[MAX_PATH] = "";
+    UINT n = GetWindowsDirectoryA(folder, sizeof folder);
+    std::string path(folder, n < sizeof folder ? n : 0);
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path + file;
+}
+
 bool platform_write(const std::string& file, std::string_view section, std::string_view key,
                     std::string_view value) {
-    return WritePrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(),
-                                      std::string(value).c_str(), file.c_str()) != 0;
+    bool written = portable_profile.write(platform_path(file), section, key, value);
+    // The platform's functions keep a copy of the file: it is read again.
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+    return written;
 }
 
 // A section comes back as its lines, "key=value" or a name alone, each

@@ -98,7 +98,8 @@ struct ProjectFile {
     std::uint32_t Changed = 0;
     std::uint16_t BuildMark = 0;  // 1 assemble, 2 compile
     std::uint16_t Kind = 0;       // filekind
-    std::uint32_t DefsChanged = 0;
+    std::uint32_t DefsChanged = 0;   // the file's defines changed (its Defines node shows it)
+    std::uint32_t OptsChanged = 0;   // its command or options changed
     TreeItem FileNode = nullptr, DefinesNode = nullptr, DepsNode = nullptr, DocsNode = nullptr;
     std::uint32_t DefinesLevel = 0, DepsLevel = 0, DocsLevel = 0;
     std::string FileName;

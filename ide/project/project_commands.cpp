@@ -13,6 +13,7 @@
 #include "ide/project/profile.h"
 #include "ide/project/project_file.h"
 #include "ide/project/tool_definitions.h"
+#include "support/file_save.h"
 
 namespace vesk {
 
@@ -430,11 +431,8 @@ void SaveDependencyFile() {
         std::fclose(existing);
         if (!frame().yesno("Save As", "File Already Exists Overwrite it ??")) return;
     }
-    std::string text = DependencyText();
-    std::FILE* out = std::fopen(name.c_str(), "w");
-    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out && std::fclose(out) != 0) written = false;
-    if (!written) frame().error("Can't write " + name);
+    if (vy::save_file(name, DependencyText(), vy::SaveMode::text) != vy::SaveResult::ok)
+        frame().error("Can't write " + name);
 }
 
 void TouchFile(const std::string& name) {

@@ -309,6 +309,10 @@ void read_file_options(const Reader& in, int n, ProjectFile& f) {
     std::string text = in.get(section, "DefsChanged");
     vy::scanulong(text.data(), static_cast<std::int32_t>(text.size()), stamp, 10);
     f.DefsChanged = stamp;
+    stamp = 0;
+    text = in.get(section, "OptsChanged");
+    vy::scanulong(text.data(), static_cast<std::int32_t>(text.size()), stamp, 10);
+    f.OptsChanged = stamp;
     f.Defines = in.every_item(section, "NbDefines", "DEF");
     f.Docs = in.docs(section);
     f.Group = in.get(section, "Group");
@@ -401,6 +405,9 @@ void write_file_options(Writer& out, int n, const ProjectFile& f) {
     if (!f.CompCmd.empty()) out.put(section, "CompCmd", f.CompCmd);
     if (!f.UserFlags.empty()) out.put(section, "UserFlags", f.UserFlags);
     out.put(section, "DefsChanged", decimal_text(static_cast<std::int32_t>(f.DefsChanged)));
+    // Kept apart from DefsChanged (which the Defines node shows), so that a
+    // change of options still marks the source out of date after a load.
+    if (f.OptsChanged) out.put(section, "OptsChanged", decimal_text(static_cast<std::int32_t>(f.OptsChanged)));
     out.list(section, "NbDefines", "DEF", f.Defines, 0);
     out.list(section, "NbDocs", "DOC", f.Docs, 0);
     if (!f.Group.empty()) out.put(section, "Group", f.Group);
@@ -577,16 +584,11 @@ ProjectRecord* LoadProject(const std::string& path) {
 
 bool SaveProject(const std::string& path) {
     const ProjectRecord* p = current_project();
-    std::string target = full_path(path);
-    std::string temp = target + ".sav~";
     Writer out;
     write_project(out, *p);
-    std::error_code ec;
-    if (out.file.save(temp)) {
-        std::filesystem::rename(temp, target, ec);
-        if (!ec) return true;
-    }
-    std::filesystem::remove(temp, ec);
+    // Whole or not at all: a save that fails leaves the file as it was, and
+    // a read-only file is never replaced.
+    if (out.file.save(full_path(path))) return true;
     frame().error("Can't Write Project File: " + path);
     return false;
 }

@@ -1,6 +1,7 @@
 // The runner on a POSIX host (the native build): the child is forked and
 // its program found on the path; the command line is split as Windows
-// programs split theirs (blanks between words, double quotes around one).
+// programs split theirs (blanks between words, double quotes around one,
+// \" a quote inside a word and backslashes doubled before a quote).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,11 +25,26 @@ std::vector<std::string> split_command(const std::string& command) {
     std::vector<std::string> words;
     std::string word;
     bool quoted = false, any = false;
+    std::size_t backslashes = 0;
     for (char c : command) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
         if (c == '"') {
-            quoted = !quoted;
+            // 2n backslashes and a quote: n backslashes, the quote opens or
+            // closes; 2n + 1: n backslashes and the quote itself.
+            word.append(backslashes / 2, '\\');
+            if (backslashes % 2) word += c;
+            else quoted = !quoted;
+            backslashes = 0;
             any = true;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
+            continue;
+        }
+        word.append(backslashes, '\\');
+        if (backslashes) any = true;
+        backslashes = 0;
+        if ((c == ' ' || c == '\t') && !quoted) {
             if (any) words.push_back(word);
             word.clear();
             any = false;
@@ -37,7 +53,8 @@ std::vector<std::string> split_command(const std::string& command) {
             any = true;
         }
     }
-    if (any) words.push_back(word);
+    word.append(backslashes, '\\');
+    if (any || backslashes) words.push_back(word);
     return words;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "support/file_read.h"
@@ -48,6 +49,17 @@ bool read_lines(const std::string& path, std::vector<std::string>& lines) {
     if (result != vy::FileRead::ok) return false;
     lines = split_lines(text);
     return true;
+}
+
+bool binary_file(const std::string& path) {
+    std::optional<std::uint64_t> size = regular_size(path);
+    if (!size || *size > vy::input_size_limit) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char head[4096];
+    std::size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return std::memchr(head, 0, got) != nullptr;
 }
 
 }  // namespace vesk

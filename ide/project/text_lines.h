@@ -19,4 +19,9 @@ bool read_lines(const std::string& path, std::vector<std::string>& lines);
 // The lines of a text.
 std::vector<std::string> split_lines(const std::string& text);
 
+// True for a file that is no text: an object, a library or a program (a
+// NUL byte among its first 4 KB). Such a file is never opened for editing:
+// a save would write its bytes back as lines and spoil it.
+bool binary_file(const std::string& path);
+
 }  // namespace vesk

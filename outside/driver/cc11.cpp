@@ -22,8 +22,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <random>
 #include <new>
 
 #include "ccparse/toolkit/toolkit.h"
@@ -265,19 +263,11 @@ private:
         std::filesystem::remove_all(work, ec);
         if (status) return status;
         std::vector<uint8_t> image = lomar::write_library(members);
-        // Through a file of this run's own, so that links running at the
-        // same time never see half a library.
-        std::string temp = beside(RUNTIME_LIBRARY) + "." +
-                           std::to_string(std::hash<std::string>()(std::filesystem::absolute(work, ec).string()) ^
-                                          std::random_device()()) +
-                           ".tmp";
-        if (lomar::write_file(temp, image)) {
-            std::filesystem::rename(temp, beside(RUNTIME_LIBRARY), ec);
-            if (!ec) {
-                library = beside(RUNTIME_LIBRARY);
-                return 0;
-            }
-            std::remove(temp.c_str());
+        // Saved whole (through a temporary of this run's own), so that links
+        // running at the same time never see half a library.
+        if (lomar::write_file(beside(RUNTIME_LIBRARY), image)) {
+            library = beside(RUNTIME_LIBRARY);
+            return 0;
         }
         own = lomar::replace_extension(program, ".rl~");
         if (!lomar::write_file(own, image)) return fail(first, "can't create " + own);

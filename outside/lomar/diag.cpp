@@ -2,6 +2,7 @@
 #include "outside/lomar/diag.h"
 
 #include "ccparse/toolkit/toolkit.h"
+#include "support/file_save.h"
 #include "support/one_line.h"
 
 #include <cstdio>
@@ -52,12 +53,8 @@ bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) vy::removefile(path.c_str());
-    return ok;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return vy::save_file(path, text) == vy::SaveResult::ok;
 }
 
 std::string base_name(const std::string& path) {

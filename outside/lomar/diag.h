@@ -31,7 +31,8 @@ constexpr uint64_t MAX_INPUT_SIZE = 256u << 20;
 // Reads a whole file; false with "can't open NAME" or "file too large".
 bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
-// Writes a whole file; on any failure the file is removed and false returned.
+// Writes a whole file, whole or not at all: false when it could not be
+// written (a read-only file is refused), the file then as it was.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The name after the last '/' or '\'.

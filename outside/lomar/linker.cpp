@@ -12,6 +12,7 @@
 #include "outside/lomar/absfile.h"
 #include "outside/lomar/library.h"
 #include "outside/lomar/link_internal.h"
+#include "outside/lomar/source_line.h"
 
 namespace lomar {
 namespace {
@@ -215,6 +216,14 @@ private:
         }
     }
 
+    // A symbol that a unit refers to and nothing defines, reported at the
+    // source line of the reference where the unit's line records give it
+    // (the line a user can mend), else at the unit.
+    void undefined(const Unit& u, const std::string& name, std::optional<SourceLine> at) {
+        if (at) diag_.error(at->file, at->line, "symbol " + name + " not defined");
+        else diag_.error(u.name, 0, "symbol " + name + " not defined");
+    }
+
     void define(const std::string& name, Definition def, const std::string& file, uint32_t line) {
         auto [it, fresh] = state_.globals.emplace(name, def);
         if (!fresh) diag_.error(file, line, "symbol " + name + " multiply defined, first in " + where(it->second));
@@ -255,7 +264,8 @@ private:
         for (const auto& [name, unit] : imports_)
             if (!state_.globals.count(name) && !reported[name]) {
                 reported[name] = true;
-                diag_.error(state_.units[unit].name, 0, "symbol " + name + " not defined");
+                const Unit& u = state_.units[unit];
+                undefined(u, name, reference_line(u.obj, name));
             }
         for (const DefLine& d : script_.defs)
             if (d.kind == DefLine::SYMBOL && !state_.globals.count(d.ref))
@@ -665,7 +675,8 @@ private:
         } else {
             const objfile::Symbol& sym = u.obj.symbols[r.index - nsec - 1];
             if (!global_value(sym.name, delta)) {
-                diag_.error(u.name, 0, "symbol " + sym.name + " not defined");
+                auto section = static_cast<uint32_t>(&sec - u.obj.sections.data() + 1);
+                undefined(u, sym.name, source_line(u.obj, section, r.offset));
                 return;
             }
             target = sym.name;

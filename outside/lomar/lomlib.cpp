@@ -46,15 +46,9 @@ void check_symbols(const std::string& lib, const std::vector<LibraryMember>& mem
     }
 }
 
-// Writes the library through a temporary file, so that a failed write
-// leaves the old library whole.
+// A failed write leaves the old library whole; a read-only one is refused.
 bool save(const std::string& lib, const std::vector<LibraryMember>& members) {
-    std::string temp = lib + ".tmp";
-    if (!lomar::write_file(temp, lomar::write_library(members))) return false;
-    std::error_code ec;
-    std::filesystem::rename(temp, lib, ec);
-    if (ec) std::remove(temp.c_str());
-    return !ec;
+    return lomar::write_file(lib, lomar::write_library(members));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // -fl keeps only the files named (by their name or its last part), -fc only
 // the functions named.
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
     services.capture = true;
     vy::setservices(&services);
     vy::meminit();
+    // The memory's swap file goes at every end: a load that fails, a write
+    // that fails, no memory.
+    std::atexit(vy::memclose);
     vy::loadimage = 0;
     vy::dbload(path.c_str(), nullptr);
     if (vy::LoadFailed) {

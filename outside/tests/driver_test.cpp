@@ -214,6 +214,27 @@ TEST_F(CompileDriver, AnInterruptEndsTheRunWithStatus2) {
 }
 #endif
 
+// A C function called and defined nowhere: the linker names the source
+// line of the call, as the compiler's line records give it, so that the
+// environment's error window leads to that line (not into the object).
+TEST_F(CompileDriver, TheLinkerNamesTheSourceLineOfACallToAnUndefinedFunction) {
+    install({}, {"ccparse", "ccgen", "ccopt", "ccasm"});
+    write("t.c",
+          "int extra(int);\n"
+          "\n"
+          "int main(void)\n"
+          "{\n"
+          "    int r = 1;\n"
+          "    r = extra(r);\n"
+          "    return r;\n"
+          "}\n");
+    ToolRun r = cc11("-x t.c");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    LinkRun linked = link("+seg .text -b0x8000\n+seg .data -b0x100\nt.o\n");
+    EXPECT_FALSE(linked.ok);
+    EXPECT_EQ(linked.errors, "#error lomar t.c:6 symbol _extra not defined\n");
+}
+
 // The passes that exist today with a code generator that writes a known
 // program: the object links with the start-up code and runs to its end.
 TEST_F(CompileDriver, RealPassesBuildAProgramThatRunsToItsEnd) {

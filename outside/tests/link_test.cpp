@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "outside/lomar/library.h"
+#include "outside/lomar/source_line.h"
 
 namespace {
 
@@ -194,6 +195,52 @@ TEST_F(Link, DebugRecordsFollowTheirCodeAndDebugSectionsMergeAtZero) {
     EXPECT_EQ(r.program.symbol("_two"), 0x8002u);
     EXPECT_EQ(r.program.word(0x8003), 0x8000u);
     for (const objfile::Symbol& s : p.symbols) EXPECT_TRUE(s.flags & 0x01) << s.name;
+}
+
+// The line records of an object: the nearest at or before an offset of
+// the same section, read as the compiler ("\x06file\x06:line...") or the
+// assembler ("file:line") writes them; a record naming a function (the
+// compiler's -dl1) or of no such form gives no line.
+TEST(SourceLines, TheNearestLineRecordOfTheSectionNamesFileAndLine) {
+    objfile::Object obj;
+    obj.sections.resize(2);
+    obj.sections[1].start = 0x100;
+    auto record = [&](uint32_t value, uint8_t section, const char* text, uint8_t kind = 0x08) {
+        obj.debug.push_back({value, kind, section, text});
+    };
+    record(0, 1, "\x06m.c\x06:3");
+    record(4, 1, "\x06m.c\x06:4");
+    record(4, 1, "\x06m.c\x06:+6.2-8.1");
+    record(4, 1, "\x06m.c\x06:99", 0x20);  // a function's start: not a line
+    record(9, 1, "\x06m.c\x06:9");
+    record(0x102, 2, "two.s:12");
+    const struct {
+        uint32_t section, offset;
+        const char* expected;  // "file:line", or "" for none
+    } cases[] = {{1, 0, "m.c:3"}, {1, 3, "m.c:3"}, {1, 4, "m.c:6"}, {1, 8, "m.c:6"}, {1, 40, "m.c:9"},
+                 {2, 1, ""},      {2, 2, "two.s:12"}, {3, 0, ""},   {0, 0, ""}};
+    for (auto c : cases) {
+        std::optional<lomar::SourceLine> at = lomar::source_line(obj, c.section, c.offset);
+        EXPECT_EQ(at ? at->file + ":" + std::to_string(at->line) : "", c.expected) << c.section << " " << c.offset;
+    }
+    for (const char* text : {"main:5", "\x06\x06:5", ":5", "m.c:0", "m.c:", "m.c", "\x06m.c:5"}) {
+        obj.debug = {{0, 0x08, 1, text}};
+        EXPECT_FALSE(lomar::source_line(obj, 1, 0)) << text;
+    }
+}
+
+// A symbol defined nowhere is reported at the line of the first reference
+// that the object's line records place, else at the object.
+TEST_F(Link, AnUndefinedSymbolIsReportedAtTheLineThatRefersToIt) {
+    ccasm::Options x;
+    x.line_debug = true;
+    assemble("two", "\txdef\t_two\n\txref\t_one\n_two:\tnop\n\tnop\n\tjsr\t_one\n\tjmp\t_one\n", x);
+    assemble("bare", "\txref\t_one\n\tjsr\t_one\n");
+    LinkRun r = link("+seg .text -b0x8000\ntwo.o\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errors, "#error lomar two.s:5 symbol _one not defined\n");
+    r = link("+seg .text -b0x8000\nbare.o\n");
+    EXPECT_EQ(r.errors, "#error lomar bare.o:0 symbol _one not defined\n");
 }
 
 // A library of four members: m1 needs m2, m3 is never needed.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "outside/tests/outside_fixture.h"
+#include "support/tests/full_device.h"
 
 namespace {
 
@@ -157,6 +158,35 @@ TEST_F(Tools, LomlibBuildsListsEditsAndExtracts) {
 
     EXPECT_EQ(run_tool("lomlib", "-t ok.lkf").err, "#error lomlib ok.lkf:0 not a library\n");
     EXPECT_EQ(run_tool("lomlib", "-t -d my.lib").err, "#error lomlib my.lib:0 choose one of -r, -d, -t, -x\n");
+}
+
+// A library is saved whole or not at all: a read-only library is refused
+// and stays as it was, and so does one that cannot be written (a device full
+// after its present size); nothing is left beside it.
+TEST_F(Tools, LomlibNeverReplacesAReadOnlyOrHalfWrittenLibrary) {
+    ASSERT_EQ(run_tool("lomlib", "-r my.lib a.o").status, 0);
+    std::vector<uint8_t> before = read_bytes("my.lib");
+    namespace fs = std::filesystem;
+    fs::permissions("my.lib", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ToolRun r = run_tool("lomlib", "-r my.lib b.o");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "#error lomlib my.lib:0 can't write my.lib\n");
+    EXPECT_EQ(read_bytes("my.lib"), before);
+    EXPECT_EQ(run_tool("lomlib", "-d my.lib a.o").status, 1);
+    EXPECT_EQ(read_bytes("my.lib"), before);
+    fs::permissions("my.lib", fs::perms::owner_write, fs::perm_options::add);
+#ifndef _WIN32
+    {
+        vytest::FullDevice full(before.size());
+        r = run_tool("lomlib", "-r my.lib b.o");
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "#error lomlib my.lib:0 can't write my.lib\n");
+    EXPECT_EQ(read_bytes("my.lib"), before);
+#endif
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string().substr(0, 7), ".my.lib") << e.path();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // projectbench [FILES...]: saving and loading a project file of many files
-// (250, 500, 1,000 and 2,000 by default) in a scratch folder of the temporary
+// (1,000, 4,000, 16,000 and 64,000 by default) in a scratch folder of the temporary
 // directory. Prints seconds and microseconds per file for each: flat figures
 // mean the work stays linear in the file's size. The Windows build reads
 // through the system's profile functions; run it under Wine to measure them.
@@ -43,7 +43,7 @@ vesk::ProjectRecord* large_project(int count) {
 int main(int argc, char** argv) {
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-    if (counts.empty()) counts = {250, 500, 1000, 2000};
+    if (counts.empty()) counts = {1000, 4000, 16000, 64000};
 
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "projectbench";
     std::filesystem::remove_all(dir);

@@ -8,7 +8,9 @@
 #
 # KIND: conversions (every conversion between the integer types and to
 # float and double, of every operand form, in every use) or logicals (&&,
-# || and ! over constant, comma and plain operands).
+# || and ! over constant, comma and plain operands); a kind with a
+# generator of its own, gen_KIND beside gen_tables, is written by it:
+# branches (loops and conditionals of sizes about a short branch's reach).
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).
 # Options:
@@ -68,7 +70,9 @@ parts=${part#*/}
 programs=()
 for kind in "${kinds[@]}"; do
     mkdir -p "$work/$kind"
-    "$bin/gen_tables" "$kind" ${VY_TABLE_CASES:+"$VY_TABLE_CASES"} "$work/$kind" || exit 2
+    generator=$bin/gen_tables
+    [ -x "$bin/gen_$kind" ] && generator=$bin/gen_$kind
+    "$generator" "$kind" ${VY_TABLE_CASES:+"$VY_TABLE_CASES"} "$work/$kind" || exit 2
     n=0
     for f in "$work/$kind"/*.c; do
         n=$((n + 1))

@@ -2,6 +2,7 @@
 // with what the command window shows and the files they leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,8 +64,16 @@ protected:
 #else
         std::string command = "cd '" + dir.string() + "' && " + (filelimit ? "ulimit -f 4096 && '" : "'") + program() +
                               "' " + args + in + " >'" + o + "' 2>'" + e + "'";
+        if (fullafter) {
+            // A device full after that many bytes for the files the driver
+            // writes; its output goes through a pipe, which has no bound.
+            std::string s = (dir / "status.txt").string();
+            command = "cd '" + dir.string() + "' && ( trap '' XFSZ; ulimit -f " + std::to_string(fullafter / 512) +
+                      "; '" + program() + "' " + args + in + " 2>'" + e + "'; echo $? >'" + s + "' ) | cat >'" + o + "'";
+        }
         int status = std::system(command.c_str());
         status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (fullafter) status = std::atoi(read("status.txt").c_str());
 #endif
         out = lf(read("stdout.txt"));
         err = lf(read("stderr.txt"));
@@ -97,6 +106,7 @@ protected:
     std::filesystem::path dir;
     std::string out, err;
     bool filelimit = false;   // files of at most 2 MB (not on Windows)
+    int fullafter = 0;        // files of at most that many bytes, a multiple of 512 (not on Windows)
 };
 
 
@@ -176,6 +186,71 @@ TEST_F(Driver, CommandFilesAndTheLog) {
     EXPECT_FALSE(exists("st2.in"));
 }
 
+// The files that commands write are saved whole or not at all: a write that
+// fails (on a device full after 4 KB) keeps the old file and is reported,
+// for `output` and `record` when the file is closed, for `fwrite` when its
+// channel is closed; a read-only file is refused; the check of `session /s`
+// that its file can be saved leaves the file as it was.
+#ifndef _WIN32
+TEST_F(Driver, SavesOntoAFullDeviceKeepTheOldFiles) {
+    const std::string longtext(6000, 'r');
+    const Files old = {{"o.out", "old output\n"}, {"log.txt", "old log\n"}, {"st.in", "old state\n"}};
+    for (const auto& [name, text] : old) write(name, text);
+    write("ch.txt", "old channel\n");
+    std::filesystem::create_symlink("/dev/full", dir / "full.out");   // a device that is always full
+    write("t.in", "output o.out\nrem " + longtext + "\noutput\nrecord log.txt\nrem " + longtext +
+                      "\nrecord\nb @0x8000 {rem " + longtext + "}\nwrite st.in\nfopen /c:1 ch.txt\nfwrite /c:1 \"" +
+                      longtext + "\\n\"\nfclose 1\noutput full.out\nrem full\noutput\nwrite full.out\n");
+    fullafter = 4096;
+    EXPECT_EQ(run("t.in"), 0) << err;
+    EXPECT_EQ(out, "output o.out\nrem " + longtext + "\noutput\n"
+                   "#error: Can't Open o.out for output redirection: writing it failed\n"
+                   "record log.txt\nrem " + longtext + "\nrecord\n"
+                   "#error: cannot create file: log.txt: writing it failed\n"
+                   "b @0x8000 {rem " + longtext + "}\n"
+                   "(1)   at absolute address: 0x8000   {rem " + longtext + "} (user) (count = 1, left = 1) (on)\n"
+                   "write st.in\n#error: cannot create file: st.in: writing it failed\n"
+                   "fopen /c:1 ch.txt\nfwrite /c:1 \"" + longtext + "\\n\"\nfclose 1\n"
+                   "#error: Can't Open:ch.txt: writing it failed\n"
+                   "output full.out\nrem full\noutput\n"
+                   "#error: Can't Open full.out for output redirection: writing it failed\n"
+                   "write full.out\n#error: cannot create file: full.out: writing it failed\n");
+    EXPECT_EQ(err, "");
+    for (const auto& [name, text] : old) EXPECT_EQ(read(name), text) << name;
+    // Nothing is left beside them.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ch.txt", "full.out", "log.txt", "o.out", "st.in", "status.txt", "stderr.txt",
+                                               "stdout.txt", "t.in"}));
+}
+#endif
+
+TEST_F(Driver, ReadOnlyFilesAreRefusedAndTheSaveCheckChangesNothing) {
+    const Files old = {{"o.out", "old output\n"}, {"log.txt", "old log\n"}, {"st.in", "old state\n"},
+                       {"ro.ssn", "[Windows]\nVyr=YES,0,0,9,9\n"}};
+    for (const auto& [name, text] : old) {
+        write(name, text);
+        std::filesystem::permissions(dir / name, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                     std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+    }
+    write("keep.ssn", "[Windows]\nVyr=YES,1,2,3,4\n");
+    write("t.in", "write st.in\noutput o.out\nrecord log.txt\nsession /s ro.ssn\nlayout ro.ssn\nsession /s keep.ssn\n");
+    EXPECT_EQ(run("t.in"), 0) << err;
+    EXPECT_EQ(out, "write st.in\n#error: cannot create file: st.in: the file is read-only\n"
+                   "output o.out\n#error: Can't Open o.out for output redirection: the file is read-only\n"
+                   "record log.txt\n#error: cannot create file: log.txt: the file is read-only\n"
+                   "session /s ro.ssn\n#error: Can't Access File: .\\ro.ssn: the file is read-only\n"
+                   "layout ro.ssn\n#error: Can't Access File: .\\ro.ssn: the file is read-only\n"
+                   "session /s keep.ssn\n");
+    for (const auto& [name, text] : old) {
+        EXPECT_EQ(lf(read(name)), text) << name;
+        std::filesystem::permissions(dir / name, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    }
+    EXPECT_EQ(lf(read("keep.ssn")), "[Windows]\nVyr=YES,1,2,3,4\n");
+}
+
 // A command file being run, the redirection file, the command log and the
 // files that state, sessions, layouts and script channels write are never
 // one file, whatever names they go by (a second path, a link).
@@ -244,6 +319,17 @@ TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
     EXPECT_EQ(out, "output s.in\n#error: Can't Open s.in for output redirection: the file is a command file being run\n"
                    "rem s\n");
     EXPECT_EQ(read("s.in"), "output s.in\nrem s\n");
+    // The older core's console types a file: its output sent onto that
+    // file would be typed again without end, named or as standard input.
+    filelimit = true;
+    const std::string typed = "> t.in\nx 1\n>\n";
+    const std::string shown =
+        "-> > t.in\n#error: cannot redirect: the file is a command file being run\n-> x 1\n1\n-> >\n";
+    check({{"the older core's output onto the file it types", {{"t.in", typed}}, shown, {{"t.in", typed}}}}, "-k ");
+    write("t.in", typed);
+    EXPECT_EQ(run("-k -", "t.in"), 0);
+    EXPECT_EQ(out, shown);
+    EXPECT_EQ(read("t.in"), typed);
 #endif
 }
 

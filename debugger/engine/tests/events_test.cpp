@@ -2,6 +2,9 @@
 // instruction at a time, each step checked as the run loop checks it (the
 // per-instruction check of a line step, then the check at the line it
 // reached).
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
+#include "debugger/target/watch.h"
 #include "engine_fixture.h"
 
 namespace vy {
@@ -374,6 +378,80 @@ TEST_F(Events, AnActionsCommandsAreNotLogged) {
     EXPECT_EQ(shown(), "    7 = 7\n");
     EngineTest::run("record\n");
     EXPECT_EQ(lflines(read("lg.txt")), "w @0x8002 {x 7}\nrecord\n");
+}
+
+// Events made, deleted, suspended and activated in any order: the
+// recorder's list holds the active data events in number order, and the
+// bits of the run loop and of the recorder are those a walk of every event
+// makes.
+TEST_F(Events, TheIndexesFollowEveryChange) {
+    std::mt19937 random(81);
+    const char* const makers[] = {"db cnt", "dw /T:w wide", "db /T:r cnt", "b @0x8002", "w @0x8005", "b _main",
+                                  "db /T:w p.s:wide", "w @0x8002 {x 1}"};
+    for (int i = 0; i < 300; ++i) {
+        std::string number = std::to_string(1 + random() % 14);
+        std::string command;
+        switch (random() % 12) {
+        case 0: case 1: case 2: case 3: case 4: command = makers[random() % std::size(makers)]; break;
+        case 5: case 6: command = "del " + number; break;
+        case 7: command = "b /s " + number; break;
+        case 8: command = "b /a " + number; break;
+        case 9: command = random() % 2 ? "b /s *" : "b /a *"; break;
+        case 10: command = "del @0x8002"; break;
+        default: command = random() % 8 ? "del " + number : "del *"; break;
+        }
+        SCOPED_TRACE(command);
+        EngineTest::run(command + "\n");
+        std::vector<const EventRecord*> want, have;
+        uint64_t code[65536 / 64] = {};
+        for (const Event* e = events; e; e = e->next) {
+            if (e->cls == 'D' && e->active) want.push_back(&e->seen);
+            if (e->cls != 'C' || !e->active || !std::strchr("asl", e->kind)) continue;
+            uint16_t at = e->kind == 'l' ? e->expr->address : e->address;
+            code[at >> 6] |= uint64_t{1} << (at & 63);
+        }
+        for (const EventRecord* r = eventlist; r; r = r->next) have.push_back(r);
+        ASSERT_EQ(have, want);
+        ASSERT_EQ(std::memcmp(code, codeeventbits, sizeof code), 0);
+        WatchIndex kept = watch;
+        reindexevents();
+        ASSERT_EQ(std::memcmp(&kept, &watch, sizeof kept), 0);
+    }
+}
+
+// Event numbers are 16-bit: past the last one an event is refused, and a
+// number given back is the next one taken. The run loop's bits of the
+// addresses with events follow every change.
+class EventNumbers : public EngineTest {};
+
+TEST_F(EventNumbers, PastTheLastNumberAnEventIsRefused) {
+    const EventMaking m{0, 1, 0, true};
+    for (uint32_t a = 0; a < 32767; ++a) ASSERT_NE(addabsevt("", static_cast<uint16_t>(a), m), nullptr) << a;
+    EXPECT_EQ(GetLastBkptNum(), 32767);
+    shown();
+    headless.boxes.clear();
+    EXPECT_EQ(addabsevt("", 0xFFFF, m), nullptr);
+    EXPECT_EQ(headless.boxes, std::vector<std::string>{"too many events\n"});
+    EXPECT_FALSE(codeeventat(0xFFFF));
+    EXPECT_TRUE(codeeventat(99));
+    activevent('s', 100);   // the event at 99
+    EXPECT_FALSE(codeeventat(99));
+    activevent('a', 100);
+    EXPECT_TRUE(codeeventat(99));
+    EXPECT_EQ(rmevent(100, 1), 1);
+    EXPECT_FALSE(codeeventat(99));
+    ASSERT_NE(addabsevt("", 0xFFFF, m), nullptr);
+    EXPECT_EQ(GetLastBkptNum(), 100);
+    EXPECT_TRUE(codeeventat(0xFFFF));
+    ASSERT_NE(evtataddr(0xFFFF), nullptr);
+    EXPECT_EQ(evtataddr(0xFFFF)->number, 100);
+    int16_t expected = 0;
+    for (Event* e = events; e; e = e->next) ASSERT_EQ(e->number, ++expected);
+    EXPECT_EQ(expected, 32767);
+    rmevent(-1, 1);
+    EXPECT_FALSE(codeeventat(0xFFFF));
+    ASSERT_NE(addabsevt("", 7, m), nullptr);
+    EXPECT_EQ(GetLastBkptNum(), 1);
 }
 
 }  // namespace

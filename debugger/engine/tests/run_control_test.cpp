@@ -87,7 +87,8 @@ TEST_F(RunControl, ViewsThatTheCommandsToggleAndCall) {
     EXPECT_EQ(headless.sessions[0], "read session .\\work.ssn");
     EXPECT_EQ(headless.sessions[1], "write session .\\w2.ssn");
     EXPECT_EQ(headless.sessions[2], "read layout .\\work.ssn");
-    EXPECT_TRUE(exists("w2.ssn"));
+    // The check that the file can be saved makes no file (the frame does).
+    EXPECT_FALSE(exists("w2.ssn"));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The output sink: the two captures, the command window and AUTOCMD.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/headless.h"
+#include "debugger/engine/hooks.h"
 #include "debugger/engine/sink.h"
 #include "debugger/target/output.h"
 #include "debugger/target/services.h"
@@ -105,6 +108,35 @@ TEST_F(Sink, FormattedOutputOfTheTargetModelReachesTheSink) {
     WinStopFakeIo();
     EXPECT_STREQ(text, "");
     EXPECT_EQ(shown(), "T: 0x8000\n");
+}
+
+// What the hooks without windows keep for the tests stays bounded over a
+// long run: the latest calls of the views and the latest text of the
+// command window, not every one.
+class Hooks : public EngineTest {};
+
+TEST_F(Hooks, ALongRunKeepsTheLatestCallsOnly) {
+    const int rounds = static_cast<int>(KEPTCALLS);  // several calls each
+    std::string out = run("x /q .i = 0; while (.i < " + std::to_string(rounds) +
+                          ") { x /q .i = .i + 1; b @0x8000 {x .i}; del 1 }\nb @0x8002\n");
+    EXPECT_EQ(out.find("#error"), std::string::npos) << out.substr(0, 400);
+    // Each round marked and unmarked event 1 among the refreshes of its
+    // commands; the last call marked the last event made.
+    std::vector<std::string>& calls = headless.viewcalls;
+    EXPECT_LE(calls.size(), 2 * KEPTCALLS);
+    ASSERT_GE(calls.size(), KEPTCALLS);
+    EXPECT_EQ(calls.back(), "UpdateEventMarks 1");
+
+    // The command window's text without an echo.
+    headless.cmdwindow.clear();
+    const std::string piece(std::size_t{1} << 20, 'x');
+    for (int i = 0; i < 40; ++i) {
+        CmdWindowOutput(piece.c_str());
+        CmdWindowOutput(std::to_string(i).c_str());
+    }
+    EXPECT_LE(headless.cmdwindow.size(), 2 * KEPTTEXT);
+    EXPECT_GE(headless.cmdwindow.size(), KEPTTEXT);
+    EXPECT_EQ(headless.cmdwindow.substr(headless.cmdwindow.size() - 4), "xx39");
 }
 
 }  // namespace

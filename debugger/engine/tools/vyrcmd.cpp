@@ -163,7 +163,15 @@ int main(int argc, char** argv) {
         } else {
             conread = typeline;
             CmdFileRunning = true;
+            // The file typed is a command file being run: output redirected
+            // onto it would be typed again without end.
+#ifdef _WIN32
+            beginreading(console == stdin ? nullptr : cmdfile);
+#else
+            beginreading(console == stdin ? "/dev/stdin" : cmdfile);
+#endif
             while (!core.quit && moretyped()) interp(nullptr, 1);
+            endreading();
             if (console != stdin) std::fclose(console);
         }
     } else if (result == 0) {

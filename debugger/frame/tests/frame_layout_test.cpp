@@ -14,6 +14,7 @@
 #include "debugger/engine/memory_ops.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/keybind_window.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/load_driver.h"
 #include "debugger/target/memory.h"
@@ -23,6 +24,7 @@
 #include "debugger/views/source_cache.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/two_file_program.h"
+#include "support/tests/full_device.h"
 #include "window_fixture.h"
 
 namespace {
@@ -332,6 +334,44 @@ TEST_F(FrameColours, AColourChangedRepaintsTheWindowsThatDrawInIt) {
     docmd("delete *", 1);
     pump();
     answered();
+}
+
+// The settings file is saved whole, once for all the keys of a save (Save
+// Configuration here, the save at exit alike), and a user's own sections
+// stay; a save that fails (as on a full device) or a read-only file leaves
+// the file byte for byte as it was, and the box says so.
+TEST_F(FrameLayout, TheSettingsFileIsSavedWholeOrNotAtAll) {
+    const std::string file = uidriver::settingsfile();
+    const std::string start = uidriver::readfile(file);
+    uidriver::writefile(file, start + "\n[Mine]\n; my notes\nkeep=me\n");
+    const std::string mine = uidriver::readfile(file);
+    {
+        vytest::FailingSaves failing;
+        std::vector<WindowInfo> boxes = command(111);
+        EXPECT_TRUE(said(boxes, "Can't write " + file + ": writing it failed"));
+        EXPECT_EQ(boxes.size(), 1u) << "one box for the whole save";
+        {
+            SettingsBatch batch;
+            SaveColorsAndRects();
+            SaveKeyBindings();
+        }
+        EXPECT_TRUE(said(answered(), "Can't write " + file));
+    }
+    EXPECT_EQ(uidriver::readfile(file), mine);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(said(command(111), "Can't write " + file + ": the file is read-only"));
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(uidriver::readfile(file), mine);
+
+    EXPECT_TRUE(command(111).empty());
+    std::string saved = uidriver::readfile(file);
+    EXPECT_NE(saved.find("[Mine]\n; my notes\nkeep=me\n"), std::string::npos) << saved;
+    EXPECT_EQ(uidriver::setting("Mine", "keep"), "me");
+    std::string search = ReadSetting("Colors", "Search", "");
+    EXPECT_EQ(search.substr(0, 2), "0x") << search;
+    EXPECT_NE(search.find("/* Color for Search */"), std::string::npos) << search;
+    EXPECT_NE(uidriver::setting("LayOut", "Status"), "");
+    uidriver::writefile(file, start);
 }
 
 // The close through the title bar runs the user's end command file once,

@@ -16,6 +16,7 @@
 #include "debugger/target/loader.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/memory_window.h"
+#include "support/tests/full_device.h"
 #include "window_fixture.h"
 
 namespace {
@@ -194,6 +195,46 @@ TEST_F(Sessions, AFileWithoutVyrIsNoSessionAndBadValuesArePassedOver) {
     EXPECT_EQ(memorywindows(), 1) << "only the code window's line reads";
     EXPECT_EQ(eventlines(), std::vector<std::string>{"break @0x8002\n"});
     EXPECT_FALSE(AsmPaneShown());
+}
+
+// A save that fails (as on a full device) keeps the earlier file as it was
+// and says so, in a box or, for a command file, in an "#error: " line; a
+// read-only file is refused, from the command and the dialog alike.
+TEST_F(Sessions, ASaveThatFailsKeepsTheEarlierFileAndSaysSo) {
+    ensurecommandwindow();
+    docmd("break main()", 1);
+    std::string file = work() + "\\kept.ssn";
+    docmd(("session /s " + file).c_str(), 1);
+    pump();
+    EXPECT_TRUE(answered().empty());
+    const std::string before = uidriver::readfile(file);
+    ASSERT_NE(before.find("break main()"), std::string::npos) << before;
+    docmd("break add()", 1);
+    {
+        vytest::FailingSaves failing;
+        docmd(("session /s " + file).c_str(), 1);
+        pump();
+        EXPECT_TRUE(said(answered(), "Can't Access File: " + file + ": writing it failed"));
+        std::string script = work() + "\\save.in";
+        uidriver::writefile(script, "layout /s " + file + "\n");
+        docmdfile(script.c_str());
+        pump();
+        EXPECT_TRUE(answered().empty());
+        std::string shown = uidriver::textof(hwndCmdEdit);
+        EXPECT_NE(shown.find("#error: Can't Access File: " + file + ": writing it failed"), std::string::npos) << shown;
+    }
+    EXPECT_EQ(uidriver::readfile(file), before);
+
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    docmd(("session /s " + file).c_str(), 1);
+    pump();
+    EXPECT_TRUE(said(answered(), "Can't Access File: " + file + ": the file is read-only"));
+    uidriver::answerfilewith(file);
+    EXPECT_TRUE(said(command(132), "Can't Access File: " + file + ": the file is read-only"));
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(uidriver::readfile(file), before);
+    docmd(("session /s " + file).c_str(), 1);
+    EXPECT_NE(uidriver::readfile(file).find("break add()"), std::string::npos) << "saved once it can be";
 }
 
 TEST_F(Sessions, TheSaveDialogsNeverWriteTheCommandFileThatRuns) {

@@ -12,6 +12,7 @@
 
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/keybind.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/monitor_window.h"
@@ -66,7 +67,13 @@ public:
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+        // The settings saved at the end (the key bindings) keep a user's own
+        // section.
+        uidriver::setsetting("Mine", "keep", "me");
+        uidriver::setsetting(KEYSECTION, keyname(0), nullptr);
         ShutDebugger();
+        EXPECT_EQ(uidriver::setting("Mine", "keep"), "me");
+        EXPECT_NE(uidriver::setting(KEYSECTION, keyname(0)), "");
         stopharness();
         DeleteFileA(uidriver::settingsfile().c_str());
     }

@@ -247,6 +247,13 @@ void answerfilewith(const std::string& path) {
     nextfile = path;
 }
 
+static std::string yesto;
+
+void answeryes(const std::string& part) {
+    std::lock_guard<std::mutex> lock(filemutex);
+    yesto = part;
+}
+
 // The file name box of an open or save dialog: the combo box of the
 // Explorer-style dialog, or the edit of the older one.
 static HWND filenamebox(HWND dialog) {
@@ -286,6 +293,14 @@ void answer(HWND dialog) {
         SendMessageA(filenamebox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
         press(dialog, IDOK);
         return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(filemutex);
+        if (!yesto.empty() && GetDlgItem(dialog, IDYES) && boxmessage(dialog).find(yesto) != std::string::npos) {
+            yesto.clear();
+            press(dialog, IDYES);
+            return;
+        }
     }
     // Cancel when there is such a button, else OK when there is one, else
     // what Esc gives.

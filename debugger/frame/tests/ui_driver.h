@@ -76,9 +76,11 @@ HWND findchild(HWND parent, const std::string& classname);
 std::string boxmessage(HWND box);
 // Answers a box or dialog: Cancel when it has such a button, else OK when
 // it has one, else as Esc would. An open or save dialog is given the name
-// set by answerfilewith, once, and OK.
+// set by answerfilewith, once, and OK; a box named by answeryes gets Yes.
 void answer(HWND dialog);
 void answerfilewith(const std::string& path);
+// The next box whose message holds `part` is answered Yes, once.
+void answeryes(const std::string& part);
 bool isfiledialog(HWND dialog);
 // A progress box: the debugger's load ("Building Debug Data", "File
 // Load") or the environment's build and command boxes. Its Cancel would

@@ -74,6 +74,13 @@ TEST_F(InterruptsTest, DescriptionFiles) {
     EXPECT_EQ(inttable[1].mask, 2u);
     EXPECT_EQ(inttable[2].vector, 65494u);
     EXPECT_EQ(inttable[2].mask, 1u);
+    // A CR alone ends a line too.
+    ASSERT_TRUE(readinttable(tempfile("mac.int", "; old line ends\r0xFFF2 Door\r\r0xFFF0 Clock\r")));
+    ASSERT_EQ(intcount(), 2);
+    EXPECT_STREQ(inttable[0].name, "Door");
+    EXPECT_EQ(inttable[0].mask, 2u);
+    EXPECT_STREQ(inttable[1].name, "Clock");
+    EXPECT_EQ(inttable[1].vector, 0xFFF0u);
 
     std::string many;
     for (int i = 0; i < 33; ++i) many += "0x" + std::to_string(8000 + i) + " source " + std::to_string(i) + "\n";
@@ -90,6 +97,10 @@ TEST_F(InterruptsTest, DescriptionFiles) {
         {"a number of more than 20 characters", "0x000000000000000000FFF2 IRQ\n",
          "Bad line 1 in INTERRUPT file NAME\nWill use default description"},
         {"a signed vector", "-12 IRQ\n", "Bad line 1 in INTERRUPT file NAME\nWill use default description"},
+        {"a NUL inside a vector", std::string("0xFFF2 IRQ\n0xFF\0F0 Clock\n", 25),
+         "Bad line 2 in INTERRUPT file NAME\nWill use default description"},
+        {"a NUL inside a name", std::string("0xFFF2 IR\0Q\n", 12),
+         "Bad line 1 in INTERRUPT file NAME\nWill use default description"},
         {"no source at all", "; nothing\n\n", "No interrupt in INTERRUPT file NAME\nWill use default description"},
     };
     for (const Case& c : cases) {

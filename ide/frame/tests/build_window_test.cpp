@@ -298,7 +298,10 @@ TEST_F(VeskBuild, WithShowSubProcsOffNoConsoleWindowShows) {
     EXPECT_FALSE(vesk::flags.showsubprocs);
 }
 
-TEST_F(VeskBuild, TheObjectInspectorsOutputOpensReadOnly) {
+// A report's window is titled with the program and the report, and a
+// report shown again replaces its earlier window: one window a report,
+// however often the tools run.
+TEST_F(VeskBuild, TheObjectInspectorsOutputOpensReadOnlyAndReplacesItsEarlierView) {
     uidriver::writefile(dir + "\\inspected.c", "int main(void) { return 7; }\n");
     ASSERT_EQ(vesk::RunAndWait("\"" + programfolder() + "\\cc11.exe\" -link -o inspected.h11 inspected.c", 0), 0);
     std::string program = dir + "\\inspected.h11";
@@ -308,9 +311,20 @@ TEST_F(VeskBuild, TheObjectInspectorsOutputOpensReadOnly) {
     HWND shown = activechild();
     ASSERT_TRUE(vesk::IsDocumentWindow(shown));
     EXPECT_TRUE(doc(shown).readOnly);
-    EXPECT_EQ(uidriver::textof(shown), program + " (read only)");
+    EXPECT_EQ(uidriver::textof(shown), program + " (Object Inspector) (read only)");
     EXPECT_EQ(lowered(doc(shown).fileName), lowered(dir + "\\TESK.TMP"));
     EXPECT_GT(doc(shown).size(), 3);
+
+    EXPECT_EQ(vesk::RunPirnTool(program), 1);
+    EXPECT_EQ(vesk::RunTeskTool(program), 1);
+    EXPECT_EQ(vesk::RunPirnTool(program), 1);
+    pump();
+    EXPECT_TRUE(answered().empty());
+    std::vector<std::string> titles;
+    for (HWND w : documents()) titles.push_back(uidriver::textof(w));
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{program + " (Hex Conversion) (read only)",
+                                                program + " (Object Inspector) (read only)"}));
 }
 
 class VeskErrors : public BuildWindows {};

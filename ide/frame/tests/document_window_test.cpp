@@ -608,6 +608,34 @@ TEST_F(VeskDocuments, APrintCancelledStopsAfterThePageAndOneNotStartedSaysSo) {
     EXPECT_TRUE(IsWindowEnabled(frame()));
 }
 
+// The printing box shows the document's title up to 512 characters.
+struct TitlePrinter : RowPrinter {
+    static inline std::string shown;
+    void drawtext(int32_t x, int32_t y, std::string_view text) override {
+        if (HWND box = FindWindowA(nullptr, "Printing"); box && shown.empty()) {
+            shown = uidriver::textof(GetDlgItem(box, 102));
+            Picture::onscreen(box, true).save(WindowTest::work() + "\\printing_title.png");
+        }
+        RowPrinter::drawtext(x, y, text);
+    }
+};
+
+TEST_F(VeskDocuments, ThePrintingBoxShowsATitleOf512Characters) {
+    auto realprinter = vy::chooseprinter;
+    vy::chooseprinter = [] { return std::unique_ptr<vy::PrinterDevice>(new TitlePrinter); };
+    HWND w = open("title.c", "one line\n");
+    ASSERT_TRUE(w);
+    std::string title;
+    for (int i = 0; title.size() < 600; ++i) title += "segment" + std::to_string(i) + "\\";
+    for (std::size_t length : {std::size_t{300}, std::size_t{512}, std::size_t{600}}) {
+        SetWindowTextA(w, title.substr(0, length).c_str());
+        TitlePrinter::shown.clear();
+        EXPECT_TRUE(command(307).empty());
+        EXPECT_EQ(TitlePrinter::shown, title.substr(0, std::min<std::size_t>(length, 512))) << length;
+    }
+    vy::chooseprinter = realprinter;
+}
+
 std::string clipboardtext() {
     std::string text;
     if (!OpenClipboard(nullptr)) return "<not opened>";
@@ -740,6 +768,26 @@ TEST_F(VeskDocuments, CtrlXCutsFromTheMiddleOfOneLineToTheMiddleOfAnotherOntoThe
     ASSERT_TRUE(vesktest::popupchoice(w, {1, 1}, 'p'));
     EXPECT_TRUE(answered().empty());
     EXPECT_EQ(model(w).Lines(), (std::vector<std::string>{"1111", "2222", "3333", "4444", "5555"}));
+}
+
+// The status bar's right field shows the caret after Search Next: from
+// the menu, with the document focused, and from the toolbar, whose button
+// a click has given the focus.
+TEST_F(VeskDocuments, SearchNextShowsTheCaretInTheStatusBar) {
+    HWND w = open("status.c", "one\nxx one\nthree one\n");
+    ASSERT_TRUE(w);
+    vesk::ProgramSearch().text = "one";
+    SetFocus(w);
+    command(358);
+    EXPECT_EQ(model(w).caretLine, 2);
+    EXPECT_EQ(vesk::StatusText(2), "Line 2 Col 4 ");
+    HWND button = vesk::ToolbarButton(358);
+    ASSERT_TRUE(button);
+    SetFocus(button);
+    send(vesk::hwndToolbar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    pump();
+    EXPECT_EQ(model(w).caretLine, 3);
+    EXPECT_EQ(vesk::StatusText(2), "Line 3 Col 7 ");
 }
 
 TEST_F(VeskDocuments, TheSearchAndReplaceDialogsSetTheSearchStringAndReplace) {
@@ -967,6 +1015,79 @@ TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd
 }  // namespace
 
 namespace {
+
+// Every save of a link-file window is the link editor's own: the untitled
+// default file gets the editor's Save As (in the project's folder), and
+// the file saved becomes the project's link file, whatever asked for the
+// save: the question before Make, Build, Link and Exit, the window's
+// close, the close of every document at a change of project, Save All.
+TEST_F(VeskLinkFiles, EverySaveOfALinkFileWindowMakesItTheProjectsLinkFile) {
+    std::string folder = lower(work() + "\\linksaves");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    SetCurrentDirectoryA(folder.c_str());
+    const struct {
+        const char* name;
+        const char* question;  // answered Yes; none: no question
+        // The save; the boxes it took from the watcher.
+        std::vector<WindowInfo> (*save)(HWND window);
+    } ways[] = {
+        {"make", "Exit Vesk",
+         [](HWND) {
+             EXPECT_EQ(vesk::SaveModifiedDocuments(), 0);
+             return std::vector<WindowInfo>{};
+         }},
+        {"closed", "Close",
+         [](HWND w) {
+             std::vector<WindowInfo> boxes;
+             send(w, WM_CLOSE, 0, 0, &boxes);
+             return boxes;
+         }},
+        {"project", "Exit Vesk",
+         [](HWND) {
+             vesk::CloseAllDocuments();
+             return std::vector<WindowInfo>{};
+         }},
+        {"all", nullptr, [](HWND) { return command(306); }},
+    };
+    for (auto way : ways) {
+        std::string chosen = folder + "\\" + way.name + ".lkf";
+        DeleteFileA((folder + "\\6811lkf.lkf").c_str());
+        DeleteFileA(chosen.c_str());
+        vesk::ProjectRecord* project = vesk::NewProjectRecord();
+        project->Flags |= vesk::REAL_PROJECT;
+        project->Directory = folder;
+        vesk::set_current_project(project);
+        vesk::OpenLinkFile();
+        HWND w = vesk::FindDocument(folder + "\\6811lkf.lkf");
+        ASSERT_TRUE(w) << way.name;
+        ASSERT_TRUE(model(w).untitled);
+        type(w, "\"mine.o\"\r");
+        answered();
+        uidriver::answerfilewith(chosen);
+        std::vector<WindowInfo> boxes;
+        if (way.question)
+            EXPECT_TRUE(dialog(way.question, [&] { boxes = way.save(w); },
+                               [](HWND d) { PostMessageA(d, WM_COMMAND, IDYES, 0); }))
+                << way.name;
+        else
+            boxes = way.save(w);
+        for (WindowInfo& b : answered()) boxes.push_back(b);
+        ASSERT_EQ(boxes.size(), 1u) << way.name << vesktest::listed(boxes);
+        EXPECT_EQ(boxes[0].title, "Save As") << way.name << ": the link editor's Save As";
+        EXPECT_EQ(vesk::linksettings(*project).InCmd, chosen) << way.name;
+        EXPECT_EQ(readfile(chosen).rfind("\"mine.o\"", 0), 0u) << way.name;
+        if (IsWindow(w)) {
+            EXPECT_FALSE(model(w).modified) << way.name;
+            EXPECT_FALSE(model(w).untitled) << way.name;
+            SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+        }
+        vesk::set_current_project(nullptr);
+        vesk::FreeProject(project);
+    }
+    SetCurrentDirectoryA(before);
+}
 
 TEST_F(VeskLinkFiles, LibrariesOfOneModelOrSeveralGoInInListOrder) {
     HWND w = open("libs.lkf", "");

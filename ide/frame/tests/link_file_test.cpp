@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "support/tests/full_device.h"
 #include "ide/frame/link_lines.h"
 #include "ide/project/paths.h"
 
@@ -96,6 +97,25 @@ TEST(ProjectLinkFile, AFailedSaveKeepsTheNameAndTheMark) {
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(linksettings(project).InCmd, "old.lkf");
     EXPECT_EQ(project.Modified, 0u);
+
+    // A link file that is read-only, or whose save fails as on a full
+    // device, keeps its text; so does the copy of the default file.
+    std::string ro = folder.write("ro.lkf", "+seg .data\n");
+    std::filesystem::permissions(ro, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_EQ(SaveLinkFileAs(doc, ro, project).error, "Can't write " + lower_case(ro));
+    std::filesystem::permissions(ro, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(TempFolder::read(ro), "+seg .data\n");
+    vytest::FailingSaves failing;
+    EXPECT_EQ(SaveLinkFileAs(doc, ro, project).error, "Can't write " + lower_case(ro));
+    EXPECT_EQ(TempFolder::read(ro), "+seg .data\n");
+    EXPECT_EQ(linksettings(project).InCmd, "old.lkf");
+    TempFolder program, empty;
+    program.write(DEFAULT_LINK_FILE, "x\n");
+    ProjectRecord fresh;
+    EXPECT_FALSE(choose_link_file(fresh, empty.file(""), program.file("")).error.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(empty.file("")), {}), 0) << "no half copy";
 }
 
 }  // namespace

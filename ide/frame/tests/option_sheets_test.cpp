@@ -224,6 +224,23 @@ TEST_F(VeskOptionSheets, TickingAnOptionGivesTheFileItsOwnCommandForTheNextBuild
     EXPECT_EQ(file("main.c").CompCmd, "");
 }
 
+// A changed option marks the source out of date; its Defines node, which
+// shows when the defines changed, still shows no date (they did not).
+TEST_F(VeskOptionSheets, AChangedOptionMarksTheSourceButDatesNoDefinesNode) {
+    ASSERT_TRUE(fileoptions("main.c", prefixed("Compiler Options for: " + dir + "\\main.c"), [](const Sheet& s) {
+        s.tick(0);
+        s.ok();
+    }));
+    EXPECT_EQ(file("main.c").OutOfDate, 1u);
+    auto node = static_cast<HTREEITEM>(file("main.c").FileNode);
+    ASSERT_TRUE(node);
+    send(ProjectTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+    HTREEITEM defines = child(node, vesk::NodeFileDefines);
+    ASSERT_TRUE(defines);
+    EXPECT_EQ(vesk::NodeLabel(ProjectTree, defines), " Defines ");
+    EXPECT_EQ(file("main.c").DefsChanged, 0u);
+}
+
 TEST_F(VeskOptionSheets, TypedWordsThatAreNoOptionAndUserFlagsNeverReachTheCommand) {
     const vesk::OptionRecord& listing = first(vesk::CompOptions, 'l');
     std::string typed, general, listings, user;

@@ -19,6 +19,7 @@
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
 #include "ide/project/tree_layout.h"
+#include "support/tests/full_device.h"
 #include "test_files.h"
 #include "vesk_fixture.h"
 #include "window_fixture.h"
@@ -441,11 +442,8 @@ TEST_F(VeskProjects, AProjectThatCannotBeSavedKeepsItsFileItsMarkAndItsPath) {
     command(1026);
     ASSERT_EQ(windowtext(frame()), "Vesk6811 (modified)");
 
-    // The file that a save writes first, beside the project, cannot be made.
-    for (const char* blocked : {"a.prj.sav~", "c.prj.sav~"}) {
-        CreateDirectoryA(path(blocked).c_str(), nullptr);
-        uidriver::writefile(path(blocked) + "\\keep", "x");
-    }
+    // The saves fail, as on a full device.
+    vytest::FailingSaves failing;
     std::vector<WindowInfo> boxes = command(1023);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Error");

@@ -4,6 +4,10 @@
 
 #include "ide/frame/edit_commands.h"
 #include "editor_fixture.h"
+#include "support/tests/full_device.h"
+
+#include <atomic>
+#include <thread>
 
 namespace vesk {
 namespace {
@@ -82,6 +86,65 @@ TEST(TextFiles, FailedSaveKeepsTheDocumentModifiedAndTheTargetAsItWas) {
 
     std::string missing = folder.file("none/x.c");
     EXPECT_EQ(doc.SaveFile(missing), "Can't write " + missing);
+}
+
+// A save is whole or not at all: one that fails (as on a full device, or a
+// read-only file) leaves the file as it was and the document modified.
+TEST(TextFiles, SavesThatFailKeepTheOldFile) {
+    TempFolder folder;
+    std::string path = folder.write("old.c", "int old;\n");
+    Lines big(2000, std::string(40, 'x'));
+    DocModel doc = document(big);
+    doc.modified = true;
+    {
+        vytest::FailingSaves failing;
+        EXPECT_EQ(doc.SaveFile(path), "Can't write " + path);
+    }
+#ifndef _WIN32
+    {
+        vytest::FullDevice full(4096);
+        EXPECT_EQ(doc.SaveFile(path), "Can't write " + path);
+    }
+#endif
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(TempFolder::read(path), "int old;\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                           std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_EQ(doc.SaveFile(path), "Can't write " + path) << "a read-only file";
+    EXPECT_EQ(TempFolder::read(path), "int old;\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), {}), 1) << "no file left behind";
+}
+
+// Two documents saved onto one file at once: the file is always one of
+// them whole, and both saves succeed.
+TEST(TextFiles, TwoSavesOfOneFileAtOnceNeverMix) {
+    TempFolder folder;
+    std::string path = folder.file("both.c");
+    DocModel a = document(Lines(1500, "int a_variable_of_the_first;"));
+    DocModel b = document(Lines(1200, "long b;"));
+    std::string atext, btext;
+    for (int i = 0; i < 1500; ++i) atext += "int a_variable_of_the_first;\n";
+    for (int i = 0; i < 1200; ++i) btext += "long b;\n";
+    for (int round = 0; round < 40; ++round) {
+        std::atomic<int> ready{0};
+        std::string afailed, bfailed;
+        auto save = [&](DocModel* doc, std::string* failed) {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            *failed = doc->SaveFile(path);
+        };
+        std::thread first(save, &a, &afailed), second(save, &b, &bfailed);
+        first.join();
+        second.join();
+        EXPECT_EQ(afailed, "");
+        EXPECT_EQ(bfailed, "");
+        std::string now = TempFolder::read(path);
+        ASSERT_TRUE(now == test::text_mode(atext) || now == test::text_mode(btext))
+            << "round " << round << ": " << now.size() << " bytes";
+    }
 }
 
 TEST(TextFiles, SaveWritesTheEditBuffer) {

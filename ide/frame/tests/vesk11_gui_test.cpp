@@ -582,6 +582,39 @@ HWND childof(HWND frame, const char* classname, const std::string& name) {
     return nullptr;
 }
 
+// A file's bytes as they are ("" when it cannot be read).
+std::string bytesof(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The clipboard's text.
+std::string clipboardtext() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return "<not opened>";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The titles of the read-only windows that show a tool's report, in order.
+std::vector<std::string> reportwindows(HWND frame) {
+    std::vector<std::string> titles;
+    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+    for (HWND w = FindWindowExA(client, nullptr, "XEDITWIN", nullptr); w; w = FindWindowExA(client, w, "XEDITWIN", nullptr))
+        if (titleof(w).ends_with(" (read only)")) titles.push_back(titleof(w));
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // Node kinds of the project tree.
 enum : int {
     NodeProject = 100, NodeDirectory = 103, NodeFile = 105, NodeFileOutOfDate = 106, NodeTools = 114,
@@ -702,8 +735,19 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     SendMessageA(list, LB_SETSEL, TRUE, 2);
     click(select, IDOK);
     EXPECT_EQ(boxes(uidriver::sendanswering(v.program, link, WM_COMMAND, 1930, 0)), "");
+
+    // Make asks to save the new link file: Yes gives the link editor's own
+    // Save As, and the file saved is the one the link runs on.
+    uidriver::answeryes("Save file: ");
     uidriver::answerfilewith(folder + "\\calc.lkf");
-    EXPECT_EQ(boxes(v.command(304)), "");
+    std::vector<WindowInfo> made = v.command(1025);
+    ASSERT_EQ(made.size(), 2u) << boxes(made) << uidriver::readfile(folder + "\\VESK.ERR");
+    EXPECT_EQ(made[0].title, "Exit Vesk");
+    EXPECT_EQ(made[0].message.rfind("Save file: " + lowered(folder) + "\\6811lkf.lkf", 0), 0u) << made[0].message;
+    EXPECT_EQ(made[1].title, "Save As") << "the link editor's Save As";
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
+    EXPECT_GT(uidriver::readfile(folder + "\\calc.h11").size(), 0u);
+    EXPECT_TRUE(childof(v.frame, "LNKWIN", "calc.lkf"));
     std::string linkfile = uidriver::readfile(folder + "\\calc.lkf");
     EXPECT_NE(linkfile.find("\"start11.o\""), std::string::npos) << linkfile;
     EXPECT_NE(linkfile.find("\"calc.o\"\n\"main.o\"\n\"" + uidriver::lf(bin)), std::string::npos) << linkfile;
@@ -723,11 +767,18 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     click(buildsteps, 100);
     EXPECT_TRUE(uidriver::waituntil([&] { return !IsWindow(buildsteps); }, 30000));
 
-    EXPECT_EQ(boxes(v.command(1030)), "") << uidriver::readfile(folder + "\\VESK.ERR");
-    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar, tesk, pirn, norvik, dremo, tovan, tesk");
+    // Built twice: every post-link step runs each time, and each report's
+    // window, titled with the report, replaces the one of the Build before.
+    const std::vector<std::string> reports{"calc.h11 (Debug Info Examiner) (read only)",
+                                           "calc.h11 (Hex Conversion) (read only)",
+                                           "calc.h11 (Object Inspector) (read only)"};
+    for (int build = 1; build <= 2; ++build) {
+        EXPECT_EQ(boxes(v.command(1030)), "") << uidriver::readfile(folder + "\\VESK.ERR");
+        EXPECT_EQ(steps(batchlines(folder)), "lomar, tesk, pirn, norvik, dremo, tovan, tesk") << build;
+        EXPECT_EQ(reportwindows(v.frame), reports) << build;
+    }
     for (const char* made : {"calc.h11", "TESK.TMP", "PIRN.TMP", "DREMO.TMP", "USER1.TMP", "calc.695"})
         EXPECT_GT(uidriver::readfile(folder + "\\" + made).size(), 0u) << made;
-    EXPECT_TRUE(childof(v.frame, "XEDITWIN", "calc.h11")) << "the inspector's output shown";
     EXPECT_FALSE(uidriver::findchild(v.frame, "ERRWIN"));
     EXPECT_TRUE(tree.find(NodeFile, "main.c")) << "up to date";
     uidriver::screenshot(v.frame, work() + "\\vesk11_built.png");
@@ -808,6 +859,51 @@ TEST(Vesk11, AnErrorIsListedJumpedToFromTheErrorWindowAndMended) {
     EXPECT_EQ(boxes(v.command(1025)), "") << uidriver::readfile(folder + "\\VESK.ERR");
     EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
     EXPECT_FALSE(uidriver::findchild(v.frame, "ERRWIN")) << "no errors left";
+
+    // A function called and defined nowhere: the link fails, and its error
+    // names the line of the call in main.c, where the error window leads.
+    // Nothing opens the object, which stays as the compile made it, and
+    // once the call is gone the next Make compiles main.c and links.
+    HWND main = childof(v.frame, "CWIN", "main.c");
+    ASSERT_TRUE(main);
+    SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(main), 0);
+    ASSERT_EQ(active(), main);
+    auto top = [&] {
+        for (int i = 0; i < 4; ++i) uidriver::key(main, VK_PRIOR);
+        uidriver::key(main, VK_HOME);
+    };
+    top();
+    const std::string call = "int use(void) { return extra(1); }";
+    ASSERT_TRUE(uidriver::type(v.program, main, "int extra(int);\r" + call + "\r"));
+    EXPECT_EQ(boxes(v.command(304)), "");
+    EXPECT_EQ(boxes(v.command(1025)), "");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 main.c, lomar");
+    EXPECT_EQ(uidriver::readfile(folder + "\\VESK.ERR"), "#error lomar main.c:2 symbol _extra not defined\n");
+    const std::string object = bytesof(folder + "\\main.o");
+    EXPECT_GT(object.size(), 100u);
+    errors = uidriver::findchild(v.frame, "ERRWIN");
+    ASSERT_TRUE(errors) << "the error window";
+    EXPECT_TRUE(uidriver::waituntil([&] { return active() == main; }, 30000)) << "jumped to main.c";
+    PostMessageA(errors, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 4));
+    EXPECT_TRUE(uidriver::waituntil([&] { return active() == main; }, 30000));
+    // The line of the call is the one selected (whole: the error gives no
+    // column): Copy puts it on the clipboard.
+    EXPECT_EQ(boxes(v.command(352)), "");
+    EXPECT_EQ(clipboardtext(), call + "\r\n");
+    uidriver::screenshot(v.frame, work() + "\\vesk11_link_error.png");
+    std::string titles;
+    for (HWND w = GetWindow(client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) titles += titleof(w) + "; ";
+    EXPECT_EQ(titles.find("main.o"), std::string::npos) << "the object opened: " << titles;
+    EXPECT_EQ(bytesof(folder + "\\main.o"), object);
+    top();
+    for (std::size_t i = 0; i < std::string("int extra(int);\n").size() + call.size() + 1; ++i)
+        uidriver::key(main, VK_DELETE);
+    EXPECT_EQ(boxes(v.command(304)), "");
+    EXPECT_EQ(uidriver::readfile(folder + "\\main.c").rfind("#include", 0), 0u);
+    EXPECT_EQ(boxes(v.command(1025)), "") << uidriver::readfile(folder + "\\VESK.ERR");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 main.c, lomar");
+    EXPECT_FALSE(uidriver::findchild(v.frame, "ERRWIN")) << "no errors left";
+    EXPECT_GT(uidriver::readfile(folder + "\\calc.h11").size(), 0u);
     EXPECT_EQ(v.exit(), 0u);
 }
 

@@ -291,6 +291,45 @@ TEST_F(VeskFrame, AFunctionKeySendsItsCommandOnceOnReleaseAndShiftPicksItsColumn
     vesk::keytable() = saved;
 }
 
+// A bound key acts only while the frame takes input. In the Key Binding
+// dialog F2 is the key being chosen, and its release does not also print;
+// under a message box (the frame disabled) the hook leaves the key alone,
+// and a key already posted does nothing there.
+TEST_F(VeskFrame, ABoundKeyActsOnlyWhileTheFrameTakesInput) {
+    vesk::KeyTable saved = vesk::keytable();
+    vesk::keytable()[1][vesk::KEY_PLAIN] = 307;  // F2: Print
+    answered();
+    std::string chosen;
+    std::vector<WindowInfo> boxes;
+    ASSERT_TRUE(dialog("Key Binding", [&] { boxes = command(420); },
+                       [&](HWND d) {
+                           PostMessageA(d, WM_KEYDOWN, VK_F2, 0x003C0001);
+                           uidriver::waituntil([&] { return vy::fieldtext(d, 401) == "<F2>"; }, 5000);
+                           chosen = vy::fieldtext(d, 401);
+                           // The release, as the keyboard hook sees it while the dialog is up.
+                           vesk::FunctionKeyHook(HC_ACTION, VK_F2, static_cast<LPARAM>(0xC03C0001u));
+                           PostMessageA(d, WM_COMMAND, 101, 0);
+                       }));
+    EXPECT_EQ(chosen, "<F2>");
+    for (WindowInfo& b : answered()) boxes.push_back(b);
+    EXPECT_TRUE(boxes.empty()) << boxes.size() << (boxes.empty() ? "" : " " + boxes[0].message);
+
+    EnableWindow(frame(), FALSE);
+    EXPECT_EQ(vesk::FunctionKeyHook(HC_ACTION, VK_F2, static_cast<LPARAM>(0xC03C0001u)), 0) << "passed on";
+    MSG posted;
+    EXPECT_FALSE(PeekMessageA(&posted, frame(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    send(frame(), WM_KEYDOWN, VK_F2, 0x003C0001);
+    EnableWindow(frame(), TRUE);
+    EXPECT_TRUE(answered().empty());
+
+    vesk::FunctionKeyHook(HC_ACTION, VK_F2, static_cast<LPARAM>(0xC03C0001u));
+    pump();
+    boxes = answered();
+    ASSERT_EQ(boxes.size(), 1u) << "enabled again, F2 prints";
+    EXPECT_EQ(boxes[0].message, "No File to Print");
+    vesk::keytable() = saved;
+}
+
 // The toolbar's buttons: their edge, their clicks and the help line.
 class VeskToolbar : public WindowTest {
 protected:
@@ -540,6 +579,27 @@ TEST_F(VeskDialogs, KeyBindingListsTheEnvironmentsCommandsAndNamesTheKeyAfterOk)
     vesk::keytable() = saved;
     vesk::ShowKeysInMenu();
     EXPECT_EQ(menutext(vesk::mainmenu, 327, MF_BYCOMMAND), "&Link Command (.lkf)\t");
+}
+
+// A row picked or Clear pressed before a key is chosen: the box says so on
+// one line (the shared dialog's report ends its line, a box does not).
+TEST_F(VeskDialogs, KeyBindingWithoutAKeySaysNoKeySelected) {
+    vesk::KeyTable saved = vesk::keytable();
+    answered();
+    std::vector<WindowInfo> boxes;
+    ASSERT_TRUE(dialog("Key Binding", [&] { boxes = command(420); },
+                       [](HWND d) {
+                           pickrow(d, " Print File");
+                           press(d, 406);
+                           press(d, 101);
+                       }));
+    for (WindowInfo& b : answered()) boxes.push_back(b);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const WindowInfo& b : boxes) {
+        EXPECT_EQ(b.title, "Error");
+        EXPECT_EQ(b.message, "No Key Selected");
+    }
+    EXPECT_EQ(vesk::keytable(), saved);
 }
 
 TEST_F(VeskDialogs, TabWidthIsReadAsANumber) {

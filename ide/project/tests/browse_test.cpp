@@ -1,6 +1,7 @@
 // The browse data: declaration texts, the order of variables, the lists
 // read from what ccparse -x, cc11 and ccasm really write, the rule that
 // picks the object or runs "analyzer", and damaged files.
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -57,14 +58,17 @@ TEST(Declarations, ParametersFirstByValueThenFileOrder) {
     EXPECT_EQ(order, "degbacf");
 }
 
-// Runs "analyzer" from the programs' directory and records its lines.
+// Records the lines that run "analyzer", and runs each as the environment
+// does, the programs' directory first on the path (the Windows build finds
+// it beside the test).
 class AnalyzerFrame : public vesk_test::RecordingFrame {
 public:
     std::vector<std::string> runs;
     int runhidden(const std::string& command) override {
         runs.push_back(command);
-        return run(command);
+        return ProjectFrame::runhidden(command);
     }
+    // Another of the programs, through the shell.
     static int run(const std::string& command) {
 #ifdef _WIN32
         return vytest::system("\"\"" + std::string(VY_BIN_DIR) + "\\" + command.substr(0, command.find(' ')) +
@@ -121,6 +125,13 @@ protected:
 
     void SetUp() override {
         ProjectFixture::SetUp();
+#ifndef _WIN32
+        static const bool on_path = [] {
+            const char* path = std::getenv("PATH");
+            return setenv("PATH", (std::string(VY_BIN_DIR) + ":" + (path ? path : "")).c_str(), 1) == 0;
+        }();
+        ASSERT_TRUE(on_path);
+#endif
         vesk::setframe(&runner);
         project = open_project();
         project->IncPath = "inc";
@@ -142,7 +153,7 @@ TEST_F(BrowseTest, ObjectAndBrowseFileGiveTheSameTexts) {
     vesk::ProjectFile& file = source();
     // No object: the browse file that "analyzer" makes.
     ASSERT_EQ(vesk::BuildBrowseData(file), 0);
-    EXPECT_EQ(runner.runs, std::vector<std::string>{"analyzer -iinc -x -omain.sbr main.c"});
+    EXPECT_EQ(runner.runs, std::vector<std::string>{"analyzer -i\"inc\" -x -o\"main.sbr\" \"main.c\""});
     EXPECT_EQ(texts(file), SOURCE_TEXTS);
     // An object newer than the source is read without "analyzer".
     std::filesystem::remove("main.sbr");
@@ -192,6 +203,50 @@ TEST_F(BrowseTest, WhatGivesNoLists) {
     ASSERT_EQ(AnalyzerFrame::run("ccasm start.s"), 0);
     EXPECT_EQ(vesk::ReadObjectDebug(source("start.s"), 0), 3);
     EXPECT_EQ(vesk::ReadObjectDebug(bad, 0), 2);
+}
+
+// The analyzer line quotes every name as a compile line does, and no shell
+// reads it: names with blanks and the characters of the shells, in the
+// include folders, the browse file and the source, are words of their own
+// that run nothing. (Windows names hold no '"'; there a folder with a
+// trailing backslash takes the quote's place.)
+TEST_F(BrowseTest, NamesWithBlanksAndShellCharactersRunNothing) {
+    const std::string folder = "in c&mkdir hit0&$(mkdir hit1)`mkdir hit2`%PATH%^";
+#ifdef _WIN32
+    const std::string other = "in d\\";
+#else
+    const std::string other = "in\"d&mkdir hit3&\"\\";
+#endif
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::create_directory(other);
+    write(folder + "/shapes.h", "struct point { int x, y; };\n");
+    project->IncPath = folder + "|" + other;
+    const std::string sources[] = {
+        "a b.c",
+        "x;mkdir hit4;&mkdir hit5&.c",
+        "$(mkdir hit6)`mkdir hit7`'%PATH%^ (1).c",
+#ifndef _WIN32
+        "q\"uote;mkdir hit8;\".c",
+#endif
+    };
+    for (const std::string& name : sources) {
+        SCOPED_TRACE(name);
+        write(name, SOURCE);
+        stamp(name, -100);
+        vesk::ProjectFile& file = source(name);
+        EXPECT_EQ(vesk::BuildBrowseData(file), 0);
+        EXPECT_EQ(texts(file), SOURCE_TEXTS);
+    }
+    EXPECT_EQ(runner.runs.at(0), "analyzer -i\"" + folder + "\" -i\"" +
+#ifdef _WIN32
+                                     "in d\\\\"
+#else
+                                     "in\\\"d&mkdir hit3&\\\"\\\\"
+#endif
+                                     "\" -x -o\"a b.sbr\" \"a b.c\"");
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_NE(entry.path().filename().string().substr(0, 3), "hit") << "a command ran";
+    EXPECT_TRUE(runner.messages.empty());
 }
 
 // -------------------------------------------------------- damaged files

@@ -72,7 +72,7 @@ TEST(BuildUnderWine, PlannedLinesBuildAProgramThatTheDebuggerLoads) {
     ASSERT_EQ(vesk::BuildProject(true), 1) << readtext("VESK.ERR");
     EXPECT_TRUE(frame.messages.empty());
     EXPECT_EQ(readtext("VESKBLD.BAT"), batch) << "the planned lines in run order";
-    EXPECT_EQ(frame.shown, std::vector<std::string>{"TESK.TMP | prog.h11"});
+    EXPECT_EQ(frame.shown, std::vector<std::string>{"TESK.TMP | prog.h11 (Object Inspector)"});
     EXPECT_EQ(frame.middle, "No Errors");
     EXPECT_NE(readtext("VESKBLD.BAT").find("pirn -fm -e0x8000 -o \"prog.s19\" \"prog.h11\""), std::string::npos);
     EXPECT_NE(readtext("TESK.TMP").find("section 1 .text"), std::string::npos);

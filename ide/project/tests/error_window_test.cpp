@@ -148,6 +148,31 @@ TEST_F(ErrorWindowTest, MissingFileAndLineOutOfRange) {
     EXPECT_EQ(docs.selected_line, 0);
 }
 
+// A link error that names an object (a library, a program): the file is
+// not opened as a document, whose save would write its bytes back as text
+// lines; the error window shows the line, and the next error is shown in
+// its source as ever.
+TEST_F(ErrorWindowTest, AnErrorNamingABinaryFileOpensNothing) {
+    const std::string object("\xcc\x01\x04\x02\x00\x00\x00\x03main.o body\n\x00\x07", 22);
+    write("main.o", object);
+    write("VESK.ERR",
+          "#error lomar main.o:0 symbol _extra not defined\n"
+          "#error lomar main.c:3 symbol _other not defined\n");
+    EXPECT_EQ(vesk::CountErrors(), 2);
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(vesk::GotoError(), 0);
+    EXPECT_EQ(docs.name, "") << "the object was opened";
+    EXPECT_TRUE(frame.messages.empty());
+    EXPECT_TRUE(frame.error_window);
+    vesk::ErrorNavigate(vesk::CMD_ERROR_NEXT);
+    EXPECT_EQ(docs.name, "main.c");
+    EXPECT_EQ(docs.selected_line, 3);
+    vesk::ErrorNavigate(vesk::CMD_ERROR_PREV);
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(docs.name, "main.c") << "nothing else opened";
+    EXPECT_EQ(read("main.o"), object);
+}
+
 #ifndef _WIN32
 // A diagnostic that names a device, a pipe, a folder or a file larger than
 // any input: nothing is read from it (a device can be read for ever, a pipe
@@ -177,6 +202,31 @@ TEST_F(ErrorWindowTest, OnlyRegularFilesAreShown) {
     }
 }
 #endif
+
+// The errors of one file show it without reading it again for each (a
+// build's errors mostly name a few large files); a file changed on disk is
+// read again.
+TEST_F(ErrorWindowTest, AFileIsReadOnceForAllItsErrors) {
+    std::string big;
+    for (int i = 1; i <= 20000; ++i) big += "int v" + std::to_string(i) + ";\n";
+    write("big.c", big);
+    std::string diagnostics;
+    for (int i = 1; i <= 40; ++i) diagnostics += "#error ccparse big.c:" + std::to_string(i * 500) + "(4+2) message\n";
+    write("VESK.ERR", diagnostics);
+    std::optional<std::uint64_t> before = vesk_test::io_bytes("rchar");
+    vesk::CountErrors();
+    for (int i = 1; i < 40; ++i) vesk::ErrorNavigate(vesk::CMD_ERROR_NEXT);
+    EXPECT_EQ(docs.selected_line, 20000);
+    EXPECT_EQ(docs.line(20000), "int v20000;");
+    if (before) {
+        EXPECT_LT(*vesk_test::io_bytes("rchar") - *before, 3 * big.size()) << "the file read again for each error";
+    }
+    write("big.c", "changed\n");
+    vesk::ErrorNavigate(vesk::CMD_ERROR_TOP);
+    EXPECT_EQ(docs.text, std::vector<std::string>{"changed"});
+    EXPECT_EQ(docs.selected_line, 1) << "line 500 is beyond the end now";
+    EXPECT_TRUE(frame.messages.empty());
+}
 
 TEST_F(ErrorWindowTest, LongLinesAreShownCut) {
     write("VESK.ERR", "#error ccparse main.c:1 " + std::string(600, 'm') + "\n");

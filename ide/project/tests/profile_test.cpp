@@ -6,6 +6,7 @@
 
 #include "ide/project/profile.h"
 #include "project_fixture.h"
+#include "support/tests/full_device.h"
 
 namespace {
 
@@ -131,6 +132,28 @@ TEST_F(ProfileTest, AWriteThatFailsChangesNothing) {
     EXPECT_FALSE(vesk::portable_profile.write(path("adir"), "S", "k", "v"));
     EXPECT_FALSE(vesk::portable_profile.write(path("nodir/x.ini"), "S", "k", "v"));
     EXPECT_EQ(vesk::portable_profile.read(path("nodir/x.ini"), "S", "k"), "");
+
+    // A file is saved whole or not at all, on both sides: a save that fails
+    // (as on a full device) and a read-only file leave it as it was.
+    const std::string kept = "[S]\r\nk=old\r\n[Mine]\r\nx=1\r\n";
+    write("kept.ini", kept);
+    std::vector<const ProfileSide*> sides = {&vesk::portable_profile};
+#ifdef _WIN32
+    sides.push_back(&vesk::platform_profile);
+#endif
+    for (const ProfileSide* side : sides) {
+        {
+            vytest::FailingSaves failing;
+            EXPECT_FALSE(side->write(path("kept.ini"), "S", "k", "new")) << side->name;
+        }
+        namespace fs = std::filesystem;
+        fs::permissions("kept.ini", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        EXPECT_FALSE(side->write(path("kept.ini"), "S", "k", "new")) << side->name;
+        fs::permissions("kept.ini", fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(read("kept.ini"), kept) << side->name;
+        EXPECT_EQ(side->read(path("kept.ini"), "S", "k"), "old") << side->name;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ide/project/profile.h"
 #include "ide/project/project_commands.h"
 #include "ide/project/tests/project_fixture.h"
+#include "support/tests/full_device.h"
 
 namespace {
 
@@ -174,17 +175,14 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeSavedKeepsEverything) {
     std::string before = read("a.prj");
     p->Name = "changed";
     vesk::SetProjectModified(*p, true);
-    // The file beside it that the save writes first cannot be made.
-    fs::create_directory(path("a.prj.sav~"));
-    write("a.prj.sav~/keep", "x");
+    // The saves fail, as on a full device.
+    vytest::FailingSaves failing;
     EXPECT_EQ(vesk::SaveCurrentProject(), 0);
     EXPECT_EQ(frame.messages.back(), "Error: Can't Write Project File: " + path("a.prj"));
     EXPECT_EQ(read("a.prj"), before);
     EXPECT_EQ(frame.frame_title, "vesk11 (modified)");
     EXPECT_EQ(p->Modified, 1u);
 
-    fs::create_directory(path("c.prj.sav~"));
-    write("c.prj.sav~/keep", "x");
     frame.chosen.push_back({path("c.prj")});
     EXPECT_EQ(vesk::SaveProjectAs(), 0);
     EXPECT_EQ(p->ProjectPath, path("a.prj")) << "Save As that fails keeps the old path";
@@ -194,8 +192,7 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeSavedKeepsEverything) {
 TEST_F(ProjectCommandsTest, ChangesThatCannotBeSavedAreNotDropped) {
     vesk::ProjectRecord* p = saved_project("a.prj");
     vesk::SetProjectModified(*p, true);
-    fs::create_directory(path("a.prj.sav~"));
-    write("a.prj.sav~/keep", "x");
+    vytest::FailingSaves failing;
     frame.answer = 1;
     vesk::CloseProject();
     EXPECT_EQ(vesk::current_project(), p);

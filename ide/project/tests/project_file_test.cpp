@@ -7,6 +7,12 @@
 #include "ide/project/project_file.h"
 #include "ide/project/project_text.h"
 #include "project_fixture.h"
+#include "support/tests/full_device.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -120,6 +126,27 @@ TEST_F(ProjectFileTest, AWrittenFileLoadsAndSavesBack) {
     EXPECT_EQ(vesk::ProjectText(*p), expected);
     ASSERT_TRUE(vesk::SaveProject(path("again.prj")));
     EXPECT_EQ(vesk::ProjectText(*load("again.prj")), expected);
+}
+
+// A change of a file's options is kept apart from a change of its defines
+// (the Defines node shows only the latter) and comes back with the
+// project, so that the source is still out of date after a load; a file
+// whose options never changed has no such key.
+TEST_F(ProjectFileTest, AFilesOptionsStampIsKeptApartFromItsDefinesStamp) {
+    ProjectRecord* p = vesk::NewProjectRecord();
+    vesk::set_current_project(p);
+    p->Files.emplace_back().FileName = "main.c";
+    p->Files.back().OptsChanged = 1700000000;
+    p->Files.emplace_back().FileName = "calc.c";
+    ASSERT_TRUE(vesk::SaveProject(path("o.prj")));
+    EXPECT_EQ(key("o.prj", "FILE1OPTS", "OptsChanged"), "1700000000");
+    EXPECT_EQ(key("o.prj", "FILE1OPTS", "DefsChanged"), "0");
+    EXPECT_EQ(keys("o.prj", "FILE2OPTS"), "FileName DefsChanged ");
+    ProjectRecord* q = load("o.prj");
+    ASSERT_EQ(q->Files.size(), 2u);
+    EXPECT_EQ(q->Files.front().OptsChanged, 1700000000u);
+    EXPECT_EQ(q->Files.front().DefsChanged, 0u);
+    EXPECT_EQ(q->Files.back().OptsChanged, 0u);
 }
 
 TEST_F(ProjectFileTest, ValueForms) {
@@ -357,9 +384,10 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile) {
     write("keep.prj", old);
     vesk::set_current_project(vesk::NewProjectRecord());
     vesk::current_project()->Name = "new";
-    // The file written beside it cannot be made: a directory holds its name.
-    std::filesystem::create_directories("keep.prj.sav~/inside");
+    // The save fails at its end, as on a full device.
+    vy::fail_saves_from(1);
     EXPECT_FALSE(vesk::SaveProject(path("keep.prj")));
+    vy::fail_saves_from(0);
     EXPECT_EQ(read("keep.prj"), old);
     EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Can't Write Project File: " + path("keep.prj")});
     frame.messages.clear();
@@ -367,6 +395,96 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Can't Write Project File: " + path("nodir/x.prj")});
     EXPECT_FALSE(std::filesystem::exists("nodir"));
 }
+
+// Nor is a read-only project file replaced, nor one on a full device.
+TEST_F(ProjectFileTest, AReadOnlyFileOrAFullDeviceKeepsTheOldFile) {
+    const std::string old = "[Project]\r\nName=old\r\n";
+    write("keep.prj", old);
+    vesk::set_current_project(vesk::NewProjectRecord());
+    vesk::current_project()->Name = "new";
+    namespace fs = std::filesystem;
+    fs::permissions("keep.prj", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_FALSE(vesk::SaveProject(path("keep.prj")));
+    EXPECT_EQ(read("keep.prj"), old);
+    fs::permissions("keep.prj", fs::perms::owner_write, fs::perm_options::add);
+#ifndef _WIN32
+    for (int i = 0; i < 200; ++i) vesk::current_project()->Defines.push_back("DEFINE_" + std::to_string(i) + "=1");
+    {
+        vytest::FullDevice full(1024);
+        EXPECT_FALSE(vesk::SaveProject(path("keep.prj")));
+    }
+    EXPECT_EQ(read("keep.prj"), old);
+#endif
+    for (const std::string& m : frame.messages) EXPECT_EQ(m, "Error: Can't Write Project File: " + path("keep.prj"));
+    EXPECT_FALSE(frame.messages.empty());
+    for (const auto& e : fs::directory_iterator(".")) EXPECT_EQ(e.path().filename().string(), "keep.prj");
+}
+
+#ifndef _WIN32
+// Two processes save two projects onto one file at the same moment, round
+// after round: each save succeeds and the file is always one of the two
+// projects, whole.
+TEST_F(ProjectFileTest, TwoSavesAtOnceNeverMix) {
+    struct Saver {
+        pid_t pid = -1;
+        int go = -1, done = -1;
+    };
+    auto start = [&](const std::string& name, int files) {
+        int go[2], done[2];
+        EXPECT_EQ(pipe(go), 0);
+        EXPECT_EQ(pipe(done), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            close(done[0]);
+            ProjectRecord* p = vesk::NewProjectRecord();
+            vesk::set_current_project(p);
+            p->Name = name;
+            for (int i = 0; i < files; ++i) {
+                p->Files.emplace_back().FileName = name + "_source_" + std::to_string(i) + ".c";
+                ++p->FileCount;
+            }
+            // Its own file first, for the parent to compare with.
+            char result = vesk::SaveProject(path(name + ".prj")) ? '1' : '0';
+            (void)!::write(done[1], &result, 1);
+            char c;
+            while (::read(go[0], &c, 1) == 1 && c == 'g') {
+                result = vesk::SaveProject(path("both.prj")) ? '1' : '0';
+                (void)!::write(done[1], &result, 1);
+            }
+            _exit(0);
+        }
+        close(go[0]);
+        close(done[1]);
+        return Saver{pid, go[1], done[0]};
+    };
+    auto answer = [](const Saver& s) {
+        char c = 0;
+        return ::read(s.done, &c, 1) == 1 ? c : '?';
+    };
+    Saver a = start("first", 120), b = start("second", 90);
+    ASSERT_EQ(answer(a), '1');
+    ASSERT_EQ(answer(b), '1');
+    const std::string atext = read("first.prj"), btext = read("second.prj");
+    ASSERT_NE(atext, btext);
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_EQ(::write(a.go, "g", 1), 1);
+        ASSERT_EQ(::write(b.go, "g", 1), 1);
+        EXPECT_EQ(answer(a), '1') << "round " << round;
+        EXPECT_EQ(answer(b), '1') << "round " << round;
+        std::string now = read("both.prj");
+        EXPECT_TRUE(now == atext || now == btext) << "round " << round << ": " << now.size() << " bytes";
+        if (HasFailure()) break;
+    }
+    for (const Saver& s : {a, b}) {
+        (void)!::write(s.go, "q", 1);
+        close(s.go);
+        close(s.done);
+        waitpid(s.pid, nullptr, 0);
+    }
+}
+#endif
 
 TEST_F(ProjectFileTest, AMissingOrEmptyFileGivesAnEmptyProject) {
     ProjectRecord* p = load("none.prj");

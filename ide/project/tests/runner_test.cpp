@@ -248,7 +248,7 @@ TEST_F(BuildRunTest, PostLinkToolShowsItsOutput) {
     p->BuilderTesk.Exec = 1;
     p->BuilderTesk.Cmd = slowtool(0, 0);
     EXPECT_EQ(vesk::BuildProject(true), 1);
-    EXPECT_EQ(frame.shown, Lines{"TESK.TMP | prog.abs"});
+    EXPECT_EQ(frame.shown, Lines{"TESK.TMP | prog.abs (Object Inspector)"});
     EXPECT_EQ(read_lines("VESKBLD.BAT").size(), 2u);
     EXPECT_EQ(frame.progress.front(), "open BUILDPROGRESS Build Project 2");
 

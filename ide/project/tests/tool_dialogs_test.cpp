@@ -291,15 +291,17 @@ TEST_F(OptionSheetTest, AChangedOptionMakesTheSourcesItConcernsOutOfDate) {
     EXPECT_EQ(file->OutOfDate, 1u) << "marked at once, for the tree";
     EXPECT_EQ(outofdate(), "main.c flagged.c ");
     EXPECT_EQ(p->Compiler.Cmd, "cc11 -x -o1");
-    for (vesk::ProjectFile& f : p->Files) f.DefsChanged = 0;
+    // The defines did not change: no Defines node shows a date.
+    for (vesk::ProjectFile& f : p->Files) EXPECT_EQ(f.DefsChanged, 0u) << f.FileName;
+    for (vesk::ProjectFile& f : p->Files) f.OptsChanged = 0;
     // The project's compiler flags: those without flags of their own.
     vesk::StoreToolOptions(*p, true, {"cc11 -x -o1", "-dX"}, now);
     EXPECT_EQ(outofdate(), "main.c own.c ");
-    for (vesk::ProjectFile& f : p->Files) f.DefsChanged = 0;
+    for (vesk::ProjectFile& f : p->Files) f.OptsChanged = 0;
     // The assembler's: the assembler sources.
     vesk::StoreToolOptions(*p, false, {"ccasm -l", ""}, now);
     EXPECT_EQ(outofdate(), "start.s ");
-    for (vesk::ProjectFile& f : p->Files) f.DefsChanged = 0;
+    for (vesk::ProjectFile& f : p->Files) f.OptsChanged = 0;
 
     // A file's own options: that file alone, also when "&Use Defaults"
     // makes it follow the project again.
@@ -307,7 +309,7 @@ TEST_F(OptionSheetTest, AChangedOptionMakesTheSourcesItConcernsOutOfDate) {
     EXPECT_EQ(outofdate(), "") << "the same options";
     vesk::StoreFileOptions(own, {"cc11 -x -o2", ""}, now);
     EXPECT_EQ(outofdate(), "own.c ");
-    own.DefsChanged = 0;
+    own.OptsChanged = 0;
     file = &flagged;
     vesk::OptionSheet sheet = open();
     ASSERT_TRUE(sheet.UseDefaults);

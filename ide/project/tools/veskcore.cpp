@@ -25,7 +25,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "ide/project/browse.h"
 #include "ide/project/build_plan.h"
@@ -157,28 +160,54 @@ int browse(const char* source) {
     return 0;
 }
 
+// A file that diagnostics name: read once, however many name it, keeping
+// its line count and only the lines they show.
+struct NamedFile {
+    bool readable = false;
+    std::int32_t count = 0;
+    std::unordered_map<std::int32_t, std::string> lines;  // by number, from 1
+};
+
 int errors(const char* path) {
     std::vector<std::string> lines;
     if (!vesk::read_lines(path, lines)) {
         std::printf("Error: can't read %s\n", path);
         return 1;
     }
+    std::vector<std::optional<vesk::ErrorLine>> diagnostics;
+    std::unordered_map<std::string, NamedFile> files;
     for (const std::string& line : lines) {
         if (!vesk::IsErrorLine(line)) continue;
         std::optional<vesk::ErrorLine> e = vesk::ParseErrorLine(line);
+        if (e && !e->file.empty()) {
+            // The line named, or line 1 when it lies beyond the end.
+            NamedFile& f = files[e->file];
+            f.lines.try_emplace(e->line);
+            f.lines.try_emplace(1);
+        }
+        diagnostics.push_back(std::move(e));
+    }
+    for (auto& [name, f] : files) {
+        // A file that cannot be read (missing, or no regular file) is one
+        // the window cannot show.
+        std::vector<std::string> source;
+        f.readable = vesk::read_lines(name, source);
+        f.count = static_cast<std::int32_t>(source.size());
+        for (auto& [number, text] : f.lines)
+            if (number >= 1 && number <= f.count) text = std::move(source[static_cast<std::size_t>(number - 1)]);
+    }
+    for (const std::optional<vesk::ErrorLine>& e : diagnostics) {
         if (!e) {
             std::printf("(no file)\n");
             continue;
         }
         std::printf("program %s file %s line %d", e->program.c_str(), e->file.c_str(), e->line);
         if (e->has_column) std::printf(" column %d length %d", e->column, e->length);
-        // A file that cannot be read (missing, or no regular file) is one the
-        // window cannot show.
-        std::vector<std::string> source;
-        bool shown = !e->file.empty() && vesk::read_lines(e->file, source);
-        if (shown && !source.empty()) {
-            std::int32_t n = vesk::target_line(*e, static_cast<std::int32_t>(source.size()));
-            vesk::DisplaySpan span = vesk::ErrorSpan(*e, source[static_cast<std::size_t>(n - 1)], 8);
+        const NamedFile* f = e->file.empty() ? nullptr : &files.at(e->file);
+        bool shown = f && f->readable;
+        if (shown && f->count > 0) {
+            std::int32_t n = vesk::target_line(*e, f->count);
+            vesk::DisplaySpan span = vesk::ErrorSpan(*e, f->lines.at(n), 8);
             std::printf(" selects line %d columns %d-%d", n, span.start, span.end);
         }
         std::printf("\n");

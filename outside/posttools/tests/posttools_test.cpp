@@ -128,6 +128,47 @@ TEST_F(PostTools, DremoNamesFilesAndFunctions) {
     EXPECT_EQ(read("none.txt").find("file "), std::string::npos);
 }
 
+// The debugger's loader in dremo keeps target memory with a swap file
+// (PID.vyr in TEMP): dremo leaves none behind, whether the load succeeds or
+// the loader refuses the program.
+TEST_F(PostTools, DremoLeavesNoSwapFile) {
+    // A program whose first debug record with a section names one that is
+    // not there: the linker's reader takes it, the debugger's loader not.
+    std::vector<uint8_t> bad = read_bytes("prog.h11");
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t{bad.at(at)} << 24 | std::uint32_t{bad.at(at + 1)} << 16 |
+               std::uint32_t{bad.at(at + 2)} << 8 | bad.at(at + 3);
+    };
+    std::size_t at = be32(20);
+    for (std::uint32_t i = 0; i < be32(16) && bad.at(at + 5) == 0; ++i) at += 7 + bad.at(at + 6);
+    ASSERT_NE(bad.at(at + 5), 0) << "no debug record with a section";
+    bad[at + 5] = 0x7E;
+    write_bytes("bad.h11", bad);
+
+    std::filesystem::create_directory("swap");
+    const char* old = std::getenv("TEMP");
+    std::string saved = old ? old : "";
+    std::string temp = (std::filesystem::current_path() / "swap").string();
+#ifdef _WIN32
+    _putenv_s("TEMP", temp.c_str());
+#else
+    setenv("TEMP", temp.c_str(), 1);
+#endif
+    ToolRun refused = run_tool("dremo", "-o out.txt bad.h11");
+    ToolRun loaded = run_tool("dremo", "-o out.txt prog.h11");
+#ifdef _WIN32
+    _putenv_s("TEMP", saved.c_str());
+#else
+    if (old) setenv("TEMP", saved.c_str(), 1);
+    else unsetenv("TEMP");
+#endif
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("no section 126"), std::string::npos) << refused.err;
+    EXPECT_EQ(loaded.status, 0) << loaded.err;
+    for (const auto& entry : std::filesystem::directory_iterator("swap"))
+        ADD_FAILURE() << "left behind: " << entry.path().filename().string();
+}
+
 // pirn's three formats, read back by the debugger's loaders: the bytes of
 // every loaded section, and nothing of the debug section.
 TEST_F(PostTools, PirnFormatsHoldTheLoadedSections) {

@@ -1,0 +1,285 @@
+#include "support/file_save.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "support/file_replace.h"
+
+namespace vy {
+
+namespace {
+
+std::atomic<int> saves_until_failure{0};  // 0: saves do not fail
+
+// Whether this save is the one from which saves fail.
+bool seam_fails() {
+    int n = saves_until_failure.load();
+    while (n > 1 && !saves_until_failure.compare_exchange_weak(n, n - 1)) {
+    }
+    return n == 1;
+}
+
+enum class Kind { missing, plain, folder, device };
+
+struct Status {
+    Kind kind = Kind::missing;
+    bool writable = true;
+    unsigned mode = 0;
+};
+
+Status file_status(const std::string& path) {
+    Status s;
+#ifdef _WIN32
+    struct _stat64 st;
+    if (_stat64(path.c_str(), &st) != 0) return s;
+    unsigned type = st.st_mode & _S_IFMT;
+    s.kind = type == _S_IFREG ? Kind::plain : type == _S_IFDIR ? Kind::folder : Kind::device;
+    s.writable = (st.st_mode & _S_IWRITE) != 0;
+#else
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return s;
+    s.kind = S_ISREG(st.st_mode) ? Kind::plain : S_ISDIR(st.st_mode) ? Kind::folder : Kind::device;
+    s.writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    s.mode = st.st_mode & 07777;
+#endif
+    return s;
+}
+
+bool is_separator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\' || c == ':';
+#else
+    return c == '/' || c == '\\';
+#endif
+}
+
+// The file a name stands for: a link is followed to the file it names, so
+// that the file is replaced and the link kept.
+std::string resolved(const std::string& path) {
+#ifndef _WIN32
+    std::string name = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        char target[4096];
+        ssize_t n = ::readlink(name.c_str(), target, sizeof target - 1);
+        if (n <= 0) break;
+        std::string next(target, static_cast<std::size_t>(n));
+        if (next[0] != '/') {
+            std::size_t cut = name.find_last_of('/');
+            if (cut != std::string::npos) next = name.substr(0, cut + 1) + next;
+        }
+        name = next;
+    }
+    return name;
+#else
+    return path;
+#endif
+}
+
+std::string hex(std::uint32_t v) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out(8, '0');
+    for (int i = 7; i >= 0; --i, v >>= 4) out[static_cast<std::size_t>(i)] = digits[v & 15];
+    return out;
+}
+
+std::uint32_t unique_number() {
+    static std::atomic<std::uint32_t> counter{0};
+    static const std::uint32_t seed = [] {
+        std::random_device device;
+        auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#ifdef _WIN32
+        std::uint32_t pid = static_cast<std::uint32_t>(_getpid());
+#else
+        std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+#endif
+        return device() ^ static_cast<std::uint32_t>(now) ^ (pid * 2654435761u);
+    }();
+    return seed + counter.fetch_add(1) * 2654435769u;
+}
+
+int open_exclusive(const std::string& path, SaveMode mode) {
+#ifdef _WIN32
+    int flags = _O_CREAT | _O_EXCL | _O_WRONLY | (mode == SaveMode::text ? _O_TEXT : _O_BINARY);
+    return _open(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+#else
+    (void)mode;
+    return ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+#endif
+}
+
+void close_descriptor(int fd) {
+#ifdef _WIN32
+    _close(fd);
+#else
+    ::close(fd);
+#endif
+}
+
+void remove_file(const std::string& path) {
+#ifdef _WIN32
+    _unlink(path.c_str());
+#else
+    ::unlink(path.c_str());
+#endif
+}
+
+// A temporary of a unique name beside `target`, open for writing: its
+// descriptor (-1 when none can be made) and its name. The name begins with
+// '.', as the names of files that listings leave out do.
+int make_temporary(const std::string& target, SaveMode mode, std::string& name) {
+    std::size_t cut = target.size();
+    while (cut > 0 && !is_separator(target[cut - 1])) --cut;
+    std::string folder = target.substr(0, cut), base = target.substr(cut);
+    for (int tries = 0; tries < 64; ++tries) {
+        std::string unique = hex(unique_number());
+        name = folder + "." + base + "." + unique + "~";
+        if (name.size() > 240) name = folder + ".~" + unique;
+        int fd = open_exclusive(name, mode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    name.clear();
+    return -1;
+}
+
+bool to_disk(std::FILE* file) {
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return ::fsync(fileno(file)) == 0 || errno == EINVAL || errno == EROFS;
+#endif
+}
+
+// Copies the file's present bytes to the stream, as they are.
+bool copy_into(const std::string& from, std::FILE* to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    char block[65536];
+    std::size_t got;
+    bool ok = true;
+    while (ok && (got = std::fread(block, 1, sizeof block, in)) > 0) ok = std::fwrite(block, 1, got, to) == got;
+    ok = ok && !std::ferror(in);
+    std::fclose(in);
+    return ok;
+}
+
+}  // namespace
+
+FileSave::~FileSave() { abandon(); }
+
+SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) {
+    abandon();
+    failed_ = false;
+    target_ = path;
+    std::string file = resolved(path);
+    Status status = file_status(file);
+    if (status.kind == Kind::folder || path.empty()) return SaveResult::failed;
+    if (status.kind == Kind::device) {
+        // Nothing to replace: the text goes to the device as it comes.
+        const char* how = append ? (mode == SaveMode::text ? "a" : "ab") : (mode == SaveMode::text ? "w" : "wb");
+        file_ = std::fopen(file.c_str(), how);
+        return file_ ? SaveResult::ok : SaveResult::failed;
+    }
+    if (status.kind == Kind::plain && !status.writable) return SaveResult::read_only;
+
+    bool copy = append && status.kind == Kind::plain;
+    // The old text is copied byte for byte, then the stream takes the mode.
+    int fd = make_temporary(file, copy ? SaveMode::binary : mode, temporary_);
+    if (fd < 0) return SaveResult::failed;
+#ifndef _WIN32
+    // The file keeps who may read and write it.
+    if (status.kind == Kind::plain) (void)::fchmod(fd, status.mode);
+#endif
+#ifdef _WIN32
+    file_ = _fdopen(fd, copy || mode == SaveMode::binary ? "wb" : "wt");
+#else
+    file_ = ::fdopen(fd, "w");
+#endif
+    if (!file_) {
+        close_descriptor(fd);
+        remove_file(temporary_);
+        temporary_.clear();
+        return SaveResult::failed;
+    }
+    target_ = file;
+    if (copy) {
+        if (!copy_into(file, file_) || std::fflush(file_) != 0) {
+            abandon();
+            return SaveResult::failed;
+        }
+#ifdef _WIN32
+        if (mode == SaveMode::text) _setmode(_fileno(file_), _O_TEXT);
+#endif
+    }
+    return SaveResult::ok;
+}
+
+bool FileSave::write(std::string_view text) {
+    if (!file_) return false;
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    return !failed_;
+}
+
+SaveResult FileSave::finish() {
+    if (!file_) return SaveResult::failed;
+    bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+    if (ok && seam_fails()) ok = false;
+    if (ok && !temporary_.empty()) ok = to_disk(file_);
+    if (std::fclose(file_) != 0) ok = false;
+    file_ = nullptr;
+    if (temporary_.empty()) return ok ? SaveResult::ok : SaveResult::failed;
+    if (ok) ok = replace_file(temporary_.c_str(), target_.c_str());
+    if (!ok) remove_file(temporary_);
+    temporary_.clear();
+    return ok ? SaveResult::ok : SaveResult::failed;
+}
+
+void FileSave::abandon() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    if (!temporary_.empty()) remove_file(temporary_);
+    temporary_.clear();
+}
+
+SaveResult save_file(const std::string& path, std::string_view text, SaveMode mode) {
+    FileSave save;
+    SaveResult begun = save.begin(path, mode);
+    if (begun != SaveResult::ok) return begun;
+    save.write(text);
+    return save.finish();
+}
+
+SaveResult can_save(const std::string& path) {
+    std::string file = resolved(path);
+    Status status = file_status(file);
+    if (status.kind == Kind::folder || path.empty()) return SaveResult::failed;
+    if (status.kind == Kind::device) return SaveResult::ok;
+    if (status.kind == Kind::plain && !status.writable) return SaveResult::read_only;
+    std::string probe;
+    int fd = make_temporary(file, SaveMode::binary, probe);
+    if (fd < 0) return SaveResult::failed;
+    close_descriptor(fd);
+    remove_file(probe);
+    return SaveResult::ok;
+}
+
+void fail_saves_from(int n) { saves_until_failure.store(n > 0 ? n : 0); }
+
+#ifndef _WIN32
+bool replace_file(const char* from, const char* to) { return ::rename(from, to) == 0; }
+#endif
+
+}  // namespace vy

@@ -1,0 +1,209 @@
+#include "support/file_save.h"
+
+#include "support/tests/full_device.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("vy_file_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) & 0xffff));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        vy::fail_saves_from(0);
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(folder, ec);
+    }
+    std::string at(const std::string& name) const { return (folder / name).string(); }
+    static std::string content(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    // The names in the folder: a save leaves no temporary behind.
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+        return out;
+    }
+    fs::path folder;
+};
+
+TEST_F(FileSave, ReplacesTheFileWholeAndLeavesNothingBeside) {
+    std::string path = at("a.txt");
+    EXPECT_EQ(vy::save_file(path, "first\n"), vy::SaveResult::ok);
+    EXPECT_EQ(content(path), "first\n");
+    EXPECT_EQ(vy::save_file(path, "second, longer\n"), vy::SaveResult::ok);
+    EXPECT_EQ(content(path), "second, longer\n");
+    EXPECT_EQ(vy::save_file(path, ""), vy::SaveResult::ok);
+    EXPECT_EQ(content(path), "");
+    EXPECT_EQ(names(), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(FileSave, StreamWritesAppendingAndAbandoning) {
+    std::string path = at("log.txt");
+    put(path, "old\n");
+    {
+        vy::FileSave save;
+        ASSERT_EQ(save.begin(path, vy::SaveMode::binary, true), vy::SaveResult::ok);
+        std::fprintf(save.stream(), "%s %d\n", "new", 7);
+        EXPECT_EQ(content(path), "old\n");   // nothing shows until the end
+        EXPECT_EQ(save.finish(), vy::SaveResult::ok);
+    }
+    EXPECT_EQ(content(path), "old\nnew 7\n");
+    {
+        vy::FileSave save;
+        ASSERT_EQ(save.begin(path), vy::SaveResult::ok);
+        save.write("given up");
+    }   // abandoned when it goes
+    EXPECT_EQ(content(path), "old\nnew 7\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"log.txt"});
+}
+
+TEST_F(FileSave, TextModeWritesTheHostsLineEnds) {
+    std::string path = at("t.txt");
+    ASSERT_EQ(vy::save_file(path, "a\nb\n", vy::SaveMode::text), vy::SaveResult::ok);
+#ifdef _WIN32
+    EXPECT_EQ(content(path), "a\r\nb\r\n");
+#else
+    EXPECT_EQ(content(path), "a\nb\n");
+#endif
+    vy::FileSave save;   // appended text after bytes copied as they were
+    ASSERT_EQ(save.begin(path, vy::SaveMode::text, true), vy::SaveResult::ok);
+    save.write("c\n");
+    ASSERT_EQ(save.finish(), vy::SaveResult::ok);
+#ifdef _WIN32
+    EXPECT_EQ(content(path), "a\r\nb\r\nc\r\n");
+#else
+    EXPECT_EQ(content(path), "a\nb\nc\n");
+#endif
+}
+
+// A save that fails anywhere keeps the old file as it was: a failing n-th
+// save (the seam of the tests of every writer) and a device that is full.
+TEST_F(FileSave, AFailedSaveKeepsTheOldFile) {
+    std::string path = at("keep.txt");
+    put(path, "the old text\n");
+    vy::fail_saves_from(2);
+    EXPECT_EQ(vy::save_file(path, "one\n"), vy::SaveResult::ok);
+    EXPECT_EQ(vy::save_file(path, "two\n"), vy::SaveResult::failed);
+    EXPECT_EQ(vy::save_file(path, "three\n"), vy::SaveResult::failed);   // a full device stays full
+    vy::fail_saves_from(0);
+    EXPECT_EQ(content(path), "one\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"keep.txt"});
+#ifndef _WIN32
+    std::string big(100000, 'x');
+    {
+        vytest::FullDevice full(4096);
+        EXPECT_EQ(vy::save_file(path, big), vy::SaveResult::failed);
+        vy::FileSave save;   // failures on the stream are seen at the end
+        ASSERT_EQ(save.begin(path), vy::SaveResult::ok);
+        for (int i = 0; i < 1000; ++i) std::fputs("0123456789", save.stream());
+        EXPECT_EQ(save.finish(), vy::SaveResult::failed);
+        // Appending: the copy of the old text fails the same way.
+        put(at("long.txt"), std::string(3000, 'l'));
+        vy::FileSave more;
+        ASSERT_EQ(more.begin(at("long.txt"), vy::SaveMode::binary, true), vy::SaveResult::ok);
+        more.write(std::string(2000, 'm'));
+        EXPECT_EQ(more.finish(), vy::SaveResult::failed);
+    }
+    EXPECT_EQ(content(path), "one\n");
+    EXPECT_EQ(content(at("long.txt")), std::string(3000, 'l'));
+    EXPECT_EQ(names().size(), 2u);
+    // A device that is always full is written directly, and fails.
+    EXPECT_EQ(vy::save_file("/dev/full", "x\n"), vy::SaveResult::failed);
+    EXPECT_EQ(vy::save_file("/dev/null", "x\n"), vy::SaveResult::ok);
+#endif
+}
+
+TEST_F(FileSave, AReadOnlyFileIsRefusedAndNeverReplaced) {
+    std::string path = at("ro.txt");
+    put(path, "read only\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(vy::save_file(path, "replaced\n"), vy::SaveResult::read_only);
+    EXPECT_EQ(vy::can_save(path), vy::SaveResult::read_only);
+    vy::FileSave save;
+    EXPECT_EQ(save.begin(path, vy::SaveMode::binary, true), vy::SaveResult::read_only);
+    EXPECT_EQ(content(path), "read only\n");
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The check that a file could be saved changes nothing: an existing file
+// keeps its text, a missing one is not made.
+TEST_F(FileSave, TheCheckNeverTruncatesOrCreates) {
+    std::string path = at("kept.txt");
+    put(path, "kept\n");
+    EXPECT_EQ(vy::can_save(path), vy::SaveResult::ok);
+    EXPECT_EQ(content(path), "kept\n");
+    EXPECT_EQ(vy::can_save(at("new.txt")), vy::SaveResult::ok);
+    EXPECT_FALSE(fs::exists(at("new.txt")));
+    EXPECT_EQ(vy::can_save(at("nofolder/x.txt")), vy::SaveResult::failed);
+    EXPECT_EQ(vy::save_file(at("nofolder/x.txt"), "x"), vy::SaveResult::failed);
+    EXPECT_EQ(vy::can_save(folder.string()), vy::SaveResult::failed);
+    EXPECT_EQ(vy::save_file(folder.string(), "x"), vy::SaveResult::failed);
+    EXPECT_EQ(names(), std::vector<std::string>{"kept.txt"});
+}
+
+#ifndef _WIN32
+TEST_F(FileSave, KeepsTheFilesModeAndItsLink) {
+    std::string path = at("real.txt");
+    put(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.txt", at("link.txt"));
+    EXPECT_EQ(vy::save_file(at("link.txt"), "new"), vy::SaveResult::ok);
+    EXPECT_TRUE(fs::is_symlink(at("link.txt")));
+    EXPECT_EQ(content(path), "new");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+#endif
+
+// Two saves of one file at once: each writes its own temporary, and the
+// file is always one of the two texts whole.
+TEST_F(FileSave, TwoSavesAtOnceNeverMix) {
+    std::string path = at("both.txt");
+    const std::string a(48 * 1024, 'a'), b(40 * 1024, 'b');
+    for (int round = 0; round < 60; ++round) {
+        std::atomic<int> ready{0};
+        auto saver = [&](const std::string* text) {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            vy::FileSave save;
+            ASSERT_EQ(save.begin(path), vy::SaveResult::ok);
+            // In pieces, so that the two writers meet.
+            for (std::size_t at = 0; at < text->size(); at += 4096) save.write(text->substr(at, 4096));
+            EXPECT_EQ(save.finish(), vy::SaveResult::ok);
+        };
+        std::thread first(saver, &a), second(saver, &b);
+        first.join();
+        second.join();
+        std::string now = content(path);
+        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"both.txt"});
+}
+
+}  // namespace
