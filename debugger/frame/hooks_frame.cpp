@@ -77,6 +77,7 @@ void FlushViews() {
     MonitorsFlush();
     runstatus.flush();
     runtitle.flush();
+    CmdWindowFlush();
 }
 
 // The source, disassembly and memory windows' event marks and the events

@@ -153,12 +153,12 @@ TEST_F(StartUp, InFreeTilingEachWindowComesBackWhereItWasLeft) {
     MoveWindow(disassembly, moved[1].left, moved[1].top, moved[1].right - moved[1].left, moved[1].bottom - moved[1].top,
                TRUE);
     pump();
-    command(111);   // Save Configuration, the windows open
-    EXPECT_EQ(text(savedplace("MonWindow")), text(moved[0]));
-    EXPECT_EQ(text(savedplace("DisaWindow")), text(moved[1]));
     ShowMonitorWindow(0);
     ShowAsmWindow(false);
     pump();
+    command(111);   // Save Configuration: the places the windows were closed at
+    EXPECT_EQ(text(savedplace("MonWindow")), text(moved[0]));
+    EXPECT_EQ(text(savedplace("DisaWindow")), text(moved[1]));
     ShowMonitorWindow(1);
     ShowAsmWindow(true);
     pump();
