@@ -440,7 +440,7 @@ void RepaintAsmWindow() {
     UpdateWindow(work);
 }
 
-void RelayoutCurSource() { RepaintSourceKinds(); }
+void RelayoutCurSource() { RepaintSourceKinds(true); }
 
 // The kinds a font menu id sets.
 static int fontkindof(int id) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
@@ -109,7 +110,6 @@ static void appendpiece(const std::string& piece, bool newline) {
 // changes the control. The result is what the lines one by one give: at
 // a line's end a control that holds more than the limit is emptied first.
 static std::string pending;
-static bool flushposted;
 static ULONGLONG pendingsince;
 constexpr ULONGLONG PENDINGMS = 40;   // the display period
 constexpr UINT CMDFLUSH = WM_APP + 2;   // to the frame: the output that waits
@@ -176,7 +176,7 @@ void CmdWindowOutput(const char* text) {
     if (pending.empty()) {
         takepromptline();
         pendingsince = GetTickCount64();
-        if (!flushposted) flushposted = PostMessageA(hwndCmdFrame, CMDFLUSH, 0, 0) != 0;
+        PostMessageA(hwndCmdFrame, CMDFLUSH, 0, 0);
     }
     prompted = false;
     for (const char* p = text; *p; ++p)
@@ -192,6 +192,16 @@ void CmdWindowOutput(const char* text) {
 // with nothing after it (a line typed and run while a run went on wrote it)
 // is not written again.
 static void writeprompt() {
+    // Output that waits, ending in whole lines, takes the prompt with it
+    // into the control: one insertion for both.
+    std::size_t lastend = pending.rfind('\n');
+    if (lastend != std::string::npos) {
+        std::string_view last = std::string_view(pending).substr(lastend + 1);
+        if (last != PROMPT) {
+            if (!last.empty()) pending += '\n';
+            pending += PROMPT;
+        }
+    }
     flushpending();
     std::string last = lastlinetext();
     if (last != PROMPT) {
@@ -435,7 +445,6 @@ static LRESULT CALLBACK CmdFrameProc(HWND frame, UINT message, WPARAM wparam, LP
         return 0;
     case CMDFLUSH:
         // A run's output waits for its paints (FlushViews) or its stop.
-        flushposted = false;
         if (!RunState) flushpending();
         return 0;
     case WM_DESTROY: {

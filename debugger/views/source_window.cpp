@@ -848,7 +848,7 @@ void SourceGotoPCLine() {
             ResetSourceScroll();
         }
         AsmShowPC(getpc());
-        RepaintSourceKinds();   // the browsers' PC statements go
+        RepaintSourceKinds(false);   // the browsers' PC statements go
         return;
     case PCPlace::FRAME:
         if (r) {
@@ -863,7 +863,7 @@ void SourceGotoPCLine() {
             }
             shownfile = p.file ? p.filename : "";
         }
-        RepaintSourceKinds();   // the browsers draw the PC statement anew
+        RepaintSourceKinds(false);   // the browsers draw the PC statement anew
         SetPlaceTitle(p.filename, p.function, p.line);
         if (AsmPaneShown()) {
             DebugEntry* line = ::vy::lineat(getpc());
@@ -879,7 +879,7 @@ void SourceGotoPCLine() {
             showfileincursource(p.file, p.line);
             shownfile = p.filename;
         }
-        RepaintSourceKinds();
+        RepaintSourceKinds(false);
         return;
     case PCPlace::NOTHING:
         return;
@@ -899,14 +899,16 @@ void ResetSourceScroll() {
     InvalidateRect(hwndCurSource, nullptr, TRUE);
 }
 
-// Every source-kind window laid out and repainted without erasing, the
-// current-source window once it shows a line: each draws the PC statement
-// (or none) and the colours as they now are.
-void RepaintSourceKinds() {
+// Every source-kind window repainted without erasing, the current-source
+// window once it shows a line: each draws the PC statement (or none) and
+// the colours as they now are. With `relayout` (new colours or metrics)
+// each is laid out again first; a stop only repaints (a layout sets the
+// scroll bars anew, which is no work for every step).
+void RepaintSourceKinds(bool relayout) {
     for (HWND window : sourcewindows()) {
         SourceRecord* r = sourcerecord(window);
         if (!r || !issourcekind(r->mode) || (window == hwndCurSource && !sourceshown)) continue;
-        SendMessageA(window, VWM_RELAYOUT, 0, 0);
+        if (relayout) SendMessageA(window, VWM_RELAYOUT, 0, 0);
         InvalidateRect(window, nullptr, FALSE);
     }
 }

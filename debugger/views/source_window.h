@@ -58,8 +58,8 @@ void SourceGotoPCLine();
 // The blanked current-source window's scroll bars taken off.
 void ResetSourceScroll();
 // Every source-kind window (the current-source window once it shows a
-// line) laid out again and repainted without erasing.
-void RepaintSourceKinds();
+// line) repainted without erasing; with `relayout` laid out again first.
+void RepaintSourceKinds(bool relayout);
 // After the search path changed.
 void SourceReloadAfterPath();
 // Before a program load: the current-source window emptied, the shown file

@@ -14,6 +14,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/keybind.h"
 #include "debugger/target/interrupts.h"
+#include "debugger/target/memory.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/monitor_window.h"
 #include "window_fixture.h"
@@ -71,7 +72,11 @@ public:
         // section.
         uidriver::setsetting("Mine", "keep", "me");
         uidriver::setsetting(KEYSECTION, keyname(0), nullptr);
+        // The swap file of the target's memory goes with the session.
+        std::string swap = swappath();
+        EXPECT_NE(GetFileAttributesA(swap.c_str()), INVALID_FILE_ATTRIBUTES) << swap;
         ShutDebugger();
+        EXPECT_EQ(GetFileAttributesA(swap.c_str()), INVALID_FILE_ATTRIBUTES) << swap << " is left";
         EXPECT_EQ(uidriver::setting("Mine", "keep"), "me");
         EXPECT_NE(uidriver::setting(KEYSECTION, keyname(0)), "");
         stopharness();
