@@ -179,8 +179,13 @@ void CmdWindowOutput(const char* text) {
         PostMessageA(hwndCmdFrame, CMDFLUSH, 0, 0);
     }
     prompted = false;
-    for (const char* p = text; *p; ++p)
-        if (*p != '\r') pending += *p;
+    // The text without its carriage returns, a stretch at a time.
+    for (const char* p = text; *p;) {
+        std::size_t n = std::strcspn(p, "\r");
+        pending.append(p, n);
+        p += n;
+        if (*p) ++p;
+    }
     if (GetTickCount64() - pendingsince >= PENDINGMS) {
         flushpending();
         UpdateWindow(hwndCmdEdit);
