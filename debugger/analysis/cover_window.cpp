@@ -98,7 +98,11 @@ HWND CoverWindow(uint16_t kind, const char* name) {
     }
     r->kind = kind;
     r->name = full ? "Code Coverage" : name;
-    std::string title = kind == COVER_FULL ? "Full Code Coverage " : "Code Coverage for: " + r->name;
+    // The title names what the window covers: every file's uncovered lines
+    // are "All files", as the menu names them.
+    std::string title = kind == COVER_FULL       ? "Full Code Coverage "
+                        : kind == UNCOVERED_FULL ? "Code Coverage for: All files"
+                                                 : "Code Coverage for: " + r->name;
     if (kind == COVER_FUNCTION) title += "()";
     HWND work = CreateReportWindow(coverclass, title.c_str(), covermenu, r);
     if (!work) {

@@ -48,6 +48,7 @@ void EngineServices::stackwinpush() {
 void EngineServices::stackwinpop() {
     if (StackWindowShown()) StackWinPop();
 }
+void EngineServices::enterasmmode() { EnterAsmMode(); }
 void EngineServices::memalarm(uint16_t address, int kind) { vy::memalarm(address, kind); }
 void EngineServices::trcfree() { vy::trcfree(); }
 void EngineServices::trcrecord(int kind, DebugEntry* entry) { vy::trcrecord(kind, entry); }

@@ -32,6 +32,7 @@ public:
     void regwinrefresh(int code) override;
     void stackwinpush() override;
     void stackwinpop() override;
+    void enterasmmode() override;
     void memalarm(uint16_t address, int kind) override;
     void trcfree() override;
     // The source trace, the search path and the source-line reader are the

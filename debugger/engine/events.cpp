@@ -186,6 +186,12 @@ static void freeevent(Event* e) {
     else destroy(e);
 }
 
+// Every event made counts here (Event::made). The internal events that
+// rmintevents deletes are those made after `internalfloor`: all of them,
+// except while an event's action runs, whose commands delete only those
+// they made; the run that the action interrupted keeps its own.
+static uint32_t eventsmade, internalfloor;
+
 // Event numbers go up to this one.
 constexpr int MAXEVENTNUMBER = 32767;
 
@@ -221,6 +227,7 @@ static Event* newevent(char cls, char kind, const EventMaking& m, std::string ac
     e->user = m.user ? 1 : 0;
     if (!e->user) ++internalcount;
     e->action = std::move(action);
+    e->made = ++eventsmade;
     lastnumber = static_cast<uint16_t>(number);
     return e;
 }
@@ -623,7 +630,7 @@ int rmlinevts(const LocationSpec& where, FrameNode* frame) {
 }
 
 void rmintevents() {
-    if (internalcount) rmwhere([](Event* e) { return !e->user; });
+    if (internalcount) rmwhere([](Event* e) { return !e->user && e->made > internalfloor; });
     if (!runflags.runnesting) purge();
 }
 
@@ -706,19 +713,24 @@ static bool reached(Event* e, uint16_t pc, DebugEntry* context, FrameNode* frame
 static uint32_t instructionchecks = 1;
 
 // The action of an event, run as the user's commands (or the internal ones
-// of an internal event). A watchpoint's action leaves internal events alone.
+// of an internal event). A watchpoint's action leaves internal events alone;
+// any other's commands delete only the internal events that they made (the
+// run that reached the event keeps its target until its command ends).
 static void runaction(const Event* e) {
     std::string action = e->action;   // the action may change or delete its event
     bool wasrunning = ActionRunning, wasdeleting = DeleteInternalEvents;
+    uint32_t floor = internalfloor;
     int16_t before = CommandCount;
     ActionRunning = true;
     if (e->watch) DeleteInternalEvents = false;
+    internalfloor = eventsmade;
     CommandCount = 0;
     doblock(action.c_str(), static_cast<int>(e->user));
     if (CommandCount == 0) CommandQuiet = false;
     CommandCount = static_cast<int16_t>(before + CommandCount);
     ActionRunning = wasrunning;
     DeleteInternalEvents = wasdeleting;
+    internalfloor = floor;
 }
 
 Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {

@@ -49,6 +49,7 @@ struct Event {
     EventVar place;         // 'D': the variable's address and size
     bool gone;              // deleted, waiting to be freed after the check
     uint32_t counted;       // the per-instruction check that counted its last hit
+    uint32_t made;          // the order of making: 1 for the first event made
     Event* prev;            // the event before it in the list, or null
 };
 

@@ -38,6 +38,24 @@ uint32_t RunCycles;
 
 bool running() { return runflags.runnesting != 0; }
 
+// Set while the stop request that ends a run is EnterAsmMode's, not the
+// user's: it goes with the run, so that the command language's loops after
+// it go on.
+static bool asmstop;
+
+void EnterAsmMode() {
+    runpos.asmmode = 1;
+    InstrMode = true;
+    runflags.stepover = 0;
+    if (running()) {
+        StopRequest = true;
+        asmstop = true;
+        runflags.stepcount = 1;
+        runflags.stepping = 1;
+    }
+    if (!AsmPaneShown()) ToggleAsmPane();
+}
+
 
 // ---------------------------------------------------------------------------
 // The run loop
@@ -109,13 +127,24 @@ static bool runtarget(const char* text, const char*& after, const LocationSpec& 
 }
 
 // The views that follow the target are refreshed after every step while
-// stepping, and only at the stop of a free run.
+// stepping, and only at the stop of a free run. A step over a call (so,
+// finish) is one step, whatever lines it passes: the views follow it as
+// they follow a free run, at its end.
 static bool heldrefresh;
 
 static void holdrefresh() {
-    if (runflags.stepping || norefresh) return;
+    if ((runflags.stepping && !runflags.stepover) || norefresh) return;
     norefresh = true;
     heldrefresh = true;
+}
+
+// The followers refreshed once at the end of a counted step that the hold
+// covers.
+static void refreshheld() {
+    if (!heldrefresh) return;
+    norefresh = false;
+    refreshfollowers();
+    norefresh = true;
 }
 
 static void releaserefresh() {
@@ -212,6 +241,7 @@ const char* runloop(const char* text, int arg) {
             continue;
         }
         if (runflags.stepping && runflags.stepcount > 0) {
+            refreshheld();
             if (!InstrMode) RegWinRedraw(0);
             GotoPCLine();
         }
@@ -221,6 +251,8 @@ const char* runloop(const char* text, int arg) {
     if (InstrMode && !AsmPaneShown()) ToggleAsmPane();
     runflags.stepover = 0;
     runflags.runnesting = 0;
+    if (asmstop) StopRequest = false;
+    asmstop = false;
     releaserefresh();
     SetRunState(0, 0);
     return after;

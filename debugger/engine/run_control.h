@@ -57,6 +57,11 @@ extern bool brokenstep;
 extern bool ReferenceRun;
 void setreferencerun(bool on);
 
+// The program counter has left C code (a C function returned to code
+// without source): steps become single instructions, a run in progress
+// ends after the step it is making, and the disassembly pane is shown.
+void EnterAsmMode();
+
 // Whether a run is in progress (commands that would start another one, load
 // or reset the program are refused meanwhile).
 bool running();

@@ -75,17 +75,25 @@ static void resetrequest() {
 // ---------------------------------------------------------------------------
 // One instruction
 
-// The file of a debug entry, for the line trace.
+// The file of a line or function-start record, for the line trace: the one
+// it names (code of an included header names the header), else its
+// function's.
 static const char* entryfile(const DebugEntry* e) {
+    if (e->text()[0]) return e->text();
     if (e->func && e->func->file) return e->func->file->name;
-    return e->text();
+    return "";
 }
 
-// Four blanks and the source line of an entry that starts a function or a
-// line.
+// Four blanks and the source line that the PC reached: the line record of
+// the address, else its function-start record. The entry a step returns is
+// the first of its address, which after a call or a frame's set-up is a
+// set-up or cross-reference record and names another line.
 static void traceline(DebugEntry* e) {
-    if (!TraceLines || !e || !(reckind(e, DBG_LINE) || reckind(e, DBG_FUNCSTART))) return;
-    const char* text = readsrcline(entryfile(e), e->line);
+    if (!TraceLines || !e) return;
+    DebugEntry* line = reckind(e, DBG_LINE);
+    if (!line) line = reckind(e, DBG_FUNCSTART);
+    if (!line) return;
+    const char* text = readsrcline(entryfile(line), line->line);
     dbputs({"    ", text ? text : "", "\n"});
 }
 
@@ -113,6 +121,8 @@ static inline void afterstep(bool noinstr, bool broken, bool executed, uint16_t 
     if (!executed) return;
     if (fn) fn->cycles += cyclesnow() - before;
     if (TraceInstr) traceinstruction(from);
+    if (runpos.returning) [[unlikely]]
+        framereturned(from);
 }
 
 // One step of the target model (an interrupt taken, or one instruction
@@ -143,12 +153,20 @@ static bool newline(const DebugEntry* e) {
     return e && (reckind(e, DBG_LINE) || reckind(e, DBG_FUNCSTART));
 }
 
+// Performs the pending exit of the step before; false when there was no
+// frame to pop. Popping the last frame is no failure: the step goes on to
+// the function's return, which leaves C code.
+static bool pendingexit() {
+    bool framed = topframe != nullptr;
+    return exitfunc() || framed;
+}
+
 DebugEntry* instep() {
     if (!AsmPaneShown()) ToggleAsmPane();
     bool interrupts = true;
     if (runpos.exitpending) {
         interrupts = false;   // no interrupt in a step that ends a call
-        if (!exitfunc()) return nullptr;
+        if (!pendingexit()) return nullptr;
     }
     resetrequest();
     brokenstep = false;
@@ -176,7 +194,7 @@ DebugEntry* linestep() {
     bool interrupts = true;
     if (runpos.exitpending) {
         interrupts = false;
-        if (!exitfunc()) return nullptr;
+        if (!pendingexit()) return nullptr;
     }
     resetrequest();
     StopRequest = false;

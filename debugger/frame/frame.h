@@ -170,6 +170,10 @@ void StoreSourceRect();
 void ShowCurrentSource(bool open, bool full);
 void ShutdownGraphics();
 
+// The settings file at a path of a program's own instead of VYRS11.INI in
+// the Windows folder (a benchmark's, before the frame starts); null or ""
+// goes back to that file.
+void UseSettingsFile(const char* path);
 // Reads a key of the settings file into the 510-byte value buffer.
 const char* ReadSetting(const char* section, const char* key, const char* initial);
 // Changes a key of the settings file (a null value removes it). The file is

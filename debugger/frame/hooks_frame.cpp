@@ -77,6 +77,7 @@ void FlushViews() {
     MonitorsFlush();
     runstatus.flush();
     runtitle.flush();
+    CmdWindowFlush();
 }
 
 // The source, disassembly and memory windows' event marks and the events
@@ -102,6 +103,9 @@ void ClearSourceWindows() {
 // The key wait of `pause`: window messages are taken off the queue, not
 // dispatched, until a key goes down.
 void WaitForKey() {
+    // What the commands printed is shown before the wait.
+    CmdWindowFlush();
+    if (hwndCmdEdit) UpdateWindow(hwndCmdEdit);
     MSG msg;
     for (;;) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

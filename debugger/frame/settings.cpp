@@ -45,9 +45,17 @@ static int cxscreen, cyscreen, cyhscroll, cycaption;
 // ---------------------------------------------------------------------------
 // The file
 
+// The settings file's path when a program chose one (UseSettingsFile);
+// empty for VYRS11.INI in the Windows folder.
+static std::string ownsettings;
+
+void UseSettingsFile(const char* path) { ownsettings = path ? path : ""; }
+
+static const char* settingsname() { return ownsettings.empty() ? SETTINGSFILE : ownsettings.c_str(); }
+
 const char* ReadSetting(const char* section, const char* key, const char* initial) {
     static char value[510];
-    GetPrivateProfileStringA(section, key, initial, value, sizeof value, SETTINGSFILE);
+    GetPrivateProfileStringA(section, key, initial, value, sizeof value, settingsname());
     return value;
 }
 
@@ -64,6 +72,7 @@ bool ReadProfileText(const std::string& path, std::string& text) {
 
 // The settings file as the profile functions find it: in the Windows folder.
 static std::string settingspath() {
+    if (!ownsettings.empty()) return ownsettings;
     char folder[MAX_PATH] = "";
     UINT n = GetWindowsDirectoryA(folder, sizeof folder);
     std::string path(folder, n < sizeof folder ? n : 0);
@@ -80,7 +89,7 @@ static bool batchchanged;
 static void savesettings(const ProfileEdit& edit) {
     std::string path = settingspath();
     SaveResult saved = save_file(path, edit.text());
-    ProfileSaved(SETTINGSFILE);
+    ProfileSaved(settingsname());
     if (saved != SaveResult::ok)
         dberror({"Can't write ", path, saved == SaveResult::read_only ? ": the file is read-only" : ": writing it failed",
                  "\n"});
@@ -431,11 +440,7 @@ void RepaintAsmWindow() {
     UpdateWindow(work);
 }
 
-void RelayoutCurSource() {
-    if (!hwndCurSource) return;
-    SendMessageA(hwndCurSource, VWM_RELAYOUT, 0, 0);
-    InvalidateRect(hwndCurSource, nullptr, TRUE);
-}
+void RelayoutCurSource() { RepaintSourceKinds(true); }
 
 // The kinds a font menu id sets.
 static int fontkindof(int id) {

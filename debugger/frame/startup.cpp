@@ -330,9 +330,13 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     for (const ClassRegistration& r : registrations)
         if (!r.registration()) {
             dberror({"Can't Register ", r.word, " Class "});
+            memclose();
             return false;
         }
-    if (!CreateFrameWindow()) return false;
+    if (!CreateFrameWindow()) {
+        memclose();
+        return false;
+    }
     InitMemAddresses();
 
     // 8-9: tiling, variable format and load mode.
@@ -375,7 +379,10 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     // 19: the interrupt sources that the settings name, then the
     // application tree.
     LoadInterruptTable(1);
-    if (!InitAppTree()) return false;
+    if (!InitAppTree()) {
+        memclose();   // the swap file goes with a start that failed
+        return false;
+    }
     // 20: the libraries outside the debugger.
     KernelInit();
     LoadIORegPlugin();

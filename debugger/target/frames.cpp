@@ -5,8 +5,11 @@
 
 #include "debugger/target/abi.h"
 #include "debugger/target/debug_tables.h"
+#include "debugger/target/memory.h"
 #include "debugger/target/messages.h"
+#include "debugger/target/queries.h"
 #include "debugger/target/recorder.h"
+#include "debugger/target/registers.h"
 #include "debugger/target/semantics.h"
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
@@ -108,13 +111,19 @@ int pushframe(uint32_t offset, DebugEntry* entry) {
 
 int enterfunc(uint32_t offset, DebugEntry* entry) { return pushframe(offset, entry); }
 
+// The program counter has left C code: the views go to instruction level.
+static void leavesource() {
+    runpos.returning = 0;
+    runpos.asmmode = 1;
+    services().enterasmmode();
+}
+
 int popframe() {
     if (intpending()) return 0;
     if (!topframe) {
         dberror({" EXITING non called function -> ", "Code Probably BROKEN", "\n"});
         dberror({msgtext(MSG_STRIKEKEY)});
-        runpos.asmmode = 1;
-        services().enterasmmode();
+        leavesource();
         return 0;
     }
     FuncRec* fn = topframe->func;
@@ -125,7 +134,25 @@ int popframe() {
     curframe = topframe;
     framesmoved();
     services().stackwinpop();
+    // A function without debug tables is no C code to leave.
+    if (!isdotfunc(fn)) {
+        if (!insource(getpc())) {
+            leavesource();
+        } else {
+            runpos.returning = 1;
+            runpos.returnsp = getsp();
+        }
+    }
     return topframe != nullptr;
+}
+
+void framereturned(uint16_t from) {
+    uint8_t opcode = getcodepage(from)->data[from & (PAGESIZE - 1)];
+    if (opcode != 0x39 && opcode != 0x3B) return;   // rts, rti
+    int32_t spbefore = static_cast<int32_t>(getsp()) - (opcode == 0x39 ? 2 : 9);
+    if (spbefore < runpos.returnsp) return;
+    runpos.returning = 0;
+    if (!insource(getpc())) leavesource();
 }
 
 int exitfunc() {

@@ -50,6 +50,13 @@ struct RunPosition {
     // entered it stops on its header, and that line waits here for the next
     // step, which reaches it without running an instruction.
     DebugEntry* linewaits;
+    // A C function's frame was popped at its exit entry, which stands
+    // before its epilogue: where the function's return instruction goes is
+    // seen after that instruction (framereturned); until then this is set,
+    // with the stack pointer at the pop (the epilogue only takes from the
+    // stack: a return made below it is one of a call or an interrupt).
+    uint8_t returning;
+    uint16_t returnsp;
 };
 extern RunPosition runpos;
 
@@ -65,8 +72,17 @@ bool isdotfunc(const FuncRec* fn);
 int pushframe(uint32_t offset, DebugEntry* entry);
 int enterfunc(uint32_t offset, DebugEntry* entry);
 // Pops the top frame: 1 when a frame remains below it. Without a frame the
-// error is reported and the views go to instruction level.
+// error is reported and the views go to instruction level. When the frame
+// is a C function's and the program counter leaves C code, the views go to
+// instruction level too (services().enterasmmode): at once when the PC
+// lies outside C code already, else when the function's return
+// instruction has taken it there (framereturned).
 int popframe();
+// After an instruction executed at `from` while runpos.returning is set:
+// when it was the popped function's return (an rts or rti made with the
+// stack pointer at or above the pop's), the function has returned, and the
+// views go to instruction level when the PC now lies outside C code.
+void framereturned(uint16_t from);
 // Clears the pending exit, then pops.
 int exitfunc();
 // The number of frames on the stack.

@@ -8,6 +8,7 @@
 #include "debugger/target/frames.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/services.h"
+#include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
 #include "debugger/target/watch.h"
 #include "support/format.h"
@@ -15,28 +16,7 @@
 
 namespace vy {
 
-int insource(uint16_t address) {
-    for (DebugEntry* e = debuglist; e; e = e->next) {
-        switch (e->kind) {
-        case DBG_LINE:
-            if (e->addr == address) return 1;
-            break;
-        case DBG_FUNCSTART:
-            if (e->name[0]) {
-                if (e->addr > address) return 0;
-            } else {
-                if (e->next && e->next->kind == DBG_LINE && e->next->addr == address) return 1;
-                if (e->addr >= address) return 0;
-            }
-            break;
-        case DBG_FUNCEND:
-            if (e->addr > address) return 1;
-            break;
-        default: break;
-        }
-    }
-    return 0;
-}
+int insource(uint16_t address) { return insourcecode(address) ? 1 : 0; }
 
 FuncRec* filevarrec(const char* name) {
     for (FileRec* f = filelist; morefiles(f); f = f->next) {

@@ -61,6 +61,8 @@ struct EntryTable {
     std::vector<DebugEntry*> all;
     std::vector<Group> groups;
     std::vector<uint32_t> below;
+    // For every target address, whether it lies in C code (insource).
+    std::vector<uint8_t> insource;
     // The stretch between two groups looked up last: the addresses above
     // low and below high have no entry; gap is the group at low (null when
     // none lies below). Instructions of one line fall in it one after the
@@ -96,6 +98,42 @@ DebugEntry* atpcof(const std::vector<DebugEntry*>& all, const Group& g) {
         if (e->kind == DBG_FUNCEND && e->next && e->next->addr == g.addr) return e->next;
     }
     return nullptr;
+}
+
+bool unnamedstart(const DebugEntry* e) { return e->kind == DBG_FUNCSTART && !(e->name && e->name[0]); }
+
+// Whether each address lies in C code, as a walk of the list from its head
+// decides it: a line entry at the address, or an unnamed function start
+// there followed by a line at the address, says yes; an unnamed start there
+// otherwise says no; failing those, the first function start or end above
+// the address decides (an end: inside a function; a start, or none: not).
+// Made in one pass over the groups and one over the addresses.
+void markinsource(EntryTable& t) {
+    std::size_t n = t.groups.size();
+    // 1 or 0 decided by a group's own entries, 2 for none.
+    std::vector<uint8_t> own(n, 2);
+    // What the first start or end entry of the groups from k on says.
+    std::vector<uint8_t> above(n + 1, 0);
+    for (std::size_t k = n; k-- > 0;) {
+        const Group& g = t.groups[k];
+        above[k] = above[k + 1];
+        for (uint32_t i = g.first + g.count; i-- > g.first;) {
+            const DebugEntry* e = t.all[i];
+            if (e->kind == DBG_FUNCSTART) above[k] = 0;
+            else if (e->kind == DBG_FUNCEND) above[k] = 1;
+        }
+        for (uint32_t i = g.first; i < g.first + g.count && own[k] == 2; ++i) {
+            const DebugEntry* e = t.all[i];
+            if (e->kind == DBG_LINE) own[k] = 1;
+            else if (unnamedstart(e)) own[k] = e->next && e->next->kind == DBG_LINE && e->next->addr == g.addr ? 1 : 0;
+        }
+    }
+    t.insource.assign(65536, 0);
+    for (uint32_t a = 0; a < 65536; ++a) {
+        uint32_t k = t.below[a];   // the groups at or below the address
+        if (k && t.groups[k - 1].addr == a && own[k - 1] != 2) t.insource[a] = own[k - 1];
+        else t.insource[a] = above[k];
+    }
 }
 
 void rebuild() {
@@ -151,6 +189,7 @@ void rebuild() {
         while (next < t.groups.size() && t.groups[next].addr <= a) ++next;
         t.below[a] = static_cast<uint32_t>(next);
     }
+    markinsource(t);
     t.stale = false;
 }
 
@@ -219,6 +258,8 @@ void entrieschanged() {
     stretch.low = stretch.high = 0;  // looked up again after the rebuild
     stretch.tail = stretch.lowcount = stretch.lowextra = nullptr;
 }
+
+bool insourcecode(uint16_t address) { return entries().insource[address] != 0; }
 
 DebugEntry* entryat(uint16_t address) {
     const Group* g = groupat(entries(), address);

@@ -43,6 +43,9 @@ DebugEntry* lineat(uint16_t address);
 // Whether the address lies in a function's code, between its start and its
 // end entry.
 bool infunctioncode(uint16_t address);
+// Whether the address lies in C code (insource of queries.h), from the
+// table: the run control asks at every return from a C function.
+bool insourcecode(uint16_t address);
 DebugEntry* recat(uint16_t address);
 DebugEntry* linebelow(uint16_t address);
 // The first entry above the address that is a line or function start (and,

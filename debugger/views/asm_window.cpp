@@ -30,8 +30,6 @@ namespace vy {
 static HMENU asmmenu;          // "GENERIC_MENU3": Dump 122
 static HWND asmwindow;         // the work window, null while closed
 static AsmPage page;
-static RECT lastrect;          // the host's rectangle when it last closed
-static bool lastrectknown;
 static int32_t firstcolumn, charwidth = 8, lineheight = 16, clientwidth, clientheight;
 
 const AsmPage* asmpage() { return asmwindow ? &page : nullptr; }
@@ -250,9 +248,12 @@ static void closed(HWND work) {
     if (HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr) CheckMenuItem(bar, 320, MF_BYCOMMAND | MF_UNCHECKED);
     HWND host = GetParent(work);
     if (host && hwndClient) {
-        GetWindowRect(host, &lastrect);
-        MapWindowPoints(nullptr, hwndClient, reinterpret_cast<POINT*>(&lastrect), 2);
-        lastrectknown = true;
+        // The settings' DisaWindow rectangle: the place of the next opening
+        // in free tiling.
+        RECT r{};
+        GetWindowRect(host, &r);
+        MapWindowPoints(nullptr, hwndClient, reinterpret_cast<POINT*>(&r), 2);
+        viewrects[RECT_DISASSEMBLY] = {r.left, r.top, r.right, r.bottom};
     }
     asmwindow = nullptr;
     MDIUpdate();
@@ -363,11 +364,12 @@ static HWND create() {
     mc.szTitle = "Disassembly";
     mc.hOwner = hinst;
     mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
-    if (tilemode == TILE_FREE && lastrectknown) {
-        mc.x = lastrect.left;
-        mc.y = lastrect.top;
-        mc.cx = lastrect.right - lastrect.left;
-        mc.cy = lastrect.bottom - lastrect.top;
+    if (tilemode == TILE_FREE) {
+        const WindowRect& kept = viewrects[RECT_DISASSEMBLY];
+        mc.x = kept.left;
+        mc.y = kept.top;
+        mc.cx = rectspan(kept.left, kept.right);
+        mc.cy = rectspan(kept.top, kept.bottom);
     }
     auto host = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
     if (!host) return nullptr;
@@ -396,11 +398,12 @@ static HWND create() {
 }
 
 HWND ShowAsmWindow(bool show) {
+    // In free tiling the window opens at its own place and moves no other.
     if (show && asmwindow) {
-        if (tilemode != TILE_FREE || hwndCurSource) place(GetParent(asmwindow));
+        if (tilemode != TILE_FREE) place(GetParent(asmwindow));
     } else if (show) {
         // As the pane beside the current source it shares the area with it.
-        if (create() && hwndCurSource && !(tilemode == TILE_FREE && lastrectknown)) place(GetParent(asmwindow));
+        if (create() && hwndCurSource && tilemode != TILE_FREE) place(GetParent(asmwindow));
     } else if (asmwindow) {
         HWND host = GetParent(asmwindow);
         closed(asmwindow);

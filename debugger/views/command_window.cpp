@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
@@ -100,6 +101,60 @@ static void appendpiece(const std::string& piece, bool newline) {
     prompted = false;
 }
 
+// Output waits here (lines ended by '\n', no '\r') and goes into the
+// control in one insertion: each insertion lays the control out, scrolls
+// it and repaints it, which takes longer than most commands' lines. It
+// goes in when the display period has passed since the first of it came,
+// when the command that wrote it ends (the prompt, or the message posted
+// when it came), at a run's paints and stop, and before anything reads or
+// changes the control. The result is what the lines one by one give: at
+// a line's end a control that holds more than the limit is emptied first.
+static std::string pending;
+static ULONGLONG pendingsince;
+constexpr ULONGLONG PENDINGMS = 40;   // the display period
+constexpr UINT CMDFLUSH = WM_APP + 2;   // to the frame: the output that waits
+
+static void flushpending() {
+    if (pending.empty() || !hwndCmdEdit) {
+        pending.clear();
+        return;
+    }
+    std::string text;
+    text.swap(pending);
+    // Where the control is emptied last, and the count after the text, as
+    // the lines one by one leave them. A line that began in the control
+    // (an earlier piece without its line end) stays whole.
+    constexpr std::size_t KEPT = std::string::npos;
+    std::size_t cut = KEPT;
+    uint32_t count = charcount;
+    std::size_t linestart = 0;
+    for (std::size_t p = text.find('\n'); p != std::string::npos; p = text.find('\n', linestart)) {
+        if (count >= static_cast<uint32_t>(CMDTEXTLIMIT) + 1) {
+            cut = linestart;
+            count = 0;
+        }
+        count += static_cast<uint32_t>(p - linestart);
+        linestart = p + 1;
+    }
+    count += static_cast<uint32_t>(text.size() - linestart);
+    std::string begun;
+    if (cut == 0) begun = lastlinetext();
+    if (cut != KEPT) count += static_cast<uint32_t>(begun.size());
+    std::string shown = std::move(begun);
+    shown.reserve(shown.size() + text.size() + text.size() / 16);
+    for (std::size_t i = cut == KEPT ? 0 : cut; i < text.size(); ++i) {
+        if (text[i] == '\n') shown += '\r';
+        shown += text[i];
+    }
+    if (cut != KEPT) SendMessageA(hwndCmdEdit, EM_SETSEL, 0, -1);
+    else caretatend();
+    insert(shown.c_str());
+    charcount = count;
+    prompted = false;
+}
+
+void CmdWindowFlush() { flushpending(); }
+
 // Output that no typed command writes takes the prompt line off first, so
 // that it does not stand glued after "Vyr>".
 static void takepromptline() {
@@ -118,23 +173,23 @@ static void takepromptline() {
 
 void CmdWindowOutput(const char* text) {
     if (!hwndCmdEdit || !*text) return;
-    takepromptline();
-    // One output line at a time through a 1024-byte line buffer; a longer
-    // line goes in pieces.
-    std::string line;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n') {
-            appendpiece(line, true);
-            line.clear();
-        } else if (*p != '\r') {
-            line += *p;
-            if (line.size() == 1023) {
-                appendpiece(line, false);
-                line.clear();
-            }
-        }
+    if (pending.empty()) {
+        takepromptline();
+        pendingsince = GetTickCount64();
+        PostMessageA(hwndCmdFrame, CMDFLUSH, 0, 0);
     }
-    if (!line.empty()) appendpiece(line, false);
+    prompted = false;
+    // The text without its carriage returns, a stretch at a time.
+    for (const char* p = text; *p;) {
+        std::size_t n = std::strcspn(p, "\r");
+        pending.append(p, n);
+        p += n;
+        if (*p) ++p;
+    }
+    if (GetTickCount64() - pendingsince >= PENDINGMS) {
+        flushpending();
+        UpdateWindow(hwndCmdEdit);
+    }
 }
 
 // The prompt begins a line: output left without a line end is ended first,
@@ -142,6 +197,17 @@ void CmdWindowOutput(const char* text) {
 // with nothing after it (a line typed and run while a run went on wrote it)
 // is not written again.
 static void writeprompt() {
+    // Output that waits, ending in whole lines, takes the prompt with it
+    // into the control: one insertion for both.
+    std::size_t lastend = pending.rfind('\n');
+    if (lastend != std::string::npos) {
+        std::string_view last = std::string_view(pending).substr(lastend + 1);
+        if (last != PROMPT) {
+            if (!last.empty()) pending += '\n';
+            pending += PROMPT;
+        }
+    }
+    flushpending();
     std::string last = lastlinetext();
     if (last != PROMPT) {
         if (!last.empty()) appendpiece("", true);
@@ -159,6 +225,7 @@ static void writeprompt() {
 // commands may let messages through) the prompt waits for its end: a
 // prompt between its lines would invite typing into the middle of it.
 static void promptagain() {
+    flushpending();
     if (!reprompt.pending || busy || inputlevel() > 0) return;
     std::string typed = std::move(reprompt.typed);
     reprompt = {};
@@ -183,6 +250,7 @@ static void prompt() {
 // Replaces the line being typed with the prompt and a history entry.
 static void showentry(const std::string* entry) {
     if (!entry) return;
+    flushpending();
     LRESULT start = SendMessageA(hwndCmdEdit, EM_LINEINDEX, static_cast<WPARAM>(-1), 0);
     SendMessageA(hwndCmdEdit, EM_SETSEL, static_cast<WPARAM>(start), GetWindowTextLengthA(hwndCmdEdit));
     insert((std::string(PROMPT) + *entry).c_str());
@@ -201,6 +269,7 @@ static std::string typedline() {
 }
 
 static void enter(bool typed) {
+    flushpending();
     std::string line = typedline();
     caretatend();
     base(WM_CHAR, '\r', 0);
@@ -379,7 +448,12 @@ static LRESULT CALLBACK CmdFrameProc(HWND frame, UINT message, WPARAM wparam, LP
     case CMDREPROMPT:
         if (hwndCmdEdit) promptagain();
         return 0;
+    case CMDFLUSH:
+        // A run's output waits for its paints (FlushViews) or its stop.
+        if (!RunState) flushpending();
+        return 0;
     case WM_DESTROY: {
+        pending.clear();
         if (hwndCmdEdit) DestroyWindow(hwndCmdEdit);
         hwndCmdEdit = nullptr;
         RECT r, client;
@@ -428,6 +502,7 @@ void UnregisterCmdClasses() {
 
 HWND ShowCmdWindow(bool show) {
     if (!show) {
+        pending.clear();
         if (cmdhost) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
         hwndCmdFrame = nullptr;
         hwndCmdEdit = nullptr;
@@ -501,6 +576,7 @@ bool CmdWindowBusy() { return busy > 0; }
 bool ReadUserLine(const char* prompt, std::string& line) {
     if (!hwndCmdEdit) OpenCmdWindow();
     if (!hwndCmdEdit) return false;
+    flushpending();
     SetFocus(hwndCmdEdit);
     userline = {true, false, ""};
     MSG msg;

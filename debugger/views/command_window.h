@@ -21,6 +21,10 @@ HWND ShowCmdWindow(bool show);
 void SetCmdWindowFont();
 // A command forwarded by the frame (id 1100): no action.
 void CmdWindowCommand(WPARAM wparam, LPARAM lparam);
+// What the commands printed that still waits goes into the control now
+// (output is appended in batches: at the display period, at a command's
+// end and at a run's paints).
+void CmdWindowFlush();
 // The prompt after commands that no Enter ran (the start-up command file),
 // when the window is open.
 void CmdWindowPrompt();

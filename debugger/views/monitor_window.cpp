@@ -29,8 +29,6 @@ static HWND monwork;
 static HMENU monmenu;
 static bool monregistered;
 // The host's last place in the MDI client, for a reopening in free tiling.
-static RECT monrect;
-static bool monrectset;
 // The pop-up's target.
 static MonitorPick monpick;
 static bool monclosing;   // the program closes the window (not the user)
@@ -149,13 +147,14 @@ static void popupcommand(HWND window, int id) {
     }
 }
 
-// The host's rectangle in the MDI client's terms.
+// The host's rectangle in the MDI client's terms, kept as the settings'
+// MonWindow rectangle (saved with them, and the place of the next opening
+// in free tiling).
 static void keeprect(HWND host) {
-    RECT r, client;
+    RECT r{};
     GetWindowRect(host, &r);
-    GetWindowRect(hwndClient, &client);
-    monrect = {r.left - client.left - 1, r.top - client.top - 1, r.right - client.left - 1, r.bottom - client.top - 1};
-    monrectset = true;
+    MapWindowPoints(nullptr, hwndClient, reinterpret_cast<POINT*>(&r), 2);
+    viewrects[RECT_MONITOR] = {r.left, r.top, r.right, r.bottom};
 }
 
 static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -258,7 +257,9 @@ void UnregisterMonitorClass() {
 HWND MonitorWindow() { return monwork; }
 
 static HWND openmonitors() {
-    HWND host = CreateMdiChild("MONHOST", "monitors", 0, tilemode == TILE_FREE && monrectset ? &monrect : nullptr);
+    const WindowRect& kept = viewrects[RECT_MONITOR];
+    RECT place{kept.left, kept.top, kept.right, kept.bottom};
+    HWND host = CreateMdiChild("MONHOST", "monitors", 0, tilemode == TILE_FREE ? &place : nullptr);
     if (!host) return nullptr;
     MDIUpdate();
     RECT client;

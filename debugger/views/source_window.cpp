@@ -585,9 +585,23 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
         selection.start = {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
         SetCapture(window);
         return 0;
+    case WM_NCHITTEST: {
+        // A selection dragged out of the client area is dropped.
+        LRESULT hit = DefWindowProcA(window, message, wparam, lparam);
+        if (selection.down && selection.owner == window && hit != HTCLIENT) dropselection();
+        return hit;
+    }
     case WM_MOUSEMOVE:
         if (r && selection.down && selection.owner == window && (wparam & MK_LBUTTON)) {
             POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+            // The capture brings the moves outside too: leaving the client
+            // area drops the selection.
+            RECT client;
+            GetClientRect(window, &client);
+            if (!PtInRect(&client, at)) {
+                dropselection();
+                return 0;
+            }
             RECT now = gridrect(*r, selection.start, at);
             if (!EqualRect(&now, &selection.shown)) {
                 invert(window, selection.shown);
@@ -831,9 +845,10 @@ void SourceGotoPCLine() {
         if (!AsmPaneShown()) ToggleAsmPane();
         if (r) {
             sourceshown = false;
-            InvalidateRect(hwndCurSource, nullptr, TRUE);
+            ResetSourceScroll();
         }
         AsmShowPC(getpc());
+        RepaintSourceKinds(false);   // the browsers' PC statements go
         return;
     case PCPlace::FRAME:
         if (r) {
@@ -848,6 +863,7 @@ void SourceGotoPCLine() {
             }
             shownfile = p.file ? p.filename : "";
         }
+        RepaintSourceKinds(false);   // the browsers draw the PC statement anew
         SetPlaceTitle(p.filename, p.function, p.line);
         if (AsmPaneShown()) {
             DebugEntry* line = ::vy::lineat(getpc());
@@ -863,9 +879,37 @@ void SourceGotoPCLine() {
             showfileincursource(p.file, p.line);
             shownfile = p.filename;
         }
+        RepaintSourceKinds(false);
         return;
     case PCPlace::NOTHING:
         return;
+    }
+}
+
+// The current-source window blanked (outside C code): no scroll bars, its
+// own scroll handling kept out of the change by the relayout guard.
+void ResetSourceScroll() {
+    SourceRecord* r = sourcerecord(hwndCurSource);
+    if (!r) return;
+    uint32_t guard = r->relayout;
+    r->relayout = 1;
+    SetScrollRange(hwndCurSource, SB_VERT, 0, 0, TRUE);
+    SetScrollRange(hwndCurSource, SB_HORZ, 0, 0, TRUE);
+    r->relayout = guard;
+    InvalidateRect(hwndCurSource, nullptr, TRUE);
+}
+
+// Every source-kind window repainted without erasing, the current-source
+// window once it shows a line: each draws the PC statement (or none) and
+// the colours as they now are. With `relayout` (new colours or metrics)
+// each is laid out again first; a stop only repaints (a layout sets the
+// scroll bars anew, which is no work for every step).
+void RepaintSourceKinds(bool relayout) {
+    for (HWND window : sourcewindows()) {
+        SourceRecord* r = sourcerecord(window);
+        if (!r || !issourcekind(r->mode) || (window == hwndCurSource && !sourceshown)) continue;
+        if (relayout) SendMessageA(window, VWM_RELAYOUT, 0, 0);
+        InvalidateRect(window, nullptr, FALSE);
     }
 }
 

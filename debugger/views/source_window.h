@@ -55,6 +55,11 @@ bool LoadSourceText(const char* name, bool ask, TextBuf& text, uint16_t& kind);
 // After a stop or a command: the PC's file and line into the current-source
 // window, the frame's title.
 void SourceGotoPCLine();
+// The blanked current-source window's scroll bars taken off.
+void ResetSourceScroll();
+// Every source-kind window (the current-source window once it shows a
+// line) repainted without erasing; with `relayout` laid out again first.
+void RepaintSourceKinds(bool relayout);
 // After the search path changed.
 void SourceReloadAfterPath();
 // Before a program load: the current-source window emptied, the shown file

@@ -1,23 +1,37 @@
-// vyrdbgbench (Windows build, run under Wine): the debugger's run speed
-// with its windows open. Builds a C program with cc11 (beside this program)
-// that calls a function about every hundred instructions, and runs it from
-// reset to its last line, `return 0;`, with `g loop.c:LINE` through the
-// command path three times:
-// through the engine alone, before the frame is up; in the frame with no
-// view open; and with the source, disassembly, register, stack, data and
-// code memory, monitors (three expressions) and variables windows open.
-// Each run counts until its stop has been painted; each is made RUNS times
-// and the fastest counts, the machine being shared. Prints the
-// instructions per second of each and the two ratios against the engine
-// alone.
+// vyrdbgbench (Windows build, run under Wine): the debugger's speed with
+// its windows open, against the engine alone in the same process. Builds a
+// C program with cc11 (beside this program) that calls a function about
+// every hundred instructions, and measures four commands:
 //
-//   vyrdbgbench [ROUNDS [RUNS]]   (calls of the program's loop, 250000; runs, 3)
+//   g       from reset to the program's last line, `return 0;`
+//   so      Step Over of a long call (four source lines a round)
+//   finish  from inside the long call's loop, to its caller
+//   dump    5,000 lines of memory printed (two dumps on one line)
+//
+// each through the engine alone (before the frame is up), in the frame
+// with no view open, and with every view open (source, a source browser,
+// disassembly, registers, stack, data and code memory, monitors of three
+// expressions, variables and the command window): there sent as a menu,
+// a key or a start file sends it (docmd), and typed into the command
+// window (the Enter timed, not the typing). Each run counts until its
+// output and its stop have been painted; each is made RUNS times and the
+// fastest counts, the machine being shared. Prints the seconds of each and
+// its ratio against the engine alone (1 is the engine's speed; the goal is
+// 0.5 at least with every view open).
+//
+// The debugger runs with a settings file of its own in its work folder
+// (none of the user's start file, layout or fonts), and leaves it there.
+//
+//   vyrdbgbench [ROUNDS [RUNS [SPINS]]]
+//       calls of the program's main loop, 250000; runs, 3; rounds of the
+//       long call, 15000 (60,000 source lines)
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "debugger/engine/commands.h"
@@ -29,16 +43,20 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/asm_window.h"
+#include "debugger/views/command_window.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/monitor_window.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/vars_window.h"
+#include "debugger/views/view_calls.h"
 
 using namespace vy;
 
 namespace {
 
-// About a hundred instructions between two calls of mix.
+// About a hundred instructions between two calls of mix in main's loop;
+// spin is the long call, four source lines a round (its two statements and
+// the loop's step and test).
 const char* const PROGRAM =
     "unsigned int total;\n"
     "unsigned char work[16];\n"
@@ -51,9 +69,19 @@ const char* const PROGRAM =
     "    return s;\n"
     "}\n"
     "\n"
+    "void spin(unsigned int rounds)\n"
+    "{\n"
+    "    unsigned int n;\n"
+    "    for (n = 0; n < rounds; n++) {\n"
+    "        total += n;\n"
+    "        work[n & 15] = (unsigned char)total;\n"
+    "    }\n"
+    "}\n"
+    "\n"
     "int main(void)\n"
     "{\n"
     "    unsigned long n;\n"
+    "    spin(SPINS);\n"
     "    for (n = 0; n < ROUNDS; n++) {\n"
     "        total += mix((int)n, (int)total);\n"
     "        work[(int)n & 15] = (unsigned char)total;\n"
@@ -63,36 +91,54 @@ const char* const PROGRAM =
 
 std::string folder(const std::string& path) { return path.substr(0, path.find_last_of("\\/")); }
 
-// The run's command: to the program's `return 0;`.
-std::string gotoend() {
-    std::string text = PROGRAM;
-    std::size_t at = text.find("return 0;");
-    return "g loop.c:" + std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+// The line of the program that holds a text.
+int lineof(const char* text) {
+    std::string source = PROGRAM;
+    std::size_t at = source.find(text);
+    return 1 + static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
-const std::string GOTOEND = gotoend();
+std::string at(const char* text) { return "loop.c:" + std::to_string(lineof(text)); }
 
-// The program built in a folder of its own under the temporary folder,
-// made the current folder (where the source windows find loop.c); the path
-// of its .h11, or "" when cc11 failed.
-std::string buildprogram(unsigned long rounds) {
+// The commands measured, and what makes their starting place (not timed).
+struct Command {
+    const char* name;
+    std::string before;   // run from reset first
+    std::string line;
+};
+const Command COMMANDS[] = {
+    {"g to the end", "", "g " + at("return 0;")},
+    {"so over a long call", "g " + at("spin(SPINS);"), "so"},
+    {"finish in a long loop", "g " + at("total += n;"), "finish"},
+    {"dump of 5,000 lines", "", "dump 0, 65536; dump 0, 14464"},
+};
+constexpr int NCOMMANDS = sizeof COMMANDS / sizeof COMMANDS[0];
+
+std::string workfolder;
+
+// The program built in the work folder under the temporary folder, made
+// the current folder (where the source windows find loop.c); the path of
+// its .h11, or "" when cc11 failed.
+std::string buildprogram(unsigned long rounds, unsigned long spins) {
     char exe[MAX_PATH], temp[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, sizeof exe);
     GetTempPathA(sizeof temp, temp);
-    std::string work = std::string(temp) + "vyrdbgbench" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(work.c_str(), nullptr);
+    workfolder = std::string(temp) + "vyrdbgbench" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(workfolder.c_str(), nullptr);
     std::string source = PROGRAM;
     source.replace(source.find("ROUNDS"), 6, std::to_string(rounds) + "UL");
-    FILE* f = std::fopen((work + "\\loop.c").c_str(), "wb");
+    source.replace(source.find("SPINS"), 5, std::to_string(spins) + "U");
+    FILE* f = std::fopen((workfolder + "\\loop.c").c_str(), "wb");
     if (!f) return "";
     std::fputs(source.c_str(), f);
     std::fclose(f);
-    std::string command = "cd /d \"" + work + "\" && \"" + folder(exe) + "\\cc11.exe\" -x -link -o loop.h11 loop.c >cc.txt 2>&1";
+    std::string command = "cd /d \"" + workfolder + "\" && \"" + folder(exe) +
+                          "\\cc11.exe\" -x -link -o loop.h11 loop.c >cc.txt 2>&1";
     if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "vyrdbgbench: cc11 failed; see %s\\cc.txt\n", work.c_str());
+        std::fprintf(stderr, "vyrdbgbench: cc11 failed; see %s\\cc.txt\n", workfolder.c_str());
         return "";
     }
-    SetCurrentDirectoryA(work.c_str());
-    return work + "\\loop.h11";
+    SetCurrentDirectoryA(workfolder.c_str());
+    return workfolder + "\\loop.h11";
 }
 
 // The instructions from reset to an address, counted by the decoder alone.
@@ -113,17 +159,31 @@ void pumpall() {
     }
 }
 
-// The fastest of `runs` runs from reset to the program's end, each with the
-// paint of its stop; seconds. `before` sets the views up for each run.
-double run(long runs, void (*before)()) {
+// A command as the command window takes it: typed (not timed: that is
+// the user's), then Enter.
+void type(const std::string& line) {
+    for (char c : line) SendMessageA(hwndCmdEdit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0);
+}
+void enter() { SendMessageA(hwndCmdEdit, WM_CHAR, '\r', 0); }
+
+enum class Way { engine, docmd, typed };
+
+// The fastest of `runs` runs of a command, each from its starting place
+// and with the paint of its output and stop; seconds.
+double measure(const Command& c, Way way, long runs) {
     double best = 0;
     for (long k = 0; k < runs; ++k) {
         ::docmd("reset", 1);
-        before();
-        pumpall();
+        if (!c.before.empty()) ::docmd(c.before.c_str(), 1);
+        if (way == Way::typed) type(c.line);
+        if (way != Way::engine) pumpall();
         auto start = std::chrono::steady_clock::now();
-        ::docmd(GOTOEND.c_str(), 1);
-        pumpall();
+        if (way == Way::typed) enter();
+        else doblock(c.line.c_str(), 1);
+        if (way != Way::engine) {
+            CmdWindowFlush();
+            pumpall();
+        }
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (k == 0 || s < best) best = s;
     }
@@ -141,6 +201,8 @@ void openviews() {
     CreateMemWindow(717, 8, false, 1, 4, main ? main->value : 0, "code:_main", false);
     ::docmd("m total, work[3], total & 0xff", 1);
     SendFrameCommand(384);   // Show > Variables, Full
+    OpenSourceFile("loop.c", lineof("spin(SPINS);"));
+    if (!hwndCmdEdit) SendFrameCommand(300);
     pumpall();
 }
 
@@ -164,6 +226,7 @@ void closeviews() {
     CloseMemWindows();
     ShowMonitorWindow(0);
     CloseVarsWindow();
+    ShowCmdWindow(false);
     pumpall();
 }
 
@@ -172,54 +235,68 @@ void closeviews() {
 int main(int argc, char** argv) {
     unsigned long rounds = argc > 1 ? std::strtoul(argv[1], nullptr, 0) : 250000;
     long runs = argc > 2 ? std::strtol(argv[2], nullptr, 0) : 3;
-    if (rounds == 0 || runs <= 0) {
-        std::fprintf(stderr, "usage: vyrdbgbench [ROUNDS [RUNS]]\n");
+    unsigned long spins = argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 15000;
+    if (rounds == 0 || runs <= 0 || spins == 0 || spins > 65535) {
+        std::fprintf(stderr, "usage: vyrdbgbench [ROUNDS [RUNS [SPINS]]]\n");
         return 2;
     }
-    std::string program = buildprogram(rounds);
+    std::string program = buildprogram(rounds, spins);
     if (program.empty()) return 1;
 
     // The engine alone: no frame, no view.
     meminit();
     engineinit();
     ::docmd(("load " + program).c_str(), 1);
-    ::docmd(GOTOEND.c_str(), 1);
+    ::docmd(COMMANDS[0].line.c_str(), 1);
     uint16_t end = regs.pc;
     uint64_t count = instructions(end);
     if (count < rounds) {
-        std::fprintf(stderr, "vyrdbgbench: `%s` stopped at 0x%04x after %llu instructions\n", GOTOEND.c_str(), end,
-                     static_cast<unsigned long long>(count));
+        std::fprintf(stderr, "vyrdbgbench: `%s` stopped at 0x%04x after %llu instructions\n",
+                     COMMANDS[0].line.c_str(), end, static_cast<unsigned long long>(count));
         return 1;
     }
-    std::printf("%llu instructions, %lu calls (one call per %llu instructions), the fastest of %ld runs\n",
-                static_cast<unsigned long long>(count), rounds, static_cast<unsigned long long>(count / rounds), runs);
-    auto show = [&](const char* name, double s) {
-        std::printf("%-28s %7.3f s  %6.2f million instructions/s\n", name, s, count / s / 1e6);
-        std::fflush(stdout);
-    };
-    auto asitis = [] {};
-    double engine = run(runs, asitis);
-    show("engine alone", engine);
+    std::printf("%llu instructions from reset to the end, %lu calls (one per %llu instructions); "
+                "the long call %lu rounds; the fastest of %ld runs\n",
+                static_cast<unsigned long long>(count), rounds, static_cast<unsigned long long>(count / rounds), spins,
+                runs);
+    double engine[NCOMMANDS];
+    for (int i = 0; i < NCOMMANDS; ++i) engine[i] = measure(COMMANDS[i], Way::engine, runs);
 
-    // The frame, with no view and with every view open.
+    // The frame with settings of its own, with no view and with every view
+    // open.
+    UseSettingsFile((workfolder + "\\VYRS11.INI").c_str());
     SplashSeconds = 0;
     if (!StartDebugger(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL)) return 1;
     pumpall();
     ::docmd(("load " + program).c_str(), 1);
     pumpall();
     closeviews();
-    double noview = run(runs, closeviews);
-    show("frame, no view open", noview);
+    double noview[NCOMMANDS];
+    for (int i = 0; i < NCOMMANDS; ++i) noview[i] = measure(COMMANDS[i], Way::docmd, runs);
     openviews();
-    std::printf("%-28s %s\n", "open in the frame:", openwindows().c_str());
-    double allviews = run(runs, asitis);
-    show("frame, all views open", allviews);
+    std::string open = openwindows();
+    double sent[NCOMMANDS], typedin[NCOMMANDS];
+    for (int i = 0; i < NCOMMANDS; ++i) {
+        sent[i] = measure(COMMANDS[i], Way::docmd, runs);
+        typedin[i] = measure(COMMANDS[i], Way::typed, runs);
+    }
     closeviews();
     SendFrameCommand(117);
     pumpall();
     ShutDebugger();
 
-    std::printf("no view / engine alone:   %.2f\n", engine / noview);
-    std::printf("all views / engine alone: %.2f\n", engine / allviews);
+    std::printf("open with every view: %s\n", open.c_str());
+    std::printf("%-24s %12s %20s %20s %20s\n", "seconds (/ engine alone)", "engine alone", "frame, no view",
+                "every view, sent", "every view, typed");
+    for (int i = 0; i < NCOMMANDS; ++i) {
+        auto cell = [&](double s) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%8.3f (%5.2f)", s, engine[i] / s);
+            return std::string(text);
+        };
+        std::printf("%-24s %12.3f %20s %20s %20s\n", COMMANDS[i].name, engine[i], cell(noview[i]).c_str(),
+                    cell(sent[i]).c_str(), cell(typedin[i]).c_str());
+    }
+    std::fflush(stdout);
     return 0;
 }

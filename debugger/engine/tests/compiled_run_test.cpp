@@ -70,6 +70,29 @@ const char* const recursive =
     "    return r + depth(3);\n"                        // 12
     "}\n";                                              // 13
 
+// main calls add twice in a loop; add has a local, so its first line's code
+// follows its frame's set-up, and the return from each call lands inside
+// line 15. The statements run in this order: 13, 14, 15, (2, 5, 6, 7), 14,
+// 15, (2, 5, 6, 7), 14, 16.
+const char* const calls =
+    "int cnt;\n"                                         // 1
+    "int add(int a, int b)\n"                            // 2
+    "{\n"                                                // 3
+    "    int s;\n"                                       // 4
+    "    s = a + b;\n"                                   // 5
+    "    cnt++;\n"                                       // 6
+    "    return s;\n"                                    // 7
+    "}\n"                                                // 8
+    "\n"                                                 // 9
+    "int main(void)\n"                                   // 10
+    "{\n"                                                // 11
+    "    int i, t;\n"                                    // 12
+    "    t = 0;\n"                                       // 13
+    "    for (i = 0; i < 2; i++)\n"                      // 14
+    "        t = add(t, i);\n"                           // 15
+    "    return t;\n"                                    // 16
+    "}\n";                                               // 17
+
 std::string bin(const char* name) { return std::string(VY_BIN_DIR) + "/" + name; }
 
 std::string readfile(const std::filesystem::path& path) {
@@ -237,6 +260,90 @@ TEST_F(RecursiveRun, StepsFromTheDeepestCallStopAtEachCallersLine) {
          "| depth():5|    return depth(n - 1) + 1;\n| depth():5|    return depth(n - 1) + 1;\n" + inmain12},
         {"so over the outer call stops on main's line", "g f.c:5\nso\nframe\n", "g f.c:5\nso\nframe\n" + inmain12},
     }, "-n 100000 ");   // a step that ran past main would run on
+}
+
+class CallsRun : public CompiledRun {
+protected:
+    static void SetUpTestSuite() { build(calls); }
+};
+
+// What a run showed without the lines of the instruction trace (those begin
+// with the register line).
+std::string sourcelines(const std::string& shown) {
+    std::istringstream in(shown);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("cc:", 0) != 0) kept += line + "\n";
+    return kept;
+}
+
+TEST_F(CallsRun, TheLineTracePrintsEachLineThatRan) {
+    // Each line the run reaches, as the source holds it: a function's
+    // header when it is entered, then its lines; the line of a loop's
+    // increment and of its test each (two records of line 14).
+    const std::string rounds = "            t = add(t, i);\n"
+                               "    int add(int a, int b)\n"
+                               "        s = a + b;\n"
+                               "        cnt++;\n"
+                               "        return s;\n"
+                               "        for (i = 0; i < 2; i++)\n"
+                               "        for (i = 0; i < 2; i++)\n";
+    EXPECT_EQ(run("tgo f.c:16\n", "-n 1000000 "), "tgo f.c:16\n    int main(void)\n        t = 0;\n"
+                                                   "        for (i = 0; i < 2; i++)\n" + rounds + rounds +
+                                                   "        return t;\n");
+    // The instruction trace prints the same lines between its instructions.
+    std::string shown = run("g f.c:13\ntigo f.c:6\n", "-n 1000000 ");
+    EXPECT_EQ(sourcelines(shown), "g f.c:13\ntigo f.c:6\n        for (i = 0; i < 2; i++)\n"
+                                  "            t = add(t, i);\n    int add(int a, int b)\n        s = a + b;\n"
+                                  "        cnt++;\n");
+    EXPECT_NE(shown.find("cc:"), std::string::npos) << shown;
+}
+
+TEST_F(CallsRun, ARunThatLeavesMainStopsInTheStartUpCode) {
+    // Where the program ends (its halt, after main's return) and the cycles
+    // it takes there: every run that goes past main's end stops there and
+    // then, with no frame left. (A run that went on would be stopped by the
+    // bound, a million instructions on.) Each starts from a reset.
+    const std::string start = "reset\nu $time = 0\n", end = "x $pc\nx $time\nframe\n";
+    const char* runs[] = {
+        "g\n",                                  // a free run from the start
+        "g f.c:16\ng\n",                        // from main's last line
+        "g f.c:16\ns\n",                        // a step from main's last line
+        "g f.c:16\nso\n",                       // a step over it
+        "g f.c:14\nfinish\n",                   // finish in main
+        "g f.c:6\nfinish\nfinish\n",            // finish in add, then in main
+        "g f.c:16\ntgo\n",                      // the traced runs
+        "g f.c:16\ntigo\n",
+    };
+    std::string lines = start + "g __halt\n" + end;
+    for (const char* commands : runs) lines += start + commands + end;
+    std::istringstream shown(sourcelines(run(lines, "-n 1000000 ")));
+    // What each run showed from its "x $pc" on.
+    std::vector<std::string> stops;
+    bool in = false;
+    for (std::string line; std::getline(shown, line);) {
+        if (line == "x $pc") stops.emplace_back(), in = true;
+        else if (line == "reset") in = false;
+        if (in) stops.back() += line + "\n";
+    }
+    ASSERT_EQ(stops.size(), std::size(runs) + 1);
+    ASSERT_NE(stops[0].find("#error: no frame defined"), std::string::npos) << stops[0];
+    for (std::size_t i = 0; i < std::size(runs); ++i) EXPECT_EQ(stops[i + 1], stops[0]) << runs[i];
+}
+
+TEST_F(CallsRun, ABreakpointsActionThatResumesKeepsTheRunsTarget) {
+    check({
+        // The run to line 16 meets line 6 twice; the action's g goes on
+        // each time, and the run still ends at its own target.
+        {"the action's g", "b f.c:6 {g}\ng f.c:16\nframe\n",
+         "b f.c:6 {g}\n(1)   f.c:6  {g} (user) (count = 1, left = 1) (on)\ng f.c:16\n"
+         "***** breakpoint f.c:6\n***** breakpoint f.c:6\nframe\n| main():16|    return t;\n"},
+        // The action's own target is gone with its command (the run passes
+        // line 7); the run's target stays.
+        {"the action's g to a place", "b f.c:6 {g f.c:7}\ng f.c:16\nframe\n",
+         "b f.c:6 {g f.c:7}\n(1)   f.c:6  {g f.c:7} (user) (count = 1, left = 1) (on)\ng f.c:16\n"
+         "***** breakpoint f.c:6\n***** breakpoint f.c:6\nframe\n| main():16|    return t;\n"},
+    }, "-n 1000000 ");
 }
 
 // Functions of every shape (shapes.c, as f.c): bump has neither locals nor

@@ -671,7 +671,8 @@ TEST_F(AnalysisWindows, CoverageLinesUnderAHeaderThatStaysWhenScrolled) {
 TEST_F(AnalysisWindows, UncoveredAllFilesStaysUncoveredAndSavesAsTheReport) {
     countedline("f", 3, 24);
     command(1403);
-    HWND uncovered = hosted("COVERHOST", "COVERWIN", "Code Coverage for: Code Coverage");
+    // Its title names its scope, as the menu does.
+    HWND uncovered = hosted("COVERHOST", "COVERWIN", "Code Coverage for: All files");
     ASSERT_NE(uncovered, nullptr);
     auto check = [&] {
         std::string text = plaintext(viewrecord(uncovered)->text.text());

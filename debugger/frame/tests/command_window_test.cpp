@@ -283,4 +283,46 @@ TEST_F(CommandWindowLimit, OutputPastTheLimitEmptiesTheWindowFirst) {
     std::printf("the window begins with line %d\n", n);
 }
 
+// What one command prints goes into the window in a few insertions (each
+// lays out, scrolls and repaints the control), not one a line; the window
+// still keeps to its limit, whole lines from the end of the output on.
+namespace inserts {
+HWND edit;
+int count;
+LRESULT CALLBACK counter(int code, WPARAM wparam, LPARAM lparam) {
+    auto* sent = reinterpret_cast<CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && sent->hwnd == edit && sent->message == EM_REPLACESEL) ++count;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+}  // namespace inserts
+
+TEST_F(CommandWindowLimit, ACommandsOutputGoesInInBatchesAndKeepsTheLimit) {
+    inserts::edit = edit;
+    inserts::count = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, inserts::counter, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    typed("dump 0, 65536\r");   // 4,096 lines of 53 characters
+    UnhookWindowsHookEx(hook);
+    EXPECT_LT(inserts::count, 100) << "insertions for 4,096 lines";
+    std::string t = text();
+    std::vector<std::string> shown;
+    std::istringstream in(t);
+    for (std::string line; std::getline(in, line);) shown.push_back(line);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.back(), "Vyr>");
+    EXPECT_EQ(shown[shown.size() - 2].substr(0, 5), "fff0 ") << "the dump's last line";
+    std::size_t linefeeds = static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+    EXPECT_LE(t.size() - linefeeds, 32001u + 53u + 4u);
+    // The dump's lines from the first one shown, whole and in order.
+    std::size_t first = shown[0].rfind("Vyr>", 0) == 0 ? 1 : 0;
+    unsigned address = std::stoul(shown[first].substr(0, 4), nullptr, 16);
+    for (std::size_t i = first; i + 1 < shown.size(); ++i, address += 16) {
+        char start[8];
+        std::snprintf(start, sizeof start, "%04x ", address);
+        ASSERT_EQ(shown[i].substr(0, 5), start) << "line " << i;
+        ASSERT_EQ(shown[i].size(), 53u) << "line " << i;
+    }
+    EXPECT_GT(address, 0xF000u);
+}
+
 }  // namespace

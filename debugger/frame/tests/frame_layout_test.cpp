@@ -16,6 +16,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/keybind_window.h"
 #include "debugger/target/debug_tables.h"
+#include "debugger/target/load_driver.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
 #include "debugger/views/asm_window.h"
@@ -169,7 +170,12 @@ TEST_F(FrameLayout, TheProgramMenusFollowTheDebugInformation) {
         ADD_FAILURE() << "no Cross References pop-up";
         return false;
     };
-    ASSERT_EQ(debuglist, nullptr) << "no program loaded in this suite before";
+    // A program without debug information (whatever the suites before
+    // this one loaded).
+    clrframes();
+    freedebug(1);
+    EnableProgramMenus(true);
+    ASSERT_EQ(debuglist, nullptr);
     EXPECT_TRUE(greyed(MENU_BROWSE));
     EXPECT_TRUE(greyed(MENU_ANALYZE));
     ShowRunState(true);

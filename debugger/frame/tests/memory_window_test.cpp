@@ -126,7 +126,16 @@ TEST_F(MemoryWindows, AValueTheProgramChangedStaysMarkedUntilAFullRefresh) {
 // Right after a stop, with no command after the run, a data window over
 // bytes the program wrote shows them marked as changed, and a code window
 // marks the PC's instruction. (Its own suite: the program is another.)
-class MemoryWindowsRun : public MemoryWindows {};
+// A run's instruction steps show the disassembly pane: it goes again, so
+// that the frame stays as the suites after this one find it.
+class MemoryWindowsRun : public MemoryWindows {
+protected:
+    void TearDown() override {
+        MemoryWindows::TearDown();
+        if (AsmPaneShown()) ToggleAsmPane();
+        pump();
+    }
+};
 
 TEST_F(MemoryWindowsRun, DataAndCodeWindowsShowTheStopRightAfterIt) {
     ASSERT_TRUE(buildcprogram("writes", "unsigned char bytes[20];\n"

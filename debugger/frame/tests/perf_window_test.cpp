@@ -16,6 +16,7 @@
 #include "debugger/analysis/perf_window.h"
 #include "debugger/analysis/report_file.h"
 #include "debugger/engine/commands.h"
+#include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
@@ -412,8 +413,11 @@ TEST_F(PerfWindow, ALoadClosesThemAndUnregisteringToo) {
 // give, when it opens and after the windows are tiled again.
 class PerfWindowRun : public PerfWindow {
 protected:
+    // The frame as the suites after this one find it: cascaded, without
+    // the disassembly pane that the run's end outside C code showed.
     void TearDown() override {
         PerfWindow::TearDown();
+        if (AsmPaneShown()) ToggleAsmPane();
         command(190);
         pump();
     }

@@ -17,6 +17,7 @@
 #include "debugger/frame/settings_forms.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
+#include "debugger/target/load_driver.h"
 #include "debugger/target/loader.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
@@ -289,6 +290,33 @@ TEST_F(SourceWindows, ClicksOnTheLineNumbersRunTheirCommands) {
     EXPECT_TRUE(illegal);
 }
 
+TEST_F(SourceWindows, ASelectionDraggedOutOfTheWindowIsDropped) {
+    HWND main = mainbrowser();
+    ASSERT_NE(main, nullptr);
+    RECT client;
+    GetClientRect(main, &client);
+    std::vector<WindowInfo> boxes;
+    std::string log = recorded([&] {
+        // From line 5's number down past the window's bottom: the pointer
+        // leaves the client area, the selection goes, and the button that
+        // comes up there runs nothing.
+        POINT from = cell(main, 5, 0), inside = cell(main, 6, 0);
+        POINT below{from.x, client.bottom + 40};
+        send(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y), &boxes);
+        send(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(inside.x, inside.y), &boxes);
+        send(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(below.x, below.y), &boxes);
+        send(main, WM_LBUTTONUP, 0, MAKELPARAM(below.x, below.y), &boxes);
+    });
+    EXPECT_EQ(log.find("break"), std::string::npos) << log;
+    EXPECT_EQ(GetCapture(), nullptr);
+    // Nothing stays inverted: the window shows what a paint shows.
+    Picture shown = Picture::onscreen(main);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(shown == Picture::onscreen(main));
+    docmd("delete *", 1);
+    answered();
+}
+
 TEST_F(SourceWindows, AMissingSourceAsksAndAFileOfLongLinesLoads) {
     std::vector<WindowInfo> boxes;
     send(frame(), WM_NULL, 0, 0);
@@ -359,6 +387,7 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesIt
     for (uint16_t i = 0; i < sizeof caller; ++i) wrbyte(static_cast<uint16_t>(0x100 + i), caller[i]);
     setpc(0x100);
     setreg(REG_SP, 0x1FF);
+    clrframes();   // no frame of the load's start point: the caller in RAM runs first
     docmd("b main()", 1);
     docmd("go", 1);
     pump();
@@ -407,13 +436,17 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesIt
     EXPECT_NE(title().find("main():main.c:"), std::string::npos) << title();
 
     // A stop outside C shows the disassembly pane; the next stop in C shows
-    // the source again.
+    // the source again. (The go of the keys stopped at main's second call;
+    // a run that leaves C code stops where it lands: as main returns.)
     docmd("delete *", 1);
     docmd("break @0x0109", 1);
     docmd("go", 1);
     pump();
-    EXPECT_EQ(getpc(), 0x109);
+    EXPECT_EQ(getpc(), 0x106);
     EXPECT_TRUE(AsmPaneShown());
+    EXPECT_EQ(title(), "Vyr (" + progname + ")");
+    // The blank current source has no scroll bars.
+    EXPECT_EQ(GetWindowLongA(source, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
     // The pane below the current source (the tiling is not vertical): the
     // two share the client area.
     HWND pane = FindWindowExA(client(), nullptr, "ASMHOST", nullptr);
@@ -439,8 +472,56 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesIt
     pump();
     EXPECT_EQ(r.pcline, 1);
     EXPECT_EQ(title(), "Vyr (" + progname + ")  main():main.c:1 ");
+    EXPECT_NE(GetWindowLongA(source, GWL_STYLE) & WS_VSCROLL, 0) << "the bar comes back with the text";
     if (AsmPaneShown()) ToggleAsmPane();
     docmd("delete *", 1);
+    pump();
+    answered();
+}
+
+// Every source window follows a stop: a frame browser on the stopped
+// function's file draws the PC statement where the current source draws
+// it, and none once the run has left C code; and every one repaints when
+// the syntax colours go off or on.
+TEST_F(SourceWindows, BrowsersFollowTheStopsAndTheColours) {
+    // main called once from RAM, then a branch to itself.
+    const uint8_t caller[] = {0xBD, 0x80, 0x00, 0x20, 0xFE};
+    for (uint16_t i = 0; i < sizeof caller; ++i) wrbyte(static_cast<uint16_t>(0x100 + i), caller[i]);
+    setpc(0x100);
+    setreg(REG_SP, 0x1FF);
+    clrframes();
+    docmd("b main()", 1);
+    docmd("go", 1);
+    pump();
+    ASSERT_EQ(getpc(), 0x8000);
+    OpenFunctionSource("main", "main.c", 1);
+    pump();
+    HWND framebrowser = browser("Frame Browser: main.c");
+    ASSERT_NE(framebrowser, nullptr);
+    SourceRecord& b = *sourcerecord(framebrowser);
+    EXPECT_TRUE(waitfor([&] { return b.pcline == 1; })) << b.pcline << " " << b.filename << " " << sourcerecord(current())->filename << " " << sourcerecord(current())->pcline << " " << IsWindowVisible(framebrowser) << " " << (curframe && curframe->func ? curframe->func->name : "-") << " " << runpos.asmmode;
+    docmd("step", 1);
+    docmd("step", 1);
+    pump();
+    EXPECT_EQ(sourcerecord(current())->pcline, 4);
+    EXPECT_TRUE(waitfor([&] { return b.pcline == 4; })) << "the band moved with the step: " << b.pcline;
+
+    for (int i = 0; i < 2; ++i) {
+        pump();
+        SendFrameCommand(10000);   // Syntax Coloring off, then on again
+        RECT stale{};
+        EXPECT_TRUE(GetUpdateRect(framebrowser, &stale, FALSE)) << "the browser repaints in its colours";
+        pump();
+    }
+
+    // main returns to its caller in RAM: the run stops there, outside C.
+    docmd("delete *", 1);
+    docmd("go", 1);
+    pump();
+    EXPECT_EQ(getpc(), 0x103);
+    EXPECT_TRUE(waitfor([&] { return b.pcline == 0; })) << "no PC statement outside C: " << b.pcline;
+    Picture::onscreen(frame(), true).save(work() + "\\browser_outside_c.png");
+    if (AsmPaneShown()) ToggleAsmPane();
     pump();
     answered();
 }

@@ -99,6 +99,31 @@ std::vector<uint8_t> assembled(const std::string& dir) {
     return image;
 }
 
+// Whether an address lies in C code, as a walk of the whole list decides:
+// the definition that the run control's table must give at every address.
+int insourcebywalk(uint16_t address) {
+    for (DebugEntry* e = debuglist; e; e = e->next) {
+        switch (e->kind) {
+        case DBG_LINE:
+            if (e->addr == address) return 1;
+            break;
+        case DBG_FUNCSTART:
+            if (e->name && e->name[0]) {
+                if (e->addr > address) return 0;
+            } else {
+                if (e->next && e->next->kind == DBG_LINE && e->next->addr == address) return 1;
+                if (e->addr >= address) return 0;
+            }
+            break;
+        case DBG_FUNCEND:
+            if (e->addr > address) return 1;
+            break;
+        default: break;
+        }
+    }
+    return 0;
+}
+
 // Describes everything a load left, as the views would.
 std::size_t walktables() {
     std::size_t n = 0;
@@ -115,6 +140,14 @@ std::size_t walktables() {
         for (uint32_t line = 0; line < 8; ++line) n += linehascode(file, line);
     }
     for (uint32_t a = 0; a < 0x10000; a += 0x0FFF) n += static_cast<std::size_t>(insource(static_cast<uint16_t>(a)));
+    // Around every entry (and at a few places between), the table and the
+    // walk agree.
+    for (DebugEntry* e = debuglist; e; e = e->next)
+        for (uint32_t a : {e->addr - 1, e->addr, e->addr + 1})
+            if (a <= 0xFFFF) {
+                auto at = static_cast<uint16_t>(a);
+                EXPECT_EQ(insource(at), insourcebywalk(at)) << "at " << a;
+            }
     return n;
 }
 
