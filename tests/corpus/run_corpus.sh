@@ -170,34 +170,25 @@ target_run() {
     if grep -q 'PANIC\|#error' cc.log; then
         echo "cc11 ${cc_opts[*]} reported:"; cat cc.log; return 1
     fi
-    status=0
-    tool vyrsim "$name.h11" syms >syms.txt 2>syms.err || status=$?
-    unix_lines syms.txt syms.err
-    if [ $status -ne 0 ]; then
-        echo "vyrsim cannot load $name.h11:"; cat syms.err; return 1
-    fi
-    local halt results count irq_point
-    read -r halt results count irq_point <<<"$(symbols syms.txt __halt _vy_results _vy_count _vy_irq_point)"
-    if [ "$halt" = - ] || [ "$results" = - ] || [ "$count" = - ]; then
-        echo "the program lacks __halt, _vy_results or _vy_count:"; cat syms.txt; return 1
-    fi
-
     # Interrupts to raise: one mask at each arrival at vy_irq_point. After
     # the mask is set, one step takes the interrupt; the handler returns to
     # vy_irq_point, and one more step leaves it for the next arrival.
-    local commands=() masks
+    # One run does it all, by symbol: the symbol list first (the address of
+    # __halt for the check below), the run, the values, and for a debug
+    # build the functions its debug information lists.
+    local commands=(syms) masks
     masks=$(sed -n '1s@^\(//\|;\)! irq @@p' "$src")
-    if [ -n "$masks" ]; then
-        [ "$irq_point" != - ] || { echo "no vy_irq_point for the interrupts"; return 1; }
-        for m in $masks; do
-            commands+=("until=$irq_point" "irq=$m" step=1 "until=$irq_point" step=1)
-        done
-    fi
+    for m in $masks; do
+        commands+=(until=_vy_irq_point "irq=$m" step=1 until=_vy_irq_point step=1)
+    done
     local want
     want=$(sed -n 's/^count //p' "$expected")
     local n=$want
     [ "$n" -gt "$max_results" ] && n=$max_results
-    commands+=("until=$halt" regs "mem=$count,2" "mem=$results,$((4 * n))")
+    commands+=(until=__halt regs mem=_vy_count,2 "mem=_vy_results,$((4 * n))")
+    local debug=0
+    [ "${variant#*-}" = debug ] && [ "${src##*.}" = c ] && debug=1
+    [ $debug -eq 1 ] && commands+=(funcs)
     status=0
     timeout "$timeout_s" "${wrapper[@]}" "$bin/vyrsim$exe" -start reset "$name.h11" "${commands[@]}" >run.txt 2>run.err || status=$?
     unix_lines run.txt run.err
@@ -206,6 +197,8 @@ target_run() {
         echo "vyrsim failed (status $status$([ $status -eq 124 ] && echo ": more than $timeout_s s")):"; cat run.err; return 1
     fi
     say "vyrsim -start reset $name.h11 ${commands[*]}"
+    local halt
+    read -r halt <<<"$(symbols run.txt __halt)"
     # Without debug information the loader says so; with it, it says nothing.
     if grep -v '^#error: no debug symbol table' run.err | grep -q . || { [ "${variant#*-}" = debug ] && [ -s run.err ]; }; then
         echo "vyrsim reported:"; cat run.err; return 1
@@ -255,12 +248,8 @@ target_run() {
             exit bad ? 1 : 0
         }' run.txt || return 1
 
-    if [ "${variant#*-}" = debug ] && [ "${src##*.}" = c ]; then
-        tool vyrsim "$name.h11" funcs >funcs.txt 2>funcs.err
-        unix_lines funcs.txt funcs.err
-        if ! grep -q ' main(' funcs.txt; then
-            echo "the debug information does not list main:"; cat funcs.txt funcs.err; return 1
-        fi
+    if [ $debug -eq 1 ] && ! grep -q ' main(' run.txt; then
+        echo "the debug information does not list main:"; cat run.txt; return 1
     fi
     return 0
 }

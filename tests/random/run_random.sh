@@ -173,20 +173,17 @@ target_run() {
     if [ $status -ne 0 ] || grep -q 'PANIC\|#error' cc.log; then
         echo "cc11 ${cc_opts[*]} failed (status $status):"; head -20 cc.log; return 1
     fi
-    tool vyrsim p.h11 syms >syms.txt 2>&1
-    unix_lines syms.txt
-    local halt checksum done_flag
-    read -r halt checksum done_flag <<<"$(symbols syms.txt __halt _vy_checksum _vy_done)"
-    if [ "$halt" = - ] || [ "$checksum" = - ] || [ "$done_flag" = - ]; then
-        echo "the program lacks __halt, _vy_checksum or _vy_done"; return 1
-    fi
+    # One run: the symbol list first (the address of __halt for the check
+    # below), then the run to __halt and the values, all by symbol.
     status=0
-    tool vyrsim -start reset p.h11 "until=$halt,$steps" regs "mem=$checksum,4" "mem=$done_flag,2" >run.txt 2>run.err ||
+    tool vyrsim -start reset p.h11 syms "until=__halt,$steps" regs mem=_vy_checksum,4 mem=_vy_done,2 >run.txt 2>run.err ||
         status=$?
     unix_lines run.txt run.err
     if [ $status -ne 0 ]; then
         echo "vyrsim failed (status $status):"; cat run.err; return 1
     fi
+    local halt
+    read -r halt <<<"$(symbols run.txt __halt)"
     if grep -q 'not reached' run.txt run.err; then
         echo "long"; return 0
     fi

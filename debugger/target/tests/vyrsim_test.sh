@@ -141,6 +141,12 @@ C002  BD C0 07        jsr   sub
 C005  20 F9           bra   entry' \
     "$sim" t.o syms files lines vars dis=0xC000,0xC006
   refused "mistyped start" 1 "#error: invalid entry point: nosuch" "$sim" -start nosuch t.o regs
+  # Addresses by their symbols: a run to sub, the word at tab.
+  check "addresses named by symbols" '    T: 0xc000 (10)  D: 0x40 (4)
+entry point at 0xc000 
+cc:........ a:01 b:00 x:0000 y:0000 s:fffe pc:c007 cycles:8
+C008  01 02' "$sim" t.o pc=entry reg=s:0 until=sub,10 regs mem=tab,2
+  refused "an unknown symbol" 2 "vyrsim: no symbol nosuch: until=nosuch,10" "$sim" t.o until=nosuch,10 regs
   head -c 40 t.o > cut.o
   refused "damaged object" 1 "#error: read error object file: short section record 1" "$sim" cut.o regs
   cp "$programs/twice.s" twice.s

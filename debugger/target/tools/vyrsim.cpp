@@ -39,12 +39,14 @@
 // Options before the file: -raw BASE loads the file as a raw image at BASE;
 // -start TEXT chooses the start point (a function, an address or "reset");
 // -nocode loads symbols and debug information without the memory image.
-// A file name of "-" loads nothing. Numbers take 0x for hexadecimal.
+// A file name of "-" loads nothing. Numbers take 0x for hexadecimal; an
+// address may also be a program symbol's name (until=__halt).
 //
 // Memory events are checked while instructions execute, as the debugger's
 // run control checks them: the execution check at the PC before each
 // instruction but the first of a command, then the instruction's accesses.
 // A run stops when one fires, printing "event N at ADDR" and the access.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +74,20 @@ using namespace vy;
 
 static uint64_t executed;  // instructions executed by all commands
 
-static uint32_t number(const char* text) { return static_cast<uint32_t>(std::strtoul(text, nullptr, 0)); }
+static std::string unknownname;  // a symbol a command named that the program lacks
+
+// A number (0x for hexadecimal), or the value of the program symbol it
+// names (up to a ',' or ':'), so that a script runs a program by its
+// symbols without listing them first.
+static uint32_t number(const char* text) {
+    if (!std::isalpha(static_cast<unsigned char>(*text)) && *text != '_')
+        return static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
+    std::string name(text, std::strcspn(text, ",:"));
+    for (SymRec* s = symlist; s; s = s->next)
+        if (name == s->name()) return s->value;
+    if (unknownname.empty()) unknownname = name;
+    return 0;
+}
 
 static void usage() {
     std::fprintf(stderr,
@@ -414,7 +429,7 @@ int vyrsim_main(int argc, char** argv) {
             break;
         }
     }
-    if (i >= argc) {
+    if (i >= argc || !unknownname.empty()) {
         usage();
         return 2;
     }
@@ -429,7 +444,12 @@ int vyrsim_main(int argc, char** argv) {
         if (LoadFailed) status = 1;
     }
     for (; i < argc && status == 0; ++i) {
-        if (!command(argv[i])) {
+        bool known = command(argv[i]);
+        if (!unknownname.empty()) {
+            std::fprintf(stderr, "vyrsim: no symbol %s: %s\n", printable(unknownname).c_str(),
+                         printable(argv[i]).c_str());
+            status = 2;
+        } else if (!known) {
             std::fprintf(stderr, "vyrsim: bad command: %s\n", printable(argv[i]).c_str());
             usage();
             status = 2;
