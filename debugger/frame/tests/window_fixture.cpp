@@ -13,6 +13,7 @@
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
+#include "debugger/target/source_lines.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/source_window.h"
 #include "support/tests/test_system.h"
@@ -27,6 +28,7 @@ std::vector<HWND> startwindows;
 std::string startfolder, startpath;
 std::vector<uint8_t> startmemory;
 vy::RegImage startregisters;
+uint8_t startreset;
 vy::FrameFlags startflags;
 WINDOWPLACEMENT startplace{sizeof(WINDOWPLACEMENT)};
 
@@ -53,6 +55,7 @@ public:
         startpath = vy::SourcePath;
         for (uint32_t a = 0; a < 0x10000; ++a) startmemory.push_back(vy::rdbyte(static_cast<uint16_t>(a)));
         startregisters = vy::regs;
+        startreset = vy::resetstart;
         startflags = vy::frameflags;
         GetWindowPlacement(vy::hwndFrame, &startplace);
     }
@@ -101,6 +104,7 @@ void restoreframe() {
     for (uint32_t a = 0; a < startmemory.size(); ++a)
         if (vy::rdbyte(static_cast<uint16_t>(a)) != startmemory[a]) vy::wrbyte(static_cast<uint16_t>(a), startmemory[a]);
     vy::regs = startregisters;
+    vy::resetstart = startreset;   // a reset command asks the steps after each load to reset the CPU
     if (vy::timeptr) *vy::timeptr = 0;
     if (vy::irqptr) *vy::irqptr = 0;
     vy::runcontrolinit();   // no trace, the last run's cycles none, instruction mode off
@@ -119,7 +123,8 @@ void restoreframe() {
                                std::pair{390, now.statusbar != startflags.statusbar},
                                std::pair{392, now.ribbon != startflags.ribbon},
                                std::pair{10000, now.syntaxcolour != startflags.syntaxcolour},
-                               std::pair{10014, now.coverageaddr != startflags.coverageaddr},
+                               std::pair{startflags.coverageaddr ? 10014 : startflags.coverage ? startflags.coverage : 10013,
+                                         now.coverage != startflags.coverage || now.coverageaddr != startflags.coverageaddr},
                                std::pair{startflags.loadcode ? 109 : 110, now.loadcode != startflags.loadcode},
                                std::pair{startflags.execstep ? 452 : 451, now.execstep != startflags.execstep},
                                std::pair{startflags.varformat, now.varformat != startflags.varformat},
