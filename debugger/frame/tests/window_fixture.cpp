@@ -13,6 +13,7 @@
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
+#include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/source_window.h"
@@ -99,6 +100,9 @@ void restoreframe() {
     uidriver::writefile(none, "Sno record\n");
     ::docmd(("load " + none).c_str(), 1);
     WindowTest::pump();
+    // The failure stays flagged after that load, and every step of a run
+    // would then end it: a fresh start has none.
+    vy::LoadFailed = 0;
     // The target's memory and registers as they were: a loop that a test
     // wrote (bra *) would hold the next suite's step for ever.
     for (uint32_t a = 0; a < startmemory.size(); ++a)
