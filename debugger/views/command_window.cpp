@@ -570,6 +570,8 @@ void CmdWindowPrompt() {
 
 bool CmdWindowBusy() { return busy > 0; }
 
+void ClearCmdHistory() { history.clear(); }
+
 // The line is typed into the command window (opened when it is closed);
 // the window's messages and the rest of the program's run meanwhile. Esc
 // or the end of the frame gives up.

@@ -25,6 +25,8 @@ void CmdWindowCommand(WPARAM wparam, LPARAM lparam);
 // (output is appended in batches: at the display period, at a command's
 // end and at a run's paints).
 void CmdWindowFlush();
+// The history of typed commands emptied, as the debugger starts with it.
+void ClearCmdHistory();
 // The prompt after commands that no Enter ran (the start-up command file),
 // when the window is open.
 void CmdWindowPrompt();

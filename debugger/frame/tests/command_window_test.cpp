@@ -85,10 +85,9 @@ TEST_F(CommandWindow, TilingKeepsTheEndInView) {
     command(190);
 }
 
-// The history is the process's own: its test runs in a process of its own
-// (a suite of its own), where nothing was typed before. The window's text
-// past its limit takes long to fill: a process of its own too, beside the
-// others.
+// The history is the process's own: its test is a suite of its own, which
+// finds it empty (the fixture empties it before each suite). The window's
+// text past its limit takes long to fill: a suite of its own too.
 using CommandHistory = CommandWindow;
 using CommandWindowLimit = CommandWindow;
 

@@ -11,6 +11,7 @@
 
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
+#include "debugger/engine/run_control.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
@@ -43,6 +44,7 @@ protected:
         regs.sp = 0x00FF;
         setpc(0x2000);
         *timeptr = 0;
+        RunCycles = 0;   // no run before this test's
         ShowRegisterWindow(1);
         pump();
         answered();

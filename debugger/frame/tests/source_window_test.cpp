@@ -486,7 +486,11 @@ TEST_F(SourceWindows, TheCurrentSourceWindowFollowsThePCAfterRealStopsAndTakesIt
 TEST_F(SourceWindows, BrowsersFollowTheStopsAndTheColours) {
     // main called once from RAM, then a branch to itself.
     const uint8_t caller[] = {0xBD, 0x80, 0x00, 0x20, 0xFE};
-    for (uint16_t i = 0; i < sizeof caller; ++i) wrbyte(static_cast<uint16_t>(0x100 + i), caller[i]);
+    uint8_t before[sizeof caller];
+    for (uint16_t i = 0; i < sizeof caller; ++i) {
+        before[i] = rdbyte(static_cast<uint16_t>(0x100 + i));
+        wrbyte(static_cast<uint16_t>(0x100 + i), caller[i]);
+    }
     setpc(0x100);
     setreg(REG_SP, 0x1FF);
     clrframes();
@@ -522,6 +526,9 @@ TEST_F(SourceWindows, BrowsersFollowTheStopsAndTheColours) {
     EXPECT_TRUE(waitfor([&] { return b.pcline == 0; })) << "no PC statement outside C: " << b.pcline;
     Picture::onscreen(frame(), true).save(work() + "\\browser_outside_c.png");
     if (AsmPaneShown()) ToggleAsmPane();
+    // The suite's program as its load left it, for the tests after this one.
+    for (uint16_t i = 0; i < sizeof caller; ++i) wrbyte(static_cast<uint16_t>(0x100 + i), before[i]);
+    loadviewprogram("source_view.o");
     pump();
     answered();
 }
@@ -712,6 +719,7 @@ TEST_F(SourceWindows, AColourChosenRepaintsTheEventMarks) {
     pump();
     EXPECT_EQ(FrameColour(414), after);
     EXPECT_GT(numbercell(main, 3, after), 0) << "repainted in the colour chosen";
+    ColourChosen(414, before);
     docmd("delete *", 1);
     pump();
     answered();

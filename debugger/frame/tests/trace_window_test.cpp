@@ -70,6 +70,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(built) << uidriver::readfile(work() + "\\cc.txt");
+        if (!hwndCmdEdit) command(300);   // a replay's end keeps it open
         tomain();
         command(1028);
         answered();

@@ -146,6 +146,16 @@ public:
 private:
     std::vector<vy::WindowFont> before;
 };
+// The windows of the frame's MDI client, front to back.
+std::vector<HWND> mdiwindows();
+// Puts the frame back as the debugger's start left it, before each suite:
+// no program (the target's memory and registers as they were, no event or
+// monitor), the run control's start state (no trace, instruction mode off),
+// an empty command history, the start's windows alone (the current source
+// made anew when a suite closed it) in the default tiling, the frame's
+// place and its menus' options as they were, the start's folder and
+// source path. What a suite sets up for its tests then stays theirs.
+void restoreframe();
 // Closes the frame as the menu's Exit does and shuts the debugger down, as
 // the program's end does; once a process (a test that checks what the end
 // leaves calls it, in a suite of its own).
@@ -184,6 +194,12 @@ bool buildcprogram(const std::string& name, const std::vector<std::pair<std::str
 // drawn at x 0) and a picture of the box that shows the printing.
 class KeptPrinter : public vy::PrinterDevice {
 public:
+    // What a printing keeps is that printing's alone.
+    KeptPrinter() {
+        lines.clear();
+        pages = 0;
+        boxseen = false;
+    }
     static std::vector<std::string> lines;
     static int pages;
     static bool boxseen;
