@@ -58,6 +58,11 @@ TEST_F(CompiledViews, AStepOverACallIsOneStepForTheFollowers) {
 }
 
 TEST_F(CompiledViews, LeavingCCodeEndsInInstructionModeWithThePane) {
+    // The load leaves the PC in the start-up code: instruction mode, and
+    // the pane that the views show it in.
+    EXPECT_TRUE(InstrMode);
+    EXPECT_TRUE(runpos.asmmode);
+    EXPECT_TRUE(headless.asmpane);
     for (const char* commands : {"g\n", "g f.c:16\ns\n", "g f.c:16\nso\n", "g f.c:14\nfinish\n"}) {
         SCOPED_TRACE(commands);
         run("reset\n");

@@ -13,6 +13,7 @@
 #include "debugger/engine/events.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/memory_ops.h"
+#include "debugger/engine/run_control.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/keybind_window.h"
@@ -408,19 +409,24 @@ LRESULT CALLBACK countingclient(HWND window, UINT message, WPARAM wparam, LPARAM
     return CallWindowProcA(clientproc, window, message, wparam, lparam);
 }
 
-// Quit closes the views (here the register and stack windows besides the
-// source) before their MDI client goes: a child that outlives the client
-// has Wine renumber the children of a freed list (a handle of another
-// process among them blocked the quit). A suite of its own, since it ends
-// the debugger.
+// A program whose PC starts outside C code (in its start-up code) loads at
+// instruction level, with the disassembly pane open. Quit then closes the
+// views (here the pane and the register window besides the source) before
+// their MDI client goes: a child that outlives the client has Wine
+// renumber the children of a freed list (a handle of another process among
+// them blocked the quit). A suite of its own, since it ends the debugger.
 class FrameQuit : public WindowTest {};
 
-TEST_F(FrameQuit, QuitClosesTheWindowsBeforeTheClient) {
+TEST_F(FrameQuit, ALoadOutsideCCodeOpensTheDisassemblyAndQuitClosesTheWindowsBeforeTheClient) {
     ASSERT_TRUE(buildcprogram("start", "int n;\nint main(void)\n{\n    n = 2;\n    return n;\n}\n"))
         << uidriver::readfile(work() + "\\cc.txt");
-    docmd(("load " + work() + "\\start.h11").c_str(), 1);
+    std::string program = work() + "\\start.h11";
+    docmd(("load " + program).c_str(), 1);
+    pump();
+    EXPECT_TRUE(InstrMode);
+    EXPECT_TRUE(AsmPaneShown());
+    EXPECT_EQ(uidriver::textof(frame()), "Vyr (" + program + ")");
     docmd("wregs", 1);
-    docmd("wstack", 1);
     pump();
     ASSERT_NE(hwndRegister, nullptr);
 
