@@ -21,6 +21,8 @@
 #include "debugger/target/frames.h"
 #include "debugger/target/load_driver.h"
 #include "debugger/target/messages.h"
+#include "debugger/target/queries.h"
+#include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
@@ -108,7 +110,10 @@ const char* doload(const char* text, int arg) {
         dropsyms();
         startfound = 0;
     }
+    // A program that starts outside C code (in its start-up code) is shown
+    // at instruction level, as a run that leaves C code ends.
     InstrMode = false;
+    if (!LoadFailed && !LoadAbortFlag && !insource(getpc())) EnterAsmMode();
     if (resetstart & 2) resetmade();
     RegWinRedraw(0);
     if (StackWindowShown()) RebuildStackWindow(0);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "debugger/analysis/cover_window.h"
 #include "debugger/analysis/perf_window.h"
@@ -244,6 +245,26 @@ static void runendfile() {
     endfileran = true;
     std::string endfile = ReadSetting("OPTIONS", "ENDFILE", "");
     if (!endfile.empty()) docmdfile(endfile.c_str());
+}
+
+// The MDI children that are still open when the frame closes (the
+// disassembly pane, the command, register and memory windows...) go before
+// the frame: destroyed with it, they would outlive their MDI client, whose
+// list of children Wine frees as the client is destroyed, and a child's
+// own destruction then walks that freed list (renumbering handles it reads
+// there, possibly a window of another process, which blocks the close).
+static void closemdichildren() {
+    if (!hwndClient) return;
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(hwndClient, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (HWND child : children) {
+        if (!IsWindow(child) || GetParent(child) != hwndClient) continue;   // gone with another
+        if (GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_MDICHILD)
+            SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+        else
+            DestroyWindow(child);
+    }
 }
 
 static LRESULT tochild(int id, LPARAM lparam, const char*) {
@@ -665,6 +686,7 @@ LRESULT CALLBACK vy::FrameWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         CloseSourceWindows(true);
         runendfile();
         endfileran = false;
+        closemdichildren();
         hwndFrame = nullptr;   // ends the message loop
         break;
     case WM_SYSCOMMAND:

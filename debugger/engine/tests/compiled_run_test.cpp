@@ -16,6 +16,8 @@
 
 #include <sys/wait.h>
 
+#include "calls_program.h"
+
 namespace {
 
 // main calls f once and g once; f calls g twice: g runs three times.
@@ -69,29 +71,6 @@ const char* const recursive =
     "    r = depth(0);\n"                               // 11
     "    return r + depth(3);\n"                        // 12
     "}\n";                                              // 13
-
-// main calls add twice in a loop; add has a local, so its first line's code
-// follows its frame's set-up, and the return from each call lands inside
-// line 15. The statements run in this order: 13, 14, 15, (2, 5, 6, 7), 14,
-// 15, (2, 5, 6, 7), 14, 16.
-const char* const calls =
-    "int cnt;\n"                                         // 1
-    "int add(int a, int b)\n"                            // 2
-    "{\n"                                                // 3
-    "    int s;\n"                                       // 4
-    "    s = a + b;\n"                                   // 5
-    "    cnt++;\n"                                       // 6
-    "    return s;\n"                                    // 7
-    "}\n"                                                // 8
-    "\n"                                                 // 9
-    "int main(void)\n"                                   // 10
-    "{\n"                                                // 11
-    "    int i, t;\n"                                    // 12
-    "    t = 0;\n"                                       // 13
-    "    for (i = 0; i < 2; i++)\n"                      // 14
-    "        t = add(t, i);\n"                           // 15
-    "    return t;\n"                                    // 16
-    "}\n";                                               // 17
 
 std::string bin(const char* name) { return std::string(VY_BIN_DIR) + "/" + name; }
 
@@ -264,7 +243,7 @@ TEST_F(RecursiveRun, StepsFromTheDeepestCallStopAtEachCallersLine) {
 
 class CallsRun : public CompiledRun {
 protected:
-    static void SetUpTestSuite() { build(calls); }
+    static void SetUpTestSuite() { build(vy::callsprogram); }
 };
 
 // What a run showed without the lines of the instruction trace (those begin

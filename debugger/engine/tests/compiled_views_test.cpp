@@ -15,37 +15,17 @@
 #include "debugger/target/load_driver.h"
 #include "debugger/target/loader.h"
 #include "debugger/target/services.h"
+#include "calls_program.h"
 #include "engine_fixture.h"
 
 namespace vy {
 namespace {
 
-// add runs five lines of its own a call (its header, three statements and
-// its closing brace); main calls it from line 15, twice.
-const char* const calls =
-    "int cnt;\n"                                         // 1
-    "int add(int a, int b)\n"                            // 2
-    "{\n"                                                // 3
-    "    int s;\n"                                       // 4
-    "    s = a + b;\n"                                   // 5
-    "    cnt++;\n"                                       // 6
-    "    return s;\n"                                    // 7
-    "}\n"                                                // 8
-    "\n"                                                 // 9
-    "int main(void)\n"                                   // 10
-    "{\n"                                                // 11
-    "    int i, t;\n"                                    // 12
-    "    t = 0;\n"                                       // 13
-    "    for (i = 0; i < 2; i++)\n"                      // 14
-    "        t = add(t, i);\n"                           // 15
-    "    return t;\n"                                    // 16
-    "}\n";                                               // 17
-
 class CompiledViews : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        write("f.c", calls);
+        write("f.c", callsprogram);
         std::string cc11 = "'" + std::string(VY_BIN_DIR) + "/cc11' -x -link -o p.h11 f.c >cc.txt 2>&1";
         ASSERT_EQ(std::system(cc11.c_str()), 0) << read("cc.txt");
         run("load p.h11\n");
@@ -78,6 +58,11 @@ TEST_F(CompiledViews, AStepOverACallIsOneStepForTheFollowers) {
 }
 
 TEST_F(CompiledViews, LeavingCCodeEndsInInstructionModeWithThePane) {
+    // The load leaves the PC in the start-up code: instruction mode, and
+    // the pane that the views show it in.
+    EXPECT_TRUE(InstrMode);
+    EXPECT_TRUE(runpos.asmmode);
+    EXPECT_TRUE(headless.asmpane);
     for (const char* commands : {"g\n", "g f.c:16\ns\n", "g f.c:16\nso\n", "g f.c:14\nfinish\n"}) {
         SCOPED_TRACE(commands);
         run("reset\n");

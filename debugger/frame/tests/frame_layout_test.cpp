@@ -2,8 +2,9 @@
 // layout writes, the current-source window's place, the commands that bring
 // it up before a restart or a run from the reset, the repaints after the
 // syntax colouring or a colour changed (read back as pixels on the screen),
-// the menus that follow the loaded program's debug information, and the end
-// command file of a close through the title bar.
+// the menus that follow the loaded program's debug information, the end
+// command file of a close through the title bar, and the windows that quit
+// closes.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "debugger/engine/events.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/memory_ops.h"
+#include "debugger/engine/run_control.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/keybind_window.h"
@@ -21,6 +23,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/register_window.h"
 #include "debugger/views/source_cache.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/two_file_program.h"
@@ -391,6 +394,51 @@ TEST_F(FrameClose, TheTitleBarsCloseRunsTheEndFileOnce) {
     std::size_t first = written.find("= 42");
     ASSERT_NE(first, std::string::npos) << written;
     EXPECT_EQ(written.find("= 42", first + 1), std::string::npos) << "ran more than once:\n" << written;
+}
+
+// What the MDI client still held as it was destroyed, seen through a
+// subclass of it.
+int clientchildren = -1;
+WNDPROC clientproc = nullptr;
+
+LRESULT CALLBACK countingclient(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DESTROY) {
+        clientchildren = 0;
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++clientchildren;
+    }
+    return CallWindowProcA(clientproc, window, message, wparam, lparam);
+}
+
+// A program whose PC starts outside C code (in its start-up code) loads at
+// instruction level, with the disassembly pane open. Quit then closes the
+// views (here the pane and the register window besides the source) before
+// their MDI client goes: a child that outlives the client has Wine
+// renumber the children of a freed list (a handle of another process among
+// them blocked the quit). A suite of its own, since it ends the debugger.
+class FrameQuit : public WindowTest {};
+
+TEST_F(FrameQuit, ALoadOutsideCCodeOpensTheDisassemblyAndQuitClosesTheWindowsBeforeTheClient) {
+    ASSERT_TRUE(buildcprogram("start", "int n;\nint main(void)\n{\n    n = 2;\n    return n;\n}\n"))
+        << uidriver::readfile(work() + "\\cc.txt");
+    std::string program = work() + "\\start.h11";
+    docmd(("load " + program).c_str(), 1);
+    pump();
+    EXPECT_TRUE(InstrMode);
+    EXPECT_TRUE(AsmPaneShown());
+    EXPECT_EQ(uidriver::textof(frame()), "Vyr (" + program + ")");
+    docmd("wregs", 1);
+    pump();
+    ASSERT_NE(hwndRegister, nullptr);
+
+    HWND mdiclient = client();
+    ASSERT_NE(mdiclient, nullptr);
+    clientproc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(mdiclient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&countingclient)));
+    docmd("quit", 1);
+    EXPECT_EQ(hwndFrame, nullptr);
+    closedebugger();
+    EXPECT_FALSE(IsWindow(mdiclient));
+    EXPECT_EQ(clientchildren, 0) << "windows left to outlive the MDI client";
 }
 
 }  // namespace
