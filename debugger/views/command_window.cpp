@@ -99,6 +99,7 @@ static ULONGLONG pendingsince;
 static bool enterfirst;
 static LRESULT dropfrom = -1;
 constexpr ULONGLONG PENDINGMS = 40;   // the display period
+static ULONGLONG periodcost;          // what the last flush at a period took
 constexpr UINT CMDFLUSH = WM_APP + 2;   // to the frame: the output that waits
 
 static void droppending() {
@@ -184,9 +185,15 @@ void CmdWindowOutput(const char* text) {
         p += n;
         if (*p) ++p;
     }
-    if (GetTickCount64() - pendingsince >= PENDINGMS) {
+    // A long output goes in a display period after it began, and again no
+    // sooner than nine times what the last of these took: an insertion into
+    // a full control takes longer than a period under Wine, and the text of
+    // all but the last is emptied out again.
+    if (GetTickCount64() - pendingsince >= std::max(PENDINGMS, 9 * periodcost)) {
+        ULONGLONG began = GetTickCount64();
         flushpending();
         UpdateWindow(hwndCmdEdit);
+        periodcost = GetTickCount64() - began;
     }
 }
 
@@ -208,6 +215,7 @@ static void writeprompt(const std::string& typed = {}) {
     }
     pending += typed;
     flushpending();
+    periodcost = 0;
     caretatend();
     column = PROMPTLENGTH + static_cast<int>(typed.size());
     prompted = true;
