@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
@@ -79,48 +78,46 @@ static std::string lastlinetext() {
     return text;
 }
 
-// One piece of output, and with `newline` the end of its line. A control
-// that holds more than the limit is emptied before the line ends; the part
-// of the line already shown (output comes in pieces) goes in again first, so
-// the line stays whole.
-static void appendpiece(const std::string& piece, bool newline) {
-    if (newline && charcount >= static_cast<uint32_t>(CMDTEXTLIMIT) + 1) {
-        std::string begun = lastlinetext();
-        SendMessageA(hwndCmdEdit, EM_SETSEL, 0, -1);
-        insert("");
-        charcount = 0;
-        if (!begun.empty()) {
-            insert(begun.c_str());
-            charcount = static_cast<uint32_t>(begun.size());
-        }
-    }
-    caretatend();
-    insert(piece.c_str());
-    charcount += static_cast<uint32_t>(piece.size());
-    if (newline) base(WM_CHAR, '\r', 0);
-    prompted = false;
-}
-
 // Output waits here (lines ended by '\n', no '\r') and goes into the
 // control in one insertion: each insertion lays the control out, scrolls
-// it and repaints it, which takes longer than most commands' lines. It
-// goes in when the display period has passed since the first of it came,
-// when the command that wrote it ends (the prompt, or the message posted
-// when it came), at a run's paints and stop, and before anything reads or
-// changes the control. The result is what the lines one by one give: at
-// a line's end a control that holds more than the limit is emptied first.
+// it and repaints it, which takes longer than most commands' lines (tens
+// of milliseconds under Wine once the control is large, whatever is
+// inserted). It goes in when the display period has passed since the
+// first of it came, when the command that wrote it ends (the prompt, or
+// the message posted when it came), at a run's paints and stop, and before
+// anything reads or changes the control. The result is what the lines one
+// by one give: at a line's end a control that holds more than the limit is
+// emptied first, and only the text that stays goes in.
+//
+// What the control changes around the output waits with it, so that a
+// command's line end, its output and the prompt after it are one
+// insertion: the Enter of a typed command (a line end that never empties
+// the control: `enterfirst`), and the prompt line that output from
+// elsewhere takes off (from `dropfrom` to the end).
 static std::string pending;
 static ULONGLONG pendingsince;
+static bool enterfirst;
+static LRESULT dropfrom = -1;
 constexpr ULONGLONG PENDINGMS = 40;   // the display period
+static ULONGLONG periodcost;          // what the last flush at a period took
 constexpr UINT CMDFLUSH = WM_APP + 2;   // to the frame: the output that waits
 
+static void droppending() {
+    pending.clear();
+    enterfirst = false;
+    dropfrom = -1;
+}
+
 static void flushpending() {
-    if (pending.empty() || !hwndCmdEdit) {
-        pending.clear();
+    if ((pending.empty() && dropfrom < 0) || !hwndCmdEdit) {
+        droppending();
         return;
     }
     std::string text;
     text.swap(pending);
+    bool entered = enterfirst;
+    LRESULT drop = dropfrom;
+    droppending();
     // Where the control is emptied last, and the count after the text, as
     // the lines one by one leave them. A line that began in the control
     // (an earlier piece without its line end) stays whole.
@@ -129,7 +126,7 @@ static void flushpending() {
     uint32_t count = charcount;
     std::size_t linestart = 0;
     for (std::size_t p = text.find('\n'); p != std::string::npos; p = text.find('\n', linestart)) {
-        if (count >= static_cast<uint32_t>(CMDTEXTLIMIT) + 1) {
+        if (count >= static_cast<uint32_t>(CMDTEXTLIMIT) + 1 && !(entered && p == 0)) {
             cut = linestart;
             count = 0;
         }
@@ -137,8 +134,9 @@ static void flushpending() {
         linestart = p + 1;
     }
     count += static_cast<uint32_t>(text.size() - linestart);
+    // The prompt line taken off leaves an empty last line.
     std::string begun;
-    if (cut == 0) begun = lastlinetext();
+    if (cut == 0 && drop < 0) begun = lastlinetext();
     if (cut != KEPT) count += static_cast<uint32_t>(begun.size());
     std::string shown = std::move(begun);
     shown.reserve(shown.size() + text.size() + text.size() / 16);
@@ -147,6 +145,7 @@ static void flushpending() {
         shown += text[i];
     }
     if (cut != KEPT) SendMessageA(hwndCmdEdit, EM_SETSEL, 0, -1);
+    else if (drop >= 0) SendMessageA(hwndCmdEdit, EM_SETSEL, static_cast<WPARAM>(drop), GetWindowTextLengthA(hwndCmdEdit));
     else caretatend();
     insert(shown.c_str());
     charcount = count;
@@ -156,15 +155,15 @@ static void flushpending() {
 void CmdWindowFlush() { flushpending(); }
 
 // Output that no typed command writes takes the prompt line off first, so
-// that it does not stand glued after "Vyr>".
+// that it does not stand glued after "Vyr>": with the output's insertion
+// (nothing waits when it comes).
 static void takepromptline() {
     if (busy || userline.waiting || !prompted) return;
     std::string line = lastlinetext();
     LRESULT last = SendMessageA(hwndCmdEdit, EM_GETLINECOUNT, 0, 0) - 1;
     LRESULT start = SendMessageA(hwndCmdEdit, EM_LINEINDEX, static_cast<WPARAM>(last), 0);
     LRESULT end = GetWindowTextLengthA(hwndCmdEdit);
-    SendMessageA(hwndCmdEdit, EM_SETSEL, static_cast<WPARAM>(start), end);
-    insert("");
+    dropfrom = start;
     charcount -= std::min<uint32_t>(charcount, static_cast<uint32_t>(end - start));
     prompted = false;
     reprompt = {true, line.compare(0, PROMPTLENGTH, PROMPT) == 0 ? line.substr(PROMPTLENGTH) : line};
@@ -173,7 +172,7 @@ static void takepromptline() {
 
 void CmdWindowOutput(const char* text) {
     if (!hwndCmdEdit || !*text) return;
-    if (pending.empty()) {
+    if (pending.empty() || (enterfirst && pending.size() == 1)) {
         takepromptline();
         pendingsince = GetTickCount64();
         PostMessageA(hwndCmdFrame, CMDFLUSH, 0, 0);
@@ -186,9 +185,15 @@ void CmdWindowOutput(const char* text) {
         p += n;
         if (*p) ++p;
     }
-    if (GetTickCount64() - pendingsince >= PENDINGMS) {
+    // A long output goes in a display period after it began, and again no
+    // sooner than nine times what the last of these took: an insertion into
+    // a full control takes longer than a period under Wine, and the text of
+    // all but the last is emptied out again.
+    if (GetTickCount64() - pendingsince >= std::max(PENDINGMS, 9 * periodcost)) {
+        ULONGLONG began = GetTickCount64();
         flushpending();
         UpdateWindow(hwndCmdEdit);
+        periodcost = GetTickCount64() - began;
     }
 }
 
@@ -196,27 +201,23 @@ void CmdWindowOutput(const char* text) {
 // so what is typed next is not read as part of it. A prompt that stands
 // with nothing after it (a line typed and run while a run went on wrote it)
 // is not written again.
-static void writeprompt() {
-    // Output that waits, ending in whole lines, takes the prompt with it
-    // into the control: one insertion for both.
+static void writeprompt(const std::string& typed = {}) {
+    // The prompt (and the line being typed after it) goes into the control
+    // with the output that waits: one insertion for all. The line it
+    // follows is the output's last, which may have begun in the control
+    // (where a prompt line taken off leaves an empty one).
     std::size_t lastend = pending.rfind('\n');
-    if (lastend != std::string::npos) {
-        std::string_view last = std::string_view(pending).substr(lastend + 1);
-        if (last != PROMPT) {
-            if (!last.empty()) pending += '\n';
-            pending += PROMPT;
-        }
-    }
-    flushpending();
-    std::string last = lastlinetext();
+    std::string last = lastend != std::string::npos ? pending.substr(lastend + 1)
+                                                    : (dropfrom >= 0 ? std::string() : lastlinetext()) + pending;
     if (last != PROMPT) {
-        if (!last.empty()) appendpiece("", true);
-        caretatend();
-        insert(PROMPT);
-        charcount += PROMPTLENGTH;
+        if (!last.empty()) pending += '\n';
+        pending += PROMPT;
     }
+    pending += typed;
+    flushpending();
+    periodcost = 0;
     caretatend();
-    column = PROMPTLENGTH;
+    column = PROMPTLENGTH + static_cast<int>(typed.size());
     prompted = true;
 }
 
@@ -225,15 +226,13 @@ static void writeprompt() {
 // commands may let messages through) the prompt waits for its end: a
 // prompt between its lines would invite typing into the middle of it.
 static void promptagain() {
-    flushpending();
-    if (!reprompt.pending || busy || inputlevel() > 0) return;
+    if (!reprompt.pending || busy || inputlevel() > 0) {
+        flushpending();
+        return;
+    }
     std::string typed = std::move(reprompt.typed);
     reprompt = {};
-    writeprompt();
-    if (typed.empty()) return;
-    insert(typed.c_str());
-    charcount += static_cast<uint32_t>(typed.size());
-    column += static_cast<int>(typed.size());
+    writeprompt(typed);
 }
 
 // A prompt that stands, with what is typed after it, stays as it is: a
@@ -272,13 +271,15 @@ static void enter(bool typed) {
     flushpending();
     std::string line = typedline();
     caretatend();
-    base(WM_CHAR, '\r', 0);
     prompted = false;
-    if (!typed) return;
-    if (userline.waiting) {
-        userline = {false, true, line};
+    if (!typed || userline.waiting) {
+        base(WM_CHAR, '\r', 0);
+        if (typed) userline = {false, true, line};
         return;
     }
+    // The line end waits for the command's output and the prompt.
+    pending = "\n";
+    enterfirst = true;
     if (!line.empty()) {
         ++busy;
         doblock(line.c_str(), 1);
@@ -453,7 +454,7 @@ static LRESULT CALLBACK CmdFrameProc(HWND frame, UINT message, WPARAM wparam, LP
         if (!RunState) flushpending();
         return 0;
     case WM_DESTROY: {
-        pending.clear();
+        droppending();
         if (hwndCmdEdit) DestroyWindow(hwndCmdEdit);
         hwndCmdEdit = nullptr;
         RECT r, client;
@@ -502,7 +503,7 @@ void UnregisterCmdClasses() {
 
 HWND ShowCmdWindow(bool show) {
     if (!show) {
-        pending.clear();
+        droppending();
         if (cmdhost) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
         hwndCmdFrame = nullptr;
         hwndCmdEdit = nullptr;

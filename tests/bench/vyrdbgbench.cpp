@@ -25,6 +25,11 @@
 //   vyrdbgbench [ROUNDS [RUNS [SPINS]]]
 //       calls of the program's main loop, 250000; runs, 3; rounds of the
 //       long call, 15000 (60,000 source lines)
+//
+// With VYRDBGBENCH_PAINTS set in the environment it then runs each command
+// once more with every view open and prints where that run's time went:
+// the outermost window messages, sent or dispatched, by window and message
+// (the rest is the engine and the drawing the frame does outside paints).
 #include <windows.h>
 
 #include <algorithm>
@@ -32,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "debugger/engine/commands.h"
@@ -151,11 +157,70 @@ uint64_t instructions(uint16_t end) {
     return n;
 }
 
+// With VYRDBGBENCH_PAINTS set: where the time of the runs with every view
+// open goes, by window and message (the outermost message of each: sent
+// ones through a hook, queued ones as dispatched), printed after the table.
+bool profiling, timing;
+int depth;
+std::chrono::steady_clock::time_point outerstart;
+std::map<std::string, std::pair<double, long>> spent;   // seconds, count
+
+// The class of a window and the title of its MDI child (read with the
+// hook's counting off).
+std::string windowname(HWND w) {
+    char cls[64] = "", title[64] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    HWND child = w;
+    while (child && GetParent(child) && GetParent(child) != hwndClient) child = GetParent(child);
+    if (child) InternalGetWindowText(child, reinterpret_cast<LPWSTR>(title), sizeof title / 2);
+    std::string name(cls);
+    name += " (";
+    for (int i = 0; i < 32 && title[2 * i]; ++i) name += title[2 * i];
+    return name + ")";
+}
+const char* messagename(UINT m) {
+    switch (m) {
+    case WM_PAINT: return "WM_PAINT";
+    case EM_REPLACESEL: return "EM_REPLACESEL";
+    case EM_SETSEL: return "EM_SETSEL";
+    case WM_SETTEXT: return "WM_SETTEXT";
+    case WM_CHAR: return "WM_CHAR";
+    case WM_GETTEXT: return "WM_GETTEXT";
+    case WM_NCPAINT: return "WM_NCPAINT";
+    case WM_ERASEBKGND: return "WM_ERASEBKGND";
+    default: return nullptr;
+    }
+}
+void outerbegin() {
+    if (depth++ == 0) outerstart = std::chrono::steady_clock::now();
+}
+void outerend(HWND w, UINT m) {
+    if (--depth != 0 || !profiling || !timing) return;
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - outerstart).count();
+    const char* name = messagename(m);
+    auto& e = spent[windowname(w) + " " + (name ? name : std::to_string(m))];
+    e.first += s;
+    ++e.second;
+}
+LRESULT CALLBACK callhook(int code, WPARAM wparam, LPARAM lparam) {
+    if (code >= 0) outerbegin();
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+LRESULT CALLBACK rethook(int code, WPARAM wparam, LPARAM lparam) {
+    if (code >= 0) {
+        auto* r = reinterpret_cast<CWPRETSTRUCT*>(lparam);
+        outerend(r->hwnd, r->message);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 void pumpall() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) continue;
+        outerbegin();
         DispatchFrameMessage(msg);
+        outerend(msg.hwnd, msg.message);
     }
 }
 
@@ -178,12 +243,11 @@ double measure(const Command& c, Way way, long runs) {
         if (way == Way::typed) type(c.line);
         if (way != Way::engine) pumpall();
         auto start = std::chrono::steady_clock::now();
+        timing = true;
         if (way == Way::typed) enter();
         else doblock(c.line.c_str(), 1);
-        if (way != Way::engine) {
-            CmdWindowFlush();
-            pumpall();
-        }
+        if (way != Way::engine) pumpall();   // as the frame's message loop goes on
+        timing = false;
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (k == 0 || s < best) best = s;
     }
@@ -280,6 +344,30 @@ int main(int argc, char** argv) {
         sent[i] = measure(COMMANDS[i], Way::docmd, runs);
         typedin[i] = measure(COMMANDS[i], Way::typed, runs);
     }
+    std::string profile;
+    if (std::getenv("VYRDBGBENCH_PAINTS")) {
+        HHOOK call = SetWindowsHookExA(WH_CALLWNDPROC, callhook, nullptr, GetCurrentThreadId());
+        HHOOK ret = SetWindowsHookExA(WH_CALLWNDPROCRET, rethook, nullptr, GetCurrentThreadId());
+        for (int i = 0; i < NCOMMANDS; ++i)
+            for (Way way : {Way::docmd, Way::typed}) {
+                measure(COMMANDS[i], way, 1);   // the same work before, not counted
+                spent.clear();
+                profiling = true;
+                double total = measure(COMMANDS[i], way, 1);
+                profiling = false;
+                char line[160];
+                std::snprintf(line, sizeof line, "%s, %s: %.3f s\n", COMMANDS[i].name,
+                              way == Way::docmd ? "sent" : "typed", total);
+                profile += line;
+                for (const auto& [name, e] : spent)
+                    if (e.first >= 0.0005) {
+                        std::snprintf(line, sizeof line, "    %8.4f s %5ld  %s\n", e.first, e.second, name.c_str());
+                        profile += line;
+                    }
+            }
+        UnhookWindowsHookEx(call);
+        UnhookWindowsHookEx(ret);
+    }
     closeviews();
     SendFrameCommand(117);
     pumpall();
@@ -297,6 +385,7 @@ int main(int argc, char** argv) {
         std::printf("%-24s %12.3f %20s %20s %20s\n", COMMANDS[i].name, engine[i], cell(noview[i]).c_str(),
                     cell(sent[i]).c_str(), cell(typedin[i]).c_str());
     }
+    if (!profile.empty()) std::printf("where the time goes with every view open (one run):\n%s", profile.c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -222,6 +222,62 @@ TEST_F(CommandWindow, ALineTypedIsPaintedAfterThePrompt) {
     EXPECT_EQ(picture.differing(RECT{end + 2, bottom, picture.width() - 20, 2 * bottom - top}, paper), 0);
 }
 
+// Each change of the control's text lays it out, scrolls and repaints it,
+// which takes tens of milliseconds once it is large: a typed command's
+// line end, its output and the prompt are one change, and so are output
+// from elsewhere, the prompt after it and the line being typed, while the
+// text stays what the lines one by one give.
+namespace changes {
+HWND frame;
+int count;
+LRESULT CALLBACK counter(int code, WPARAM wparam, LPARAM lparam) {
+    auto* sent = reinterpret_cast<CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && sent->hwnd == frame && sent->message == WM_COMMAND &&
+        HIWORD(sent->wParam) == EN_CHANGE)
+        ++count;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+}  // namespace changes
+
+TEST_F(CommandWindow, ALineEndItsOutputAndThePromptAreOneChange) {
+    changes::frame = GetParent(edit);
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, changes::counter, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    struct Case {
+        const char* typed;   // before the count starts
+        const char* enter;   // what is typed, or with "", what a dialog runs
+        const char* sent;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"x 1", "\r", "", "Vyr>x 1\n    1 = 1\nVyr>"},
+        {"", "\r", "", "Vyr>x 1\n    1 = 1\nVyr>\nVyr>"},
+        {"rem a", "\r", "", "\nVyr>rem a\nVyr>"},
+        {"ev", "", "eval 1+2", "\nVyr>rem a\n    1+2 = 3\nVyr>ev"},
+        {"", "al 4\r", "", "\n    1+2 = 3\nVyr>eval 4\n    4 = 4\nVyr>"},
+        {"", "", "mess \"no line end\"", "\nVyr>eval 4\n    4 = 4\nno line end\nVyr>"},
+    };
+    for (const Case& c : cases) {
+        typed(c.typed);
+        std::string enter = c.enter;
+        // Typed characters are a change each: the Enter alone is counted.
+        if (enter.size() > 1) {
+            typed(enter.substr(0, enter.size() - 1));
+            enter = "\r";
+        }
+        changes::count = 0;
+        if (*c.sent) {
+            docmd(c.sent, 1);
+            pump();
+        } else {
+            typed(enter);
+        }
+        EXPECT_EQ(changes::count, 1) << c.typed << c.enter << c.sent;
+        EXPECT_TRUE(endswith(c.tail)) << c.typed << c.enter << c.sent << ":\n" << text();
+    }
+    UnhookWindowsHookEx(hook);
+}
+
 TEST_F(CommandHistory, HistoryKeepsTheLastTwentyCommands) {
     key(edit, VK_UP);
     EXPECT_EQ(text(), "Vyr>") << "Up with an empty history does nothing";
