@@ -262,8 +262,12 @@ const char* runloop(const char* text, int arg) {
 // The commands
 
 // Every run command starts alike: the traces off (then its own on), the
-// counting and the step modes set, the frame's menus to "running".
+// counting and the step modes set, the frame's menus to "running". The
+// failure flag of a load that failed (or of a step the tables could not
+// follow) is no failure of this run: left set, it would end the run after
+// its first instruction.
 static void startrun(bool freerun, bool instr, bool trlines, bool trinstr, int longrun) {
+    LoadFailed = 0;
     TraceLines = trlines;
     TraceInstr = trinstr;
     FreeRun = freerun;

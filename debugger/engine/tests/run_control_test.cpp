@@ -57,6 +57,17 @@ TEST_F(RunControl, CountedStepsWithoutSource) {
     EXPECT_EQ(*timeptr, 33u);   // eleven bra of 3 cycles
 }
 
+// A load that failed leaves memory as it was, and a run of what is there
+// runs its whole count.
+TEST_F(RunControl, ARunAfterAFailedLoadIsNotEndedByThatFailure) {
+    write("bad.s19", "S10A800086054A26FD97ZZC6\n");
+    run("load bad.s19\n");
+    ASSERT_TRUE(LoadFailed);
+    endlessloop();
+    run("u $time = 0\ng 7\n");
+    EXPECT_EQ(*timeptr, 21u);   // seven bra of 3 cycles
+}
+
 TEST_F(RunControl, ViewsThatTheCommandsToggleAndCall) {
     EXPECT_EQ(run("wregs\nwstack\ndisa\n"), "wregs\nwstack\ndisa\n");
     EXPECT_TRUE(headless.regwindow);
