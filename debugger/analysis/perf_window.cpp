@@ -201,8 +201,8 @@ static void paint(HWND work, PerfRecord& r, HDC dc, const RECT& area) {
     SetTextAlign(dc, oldalign);
     SelectObject(dc, oldfont);
     if (twobarlayout(r.flags)) scalelines(dc, r);
-    SetScrollPos(work, SB_VERT, v.topline, TRUE);
-    SetScrollPos(work, SB_HORZ, v.firstcolumn, TRUE);
+    MoveScrollPos(work, SB_VERT, v.topline);
+    MoveScrollPos(work, SB_HORZ, v.firstcolumn);
 }
 
 // ---------------------------------------------------------------------------

@@ -106,7 +106,7 @@ static LRESULT tabline(const ViewRecord& v, WPARAM n, LPARAM buffer) {
 static void settop(HWND work, ViewRecord& v, int32_t top) {
     if (top == v.topline) return;
     v.topline = top;
-    SetScrollPos(work, SB_VERT, v.topline, TRUE);
+    MoveScrollPos(work, SB_VERT, v.topline);
     if (v.paintflags & 1) InvalidateRect(work, nullptr, FALSE);
 }
 

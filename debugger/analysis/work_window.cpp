@@ -117,7 +117,7 @@ bool WorkWindowMessage(HWND work, ViewRecord* v, WorkPainter paint, UINT message
     case VWM_GOTOLINE:
         if (v) {
             v->topline = std::clamp<int32_t>(static_cast<int32_t>(lparam), 0, std::max(v->linecount - v->visiblelines, 0));
-            SetScrollPos(work, SB_VERT, v->topline, TRUE);
+            MoveScrollPos(work, SB_VERT, v->topline);
             if (v->paintflags & 1) InvalidateRect(work, nullptr, TRUE);
         }
         return true;

@@ -77,7 +77,7 @@ void FlushViews() {
     MonitorsFlush();
     runstatus.flush();
     runtitle.flush();
-    CmdWindowFlush();
+    CmdWindowFlush(false);
 }
 
 // The source, disassembly and memory windows' event marks and the events

@@ -22,6 +22,26 @@ inline void sethostwindows(HWND host, HWND bar, HWND work) {
 
 // Every window inside the MDI client (children of children too) that the
 // test takes, in the client's order.
+// A window's scroll bar set and drawn only when it changes: a bar is
+// drawn again whenever it is set with a redraw, changed or not, and each
+// draw costs as much as a small window's paint.
+inline void MoveScrollPos(HWND window, int bar, int pos) {
+    if (GetScrollPos(window, bar) != pos) SetScrollPos(window, bar, pos, TRUE);
+}
+inline bool ScrollRangeIs(HWND window, int bar, int low, int high) {
+    int oldlow = 0, oldhigh = 0;
+    return GetScrollRange(window, bar, &oldlow, &oldhigh) && oldlow == low && oldhigh == high;
+}
+inline void MoveScrollRange(HWND window, int bar, int low, int high) {
+    if (!ScrollRangeIs(window, bar, low, high)) SetScrollRange(window, bar, low, high, TRUE);
+}
+// Range and position, drawn once.
+inline void MoveScrollBar(HWND window, int bar, int low, int high, int pos) {
+    if (ScrollRangeIs(window, bar, low, high) && GetScrollPos(window, bar) == pos) return;
+    SetScrollRange(window, bar, low, high, FALSE);
+    SetScrollPos(window, bar, pos, TRUE);
+}
+
 std::vector<HWND> clientwindows(bool (*wanted)(HWND));
 
 bool RegisterHostClasses();

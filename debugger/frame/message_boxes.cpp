@@ -91,10 +91,17 @@ static const MenuPlace runningplaces[] = {
 // (EnableProgramMenus).
 static bool programdebug;
 
-// A run or a stop starts the message poll's count of calls again (below).
-static void PollClockRestart();
+// A run or a stop starts the message poll's clock again (below).
+static void PollClockRestart(bool running);
 
-void ShowRunState(bool running) {
+// What a run shows while it goes on: the menus of what cannot be done while
+// the target runs greyed (and the run buttons and the pointer changed),
+// and all of it back at the stop. A run shows it when it first lets
+// messages through or paints, so that a run shorter than the display
+// period (a step, most `finish`es) changes no menu at all.
+static bool runshown;
+
+static void showrunning(bool running) {
     HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;
     UINT state = running ? MF_GRAYED : MF_ENABLED;
     if (bar) {
@@ -111,10 +118,22 @@ void ShowRunState(bool running) {
         for (UINT item = 1; item <= 3; ++item) EnableMenuItem(var, item, MF_BYPOSITION | state);
     GrayMemAddressItems(running);
     SetCursor(LoadCursor(nullptr, running ? IDC_WAIT : IDC_ARROW));
-    PollClockRestart();
-    if (!running) FlushViews();
     if (bar) DrawMenuBar(hwndFrame);
     RedrawRunButtons();
+    runshown = running;
+}
+
+// Called before a run dispatches a message or paints.
+static void ShowRunning() {
+    if (RunState && !runshown) showrunning(true);
+}
+
+void ShowRunState(bool running) {
+    PollClockRestart(running);
+    if (!running) {
+        if (runshown) showrunning(false);
+        FlushViews();
+    }
     if (running) AmcRunning();
     else AmcStopped();
 }
@@ -183,6 +202,13 @@ Ticks ticksnow() {
     return t.QuadPart;
 }
 
+void knowfrequency() {
+    if (pollclock.persecond) return;
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    pollclock.persecond = frequency.QuadPart > 0 ? frequency.QuadPart : 1000;
+}
+
 Ticks ticks(double seconds) { return static_cast<Ticks>(seconds * static_cast<double>(pollclock.persecond)); }
 
 // The clock, read when the countdown of calls runs out; false when it was
@@ -190,11 +216,7 @@ Ticks ticks(double seconds) { return static_cast<Ticks>(seconds * static_cast<do
 bool readclock() {
     PollClock& c = pollclock;
     if (--c.countdown) return false;
-    if (!c.persecond) {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        c.persecond = frequency.QuadPart > 0 ? frequency.QuadPart : 1000;
-    }
+    knowfrequency();
     Ticks before = c.now;
     c.now = ticksnow();
     Ticks passed = c.now - before;
@@ -214,15 +236,20 @@ Ticks after(Ticks began, double period) {
 }  // namespace
 
 // A run or a stop starts the count of calls again: a count grown in a
-// fast run would leave the slow callers between runs unpolled.
-static void PollClockRestart() {
+// fast run would leave the slow callers between runs unpolled. A run's
+// first paints come a display period after its start.
+static void PollClockRestart(bool running) {
     pollclock.stride = pollclock.countdown = 1;
+    if (!running) return;
+    knowfrequency();
+    pollclock.nextpaint = ticksnow() + ticks(DISPLAYPERIOD);
 }
 
 // The views' paints of a run: what they keep is brought up to date, and
 // every window that is invalid is painted.
 static void paintrun() {
-    Ticks began = pollclock.now;
+    ShowRunning();
+    Ticks began = ticksnow();
     FlushViews();
     if (hwndFrame) RedrawWindow(hwndFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     pollclock.nextpaint = after(began, DISPLAYPERIOD);
@@ -249,6 +276,7 @@ void PollMessages() {
         if (hwndFrame) SetFocus(hwndFrame);
         return;
     }
+    ShowRunning();
     dispatch(msg);
 }
 
@@ -269,6 +297,7 @@ void DispatchMessages() {
             return;
         }
         if (closerequest(msg)) continue;
+        ShowRunning();
         dispatch(msg);
     }
 }

@@ -379,8 +379,15 @@ void LayoutFrame(bool all) {
     }
 }
 
+// The title is left as it is when it already reads the text: each change
+// draws the frame's caption again.
 void SetFrameTitleText(const char* text) {
-    if (hwndFrame) SetWindowTextA(hwndFrame, text);
+    static HWND titled;
+    static std::string title;
+    if (!hwndFrame || (hwndFrame == titled && title == text)) return;
+    SetWindowTextA(hwndFrame, text);
+    titled = hwndFrame;
+    title = text;
 }
 
 // ---------------------------------------------------------------------------

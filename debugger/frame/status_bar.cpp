@@ -5,6 +5,7 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -203,8 +204,17 @@ void ShowStatusHelp(HWND frame, int id, bool withkey) {
 
 using namespace vy;
 
+// A pane that already shows the text is left as it is: each change
+// repaints the bar, and a run's start and stop often ask for the text that
+// stands.
 static LRESULT setpane(int pane, const char* text) {
     if (!hwndStatus) return 0;
+    char shown[256] = "";
+    LRESULT length = SendMessageA(hwndStatus, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0);
+    if (LOWORD(length) < sizeof shown) {
+        SendMessageA(hwndStatus, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(shown));
+        if (std::strcmp(shown, text) == 0) return TRUE;
+    }
     return SendMessageA(hwndStatus, SB_SETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text));
 }
 

@@ -55,11 +55,10 @@ static void sethorizontal(HWND work) {
     int32_t visible = clientwidth / charwidth;
     if (page.widest <= visible) {
         firstcolumn = 0;
-        SetScrollRange(work, SB_HORZ, 0, 0, TRUE);
+        MoveScrollRange(work, SB_HORZ, 0, 0);
     } else {
         firstcolumn = std::min(firstcolumn, page.widest - visible);
-        SetScrollRange(work, SB_HORZ, 0, page.widest - visible, FALSE);
-        SetScrollPos(work, SB_HORZ, firstcolumn, TRUE);
+        MoveScrollBar(work, SB_HORZ, 0, page.widest - visible, firstcolumn);
     }
 }
 
@@ -210,7 +209,7 @@ static void vscroll(HWND work, int code) {
     }
     if (code == SB_LINEUP || code == SB_PAGEUP) AsmShowFrom(previnstr(page.first));
     else if (code == SB_LINEDOWN || code == SB_PAGEDOWN) AsmShowFrom(static_cast<uint16_t>(page.first + instrlength(page.first)));
-    SetScrollPos(work, SB_VERT, 1, TRUE);
+    MoveScrollPos(work, SB_VERT, 1);
 }
 
 static void hscroll(HWND work, int code, int thumb) {
@@ -224,7 +223,7 @@ static void hscroll(HWND work, int code, int thumb) {
     default: return;
     }
     firstcolumn = std::clamp(column, 0, range);
-    SetScrollPos(work, SB_HORZ, firstcolumn, TRUE);
+    MoveScrollPos(work, SB_HORZ, firstcolumn);
     InvalidateRect(work, nullptr, TRUE);
 }
 
@@ -387,8 +386,7 @@ static HWND create() {
     asmwindow = work;
     page = AsmPage{};
     firstcolumn = 0;
-    SetScrollRange(work, SB_VERT, 0, 2, FALSE);
-    SetScrollPos(work, SB_VERT, 1, TRUE);
+    MoveScrollBar(work, SB_VERT, 0, 2, 1);
     measure(work);
     AsmShowPC(getpc());
     ShowWindow(host, SW_SHOW);

@@ -152,7 +152,30 @@ static void flushpending() {
     prompted = false;
 }
 
-void CmdWindowFlush() { flushpending(); }
+// Whether the output that waits has waited the display period.
+static bool periodpassed() { return GetTickCount64() - pendingsince >= PENDINGMS; }
+
+void CmdWindowFlush(bool now) {
+    // At a stop inside a typed command the output waits for the command's
+    // end (its prompt goes in with it), up to the display period.
+    if (!now && !RunState && busy && !periodpassed()) return;
+    flushpending();
+}
+
+// Output that waits goes in when the display period has passed since it
+// began: a message posted as it begins, then a timer for what is left of
+// the period while a typed command still runs (its end flushes it sooner).
+constexpr UINT_PTR FLUSHTIMER = 1;
+
+static void flushlater() {
+    if (RunState) return;   // a run's paints or its stop take it
+    if (busy && !periodpassed() && !pending.empty()) {
+        ULONGLONG left = PENDINGMS - (GetTickCount64() - pendingsince);
+        SetTimer(hwndCmdFrame, FLUSHTIMER, static_cast<UINT>(left), nullptr);
+        return;
+    }
+    flushpending();
+}
 
 // Output that no typed command writes takes the prompt line off first, so
 // that it does not stand glued after "Vyr>": with the output's insertion
@@ -279,6 +302,7 @@ static void enter(bool typed) {
     }
     // The line end waits for the command's output and the prompt.
     pending = "\n";
+    pendingsince = GetTickCount64();
     enterfirst = true;
     if (!line.empty()) {
         ++busy;
@@ -450,8 +474,12 @@ static LRESULT CALLBACK CmdFrameProc(HWND frame, UINT message, WPARAM wparam, LP
         if (hwndCmdEdit) promptagain();
         return 0;
     case CMDFLUSH:
-        // A run's output waits for its paints (FlushViews) or its stop.
-        if (!RunState) flushpending();
+        flushlater();
+        return 0;
+    case WM_TIMER:
+        if (wparam != FLUSHTIMER) break;
+        KillTimer(frame, FLUSHTIMER);
+        flushlater();
         return 0;
     case WM_DESTROY: {
         droppending();

@@ -23,8 +23,10 @@ void SetCmdWindowFont();
 void CmdWindowCommand(WPARAM wparam, LPARAM lparam);
 // What the commands printed that still waits goes into the control now
 // (output is appended in batches: at the display period, at a command's
-// end and at a run's paints).
-void CmdWindowFlush();
+// end and at a run's paints). With now false (a run's stop), the output
+// of a typed command that still runs waits for its end, up to the display
+// period.
+void CmdWindowFlush(bool now = true);
 // The history of typed commands emptied, as the debugger starts with it.
 void ClearCmdHistory();
 // The prompt after commands that no Enter ran (the start-up command file),

@@ -69,8 +69,8 @@ void ViewClientSize(HWND window, ViewRecord& r) {
 void ViewRelayout(HWND window, ViewRecord& r) {
     if (r.relayout) return;
     r.relayout = 1;
-    SetScrollRange(window, SB_VERT, 0, 0, TRUE);
-    SetScrollRange(window, SB_HORZ, 0, 0, TRUE);
+    MoveScrollRange(window, SB_VERT, 0, 0);
+    MoveScrollRange(window, SB_HORZ, 0, 0);
     if (!r.text.base) {
         r.relayout = 0;
         return;
@@ -84,11 +84,11 @@ void ViewRelayout(HWND window, ViewRecord& r) {
     }
     // A bar that is shown narrows the client area.
     if (r.linecount > r.visiblelines) {
-        SetScrollRange(window, SB_VERT, 0, 1, TRUE);
+        MoveScrollRange(window, SB_VERT, 0, 1);
         ViewClientSize(window, r);
     }
     if (r.longest > r.visiblecolumns) {
-        SetScrollRange(window, SB_HORZ, 0, 1, TRUE);
+        MoveScrollRange(window, SB_HORZ, 0, 1);
         ViewClientSize(window, r);
     }
     if (r.longest && r.linecount) {
@@ -100,10 +100,10 @@ void ViewRelayout(HWND window, ViewRecord& r) {
             r.firstcolumn = std::max(r.longest - r.visiblecolumns, 0);
             InvalidateRect(window, nullptr, TRUE);
         }
-        SetScrollRange(window, SB_VERT, 0, std::max(r.linecount - r.visiblelines, 0), TRUE);
-        SetScrollRange(window, SB_HORZ, 0, std::max(r.longest - r.visiblecolumns, 0), TRUE);
-        SetScrollPos(window, SB_VERT, r.topline, TRUE);
-        SetScrollPos(window, SB_HORZ, r.firstcolumn, TRUE);
+        MoveScrollRange(window, SB_VERT, 0, std::max(r.linecount - r.visiblelines, 0));
+        MoveScrollRange(window, SB_HORZ, 0, std::max(r.longest - r.visiblecolumns, 0));
+        MoveScrollPos(window, SB_VERT, r.topline);
+        MoveScrollPos(window, SB_HORZ, r.firstcolumn);
     }
     ViewClientSize(window, r);
     r.relayout = 0;
@@ -153,8 +153,8 @@ void ViewPaintText(HWND window, ViewRecord& r, HDC dc, const RECT& area) {
         at = next;
     }
     SelectObject(dc, oldfont);
-    SetScrollPos(window, SB_VERT, r.topline, TRUE);
-    SetScrollPos(window, SB_HORZ, r.firstcolumn, TRUE);
+    MoveScrollPos(window, SB_VERT, r.topline);
+    MoveScrollPos(window, SB_HORZ, r.firstcolumn);
     r.paintflags |= 1;
 }
 
@@ -169,7 +169,7 @@ static void scrolllines(HWND window, ViewRecord& r, int32_t top, bool whole) {
     if (r.repaintvscroll) InvalidateRect(window, nullptr, FALSE);
     else if (whole) InvalidateRect(window, nullptr, TRUE);
     else ScrollWindow(window, 0, moved * r.lineheight, nullptr, nullptr);
-    SetScrollPos(window, SB_VERT, r.topline, TRUE);
+    MoveScrollPos(window, SB_VERT, r.topline);
 }
 
 static void scrollcolumns(HWND window, ViewRecord& r, int32_t first, bool whole) {
@@ -188,7 +188,7 @@ static void scrollcolumns(HWND window, ViewRecord& r, int32_t first, bool whole)
             InvalidateRect(window, &strip, TRUE);
         }
     }
-    SetScrollPos(window, SB_HORZ, r.firstcolumn, TRUE);
+    MoveScrollPos(window, SB_HORZ, r.firstcolumn);
 }
 
 void ViewVScroll(HWND window, ViewRecord& r, int code, int thumb) {
@@ -406,7 +406,7 @@ LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case VWM_GOTOLINE:
         if (r) {
             r->topline = std::clamp<int32_t>(static_cast<int32_t>(lparam), 0, std::max(r->linecount - r->visiblelines, 0));
-            SetScrollPos(window, SB_VERT, r->topline, TRUE);
+            MoveScrollPos(window, SB_VERT, r->topline);
             if (r->paintflags & 1) InvalidateRect(window, nullptr, TRUE);
         }
         return 0;

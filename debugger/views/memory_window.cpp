@@ -133,11 +133,10 @@ static void sethorizontal(HWND work, MemRecord& r) {
     r.visiblecolumns = r.clientwidth / r.charwidth;
     if (r.linelength <= r.visiblecolumns) {
         r.offset = 0;
-        SetScrollRange(work, SB_HORZ, 0, 0, TRUE);
+        MoveScrollRange(work, SB_HORZ, 0, 0);
     } else {
         r.offset = std::min(r.offset, r.linelength - r.visiblecolumns);
-        SetScrollRange(work, SB_HORZ, 0, r.linelength - r.visiblecolumns, FALSE);
-        SetScrollPos(work, SB_HORZ, r.offset, TRUE);
+        MoveScrollBar(work, SB_HORZ, 0, r.linelength - r.visiblecolumns, r.offset);
     }
 }
 
@@ -404,7 +403,7 @@ static void vscroll(HWND work, MemRecord& r, int code) {
         r.fullrefresh = 1;
         InvalidateRect(work, nullptr, TRUE);
     }
-    SetScrollPos(work, SB_VERT, 1, TRUE);
+    MoveScrollPos(work, SB_VERT, 1);
 }
 
 static void hscroll(HWND work, MemRecord& r, int code, int thumb) {
@@ -424,7 +423,7 @@ static void hscroll(HWND work, MemRecord& r, int code, int thumb) {
     if (offset == r.offset) return;
     dropcursor(r);
     r.offset = offset;
-    SetScrollPos(work, SB_HORZ, offset, TRUE);
+    MoveScrollPos(work, SB_HORZ, offset);
     InvalidateRect(work, nullptr, TRUE);
 }
 
@@ -938,8 +937,7 @@ HWND CreateMemWindow(int kind, int bytesperline, bool ascii, int itemsize, int b
     }
     SetWindowLongPtrA(work, 0, reinterpret_cast<LONG_PTR>(r));
     memworks.push_back(work);
-    SetScrollRange(work, SB_VERT, 0, 2, FALSE);
-    SetScrollPos(work, SB_VERT, 1, TRUE);
+    MoveScrollBar(work, SB_VERT, 0, 2, 1);
     measure(work, *r);
     sethorizontal(work, *r);
     GetWindowRect(host, &storedrect);

@@ -273,8 +273,8 @@ static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) 
     RECT below{area.left, row * r.lineheight, area.right, area.bottom};
     if (below.top < below.bottom) FillRect(dc, &below, paper);
     SelectObject(dc, oldfont);
-    SetScrollPos(window, SB_VERT, r.topline, TRUE);
-    SetScrollPos(window, SB_HORZ, r.firstcolumn, TRUE);
+    MoveScrollPos(window, SB_VERT, r.topline);
+    MoveScrollPos(window, SB_HORZ, r.firstcolumn);
     r.paintflags |= 1;
 }
 
@@ -659,7 +659,7 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
     case VWM_GOTOLINE:
         if (r) {
             r->topline = gotoline(static_cast<int32_t>(lparam), r->linecount, r->visiblelines);
-            SetScrollPos(window, SB_VERT, r->topline, TRUE);
+            MoveScrollPos(window, SB_VERT, r->topline);
             if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
         }
         return 0;
@@ -893,8 +893,8 @@ void ResetSourceScroll() {
     if (!r) return;
     uint32_t guard = r->relayout;
     r->relayout = 1;
-    SetScrollRange(hwndCurSource, SB_VERT, 0, 0, TRUE);
-    SetScrollRange(hwndCurSource, SB_HORZ, 0, 0, TRUE);
+    MoveScrollRange(hwndCurSource, SB_VERT, 0, 0);
+    MoveScrollRange(hwndCurSource, SB_HORZ, 0, 0);
     r->relayout = guard;
     InvalidateRect(hwndCurSource, nullptr, TRUE);
 }

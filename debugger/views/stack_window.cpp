@@ -43,10 +43,8 @@ static SIZE cell() { return FontCell(hwndStack, fonts[FONT_STACK].font); }
 // count - offset, horizontally 0 to the longest text.
 static void setranges() {
     if (!hwndStack) return;
-    SetScrollRange(hwndStack, SB_VERT, 0, list.count, FALSE);
-    SetScrollPos(hwndStack, SB_VERT, list.count - list.voffset, TRUE);
-    SetScrollRange(hwndStack, SB_HORZ, 0, list.longest, FALSE);
-    SetScrollPos(hwndStack, SB_HORZ, list.hoffset, TRUE);
+    MoveScrollBar(hwndStack, SB_VERT, 0, list.count, list.count - list.voffset);
+    MoveScrollBar(hwndStack, SB_HORZ, 0, list.longest, list.hoffset);
 }
 
 static void repaint() {
@@ -291,8 +289,7 @@ void CreateStackWindow(int show) {
     GetClientRect(work, &client);
     clientwidth = client.right;
     clientheight = client.bottom;
-    SetScrollRange(work, SB_VERT, 0, 1, FALSE);
-    SetScrollPos(work, SB_VERT, 1, TRUE);
+    MoveScrollBar(work, SB_VERT, 0, 1, 1);
     if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 330, MF_CHECKED);
     ShowWindow(host, SW_SHOW);
     UpdateWindow(host);

@@ -202,14 +202,18 @@ void outerend(HWND w, UINT m) {
     e.first += s;
     ++e.second;
 }
+// The Enter of a typed command is not counted itself: the messages sent
+// while its command runs are.
+bool typedenter(HWND w, UINT m) { return m == WM_CHAR && w == hwndCmdEdit; }
 LRESULT CALLBACK callhook(int code, WPARAM wparam, LPARAM lparam) {
-    if (code >= 0) outerbegin();
+    auto* s = reinterpret_cast<CWPSTRUCT*>(lparam);
+    if (code >= 0 && !typedenter(s->hwnd, s->message)) outerbegin();
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 LRESULT CALLBACK rethook(int code, WPARAM wparam, LPARAM lparam) {
     if (code >= 0) {
         auto* r = reinterpret_cast<CWPRETSTRUCT*>(lparam);
-        outerend(r->hwnd, r->message);
+        if (!typedenter(r->hwnd, r->message)) outerend(r->hwnd, r->message);
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -359,8 +363,13 @@ int main(int argc, char** argv) {
                 std::snprintf(line, sizeof line, "%s, %s: %.3f s\n", COMMANDS[i].name,
                               way == Way::docmd ? "sent" : "typed", total);
                 profile += line;
+                double counted = 0;
+                for (const auto& [name, e] : spent) counted += e.first;
+                std::snprintf(line, sizeof line, "    %8.4f s in window messages, %.4f s outside them\n", counted,
+                              total - counted);
+                profile += line;
                 for (const auto& [name, e] : spent)
-                    if (e.first >= 0.0005) {
+                    if (e.first >= 0.0002) {
                         std::snprintf(line, sizeof line, "    %8.4f s %5ld  %s\n", e.first, e.second, name.c_str());
                         profile += line;
                     }

@@ -278,6 +278,23 @@ TEST_F(CommandWindow, ALineEndItsOutputAndThePromptAreOneChange) {
     UnhookWindowsHookEx(hook);
 }
 
+// A typed step stops a run: the stop's paints leave the line end for the
+// prompt, which comes at once.
+TEST_F(CommandWindow, ATypedStepIsOneChange) {
+    typed("u *(unsigned char *)0x100 = 0x01; u *(unsigned char *)0x101 = 0x01; u $pc = 0x100\r");
+    changes::frame = GetParent(edit);
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, changes::counter, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    typed("s");
+    changes::count = 0;
+    typed("\r");
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(changes::count, 1);
+    EXPECT_TRUE(endswith("\nVyr>s\nVyr>")) << text();
+    typed("x $pc\r");
+    EXPECT_TRUE(endswith("$pc = 0x101\nVyr>")) << text();
+}
+
 TEST_F(CommandHistory, HistoryKeepsTheLastTwentyCommands) {
     key(edit, VK_UP);
     EXPECT_EQ(text(), "Vyr>") << "Up with an empty history does nothing";

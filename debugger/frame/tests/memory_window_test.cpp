@@ -459,11 +459,14 @@ TEST_F(MemoryWindows, TheFormatDialogTheDataDumpsAndTheAddressItem) {
     std::string data = dump(364, "0x300F", work() + "\\data.mem");
     EXPECT_EQ(data.rfind("3000 ", 0), 0u) << data;
 
-    // The Address item is greyed while the target runs. (The child menu
-    // bar keeps its menu in its third window word.)
+    // The Address item is greyed while the target runs, from the run's
+    // first look at the messages on (a run too short for one changes no
+    // menu). (The child menu bar keeps its menu in its third window word.)
     HMENU menu = reinterpret_cast<HMENU>(GetWindowLongPtrA(hostbar(host), 2 * sizeof(LONG_PTR)));
     ASSERT_NE(menu, nullptr);
     SetRunState(1, 0);
+    PostMessageA(frame(), WM_NULL, 0, 0);
+    DispatchMessages();
     EXPECT_TRUE(GetMenuState(menu, 361, MF_BYCOMMAND) & MF_GRAYED);
     SetRunState(0, 0);
     EXPECT_FALSE(GetMenuState(menu, 361, MF_BYCOMMAND) & MF_GRAYED);

@@ -593,7 +593,10 @@ TEST_F(ExpressionPopups, AnEventOnALineNumberTakesItsKeysOrOffersItsMenu) {
 }
 
 TEST_F(ExpressionPopups, WhileTheTargetRunsTheVariableMenuGreysEvaluateMonitorAndUpdate) {
+    // As the run first lets a message (a click) through.
     SetRunState(1, 0);
+    PostMessageA(frame(), WM_NULL, 0, 0);
+    DispatchMessages();
     for (UINT item : {901u, 902u, 906u})
         EXPECT_TRUE(GetMenuState(popupmenus[POP_VAR], item, MF_BYCOMMAND) & MF_GRAYED) << item;
     SetRunState(0, 0);
