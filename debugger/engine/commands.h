@@ -55,6 +55,9 @@ const char* doblock(const char* text, int arg);
 // Runs one line of a command file: as docmd does (a leading ";" makes the
 // line a comment) and then every further statement of the line.
 void docmdline(const char* line, int arg);
+// Whether a command, or a line of them, is being run (the window messages
+// a command lets through come in the middle of it).
+bool CommandLineRunning();
 
 }  // namespace vy
 

@@ -80,6 +80,8 @@ const char* doblock(const char* text, int arg) {
     return runflags.stepping ? p : nullptr;
 }
 
+bool CommandLineRunning() { return docmddepth > 0 || continuing; }
+
 void docmdline(const char* line, int arg) {
     if (*skipblanks(line) == '\0') return;   // an empty line runs nothing
     const char* p = docmd(line, arg);

@@ -163,18 +163,22 @@ void CmdWindowFlush(bool now) {
 }
 
 // Output that waits goes in when the display period has passed since it
-// began: a message posted as it begins, then a timer for what is left of
-// the period while a typed command still runs (its end flushes it sooner).
-constexpr UINT_PTR FLUSHTIMER = 1;
+// began, or when the command or line that wrote it ends, with the prompt
+// after it where one is due: the messages posted as it begins, when a
+// command lets them through before that, are posted again.
+static bool commandrunning() { return busy || CommandLineRunning(); }
+constexpr UINT_PTR PROMPTTIMER = 1;   // the prompt that waits for a long line's end
+
+static void promptagain(bool posted = false);
 
 static void flushlater() {
     if (RunState) return;   // a run's paints or its stop take it
-    if (busy && !periodpassed() && !pending.empty()) {
-        ULONGLONG left = PENDINGMS - (GetTickCount64() - pendingsince);
-        SetTimer(hwndCmdFrame, FLUSHTIMER, static_cast<UINT>(left), nullptr);
+    if (commandrunning() && !periodpassed() && !pending.empty()) {
+        PostMessageA(hwndCmdFrame, CMDFLUSH, 0, 0);
         return;
     }
-    flushpending();
+    if (reprompt.pending) promptagain(true);   // the output and the prompt together
+    else flushpending();
 }
 
 // Output that no typed command writes takes the prompt line off first, so
@@ -248,9 +252,21 @@ static void writeprompt(const std::string& typed = {}) {
 // that was being typed. While a command file runs (the start file, whose
 // commands may let messages through) the prompt waits for its end: a
 // prompt between its lines would invite typing into the middle of it.
-static void promptagain() {
+// A prompt asked for by the message (`posted`) while a line of commands
+// runs waits for its end, its output for the display period; a key typed
+// meanwhile still gets its prompt.
+static void promptagain(bool posted) {
     if (!reprompt.pending || busy || inputlevel() > 0) {
         flushpending();
+        return;
+    }
+    if (posted && CommandLineRunning()) {
+        if (!periodpassed()) {
+            PostMessageA(hwndCmdFrame, CMDREPROMPT, 0, 0);
+            return;
+        }
+        flushpending();
+        SetTimer(hwndCmdFrame, PROMPTTIMER, static_cast<UINT>(PENDINGMS), nullptr);
         return;
     }
     std::string typed = std::move(reprompt.typed);
@@ -471,15 +487,15 @@ static LRESULT CALLBACK CmdFrameProc(HWND frame, UINT message, WPARAM wparam, LP
         }
         break;
     case CMDREPROMPT:
-        if (hwndCmdEdit) promptagain();
+        if (hwndCmdEdit) promptagain(true);
         return 0;
     case CMDFLUSH:
         flushlater();
         return 0;
     case WM_TIMER:
-        if (wparam != FLUSHTIMER) break;
-        KillTimer(frame, FLUSHTIMER);
-        flushlater();
+        if (wparam != PROMPTTIMER) break;
+        KillTimer(frame, PROMPTTIMER);
+        if (hwndCmdEdit) promptagain(true);
         return 0;
     case WM_DESTROY: {
         droppending();
