@@ -835,6 +835,25 @@ static void showfileincursource(FileRec* file, uint32_t line) {
     InvalidateRect(hwndCurSource, nullptr, TRUE);
 }
 
+// At a stop a window that neither scrolled nor shows figures of coverage
+// (which a run changes anywhere) changes only in the rows of the PC
+// statement it last drew and of the one it will draw: those are repainted.
+static void repaintpcrows(HWND window, const SourceRecord& r, int32_t oldtop) {
+    if (r.gutter.coverage != COVER_NONE || r.topline != oldtop || !(r.paintflags & 1) || r.lineheight <= 0) {
+        InvalidateRect(window, nullptr, FALSE);
+        return;
+    }
+    PCPlace p = pcplace(getpc());
+    int32_t now = p.how == PCPlace::FRAME && r.filename == p.filename ? static_cast<int32_t>(p.line) : 0;
+    RECT client;
+    GetClientRect(window, &client);
+    for (int32_t line : {r.pcline, now}) {
+        if (line <= r.topline) continue;
+        RECT row{0, (line - 1 - r.topline) * r.lineheight, client.right, (line - r.topline) * r.lineheight};
+        if (row.top < client.bottom) InvalidateRect(window, &row, FALSE);
+    }
+}
+
 void SourceGotoPCLine() {
     CodeMemUpdate(0);   // the code memory windows move their PC line
     PCPlace p = pcplace(getpc());
@@ -853,10 +872,15 @@ void SourceGotoPCLine() {
     case PCPlace::FRAME:
         if (r) {
             if (p.file && shownfile == p.filename) {
+                int32_t top = r->topline;
                 SendMessageA(hwndCurSource, VWM_SETPCLINE, 0, static_cast<LPARAM>(p.line));
-                if (!sourceshown) SendMessageA(hwndCurSource, VWM_RELAYOUT, 0, 0);
+                if (!sourceshown) {
+                    SendMessageA(hwndCurSource, VWM_RELAYOUT, 0, 0);
+                    InvalidateRect(hwndCurSource, nullptr, FALSE);
+                } else {
+                    repaintpcrows(hwndCurSource, *r, top);
+                }
                 sourceshown = true;
-                InvalidateRect(hwndCurSource, nullptr, FALSE);
             } else {
                 sourceshown = true;
                 showfileincursource(p.file, p.line);
@@ -902,14 +926,16 @@ void ResetSourceScroll() {
 // Every source-kind window repainted without erasing, the current-source
 // window once it shows a line: each draws the PC statement (or none) and
 // the colours as they now are. With `relayout` (new colours or metrics)
-// each is laid out again first; a stop only repaints (a layout sets the
-// scroll bars anew, which is no work for every step).
+// each is laid out again first; a stop only repaints, and only the rows
+// of the PC statement where nothing else changed (a layout sets the scroll
+// bars anew, which is no work for every step).
 void RepaintSourceKinds(bool relayout) {
     for (HWND window : sourcewindows()) {
         SourceRecord* r = sourcerecord(window);
         if (!r || !issourcekind(r->mode) || (window == hwndCurSource && !sourceshown)) continue;
         if (relayout) SendMessageA(window, VWM_RELAYOUT, 0, 0);
-        InvalidateRect(window, nullptr, FALSE);
+        if (relayout || window == hwndCurSource) InvalidateRect(window, nullptr, FALSE);
+        else repaintpcrows(window, *r, r->topline);
     }
 }
 
