@@ -95,6 +95,12 @@ windows_half() {
         -DCMAKE_C_COMPILER_LAUNCHER="$top/cmake/mingw-clang.sh" -DCMAKE_CXX_COMPILER_LAUNCHER="$top/cmake/mingw-clang.sh" >/dev/null &&
     cmake --build build/test-windows -j "$jobs" || rc=$?
   if [ $rc -eq 0 ]; then
+    # The GUI tests start once the native build has ended (native_half):
+    # from then on the native half gives way to them.
+    if [ ! -e "$tmp/native.built" ]; then
+      phase "Windows tests wait for the native build"
+      while [ ! -e "$tmp/native.built" ]; do sleep 1; done
+    fi
     phase "Windows tests (Wine)"
     windows_tests || rc=$?
   else
@@ -209,8 +215,13 @@ windows_tests() {
 
 # The Windows half runs in a process group of its own (so that an
 # interrupted run can stop it whole), its output into a log file. The
-# native half gives way to it (nice): the GUI tests wait on timers, and a
-# late timer under a busy native build or test run can fail them.
+# native tests give way to the Windows tests (nice): the GUI tests wait on
+# timers, and a late timer under a busy native test run can fail them. The
+# two builds share the cores evenly: the native half (its build, then its
+# tests) is the longer one, and when its build gave way too, the run ended
+# on the native tests alone for minutes after the Windows half. The
+# Windows tests start once the native build has ended, so that no GUI test
+# runs beside a build that does not give way.
 mkdir -p build
 win_log=$top/build/test-windows.log
 echo "== the Windows half runs in the background: its output in build/test-windows.log, shown at the end"
@@ -236,7 +247,8 @@ native_half() {
   cmake $(generator build/test-native) -S . -B build/test-native -DVY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${nocache[@]}" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null &&
-    "${native_nice[@]}" cmake --build build/test-native -j "$jobs" || rc=$?
+    cmake --build build/test-native -j "$jobs" || rc=$?
+  touch "$tmp/native.built"
   if [ $rc -eq 0 ]; then
     phase "native tests"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
@@ -252,6 +264,8 @@ native_half() {
 
 native_rc=0
 ( phase_name= phase_cpu=0; trap - EXIT; native_half ) || native_rc=$?
+# (The Windows half waits for this mark, also when the native half ended early.)
+touch "$tmp/native.built"
 wait "$win_pid" || true
 win_pid=
 windows_rc=$(cat "$tmp/windows.rc" 2>/dev/null || echo 1)

@@ -1,10 +1,10 @@
-// Running the passes on POSIX systems: fork and exec, wait for the status.
+// Running the passes on POSIX systems: spawn, wait for the status.
 #include "outside/driver/spawn.h"
 
 #include <cerrno>
 #include <csignal>
 #include <climits>
-#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,34 +30,24 @@ bool run_program(const std::string& path, const std::vector<std::string>& args, 
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    int started[2];
-    if (pipe(started) != 0) return false;
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(started[0]);
-        close(started[1]);
-        return false;
-    }
-    if (pid == 0) {
-        // the pipe closes on a successful exec; a failed one writes a byte
-        close(started[0]);
-        fcntl(started[1], F_SETFD, FD_CLOEXEC);
-        std::signal(SIGINT, SIG_DFL);
-        execv(path.c_str(), argv.data());
-        char failed = 1;
-        if (write(started[1], &failed, 1) < 0) _exit(127);
-        _exit(127);
-    }
-    close(started[1]);
-    char byte;
-    ssize_t n;
-    while ((n = read(started[0], &byte, 1)) < 0 && errno == EINTR) {
-    }
-    close(started[0]);
+    // posix_spawn, not fork: a sanitized driver's fork copies the page
+    // tables of its shadow memory and heap at every pass, which costs more
+    // than a short pass itself; the pass gets the console interrupt's
+    // default action, and an exec that fails is the call's own failure.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return false;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    int started = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (started != 0) return false;
     int raw = 0;
     while (waitpid(pid, &raw, 0) < 0)
         if (errno != EINTR) return false;
-    if (n > 0) return false;
     if (WIFEXITED(raw)) {
         status = WEXITSTATUS(raw);
     } else if (WIFSIGNALED(raw) && WTERMSIG(raw) == SIGINT) {
