@@ -933,9 +933,12 @@ void RepaintSourceKinds(bool relayout) {
     for (HWND window : sourcewindows()) {
         SourceRecord* r = sourcerecord(window);
         if (!r || !issourcekind(r->mode) || (window == hwndCurSource && !sourceshown)) continue;
-        if (relayout) SendMessageA(window, VWM_RELAYOUT, 0, 0);
-        if (relayout || window == hwndCurSource) InvalidateRect(window, nullptr, FALSE);
-        else repaintpcrows(window, *r, r->topline);
+        if (relayout) {
+            SendMessageA(window, VWM_RELAYOUT, 0, 0);
+            InvalidateRect(window, nullptr, FALSE);
+        } else if (window != hwndCurSource) {   // SourceGotoPCLine repaints that one
+            repaintpcrows(window, *r, r->topline);
+        }
     }
 }
 

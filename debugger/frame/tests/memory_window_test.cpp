@@ -464,6 +464,7 @@ TEST_F(MemoryWindows, TheFormatDialogTheDataDumpsAndTheAddressItem) {
     // menu). (The child menu bar keeps its menu in its third window word.)
     HMENU menu = reinterpret_cast<HMENU>(GetWindowLongPtrA(hostbar(host), 2 * sizeof(LONG_PTR)));
     ASSERT_NE(menu, nullptr);
+    DispatchMessages();
     SetRunState(1, 0);
     PostMessageA(frame(), WM_NULL, 0, 0);
     DispatchMessages();

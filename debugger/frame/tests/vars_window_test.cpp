@@ -593,7 +593,9 @@ TEST_F(ExpressionPopups, AnEventOnALineNumberTakesItsKeysOrOffersItsMenu) {
 }
 
 TEST_F(ExpressionPopups, WhileTheTargetRunsTheVariableMenuGreysEvaluateMonitorAndUpdate) {
-    // As the run first lets a message (a click) through.
+    // As the run first lets a message (a click) through; what waited
+    // before goes first.
+    DispatchMessages();
     SetRunState(1, 0);
     PostMessageA(frame(), WM_NULL, 0, 0);
     DispatchMessages();

@@ -92,7 +92,9 @@ std::vector<HWND> mdiwindows() {
 
 void restoreframe() {
     if (!vy::hwndFrame) return;
+    // A run a test left: ended, and what it showed put back.
     vy::RunState = false;
+    vy::ShowRunState(false);
     if (vy::AsmPaneShown()) vy::ToggleAsmPane();
     // No program: a load that fails leaves nothing of one (its box is
     // answered). An S-record file with a line that is no record fails.
