@@ -136,8 +136,8 @@ windows_tests() {
   # What the programs see of the machine is fixed: the fonts (fontconfig's
   # configuration for them, tools/wine-fonts.conf) and the prefix's
   # settings (tools/wine-prefix.reg: no window manager, no font smoothing,
-  # the faces of the stock fonts), so that a machine with other fonts
-  # installed shows the window tests the same pictures.
+  # the faces of the stock fonts, the classic look), so that a machine
+  # with other fonts installed shows the window tests the same pictures.
   # One thing escapes them: Wine's own fonts (package fonts-wine, which
   # setup.sh does not install), which Wine reads from its own folder, not
   # through fontconfig, and prefers to any substitute; the run says so.

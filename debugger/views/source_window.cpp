@@ -253,7 +253,7 @@ static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) 
         int y = row * r.lineheight;
         std::vector<PaintCell> cells = linecellsof(r, file, r.topline + row + 1, line, GetSearchState(window));
         int x = 0;
-        for (std::size_t i = static_cast<std::size_t>(std::max(r.firstcolumn, 0)); i < cells.size();) {
+        for (std::size_t i = static_cast<std::size_t>(std::max(r.firstcolumn, 0)); i < cells.size() && x < area.right;) {
             std::size_t j = i;
             std::string run;
             while (j < cells.size() && cells[j].fg == cells[i].fg && cells[j].bg == cells[i].bg) run += cells[j++].ch;
@@ -835,18 +835,25 @@ static void showfileincursource(FileRec* file, uint32_t line) {
     InvalidateRect(hwndCurSource, nullptr, TRUE);
 }
 
-// At a stop a window that neither scrolled nor shows figures of coverage
-// (which a run changes anywhere) changes only in the rows of the PC
-// statement it last drew and of the one it will draw: those are repainted.
+// At a stop a window that did not scroll changes only in the rows of the
+// PC statement it last drew and of the one it will draw, and in its gutter
+// when that shows coverage (icons, figures or the addresses' colours,
+// which a run changes on any line): those are repainted.
 static void repaintpcrows(HWND window, const SourceRecord& r, int32_t oldtop) {
-    if (r.gutter.coverage != COVER_NONE || r.topline != oldtop || !(r.paintflags & 1) || r.lineheight <= 0) {
+    if (r.topline != oldtop || !(r.paintflags & 1) || r.lineheight <= 0 || r.charwidth <= 0) {
         InvalidateRect(window, nullptr, FALSE);
         return;
     }
-    PCPlace p = pcplace(getpc());
-    int32_t now = p.how == PCPlace::FRAME && r.filename == p.filename ? static_cast<int32_t>(p.line) : 0;
     RECT client;
     GetClientRect(window, &client);
+    if (r.gutter.coverage != COVER_NONE) {
+        int32_t last = r.topline + r.visiblelines + 1;
+        int32_t columns = numberwidth(last) + gutterwidth(r.gutter) - r.firstcolumn;
+        RECT strip{0, 0, columns * r.charwidth, client.bottom};
+        if (columns > 0) InvalidateRect(window, &strip, FALSE);
+    }
+    PCPlace p = pcplace(getpc());
+    int32_t now = p.how == PCPlace::FRAME && r.filename == p.filename ? static_cast<int32_t>(p.line) : 0;
     for (int32_t line : {r.pcline, now}) {
         if (line <= r.topline) continue;
         RECT row{0, (line - 1 - r.topline) * r.lineheight, client.right, (line - r.topline) * r.lineheight};
@@ -863,6 +870,7 @@ void SourceGotoPCLine() {
         if (!curframe) SetPlaceTitle(nullptr, nullptr, 0);
         if (!AsmPaneShown()) ToggleAsmPane();
         if (r) {
+            if (sourceshown) InvalidateRect(hwndCurSource, nullptr, TRUE);
             sourceshown = false;
             ResetSourceScroll();
         }
@@ -920,7 +928,6 @@ void ResetSourceScroll() {
     MoveScrollRange(hwndCurSource, SB_VERT, 0, 0);
     MoveScrollRange(hwndCurSource, SB_HORZ, 0, 0);
     r->relayout = guard;
-    InvalidateRect(hwndCurSource, nullptr, TRUE);
 }
 
 // Every source-kind window repainted without erasing, the current-source

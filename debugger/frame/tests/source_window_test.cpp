@@ -1023,6 +1023,60 @@ TEST_F(SourceWindows, ThePCStatementsBandCoversItsOwnCells) {
     answered();
 }
 
+// A stop that leaves the window where it was repaints the rows of the PC
+// statements and the gutter's coverage marks of every line in view: the
+// run executed lines away from both.
+TEST_F(SourceWindows, AStopRepaintsTheCoverageMarksOfEveryLineInView) {
+    ASSERT_TRUE(buildcprogram("marks", "int g;\n"                          // 1
+                                       "int main(void)\n"                  // 2
+                                       "{\n"                               // 3
+                                       "    int i;\n"                      // 4
+                                       "    for (i = 0; i < 3; i++)\n"     // 5
+                                       "        g += i;\n"                 // 6
+                                       "    return g;\n"                   // 7
+                                       "}\n"))                             // 8
+        << uidriver::readfile(work() + "\\cc.txt");
+    docmd(("load " + work() + "\\marks.h11").c_str(), 1);
+    pump();
+    answered();
+    HWND source = current();
+    ASSERT_NE(source, nullptr);
+    send(client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(source)));
+    send(source, WM_COMMAND, 10010);   // the iconic gutter
+    SourceRecord& r = *sourcerecord(source);
+    auto mark = [&](int line) {
+        int x = (numberwidth(line) - r.firstcolumn) * r.charwidth;
+        int y = (line - 1 - r.topline) * r.lineheight;
+        return RECT{x, y, x + r.charwidth, y + r.lineheight};
+    };
+    const int area = r.charwidth * r.lineheight;
+    const COLORREF executed = RGB(0, 128, 0), never = RGB(255, 0, 0);
+    auto showing = [&](int line, COLORREF colour) { return area - Picture::onscreen(source).differing(mark(line), colour); };
+
+    docmd("b marks.c:5", 1);
+    docmd("go", 1);
+    pump();
+    ASSERT_EQ(r.pcline, 5);
+    EXPECT_GT(painted([&] { return showing(6, never); }), 0) << "the loop's body has not run";
+    int32_t top = r.topline;
+
+    docmd("delete *", 1);
+    docmd("b marks.c:7", 1);
+    docmd("go", 1);
+    pump();
+    ASSERT_EQ(r.pcline, 7);
+    ASSERT_EQ(r.topline, top) << "the window did not scroll";
+    EXPECT_GT(painted([&] { return showing(6, executed); }), 0) << "the loop's body ran";
+    EXPECT_EQ(showing(6, never), 0);
+    Picture::onscreen(source).save(work() + "\\coverage_after_stop.png");
+
+    docmd("delete *", 1);
+    CloseSourceWindows(false);
+    loadviewprogram("source_view.o");
+    pump();
+    answered();
+}
+
 // The PC line in view stays in view when the windows are tiled again and
 // the current-source window gets smaller.
 TEST_F(SourceWindows, ThePCLineStaysInViewWhenTheWindowShrinks) {
