@@ -74,6 +74,13 @@ SourceRecord* sourcerecord(HWND window) {
     return static_cast<SourceRecord*>(viewrecord(window));
 }
 
+// The windows with a record, kept as they are made and destroyed: a stop
+// looks for them more than once, and a walk of the MDI client's windows
+// takes about a millisecond under Wine.
+static std::vector<HWND> withrecords;
+
+std::vector<HWND> recordwindows() { return withrecords; }
+
 static std::string_view sourcetext(const SourceRecord& r) { return r.text.text(); }
 
 // ---------------------------------------------------------------------------
@@ -224,16 +231,56 @@ static std::vector<PaintCell> linecellsof(const SourceRecord& r, FileRec* file, 
 }
 
 // A coverage mark stretched into its cell from its full width and its
-// height less one row.
-static void drawmark(HDC dc, HBITMAP mark, int x, int y, int width, int height) {
+// height less one row. The stretch is made once for each mark and cell
+// size and kept in a memory DC of its own: a paint copies it (a stretch
+// with its own DC at every mark cost about 0.2 ms under Wine, most of the
+// repaint of a stop).
+struct ScaledMark {
+    HBITMAP mark;
+    int width, height;
+    HDC dc;
+    HBITMAP scaled;
+    HGDIOBJ old;
+};
+static std::vector<ScaledMark> scaledmarks;
+
+static void dropscaledmarks() {
+    for (ScaledMark& m : scaledmarks) {
+        SelectObject(m.dc, m.old);
+        DeleteObject(m.scaled);
+        DeleteDC(m.dc);
+    }
+    scaledmarks.clear();
+}
+
+static HDC scaledmark(HBITMAP mark, int width, int height) {
+    for (const ScaledMark& m : scaledmarks)
+        if (m.mark == mark && m.width == width && m.height == height) return m.dc;
     BITMAP size{};
-    if (!GetObjectA(mark, sizeof size, &size)) return;
+    if (!GetObjectA(mark, sizeof size, &size) || width <= 0 || height <= 0) return nullptr;
+    if (scaledmarks.size() >= 8) dropscaledmarks();   // fonts chosen again and again
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP scaled = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    if (!dc || !scaled) {
+        if (dc) DeleteDC(dc);
+        if (scaled) DeleteObject(scaled);
+        return nullptr;
+    }
+    HGDIOBJ old = SelectObject(dc, scaled);
     HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, mark);
+    HGDIOBJ oldsource = SelectObject(source, mark);
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, x, y, width, height, source, 0, 0, size.bmWidth, size.bmHeight - 1, SRCCOPY);
-    SelectObject(source, old);
+    StretchBlt(dc, 0, 0, width, height, source, 0, 0, size.bmWidth, size.bmHeight - 1, SRCCOPY);
+    SelectObject(source, oldsource);
     DeleteDC(source);
+    scaledmarks.push_back({mark, width, height, dc, scaled, old});
+    return dc;
+}
+
+static void drawmark(HDC dc, HBITMAP mark, int x, int y, int width, int height) {
+    if (HDC scaled = scaledmark(mark, width, height)) BitBlt(dc, x, y, width, height, scaled, 0, 0, SRCCOPY);
 }
 
 static void paintsource(HWND window, SourceRecord& r, HDC dc, const RECT& area) {
@@ -534,6 +581,7 @@ static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, 
             sourceshown = false;
         }
         if (selection.owner == window) selection = {};
+        std::erase(withrecords, window);
         SetWindowLongPtrA(window, 0, 0);
         delete r;
         break;
@@ -708,6 +756,7 @@ bool RegisterSourceClass() {
 }
 
 void UnregisterSourceClass() {
+    dropscaledmarks();
     for (HBITMAP* mark : {&coveron, &coveroff}) {
         if (*mark) DeleteObject(*mark);
         *mark = nullptr;
@@ -752,6 +801,7 @@ static HWND createsourcehost(const char* title, uint16_t kind, const std::string
     r->mode = kind;
     r->filename = name;
     SetWindowLongPtrA(work, 0, reinterpret_cast<LONG_PTR>(static_cast<ViewRecord*>(r)));
+    withrecords.push_back(work);
     ViewClientSize(work, *r);
     SendMessageA(work, VWM_SETFONT, reinterpret_cast<WPARAM>(font), static_cast<LPARAM>(colour));
     ShowWindow(host, SW_SHOW);
@@ -949,9 +999,11 @@ void RepaintSourceKinds(bool relayout) {
     }
 }
 
-// Every VYRWIN of the MDI client.
 std::vector<HWND> sourcewindows() {
-    return clientwindows([](HWND window) { return isclass(window, "VYRWIN") && sourcerecord(window); });
+    std::vector<HWND> found;
+    for (HWND window : withrecords)
+        if (isclass(window, "VYRWIN")) found.push_back(window);
+    return found;
 }
 
 void SourceReloadAfterPath() {

@@ -32,6 +32,9 @@ struct SourceRecord : ViewRecord {
 };
 
 SourceRecord* sourcerecord(HWND window);
+// Every window with a record (the VYRWINs and the variables pane's
+// VYRVARS), oldest first.
+std::vector<HWND> recordwindows();
 // Every VYRWIN of the MDI client.
 std::vector<HWND> sourcewindows();
 

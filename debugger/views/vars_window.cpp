@@ -170,7 +170,10 @@ void ShowVarsWindow(int mode) {
 
 // Every window of the variables kind: the browsers and the pane.
 static std::vector<HWND> varswindows() {
-    return clientwindows([](HWND window) { return varscontent(window) != nullptr; });
+    std::vector<HWND> found;
+    for (HWND window : recordwindows())
+        if (varscontent(window)) found.push_back(window);
+    return found;
 }
 
 // While the target runs a rebuild is kept for the run's poll and its stop
