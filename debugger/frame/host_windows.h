@@ -20,8 +20,6 @@ inline void sethostwindows(HWND host, HWND bar, HWND work) {
     SetWindowLongPtrA(host, HOST_WORK, reinterpret_cast<LONG_PTR>(work));
 }
 
-// Every window inside the MDI client (children of children too) that the
-// test takes, in the client's order.
 // A window's scroll bar set and drawn only when it changes: a bar is
 // drawn again whenever it is set with a redraw, changed or not, and each
 // draw costs as much as a small window's paint.
@@ -42,6 +40,8 @@ inline void MoveScrollBar(HWND window, int bar, int low, int high, int pos) {
     SetScrollPos(window, bar, pos, TRUE);
 }
 
+// Every window inside the MDI client (children of children too) that the
+// test takes, in the client's order.
 std::vector<HWND> clientwindows(bool (*wanted)(HWND));
 
 bool RegisterHostClasses();
