@@ -1,23 +1,28 @@
 // vyrdbgbench (Windows build, run under Wine): the debugger's speed with
 // its windows open, against the engine alone in the same process. Builds a
 // C program with cc11 (beside this program) that calls a function about
-// every hundred instructions, and measures four commands:
+// every hundred instructions, and measures these commands:
 //
 //   g       from reset to the program's last line, `return 0;`
 //   so      Step Over of a long call (four source lines a round)
 //   finish  from inside the long call's loop, to its caller
 //   dump    5,000 lines of memory printed (two dumps on one line)
+//   input   command files of 200 lines: comments, `s` (into the long
+//           call's loop) and `x $pc`
 //
 // each through the engine alone (before the frame is up), in the frame
 // with no view open, and with every view open (source, a source browser,
 // disassembly, registers, stack, data and code memory, monitors of three
-// expressions, variables and the command window): there sent as a menu,
+// expressions, variables and the command window, tiled horizontally):
+// there sent as a menu,
 // a key or a start file sends it (docmd), and typed into the command
 // window (the Enter timed, not the typing). Each run counts until its
 // output and its stop have been painted; each is made RUNS times and the
 // fastest counts, the machine being shared. Prints the seconds of each and
 // its ratio against the engine alone (1 is the engine's speed; the goal is
-// 0.5 at least with every view open).
+// 0.5 at least with every view open), for a command file what each line
+// costs more than in the engine alone (the goal: 1 ms at most, 2 for a
+// step).
 //
 // The debugger runs with a settings file of its own in its work folder
 // (none of the user's start file, layout or fonts), and leaves it there.
@@ -110,13 +115,29 @@ struct Command {
     const char* name;
     std::string before;   // run from reset first
     std::string line;
+    int lines = 0;        // of the command file it runs
 };
 const Command COMMANDS[] = {
     {"g to the end", "", "g " + at("return 0;")},
     {"so over a long call", "g " + at("spin(SPINS);"), "so"},
     {"finish in a long loop", "g " + at("total += n;"), "finish"},
     {"dump of 5,000 lines", "", "dump 0, 65536; dump 0, 14464"},
+    {"input: 200 comments", "", "input comments.in", 200},
+    {"input: 200 s", "g " + at("spin(SPINS);"), "input steps.in", 200},
+    {"input: 200 x $pc", "", "input xpc.in", 200},
 };
+
+// The command files of the input rows, 200 lines each, in the work folder.
+struct CommandFile {
+    const char* name;
+    const char* line;
+};
+const CommandFile COMMANDFILES[] = {
+    {"comments.in", "; a comment line"},
+    {"steps.in", "s"},
+    {"xpc.in", "x $pc"},
+};
+constexpr int FILELINES = 200;
 constexpr int NCOMMANDS = sizeof COMMANDS / sizeof COMMANDS[0];
 
 std::string workfolder;
@@ -142,6 +163,12 @@ std::string buildprogram(unsigned long rounds, unsigned long spins) {
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "vyrdbgbench: cc11 failed; see %s\\cc.txt\n", workfolder.c_str());
         return "";
+    }
+    for (const CommandFile& c : COMMANDFILES) {
+        FILE* in = std::fopen((workfolder + "\\" + c.name).c_str(), "wb");
+        if (!in) return "";
+        for (int i = 0; i < FILELINES; ++i) std::fprintf(in, "%s\n", c.line);
+        std::fclose(in);
     }
     SetCurrentDirectoryA(workfolder.c_str());
     return workfolder + "\\loop.h11";
@@ -271,6 +298,7 @@ void openviews() {
     SendFrameCommand(384);   // Show > Variables, Full
     OpenSourceFile("loop.c", lineof("spin(SPINS);"));
     if (!hwndCmdEdit) SendFrameCommand(300);
+    SendFrameCommand(TILE_HORIZONTAL);   // the tester's layout
     pumpall();
 }
 
@@ -383,15 +411,20 @@ int main(int argc, char** argv) {
     ShutDebugger();
 
     std::printf("open with every view: %s\n", open.c_str());
-    std::printf("%-24s %12s %20s %20s %20s\n", "seconds (/ engine alone)", "engine alone", "frame, no view",
+    std::printf("%-24s %12s %22s %22s %22s\n", "seconds (/ engine alone)", "engine alone", "frame, no view",
                 "every view, sent", "every view, typed");
     for (int i = 0; i < NCOMMANDS; ++i) {
+        // A command file's row: what each line costs more than in the
+        // engine alone, in milliseconds.
         auto cell = [&](double s) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%8.3f (%5.2f)", s, engine[i] / s);
+            char text[40];
+            if (COMMANDS[i].lines)
+                std::snprintf(text, sizeof text, "%8.3f (+%.2f ms)", s, (s - engine[i]) * 1000 / COMMANDS[i].lines);
+            else
+                std::snprintf(text, sizeof text, "%8.3f (%5.2f)", s, engine[i] / s);
             return std::string(text);
         };
-        std::printf("%-24s %12.3f %20s %20s %20s\n", COMMANDS[i].name, engine[i], cell(noview[i]).c_str(),
+        std::printf("%-24s %12.3f %22s %22s %22s\n", COMMANDS[i].name, engine[i], cell(noview[i]).c_str(),
                     cell(sent[i]).c_str(), cell(typedin[i]).c_str());
     }
     if (!profile.empty()) std::printf("where the time goes with every view open (one run):\n%s", profile.c_str());
