@@ -280,6 +280,7 @@ static void runfile(std::FILE* file, const fs::path& path) {
     CmdFileRunning = wasrunning;
     --inputdepth;
     runningfiles.pop_back();
+    if (inputdepth == 0) ShowViewsNow();
 }
 
 // A name without the blanks that end it (Windows drops them anyway).

@@ -122,6 +122,10 @@ void CreateStackWindow(int show);
 void BeginWait();
 void EndWait();
 void WaitForKey();
+// The views show what they hold, painted now: at the end of the outermost
+// command file (between its lines they may keep their changes for the
+// display period) and before `pause` waits.
+void ShowViewsNow();
 void ShowAppTree(int show);
 // Before a program is loaded: every performance and chronology window is
 // closed (they show records the load frees).

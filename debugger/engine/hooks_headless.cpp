@@ -164,6 +164,7 @@ void CreateStackWindow(int show) { headless.stackwindow = show != 0; }
 void BeginWait() { ++headless.waits; }
 void EndWait() {}
 void WaitForKey() { ++headless.keywaits; }
+void ShowViewsNow() {}
 void ShowAppTree(int show) {}
 void CloseAnalysisWindows() { ++headless.analysiscloses; }
 void ClearSourceWindows() {}

@@ -294,6 +294,7 @@ const char* dopause(const char* text, int arg) {
     const char* p = skipblanks(text);
     char* end = nullptr;
     unsigned long ms = std::isdigit(static_cast<unsigned char>(*p)) ? std::strtoul(p, &end, 0) : 0;
+    ShowViewsNow();
     if (ms) {
         BeginWait();
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -210,6 +210,22 @@ void EnableProgramMenus(bool loaded);
 // poll, which brings them up to date at the display period; the stop does
 // so once more (hooks_frame.cpp).
 void FlushViews();
+// Whether the views keep their changes for FlushViews instead of drawing
+// them now: while the target runs, and while a command file runs, which is
+// one run for them (its lines' paints and the command window's insertions
+// come at the display period, and all of it is shown when the file ends or
+// waits for the user).
+bool ViewsDeferred();
+// A wait for the user (a message box, a key, a line to type): inside a
+// command file the screen is brought up to date first, and while it lasts
+// the views draw at once.
+class UserWait {
+public:
+    UserWait();
+    ~UserWait();
+    UserWait(const UserWait&) = delete;
+    UserWait& operator=(const UserWait&) = delete;
+};
 // The help context of the dialog or window in front: each dialog saves it
 // when it opens, sets its own and restores the saved one when it closes.
 extern int helpcontext;

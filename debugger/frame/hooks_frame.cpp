@@ -45,14 +45,14 @@ void GotoPCLine() {
 }
 void SourcePathChanged() { SourceReloadAfterPath(); }
 
-// The status pane and the title follow a run as the views do: the last
-// text asked for while the target runs is shown by the run's poll and its
-// stop.
+// The status pane and the title follow a run (and a command file) as the
+// views do: the last text asked for meanwhile is shown by the paints at
+// the display period and by the stop.
 class RunText {
 public:
     explicit RunText(void (*show)(const char*)) : show(show) {}
     void set(const char* text) {
-        pending = RunState;
+        pending = ViewsDeferred();
         if (pending) kept = text ? text : "";
         else show(text ? text : "");
     }
@@ -103,7 +103,9 @@ void ClearSourceWindows() {
 // The key wait of `pause`: window messages are taken off the queue, not
 // dispatched, until a key goes down.
 void WaitForKey() {
-    // What the commands printed is shown before the wait.
+    // What the commands printed is shown before the wait (and in a command
+    // file all the views).
+    UserWait wait;
     CmdWindowFlush();
     if (hwndCmdEdit) UpdateWindow(hwndCmdEdit);
     MSG msg;

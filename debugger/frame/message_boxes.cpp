@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "debugger/engine/channels.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
@@ -35,6 +36,7 @@ static std::string joined(std::initializer_list<std::string_view> texts) {
 }
 
 static int box(HWND owner, const std::string& text, const char* title, UINT style) {
+    UserWait wait;
     return MessageBoxA(owner, text.c_str(), title, style | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
@@ -132,7 +134,7 @@ void ShowRunState(bool running) {
     PollClockRestart(running);
     if (!running) {
         if (runshown) showrunning(false);
-        FlushViews();
+        if (!ViewsDeferred()) FlushViews();   // a command file's paints and end show them
     }
     if (running) AmcRunning();
     else AmcStopped();
@@ -193,6 +195,7 @@ struct PollClock {
     Ticks now = 0;
     uint32_t stride = 64, countdown = 1;   // calls between two reads of the clock
     Ticks nextlook = 0, nextpaint = 0;
+    bool filepaced = false;   // a command file's paints are timed (from its first line to its end)
 };
 PollClock pollclock;
 
@@ -237,13 +240,62 @@ Ticks after(Ticks began, double period) {
 
 // A run or a stop starts the count of calls again: a count grown in a
 // fast run would leave the slow callers between runs unpolled. A run's
-// first paints come a display period after its start.
+// first paints come a display period after its start; a run inside a
+// command file keeps the file's time for them.
 static void PollClockRestart(bool running) {
     pollclock.stride = pollclock.countdown = 1;
-    if (!running) return;
+    if (!running || pollclock.filepaced) return;
     knowfrequency();
     pollclock.nextpaint = ticksnow() + ticks(DISPLAYPERIOD);
 }
+
+// ---------------------------------------------------------------------------
+// A command file is one run for the views
+
+// From a command file's first line to its end the views keep their
+// changes as while the target runs (ViewsDeferred): the paints, and the
+// command window's insertions, come at the display period, from the polls
+// of the commands and runs inside the file and from the dispatch after
+// each line, and all is shown when the file ends (ShowViewsNow). A wait
+// for the user shows all first, and the views draw at once while it lasts.
+static int userwaits;
+
+bool ViewsDeferred() { return RunState || (inputlevel() > 0 && userwaits == 0); }
+
+// Whether the paints wait for the display period now; a command file's
+// period begins at its first line.
+static bool paced() {
+    if (RunState) return true;
+    if (!ViewsDeferred()) return false;
+    if (!pollclock.filepaced) {
+        knowfrequency();
+        pollclock.filepaced = true;
+        pollclock.nextpaint = ticksnow() + ticks(DISPLAYPERIOD);
+    }
+    return true;
+}
+
+// What the views keep, and the output that waits, shown and painted.
+static void shownow() {
+    FlushViews();
+    CmdWindowFlush();
+    if (hwndFrame) RedrawWindow(hwndFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void ShowViewsNow() {
+    if (inputlevel() == 0) pollclock.filepaced = false;
+    if (RunState) return;   // the run's stop shows them
+    shownow();
+    if (inputlevel() == 0) CmdWindowPromptLater();
+}
+
+UserWait::UserWait() {
+    bool deferred = !RunState && ViewsDeferred();
+    ++userwaits;   // (a box that the showing opens waits at once)
+    if (deferred) shownow();
+}
+
+UserWait::~UserWait() { --userwaits; }
 
 // The views' paints of a run: what they keep is brought up to date, and
 // every window that is invalid is painted.
@@ -255,14 +307,18 @@ static void paintrun() {
     pollclock.nextpaint = after(began, DISPLAYPERIOD);
 }
 
+// While the target runs or a command file runs, the paints (and timers)
+// wait for the display period.
+constexpr UINT NOPAINTS = PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
+
 void PollMessages() {
     if (!readclock()) return;
-    if (RunState && pollclock.now >= pollclock.nextpaint) paintrun();
+    bool pacing = paced();
+    if (pacing && pollclock.now >= pollclock.nextpaint) paintrun();
     if (pollclock.now < pollclock.nextlook) return;
     Ticks began = pollclock.now;
     MSG msg;
-    // While the target runs the paints wait for the display period.
-    UINT which = RunState ? PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE : 0;
+    UINT which = pacing ? NOPAINTS : 0;
     bool got = PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | which);
     pollclock.nextlook = after(began, LOOKPERIOD);
     if (!got) return;
@@ -290,8 +346,11 @@ static bool closerequest(const MSG& msg) {
 }
 
 void DispatchMessages() {
+    bool pacing = paced();
+    if (pacing && ticksnow() >= pollclock.nextpaint) paintrun();
+    UINT which = pacing ? NOPAINTS : 0;
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | which)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;

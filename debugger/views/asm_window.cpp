@@ -128,12 +128,16 @@ static void rebuild(uint16_t start) {
         page.end = page.addresses.back();
 }
 
+// The page a paint draws while the target stands: around the PC, from
+// where the page begins when the PC is on it.
+static void buildpcpage() {
+    uint16_t pc = getpc();
+    if (page.empty() || !(page.first <= pc && pc < page.end)) asmshowpc(page, pc, pc);
+    rebuild(asmpaintstart(page, pc));
+}
+
 static void paint(HWND work, HDC dc) {
-    if (!RunState) {
-        uint16_t pc = getpc();
-        if (page.empty() || !(page.first <= pc && pc < page.end)) asmshowpc(page, pc, pc);
-        rebuild(asmpaintstart(page, pc));
-    }
+    if (!RunState) buildpcpage();
     drawpage(dc, false);
     sethorizontal(work);
 }
@@ -148,8 +152,12 @@ void AsmRedrawMarks() {
 bool AsmShowPC(uint16_t address) {
     if (!asmwindow) return false;
     AsmShow show = asmshowpc(page, address, getpc());
-    if (RunState) {
+    if (ViewsDeferred()) {
         // The run's paints draw the page it had, with the new marks.
+        // Between a command file's lines the page is built now, as the
+        // paint at this stop would build it: where a later page begins
+        // depends on it.
+        if (!RunState && show == AsmShow::rebuild) buildpcpage();
         InvalidateRect(asmwindow, nullptr, FALSE);
         return show == AsmShow::rebuild;
     }

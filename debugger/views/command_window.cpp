@@ -172,7 +172,7 @@ constexpr UINT_PTR PROMPTTIMER = 1;   // the prompt that waits for a long line's
 static void promptagain(bool posted = false);
 
 static void flushlater() {
-    if (RunState) return;   // a run's paints or its stop take it
+    if (ViewsDeferred()) return;   // a run's or a command file's paints, or its end, take it
     if (commandrunning() && !periodpassed() && !pending.empty()) {
         PostMessageA(hwndCmdFrame, CMDFLUSH, 0, 0);
         return;
@@ -254,8 +254,11 @@ static void writeprompt(const std::string& typed = {}) {
 // prompt between its lines would invite typing into the middle of it.
 // A prompt asked for by the message (`posted`) while a line of commands
 // runs waits for its end, its output for the display period; a key typed
-// meanwhile still gets its prompt.
+// meanwhile still gets its prompt. Between a command file's lines the
+// message leaves the output to the file's paints and the prompt to its end
+// (CmdWindowPromptLater).
 static void promptagain(bool posted) {
+    if (posted && inputlevel() > 0 && ViewsDeferred()) return;
     if (!reprompt.pending || busy || inputlevel() > 0) {
         flushpending();
         return;
@@ -613,6 +616,10 @@ void CmdWindowPrompt() {
     if (hwndCmdEdit) prompt();
 }
 
+void CmdWindowPromptLater() {
+    if (hwndCmdEdit && reprompt.pending) PostMessageA(hwndCmdFrame, CMDREPROMPT, 0, 0);
+}
+
 bool CmdWindowBusy() { return busy > 0; }
 
 void ClearCmdHistory() { history.clear(); }
@@ -621,6 +628,7 @@ void ClearCmdHistory() { history.clear(); }
 // the window's messages and the rest of the program's run meanwhile. Esc
 // or the end of the frame gives up.
 bool ReadUserLine(const char* prompt, std::string& line) {
+    UserWait wait;
     if (!hwndCmdEdit) OpenCmdWindow();
     if (!hwndCmdEdit) return false;
     flushpending();

@@ -32,6 +32,10 @@ void ClearCmdHistory();
 // The prompt after commands that no Enter ran (the start-up command file),
 // when the window is open.
 void CmdWindowPrompt();
+// The prompt that output from elsewhere took off, asked for again when a
+// command file has ended: it comes when the line of commands that ran the
+// file has ended too.
+void CmdWindowPromptLater();
 
 // The prompt, and the largest number of characters the control keeps
 // before it is emptied.

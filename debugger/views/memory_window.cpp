@@ -274,24 +274,11 @@ static void paint(HWND work, MemRecord& r, HDC dc) {
     sethorizontal(work, r);
 }
 
-// The engine's refresh. While the target runs it is kept for the run's
-// poll and its stop (MemWindowsFlush).
+// The engine's refresh. While the target runs (or a command file) it is
+// kept for the run's poll and its stop (MemWindowsFlush).
 static bool stalewindows;
 
-static void repaint(HWND work, bool full) {
-    MemRecord* r = record(work);
-    if (!r) return;
-    if (RunState) {
-        // A full refresh takes its snapshot now: the values that change
-        // after it are the ones marked later.
-        if (full) {
-            r->fullrefresh = 1;
-            build(*r);
-            r->fullrefresh = 0;
-        }
-        r->stale = stalewindows = true;
-        return;
-    }
+static void paintnow(HWND work, MemRecord* r, bool full) {
     r->stale = false;
     if (full) {
         r->fullrefresh = 1;
@@ -308,6 +295,23 @@ static void repaint(HWND work, bool full) {
     ValidateRect(work, nullptr);
 }
 
+static void repaint(HWND work, bool full) {
+    MemRecord* r = record(work);
+    if (!r) return;
+    if (ViewsDeferred()) {
+        // A full refresh takes its snapshot now: the values that change
+        // after it are the ones marked later.
+        if (full) {
+            r->fullrefresh = 1;
+            build(*r);
+            r->fullrefresh = 0;
+        }
+        r->stale = stalewindows = true;
+        return;
+    }
+    paintnow(work, r, full);
+}
+
 static int updatekind(uint16_t kind, int full) {
     for (HWND work : memwindows()) {
         MemRecord* r = record(work);
@@ -322,14 +326,14 @@ void MemWindowsFlush() {
     // At a stop a code window marks the PC where the run left it.
     if (!RunState)
         for (HWND work : memwindows())
-            if (MemRecord* r = record(work); r && r->view.kind == MEM_CODE && r->pc != getpc()) repaint(work, false);
+            if (MemRecord* r = record(work); r && r->view.kind == MEM_CODE && r->pc != getpc()) paintnow(work, r, false);
     if (!stalewindows) return;
     stalewindows = false;
     for (HWND work : memwindows()) {
         MemRecord* r = record(work);
         if (!r || !r->stale) continue;
         if (!RunState) {
-            repaint(work, false);
+            paintnow(work, r, false);
             continue;
         }
         // While the target runs the lines are built here, between two

@@ -313,8 +313,9 @@ void SetMonitorCount(uint32_t count) {
 bool MonitorsWindowShown() { return monwork != nullptr; }
 void CloseMonitorsWindow() { ShowMonitorWindow(0); }
 
-// A refresh while the target runs is kept for the run's poll and its stop
-// (MonitorsFlush), and whether the list changed meanwhile.
+// A refresh while the target runs (or a command file) is kept for the
+// run's poll and its stop (MonitorsFlush), and whether the list changed
+// meanwhile.
 static bool monpending, monerase;
 
 // A closed window opens by itself when the list of monitors changed; one
@@ -324,7 +325,7 @@ void RefreshMonitors(int erase) {
         if (erase) ShowMonitorWindow(1);
         return;
     }
-    if (RunState) {
+    if (ViewsDeferred()) {
         monpending = true;
         monerase = monerase || erase;
         return;
@@ -337,7 +338,7 @@ void RefreshMonitors(int erase) {
 // While the target runs the lines show the texts the stop before made; at
 // the stop every monitor is evaluated again.
 void MonitorsFlush() {
-    if (!monwork || (RunState && !monpending)) return;
+    if (!monwork || (ViewsDeferred() && !monpending)) return;
     bool erase = monerase;
     monpending = monerase = false;
     if (ViewRecord* r = viewrecord(monwork)) buildlines(monwork, *r);

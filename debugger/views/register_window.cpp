@@ -108,10 +108,10 @@ static void paint(HWND work, RegWindowRecord& r) {
 }
 
 // The engine's refresh after steps, stops and traced instructions. While
-// the target runs it keeps the state it would have painted and the one it
-// painted before that, which differed; the run's poll and its stop paint
-// them (RegisterWindowFlush), so that what shows as changed is what a paint
-// at every refresh shows.
+// the target runs (or a command file) it keeps the state it would have
+// painted and the one it painted before that, which differed; the run's
+// poll and its stop paint them (RegisterWindowFlush), so that what shows
+// as changed is what a paint at every refresh shows.
 static RegState laststate, statebefore;
 static bool lastknown, beforeknown, regpending;
 
@@ -119,14 +119,14 @@ void RegWinRedraw(int code) {
     if (!hwndRegister) return;
     RegState now = regstate();
     if (lastknown && now == laststate) {
-        if (!RunState) PaintRegisters(regwintext(now).c_str(), false);
+        if (!ViewsDeferred()) PaintRegisters(regwintext(now).c_str(), false);
         return;
     }
     statebefore = laststate;
     beforeknown = lastknown;
     laststate = now;
     lastknown = true;
-    if (RunState) regpending = true;
+    if (ViewsDeferred()) regpending = true;
     else PaintRegisters(regwintext(now).c_str(), false);
 }
 

@@ -53,8 +53,9 @@ static void repaint() {
     UpdateWindow(hwndStack);
 }
 
-// The list changed: while the target runs that is all (the run's poll
-// and its stop bring the window up to date), else the window follows now.
+// The list changed: while the target runs (or a command file) that is all
+// (the run's poll and its stop bring the window up to date), else the
+// window follows now.
 static bool pending;
 
 static void catchup() {
@@ -65,7 +66,7 @@ static void catchup() {
 }
 
 static void changed() {
-    if (RunState) pending = true;
+    if (ViewsDeferred()) pending = true;
     else catchup();
 }
 

@@ -190,7 +190,7 @@ static void rebuildall() {
 }
 
 void RebuildVarBrowsers() {
-    if (RunState) varsstale = true;
+    if (ViewsDeferred()) varsstale = true;
     else rebuildall();
 }
 
