@@ -21,7 +21,8 @@ struct FrameNode;
 
 // Message pump. PollMessages takes at most one pending window message (a
 // stop request sets the run loop's break flag); DispatchMessages handles all
-// that are pending, except that a close request for the frame is dropped.
+// that are pending, except that a close request for the frame is dropped
+// (between a command file's lines the paints wait for the display period).
 void PollMessages();
 void DispatchMessages();
 

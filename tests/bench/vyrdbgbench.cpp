@@ -419,7 +419,7 @@ int main(int argc, char** argv) {
         auto cell = [&](double s) {
             char text[40];
             if (COMMANDS[i].lines)
-                std::snprintf(text, sizeof text, "%8.3f (+%.2f ms)", s, (s - engine[i]) * 1000 / COMMANDS[i].lines);
+                std::snprintf(text, sizeof text, "%8.3f (%+.2f ms)", s, (s - engine[i]) * 1000 / COMMANDS[i].lines);
             else
                 std::snprintf(text, sizeof text, "%8.3f (%5.2f)", s, engine[i] / s);
             return std::string(text);
