@@ -168,7 +168,7 @@ protected:
         answered();
     }
     static void TearDownTestSuite() {
-        ::docmd("m /d -1", 1);
+        ::docmd("zero /m", 1);   // no monitor left
         command(190);
         pump();
         answered();
