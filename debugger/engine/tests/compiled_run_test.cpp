@@ -344,6 +344,21 @@ TEST_F(CallsRun, ABreakpointsActionThatResumesKeepsTheRunsTarget) {
     }, "-n 1000000 ");
 }
 
+TEST_F(CallsRun, AStepWhereNoSourceLineComesIsOneInstruction) {
+    // g ends past main in the start-up code, at its halt: a stop and a
+    // branch back to it, where no source line comes again. s, so and
+    // finish step one instruction there each (and the run has no bound to
+    // end it otherwise: no -n); so does s at reset, the start-up code's
+    // first instruction (lds #, three bytes).
+    const std::string at = "x $pc - __halt\n", shown = "    $pc - __halt = ";
+    check({
+        {"after the end", "g\n" + at + "s\n" + at + "so\n" + at + "finish\n" + at + "s 3\n" + at,
+         "g\n" + at + shown + "0\ns\n" + at + shown + "1\nso\n" + at + shown + "0\nfinish\n" + at + shown +
+             "1\ns 3\n" + at + shown + "0\n"},
+        {"at reset", "reset\ns\nx $pc - __stext\n", "reset\ns\nx $pc - __stext\n    $pc - __stext = 3\n"},
+    });
+}
+
 // A function whose first line's code starts at its entry (main of
 // noframe), beside one with a frame's set-up (add).
 class NoFrameRun : public CompiledRun {
