@@ -305,8 +305,13 @@ const char* dotigo(const char* text, int arg) {
     return runloop(text, arg);
 }
 
+// A line step where no source line holds the PC (a program without
+// source, the start-up code after main's end, a routine without debug
+// tables) is one instruction: the line it would look for may never come.
+static bool nolinehere() { return debuglist == nullptr || !insource(getpc()); }
+
 const char* dostep(const char* text, int arg) {
-    startrun(false, debuglist == nullptr, false, false, 0);
+    startrun(false, nolinehere(), false, false, 0);
     runflags.stepover = 0;
     runflags.nesting = 0;
     return runfrom(text, arg, 1);
@@ -320,10 +325,9 @@ const char* doistep(const char* text, int arg) {
 }
 
 // so and finish pass over calls while the PC lies in a function with source
-// lines. Without any source a line step would never end: they step an
-// instruction, as s does then.
+// lines; elsewhere they step an instruction, as s does there.
 static const char* overcalls(const char* text, int arg, int depth, int longrun) {
-    startrun(false, debuglist == nullptr, false, false, longrun);
+    startrun(false, nolinehere(), false, false, longrun);
     runflags.stepover = static_cast<uint8_t>(insource(getpc()) ? 1 : 0);
     runflags.nesting = runflags.stepover ? depth : 0;
     runflags.stepping = 1;

@@ -87,11 +87,14 @@ static const char* entryfile(const DebugEntry* e) {
 // Four blanks and the source line that the PC reached: the line record of
 // the address, else its function-start record. The entry a step returns is
 // the first of its address, which after a call or a frame's set-up is a
-// set-up or cross-reference record and names another line.
+// set-up or cross-reference record and names another line. A function
+// whose first line's code starts at its entry holds both records at one
+// address: the step that entered it stopped on the header (its line waits
+// for the next step), so the header is the line reached.
 static void traceline(DebugEntry* e) {
     if (!TraceLines || !e) return;
     DebugEntry* line = reckind(e, DBG_LINE);
-    if (!line) line = reckind(e, DBG_FUNCSTART);
+    if (!line || line == runpos.linewaits) line = reckind(e, DBG_FUNCSTART);
     if (!line) return;
     const char* text = readsrcline(entryfile(line), line->line);
     dbputs({"    ", text ? text : "", "\n"});

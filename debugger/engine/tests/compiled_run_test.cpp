@@ -72,6 +72,25 @@ const char* const recursive =
     "    return r + depth(3);\n"                        // 12
     "}\n";                                              // 13
 
+// main has no locals: the code of its first line starts at its entry, where
+// its function-start and line records share the address. add has a local,
+// so its first line follows its frame's set-up.
+const char* const noframe =
+    "int g1, g2;\n"                                      // 1
+    "int add(int a, int b)\n"                            // 2
+    "{\n"                                                // 3
+    "    int s;\n"                                       // 4
+    "    s = a + b;\n"                                   // 5
+    "    return s;\n"                                    // 6
+    "}\n"                                                // 7
+    "\n"                                                 // 8
+    "int main(void)\n"                                   // 9
+    "{\n"                                                // 10
+    "    g1 = add(2, 3);\n"                              // 11
+    "    g2 = g1 + 1;\n"                                 // 12
+    "    return g2;\n"                                   // 13
+    "}\n";                                               // 14
+
 std::string bin(const char* name) { return std::string(VY_BIN_DIR) + "/" + name; }
 
 std::string readfile(const std::filesystem::path& path) {
@@ -323,6 +342,59 @@ TEST_F(CallsRun, ABreakpointsActionThatResumesKeepsTheRunsTarget) {
          "b f.c:6 {g f.c:7}\n(1)   f.c:6  {g f.c:7} (user) (count = 1, left = 1) (on)\ng f.c:16\n"
          "***** breakpoint f.c:6\n***** breakpoint f.c:6\nframe\n| main():16|    return t;\n"},
     }, "-n 1000000 ");
+}
+
+TEST_F(CallsRun, AStepWhereNoSourceLineComesIsOneInstruction) {
+    // g ends past main in the start-up code, at its halt: a stop and a
+    // branch back to it, where no source line comes again. s, so and
+    // finish step one instruction there each (and the run has no bound to
+    // end it otherwise: no -n); so does s at reset, the start-up code's
+    // first instruction (lds #, three bytes).
+    const std::string at = "x $pc - __halt\n", shown = "    $pc - __halt = ";
+    check({
+        {"after the end", "g\n" + at + "s\n" + at + "so\n" + at + "finish\n" + at + "s 3\n" + at,
+         "g\n" + at + shown + "0\ns\n" + at + shown + "1\nso\n" + at + shown + "0\nfinish\n" + at + shown +
+             "1\ns 3\n" + at + shown + "0\n"},
+        {"at reset", "reset\ns\nx $pc - __stext\n", "reset\ns\nx $pc - __stext\n    $pc - __stext = 3\n"},
+    });
+}
+
+// A function whose first line's code starts at its entry (main of
+// noframe), beside one with a frame's set-up (add).
+class NoFrameRun : public CompiledRun {
+protected:
+    static void SetUpTestSuite() { build(noframe); }
+};
+
+TEST_F(NoFrameRun, TheLineTracePrintsAHeaderAndEachLineOnce) {
+    const std::string addcall = "    int add(int a, int b)\n        s = a + b;\n        return s;\n";
+    const std::string whole = "    int main(void)\n        g1 = add(2, 3);\n" + addcall + "        g2 = g1 + 1;\n"
+                              "        return g2;\n";
+    check({
+        {"from reset to the end", "reset\ntgo\n", "reset\ntgo\n" + whole},
+        // The step that entered main stops on its header; the line that
+        // waits there is reached by the next, where its breakpoint holds.
+        {"a breakpoint on the first line", "reset\nb f.c:11\ntgo\ndel 1\ntgo\n",
+         "reset\nb f.c:11\n(1)   f.c:11(user) (count = 1, left = 1) (on)\ntgo\n    int main(void)\n"
+         "        g1 = add(2, 3);\n***** breakpoint f.c:11\ndel 1\ntgo\n" + addcall +
+             "        g2 = g1 + 1;\n        return g2;\n"},
+    });
+    // The instruction trace prints the same lines between its instructions.
+    EXPECT_EQ(sourcelines(run("reset\ntigo\n")), "reset\ntigo\n" + whole);
+}
+
+TEST_F(NoFrameRun, StepsStopOncePerLine) {
+    // From reset through the start-up code to main's entry, then a stop on
+    // each line: main's header and its first line (one address), add's
+    // header and lines, main's lines; then the start-up code again.
+    const std::string incall = "| main():11|    g1 = add(2, 3);\n";
+    EXPECT_EQ(run("reset\nwhile ($pc != main) s\nframe\ns\nframe\ns\nframe\ns\nframe\ns\nframe\ns\nframe\n"
+                  "s\nframe\ns\nframe\n"),
+              "reset\nwhile ($pc != main) s\nframe\n| main():9|int main(void)\n| main():10|{\n" + incall +
+                  "s\nframe\n" + incall + "s\nframe\n| add():2|int add(int a, int b)\n" + incall +
+                  "s\nframe\n| add():5|    s = a + b;\n" + incall + "s\nframe\n| add():6|    return s;\n" + incall +
+                  "s\nframe\n| main():12|    g2 = g1 + 1;\ns\nframe\n| main():13|    return g2;\n"
+                  "s\nframe\n#error: no frame defined\n");
 }
 
 // Functions of every shape (shapes.c, as f.c): bump has neither locals nor

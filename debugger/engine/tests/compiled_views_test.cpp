@@ -83,5 +83,22 @@ TEST_F(CompiledViews, LeavingCCodeEndsInInstructionModeWithThePane) {
     EXPECT_NE(shown.find(".n = 3"), std::string::npos) << shown;
 }
 
+TEST_F(CompiledViews, AStepAfterTheEndStaysInInstructionMode) {
+    // Past main's end no source line comes: each of s, so and finish is
+    // one instruction (a poll or two, not the bound's million) and leaves
+    // the debugger in instruction mode with its pane.
+    run("g\n");
+    for (const char* command : {"s\n", "so\n", "finish\n"}) {
+        SCOPED_TRACE(command);
+        headless.asmpane = false;
+        headless.polls = 0;
+        run(command);
+        EXPECT_TRUE(InstrMode);
+        EXPECT_TRUE(runpos.asmmode);
+        EXPECT_TRUE(headless.asmpane);
+        EXPECT_LT(headless.polls, 10u);
+    }
+}
+
 }  // namespace
 }  // namespace vy
