@@ -340,8 +340,13 @@ TEST_F(VeskOptionSheets, TheFrameOwnsTheSheetAndTakesNoInputWhileItIsUp) {
             HWND menu = FindWindowA("#32768", nullptr);
             return menuopened = menu && IsWindowVisible(menu);
         }, 1500);
-        if (HWND menu = FindWindowA("#32768", nullptr); menu && IsWindowVisible(menu))
+        // A menu opened behind: closed, and its bar left (Esc twice).
+        if (HWND menu = FindWindowA("#32768", nullptr); menu && IsWindowVisible(menu)) {
             PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+            Sleep(300);
+            PostMessageA(frame(), WM_KEYDOWN, VK_ESCAPE, 1);
+            Sleep(300);
+        }
         uidriver::screenshot(nullptr, WindowTest::work() + "\\sheet_over_frame.png");
         s.cancel();
     }));
