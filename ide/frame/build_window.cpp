@@ -131,7 +131,11 @@ void ShowToolOutput(const std::string& file, const std::string& title) {
     for (HWND w = GetWindow(hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
         if (DocWindow* d = DocumentOf(w); d && d->doc.readOnly && SamePath(d->doc.fileName, path)) earlier.push_back(w);
     for (HWND w : earlier) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
-    if (!LoadTextFile(title, path, true, 0)) AccessErrorBox(file, nullptr);
+    HWND window = LoadTextFile(title, path, true, 0);
+    if (!window) return AccessErrorBox(file, nullptr);
+    DocWindow& d = *DocumentOf(window);
+    d.title = title;
+    SetDocumentTitle(d, false);
 }
 
 void CompileDocument(HWND window) {

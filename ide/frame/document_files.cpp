@@ -163,6 +163,7 @@ bool SaveDocumentFile(HWND window) {
     }
     if (d->doc.untitled) return SaveDocumentAs(window);
     if (!writedocument(*d, d->doc.fileName)) return false;
+    d->title.clear();
     SetDocumentTitle(*d, false);
     return true;
 }
@@ -182,6 +183,7 @@ bool SaveDocumentAs(HWND window) {
     if (!written) return false;
     d->doc.fileName = path;
     d->doc.untitled = false;
+    d->title.clear();
     SetDocumentTitle(*d, false);
     return true;
 }

@@ -422,7 +422,9 @@ HWND CreateDocumentWindow(const std::string& title, const std::string& path, boo
     d->doc.tabWidth = EditorTabWidth();
     d->doc.colouring = flags.syntaxcolour;
     d->font = sourcefont;
-    std::string shown = readonly ? title + " (read only)" : title;
+    // A document without a file yet shows the name it was made with.
+    if (path.empty() || path == "New File") d->title = title;
+    std::string shown = DocumentTitle(*d);
     MDICREATESTRUCTA mcs{};
     mcs.szClass = document_class(kind);
     mcs.szTitle = shown.c_str();
@@ -441,14 +443,15 @@ HWND CreateDocumentWindow(const std::string& title, const std::string& path, boo
     return window;
 }
 
-HWND LoadTextFile(const std::string& shortname, const std::string& path, bool readonly, int startline) {
+HWND LoadTextFile(const std::string& shortname, const std::string& path, bool readonly, int startline,
+                  int forcedkind) {
     DocModel probe;
     std::string warning;
     if (!probe.LoadFile(path, startline, warning)) {
         if (!warning.empty()) ShowError(warning);  // a file too large
         return nullptr;
     }
-    HWND window = CreateDocumentWindow(shortname, path, readonly);
+    HWND window = CreateDocumentWindow(shortname, path, readonly, forcedkind);
     if (!window) {
         ShowError("Not Enough Memory for file: " + shortname);
         return nullptr;
@@ -474,10 +477,16 @@ HWND FindDocument(const std::string& path) {
     return nullptr;
 }
 
+std::string DocumentTitle(const DocWindow& d) {
+    std::string title = d.title.empty() ? d.doc.fileName : d.title;
+    if (d.doc.readOnly) title += " (read only)";
+    if (d.doc.modified) title += " (modified)";
+    return title;
+}
+
 void SetDocumentTitle(DocWindow& d, bool modified) {
     d.doc.modified = modified;
-    std::string title = d.doc.fileName + (modified ? " (modified) " : "");
-    SetWindowTextA(d.window, title.c_str());
+    SetWindowTextA(d.window, DocumentTitle(d).c_str());
     if (hwndClient) SendMessageA(hwndClient, WM_MDIREFRESHMENU, 0, 0);
 }
 
@@ -562,10 +571,17 @@ void PrintDocument(HWND window) {
 void RepaintDocuments() { ApplyEditorFont(0); }
 void CloseDocumentWindows() { CloseAllDocuments(); }
 bool OfferToSaveDocuments() { return SaveModifiedDocuments() == 0; }
+// Save All saves what was changed: an unmodified document is not written
+// again (its date would make the next Make compile it), and a read-only
+// one, which nobody can change, is left alone without a word.
 void SaveAllDocuments() {
     for (const char* c : {"CWIN", "SWIN", "HWIN", "LNKWIN", "LSWIN", "XEDITWIN"})
-        for (HWND w : documentwindows())
-            if (classof(w) == c) savedocument(w);
+        for (HWND w : documentwindows()) {
+            if (classof(w) != c) continue;
+            DocWindow* d = DocumentOf(w);
+            d->doc.StoreEditLine();
+            if (d->doc.modified && !d->doc.readOnly) savedocument(w);
+        }
 }
 void SaveDocument(HWND window, bool saveas) {
     if (saveas) SaveDocumentAs(window);

@@ -16,6 +16,9 @@ namespace vesk {
 // auto-scroll timer. The window's one extra word points to it.
 struct DocWindow {
     DocModel doc;
+    // What the title shows in place of the file's path: a new document's
+    // "New File (.c)", a tool's report's name; empty for the path.
+    std::string title;
     HWND window = nullptr;
     HFONT font = nullptr;
     int charwidth = 8, lineheight = 16;
@@ -56,13 +59,20 @@ bool IsDocumentWindow(HWND window);
 // the title). Null when the window cannot be made.
 HWND CreateDocumentWindow(const std::string& title, const std::string& path, bool readonly, int forcedkind = 0);
 // Opens a file in a new window with its top line chosen by the start line
-// (0: the top); null when the file cannot be read.
-HWND LoadTextFile(const std::string& shortname, const std::string& path, bool readonly, int startline);
+// (0: the top), of the kind of its short name or the kind forced (0: by
+// the name); null when the file cannot be read. Its title is its path.
+HWND LoadTextFile(const std::string& shortname, const std::string& path, bool readonly, int startline,
+                  int forcedkind = 0);
 // The first document window that shows the file, or null (two names for
 // one file are the same document).
 HWND FindDocument(const std::string& path);
-// The title from the file name with " (modified) " when modified.
+// The title: one form from the window's start, the one a save gives it:
+// the file's path (or the name it shows instead), " (read only)" when it
+// is read-only, " (modified)" when modified; nothing after its last word.
+// Two documents of one name in two folders are told apart by it (the
+// Window menu lists the titles).
 void SetDocumentTitle(DocWindow& d, bool modified);
+std::string DocumentTitle(const DocWindow& d);
 
 // New (the default file type's kind): true when a window was made.
 bool NewDocument();

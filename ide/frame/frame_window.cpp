@@ -144,7 +144,6 @@ bool extensions(int id, LPARAM) {
 }
 bool saveconfig(int, LPARAM) {
     SaveSettings();
-    SaveKeyBindings(SETTINGSFILE);
     return true;
 }
 bool toggled(int id, LPARAM) {
@@ -481,10 +480,7 @@ LRESULT CALLBACK MainFrameProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     }
     case WM_DESTROY:
         if (window != hwndFrame) break;
-        if (flags.saveonexit) {
-            SaveSettings();
-            SaveKeyBindings(SETTINGSFILE);
-        }
+        if (flags.saveonexit) SaveSettings();
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:

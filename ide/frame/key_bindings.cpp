@@ -16,11 +16,14 @@ void LoadKeyBindings(const char* file) {
                        keytable()[static_cast<std::size_t>(key)]);
 }
 
-void SaveKeyBindings(const char* file) {
+std::vector<ProfileWrite> KeyBindingWrites() {
+    std::vector<ProfileWrite> writes;
     for (int key = 0; key < FUNCTION_KEYS; ++key)
-        profile_write(file, vy::KEYSECTION, vy::keyname(key),
-                      vy::keyrowtext(keytable()[static_cast<std::size_t>(key)]).c_str());
+        writes.push_back({vy::KEYSECTION, vy::keyname(key), vy::keyrowtext(keytable()[static_cast<std::size_t>(key)])});
+    return writes;
 }
+
+bool SaveKeyBindings(const char* file) { return profile_write_all(file, KeyBindingWrites()); }
 
 std::string KeyNameForCommand(int command) { return vy::keynameof(keytable(), command); }
 

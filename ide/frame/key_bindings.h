@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include <vector>
+
 #include "debugger/frame/keybind.h"
+#include "ide/project/profile.h"
 
 namespace vesk {
 
@@ -19,7 +22,10 @@ using KeyTable = vy::KeyTable;
 KeyTable& keytable();
 // Reads and writes "<F1>" .. "<F12>" = "%d,%d,%d,%d" of the settings file.
 void LoadKeyBindings(const char* file);
-void SaveKeyBindings(const char* file);
+// The writes of the table's keys, and the table written (in one save of the
+// file: false when it failed).
+std::vector<ProfileWrite> KeyBindingWrites();
+bool SaveKeyBindings(const char* file);
 // "<Shift>", "<Ctrl>" and "<F1>" .. "<F12>" of the first key bound to the
 // command; empty when none is.
 std::string KeyNameForCommand(int command);

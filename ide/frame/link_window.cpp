@@ -184,8 +184,12 @@ void droppedfiles(HWND window, HDROP drop) {
 
 void showsave(DocWindow& d, const LinkSave& save) {
     if (save.beep) ErrorBeep();
-    if (!save.error.empty()) ShowError(save.error);
-    else SetDocumentTitle(d, false);
+    if (!save.error.empty()) {
+        ShowError(save.error);
+    } else {
+        d.title.clear();
+        SetDocumentTitle(d, false);
+    }
     RedrawButton(906);  // a project with a link file can link
 }
 
@@ -330,7 +334,9 @@ void OpenLinkFile() {
         return;
     }
     WaitCursorOn();
-    HWND window = LoadTextFile(choice.name, choice.name, false, 0);
+    // The project's link file, whatever its name ("link.cmd" too), is the
+    // link editor's.
+    HWND window = LoadTextFile(choice.name, choice.name, false, 0, DOC_LINK);
     WaitCursorOff();
     if (!window) {
         ShowError("Can't Load File: " + choice.name);

@@ -21,10 +21,22 @@ unsigned errorbeeps;
 
 namespace {
 
-// The environment's boxes have no owner, are task-modal and come to the
-// foreground.
+// The environment's boxes are owned by the frame, or by the frame's dialog
+// that is active (a dialog's own refusals): the owner is disabled while the
+// box is up and is the active window again after it, so that the menu keys
+// and Ctrl keys typed next reach it. Before the frame is shown (and once it
+// is going: the exit's settings save) a box has no owner and is task-modal.
+HWND boxowner() {
+    if (!hwndFrame || !IsWindow(hwndFrame) || !IsWindowVisible(hwndFrame)) return nullptr;
+    HWND active = GetActiveWindow();
+    if (active && active != hwndFrame && IsWindowEnabled(active) && GetAncestor(active, GA_ROOTOWNER) == hwndFrame)
+        return active;
+    return hwndFrame;
+}
+
 int box(const std::string& title, const std::string& text, UINT style) {
-    return MessageBoxA(nullptr, text.c_str(), title.c_str(), style | MB_TASKMODAL | MB_SETFOREGROUND);
+    HWND owner = boxowner();
+    return MessageBoxA(owner, text.c_str(), title.c_str(), style | (owner ? 0 : MB_TASKMODAL) | MB_SETFOREGROUND);
 }
 
 // The project layer's messages through the environment's boxes.
@@ -40,6 +52,7 @@ public:
     }
     void rightstatus(const std::string& text) override { SetRightStatus(text.c_str()); }
     void leftstatus(const std::string& text) override { SetLeftStatus(text.empty() ? nullptr : text.c_str()); }
+    void beep() override { ErrorBeep(); }
     int runhidden(const std::string& command) override { return RunAndWait(command, 0); }
     bool hiddenentry(const std::string& path) override {
         DWORD attributes = GetFileAttributesA(path.c_str());

@@ -157,10 +157,19 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam)
     }
 }
 
-// Runs a sheet opened over its command: the four option pages on the
-// template with "&Use Defaults" for a file, then the user flags.
-std::optional<SheetResult> runsheet(OptionSheet& sheet, const char* caption, bool titleprefix, ProjectFile* file,
-                                    HWND owner, const LOGFONTA& font) {
+// The window a sheet is owned by: the frame, whatever window opened it (a
+// tree's pane is a child of the frame). A modal sheet disables its owner
+// while it is open, so that no key, menu, button or click acts behind it.
+HWND sheetowner(HWND owner) {
+    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    return top ? top : hwndFrame;
+}
+
+// Runs a sheet opened over its command, modally, owned by the frame: the
+// four option pages on the template with "&Use Defaults" for a file (its
+// name given), then the user flags. The sheet's state tells how it ended.
+void runsheet(OptionSheet& sheet, const char* caption, bool titleprefix, const std::string& file, HWND owner,
+              const LOGFONTA& font) {
     static const char* const TITLES[] = {"General", "Optimizer", "Listings", "Miscellaneous", "User Flags"};
     Page pages[] = {{&sheet, 'g', &font}, {&sheet, 'o', &font}, {&sheet, 'l', &font}, {&sheet, 'm', &font},
                     {&sheet, USER_FLAGS_PAGE, &font}};
@@ -169,23 +178,22 @@ std::optional<SheetResult> runsheet(OptionSheet& sheet, const char* caption, boo
         sheets[i].dwSize = sizeof sheets[i];
         sheets[i].dwFlags = PSP_USETITLE;
         sheets[i].hInstance = hinst;
-        sheets[i].pszTemplate = i == 4 ? "USEREDIT" : file ? "PROPDEFEDIT" : "PROPEDIT";
+        sheets[i].pszTemplate = i == 4 ? "USEREDIT" : !file.empty() ? "PROPDEFEDIT" : "PROPEDIT";
         sheets[i].pfnDlgProc = PageProc;
         sheets[i].pszTitle = TITLES[i];
         sheets[i].lParam = reinterpret_cast<LPARAM>(&pages[i]);
     }
-    std::string title = file ? std::string(caption) + "for: " + file->FileName : caption;
+    std::string title = !file.empty() ? std::string(caption) + "for: " + file : caption;
     PROPSHEETHEADERA header{};
     header.dwSize = sizeof header;
     header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | (titleprefix ? PSH_PROPTITLE : 0);
-    header.hwndParent = owner;
+    header.hwndParent = sheetowner(owner);
     header.hInstance = hinst;
     header.pszCaption = title.c_str();
     header.nPages = 5;
     header.nStartPage = 0;
     header.ppsp = sheets;
     PropertySheetA(&header);
-    return FinishSheet(sheet, file, std::time(nullptr));
 }
 
 }  // namespace
@@ -198,34 +206,40 @@ void MakeOptionSheetFonts() {
     InitAssemblerSheetFont();
 }
 
-std::optional<SheetResult> CompilerOptions(const std::string& cmd, const std::string& user_flags, ProjectFile* file,
-                                           HWND owner) {
-    OpenSheet(compilersheet(), cmd, user_flags, file);
-    return runsheet(compilersheet(), "Compiler Options ", true, file, owner, compilerfont);
+std::optional<SheetResult> CompilerOptions(const std::string& cmd, const std::string& user_flags, HWND owner) {
+    OpenSheet(compilersheet(), cmd, user_flags, nullptr);
+    runsheet(compilersheet(), "Compiler Options ", true, "", owner, compilerfont);
+    return FinishSheet(compilersheet(), nullptr, std::time(nullptr));
 }
 
-std::optional<SheetResult> AssemblerOptions(const std::string& cmd, const std::string& user_flags, ProjectFile* file,
-                                            HWND owner) {
-    OpenSheet(assemblersheet(), cmd, user_flags, file);
-    return runsheet(assemblersheet(), "Assembler Options ", false, file, owner, assemblerfont);
+std::optional<SheetResult> AssemblerOptions(const std::string& cmd, const std::string& user_flags, HWND owner) {
+    OpenSheet(assemblersheet(), cmd, user_flags, nullptr);
+    runsheet(assemblersheet(), "Assembler Options ", false, "", owner, assemblerfont);
+    return FinishSheet(assemblersheet(), nullptr, std::time(nullptr));
 }
 
+// The file is looked up again when the sheet has ended: the project (and
+// so the file) may have gone meanwhile.
 void EditFileOptions(HWND owner, const std::string& name) {
     ProjectRecord* p = current_project();
     if (!p) return;
     auto file = std::find_if(p->Files.begin(), p->Files.end(), [&](const ProjectFile& f) { return f.FileName == name; });
     if (file == p->Files.end() || (file->Kind != KIND_C && file->Kind != KIND_ASM)) return;
-    const ToolBlock& tool = file->Kind == KIND_C ? p->Compiler : p->Assembler;
-    const std::string& cmd = file->CompCmd.empty() ? tool.Cmd : file->CompCmd;
-    const std::string& flags = file->UserFlags.empty() ? tool.UserFlags : file->UserFlags;
-    std::optional<SheetResult> result = file->Kind == KIND_C ? CompilerOptions(cmd, flags, &*file, owner)
-                                                             : AssemblerOptions(cmd, flags, &*file, owner);
-    if (result) StoreFileOptions(*file, *result, std::time(nullptr));
+    bool compiler = file->Kind == KIND_C;
+    const ToolBlock& tool = compiler ? p->Compiler : p->Assembler;
+    std::string cmd = file->CompCmd.empty() ? tool.Cmd : file->CompCmd;
+    std::string flags = file->UserFlags.empty() ? tool.UserFlags : file->UserFlags;
+    SheetTarget target = TargetOf(*p, file->FileName);
+    OptionSheet& sheet = compiler ? compilersheet() : assemblersheet();
+    OpenSheet(sheet, cmd, flags, &*file);
+    runsheet(sheet, compiler ? "Compiler Options " : "Assembler Options ", compiler, target.file, owner,
+             compiler ? compilerfont : assemblerfont);
+    FinishFileSheet(sheet, target, std::time(nullptr));
 }
 
 std::optional<SheetResult> EditToolOptions(int which, const std::string& cmd, const std::string& user_flags) {
-    if (which == 221) return AssemblerOptions(cmd, user_flags, nullptr, nullptr);
-    if (which == 222) return CompilerOptions(cmd, user_flags, nullptr, nullptr);
+    if (which == 221) return AssemblerOptions(cmd, user_flags, nullptr);
+    if (which == 222) return CompilerOptions(cmd, user_flags, nullptr);
     return std::nullopt;
 }
 
@@ -234,9 +248,13 @@ bool ToolOptionSheet(int kind) {
     if (!compiler && kind != NodeAssembler && kind != NodeAssemblerOptions) return false;
     ProjectRecord* p = current_project();
     if (!p) return true;
-    ToolBlock& tool = compiler ? p->Compiler : p->Assembler;
-    if (std::optional<SheetResult> result = EditToolOptions(compiler ? 222 : 221, tool.Cmd, tool.UserFlags))
-        StoreToolOptions(*p, compiler, *result, std::time(nullptr));
+    SheetTarget target = TargetOf(*p);
+    const ToolBlock& tool = compiler ? p->Compiler : p->Assembler;
+    OptionSheet& sheet = compiler ? compilersheet() : assemblersheet();
+    OpenSheet(sheet, tool.Cmd, tool.UserFlags, nullptr);
+    runsheet(sheet, compiler ? "Compiler Options " : "Assembler Options ", compiler, "", nullptr,
+             compiler ? compilerfont : assemblerfont);
+    FinishToolSheet(sheet, target, compiler, std::time(nullptr));
     return true;
 }
 

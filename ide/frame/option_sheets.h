@@ -15,25 +15,27 @@ namespace vesk {
 void InitCompilerSheetFont();
 void InitAssemblerSheetFont();
 
-// A sheet run over `cmd` and `user_flags`, for a file (its pages then
-// carry "&Use Defaults") or for the project: the result after OK with
-// options of its own, else none.
-std::optional<SheetResult> CompilerOptions(const std::string& cmd, const std::string& user_flags, ProjectFile* file,
-                                           HWND owner);
-std::optional<SheetResult> AssemblerOptions(const std::string& cmd, const std::string& user_flags, ProjectFile* file,
-                                            HWND owner);
+// Every sheet is modal and owned by the frame (the frame is disabled while
+// it is open), whatever window `owner` is.
+//
+// The project's sheet run over `cmd` and `user_flags`: the result after OK,
+// else none.
+std::optional<SheetResult> CompilerOptions(const std::string& cmd, const std::string& user_flags, HWND owner);
+std::optional<SheetResult> AssemblerOptions(const std::string& cmd, const std::string& user_flags, HWND owner);
 
 // The options of the project file named exactly `name`: a C source in the
-// compiler sheet, an assembler source in the assembler sheet; a result
-// becomes the file's CompCmd and UserFlags.
+// compiler sheet (its pages carry "&Use Defaults"), an assembler source in
+// the assembler sheet; a result becomes the file's CompCmd and UserFlags,
+// when the file is still in the current project.
 void EditFileOptions(HWND owner, const std::string& name);
 
-// The project's compiler (222) or assembler (221) sheet, without owner.
+// The project's compiler (222) or assembler (221) sheet.
 std::optional<SheetResult> EditToolOptions(int which, const std::string& cmd, const std::string& user_flags);
 
 // The options of the tool a node of the project or tool tree stands for
 // (the compiler or the assembler node, or its Options node): a result
-// becomes the project's Cmd and UserFlags. False for any other node.
+// becomes the project's Cmd and UserFlags, when the project is still the
+// current one. False for any other node.
 bool ToolOptionSheet(int kind);
 
 }  // namespace vesk

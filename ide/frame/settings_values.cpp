@@ -15,10 +15,6 @@ constexpr std::uint32_t rgb(int r, int g, int b) {
 
 std::string read(const char* section, const char* key) { return profile_read(SETTINGSFILE, section, key); }
 
-void write(const char* section, const char* key, const std::string& value) {
-    profile_write(SETTINGSFILE, section, key, value);
-}
-
 bool startswith(const std::string& value, char letter) {
     return !value.empty() && (value[0] == letter || value[0] == letter + ('a' - 'A'));
 }
@@ -133,7 +129,11 @@ FrameRect ReadFramePlacement() {
 
 bool ReadMaximize() { return startswith(read("VeskWindow", "Maximize"), 'Y'); }
 
-void WriteSettingsValues(const Settings& s) {
+std::vector<ProfileWrite> SettingsWrites(const Settings& s) {
+    std::vector<ProfileWrite> writes;
+    auto write = [&](const char* section, const char* key, const std::string& value) {
+        writes.push_back({section, key, value});
+    };
     write("Options", "Project_Analysis", yesno(s.projectanalysis));
     write("Options", "Auto_Save", yesno(s.autosave));
     write("Options", "Errors_Toggle", yesno(s.automaticerrors));
@@ -154,6 +154,13 @@ void WriteSettingsValues(const Settings& s) {
     write("VeskWindow", "Right", std::to_string(s.rect.right));
     write("VeskWindow", "Bottom", std::to_string(s.rect.bottom));
     write("VeskWindow", "Maximize", yesno(s.maximize));
+    return writes;
+}
+
+bool WriteSettingsValues(const Settings& s, const std::vector<ProfileWrite>& more) {
+    std::vector<ProfileWrite> writes = SettingsWrites(s);
+    writes.insert(writes.end(), more.begin(), more.end());
+    return profile_write_all(SETTINGSFILE, writes);
 }
 
 }  // namespace vesk

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "debugger/frame/settings_forms.h"
+#include "ide/project/profile.h"
 
 namespace vesk {
 
@@ -85,9 +87,12 @@ struct Settings {
 Settings ReadSettingsValues(const ColorTable& colours);
 FrameRect ReadFramePlacement();
 bool ReadMaximize();
-// Writes everything in the settings file's order: the seven flags, the
-// extension lists, Buttons, Status, Window_Style, the colours, the font (only
-// when there is one) and the frame rectangle with Maximize.
-void WriteSettingsValues(const Settings& settings);
+// Everything in the settings file's order: the seven flags, the extension
+// lists, Buttons, Status, Window_Style, the colours, the font (only when
+// there is one) and the frame rectangle with Maximize; then the writes of
+// `more` (the key bindings). Written in one save of the file, whole or not
+// at all: false when it failed (the file is then as it was).
+std::vector<ProfileWrite> SettingsWrites(const Settings& settings);
+bool WriteSettingsValues(const Settings& settings, const std::vector<ProfileWrite>& more = {});
 
 }  // namespace vesk

@@ -273,7 +273,9 @@ void SaveSettings() {
         framerect = {r.left, r.top, r.right, r.bottom};
     s.rect = framerect;
     s.maximize = flags.maximised;
-    WriteSettingsValues(s);
+    // The settings and the key bindings in one save of the file; when it
+    // fails the user is told that nothing of them was kept.
+    if (!WriteSettingsValues(s, KeyBindingWrites())) ShowError("Can't write " + profile_path(SETTINGSFILE));
 }
 
 bool EditExtensions(std::string& list) {

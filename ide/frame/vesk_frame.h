@@ -131,6 +131,8 @@ extern HFONT sourcefont;
 extern COLORREF sourcetextcolour;
 void ReadSettings();
 void ReadFramePlacementIntoFrame();
+// The settings and the key bindings, in one save of the file; a failure is
+// shown ("Can't write " and the file).
 void SaveSettings();
 bool EditExtensions(std::string& list);
 bool EditTabWidth();

@@ -79,13 +79,21 @@ void LoadErrorFile() {
     GotoError();
 }
 
-int GotoError() {
+namespace {
+
+// Shows the current error in its document; `asked` when the user asked for
+// it (a double click, a move between errors), which a file that cannot be
+// shown answers with a beep.
+int goto_error(bool asked) {
     if (errors.currentError < 0 || errors.currentError >= static_cast<std::int32_t>(errors.lines.size())) return 0;
     std::optional<ErrorLine> e = ParseErrorLine(errors.lines[errors.currentError].text);
     if (!e || e->file.empty()) return 0;
     // An error that names an object, a library or a program (a link error)
-    // is shown by its line alone: the file is not opened as a document.
+    // is shown by its line alone: the file is not opened as a document. The
+    // status bar says why nothing opened.
     if (binary_file(FullPath(e->file))) {
+        if (asked) frame().beep();
+        frame().leftstatus("Not A Text File: " + e->file);
         frame().errorwindow(true);
         return 0;
     }
@@ -100,6 +108,10 @@ int GotoError() {
     frame().errorwindow(true);
     return 1;
 }
+
+}  // namespace
+
+int GotoError() { return goto_error(false); }
 
 void ErrorNavigate(int command) {
     if (errors.errorCount == 0) return;
@@ -140,7 +152,7 @@ void ErrorNavigate(int command) {
     }
     if (next == now) return;
     errors.currentError = next;
-    GotoError();
+    goto_error(true);
 }
 
 void ErrorDoubleClick(std::int32_t row) {
@@ -150,7 +162,7 @@ void ErrorDoubleClick(std::int32_t row) {
         return;
     }
     errors.currentError = row;
-    GotoError();
+    goto_error(true);
 }
 
 std::int32_t ErrorScrollTop(std::int32_t first, std::int32_t rows, std::int32_t index) {

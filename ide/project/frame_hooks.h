@@ -44,6 +44,8 @@ public:
     virtual void rightstatus(const std::string& text) {}
     // The left field of the status bar.
     virtual void leftstatus(const std::string& text) {}
+    // The standard beep of a refused action.
+    virtual void beep() {}
     // Runs a command line hidden and waits for it: its exit code, nonzero
     // when it could not be started.
     virtual int runhidden(const std::string& command);

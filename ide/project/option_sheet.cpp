@@ -93,6 +93,36 @@ void StoreFileOptions(ProjectFile& file, const SheetResult& result, std::time_t 
     storefile(file, result.command, result.user_flags, now);
 }
 
+SheetTarget TargetOf(const ProjectRecord& project, const std::string& file) {
+    return {&project, project.Serial, file};
+}
+
+ProjectRecord* TargetProject(const SheetTarget& target) {
+    ProjectRecord* p = current_project();
+    return p && p == target.project && p->Serial == target.serial ? p : nullptr;
+}
+
+ProjectFile* TargetFile(const SheetTarget& target) {
+    ProjectRecord* p = TargetProject(target);
+    if (!p) return nullptr;
+    for (ProjectFile& f : p->Files)
+        if (f.FileName == target.file) return &f;
+    return nullptr;
+}
+
+void FinishFileSheet(OptionSheet& sheet, const SheetTarget& target, std::time_t now) {
+    ProjectFile* file = TargetFile(target);
+    if (!file) return;
+    if (std::optional<SheetResult> result = FinishSheet(sheet, file, now)) StoreFileOptions(*file, *result, now);
+}
+
+void FinishToolSheet(OptionSheet& sheet, const SheetTarget& target, bool compiler, std::time_t now) {
+    ProjectRecord* project = TargetProject(target);
+    if (!project) return;
+    if (std::optional<SheetResult> result = FinishSheet(sheet, nullptr, now))
+        StoreToolOptions(*project, compiler, *result, now);
+}
+
 void StoreToolOptions(ProjectRecord& project, bool compiler, const SheetResult& result, std::time_t now) {
     MarkProjectModified();
     ToolBlock& tool = compiler ? project.Compiler : project.Assembler;

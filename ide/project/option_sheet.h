@@ -64,6 +64,28 @@ void ApplySheet(OptionSheet& sheet);
 // none; else the result.
 std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file, std::time_t now);
 
+// Where a sheet's result goes: the project that was current when the
+// sheet opened and, for a file's sheet, the file by its name. Both are
+// found again when the sheet has ended, and are none when the project was
+// closed (or another made current) or the file left it meanwhile: nothing
+// is written through a record that went while the sheet was open.
+struct SheetTarget {
+    const ProjectRecord* project = nullptr;
+    std::uint64_t serial = 0;
+    std::string file;  // empty for the project's own sheet
+};
+SheetTarget TargetOf(const ProjectRecord& project, const std::string& file = "");
+ProjectRecord* TargetProject(const SheetTarget& target);
+ProjectFile* TargetFile(const SheetTarget& target);
+
+// The end of a file's sheet written into the file found again: its own
+// command and options, or (confirmed with "&Use Defaults") the project's
+// again. Nothing when the file or its project went.
+void FinishFileSheet(OptionSheet& sheet, const SheetTarget& target, std::time_t now);
+// The end of the project's compiler or assembler sheet written into the
+// project found again; nothing when it went.
+void FinishToolSheet(OptionSheet& sheet, const SheetTarget& target, bool compiler, std::time_t now);
+
 // A file's own options from a sheet's result. The project's compiler or
 // assembler command and options from a sheet's result. A change of the
 // options a source is compiled with stamps its OptsChanged with `now` and

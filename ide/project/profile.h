@@ -30,6 +30,11 @@ struct ProfileEntry {
     std::string value;
 };
 
+// One key's value of a write of several.
+struct ProfileWrite {
+    std::string section, key, value;
+};
+
 struct ProfileSide {
     const char* name;
     std::string (*read)(const std::string& file, std::string_view section, std::string_view key);
@@ -39,6 +44,9 @@ struct ProfileSide {
     // A section's keys with their values, in one question instead of one per
     // key (the platform's functions look at the file again for every one).
     std::vector<ProfileEntry> (*section)(const std::string& file, std::string_view section);
+    // Several keys written as that many writes would, in order, with the
+    // file saved once (whole, or not at all: false and the file unchanged).
+    bool (*writeall)(const std::string& file, const std::vector<ProfileWrite>& writes);
 };
 
 extern const ProfileSide portable_profile;
@@ -46,6 +54,7 @@ extern const ProfileSide portable_profile;
 // The platform's functions take a name without a directory from the Windows
 // directory, as the settings file is meant to be found.
 extern const ProfileSide platform_profile;
+std::string platform_profile_path(const std::string& file);
 #endif
 
 // The side in use: the platform's in the Windows build, else the portable one.
@@ -89,5 +98,11 @@ inline bool profile_write(const std::string& file, std::string_view section, std
                           std::string_view value) {
     return profile().write(file, section, key, value);
 }
+inline bool profile_write_all(const std::string& file, const std::vector<ProfileWrite>& writes) {
+    return profile().writeall(file, writes);
+}
+// The file a name stands for on the side in use: the platform's functions
+// keep a name without a folder in the Windows folder.
+std::string profile_path(const std::string& file);
 
 }  // namespace vesk

@@ -224,11 +224,10 @@ Line make_line(std::string text) {
     return line;
 }
 
-bool portable_write(const std::string& file, std::string_view section, std::string_view key,
-                    std::string_view value) {
+// A write on the file's lines: the key's value replaced in place, or the
+// key added at the end of its section, or the section at the end.
+void put(ProfileText& text, std::string_view section, std::string_view key, std::string_view value) {
     value = one_line(value);
-    ProfileText text = load(file);
-    if (unreadable) return false;
     std::string section_name = profile_name(section), key_name = profile_name(key);
     if (std::optional<Section> s = text.find_section(section_name)) {
         std::size_t last = s->header;  // the last line of the section that is not blank
@@ -256,6 +255,13 @@ bool portable_write(const std::string& file, std::string_view section, std::stri
         text.lines.push_back(make_line(std::string(trim(key)) + "=" + std::string(value)));
     }
     text.changed();
+}
+
+// The writes on the file's lines, saved once.
+bool portable_write_all(const std::string& file, const std::vector<ProfileWrite>& writes) {
+    ProfileText text = load(file);
+    if (unreadable) return false;
+    for (const ProfileWrite& w : writes) put(text, w.section, w.key, w.value);
     if (!write_file(file, text.content())) {
         cache.path.clear();
         return false;
@@ -263,6 +269,11 @@ bool portable_write(const std::string& file, std::string_view section, std::stri
     cache.text = std::move(text);
     cache.path = stamp(file, cache.time, cache.size) ? file : "";
     return true;
+}
+
+bool portable_write(const std::string& file, std::string_view section, std::string_view key,
+                    std::string_view value) {
+    return portable_write_all(file, {{std::string(section), std::string(key), std::string(value)}});
 }
 
 }  // namespace
@@ -305,7 +316,8 @@ bool ProfileBuilder::save(const std::string& file) const {
     return write_file(file, text());
 }
 
-const ProfileSide portable_profile = {"portable", portable_read, portable_write, portable_section};
+const ProfileSide portable_profile = {"portable", portable_read, portable_write, portable_section,
+                                     portable_write_all};
 
 namespace {
 #ifdef _WIN32
@@ -316,6 +328,13 @@ const ProfileSide* side_in_use = &portable_profile;
 }  // namespace
 
 const ProfileSide& profile() { return *side_in_use; }
+
+std::string profile_path(const std::string& file) {
+#ifdef _WIN32
+    if (side_in_use == &platform_profile) return platform_profile_path(file);
+#endif
+    return file;
+}
 void use_profile(const ProfileSide& side) { side_in_use = &side; }
 
 }  // namespace vesk

@@ -45,6 +45,12 @@ bool platform_write(const std::string& file, std::string_view section, std::stri
     return written;
 }
 
+bool platform_write_all(const std::string& file, const std::vector<ProfileWrite>& writes) {
+    bool written = portable_profile.writeall(platform_path(file), writes);
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+    return written;
+}
+
 // A section comes back as its lines, "key=value" or a name alone, each
 // ended by a NUL, without the comments; a full buffer is reported as its
 // size less 2.
@@ -70,6 +76,9 @@ std::vector<ProfileEntry> platform_section(const std::string& file, std::string_
 
 }  // namespace
 
-const ProfileSide platform_profile = {"platform", platform_read, platform_write, platform_section};
+const ProfileSide platform_profile = {"platform", platform_read, platform_write, platform_section,
+                                     platform_write_all};
+
+std::string platform_profile_path(const std::string& file) { return platform_path(file); }
 
 }  // namespace vesk

@@ -68,6 +68,11 @@ std::uint16_t filekind(const std::string& name) {
     return KIND_OTHER;
 }
 
+std::uint64_t next_project_serial() {
+    static std::uint64_t made = 0;
+    return ++made;
+}
+
 namespace {
 ProjectRecord default_record;
 ProjectRecord* current = &default_record;

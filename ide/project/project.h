@@ -114,7 +114,13 @@ struct ProjectFile {
     std::vector<BrowseVariable> Variables;  // the file-level variables
 };
 
+// A number no other record made in this run has: what outlives a record
+// (a dialog open while the project is closed) finds by it whether the
+// record it began with is still the current one, whatever took its place.
+std::uint64_t next_project_serial();
+
 struct ProjectRecord {
+    std::uint64_t Serial = next_project_serial();
     std::uint16_t Flags = 0;  // bit 1 (value 2): a real project
     std::uint16_t FileCount = 0;
     std::uint32_t Untitled = 0;

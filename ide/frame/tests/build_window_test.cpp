@@ -496,6 +496,36 @@ TEST_F(VeskErrors, NavigationDoubleClicksMissingFilesAndLineZero) {
     if (!toolbar) command(121);
 }
 
+// A link error that names an object: the row opens nothing (the object is
+// no text to edit), and a double click on it beeps and says why in the
+// status bar instead of looking dead.
+TEST_F(VeskErrors, ADoubleClickOnAnErrorNamingABinaryFileBeepsAndSaysSo) {
+    uidriver::writefile(dir + "\\main.o", std::string("\xcc\x01\x04\x02\x00\x00\x00\x03main.o", 14));
+    uidriver::writefile(dir + "\\VESK.ERR",
+                        "#error lomar main.o:0 symbol _twice not defined\n"
+                        "#error ccparse main.c:3 second\n");
+    EXPECT_EQ(vesk::CountErrors(), 2);
+    pump();
+    HWND errors = vesk::ErrorWindow();
+    ASSERT_TRUE(errors);
+    vesk::SetLeftStatus(nullptr);
+    SIZE cell = fontcell(errors, vesk::sourcefont ? vesk::sourcefont
+                                                   : static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT)));
+    unsigned beeps = vesk::errorbeeps;
+    std::vector<WindowInfo> boxes;
+    send(errors, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 2), &boxes);
+    std::erase_if(boxes, [](const WindowInfo& w) { return w.title.empty() && w.message.empty(); });
+    EXPECT_TRUE(boxes.empty()) << vesktest::described(boxes);
+    EXPECT_EQ(vesk::errorbeeps, beeps + 1);
+    EXPECT_EQ(vesk::StatusText(0), "Not A Text File: main.o");
+    EXPECT_TRUE(documents().empty()) << "the object was opened";
+    Picture::onscreen(frame(), true).save(work() + "\\binary_error.png");
+    // The next row is a source's: it opens as ever.
+    send(errors, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, cell.cy + 2));
+    EXPECT_EQ(documents().size(), 1u);
+    EXPECT_EQ(vesk::errorbeeps, beeps + 1);
+}
+
 TEST_F(VeskErrors, TheWindowKeepsItsHeightAndPlaceDockedAndAsAChild) {
     uidriver::writefile(dir + "\\VESK.ERR", "#error ccparse main.c:1 first\n");
     vesk::CountErrors();

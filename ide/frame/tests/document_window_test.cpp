@@ -18,6 +18,7 @@
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/later.h"
 #include "ide/frame/recorder_window.h"
+#include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
@@ -99,7 +100,7 @@ TEST_F(VeskDocuments, FilesOpenInTheClassOfTheirKindAndOnlyOnce) {
         ASSERT_TRUE(w) << c.name;
         EXPECT_EQ(classof(w), c.windowclass) << c.name;
         EXPECT_EQ(model(w).kind, c.kind) << c.name;
-        EXPECT_EQ(titleof(w), c.name);
+        EXPECT_EQ(titleof(w), lower(work() + "\\" + c.name));
     }
     // The same file again, in another letter case too: a beep, no window.
     unsigned beeps = vesk::errorbeeps;
@@ -144,10 +145,10 @@ TEST_F(VeskDocuments, CtrlNOAndRAreNewOpenAndLoadReadOnly) {
     EXPECT_EQ(titleof(fresh), "New File (.c)");
     HWND writable = open("keys.c", "int k;\n", 111112);
     ASSERT_TRUE(writable);
-    EXPECT_EQ(titleof(writable), "keys.c");
+    EXPECT_EQ(titleof(writable), model(writable).fileName);
     HWND readonly = open("keysro.c", "int r;\n", 111113);
     ASSERT_TRUE(readonly);
-    EXPECT_EQ(titleof(readonly), "keysro.c (read only)");
+    EXPECT_EQ(titleof(readonly), model(readonly).fileName + " (read only)");
     EXPECT_TRUE(model(readonly).readOnly);
 }
 
@@ -156,7 +157,7 @@ TEST_F(VeskDocuments, TypedTextIsSavedAndSaveAsOfANewFileStartsEmpty) {
     ASSERT_TRUE(w);
     key(w, VK_END);
     type(w, "\rint y;\r\tz();");
-    EXPECT_EQ(titleof(w), model(w).fileName + " (modified) ");
+    EXPECT_EQ(titleof(w), model(w).fileName + " (modified)");
     EXPECT_TRUE(command(304).empty());
     EXPECT_EQ(readfile(work() + "\\typed.c"), "int x;\r\nint y;\r\n\tz();\r\n") << "written in text mode";
     EXPECT_EQ(titleof(w), model(w).fileName);
@@ -184,7 +185,7 @@ TEST_F(VeskDocuments, CloseAsksAndCancelKeepsTheWindowWhileNoWritesNothing) {
     EXPECT_EQ(boxes[0].message, "Save Changes before Closing ?");
     ASSERT_TRUE(IsWindow(w)) << "Cancel keeps the window";
     EXPECT_TRUE(model(w).modified);
-    EXPECT_NE(titleof(w).find(" (modified) "), std::string::npos);
+    EXPECT_TRUE(titleof(w).ends_with(" (modified)")) << titleof(w);
     ASSERT_TRUE(dialog("Close", [&] { send(w, WM_CLOSE); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDNO, 0); }));
     EXPECT_FALSE(IsWindow(w));
     EXPECT_EQ(readfile(work() + "\\close.c"), "kept\n");
@@ -193,7 +194,7 @@ TEST_F(VeskDocuments, CloseAsksAndCancelKeepsTheWindowWhileNoWritesNothing) {
 TEST_F(VeskDocuments, ReadOnlyDocumentsAndUnwritableFilesRefuseAndKeepTheirState) {
     HWND ro = open("ro.c", "abc\n", 303);
     ASSERT_TRUE(ro);
-    EXPECT_EQ(titleof(ro), "ro.c (read only)");
+    EXPECT_EQ(titleof(ro), model(ro).fileName + " (read only)");
     unsigned beeps = vesk::errorbeeps;
     type(ro, "z");
     key(ro, VK_DELETE);
@@ -260,6 +261,61 @@ TEST_F(VeskDocuments, SaveAllAutoSaveAndTheQuestionBeforeACompile) {
     EXPECT_EQ(rc.top, rv.top);
     EXPECT_NE(rc.left, rv.left);
     command(1011);
+}
+
+// Save All saves the documents that were changed: an unmodified source is
+// not written again (its date stays, so the next Make does not compile it)
+// and a read-only window (a tool's report) is left alone without a word.
+TEST_F(VeskDocuments, SaveAllLeavesUnmodifiedAndReadOnlyWindowsAlone) {
+    HWND kept = open("kept.c", "int k;\n");
+    HWND changed = open("changed.c", "int c;\n");
+    HWND report = open("report.txt", "a report\n", 303);
+    ASSERT_TRUE(kept && changed && report);
+    ASSERT_TRUE(vesktest::ageonehour(model(kept).fileName));
+    FILETIME before = vesktest::writetime(model(kept).fileName);
+    type(changed, "x");
+    std::vector<WindowInfo> boxes = command(306);
+    EXPECT_TRUE(boxes.empty()) << vesktest::described(boxes);
+    FILETIME after = vesktest::writetime(model(kept).fileName);
+    EXPECT_EQ(CompareFileTime(&before, &after), 0) << "kept.c was written again";
+    EXPECT_EQ(readfile(model(changed).fileName), "xint c;\r\n");
+    EXPECT_FALSE(model(changed).modified);
+    EXPECT_EQ(readfile(model(report).fileName), "a report\n");
+}
+
+// A document's title has one form from the start, the one a save gives it:
+// its path, so that the Window menu tells two "main.c" apart, however each
+// was opened; " (modified)" ends it while it is changed, with no blank after.
+TEST_F(VeskDocuments, TitlesArePathsFromTheStartAndTheWindowMenuTellsTwoMainCApart) {
+    std::string one = lower(work() + "\\titles1"), two = lower(work() + "\\titles2");
+    CreateDirectoryA(one.c_str(), nullptr);
+    CreateDirectoryA(two.c_str(), nullptr);
+    writefile(two + "\\main.c", "int two;\n");
+    HWND first = open("titles1\\main.c", "int one;\n");
+    // As an error line or the project tree opens a file: by its short name.
+    HWND second = vesk::LoadTextFile("main.c", two + "\\main.c", false, 0);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(titleof(first), one + "\\main.c");
+    EXPECT_EQ(titleof(second), two + "\\main.c");
+    std::vector<std::string> items;
+    HMENU window = GetSubMenu(vesk::mainmenu, 6);
+    for (int i = 0; i < GetMenuItemCount(window); ++i) {
+        char text[300] = "";
+        GetMenuStringA(window, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (GetMenuItemID(window, i) >= 2000) items.push_back(text);
+    }
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_NE(items[0], items[1]);
+    for (const std::string& item : items) EXPECT_TRUE(item.ends_with("\\main.c")) << item;
+
+    std::string start = titleof(second);
+    type(second, "x");
+    EXPECT_EQ(titleof(second), start + " (modified)");
+    EXPECT_TRUE(command(304).empty());
+    EXPECT_EQ(titleof(second), start) << "a save keeps the form";
+    SendMessageA(vesk::hwndClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(second), 0);
+    Picture::onscreen(frame(), true).save(work() + "\\titles.png");
+    SendMessageA(vesk::hwndClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(second), 0);
 }
 
 // The user chose to save, the save did not happen (here: Save As of a new
@@ -1015,6 +1071,65 @@ TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd
 }  // namespace
 
 namespace {
+
+// The project's link file is the link editor's whatever its name: a
+// "link.cmd" chosen as the command file opens in "LNKWIN", its directives
+// coloured, with the link pop-up; its Symbol Definition takes a typed
+// segment name; its Save is the link editor's (the file saved is InCmd, as
+// the editor lower-cases it).
+TEST_F(VeskLinkFiles, ALinkFileNamedLinkCmdOpensInTheLinkEditor) {
+    std::string folder = lower(work() + "\\linkcmd");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    writefile(folder + "\\link.cmd", "# segments\r\n+seg .text -b0x8000 -n text\r\n\"main.o\"\r\n");
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    project->Directory = folder;
+    vesk::linksettings(*project).InCmd = work() + "\\LINKCMD\\LINK.CMD";
+    vesk::set_current_project(project);
+
+    vesk::OpenLinkFile();
+    HWND w = vesk::FindDocument(folder + "\\link.cmd");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(classof(w), "LNKWIN");
+    EXPECT_EQ(model(w).kind, vesk::DOC_LINK);
+    vesk::DocWindow* d = vesk::DocumentOf(w);
+    SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w), 0);
+    pump();
+    Picture picture(w);
+    RECT comment{0, 0, 10 * d->charwidth, d->lineheight};
+    EXPECT_LT(picture.differing(comment, vesk::colortable[vesk::COLOUR_COMMENT]), 10 * d->charwidth * d->lineheight)
+        << "the comment in the comments' colour";
+
+    // The link pop-up's "Insert Symbol &Definition": a segment's end typed,
+    // its line going in at the caret (the third line's start).
+    key(w, VK_DOWN);
+    key(w, VK_DOWN);
+    std::string listed;
+    std::vector<WindowInfo> boxes;
+    ASSERT_TRUE(dialog("Symbol Definition",
+                       [&] { vesktest::popupchoice(w, {10, 10}, 'D'); },
+                       [&](HWND dialog) {
+                           SetDlgItemTextA(dialog, 382, "_stack");
+                           SendMessageA(GetDlgItem(dialog, 439), BM_CLICK, 0, 0);
+                           char first[64] = "";
+                           GetDlgItemTextA(dialog, 381, first, sizeof first);
+                           listed = first;
+                           SetDlgItemTextA(dialog, 381, ".bss");
+                           Picture::onscreen(dialog, true).save(work() + "\\symbol_typed.png");
+                           PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_EQ(listed, "text") << "the -n names are offered";
+    ASSERT_EQ(model(w).size(), 4);
+    EXPECT_EQ(model(w).line(2), "+def _stack=end(.bss)");
+    Picture::onscreen(w, true).save(work() + "\\link_cmd.png");
+
+    EXPECT_TRUE(command(304).empty());
+    EXPECT_EQ(vesk::linksettings(*project).InCmd, folder + "\\link.cmd") << "the link editor's save";
+    EXPECT_EQ(readfile(folder + "\\link.cmd"), "# segments\r\n+seg .text -b0x8000 -n text\r\n+def _stack=end(.bss)\r\n\"main.o\"\r\n");
+    EXPECT_EQ(titleof(w), folder + "\\link.cmd");
+
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+}
 
 // Every save of a link-file window is the link editor's own: the untitled
 // default file gets the editor's Save As (in the project's folder), and

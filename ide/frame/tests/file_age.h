@@ -26,4 +26,12 @@ inline bool age(const std::string& path, int seconds) {
 
 inline bool ageonehour(const std::string& path) { return age(path, 3600); }
 
+// The file's time of its last write (zero when it cannot be read).
+inline FILETIME writetime(const std::string& path) {
+    FILETIME written{};
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) written = data.ftLastWriteTime;
+    return written;
+}
+
 }  // namespace vesktest

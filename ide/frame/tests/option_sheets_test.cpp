@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "ide/frame/document_window.h"
+#include "ide/frame/key_bindings.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
@@ -290,6 +291,95 @@ TEST_F(VeskOptionSheets, CancelChangesNeitherTheFileNorTheProject) {
     EXPECT_EQ(file("main.c").CompCmd, vesk::CompOptions.Header);
     EXPECT_EQ(file("main.c").UserFlags, "-dKEEP");
     EXPECT_EQ(project->Modified, 0u);
+}
+
+// A real key and a real click, as the user gives them while a sheet is up.
+void realkey(WORD key) {
+    INPUT in[2]{};
+    for (int i = 0; i < 2; ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wVk = key;
+        in[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(2, in, sizeof in[0]);
+}
+
+void realclick(POINT at) {
+    INPUT in[3]{};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        i.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, in, sizeof in[0]);
+}
+
+// A sheet is modal to the frame: owned by it, the frame disabled while it
+// is up, so that a bound function key pressed in the sheet is the sheet's
+// and a click on the frame's menu bar opens nothing behind it.
+TEST_F(VeskOptionSheets, TheFrameOwnsTheSheetAndTakesNoInputWhileItIsUp) {
+    vesk::KeyTable keys = vesk::keytable();
+    vesk::keytable()[4][vesk::KEY_PLAIN] = 113;  // F5: syntax colouring
+    bool colouring = vesk::flags.syntaxcolour;
+    HWND owner = nullptr;
+    bool frameenabled = true, infront = false, menuopened = false;
+    ASSERT_TRUE(fileoptions("main.c", prefixed("Compiler Options for: " + dir + "\\main.c"), [&](const Sheet& s) {
+        owner = GetWindow(s.window, GW_OWNER);
+        frameenabled = IsWindowEnabled(frame());
+        SetForegroundWindow(s.window);
+        infront = uidriver::waituntil([&] { return GetForegroundWindow() == s.window; }, 10000);
+        Sleep(200);
+        realkey(VK_F5);
+        RECT options{};
+        GetMenuItemRect(frame(), vesk::mainmenu, 4, &options);
+        realclick({(options.left + options.right) / 2, (options.top + options.bottom) / 2});
+        uidriver::waituntil([&] {
+            HWND menu = FindWindowA("#32768", nullptr);
+            return menuopened = menu && IsWindowVisible(menu);
+        }, 1500);
+        // A menu opened behind: closed, and its bar left (Esc twice).
+        if (HWND menu = FindWindowA("#32768", nullptr); menu && IsWindowVisible(menu)) {
+            PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+            Sleep(300);
+            PostMessageA(frame(), WM_KEYDOWN, VK_ESCAPE, 1);
+            Sleep(300);
+        }
+        uidriver::screenshot(nullptr, WindowTest::work() + "\\sheet_over_frame.png");
+        s.cancel();
+    }));
+    pump();
+    vesk::keytable() = keys;
+    EXPECT_EQ(owner, frame());
+    EXPECT_FALSE(frameenabled) << "the frame takes input behind the sheet";
+    EXPECT_TRUE(infront);
+    EXPECT_EQ(vesk::flags.syntaxcolour, colouring) << "F5 acted behind the sheet";
+    EXPECT_FALSE(menuopened) << "the frame's menu opened behind the sheet";
+    EXPECT_TRUE(IsWindowEnabled(frame()));
+    if (vesk::flags.syntaxcolour != colouring) command(113);
+}
+
+// Project > Close and New while a file's sheet is up (sent to the frame as
+// its menu would): the sheet's OK writes nothing, neither through the freed
+// project nor into the new one, which stays unmodified.
+TEST_F(VeskOptionSheets, AProjectClosedUnderASheetIsNotWrittenByItsOk) {
+    ASSERT_TRUE(fileoptions("main.c", prefixed("Compiler Options for: " + dir + "\\main.c"), [&](const Sheet& s) {
+        s.tick(0);
+        SendMessageA(frame(), WM_COMMAND, 1029, 0);  // Close
+        SendMessageA(frame(), WM_COMMAND, 1022, 0);  // New
+        s.ok();
+    }));
+    pump();
+    vesk::ProjectRecord* fresh = vesk::real_project();
+    project = fresh;  // the old one was freed by Close: the fixture frees the new one
+    ASSERT_TRUE(fresh) << "no new project";
+    EXPECT_EQ(fresh->Modified, 0u) << "the old sheet's OK marked the new project";
+    EXPECT_TRUE(fresh->Files.empty());
+    EXPECT_FALSE(uidriver::textof(frame()).ends_with(" (modified)")) << uidriver::textof(frame());
+    std::vector<WindowInfo> boxes = answered();
+    EXPECT_TRUE(boxes.empty()) << vesktest::described(boxes);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/settings_values.h"
 #include "ide/project/profile.h"
+#include "support/file_save.h"
 
 namespace {
 
@@ -195,6 +196,38 @@ TEST_F(SettingsFile, KeyBindingsAreSavedAsFourNumbersAndReadBack) {
     EXPECT_EQ(keytable()[1][KEY_SHIFT], 5);
     EXPECT_EQ(keytable()[2][KEY_PLAIN], 6);
     keytable() = saved;
+}
+
+// A save of the settings is one save of the file, the key bindings with
+// them: the file is whole after it even when every save after the first
+// fails, and a save that fails (a full disk, a read-only file) says so and
+// leaves the file as it was, the other sections (the recent projects) too.
+TEST_F(SettingsFile, TheSettingsAndKeysAreOneSaveWholeOrNothing) {
+    const std::string before = "[Projects]\r\n1=c:\\p\\one.prj\r\n[Options]\r\nAuto_Save=NO\r\n";
+    file(before);
+    Settings s;
+    s.autosave = true;
+    vy::fail_saves_from(2);
+    EXPECT_TRUE(WriteSettingsValues(s, KeyBindingWrites()));
+    vy::fail_saves_from(0);
+    std::string text = file();
+    EXPECT_EQ(text.rfind(before.substr(0, 28), 0), 0u) << text;
+    for (const char* kept : {"Auto_Save=YES", "Maximize=NO", "<F1>=200,0,0,0", "<F12>=0,0,0,0"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
+
+    file(before);
+    vy::fail_saves_from(1);
+    EXPECT_FALSE(WriteSettingsValues(s, KeyBindingWrites())) << "a full disk";
+    vy::fail_saves_from(0);
+    EXPECT_EQ(file(), before);
+
+    namespace fs = std::filesystem;
+    fs::permissions(SETTINGSFILE, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_FALSE(WriteSettingsValues(s, KeyBindingWrites())) << "a read-only file";
+    EXPECT_FALSE(SaveKeyBindings(SETTINGSFILE));
+    fs::permissions(SETTINGSFILE, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(file(), before);
 }
 
 }  // namespace

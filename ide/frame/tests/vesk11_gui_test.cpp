@@ -630,7 +630,7 @@ enum : int {
 std::string userproject(const std::string& name, bool linked) {
     const std::string folder = work() + "\\" + name;
     uidriver::makefolders(folder);
-    for (const char* stale : {"calc.o", "main.o", "calc.h11", "calc.lkf", "calc.prj", "6811LKF.LKF", "VESK.ERR",
+    for (const char* stale : {"calc.o", "main.o", "calc.h11", "calc.lkf", "link.cmd", "calc.prj", "6811LKF.LKF", "VESK.ERR",
                               "VESKBLD.BAT", "TESK.TMP", "PIRN.TMP", "DREMO.TMP", "USER1.TMP", "calc.695"})
         DeleteFileA((folder + "\\" + stale).c_str());
     uidriver::writefile(folder + "\\calc.h", "int add(int a, int b);\nint twice(int x);\n");
@@ -737,9 +737,10 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     EXPECT_EQ(boxes(uidriver::sendanswering(v.program, link, WM_COMMAND, 1930, 0)), "");
 
     // Make asks to save the new link file: Yes gives the link editor's own
-    // Save As, and the file saved is the one the link runs on.
+    // Save As, and the file saved (named as the user likes: link.cmd) is the
+    // one the link runs on.
     uidriver::answeryes("Save file: ");
-    uidriver::answerfilewith(folder + "\\calc.lkf");
+    uidriver::answerfilewith(folder + "\\link.cmd");
     std::vector<WindowInfo> made = v.command(1025);
     ASSERT_EQ(made.size(), 2u) << boxes(made) << uidriver::readfile(folder + "\\VESK.ERR");
     EXPECT_EQ(made[0].title, "Exit Vesk");
@@ -747,10 +748,36 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     EXPECT_EQ(made[1].title, "Save As") << "the link editor's Save As";
     EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
     EXPECT_GT(uidriver::readfile(folder + "\\calc.h11").size(), 0u);
-    EXPECT_TRUE(childof(v.frame, "LNKWIN", "calc.lkf"));
-    std::string linkfile = uidriver::readfile(folder + "\\calc.lkf");
+    EXPECT_TRUE(childof(v.frame, "LNKWIN", "link.cmd"));
+    std::string linkfile = uidriver::readfile(folder + "\\link.cmd");
     EXPECT_NE(linkfile.find("\"start11.o\""), std::string::npos) << linkfile;
     EXPECT_NE(linkfile.find("\"calc.o\"\n\"main.o\"\n\"" + uidriver::lf(bin)), std::string::npos) << linkfile;
+
+    // The project's link file is the link editor's whatever its name:
+    // closed and opened again from the pane, link.cmd comes back in
+    // "LNKWIN". A symbol at the end of .bss, the segment typed in the
+    // Symbol Definition dialog, goes in at the end; saved, the program
+    // links with it.
+    EXPECT_EQ(boxes(uidriver::sendanswering(v.program, link, WM_CLOSE, 0, 0)), "");
+    EXPECT_EQ(boxes(uidriver::sendanswering(v.program, pane, WM_COMMAND, 1924, 0)), "");
+    link = childof(v.frame, "LNKWIN", "link.cmd");
+    ASSERT_TRUE(link) << "link.cmd did not open in the link editor";
+    for (int i = 0; i < 60; ++i) uidriver::key(link, VK_DOWN);
+    uidriver::key(link, VK_END);
+    ASSERT_TRUE(uidriver::type(v.program, link, "\r"));
+    PostMessageA(link, WM_COMMAND, 1932, 0);
+    HWND symbol = dialogtitled(v.program, "Symbol Definition");
+    ASSERT_TRUE(symbol);
+    uidriver::settext(GetDlgItem(symbol, 382), "_stack");
+    click(symbol, 439);
+    uidriver::settext(GetDlgItem(symbol, 381), ".bss");
+    uidriver::screenshot(symbol, work() + "\\vesk11_symbol.png");
+    click(symbol, IDOK);
+    EXPECT_TRUE(uidriver::waituntil([&] { return !IsWindow(symbol); }, 30000));
+    EXPECT_EQ(boxes(v.command(304)), "");
+    linkfile = uidriver::readfile(folder + "\\link.cmd");
+    EXPECT_NE(linkfile.find("\n+def _stack=end(.bss)\n"), std::string::npos) << linkfile;
+    uidriver::screenshot(v.frame, work() + "\\vesk11_link_cmd.png");
 
     // Every post-link step on, and the first user filter, from the
     // Builder's "Options" node; the link file stays painted behind.
@@ -779,6 +806,15 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     }
     for (const char* made : {"calc.h11", "TESK.TMP", "PIRN.TMP", "DREMO.TMP", "USER1.TMP", "calc.695"})
         EXPECT_GT(uidriver::readfile(folder + "\\" + made).size(), 0u) << made;
+    // The symbol defined in link.cmd is in the program, at the end of .bss
+    // as the delivered __memory is.
+    std::string symbols = uidriver::readfile(folder + "\\TESK.TMP");
+    auto valueof = [&](const std::string& name) {
+        std::size_t at = symbols.find(" " + name + " value ");
+        return at == std::string::npos ? std::string("none") : symbols.substr(at + name.size() + 8, 6);
+    };
+    EXPECT_NE(valueof("_stack"), "none") << symbols;
+    EXPECT_EQ(valueof("_stack"), valueof("__memory"));
     EXPECT_FALSE(uidriver::findchild(v.frame, "ERRWIN"));
     EXPECT_TRUE(tree.find(NodeFile, "main.c")) << "up to date";
     uidriver::screenshot(v.frame, work() + "\\vesk11_built.png");

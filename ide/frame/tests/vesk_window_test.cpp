@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
+#include "support/file_save.h"
 #include "test_files.h"
 #include "vesk_fixture.h"
 #include "window_fixture.h"
@@ -328,6 +330,64 @@ TEST_F(VeskFrame, ABoundKeyActsOnlyWhileTheFrameTakesInput) {
     ASSERT_EQ(boxes.size(), 1u) << "enabled again, F2 prints";
     EXPECT_EQ(boxes[0].message, "No File to Print");
     vesk::keytable() = saved;
+}
+
+// The frame owns its boxes: it is disabled while one is up and is the
+// active window again after it, so that the menu and Ctrl keys typed next
+// reach it (a box without an owner left no window active).
+TEST_F(VeskFrame, TheFrameOwnsItsBoxesAndIsActiveAgainAfterThem) {
+    SetForegroundWindow(frame());
+    SetActiveWindow(frame());
+    pump();
+    HWND owner = nullptr;
+    bool frameenabled = true;
+    ASSERT_TRUE(dialog("Error", [] { command(304); },
+                       [&](HWND d) {
+                           owner = GetWindow(d, GW_OWNER);
+                           frameenabled = IsWindowEnabled(frame());
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    pump();
+    EXPECT_EQ(owner, frame());
+    EXPECT_FALSE(frameenabled);
+    EXPECT_TRUE(IsWindowEnabled(frame()));
+    EXPECT_EQ(GetActiveWindow(), frame());
+}
+
+// Save Config writes the settings and the key bindings in one save of
+// VESK11.INI: whole even when every save after the first fails. A file that
+// cannot be written (read-only) is left as it was, and the box says so.
+TEST_F(VeskFrame, SaveConfigIsOneSaveAndSaysWhenTheFileCannotBeWritten) {
+    auto readfile = [](const std::string& path) {
+        std::string text;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    };
+    std::string ini = settingsfile(), kept = readfile(ini);
+    const std::string before = "[Projects]\r\n1=c:\\p\\one.prj\r\n";
+    uidriver::writefile(ini, before);
+    vy::fail_saves_from(2);
+    std::vector<WindowInfo> boxes = command(111);
+    vy::fail_saves_from(0);
+    EXPECT_TRUE(boxes.empty()) << vesktest::described(boxes);
+    std::string text = readfile(ini);
+    for (const char* part : {"[Projects]\r\n1=c:\\p\\one.prj\r\n", "Save_on_Exit=", "Maximize=", "<F1>=200,", "<F12>="})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+
+    uidriver::writefile(ini, before);
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+    boxes = command(111);
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].message, "Can't write " + ini);
+    EXPECT_EQ(readfile(ini), before);
+    if (kept.empty()) DeleteFileA(ini.c_str());
+    else uidriver::writefile(ini, kept);
 }
 
 // The toolbar's buttons: their edge, their clicks and the help line.

@@ -164,12 +164,23 @@ TEST_F(ErrorWindowTest, AnErrorNamingABinaryFileOpensNothing) {
     EXPECT_EQ(docs.name, "") << "the object was opened";
     EXPECT_TRUE(frame.messages.empty());
     EXPECT_TRUE(frame.error_window);
+    // Shown as the window fills: the status bar says why nothing opened,
+    // without a beep (nobody asked yet).
+    EXPECT_EQ(frame.left, "Not A Text File: main.o");
+    EXPECT_EQ(frame.beeps, 0);
     vesk::ErrorNavigate(vesk::CMD_ERROR_NEXT);
     EXPECT_EQ(docs.name, "main.c");
     EXPECT_EQ(docs.selected_line, 3);
+    // Asked for (a move, a double click): a beep, and the status again.
+    frame.left.clear();
     vesk::ErrorNavigate(vesk::CMD_ERROR_PREV);
     EXPECT_EQ(current(), 0);
+    EXPECT_EQ(frame.beeps, 1);
+    EXPECT_EQ(frame.left, "Not A Text File: main.o");
+    vesk::ErrorDoubleClick(0);
+    EXPECT_EQ(frame.beeps, 2);
     EXPECT_EQ(docs.name, "main.c") << "nothing else opened";
+    EXPECT_TRUE(frame.messages.empty());
     EXPECT_EQ(read("main.o"), object);
 }
 

@@ -72,6 +72,8 @@ public:
     void enable(int command, bool on) override { enabled[command] = on; }
     void middlestatus(const std::string& text) override { middle = text; }
     void leftstatus(const std::string& text) override { left = text; }
+    int beeps = 0;
+    void beep() override { ++beeps; }
     void recentitems(const std::vector<std::string>& texts) override { recent = texts; }
     std::vector<std::string> nodes;  // "+name" and "-name" of the file nodes put in and taken out
     void insertfilenode(const vesk::ProjectFile& file) override { nodes.push_back("+" + file.FileName); }

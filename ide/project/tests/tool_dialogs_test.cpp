@@ -329,4 +329,58 @@ TEST_F(OptionSheetTest, CancelChangesNothing) {
     EXPECT_EQ(p->Modified, 0u);
 }
 
+// A sheet open while its project is closed (or another loaded) writes
+// nothing when it ends: not into the freed record (the sanitizers see any
+// write through it), nor into the project that took its place, even when
+// that one has a file of the same name and lies at the same address.
+TEST_F(OptionSheetTest, ASheetWhoseProjectWentMeanwhileWritesNowhere) {
+    struct Case {
+        const char* name;
+        bool compiler_sheet_of_file;  // else the project's compiler sheet
+        bool usedefaults;             // confirmed with "&Use Defaults" on
+    } cases[] = {{"the file's own options", true, false},
+                 {"the file following the project again", true, true},
+                 {"the project's options", false, false}};
+    for (const Case& c : cases) {
+        file = &add_file(*p, "sheet.c");
+        file->CompCmd = "cc11 -x -l";
+        vesk::SheetTarget target = vesk::TargetOf(*p, c.compiler_sheet_of_file ? "sheet.c" : "");
+        vesk::OptionSheet sheet = open();
+        if (c.usedefaults) vesk::UseDefaultsClicked(sheet, true);
+        else vesk::ToggleOption(sheet, 'g', 0);
+        vesk::ApplySheet(sheet);
+
+        // Project > Close, then a new project with the same files.
+        vesk::set_current_project(nullptr);
+        vesk::FreeProject(p);
+        p = open_project();
+        vesk::ProjectFile& same = add_file(*p, "sheet.c");
+        same.CompCmd = "cc11 -x -o2";
+        p->Compiler.Cmd = "cc11 -x";
+
+        EXPECT_EQ(vesk::TargetProject(target), nullptr) << c.name;
+        EXPECT_EQ(vesk::TargetFile(target), nullptr) << c.name;
+        if (c.compiler_sheet_of_file) vesk::FinishFileSheet(sheet, target, NOW);
+        else vesk::FinishToolSheet(sheet, target, true, NOW);
+        EXPECT_EQ(same.CompCmd, "cc11 -x -o2") << c.name;
+        EXPECT_EQ(same.OptsChanged, 0u) << c.name;
+        EXPECT_EQ(p->Compiler.Cmd, "cc11 -x") << c.name;
+        EXPECT_EQ(p->Modified, 0u) << c.name << ": the new project is not marked modified";
+    }
+
+    // With its project still there, the same sheet finds its file again
+    // (the list may have changed meanwhile).
+    add_file(*p, "other.c");
+    vesk::SheetTarget target = vesk::TargetOf(*p, "sheet.c");
+    p->Files.pop_front();  // the first "sheet.c" of this project goes
+    file = &add_file(*p, "sheet.c");
+    vesk::OptionSheet sheet = open();
+    vesk::ToggleOption(sheet, 'g', 1);
+    vesk::ApplySheet(sheet);
+    vesk::FinishFileSheet(sheet, target, NOW);
+    EXPECT_EQ(vesk::TargetFile(target), file);
+    EXPECT_EQ(file->CompCmd, "cc11 -x -o1");
+    EXPECT_EQ(p->Modified, 1u);
+}
+
 }  // namespace
