@@ -24,6 +24,8 @@ struct entry {
     struct inner f;
 };
 struct entry tab[6] = {{1, {2, 3}}, {4, {5, 6}}, {7, {8, 9}}, {10, {11, 12}}, {13, {14, 15}}, {16, {17, 18}}};
+struct entry *ep = tab + 1;
+i16 v = 9;
 
 static i16 nx(void) { return idx++; }
 static i16 dec_g(void) { return g--; }
@@ -31,6 +33,10 @@ static u16 dec_ug(void) { return ug--; }
 static i16 next_p(void) { return *p++; }
 static i8 next_bp(void) { return *bp++; }
 static i16 *step_p(void) { return p++; }
+/* compound assignments through a pointer that only Y holds */
+static void bump_p(void) { *p += 5; }
+static void add_b(void) { ep->f.b += v; }
+static i8 inc_a(void) { return ++ep->f.a; }
 
 /* a branch between the save of X and its restore */
 static i16 pick(void) { return g & 1 ? g++ : idx--; }
@@ -87,6 +93,16 @@ int main(void)
         t = (i16)(t * 2 + *step_p());
     report(t);
     report(p - arr);
+
+    p = arr + 2;
+    t = 0;
+    for (i = 0; i < 3; i++) {
+        bump_p();
+        add_b();
+        t = (i16)(t * 2 + inc_a() + i);
+    }
+    report(t);
+    report(arr[2]);
 
     idx = 0;
     for (i = 0; i < 6; i++)
