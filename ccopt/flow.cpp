@@ -151,7 +151,13 @@ void linkrefs(Opt& o) {
     for (LineNode* l = o.head; l; l = l->next) {
         if (!l->is_insn() || !(l->effects & E_BRANCH) || l->link) continue;
         if (!(l->uses & F_COND)) {
+            // A jump out of the function: whatever it reaches returns to
+            // this function's caller, so it takes X and SP as a call does;
+            // a runtime routine reads the registers of its row, anything
+            // else may read every register.
+            bool routine = l->effects & F_HINT;
             l->effects = E_END | F_COND;
+            l->uses = static_cast<std::uint16_t>(l->uses | R_X | R_SP | (routine ? 0 : R_D | R_Y));
         } else if (!l->kept()) {
             optfatal("bad branch to label ", l->text);
         }
@@ -482,13 +488,29 @@ static std::string yoperand(std::string_view text) {
 }
 
 void ytox(Opt& o) {
-    // The renaming holds only where X is free in the whole function and
-    // every reader of Y is renamed with it.
+    // The renaming puts Y's values into X. It holds when every reader of Y
+    // is renamed with it and no value of Y is live where X holds one that
+    // is read later: where a line sets one of the two, the other is dead.
+    // The hint says only that the code generator saved X around the body;
+    // the rules may since have removed that save (a push and pull of X with
+    // nothing between that changes X), and X is read at every call and at
+    // the return, so the renaming asks the flow itself. The caller's X
+    // counts as set at the entry, where Y must be dead. (An xgdy that only
+    // moves D into Y reads no Y once rule X0 has seen that D is dead after
+    // it.)
+    if (!isdead(o, o.head, R_Y)) return;
     for (LineNode* l = o.head; l; l = l->next) {
         if (!l->is_insn()) continue;
         bool renamed = xform(l->row()) >= 0 || yoperand(l->text) != l->text;
-        if ((l->uses & R_X) || (l->effects & R_X)) return;
         if ((l->uses & R_Y) && !renamed) return;
+        // After a line that ends the flow (a return, rti, a jump out, a
+        // switch routine that leaves Y undefined) this code has no value
+        // of its own in X or Y.
+        if (l->effects & E_END) continue;
+        // A line that sets Y and is not renamed (a call) leaves a value
+        // that X would not carry; one that is renamed sets X instead.
+        if ((l->effects & R_Y) && !isdead(o, l->next, renamed ? R_X : R_Y)) return;
+        if ((l->effects & R_X) && !isdead(o, l->next, R_Y)) return;
     }
     for (LineNode* l = o.head; l; l = l->next) {
         if (!l->is_insn()) continue;

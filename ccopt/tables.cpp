@@ -49,6 +49,14 @@ const Rule R_X0_A4_L6[] = {rule_X0, rule_A4, rule_L6, nullptr};
 }  // namespace
 
 // Sorted by name in byte order; a line's kind holds its row index.
+//
+// X and SP are kept by every function: a call hands the callee the
+// caller's frame pointer in X (the callee reaches the caller's long
+// register at 2,x) and its stack in SP, and a return hands both back. So
+// jsr and bsr read D, X and SP, and rts reads D, Y (the high word of a
+// result that no hint drops), X and SP: X and SP are never free at a call
+// or a return. rti reads SP only: it takes every other register, X too,
+// back from the stack.
 const MnemonicRow mnemonics[] = {
     {"aba", 0x0003, 0x03c1, nullptr},
     {"abx", 0x0006, 0x0004, nullptr},
@@ -89,7 +97,7 @@ const MnemonicRow mnemonics[] = {
     {"brn", 0x0000, 0x0000, nullptr},
     {"brset", 0x0020, 0x1020, nullptr},
     {"bset", 0x0000, 0x4380, R_B0_M0},
-    {"bsr", 0x0003, 0x03db, nullptr},
+    {"bsr", 0x0017, 0x03db, nullptr},
     {"bvc", 0x0220, 0x1020, R_B1_C6},
     {"bvs", 0x0220, 0x1020, R_B1_C6},
     {"cba", 0x0003, 0x03c0, nullptr},
@@ -142,7 +150,7 @@ const MnemonicRow mnemonics[] = {
     {"jbvc", 0x0220, 0x1020, R_B1_C6},
     {"jbvs", 0x0220, 0x1020, R_B1_C6},
     {"jmp", 0x0000, 0x1020, R_B2_B1},
-    {"jsr", 0x0003, 0x03db, nullptr},
+    {"jsr", 0x0017, 0x03db, nullptr},
     {"kvol", 0x0000, 0x0000, R_C3},
     {"ldaa", 0x0000, 0x2381, R_L1_L0_L3_L4_L2_L7},
     {"ldab", 0x0000, 0x2382, R_L1_L0_L3_L4_L2_L7},
@@ -184,8 +192,8 @@ const MnemonicRow mnemonics[] = {
     {"ror", 0x0040, 0x43c0, R_M0},
     {"rora", 0x0041, 0x03c1, nullptr},
     {"rorb", 0x0042, 0x03c2, nullptr},
-    {"rti", 0x0010, 0x0bfb, R_B2_B1},
-    {"rts", 0x001b, 0x083b, R_B2_B1},
+    {"rti", 0x0010, 0x0bff, R_B2_B1},
+    {"rts", 0x001f, 0x083b, R_B2_B1},
     {"sba", 0x0003, 0x03c1, nullptr},
     {"sbca", 0x0041, 0x03c1, nullptr},
     {"sbcb", 0x0042, 0x03c2, nullptr},
@@ -389,7 +397,9 @@ static bool isjump(int row) {
 void libcall(Opt& o, LineNode* line) {
     const RuntimeRoutine* r = findroutine(line->text);
     if (!r) return;
-    line->uses = r->uses;
+    // Every routine gets the caller's X and gives it back (the entry
+    // routines save it in the frame they make): a call reads X.
+    line->uses = static_cast<std::uint16_t>(r->uses | R_X);
     std::uint16_t effects = static_cast<std::uint16_t>(r->effects | 0x07c0);
     if (isjump(line->row())) effects |= line->effects & (E_BRANCH | F_COND);
     line->effects = effects;

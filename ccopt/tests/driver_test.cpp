@@ -95,13 +95,42 @@ TEST_F(Driver, LabelsWithTextOnTheirLine) {
 }
 
 TEST_F(Driver, HintLabelsNeverReachTheOutput) {
-    std::string out = opt("_f:\nFL:\nYTOX:\n\tldy\t_w\n\tldaa\t0,y\nVL:\n\tstaa\t_x\n\tnod\n\trts\nFL:\n");
+    // An interrupt function: rti takes X back from the stack.
+    std::string out = opt("_f:\nFL:\nYTOX:\n\tldy\t_w\n\tldaa\t0,y\nVL:\n\tstaa\t_x\n\tnod\n\trti\nFL:\n");
     EXPECT_EQ(out.find("FL:"), std::string::npos);
     EXPECT_EQ(out.find("VL:"), std::string::npos);
     EXPECT_EQ(out.find("YTOX:"), std::string::npos);
     // The line before "VL:" is kept from the rules; the renaming of Y to X
     // covers it as every other line.
-    EXPECT_EQ(out, "_f:\n\tldx\t_w\n\tldaa\t0,x\n\tstaa\t_x\n\trts\n");
+    EXPECT_EQ(out, "_f:\n\tldx\t_w\n\tldaa\t0,x\n\tstaa\t_x\n\trti\n");
+}
+
+// `int idx; static int nx(void) { return idx++; }` as the code generator
+// writes it, and its caller, whose locals X addresses after the call. The
+// push and pull of X go (P0: nothing between them changes X); then X is the
+// caller's frame pointer up to the return, which reads it, so Y is not
+// renamed to X.
+TEST_F(Driver, AFunctionWithoutAFrameGivesItsCallerXBack) {
+    const std::string in =
+        "\tinclude\t\"macro.h11\"\n_nx:\nFL:\nYTOX:\n\tpshx\n\t.dcall\t\"2,0,_nx\"\n\tldy\t_idx\n\tldd\t_idx\n"
+        "\taddd\t#1\n\tstd\t_idx\n\txgdy\n\tnoy\n\tpulx\n\trts\nFL:\n_main:\nFL:\n\tjsr\tc_ents\n\tdc.b\t8\n"
+        "OFST:\tset\t8\n\t.dcall\t\"12,0,_main\"\n\tclra\n\tclrb\n\tstd\tOFST-2,x\n\tclra\n\tclrb\n\tstd\tOFST-4,x\n"
+        "L4:\n\tnod\n\tjsr\t_nx\n\t.dcall\t\"_main:_nx\"\n\tstd\tOFST-6,x\n\tldd\tOFST-2,x\n\taddd\tOFST-6,x\n"
+        "\tstd\tOFST-2,x\n\tldd\tOFST-4,x\n\taddd\t#1\n\tstd\tOFST-4,x\n\tldd\tOFST-4,x\n\tcpd\t#5\n\tblt\tL4\n"
+        "\tldd\tOFST-2,x\n\tstd\t_s\n\tldd\t#0\n\tnoy\n\tlds\t0,x\n\tpulx\n\trts\nFL:\n\tswitch\t.bss\n"
+        "_idx:\n\tds.b\t2\n\txdef\t_idx\n_s:\n\tds.b\t2\n\txdef\t_s\n\txdef\t_main\n\txref\tc_ents\n\tend\n";
+    std::string out = opt(in, "", true);
+    std::string nx = out.substr(0, out.find("_main:"));
+    EXPECT_EQ(nx,
+              "\tinclude\t\"macro.h11\"\n_nx:\n;***** pshx  ***** P0\n\t.dcall\t\"2,0,_nx\"\n"
+              "; Optimizer V4.1l - 28 Nov 2001\n\tldy\t_idx\n\tldd\t_idx\n\taddd\t#1\n\tstd\t_idx\n\txgdy\n"
+              ";***** pulx  ***** P0\n\trts\n");
+    // With P0 off the save stays, and inside it Y becomes X.
+    nx = opt(in, "P0");
+    nx = nx.substr(0, nx.find("_main:"));
+    EXPECT_EQ(nx,
+              "\tinclude\t\"macro.h11\"\n_nx:\n\tpshx\n\t.dcall\t\"2,0,_nx\"\n; Optimizer V4.1l - 28 Nov 2001\n"
+              "\tldx\t_idx\n\tldd\t_idx\n\taddd\t#1\n\tstd\t_idx\n\txgdx\n\tpulx\n\trts\n");
 }
 
 TEST_F(Driver, CommentsOnInstructionsAndLabelsGo) {

@@ -17,7 +17,7 @@ namespace {
 
 // A random function body in the compact form: straight code, forward
 // branches, a loop now and then (also at the function's entry), calls,
-// balanced pushes, and a return hint.
+// balanced pushes, and a return hint; a third of them under the YTOX hint.
 std::string random_body(std::mt19937& rng) {
     auto pick = [&](std::initializer_list<const char*> l) { return *(l.begin() + rng() % l.size()); };
     auto mem = [&] { return std::string(pick({"_a", "_b", "_c", "_p", "_x", "_y", "_z", "_w+1", "0,x", "1,x", "2,y", "_big"})); };
@@ -87,6 +87,12 @@ std::string random_body(std::mt19937& rng) {
         }
     }
     for (int l = labels; l < labels + 2; ++l) out.push_back("M" + std::to_string(l) + ":");
+    // Now and then a function as the code generator writes one without a
+    // frame that uses Y: the YTOX hint, X saved around the body.
+    if (rng() % 3 == 0) {
+        out.insert(out.begin(), {"YTOX:", "pshx"});
+        out.push_back("pulx");
+    }
     out.push_back(pick({"nod", "noa", "noy", "nop"}));
     out.push_back("rts");
     std::string body;

@@ -108,8 +108,9 @@ std::string sim_program(std::string_view compact) {
            "_big:\tequ\t384\n_far:\tequ\t416\n"
            "\tswitch\t.text\n\torg\t32768\n\tjsr\t_f\nstop:\n\tbra\tstop\n"
            // A function to call: it changes A, B, Y and the flags, and its
-           // flags are not those of A.
-           "_g:\n\tldy\t#496\n\tldab\t#128\n\tclra\n\ttstb\n\trts\n"
+           // flags are not those of A. It keeps the X it is called with in
+           // the compared memory: a call hands the callee the caller's X.
+           "_g:\n\tstx\t510\n\tldy\t#496\n\tldab\t#128\n\tclra\n\ttstb\n\trts\n"
            "FL:\nFL:\n_f:\nFL:\n" +
            asm_lines(compact) + "FL:\n\tend\n";
 }
@@ -148,7 +149,11 @@ SimResult sim_compare(std::string_view compact, const ccopt::Options& options, u
     ccopt::Options off = options;
     off.disable = all_rules;
     std::string program = sim_program(compact);
-    std::string before_text = ccopt::optimize_text(program, off);
+    // The original runs as written: without the YTOX hint, whose renaming
+    // of Y to X is part of what is checked.
+    std::string written = program;
+    for (std::size_t at; (at = written.find("\nYTOX:\n")) != std::string::npos;) written.erase(at + 1, 6);
+    std::string before_text = ccopt::optimize_text(written, off);
     std::string after_text = ccopt::optimize_text(program, options);
     Assembled before = assemble_text(before_text), after = assemble_text(after_text);
     if (before.status || !before.diagnostics.empty() || before.bytes.empty()) {

@@ -19,7 +19,10 @@ struct SimResult {
 
 // The data symbols a body may name: _a _b _c _p _q _x _y _z and the words
 // _u _v _w on the direct page, _big and _far beyond it; "jsr _g" calls a
-// function that changes A, B, Y and the flags (N set, A clear). X and Y start in
+// function that changes A, B, Y and the flags (N set, A clear) and keeps
+// the X it gets in the word at 510 (so a wrong X at a call shows in the
+// compared memory). The original runs without its "YTOX:" hint: the
+// renaming of Y to X is checked with the rules. X and Y start in
 // 0x0100..0x01ef; memory 0x0000..0x01ff starts random and is compared.
 SimResult sim_compare(std::string_view compact, const ccopt::Options& options, unsigned seed, int trials);
 

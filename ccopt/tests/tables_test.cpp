@@ -37,15 +37,20 @@ TEST(Tables, RuntimeCallsTakeTheRoutinesWords) {
         const char* text;
         std::uint16_t uses, effects;
     } rows_[] = {
-        {"\tjsr\tc_lmul", 0x000b, 0x07cb},
-        {"\tjsr\t_f", 0x0003, 0x03db},
-        {"\tjmp\tc_jtab", 0x0003, 0x1feb},
-        {"\tjsr\tc_kentl", 0x0000, 0x07df},
-        {"\tjsr\tc_kenls", 0x0000, 0x07df},
-        {"\tjsr\tc_wsavc", 0x0000, 0x07db},
-        {"\tjsr\tc_wsavk", 0x0000, 0x07db},
-        {"\tjsr\tc_lmu", 0x0003, 0x03db},    // no prefix matches
-        {"\tjsr\tc_lmula", 0x000b, 0x07c3},  // a longer name is its own row
+        // A call reads X (the callee gets the caller's frame pointer and
+        // gives it back), a routine's too; a return reads X and SP.
+        {"\tjsr\tc_lmul", 0x000f, 0x07cb},
+        {"\tjsr\t_f", 0x0017, 0x03db},
+        {"\tbsr\t_f", 0x0017, 0x03db},
+        {"\trts", 0x001f, 0x083b},
+        {"\trti", 0x0010, 0x0bff},  // takes X back from the stack
+        {"\tjmp\tc_jtab", 0x0007, 0x1feb},
+        {"\tjsr\tc_kentl", 0x0004, 0x07df},
+        {"\tjsr\tc_kenls", 0x0004, 0x07df},
+        {"\tjsr\tc_wsavc", 0x0004, 0x07db},
+        {"\tjsr\tc_wsavk", 0x0004, 0x07db},
+        {"\tjsr\tc_lmu", 0x0017, 0x03db},    // no prefix matches
+        {"\tjsr\tc_lmula", 0x000f, 0x07c3},  // a longer name is its own row
         {"\tldaa\t2,x", 0x0004, 0x2381},
         {"\tstd\t0,y", 0x000b, 0x8380},
         {"\tldaa\t#1,x", 0x0000, 0x2381},    // an immediate ends the scan
