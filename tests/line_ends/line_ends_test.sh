@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 # rule from one that keeps them all.
 variants="lf crlf cr mixed bom-crlf bom-cr-noend lf-noend"
 
-# variants SRC WORK NAME...: each file of SRC in WORK/NAME with NAME's line
+# make_variants SRC WORK NAME...: each file of SRC in WORK/NAME with NAME's line
 # ends ("mixed": CR LF, CR, LF in turn, but an empty line after a CR ends
 # with CR LF: a CR and the LF of an empty line are one CR LF), a byte-order
 # mark before it for "bom-", without its last line end for "-noend". One
