@@ -175,7 +175,7 @@ struct Macro {
 
 struct SourceFile {
     std::string name;     // as opened (with directory when found by search)
-    std::string content;
+    std::string content;  // LF lines (read with any line ends and a byte-order mark)
 };
 
 struct InputEntry {

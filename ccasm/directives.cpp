@@ -719,11 +719,9 @@ void d_source(Asm& a, int) {
         size_t end = c.find('\n', pos);
         if (end == std::string::npos) end = c.size();
         if (n >= first) {
-            size_t stop = end;
-            if (stop > pos && c[stop - 1] == '\r') --stop;
             char head[16];
             std::snprintf(head, sizeof head, ";%5u", n);
-            a.list.source_lines.push_back(head + c.substr(pos, std::min<size_t>(stop - pos, 502)));
+            a.list.source_lines.push_back(head + c.substr(pos, std::min<size_t>(end - pos, 502)));
         }
         pos = end + 1;
     }

@@ -4,6 +4,7 @@
 
 #include "ccasm/asm.h"
 #include "support/file_read.h"
+#include "support/line_read.h"
 
 namespace ccasm {
 namespace {
@@ -110,6 +111,8 @@ SourceFile* load_source(Asm& a, const std::string& name, vy::FileRead* result) {
         if (read == vy::FileRead::too_large) a.unreadable.emplace(name, read);
         return nullptr;
     }
+    // Lines are found by their LFs from here on, whatever ends them in the file.
+    vy::plain_line_ends(content);
     auto f = std::make_unique<SourceFile>();
     f->name = name;
     f->content = std::move(content);
@@ -207,9 +210,7 @@ bool nextsrc(Asm& a, std::string_view& line) {
             }
             size_t end = text.find('\n', e.pos);
             if (end == std::string::npos) end = text.size();
-            size_t stop = end;
-            if (stop > e.pos && text[stop - 1] == '\r') --stop;
-            line = std::string_view(text).substr(e.pos, stop - e.pos);
+            line = std::string_view(text).substr(e.pos, end - e.pos);
             e.pos = end + 1;
             ++e.line;
             ++a.pass_lines;

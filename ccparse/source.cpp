@@ -9,6 +9,7 @@
 #include "ccparse/preproc.h"
 
 #include "support/file_read.h"
+#include "support/line_read.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,39 +57,46 @@ public:
         for (std::size_t i = pos_; i < end_; ++i) buffer_[i] = static_cast<char>(buffer_[i] ^ scramble_key(key_index_++));
     }
 
-    // A line without its LF (a CR before the LF is dropped too). Of a line
+    // Passes over a UTF-8 byte-order mark at the start of the file.
+    void skip_bom() {
+        if (pos_ == end_ && !fill()) return;
+        const std::string_view head(buffer_.get() + pos_, end_ - pos_);
+        pos_ += vy::bom_length(head);
+    }
+
+    // A line without its line end: LF, CR LF or a CR alone. Of a line
     // longer than `kept_line_limit` the first bytes are kept and the last
     // byte stays last, so that a joining backslash still joins.
     bool read_line(std::string& line) {
         line.clear();
         bool any = false;
         bool cut = false;
-        char tail[2] = {0, 0};  // the last two bytes of a cut line
+        char last = 0;  // the last byte of a cut line
         auto take = [&](const char* from, const char* to) {
             if (from == to) return;
             std::size_t room = kept_line_limit - line.size();
             std::size_t n = static_cast<std::size_t>(to - from);
             line.append(from, std::min(n, room));
             if (n > room) cut = true;
-            tail[0] = n >= 2 ? to[-2] : tail[1];
-            tail[1] = to[-1];
+            last = to[-1];
         };
         for (;;) {
             if (pos_ == end_ && !fill()) break;
             any = true;
             const char* start = buffer_.get() + pos_;
             const char* stop = buffer_.get() + end_;
-            const char* newline = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(stop - start)));
-            if (newline) {
-                take(start, newline);
-                pos_ += static_cast<std::size_t>(newline - start) + 1;
+            const char* end = vy::find_line_end(start, stop);
+            if (end < stop) {
+                take(start, end);
+                pos_ += static_cast<std::size_t>(end - start) + 1;
+                // The LF of a CR LF, in this block or the next.
+                if (*end == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
                 break;
             }
             take(start, stop);
             pos_ = end_;
         }
-        if (cut) line.back() = tail[1] == '\r' ? tail[0] : tail[1];
-        else if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (cut) line.back() = last;
         return any;
     }
 
@@ -226,6 +234,8 @@ bool openfile(std::string_view name, bool search) {
         reader->skip();
         reader->set_scrambled();
         source.scrambled = true;
+    } else {
+        reader->skip_bom();
     }
     if (state.current) state.stack.push_back({state.current, std::move(state.reader)});
     state.current = &source;

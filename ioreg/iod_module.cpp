@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/line_read.h"
 #include "support/list_node.h"
 
 namespace vy {
@@ -63,19 +64,16 @@ void unlinkmodule(IodModule*& list, IodModule* module) {
 // Lines and numbers
 
 // Calls `take` with each line of the text as the reader sees it: a line
-// (LF or CRLF ended, or the last one without an end) in pieces of at most
-// IODPIECE characters, each cut at its first carriage return.
+// (LF, CR LF or CR ended, or the last one without an end; a byte-order mark
+// at the start passed over) in pieces of at most IODPIECE characters.
 template <class Take>
 static void forpieces(std::string_view text, Take take) {
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t pos = 0;
+    for (std::string_view line; vy::next_line(text, pos, line);) {
         do {
             std::string_view piece = line.substr(0, IODPIECE);
             line.remove_prefix(piece.size());
-            if (take(piece.substr(0, piece.find('\r')))) return;
+            if (take(piece)) return;
         } while (!line.empty());
     }
 }
@@ -220,6 +218,7 @@ bool LoadIodModule(IodModule* module) {
 bool ReadIodTitle(const char* path, std::string& title) {
     std::string text;
     if (!readfile(path, text) || text.empty()) return false;
+    title.clear();
     forpieces(text, [&](std::string_view line) {
         title = line;
         return true;

@@ -1,5 +1,7 @@
 #include "support/profile_edit.h"
 
+#include "support/line_read.h"
+
 namespace vy {
 
 namespace {
@@ -44,7 +46,8 @@ std::string profile_key(std::string_view name) {
 
 ProfileEdit::ProfileEdit(std::string_view text) {
     blocks_.emplace_back();
-    std::size_t pos = 0;
+    bom_ = text.substr(0, bom_length(text));
+    std::size_t pos = bom_.size();
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = text.size();
@@ -128,7 +131,7 @@ void ProfileEdit::remove(std::string_view section, std::string_view key) {
 }
 
 std::string ProfileEdit::text() const {
-    std::string out;
+    std::string out = bom_;
     for (const Block& b : blocks_)
         for (const Line& l : b.lines)
             if (!l.removed) out += l.text + l.end;

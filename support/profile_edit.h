@@ -9,7 +9,8 @@
 //     a new section at the end of the text;
 //   - a null value removes the key's line;
 //   - every other line, a user's own sections and comments too, stays as it
-//     was, byte for byte, with its own line end.
+//     was, byte for byte, with its own line end (LF, CR LF or a CR alone),
+//     and so does a byte-order mark at the start.
 #pragma once
 
 #include <string>
@@ -42,6 +43,7 @@ private:
         std::unordered_map<std::string, std::size_t> keys;  // first line of each key
         std::size_t filled = 0;                             // one past its last line that is not blank
     };
+    std::string bom_;  // a byte-order mark before the first line
     std::vector<Block> blocks_;
     std::unordered_map<std::string, std::size_t> sections_;  // first block of each name
 

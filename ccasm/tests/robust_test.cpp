@@ -41,7 +41,7 @@ TEST_F(AsmTest, ExpressionsNestedBeyondTheBoundAreNestingTooDeep) {
 TEST_F(AsmTest, DiagnosticsQuotingInputStayOneLine) {
     std::string source("\tinclude\t\"ab\0c.s\"\n"
                        "\tinclude\t\"zz.s\"\n"
-                       "\tfail\t\"\x1b[31m red\r\x1a\"\n"
+                       "\tfail\t\"\x1b[31m red\v\x1a\"\n"
                        "\t\x7fname\n",
                        61);
     write("ab", "\tnop\n");  // the bytes before the NUL name another file
@@ -50,7 +50,7 @@ TEST_F(AsmTest, DiagnosticsQuotingInputStayOneLine) {
     EXPECT_EQ(r.diagnostics,
               "#error ccasm t.s:1\tcan't open ab\\x00c.s\n"
               "#error ccasm t.s:2\tcan't open zz.s\n"
-              "#error ccasm t.s:3\t\\x1b[31m red\\x0d\\x1a\n"
+              "#error ccasm t.s:3\t\\x1b[31m red\\x0b\\x1a\n"
               "#error ccasm t.s:4\tbad comment delimiter\n");
 }
 

@@ -222,11 +222,11 @@ TEST(Robustness, IncludeLoopsEndedByTheEndOfTheFileStop) {
 }
 
 // Control bytes and NULs of the input never split or cut a diagnostic line:
-// they are written as \xNN.
+// they are written as \xNN (a CR ends a line, as LF does).
 TEST(Robustness, DiagnosticsStayOneLine) {
     std::string source("#include \"ab\0c.h\"\n"
                        "#include \"zz.h\"\n"
-                       "#error a\rb\x1a end\n"
+                       "#error a\vb\x1a end\n"
                        "int x\x1b;\n"
                        "#line 9 \"q\x01.c\"\n"
                        "int y\x7f;\n",
@@ -236,7 +236,7 @@ TEST(Robustness, DiagnosticsStayOneLine) {
     EXPECT_EQ(run.errors,
               "#error ccparse t.c:1 can't open ab\\x00c.h\n"
               "#error ccparse t.c:2 can't open zz.h\n"
-              "#error ccparse t.c:3 a\\x0db\\x1a end\n"
+              "#error ccparse t.c:3 a\\x0bb\\x1a end\n"
               "#error ccparse t.c:4(5) bad character \\x1b\n"
               "#error ccparse q\\x01.c:9(5) bad character \\x7f\n");
     // A name with a NUL never opens the file named by the bytes before it.

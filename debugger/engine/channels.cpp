@@ -236,22 +236,6 @@ int docmdfile(const char* name) {
     return 1;
 }
 
-// One whole line of any length, without its line end; false at the end.
-static bool readline(std::FILE* file, std::string& line) {
-    line.clear();
-    char piece[512];
-    for (;;) {
-        int32_t n = getl(file, piece, sizeof piece);
-        if (n == 0) break;
-        line.append(piece, static_cast<std::size_t>(n));
-        if (piece[n - 1] == '\n') break;
-    }
-    if (line.empty()) return false;
-    if (line.back() == '\n') line.pop_back();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
-
 void runcmdfile(std::FILE* file, const char* path) { runfile(file, path ? fullpath(path) : fs::path()); }
 
 static void runfile(std::FILE* file, const fs::path& path) {
@@ -259,13 +243,14 @@ static void runfile(std::FILE* file, const fs::path& path) {
     ++inputdepth;
     bool wasrunning = CmdFileRunning;
     std::string line;   // each file has its own
+    skip_bom(file);
     for (;;) {
         if (QuitRequested) break;
         if (abandoning) {
             if (inputdepth > 1) break;
             abandoning = false;
         }
-        if (!readline(file, line)) {
+        if (!getwholeline(file, line)) {
             if (std::ferror(file)) {
                 CmdFileRunning = true;
                 dberror({msgtext(MSG_READERROR), "\n"});
@@ -425,9 +410,15 @@ static void sourceclose() {
     source.file = nullptr;
 }
 
-// Reads one character; a read error is reported and ends the file.
+// Reads one character, a line end (CR LF, LF or a CR alone) as one line
+// feed; a read error is reported and ends the file.
 static int sourcechar() {
     int c = std::getc(source.file);
+    if (c == '\r') {
+        const int after = std::getc(source.file);
+        if (after != '\n' && after != EOF) std::ungetc(after, source.file);
+        c = '\n';
+    }
     if (c == EOF && std::ferror(source.file)) dberror({msgtext(MSG_READERROR), "\n"});
     return c;
 }
@@ -445,6 +436,7 @@ const char* readsrcline(const char* name, uint32_t line) {
         source.next = 1;
         source.file = srcopen(name, true);
         if (!source.file) return msgtext(MSG_FILENOTFOUND);
+        skip_bom(source.file);
     }
     if (!source.file) return nullptr;   // the same file after a failure
 
@@ -467,7 +459,6 @@ const char* readsrcline(const char* name, uint32_t line) {
         source.named = false;
         return nullptr;
     }
-    if (!source.line.empty() && source.line.back() == '\r') source.line.pop_back();
     ++source.next;
     return source.line.c_str();
 }

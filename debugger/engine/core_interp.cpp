@@ -118,6 +118,7 @@ int coreinput(const char* name) {
     coreclosecmd();
     if (!*name) return 1;
     cmdfile = std::fopen(name, "rb");
+    skip_bom(cmdfile);
     return cmdfile != nullptr;
 }
 
@@ -134,27 +135,10 @@ int corejournal(const char* name) {
     return journal != nullptr;
 }
 
-// One whole line of a command file, without its line end (CRLF or LF).
-static bool fileline(std::string& line) {
-    line.clear();
-    char piece[256];
-    bool any = false;
-    for (;;) {
-        int32_t n = getl(cmdfile, piece, sizeof piece);
-        if (n == 0) break;
-        any = true;
-        line.append(piece, static_cast<std::size_t>(n));
-        if (line.back() == '\n') break;
-    }
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
-
 bool rdline(std::string& line) {
     if (abandoned) return false;
     if (cmdfile) {
-        if (!fileline(line)) {
+        if (!getwholeline(cmdfile, line)) {
             coreclosecmd();
             return false;
         }

@@ -16,6 +16,7 @@
 #include "debugger/target/services.h"
 #include "debugger/views/monitor_window.h"
 #include "debugger/views/view_calls.h"
+#include "support/line_read.h"
 
 namespace vy {
 
@@ -232,20 +233,28 @@ const char* OpenDroppedFile(bool first, HWND, const char* name) {
             dberror({"Can't Open: ", name});
             return nullptr;
         }
+        skip_bom(droppedfile);
     }
     if (!droppedfile) return nullptr;
-    if (!std::fgets(line, sizeof line, droppedfile)) {
+    std::int32_t n = getl(droppedfile, line, sizeof line - 1);
+    if (n == 0) {
         closedroppedfile();
         return nullptr;
     }
-    std::size_t n = std::strlen(line);
-    if (n == sizeof line - 1 && line[n - 1] != '\n') {
+    if (line[n - 1] == '\n') {
+        --n;
+    } else {
         // A full piece: a line end right after it belongs to it.
         int c = std::getc(droppedfile);
-        if (c == '\r') c = std::getc(droppedfile);
-        if (c != '\n' && c != EOF) std::ungetc(c, droppedfile);
+        if (c == '\r') {
+            c = std::getc(droppedfile);
+            if (c == '\n') c = EOF;
+        } else if (c == '\n') {
+            c = EOF;
+        }
+        if (c != EOF) std::ungetc(c, droppedfile);
     }
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = '\0';
+    line[n] = '\0';
     return line;
 }
 

@@ -16,6 +16,7 @@
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
 #include "support/file_save.h"
+#include "support/line_read.h"
 
 namespace vy {
 
@@ -182,13 +183,9 @@ bool readinttable(const std::string& path) {
     std::string line;
     int lineno = 0;
     bool bad = false, toomany = false;
-    // A line ends at CR LF, LF or a CR alone.
-    for (std::size_t at = 0; !bad && !toomany && at < text.size();) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        line.assign(text, at, end - at);
-        at = end;
-        if (at < text.size()) at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    std::size_t at = 0;
+    for (std::string_view piece; !bad && !toomany && next_line(text, at, piece);) {
+        line = piece;
         ++lineno;
         if (line.empty() || line[0] == ';') continue;
         uint32_t vector;

@@ -13,6 +13,7 @@
 #include "support/byte_order.h"
 #include "debugger/target/symbols.h"
 #include "support/file_read.h"
+#include "support/line_read.h"
 
 namespace vy {
 
@@ -119,19 +120,6 @@ static bool parseline(std::string_view line, TextRecord& rec) {
     return false;
 }
 
-// Takes the next line of `text` from `pos` on (LF or CRLF ends; a last
-// line without one still counts); false at the end of the text.
-static bool nextline(std::string_view text, std::size_t& pos, std::string_view& line) {
-    if (pos >= text.size()) return false;
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::size_t stop = end;
-    if (stop > pos && text[stop - 1] == '\r') --stop;
-    line = text.substr(pos, stop - pos);
-    pos = end + 1;
-    return true;
-}
-
 // The text formats. Every line up to the end record is checked before the
 // first byte is stored, so that a malformed file leaves target memory as it
 // was; what follows the end record is never read. The text is walked twice,
@@ -153,7 +141,7 @@ static int ldtext(std::FILE* f) {
     std::string_view line;
     TextRecord rec;
     uint32_t count = 0;
-    for (bool ended = false; nextline(all, pos, line);) {
+    for (bool ended = false; next_line(all, pos, line);) {
         ++count;
         if (ended || blankline(line)) continue;
         if (!parseline(line, rec)) {
@@ -165,7 +153,7 @@ static int ldtext(std::FILE* f) {
     }
     services().gaugestart("Memory Records", 0, count);
     pos = 0;
-    while (nextline(all, pos, line)) {
+    while (next_line(all, pos, line)) {
         if (LoadAbortFlag) return 0;
         services().gaugestep(1);
         if (blankline(line)) continue;
@@ -221,6 +209,11 @@ int ldprog(const char* name, int raw, int nocode, uint32_t base, uint32_t dataof
     if (!raw) {
         oldvariant = 0;
         int first = std::fgetc(f);
+        // A text written by an editor may begin with a byte-order mark.
+        if (first == 0xEF && std::fgetc(f) == 0xBB && std::fgetc(f) == 0xBF) {
+            first = std::fgetc(f);
+            if (first != ':' && first != 'S') first = 0xEF;
+        }
         int format = 0;
         switch (first) {
         case ':':

@@ -11,6 +11,7 @@
 #include "debugger/target/output.h"
 #include "debugger/target/watch.h"
 #include "support/format.h"
+#include "support/line_read.h"
 #include "support/list_node.h"
 
 namespace vy {
@@ -99,9 +100,10 @@ static std::string trimmed(const std::string& text) {
 std::string TargetServices::profilestring(const char* section, const char* key, const char* file) {
     std::FILE* f = std::fopen(file, "rb");
     if (!f) return "";
+    skip_bom(f);
     std::string line, want = lowered(section), wantkey = lowered(key), value;
     bool inside = false, found = false;
-    while (!found && readtextline(f, line)) {
+    while (!found && getwholeline(f, line)) {
         std::string t = trimmed(line);
         if (!t.empty() && t.front() == '[') {
             std::size_t close = t.find(']');

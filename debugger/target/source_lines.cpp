@@ -19,6 +19,7 @@
 #include "debugger/target/semantics.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
+#include "support/line_read.h"
 
 namespace vy {
 
@@ -669,13 +670,14 @@ struct SourceReader {
 };
 SourceReader source;
 
-// One line up to and including its line feed; false at the end.
+// One line up to and including its line end, given as a line feed;
+// false at the end.
 bool srcline1(std::FILE* f, std::string& line) {
     line.clear();
-    int c;
-    while ((c = std::getc(f)) != EOF) {
-        line += static_cast<char>(c);
-        if (c == '\n') break;
+    char piece[512];
+    for (int32_t n; (n = getl(f, piece, sizeof piece)) > 0;) {
+        line.append(piece, static_cast<std::size_t>(n));
+        if (piece[n - 1] == '\n') break;
     }
     return !line.empty();
 }
@@ -688,6 +690,7 @@ int lineannot(const DebugEntry* entry) {
         source.close();
         source.name = name;
         source.file = services().srcopen(name);
+        if (source.file) skip_bom(source.file);
         source.next = 1;
     }
     if (!source.file) {

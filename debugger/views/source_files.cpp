@@ -6,6 +6,7 @@
 #include "debugger/target/services.h"
 #include "debugger/views/source_cache.h"
 #include "support/file_read.h"
+#include "support/line_read.h"
 
 namespace vy {
 
@@ -27,6 +28,8 @@ SourceRead readsource(const char* name, std::string& text) {
         dberror({name, ": ", file_read_message(result), "\n"});
         return SourceRead::failed;
     }
+    // The windows find lines by their LFs, as the compiler counted them.
+    plain_line_ends(text);
     return SourceRead::ok;
 }
 

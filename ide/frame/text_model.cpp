@@ -11,6 +11,7 @@
 #include "ide/project/project.h"
 #include "ide/project/text_lines.h"
 #include "support/file_save.h"
+#include "support/line_read.h"
 
 namespace vesk {
 
@@ -98,14 +99,13 @@ ReadLines read_text_lines(const std::string& path, std::size_t piece) {
     }
     if (std::ferror(f.get())) return r;
     r.opened = true;
-    auto newline_at = [&](std::size_t i) {
-        return i < data.size() && (data[i] == '\n' || (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n'));
-    };
+    auto newline_at = [&](std::size_t i) { return i < data.size() && (data[i] == '\n' || data[i] == '\r'); };
     std::string line;
     bool pending = false;  // characters since the last line end
-    for (std::size_t i = 0; i < data.size(); ++i) {
+    r.bom = vy::bom_length(data) > 0;
+    for (std::size_t i = vy::bom_length(data); i < data.size(); ++i) {
         if (newline_at(i)) {
-            if (data[i] == '\r') ++i;
+            if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
             r.lines.push_back(std::move(line));
             line.clear();
             pending = false;
@@ -201,6 +201,7 @@ bool DocModel::LoadFile(const std::string& path, std::int32_t startline, std::st
     if (!r.opened) return false;
     SetLines(std::move(r.lines));
     if (r.split) warning = split_warning(path);
+    bom = r.bom;
     fileName = path;
     untitled = false;
     modified = false;
@@ -218,7 +219,7 @@ void DocModel::ShowDocumentLine(std::int32_t startline) {
 
 std::string DocModel::SaveFile(const std::string& path) {
     StoreEditLine();
-    std::string text;
+    std::string text(bom ? vy::utf8_bom : "");
     for (const LineRecord& l : lines_) {
         text += l.text;
         text += '\n';

@@ -92,11 +92,12 @@ struct ReadLines {
     bool opened = false;
     bool split = false;  // a line longer than the piece size was cut
     bool toolarge = false;
+    bool bom = false;    // the file began with a byte-order mark, no part of its first line
     std::vector<std::string> lines;
 };
-// Reads a text file in lines of at most `piece` characters (CR LF and LF
-// end a line; a newline right after a full piece ends that line; a last
-// line without a newline is a whole line; an empty file has no lines).
+// Reads a text file in lines of at most `piece` characters (LF, CR LF and a
+// CR alone end a line; a line end right after a full piece ends that line; a
+// last line without one is a whole line; an empty file has no lines).
 ReadLines read_text_lines(const std::string& path, std::size_t piece);
 // The warning after a file whose long lines were split.
 std::string split_warning(const std::string& path);
@@ -114,6 +115,7 @@ public:
     bool readOnly = false;
     bool modified = false;
     bool untitled = false;
+    bool bom = false;  // the file read began with a byte-order mark: a save writes it again
     std::string fileName;
     std::int32_t tabWidth = 8;
     bool colouring = true;  // syntax colouring on (the painters read it)

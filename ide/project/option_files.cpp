@@ -17,13 +17,13 @@ namespace {
 
 const char* const DEFAULT_LINK_FILE = "6811LKF.LKF";
 
-// The header line of a file, cut at its first CR or LF; false for a file
-// that cannot be opened or holds nothing.
+// The header line of a file; false for a file that cannot be opened or
+// holds nothing.
 bool read_set(OptionSet& set, const std::string& name, std::vector<std::string>& lines) {
     if (!read_lines(name, lines) || lines.empty()) return false;
     set.Options.clear();
     set.UserFlags.clear();
-    set.Header = lines[0].substr(0, lines[0].find('\r'));
+    set.Header = lines[0];
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "ide/project/profile.h"
 #include "support/file_read.h"
 #include "support/file_save.h"
+#include "support/line_read.h"
 
 namespace vesk {
 namespace {
@@ -61,13 +62,15 @@ struct Section {
 
 class ProfileText {
 public:
+    std::string bom;  // a byte-order mark before the first line, written back as it was
     std::vector<Line> lines;
 
     // A line ends at CR LF, LF or a CR alone, as the platform's reader
     // takes them: a CR inside a line would otherwise become part of a value.
     void parse(const std::string& content) {
         lines.clear();
-        std::size_t pos = 0;
+        bom = content.substr(0, vy::bom_length(content));
+        std::size_t pos = bom.size();
         while (pos < content.size()) {
             std::size_t end = content.find_first_of("\r\n", pos);
             Line line;
@@ -85,7 +88,7 @@ public:
     }
 
     std::string content() const {
-        std::string out;
+        std::string out = bom;
         for (const Line& l : lines) out += l.text + l.end;
         return out;
     }

@@ -8,19 +8,14 @@
 #include <optional>
 
 #include "support/file_read.h"
+#include "support/line_read.h"
 
 namespace vesk {
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::size_t cut = end > pos && text[end - 1] == '\r' ? end - 1 : end;
-        lines.push_back(text.substr(pos, cut - pos));
-        pos = end + 1;
-    }
+    for (std::string_view line; vy::next_line(text, pos, line);) lines.emplace_back(line);
     return lines;
 }
 

@@ -1,5 +1,6 @@
-// Text files read as whole lines: CR LF and LF end a line, a last line
-// without an end is a whole line, and no line is cut or split, however long.
+// Text files read as whole lines: LF, CR LF and a CR alone end a line, a
+// last line without an end is a whole line, a byte-order mark at the start
+// is no part of the first, and no line is cut or split, however long.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ bool regular_file(const std::string& path);
 // reads.
 bool read_lines(const std::string& path, std::vector<std::string>& lines);
 
-// The lines of a text.
+// The lines of a text (a byte-order mark at its start passed over).
 std::vector<std::string> split_lines(const std::string& text);
 
 // True for a file that is no text: an object, a library or a program (a

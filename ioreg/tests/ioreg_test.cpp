@@ -13,6 +13,7 @@
 #include "ioreg/item_text.h"
 #include "ioreg/module_select.h"
 #include "ioreg/typed_number.h"
+#include "support/tests/line_end_variants.h"
 #include "target_standin.h"
 
 namespace vy {
@@ -376,6 +377,32 @@ TEST_F(IodTest, TitleIsTheFirstPieceOfTheFirstLine) {
     std::string title;
     EXPECT_FALSE(ReadIodTitle((dir / "missing.iod").string().c_str(), title));
     std::filesystem::remove_all(dir);
+}
+
+// However an editor ended the lines, and with a byte-order mark, a file
+// reads as its LF lines do: the same registers and fields, the same title.
+TEST_F(IodTest, AnyLineEndsReadAsLfLines) {
+    const std::string lf = readfile(VY_SOURCE_DIR "/ioreg/tests/fixtures/hc11.iod");
+    ASSERT_EQ(lf.find('\r'), std::string::npos);
+    auto shown = [&](const std::string& text) {
+        std::vector<std::string> out;
+        for (IodRegister* r : registers(load(text))) {
+            out.push_back(RegisterText(r));
+            for (const std::string& f : fieldtexts(r)) out.push_back(f);
+        }
+        return out;
+    };
+    const std::vector<std::string> expected = shown(lf);
+    ASSERT_EQ(expected.size(), 14u);
+    std::string path = (std::filesystem::path(testing::TempDir()) / "ioreg_line_ends.iod").string();
+    for (const auto& v : vytest::line_end_variants(lf)) {
+        EXPECT_EQ(shown(v.text), expected) << v.name;
+        std::ofstream(path, std::ios::binary) << v.text;
+        std::string title;
+        EXPECT_TRUE(ReadIodTitle(path.c_str(), title)) << v.name;
+        EXPECT_EQ(title, "68HC11 Ports, Timer and SCI") << v.name;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(IodTest, MissingFileLeavesTheModuleEmpty) {

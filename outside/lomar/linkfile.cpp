@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ccparse/toolkit/toolkit.h"
+#include "support/line_read.h"
 
 namespace lomar {
 namespace {
@@ -236,14 +237,9 @@ bool parse_link_script(const std::string& path, const std::string& text, LinkScr
     bool ok = true;
     uint32_t number = 0;
     size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
+    for (std::string_view line; vy::next_line(text, pos, line);) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string t = trimmed(line);
+        std::string t = trimmed(std::string(line));
         if (t.empty() || t[0] == '#') continue;
         LineParser p{path, diag, number};
         if (t.compare(0, 4, "+seg") == 0 && (t.size() == 4 || blank(t[4]))) {

@@ -59,6 +59,9 @@ const std::vector<EditCase> edit_cases = {
     {"UnknownLinesAndOtherSectionsStayByteForByte", "junk before\r\n[Own]  ; comment\r\n  odd line\r\nv = x \r\n[T]\r\n",
      {{"T", "a", "1"}, {"own", "v", "y"}},
      "junk before\r\n[Own]  ; comment\r\n  odd line\r\nv=y\r\n[T]\r\na=1\r\n"},
+    {"AByteOrderMarkStaysBeforeTheFirstSection", "\xEF\xBB\xBF[A]\r\nk=1\r\n",
+     {{"A", "k", "3"}},
+     "\xEF\xBB\xBF[A]\r\nk=3\r\n"},
 };
 
 class ProfileEditCases : public ::testing::TestWithParam<EditCase> {};

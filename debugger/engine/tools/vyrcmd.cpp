@@ -52,6 +52,7 @@
 #include "debugger/target/memory.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
+#include "support/line_read.h"
 
 using namespace vy;
 
@@ -72,11 +73,7 @@ static std::FILE* console;
 
 static bool typeline(std::string& line) {
     endofline();
-    line.clear();
-    int c = std::getc(console);
-    if (c == EOF) return false;
-    for (; c != EOF && c != '\n'; c = std::getc(console)) line += static_cast<char>(c);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!getwholeline(console, line)) return false;
     services().cmdoutput(line);
     return true;
 }
@@ -157,6 +154,7 @@ int main(int argc, char** argv) {
     }
     if (result == 0 && kvol) {
         console = std::strcmp(cmdfile, "-") == 0 ? stdin : std::fopen(cmdfile, "rb");
+        skip_bom(console);
         if (!console) {
             std::fprintf(stderr, "Error: %s: %s\n", cmdfile, msgtext(MSG_CANTREDIRECT));
             result = 1;

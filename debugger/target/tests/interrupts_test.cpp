@@ -16,6 +16,7 @@
 #include "debugger/target/symbols.h"
 #include "debugger/target/tools/sim_run.h"
 #include "program_fixture.h"
+#include "support/tests/line_end_variants.h"
 
 namespace vy {
 namespace {
@@ -118,6 +119,30 @@ TEST_F(InterruptsTest, DescriptionFiles) {
     EXPECT_FALSE(readinttable(missing));
     EXPECT_EQ(console.errors, "Can't open INTERRUPT file " + missing + "\nWill use default description\n");
     EXPECT_EQ(inttable, builtininttable());
+}
+
+// However an editor ended the lines, and with a byte-order mark, a file
+// reads as its LF lines do: the same table, the same line named in a report.
+TEST_F(InterruptsTest, DescriptionFilesWithAnyLineEnds) {
+    const std::string good = "; the board's sources\n0xFFF2 Door\n\n0xFFF0 Clock\n";
+    const std::string bad = "; sources\n\n0xFFF2 Door\n0xFFF0\n";
+    for (const auto& v : vytest::line_end_variants(good)) {
+        inttable = builtininttable();
+        console.errors.clear();
+        ASSERT_TRUE(readinttable(tempfile("any.int", v.text))) << v.name << ": " << console.errors;
+        ASSERT_EQ(intcount(), 2) << v.name;
+        EXPECT_STREQ(inttable[0].name, "Door") << v.name;
+        EXPECT_EQ(inttable[0].vector, 0xFFF2u) << v.name;
+        EXPECT_STREQ(inttable[1].name, "Clock") << v.name;
+        EXPECT_EQ(inttable[1].vector, 0xFFF0u) << v.name;
+    }
+    for (const auto& v : vytest::line_end_variants(bad)) {
+        inttable = builtininttable();
+        console.errors.clear();
+        std::string path = tempfile("bad.int", v.text);
+        EXPECT_FALSE(readinttable(path)) << v.name;
+        EXPECT_EQ(console.errors, "Bad line 4 in INTERRUPT file " + path + "\nWill use default description\n") << v.name;
+    }
 }
 
 // Services whose settings name an interrupt file, and whose save dialog

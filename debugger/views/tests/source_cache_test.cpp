@@ -12,6 +12,7 @@
 #include "debugger/views/source_files.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/services.h"
+#include "support/tests/line_end_variants.h"
 #include "view_program.h"
 
 namespace vy {
@@ -165,6 +166,29 @@ TEST(SourceCache, TheLineReaderHoldsItsFile) {
     EXPECT_EQ(std::string(srcline(name.c_str(), 3, true)), name + ":3 | ");
     srclineforget();
     EXPECT_EQ(std::string(srcline(name.c_str(), 1, true)), name + ":1 | ");
+}
+
+// However an editor ended the lines, and with a byte-order mark, a source
+// shows the lines the compiler numbered: those of its LF text.
+TEST(SourceCache, AnyLineEndsShowTheLfLines) {
+    const std::string dir = testing::TempDir() + "srcline_ends_test";
+    std::filesystem::create_directories(dir);
+    const std::string lf = "int x;\n\nvoid f(void)\n{\n\tx = 1;\n}\n";
+    for (const auto& v : vytest::line_end_variants(lf)) {
+        const std::string name = dir + "/m.c";
+        std::ofstream(name, std::ios::binary) << v.text;
+        srclineforget();
+        for (uint32_t line = 1; line <= 7; ++line)
+            EXPECT_EQ(std::string(srcline(name.c_str(), line, false)), srclinetext(lf, name, line, false))
+                << v.name << ", line " << line;
+        // The text the windows draw: LF lines.
+        std::string text;
+        ASSERT_EQ(readsource(name.c_str(), text), SourceRead::ok) << v.name;
+        const bool ended = v.text.back() == '\n' || v.text.back() == '\r';
+        EXPECT_EQ(text, ended ? lf : lf.substr(0, lf.size() - 1)) << v.name;
+    }
+    srclineforget();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ TEST(TextFiles, LoadAndSaveRoundTrips) {
         {"a last line with a newline", "a\nb\n", {"a", "b"}, "a\nb\n"},
         {"an empty file is one empty line", "", {""}, "\n"},
         {"CR LF ends lines too", "a\r\nb\r\n", {"a", "b"}, "a\nb\n"},
+        {"and so does a CR alone", "a\rb\r\n\rc", {"a", "b", "", "c"}, "a\nb\n\nc\n"},
+        {"a byte-order mark is no part of the first line and is saved again", "\xEF\xBB\xBF" "a\r\nb",
+         {"a", "b"}, "\xEF\xBB\xBF" "a\nb\n"},
         {"empty lines stay", "\n\nx\n", {"", "", "x"}, "\n\nx\n"},
     };
     for (const Case& c : cases) {

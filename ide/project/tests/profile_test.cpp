@@ -66,6 +66,9 @@ const Case cases[] = {
     {"lines that end at a CR alone", "[S]\rName=demo\rDescription=A demo\r\n[T]\n1=a.c\r2=b.c", {{"S", "name", "new"}},
      {{"S", "Name", "new"}, {"S", "Description", "A demo"}, {"S", nullptr, "Name|Description"}, {"T", "1", "a.c"},
       {"T", "2", "b.c"}}},
+    {"a byte-order mark before the first section", "\xEF\xBB\xBF[Compiler]\r\nCmd=cc11 -x\r\n",
+     {{"Compiler", "Opt", "1"}},
+     {{"Compiler", "Cmd", "cc11 -x"}, {"Compiler", "Opt", "1"}, {"Compiler", nullptr, "Cmd|Opt"}}},
     {"a written value read back without its blanks", "[S]\r\n", {{"S", "k", "  padded  "}, {"S", "q", "\"x\""}},
      {{"S", "k", "padded"}, {"S", "q", "x"}}},
 };
