@@ -189,8 +189,12 @@ std::uint16_t mode_of_operand(const Gen& g, const Operand& o) {
         if (o.flags & 0x10) return o.reg ? 0x02 : 0x4000;
         if (symbol) return o.flags & SP_DIR ? 0x02 : 0x08;
         if (o.reg == REG_NONE) return offset >= 0 && offset <= 255 ? 0x02 : 0x08;
-        // an index too far for the indexed mode: its address is formed first
-        return offset < 0 || offset > 240 ? 0x01 : small_index(0x02);
+        // an index too far for the indexed mode: its address is formed
+        // first; a double's, wherever it lies, by the rows of doubles
+        // themselves, which take every operand by its address (formed from
+        // X and the offset in a register), so that there it is memory
+        if (offset < 0 || offset > 240) return frame && type_class(o.type) == 10 ? 0x08 : 0x01;
+        return small_index(0x02);
     }
     if (o.reg == REG_NONE) return 0x04;
     if (symbol) return o.flags & SP_DIR ? 0x100 : 0x40;
