@@ -48,8 +48,10 @@ std::int16_t alloc_temp(Gen& g, int size) {
         g.frame_cur = static_cast<std::int16_t>(g.frame_cur - size);
         g.temp_low = g.frame_cur;
         offset = g.frame_cur;
-    } else if (g.temp_low + size <= g.frame_cur) {
-        // from below, in the free space at the bottom of the frame
+    } else if (g.temp_low + size < g.frame_cur) {
+        // from below, in the free space at the bottom of the frame (never
+        // up to the statement's base: there the temporaries would start
+        // below it again, over those taken from below)
         offset = g.temp_low;
         g.temp_low = static_cast<std::int16_t>(g.temp_low + size);
     } else {
