@@ -64,6 +64,22 @@ std::int16_t alloc_temp(Gen& g, int size) {
     return offset;
 }
 
+TempMark temp_mark(const Gen& g) { return {g.frame_cur, g.temp_low}; }
+
+void release_temps(Gen& g, TempMark m) {
+    g.frame_cur = m.frame_cur;
+    g.temp_low = m.temp_low;
+}
+
+bool temp_since(const Gen& g, const Operand& o, TempMark m) {
+    bool frame = (o.reg == REG_FRAME || o.reg == REG_TEMP) && o.name[0] == '\0';
+    bool static_frame = g.stackless && o.reg == REG_NONE && g.frame_name == o.name;
+    if (o.ind != 1 || !(frame || static_frame)) return false;
+    std::int32_t v = o.offset;
+    // below the base of the statement's temporaries, or from below
+    return (v >= g.frame_cur && v < m.frame_cur) || (v >= m.temp_low && v < g.temp_low);
+}
+
 // A statement's temporaries begin below its locals, unless the frame is
 // known to reach so far below them that temporaries there would be beyond
 // the index's reach from X (a call's result area of an earlier statement,
