@@ -664,7 +664,7 @@ struct AddrText {
     int size = 0;      // bytes
     void add(const std::string& s, int bytes);
 };
-bool address_into_y(Gen& g, const Operand& o, AddrText& t);
+bool address_into_y(Gen& g, const Operand& o, AddrText& t, bool keep_d = true);
 bool address_into_d(Gen& g, const Operand& o, AddrText& t);
 bool form_address(Gen& g, const Operand& o, std::uint8_t target, AddrText& t);
 
