@@ -50,8 +50,10 @@ void AddrText::add(const std::string& s, int bytes) {
     size += bytes;
 }
 
-// The address of the memory operand `o` (indirection 1 or more) into Y.
-bool address_into_y(Gen& g, const Operand& o, AddrText& t) {
+// The address of the memory operand `o` (indirection 1 or more) into Y;
+// D is kept unless `keep_d` is false (then an offset from X is added in D,
+// which is shorter).
+bool address_into_y(Gen& g, const Operand& o, AddrText& t, bool keep_d) {
     if (o.ind == 0) return false;
     if (o.ind >= 2) {
         // the address is the pointer that the next level holds
@@ -82,6 +84,10 @@ bool address_into_y(Gen& g, const Operand& o, AddrText& t) {
         return true;
     case REG_FRAME:
     case REG_TEMP:
+        if (!keep_d) {
+            t.add(" pshx; puld; addd #" + offset_text(o) + "; xgdy;", 8);
+            return true;
+        }
         t.add(" pshx; puly;", 3);
         add_to_y(t, offset_text(o), 0, false);
         return true;

@@ -577,12 +577,18 @@ bool emit_conditional(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t re
         alloc_value_temp(g, 8, target, n->type);
     else
         init_operand(target, n->type, 0, REG_D, 0);
+    // what the condition and each arm take of the frame is free again when
+    // they are done: the arms' values are in the target
+    TempMark kept = temp_mark(g);
     std::uint32_t false_label = branch_false(g, n->left, 0, 0, regs);
+    release_temps(g, kept);
     std::uint32_t end = new_label_number(g);
     if (n->unused ? !gen_void(g, n->third, regs) : !arm_value(g, n->third, target, regs)) genpanic(g, "? X");
+    release_temps(g, kept);
     jump_to(g, end);
     define_here(g, false_label);
     if (n->unused ? !gen_void(g, n->right, regs) : !arm_value(g, n->right, target, regs)) genpanic(g, ": X");
+    release_temps(g, kept);
     define_here(g, end);
     rec.finish();
     n->place = target;
@@ -605,7 +611,9 @@ bool emit_void_logical(Gen& g, ExprNode* n, std::uint16_t regs) {
 bool gen_truth_value(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if ((regs & RM_TOP) != RM_TOP) return false;
     Recording rec(g);
+    TempMark kept = temp_mark(g);
     std::uint32_t false_label = branch_false(g, n, 0, 0, regs);
+    release_temps(g, kept);
     std::uint32_t end = new_label_number(g);
     code_text(g, " ldd #1;");
     g.code_offset = static_cast<std::uint16_t>(g.code_offset + 3);

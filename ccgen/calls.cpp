@@ -463,7 +463,10 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         std::size_t first = through_memory || args.empty() || !register_argument(g, args[0]) ? 0 : 1;
         if (through_memory) first = 0;
         for (std::size_t i = args.size(); i > first; --i) {
+            // an argument on the stack needs none of the temporaries it took
+            TempMark kept = temp_mark(g);
             int bytes = push_argument(g, args[i - 1], regs);
+            release_temps(g, kept);
             if (bytes < 0) genpanic(g, "PUSH");
             pushed += bytes;
         }

@@ -611,6 +611,18 @@ void save_gen_state(const Gen& g, GenState& s, std::uint16_t value = 0);
 std::uint16_t restore_gen_state(Gen& g, const GenState& s);
 std::int16_t alloc_temp(Gen& g, int size);
 void start_statement_temps(Gen& g);
+// The temporaries of a statement as they stand; those taken after a mark
+// are given back by `release_temps` once their values are consumed (the
+// frame keeps its deepest extent), and `temp_since` tells whether a place
+// is one of them: a value's own temporary, which the operation that
+// consumes it may take over as its result.
+struct TempMark {
+    std::int16_t frame_cur;
+    std::int16_t temp_low;
+};
+TempMark temp_mark(const Gen& g);
+void release_temps(Gen& g, TempMark m);
+bool temp_since(const Gen& g, const Operand& o, TempMark m);
 
 // ---- codestore.cpp: the text of the current function
 void store_reset(Gen& g);
@@ -652,7 +664,7 @@ struct AddrText {
     int size = 0;      // bytes
     void add(const std::string& s, int bytes);
 };
-bool address_into_y(Gen& g, const Operand& o, AddrText& t);
+bool address_into_y(Gen& g, const Operand& o, AddrText& t, bool keep_d = true);
 bool address_into_d(Gen& g, const Operand& o, AddrText& t);
 bool form_address(Gen& g, const Operand& o, std::uint8_t target, AddrText& t);
 

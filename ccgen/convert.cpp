@@ -241,20 +241,34 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
 }
 
 // + - * / and unary - of doubles: the left copied into a temporary, the
-// operation applied to it with the right; the temporary is the result.
+// operation applied to it with the right; the temporary is the result. A
+// left that is already a temporary of its own (the result of an operation,
+// a conversion or a conditional) is that temporary: the operation takes it
+// over. What the right took is free again once the operation is done, so
+// that a statement needs a temporary for each level of nesting of its right
+// operands, not one for each operation.
 bool gen_double_operation(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (!d_and_y(regs)) return false;
     GenState saved;
     save_gen_state(g, saved);
     ExprNode* l = n->left;
     if (type_class(l->type) != 10) l = cast_node(g, l, 10);
+    TempMark before = temp_mark(g);
     if (!gen_node(g, l, 0x0A, regs)) return false;
     Operand t;
-    alloc_value_temp(g, 8, t, 10);
-    if (!expand_places(g, t, l->place, "OKdtod", regs)) {
-        restore_gen_state(g, saved);
-        return false;
+    if (temp_since(g, l->place, before)) {
+        t = l->place;
+        t.type = 10;
+        t.space = 0;
+        t.flags = 1;
+    } else {
+        alloc_value_temp(g, 8, t, 10);
+        if (!expand_places(g, t, l->place, "OKdtod", regs)) {
+            restore_gen_state(g, saved);
+            return false;
+        }
     }
+    TempMark result = temp_mark(g);
     if (n->code == 108) {
         if (!expand_places(g, t, t, "&LKdneg", regs)) {
             restore_gen_state(g, saved);
@@ -272,6 +286,7 @@ bool gen_double_operation(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_
             restore_gen_state(g, saved);
             return false;
         }
+        release_temps(g, result);
     }
     n->place = t;
     return settle(g, n, modes, regs);

@@ -48,8 +48,10 @@ std::int16_t alloc_temp(Gen& g, int size) {
         g.frame_cur = static_cast<std::int16_t>(g.frame_cur - size);
         g.temp_low = g.frame_cur;
         offset = g.frame_cur;
-    } else if (g.temp_low + size <= g.frame_cur) {
-        // from below, in the free space at the bottom of the frame
+    } else if (g.temp_low + size < g.frame_cur) {
+        // from below, in the free space at the bottom of the frame (never
+        // up to the statement's base: there the temporaries would start
+        // below it again, over those taken from below)
         offset = g.temp_low;
         g.temp_low = static_cast<std::int16_t>(g.temp_low + size);
     } else {
@@ -60,6 +62,22 @@ std::int16_t alloc_temp(Gen& g, int size) {
     if (g.frame_low < g.frame_reached) g.frame_reached = g.frame_low;
     if (!g.stackless) g.frame_flags |= FRAME_LOCALS;
     return offset;
+}
+
+TempMark temp_mark(const Gen& g) { return {g.frame_cur, g.temp_low}; }
+
+void release_temps(Gen& g, TempMark m) {
+    g.frame_cur = m.frame_cur;
+    g.temp_low = m.temp_low;
+}
+
+bool temp_since(const Gen& g, const Operand& o, TempMark m) {
+    bool frame = (o.reg == REG_FRAME || o.reg == REG_TEMP) && o.name[0] == '\0';
+    bool static_frame = g.stackless && o.reg == REG_NONE && g.frame_name == o.name;
+    if (o.ind != 1 || !(frame || static_frame)) return false;
+    std::int32_t v = o.offset;
+    // below the base of the statement's temporaries, or from below
+    return (v >= g.frame_cur && v < m.frame_cur) || (v >= m.temp_low && v < g.temp_low);
 }
 
 // A statement's temporaries begin below its locals, unless the frame is
@@ -189,8 +207,12 @@ std::uint16_t mode_of_operand(const Gen& g, const Operand& o) {
         if (o.flags & 0x10) return o.reg ? 0x02 : 0x4000;
         if (symbol) return o.flags & SP_DIR ? 0x02 : 0x08;
         if (o.reg == REG_NONE) return offset >= 0 && offset <= 255 ? 0x02 : 0x08;
-        // an index too far for the indexed mode: its address is formed first
-        return offset < 0 || offset > 240 ? 0x01 : small_index(0x02);
+        // an index too far for the indexed mode: its address is formed
+        // first; a double's, wherever it lies, by the rows of doubles
+        // themselves, which take every operand by its address (formed from
+        // X and the offset in a register), so that there it is memory
+        if (offset < 0 || offset > 240) return frame && type_class(o.type) == 10 ? 0x08 : 0x01;
+        return small_index(0x02);
     }
     if (o.reg == REG_NONE) return 0x04;
     if (symbol) return o.flags & SP_DIR ? 0x100 : 0x40;

@@ -369,6 +369,10 @@ private:
         if (left_.reg == REG_Y && left_.ind == 1) {
             if (right_.reg == REG_Y && right_.ind >= 1) return false;
             if (!ccgen::address_into_y(g_, left_, t) || !ccgen::address_into_d(g_, right_, t)) return false;
+        } else if (right_.ind == 1 && right_.reg != REG_Y && right_.reg != REG_D) {
+            // the left's first, formed in D, then the right's into D, which
+            // keeps Y: shorter than the right's through Y and an exchange
+            if (!ccgen::address_into_y(g_, left_, t, false) || !ccgen::address_into_d(g_, right_, t)) return false;
         } else {
             if (!ccgen::address_into_y(g_, right_, t)) return false;
             t.add(" xgdy;", 2);

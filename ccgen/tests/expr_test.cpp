@@ -157,9 +157,9 @@ const Case generator_cases[] = {
      [](IrBuilder& b) {
          b.expr().node(136, T_DOUBLE).global(T_DOUBLE, "d").node(222, T_DOUBLE).global(T_DOUBLE, "e").global(T_DOUBLE, "d");
      },
-     "\tldy\t#_e\n\txgdy\n\tpshx\n\tpuly\n\txgdy\n\taddd\t#OFST-8\n\txgdy\n\tjsr\tc_dtod\n\t.dcall\t\"_f:c_dtod\"\n"
-     "\tldy\t#_d\n\txgdy\n\tpshx\n\tpuly\n\txgdy\n\taddd\t#OFST-8\n\txgdy\n\tjsr\tc_dadd\n\t.dcall\t\"_f:c_dadd\"\n"
-     "\tpshx\n\tpuly\n\txgdy\n\taddd\t#OFST-8\n\txgdy\n\txgdy\n\tldy\t#_d\n\tjsr\tc_dtod\n\t.dcall\t\"_f:c_dtod\"\n"},
+     "\tpshx\n\tpuld\n\taddd\t#OFST-8\n\txgdy\n\tldd\t#_e\n\tjsr\tc_dtod\n\t.dcall\t\"_f:c_dtod\"\n"
+     "\tpshx\n\tpuld\n\taddd\t#OFST-8\n\txgdy\n\tldd\t#_d\n\tjsr\tc_dadd\n\t.dcall\t\"_f:c_dadd\"\n"
+     "\tldy\t#_d\n\tpshx\n\tpuld\n\taddd\t#OFST-8\n\tjsr\tc_dtod\n\t.dcall\t\"_f:c_dtod\"\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Generator, Rows, ::testing::ValuesIn(generator_cases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });

@@ -4,6 +4,7 @@
 // programs are compiled, assembled, linked and run in the target model.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <sstream>
 
@@ -162,6 +163,159 @@ TEST(LargeFrames, SmallPlacesDecidedOnTheLargeFrameKeepTheirIndexes) {
     ASSERT_TRUE(run.ok) << run.error;
     std::vector<std::uint8_t> out = run.bytes("_out", 2);
     EXPECT_EQ(out[0] << 8 | out[1], 5);
+}
+
+// ------------------------------------------------------------ statement temporaries
+
+// Sums of products x[i % 8] * y[i % 5] of small binary fractions (every sum
+// exact), in three shapes: balanced, each product added to the sum of those
+// before (nested to the left), each added to the sum of those after (nested
+// to the right). The text is C; the value is the host's.
+const double xs[8] = {1.5, -2.25, 0.75, 3.0, -0.5, 1.25, 2.5, -1.75};
+const double ys[5] = {2.0, -0.5, 1.5, 4.0, -3.0};
+const char* const products_head =
+    "double x[8] = {1.5, -2.25, 0.75, 3.0, -0.5, 1.25, 2.5, -1.75};\n"
+    "double y[5] = {2.0, -0.5, 1.5, 4.0, -3.0};\n"
+    "double a = 1.5, b = -0.25;\n"
+    "double out[4];\n";
+
+struct Sum {
+    std::string text;
+    double value = 0;
+};
+
+Sum product(int i) {
+    return {"x[" + std::to_string(i % 8) + "] * y[" + std::to_string(i % 5) + "]", xs[i % 8] * ys[i % 5]};
+}
+
+Sum plus(const Sum& l, const Sum& r) { return {"(" + l.text + " + " + r.text + ")", l.value + r.value}; }
+
+Sum balanced(int first, int count) {
+    if (count == 1) return product(first);
+    return plus(balanced(first, count / 2), balanced(first + count / 2, count - count / 2));
+}
+
+Sum nested_left(int count) {
+    Sum s = product(0);
+    for (int i = 1; i < count; ++i) s = plus(s, product(i));
+    return s;
+}
+
+Sum nested_right(int count, const Sum& tail) {
+    Sum s = tail;
+    for (int i = count - 1; i >= 0; --i) s = plus(product(i), s);
+    return s;
+}
+
+long ofst_of(const std::string& asm_text, const std::string& function) {
+    std::size_t at = asm_text.find("\n_" + function + ":");
+    static const std::regex set_line(R"(OFST:\s+set\s+(-?\d+))");
+    std::smatch m;
+    std::string rest = at == std::string::npos ? std::string() : asm_text.substr(at);
+    return std::regex_search(rest, m, set_line) ? std::stol(m[1]) : -1;
+}
+
+double target_double(const std::vector<std::uint8_t>& b) {
+    std::uint64_t bits = 0;
+    for (std::uint8_t byte : b) bits = bits << 8 | byte;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// The intermediate doubles of a statement: an operation takes its left
+// operand's own temporary over, and what its right operand took is free
+// again once it is done, so that a statement needs a temporary for each
+// level of nesting of right operands (a balanced tree of N operations about
+// log2 N of them, a chain nested to the left two), not one for each
+// operation. Each shape computes the host's value.
+TEST(StatementTemporaries, AreTakenAgainOnceTheirValuesAreUsed) {
+    struct Shape {
+        const char* name;
+        Sum sum;
+        int temporaries;  // at most, besides the local r
+    };
+    Sum choice = balanced(0, 16);
+    choice = {"(" + choice.text + " + (a < b ? b : " + balanced(3, 16).text + "))",
+              choice.value + balanced(3, 16).value};
+    const Shape shapes[] = {
+        {"balanced_64_products", balanced(0, 64), 7},
+        {"balanced_32_products", balanced(5, 32), 6},
+        {"nested_left_64_products", nested_left(64), 2},
+        {"conditional_after_16_products", choice, 7},
+    };
+    for (const Shape& s : shapes) {
+        for (bool optimise : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (optimise ? " optimised" : " -no"));
+            std::string source = std::string(products_head) + "void f(void) { double r; r = " + s.sum.text +
+                                 "; out[0] = r; }\nint main(void) { f(); return 0; }\n";
+            std::vector<std::string> options;
+            if (!optimise) options.push_back("-no");
+            vytest::ChainRun chain = vytest::compile_and_generate(source, {}, options);
+            ASSERT_EQ(chain.front.status, 0) << chain.front.errors;
+            ASSERT_EQ(chain.gen.status, 0) << chain.gen.errors;
+            std::string text = chain.gen.asm_text;
+            // the link word and r, then the temporaries
+            EXPECT_LE(ofst_of(text, "f"), 2 + 8 + 8 * s.temporaries) << text;
+            if (optimise) {
+                std::string errors;
+                text = vytest::optimise(text, errors);
+                ASSERT_EQ(errors, "");
+            }
+            vytest::SimRun run = vytest::simulate(text);
+            ASSERT_TRUE(run.ok) << run.error;
+            EXPECT_EQ(target_double(run.bytes("_out", 8)), s.sum.value);
+        }
+    }
+}
+
+// Temporaries of one statement that lie beyond X+255 (a chain of 40
+// products, each in the right operand of the one before, in a function
+// whose locals are large too), stored, selected by the conditional
+// operator, compared and taken over by the operations through their
+// addresses: no index beyond the indexed mode's reach is written.
+TEST(StatementTemporaries, BeyondTheIndexReachAreReachedThroughTheirAddresses) {
+    Sum chain = nested_right(40, {"p", 0.5});
+    Sum inner = nested_right(8, {"b", -0.25});
+    std::string source = std::string(products_head) +
+                         "void use(unsigned char *q) { q[299] = 2; }\n"
+                         "void f(double p)\n{\n"
+                         "    unsigned char big[300]; double r;\n"
+                         "    use(big);\n"
+                         "    r = " + chain.text + ";\n"
+                         "    out[0] = r;\n"
+                         "    r = (a < r ? " + inner.text + " : r) + " + nested_right(40, {"(a ? b : p)", 0}).text + ";\n"
+                         "    out[1] = r;\n"
+                         "    out[2] = " + chain.text + " < r ? 1.0 : 2.0;\n"
+                         "    out[3] = big[299];\n}\n"
+                         "int main(void) { f(0.5); return 0; }\n";
+    double first = chain.value;
+    double second = (1.5 < first ? inner.value : first) + nested_right(40, {"", -0.25}).value;
+    const double expected[4] = {first, second, chain.value < second ? 1.0 : 2.0, 2.0};
+    for (bool optimise : {false, true}) {
+        SCOPED_TRACE(optimise ? "optimised" : "-no");
+        std::vector<std::string> options;
+        if (!optimise) options.push_back("-no");
+        vytest::ChainRun run_chain = vytest::compile_and_generate(source, {}, options);
+        ASSERT_EQ(run_chain.front.status, 0) << run_chain.front.errors;
+        ASSERT_EQ(run_chain.gen.status, 0) << run_chain.gen.errors;
+        std::string text = run_chain.gen.asm_text;
+        EXPECT_EQ(indexes_out_of_range(text), "") << text;
+        // the temporaries alone, below the locals (r, big), reach past X+255
+        EXPECT_GT(ofst_of(text, "f") - 2 - 308, 255) << text;
+        if (optimise) {
+            std::string errors;
+            text = vytest::optimise(text, errors);
+            ASSERT_EQ(errors, "");
+        }
+        vytest::SimRun run = vytest::simulate(text);
+        ASSERT_TRUE(run.ok) << run.error;
+        std::vector<std::uint8_t> out = run.bytes("_out", 32);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(target_double(std::vector<std::uint8_t>(out.begin() + 8 * i, out.begin() + 8 * i + 8)),
+                      expected[i])
+                << "out[" << i << "]";
+    }
 }
 
 }  // namespace
