@@ -24,6 +24,7 @@
 #   --part I/N         only the programs I, I+N, I+2N, ... of each kind
 #   -j, --jobs N       programs run side by side (default 2)
 #   --work DIR         keep the programs and work files in DIR
+#   --no-abi           run without the simulator's ABI check
 # Status: 0 when every case passed, 1 when one failed.
 set -uo pipefail
 # The chain's programs start thousands of times here: they skip the leak
@@ -38,6 +39,7 @@ variants="opt-nodebug,noopt-nodebug,opt-debug"
 part=1/1
 jobs=2
 work=
+abi=()
 kinds=()
 while [ $# -gt 0 ]; do
     case $1 in
@@ -46,6 +48,7 @@ while [ $# -gt 0 ]; do
         --part) part=$2; shift ;;
         -j|--jobs) jobs=$2; shift ;;
         --work) work=$2; shift ;;
+        --no-abi) abi=(--no-abi) ;;
         -h|--help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         -*) echo "run_tables: unknown option $1" >&2; exit 2 ;;
         *) kinds+=("$1") ;;
@@ -83,4 +86,5 @@ for kind in "${kinds[@]}"; do
     done
 done
 [ ${#programs[@]} -gt 0 ] || { echo "run_tables: no program in part $part"; exit 0; }
-bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${programs[@]}"
+bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${abi[@]}" \
+    "${programs[@]}"
