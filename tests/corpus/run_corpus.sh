@@ -31,9 +31,10 @@
 #                      compile C yet: no ccgen, no runtime library rt11.lib,
 #                      or a ccparse that compiles no function definition
 #   --timeout SECONDS  bound of each simulator run (default 120)
-#   --no-abi           run without the simulator's ABI check (vyrsim -abi:
-#                      every function must return with the X and SP it was
-#                      called with; a program that breaks it fails)
+#   --no-abi           run the C programs without the simulator's ABI check
+#                      (vyrsim -abi: every function must return with the X
+#                      and SP it was called with, or the program fails; the
+#                      hand-written assembly keeps no such rule)
 #   -j, --jobs N       programs run side by side (default 2)
 #   --work DIR         keep the work files in DIR (default: a temporary
 #                      folder, removed at the end)
@@ -195,14 +196,16 @@ target_run() {
     [ "${variant#*-}" = debug ] && [ "${src##*.}" = c ] && debug=1
     [ $debug -eq 1 ] && commands+=(funcs)
     status=0
-    timeout "$timeout_s" "${wrapper[@]}" "$bin/vyrsim$exe" "${abi[@]}" -start reset "$name.h11" "${commands[@]}" >run.txt 2>run.err ||
+    local check=()
+    [ "${src##*.}" = c ] && check=("${abi[@]}")
+    timeout "$timeout_s" "${wrapper[@]}" "$bin/vyrsim$exe" "${check[@]}" -start reset "$name.h11" "${commands[@]}" >run.txt 2>run.err ||
         status=$?
     unix_lines run.txt run.err
     runner_notes run.err
     if [ $status -ne 0 ]; then
         echo "vyrsim failed (status $status$([ $status -eq 124 ] && echo ": more than $timeout_s s")):"; cat run.err; return 1
     fi
-    say "vyrsim ${abi[*]} -start reset $name.h11 ${commands[*]}"
+    say "vyrsim ${check[*]} -start reset $name.h11 ${commands[*]}"
     local halt
     read -r halt <<<"$(symbols run.txt __halt)"
     # Without debug information the loader says so; with it, it says nothing.
