@@ -38,6 +38,8 @@
 #   -j, --jobs N       programs run side by side (default 2)
 #   --work DIR         keep the work files in DIR (default: a temporary
 #                      folder, removed at the end)
+#   --keep-asm         keep each build's intermediate and assembly files
+#                      beside its program (cc11 -k)
 #   -v                 show the commands
 # Status: 0 when every program passed, 1 when one failed, 77 when skipped.
 set -uo pipefail
@@ -58,6 +60,7 @@ variants="opt-debug,opt-nodebug,noopt-debug,noopt-nodebug"
 skip_missing=0
 timeout_s=120
 abi=(-abi)
+keep=()
 jobs=2
 work=
 verbose=0
@@ -75,6 +78,7 @@ while [ $# -gt 0 ]; do
         --skip-missing) skip_missing=1 ;;
         --timeout) timeout_s=$2; shift ;;
         --no-abi) abi=() ;;
+        --keep-asm) keep=(-k) ;;
         -j|--jobs) jobs=$2; shift ;;
         --work) work=$2; shift ;;
         -v) verbose=1 ;;
@@ -168,7 +172,7 @@ target_run() {
     [ "${src##*.}" = s ] && sources+=(report.s)
 
     local status=0
-    tool cc11 "${cc_opts[@]}" -link -o "$name.h11" "${sources[@]}" >cc.log 2>&1 || status=$?
+    tool cc11 "${cc_opts[@]}" "${keep[@]}" -link -o "$name.h11" "${sources[@]}" >cc.log 2>&1 || status=$?
     unix_lines cc.log
     if [ $status -ne 0 ]; then
         echo "cc11 ${cc_opts[*]} failed (status $status):"; cat cc.log; return 1

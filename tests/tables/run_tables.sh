@@ -25,6 +25,8 @@
 #   -j, --jobs N       programs run side by side (default 2)
 #   --work DIR         keep the programs and work files in DIR
 #   --no-abi           run without the simulator's ABI check
+# At the end it prints which of the optimiser's rules and hints fired in the
+# optimised builds that passed (rule_count.sh), those that never did last.
 # Status: 0 when every case passed, 1 when one failed.
 set -uo pipefail
 # The chain's programs start thousands of times here: they skip the leak
@@ -87,4 +89,7 @@ for kind in "${kinds[@]}"; do
 done
 [ ${#programs[@]} -gt 0 ] || { echo "run_tables: no program in part $part"; exit 0; }
 bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${abi[@]}" \
-    "${programs[@]}"
+    --keep-asm "${programs[@]}"
+status=$?
+[ -x "$bin/ccopt" ] && bash "$here/rule_count.sh" "$bin/ccopt" "$work/runs"
+exit $status
