@@ -38,6 +38,11 @@
 #   -j, --jobs N       programs run side by side (default 2)
 #   --work DIR         keep the work files in DIR (default: a temporary
 #                      folder, removed at the end)
+#   --known FILE       builds known to fail, one "PROGRAM VARIANT" a line
+#                      (default known_failures.txt here; "none" for none):
+#                      such a failure is listed but does not fail the run,
+#                      and such a build that passes is listed to be taken
+#                      off the list
 #   --keep-asm         keep each build's intermediate and assembly files
 #                      beside its program (cc11 -k)
 #   -v                 show the commands
@@ -61,6 +66,7 @@ skip_missing=0
 timeout_s=120
 abi=(-abi)
 keep=()
+known=$here/known_failures.txt
 jobs=2
 work=
 verbose=0
@@ -79,6 +85,7 @@ while [ $# -gt 0 ]; do
         --timeout) timeout_s=$2; shift ;;
         --no-abi) abi=() ;;
         --keep-asm) keep=(-k) ;;
+        --known) known=$2; shift ;;
         -j|--jobs) jobs=$2; shift ;;
         --work) work=$2; shift ;;
         -v) verbose=1 ;;
@@ -382,21 +389,39 @@ for src in "${sources[@]}"; do
 done
 wait
 
+# The builds known to fail: "PROGRAM VARIANT" lines.
+declare -A known_builds=()
+if [ "$known" != none ] && [ -f "$known" ]; then
+    while read -r k_name k_variant _; do
+        [ -n "$k_variant" ] && known_builds["$k_name $k_variant"]=1
+    done < <(sed 's/#.*//' "$known")
+fi
+
 passed=0
 failed=0
 failures=()
+known_failed=()
+known_passed=()
 for src in "${sources[@]}"; do
     summary=$work/$(basename "${src%.*}")/summary.txt
     cat "$summary"
-    passed=$((passed + $(grep -c '^ok ' "$summary")))
-    failed=$((failed + $(grep -c '^FAIL ' "$summary")))
+    while IFS= read -r line; do
+        build=${line#ok   }
+        if [ -n "${known_builds[$build]:-}" ]; then known_passed+=("$build"); fi
+        passed=$((passed + 1))
+    done < <(grep '^ok ' "$summary")
     while IFS= read -r line; do
         line=${line#FAIL }
-        failures+=("${line%:}")
+        line=${line%:}
+        if [ -n "${known_builds[$line]:-}" ]; then known_failed+=("$line"); continue; fi
+        failed=$((failed + 1))
+        failures+=("$line")
     done < <(grep '^FAIL ' "$summary")
 done
 
-echo "corpus ($set_kind$([ $host_only -eq 1 ] && echo ', host only')): $passed passed, $failed failed"
+echo "corpus ($set_kind$([ $host_only -eq 1 ] && echo ', host only')): $passed passed, $failed failed$([ ${#known_failed[@]} -gt 0 ] && echo ", ${#known_failed[@]} known to fail")"
+[ ${#known_failed[@]} -gt 0 ] && printf '  known to fail (%s): %s\n' "${known##*/}" "$(IFS=,; echo "${known_failed[*]}" | sed 's/,/, /g')"
+[ ${#known_passed[@]} -gt 0 ] && printf '  passes now, to be taken off %s: %s\n' "${known##*/}" "$(IFS=,; echo "${known_passed[*]}" | sed 's/,/, /g')"
 if [ $failed -gt 0 ]; then
     printf '  failed: %s\n' "${failures[@]}"
     exit 1

@@ -13,7 +13,10 @@
 # expression position with constants of every type) or arguments (every
 # calling convention, nested calls, addresses of parameters); a kind with a
 # generator of its own, gen_KIND beside gen_tables, is written by it:
-# branches (loops and conditionals of sizes about a short branch's reach).
+# branches (loops and conditionals of sizes about a short branch's reach),
+# smallfunctions (one-line functions that change state outside their frame
+# and return it, called in loops, through pointers and in expressions).
+# The programs run under the simulator's ABI check.
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).
 # Options:
@@ -57,7 +60,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches)" >&2; exit 2; }
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions)" >&2; exit 2; }
 
 if [ -z "$bin" ]; then
     for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
