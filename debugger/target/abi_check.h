@@ -13,10 +13,15 @@
 // switch dispatchers (c_jctab, c_jtab, c_jltab), which pull the return
 // address and jump to a case. The routines whose job is to move SP (c_msps,
 // c_mspl, c_mspo, c_dtos) return with SP moved and X kept: only X is
-// compared. A call's record is dropped unchecked when a later call finds
-// its return address below SP (a call that never returned: an exit, a
-// dispatch), and a return that matches no record (none was recorded since
-// the watch began) is not checked.
+// compared. Every other "c_" symbol is a routine that keeps X and SP; the
+// calls a routine makes itself (its helpers, other routines) follow the
+// library's own conventions and are not checked, except those of the
+// far-call routines, which enter the program's far function. A call's
+// record is dropped unchecked when a later call finds its return address
+// below SP (a call that never returned: an exit, a dispatch), and a return
+// that matches no record (none was recorded since the watch began) is not
+// checked. A @kernel function, which keeps no X, is started by a kernel
+// and never called: a program that calls one with jsr breaks the check.
 //
 // Off, the check costs one test of abiwatching in the executors of jsr,
 // bsr, rts, rti and swi and in the interrupt entry, nothing elsewhere.
