@@ -10,7 +10,8 @@
 //
 // A case is a result type (i8, u8, i16, u16, i32, u32, f32, f64, a pointer),
 // a return shape (g++, g--, *p++, p->m += v, a[i++], *q op= v, g op= v, the
-// compound operators taken in turn), a callee form (frameless, with a frame
+// compound operators taken in turn, and a store followed by a decrement of
+// the same global, which the optimiser folds into the register for bytes), a callee form (frameless, with a frame
 // of its own, @nostack; static or not) and a call site (in a loop, through
 // a pointer in a loop, in expressions with the caller's locals, nested in
 // other calls and conditions). The first round, the default, takes every
@@ -42,8 +43,8 @@ const Type kTypes[] = {
 };
 constexpr int kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
-enum Shape { POSTINC, POSTDEC, DEREFINC, MEMBER, INDEXINC, THROUGH, GLOBAL, kShapeCount };
-const char* const kShapeNames[] = {"g++", "g--", "*p++", "p->m += v", "a[i++]", "*q op= v", "g op= v"};
+enum Shape { POSTINC, POSTDEC, DEREFINC, MEMBER, INDEXINC, THROUGH, GLOBAL, SETDEC, kShapeCount };
+const char* const kShapeNames[] = {"g++", "g--", "*p++", "p->m += v", "a[i++]", "*q op= v", "g op= v", "g = v; g--; g"};
 
 enum Form { FRAMELESS, FRAMED, STACKLESS, kFormCount };
 const char* const kFormNames[] = {"frameless", "framed", "@nostack"};
@@ -119,7 +120,8 @@ private:
     std::string n_;
 
     bool takesv() const {
-        bool usesv = c_.shape == MEMBER || ((c_.shape == THROUGH || c_.shape == GLOBAL) && !shift());
+        bool usesv =
+            c_.shape == MEMBER || c_.shape == SETDEC || ((c_.shape == THROUGH || c_.shape == GLOBAL) && !shift());
         // a @nostack function is called through a pointer without arguments
         return usesv && !(c_.form == STACKLESS && c_.site == POINTER);
     }
@@ -184,8 +186,17 @@ private:
         case MEMBER: return "sp_" + n_ + "->m += " + (takesv() ? std::string("v") : std::string("3"));
         case INDEXINC: return "a_" + n_ + "[ix_" + n_ + "++]";
         case THROUGH: return "*q_" + n_ + " " + op() + " " + operand();
+        case SETDEC: return "g_" + n_;
         default: return "g_" + n_ + " " + op() + " " + operand();
         }
+    }
+    // The statements before the shape's value.
+    std::string prelude() const {
+        if (c_.shape != SETDEC) return "";
+        std::string v = takesv() ? "v" : "3";
+        if (t_.kind == Type::POINTER) v = "&d_" + n_ + "[20 + " + v + "]";
+        else v = "(" + std::string(t_.name) + ")" + v;
+        return "    g_" + n_ + " = " + v + ";\n    g_" + n_ + "--;\n";
     }
 
     std::string callee() const {
@@ -195,10 +206,10 @@ private:
         if (form() == FRAMED) {
             // locals of its own: the frame is built, and what it holds is
             // read again after the shape ran
-            return head + "    u8 k[3];\n    " + T + " r;\n    k[0] = (u8)(ix_" + n_ + " + 1);\n    r = " + expression() +
+            return head + "    u8 k[3];\n    " + T + " r;\n    k[0] = (u8)(ix_" + n_ + " + 1);\n" + prelude() + "    r = " + expression() +
                    ";\n    k[1] = (u8)(k[0] * 3);\n    side_" + n_ + " = (u8)(side_" + n_ + " + k[1]);\n    return r;\n}\n";
         }
-        return head + "    return " + expression() + ";\n}\n";
+        return head + prelude() + "    return " + expression() + ";\n}\n";
     }
 
     // The value a call stands for in the caller's arithmetic.

@@ -10,15 +10,20 @@
 # own tables (ccopt/tables.cpp, the label rules of ccopt/flow.cpp), so that
 # one that never fires shows with 0.
 #
-#   bash tests/tables/rule_count.sh CCOPT WORK...
+#   bash tests/tables/rule_count.sh [--probe] CCOPT WORK...
 #
 # CCOPT: the ccopt program; WORK: run_corpus.sh work folders. Prints one
 # line per rule or hint, "CODE  COUNT  FILES" (the lines it removed or the
 # functions renamed, and in how many programs), the hints by name, then
-# those that never fired.
+# those that never fired. A rule that only rewrites lines removes none:
+# with --probe each rule that removed nothing is switched off (ccopt -d)
+# on each program until the output changes, and those that change it are
+# listed as rewriting (a run of ccopt per rule and program: offline).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+probe=0
+[ "${1:-}" = --probe ] && { probe=1; shift; }
 ccopt=$1
 shift
 
@@ -101,4 +106,19 @@ awk -v rules="$rules" -v hints="$hints" -v files="$files" -v hintline="$hintline
         }
         print line
         print "  never fired:" (never == "" ? " none" : never)
-    }' $(for ((i = 1; i <= files; i++)); do [ -f "$scratch/$i.os" ] && echo "$scratch/$i.gs $scratch/$i.os"; done)
+    }' $(for ((i = 1; i <= files; i++)); do [ -f "$scratch/$i.os" ] && echo "$scratch/$i.gs $scratch/$i.os"; done) |
+    tee "$scratch/table.txt"
+
+if [ $probe -eq 1 ]; then
+    rewriting=
+    for code in $(sed -n 's/^  never fired://p' "$scratch/table.txt"); do
+        case $code in [A-Z][0-9]) ;; *) continue ;; esac
+        for ((i = 1; i <= files; i++)); do
+            [ -f "$scratch/$i.gs" ] || continue
+            [ -f "$scratch/$i.plain" ] || "$ccopt" -o "$scratch/$i.plain" "$scratch/$i.gs" >/dev/null 2>&1
+            "$ccopt" -d"$code" -o "$scratch/probe.os" "$scratch/$i.gs" >/dev/null 2>&1
+            if ! cmp -s "$scratch/probe.os" "$scratch/$i.plain"; then rewriting="$rewriting $code"; break; fi
+        done
+    done
+    echo "  fired without removing a line:${rewriting:- none}"
+fi

@@ -29,7 +29,8 @@
 #   --work DIR         keep the programs and work files in DIR
 #   --no-abi           run without the simulator's ABI check
 # At the end it prints which of the optimiser's rules and hints fired in the
-# optimised builds that passed (rule_count.sh), those that never did last.
+# optimised builds that passed (rule_count.sh), those that never did last;
+# with VY_RULE_PROBE=1 also the rules that only rewrite lines.
 # Status: 0 when every case passed, 1 when one failed.
 set -uo pipefail
 # The chain's programs start thousands of times here: they skip the leak
@@ -94,5 +95,5 @@ done
 bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${abi[@]}" \
     --keep-asm "${programs[@]}"
 status=$?
-[ -x "$bin/ccopt" ] && bash "$here/rule_count.sh" "$bin/ccopt" "$work/runs"
+[ -x "$bin/ccopt" ] && bash "$here/rule_count.sh" ${VY_RULE_PROBE:+--probe} "$bin/ccopt" "$work/runs"
 exit $status
