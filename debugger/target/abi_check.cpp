@@ -73,8 +73,8 @@ void record(uint16_t sp, uint16_t callee, uint16_t site, Kind kind) {
     AbiState& s = state();
     while (!s.calls.empty() && s.calls.back().sp <= sp + 1) s.calls.pop_back();
     // The calls a runtime routine makes (its helpers, other routines) keep
-    // a convention of the library's own.
-    if (kind != KIND_INTERRUPT && !s.calls.empty()) {
+    // a convention of the library's own; one that never returns stays one.
+    if (kind != KIND_INTERRUPT && kind != KIND_JUMPS && !s.calls.empty()) {
         Kind caller = s.calls.back().kind;
         if (caller == KIND_ROUTINE || caller == KIND_MOVES || caller == KIND_INSIDE) kind = KIND_INSIDE;
     }
