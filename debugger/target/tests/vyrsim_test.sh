@@ -6,7 +6,8 @@
 # variables; a mistyped start symbol and a damaged object are refused; a
 # program with frames built as the compiler builds them and its debug tree
 # steps by source line into, over and out of a call, with its call stack and
-# variables.
+# variables; the ABI check on calls that keep X and SP and on each way of
+# breaking it.
 set -euo pipefail
 sim=$1
 asm=${2:-}
