@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "debugger/target/abi_check.h"
 #include "debugger/target/decode.h"
 #include "debugger/target/decoder.h"
 #include "debugger/target/interrupts.h"
@@ -90,6 +91,7 @@ void branch(uint8_t opcode, uint8_t mode, uint16_t operand) {
         if ((opcode & 0x0F) != 0x0E) {  // jsr and bsr; not jmp
             pushregs(STK_PC);
             runflags.callmade = 1;
+            if (abiwatching) [[unlikely]] abicall(operand);
         }
     } else {
         taken = condition(opcode, regs.cc);
@@ -313,18 +315,24 @@ void stack(uint8_t opcode, uint8_t mode, uint16_t operand) {
     case 0x37: pushregs(STK_B); break;
     case 0x38: pullregs(index); break;
     case 0x3C: pushregs(index); break;
-    case 0x39: pullregs(STK_PC); break;
+    case 0x39:
+        pullregs(STK_PC);
+        if (abiwatching) [[unlikely]] abireturn();
+        break;
     case 0x3B: {  // rti: X, once clear, stays clear
         bool xclear = !(regs.cc & CC_X);
         pullregs(STK_ALL);
         if (xclear) regs.cc &= ~CC_X;
+        if (abiwatching) [[unlikely]] abireturn();
         break;
     }
     case 0x3F: {  // swi
         uint8_t cc = regs.cc;
+        uint16_t from = regs.pc;
         pushregs(STK_ALL);
         regs.cc = cc | CC_I;
         regs.pc = rdword(0xFFF6);
+        if (abiwatching) [[unlikely]] abiinterrupt(from);
         break;
     }
     }
@@ -397,9 +405,11 @@ int takeint(uint32_t* mask) {
     uint32_t vector = intvector(1u << bit);
     *mask &= ~(1u << bit);
     uint8_t cc = regs.cc;
+    uint16_t from = regs.pc;
     pushregs(STK_ALL);
     regs.cc = cc | CC_I | (bit <= 2 ? CC_X : 0);
     regs.pc = rdword(static_cast<uint16_t>(vector));
+    if (abiwatching) [[unlikely]] abiinterrupt(from);
     if (timeptr) *timeptr += 12;
     return 1;
 }

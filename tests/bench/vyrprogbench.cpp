@@ -3,13 +3,17 @@
 // code sets its data up anew each time) and prints the simulated
 // instructions and cycles per second of host time.
 //
-//   vyrprogbench PROGRAM [RUNS]
+//   vyrprogbench [-abi] PROGRAM [RUNS]
 //
-// Without RUNS it runs for about two seconds.
+// Without RUNS it runs for about two seconds. With -abi the runs are made
+// under the ABI check (abi_check.h), which the program must pass.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include <cstring>
+
+#include "debugger/target/abi_check.h"
 #include "debugger/target/decoder.h"
 #include "debugger/target/load_driver.h"
 #include "debugger/target/memory.h"
@@ -26,8 +30,9 @@ const uint64_t RUN_BOUND = 1000000000ull;
 
 // One run from reset; the instructions executed, or 0 when the program
 // left its code or never reached __halt.
-uint64_t run_once(uint16_t halt) {
+uint64_t run_once(uint16_t halt, bool abi) {
     cpureset();
+    if (abi) abiwatch(true);  // the calls of the run before are gone
     uint64_t n = 0;
     while (regs.pc != halt) {
         if (decinstr(regs.pc, DEC_EXEC, nullptr) == NOINSTR || ++n == RUN_BOUND) return 0;
@@ -38,8 +43,10 @@ uint64_t run_once(uint16_t halt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool abi = argc > 1 && std::strcmp(argv[1], "-abi") == 0;
+    if (abi) --argc, ++argv;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vyrprogbench PROGRAM [RUNS]\n");
+        std::fprintf(stderr, "usage: vyrprogbench [-abi] PROGRAM [RUNS]\n");
         return 2;
     }
     const char* file = argv[1];
@@ -62,7 +69,12 @@ int main(int argc, char** argv) {
     double seconds = 0;
     while (runs > 0 ? done < runs : seconds < 2.0) {
         *timeptr = 0;
-        uint64_t n = run_once(stop);
+        uint64_t n = run_once(stop, abi);
+        if (abibroken()) {
+            std::fprintf(stderr, "vyrprogbench: %s: %s\n", file, abifault().c_str());
+            memclose();
+            return 1;
+        }
         if (n == 0) {
             std::fprintf(stderr, "vyrprogbench: %s does not reach __halt (pc 0x%04X)\n", file, regs.pc);
             memclose();

@@ -31,9 +31,20 @@
 #                      compile C yet: no ccgen, no runtime library rt11.lib,
 #                      or a ccparse that compiles no function definition
 #   --timeout SECONDS  bound of each simulator run (default 120)
+#   --no-abi           run the C programs without the simulator's ABI check
+#                      (vyrsim -abi: every function must return with the X
+#                      and SP it was called with, or the program fails; the
+#                      hand-written assembly keeps no such rule)
 #   -j, --jobs N       programs run side by side (default 2)
 #   --work DIR         keep the work files in DIR (default: a temporary
 #                      folder, removed at the end)
+#   --known FILE       builds known to fail, one "PROGRAM VARIANT" a line
+#                      (default known_failures.txt here; "none" for none):
+#                      such a failure is listed but does not fail the run,
+#                      and such a build that passes is listed to be taken
+#                      off the list
+#   --keep-asm         keep each build's intermediate and assembly files
+#                      beside its program (cc11 -k)
 #   -v                 show the commands
 # Status: 0 when every program passed, 1 when one failed, 77 when skipped.
 set -uo pipefail
@@ -53,6 +64,9 @@ wrapper=()
 variants="opt-debug,opt-nodebug,noopt-debug,noopt-nodebug"
 skip_missing=0
 timeout_s=120
+abi=(-abi)
+keep=()
+known=$here/known_failures.txt
 jobs=2
 work=
 verbose=0
@@ -69,6 +83,9 @@ while [ $# -gt 0 ]; do
         --variants) variants=$2; shift ;;
         --skip-missing) skip_missing=1 ;;
         --timeout) timeout_s=$2; shift ;;
+        --no-abi) abi=() ;;
+        --keep-asm) keep=(-k) ;;
+        --known) known=$2; shift ;;
         -j|--jobs) jobs=$2; shift ;;
         --work) work=$2; shift ;;
         -v) verbose=1 ;;
@@ -162,7 +179,7 @@ target_run() {
     [ "${src##*.}" = s ] && sources+=(report.s)
 
     local status=0
-    tool cc11 "${cc_opts[@]}" -link -o "$name.h11" "${sources[@]}" >cc.log 2>&1 || status=$?
+    tool cc11 "${cc_opts[@]}" "${keep[@]}" -link -o "$name.h11" "${sources[@]}" >cc.log 2>&1 || status=$?
     unix_lines cc.log
     if [ $status -ne 0 ]; then
         echo "cc11 ${cc_opts[*]} failed (status $status):"; cat cc.log; return 1
@@ -190,13 +207,16 @@ target_run() {
     [ "${variant#*-}" = debug ] && [ "${src##*.}" = c ] && debug=1
     [ $debug -eq 1 ] && commands+=(funcs)
     status=0
-    timeout "$timeout_s" "${wrapper[@]}" "$bin/vyrsim$exe" -start reset "$name.h11" "${commands[@]}" >run.txt 2>run.err || status=$?
+    local check=()
+    [ "${src##*.}" = c ] && check=("${abi[@]}")
+    timeout "$timeout_s" "${wrapper[@]}" "$bin/vyrsim$exe" "${check[@]}" -start reset "$name.h11" "${commands[@]}" >run.txt 2>run.err ||
+        status=$?
     unix_lines run.txt run.err
     runner_notes run.err
     if [ $status -ne 0 ]; then
         echo "vyrsim failed (status $status$([ $status -eq 124 ] && echo ": more than $timeout_s s")):"; cat run.err; return 1
     fi
-    say "vyrsim -start reset $name.h11 ${commands[*]}"
+    say "vyrsim ${check[*]} -start reset $name.h11 ${commands[*]}"
     local halt
     read -r halt <<<"$(symbols run.txt __halt)"
     # Without debug information the loader says so; with it, it says nothing.
@@ -369,21 +389,39 @@ for src in "${sources[@]}"; do
 done
 wait
 
+# The builds known to fail: "PROGRAM VARIANT" lines.
+declare -A known_builds=()
+if [ "$known" != none ] && [ -f "$known" ]; then
+    while read -r k_name k_variant _; do
+        [ -n "$k_variant" ] && known_builds["$k_name $k_variant"]=1
+    done < <(sed 's/#.*//' "$known")
+fi
+
 passed=0
 failed=0
 failures=()
+known_failed=()
+known_passed=()
 for src in "${sources[@]}"; do
     summary=$work/$(basename "${src%.*}")/summary.txt
     cat "$summary"
-    passed=$((passed + $(grep -c '^ok ' "$summary")))
-    failed=$((failed + $(grep -c '^FAIL ' "$summary")))
+    while IFS= read -r line; do
+        build=${line#ok   }
+        if [ -n "${known_builds[$build]:-}" ]; then known_passed+=("$build"); fi
+        passed=$((passed + 1))
+    done < <(grep '^ok ' "$summary")
     while IFS= read -r line; do
         line=${line#FAIL }
-        failures+=("${line%:}")
+        line=${line%:}
+        if [ -n "${known_builds[$line]:-}" ]; then known_failed+=("$line"); continue; fi
+        failed=$((failed + 1))
+        failures+=("$line")
     done < <(grep '^FAIL ' "$summary")
 done
 
-echo "corpus ($set_kind$([ $host_only -eq 1 ] && echo ', host only')): $passed passed, $failed failed"
+echo "corpus ($set_kind$([ $host_only -eq 1 ] && echo ', host only')): $passed passed, $failed failed$([ ${#known_failed[@]} -gt 0 ] && echo ", ${#known_failed[@]} known to fail")"
+[ ${#known_failed[@]} -gt 0 ] && printf '  known to fail (%s): %s\n' "${known##*/}" "$(IFS=,; echo "${known_failed[*]}" | sed 's/,/, /g')"
+[ ${#known_passed[@]} -gt 0 ] && printf '  passes now, to be taken off %s: %s\n' "${known##*/}" "$(IFS=,; echo "${known_passed[*]}" | sed 's/,/, /g')"
 if [ $failed -gt 0 ]; then
     printf '  failed: %s\n' "${failures[@]}"
     exit 1

@@ -31,6 +31,9 @@
 #   -j, --jobs N       programs run side by side (default 2)
 #   --work DIR         keep the work files in DIR (default: a temporary
 #                      folder, removed at the end)
+#   --no-abi           run without the simulator's ABI check (vyrsim -abi:
+#                      every function must return with the X and SP it was
+#                      called with; a program that breaks it fails)
 # Status: 0 when every program passed, 1 when one failed, 77 when csmith is
 # missing.
 set -uo pipefail
@@ -51,6 +54,7 @@ small=0
 sdcc=0
 jobs=2
 work=
+abi=(-abi)
 seeds=()
 
 while [ $# -gt 0 ]; do
@@ -64,6 +68,7 @@ while [ $# -gt 0 ]; do
         --sdcc) sdcc=1 ;;
         -j|--jobs) jobs=$2; shift ;;
         --work) work=$2; shift ;;
+        --no-abi) abi=() ;;
         -h|--help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         -*) echo "run_random: unknown option $1" >&2; exit 2 ;;
         *) seeds+=("$1") ;;
@@ -166,8 +171,10 @@ target_run() {
     local status=0
     tool cc11 "${cc_opts[@]}" -link -o p.h11 p.c >cc.log 2>&1 || status=$?
     unix_lines cc.log
-    # more code or data than the 64 KB of the target hold: no fault
-    if grep -q '#error lomar.*\(beyond 64 KB\|more than 65536\|more than 64 KB\)' cc.log; then
+    # more code or data than the 64 KB of the target hold: no fault (code
+    # and constants that reach the reset vector overlap it)
+    if grep -q '#error lomar.*\(beyond 64 KB\|more than 65536\|more than 64 KB\|segment \.reset ([^)]*) overlaps segment\)' \
+        cc.log; then
         echo "big"; return 0
     fi
     if [ $status -ne 0 ] || grep -q 'PANIC\|#error' cc.log; then
@@ -176,7 +183,7 @@ target_run() {
     # One run: the symbol list first (the address of __halt for the check
     # below), then the run to __halt and the values, all by symbol.
     status=0
-    tool vyrsim -start reset p.h11 syms "until=__halt,$steps" regs mem=_vy_checksum,4 mem=_vy_done,2 >run.txt 2>run.err ||
+    tool vyrsim "${abi[@]}" -start reset p.h11 syms "until=__halt,$steps" regs mem=_vy_checksum,4 mem=_vy_done,2 >run.txt 2>run.err ||
         status=$?
     unix_lines run.txt run.err
     if [ $status -ne 0 ]; then

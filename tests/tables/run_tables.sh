@@ -13,7 +13,10 @@
 # expression position with constants of every type) or arguments (every
 # calling convention, nested calls, addresses of parameters); a kind with a
 # generator of its own, gen_KIND beside gen_tables, is written by it:
-# branches (loops and conditionals of sizes about a short branch's reach).
+# branches (loops and conditionals of sizes about a short branch's reach),
+# smallfunctions (one-line functions that change state outside their frame
+# and return it, called in loops, through pointers and in expressions).
+# The programs run under the simulator's ABI check.
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).
 # Options:
@@ -24,6 +27,10 @@
 #   --part I/N         only the programs I, I+N, I+2N, ... of each kind
 #   -j, --jobs N       programs run side by side (default 2)
 #   --work DIR         keep the programs and work files in DIR
+#   --no-abi           run without the simulator's ABI check
+# At the end it prints which of the optimiser's rules and hints fired in the
+# optimised builds that passed (rule_count.sh), those that never did last;
+# with VY_RULE_PROBE=1 also the rules that only rewrite lines.
 # Status: 0 when every case passed, 1 when one failed.
 set -uo pipefail
 # The chain's programs start thousands of times here: they skip the leak
@@ -38,6 +45,7 @@ variants="opt-nodebug,noopt-nodebug,opt-debug"
 part=1/1
 jobs=2
 work=
+abi=()
 kinds=()
 while [ $# -gt 0 ]; do
     case $1 in
@@ -46,13 +54,14 @@ while [ $# -gt 0 ]; do
         --part) part=$2; shift ;;
         -j|--jobs) jobs=$2; shift ;;
         --work) work=$2; shift ;;
+        --no-abi) abi=(--no-abi) ;;
         -h|--help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         -*) echo "run_tables: unknown option $1" >&2; exit 2 ;;
         *) kinds+=("$1") ;;
     esac
     shift
 done
-[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches)" >&2; exit 2; }
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions)" >&2; exit 2; }
 
 if [ -z "$bin" ]; then
     for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
@@ -83,4 +92,8 @@ for kind in "${kinds[@]}"; do
     done
 done
 [ ${#programs[@]} -gt 0 ] || { echo "run_tables: no program in part $part"; exit 0; }
-bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${programs[@]}"
+bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${abi[@]}" \
+    --keep-asm "${programs[@]}"
+status=$?
+[ -x "$bin/ccopt" ] && bash "$here/rule_count.sh" ${VY_RULE_PROBE:+--probe} "$bin/ccopt" "$work/runs"
+exit $status

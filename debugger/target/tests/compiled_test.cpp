@@ -3,7 +3,8 @@
 // runs it against the host's run: the frames agree with the simulated stack
 // at every step and every probe reads the host's values. While the
 // compiler cannot build frames.c the test is skipped with its first error.
-// Beside it, a program of a C file and an assembly source.
+// Beside it, a program of a C file and an assembly source. Both run under
+// the ABI check: every function returns with the X and SP it got.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/target/abi_check.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/load_driver.h"
@@ -41,8 +43,11 @@ TEST_F(CompiledFramesTest, TheCompiledWalkMatchesTheHost) {
     dbload((dir / "frames.h11").string().c_str(), nullptr);
     ASSERT_EQ(LoadFailed, 0) << console.errors;
     console.errors.clear();  // the start point may lie outside C
+    abiwatch(true);
     std::vector<std::string> stops;
     walkprogram(symbol("__halt"), stops);
+    EXPECT_FALSE(abibroken()) << abifault();
+    abiwatch(false);
     EXPECT_EQ(console.errors, "");
     EXPECT_FALSE(stops.empty());
 }
@@ -71,7 +76,10 @@ TEST_F(CompiledProgramTest, ACFileAndAnAssemblySourceLoadTogether) {
     EXPECT_STREQ(line->text(), "fast.s");
     EXPECT_EQ(line->line, 4);
     uint16_t halt = symbol("__halt");
+    abiwatch(true);
     for (int n = 0; getpc() != halt && n < 100000; ++n) simrun::step();
+    EXPECT_FALSE(abibroken()) << abifault();
+    abiwatch(false);
     EXPECT_EQ(getpc(), halt);
     EXPECT_EQ(getreg(REG_D), 22);
 }

@@ -6,7 +6,8 @@
 # variables; a mistyped start symbol and a damaged object are refused; a
 # program with frames built as the compiler builds them and its debug tree
 # steps by source line into, over and out of a call, with its call stack and
-# variables.
+# variables; the ABI check on calls that keep X and SP and on each way of
+# breaking it.
 set -euo pipefail
 sim=$1
 asm=${2:-}
@@ -171,6 +172,32 @@ t.c:11 main
 t.c:12 main
 t.c:13 main' \
     "$sim" twice.o over=3
+  # The ABI check (-abi): calls that keep X and SP, a routine that moves
+  # SP, a dispatch that never returns, a routine whose helper changes X and
+  # an interrupt pass; each way of breaking it ends the run at the return
+  # with status 1, naming the callee. Without -abi the same run goes on.
+  cp "$programs/abi_calls.s" abi.s
+  "$asm" -a -pl abi.s
+  abirun() { local entry=$1; shift; "$sim" "$@" abi.o pc=$entry reg=s:0x7fff reg=x:0x1234 until=done,100 regs; }
+  check "the ABI kept" '#error: no debug symbol table
+    T: 0x8000 (32760)  D: 0x0 (0)
+entry point at 0x8000 
+
+cc:.....Z.. a:00 b:00 x:1234 y:800a s:7fff pc:802f cycles:157' abirun good -abi
+  while IFS='|' read -r entry fault; do
+    refused "ABI broken: $entry" 1 "#error: no debug symbol table
+vyrsim: abi check: $fault" abirun "$entry" -abi
+  done <<'CASES'
+xbad|clobber called at 0x8012 returned at 0x803A with X 0x2000, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF)
+spbad|dropper called at 0x801C returned at 0x803D with X 0x1234, SP 0x7FFF (at the call X 0x1234, SP 0x7FFD)
+routinebad|c_bad called at 0x8021 returned at 0x8056 with X 0x0000, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF)
+irqbad|interrupt handler badirq entered from 0x802D returned at 0x805D with X 0x0000, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF)
+CASES
+  check "no ABI check without -abi" '#error: no debug symbol table
+    T: 0x8000 (32760)  D: 0x0 (0)
+entry point at 0x8000 
+
+cc:........ a:00 b:00 x:2000 y:0000 s:7fff pc:802f cycles:17' abirun xbad
 fi
 echo "vyrsim: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "debugger/target/abi.h"
+#include "debugger/target/abi_check.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decl_text.h"
 #include "debugger/target/decoder.h"
@@ -35,7 +36,7 @@ Stop step(bool armed, bool interrupts) {
     laststep = LastStep{false, pc, nullptr};
     if (interrupts && irqptr && *irqptr && takeint(irqptr)) {
         afterstep(pc, 0, false);
-        return LoadFailed ? Stop::broken : Stop::step;
+        return LoadFailed || abibroken() ? Stop::broken : Stop::step;
     }
     uint32_t before = timeptr ? *timeptr : 0;
     runflags.lasthit = 0;
@@ -53,7 +54,7 @@ Stop step(bool armed, bool interrupts) {
     }
     laststep.executed = true;
     afterstep(pc, before, true);
-    return LoadFailed ? Stop::broken : Stop::step;
+    return LoadFailed || abibroken() ? Stop::broken : Stop::step;
 }
 
 namespace {
@@ -240,7 +241,7 @@ PlainRun plainsteps(uint64_t limit, int32_t until) {
         PlainRun part = stretchrun(limit - run.steps, until, left);
         run.steps += part.steps;
         run.noinstr = part.noinstr;
-        left = left && !runflags.lasthit && !datahit && !LoadFailed;
+        left = left && !runflags.lasthit && !datahit && !LoadFailed && !abibroken();
     }
     return run;
 }

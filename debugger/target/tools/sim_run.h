@@ -27,7 +27,8 @@ enum class Stop { step, line, noinstr, broken, limit, address };
 // exit, the interrupt triggers, then an interrupt taken (unless interrupts
 // is clear) or else one instruction executed (its cycles counted for its
 // line), and then the entries at the new PC entered. Memory events are
-// armed around the instruction when armed is set.
+// armed around the instruction when armed is set. A step that breaks the
+// ABI check (abi_check.h) ends broken.
 Stop step(bool armed = false, bool interrupts = true);
 // What the last step did: whether it executed an instruction (else it took
 // an interrupt or found none), the PC it started at, and the entry it
@@ -74,7 +75,8 @@ inline bool afterstep(uint16_t pc, uint32_t before, bool executed) {
 // recorded accesses left a data hit, before a step that needs more (the
 // caller's full step makes it), at limit steps, before the PC reaches
 // until, and at a place that holds no instruction (noinstr; nothing is
-// executed there). Every step executes an instruction.
+// executed there), and after a step that broke the ABI check. Every step
+// executes an instruction.
 struct PlainRun {
     uint64_t steps;
     bool noinstr;

@@ -11,7 +11,8 @@
 // counts kept at every step: once step by step as the run control's step
 // makes them ("debugging (steps)"), once as vyrsim's run makes them, the
 // steps that need nothing but their instruction in plain runs
-// ("debugging (run)").
+// ("debugging (run)"). The same program bare runs once more under the
+// ABI check ("bench.c abi check").
 // Usage: vyrbench [COUNT [DEBUGGING]]   (default 100 million instructions per
 // run, and a tenth of COUNT for each debugging run, whose usage logs grow
 // with every access)
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "ccasm/asm.h"
+#include "debugger/target/abi_check.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decoder.h"
 #include "debugger/target/interrupts.h"
@@ -304,6 +306,12 @@ int main(int argc, char** argv) {
     std::printf("%-18s %llu instructions in %.3f s: %.1f million instructions/s, .time = %lu cycles\n", "bench.c bare",
                 static_cast<unsigned long long>(debugging), seconds, debugging / seconds / 1e6,
                 static_cast<unsigned long>(cycles));
+    abiwatch(true);
+    seconds = runbare(debugging, cycles);
+    std::printf("%-18s %llu instructions in %.3f s: %.1f million instructions/s, .time = %lu cycles%s\n",
+                "bench.c abi check", static_cast<unsigned long long>(debugging), seconds, debugging / seconds / 1e6,
+                static_cast<unsigned long>(cycles), abibroken() ? ", broken" : "");
+    abiwatch(false);
     // Each debugging run on a fresh load: the usage logs, counts and frames
     // start empty.
     for (bool plain : {false, true}) {

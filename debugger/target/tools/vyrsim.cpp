@@ -38,7 +38,10 @@
 //
 // Options before the file: -raw BASE loads the file as a raw image at BASE;
 // -start TEXT chooses the start point (a function, an address or "reset");
-// -nocode loads symbols and debug information without the memory image.
+// -nocode loads symbols and debug information without the memory image;
+// -abi checks the ABI from the load on (abi_check.h): a function that
+// returns with another X or SP than it was called with ends the run there,
+// with a line on standard error that names it, and vyrsim with status 1.
 // A file name of "-" loads nothing. Numbers take 0x for hexadecimal; an
 // address may also be a program symbol's name (until=__halt).
 //
@@ -52,6 +55,7 @@
 #include <cstring>
 #include <string>
 
+#include "debugger/target/abi_check.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decl_text.h"
 #include "debugger/target/decoder.h"
@@ -91,7 +95,7 @@ static uint32_t number(const char* text) {
 
 static void usage() {
     std::fprintf(stderr,
-                 "usage: vyrsim [-raw BASE] [-start TEXT] [-nocode] FILE|- [pc=ADDR] [reg=NAME:VALUE]\n"
+                 "usage: vyrsim [-raw BASE] [-start TEXT] [-nocode] [-abi] FILE|- [pc=ADDR] [reg=NAME:VALUE]\n"
                  "              [irq=MASK] [reset] [asm=ADDR:TEXT] [dis=FROM[,TO]] [step=N]\n"
                  "              [until=ADDR[,N]] [regs] [cycles] [mem=FROM[,N]] [syms] [files]\n"
                  "              [funcs[=FILE]] [lines[=FILE]] [vars[=FUNC]]\n"
@@ -160,7 +164,7 @@ static void listvars(const char* func) {
 
 static uint32_t cycles() { return timeptr ? *timeptr : 0; }
 
-enum Stop { STOP_COUNT, STOP_UNTIL, STOP_EVENT, STOP_NOINSTR };
+enum Stop { STOP_COUNT, STOP_UNTIL, STOP_EVENT, STOP_NOINSTR, STOP_ABI };
 
 // An event that an access of the instruction met.
 static void eventhit() {
@@ -200,6 +204,10 @@ static Stop runsteps(uint64_t limit, int32_t until, uint64_t& count) {
             }
             if (plain.steps) {
                 if (LoadFailed) break;
+                if (abibroken()) {
+                    stop = STOP_ABI;
+                    break;
+                }
                 if (runflags.lasthit) {
                     stop = STOP_EVENT;
                     eventhit();
@@ -236,6 +244,10 @@ static Stop runsteps(uint64_t limit, int32_t until, uint64_t& count) {
         ++instructions;
         simrun::afterstep(pc, before, true);
         if (LoadFailed) break;
+        if (abibroken()) {
+            stop = STOP_ABI;
+            break;
+        }
         if (runflags.lasthit) {
             stop = STOP_EVENT;
             eventhit();
@@ -335,6 +347,7 @@ static bool command(const char* arg) {
         defsym(".irq", number(value));
     } else if (key == "reset") {
         cpureset();
+        if (abiwatching) abiwatch(true);  // the calls before the reset are gone
     } else if (key == "asm") {
         const char* colon = std::strchr(value, ':');
         if (!colon) return false;
@@ -414,6 +427,7 @@ int vyrsim_main(int argc, char** argv) {
     bool raw = false;
     uint32_t base = 0;
     const char* start = nullptr;
+    bool abi = false;
     for (;;) {
         if (i + 1 < argc && std::strcmp(argv[i], "-raw") == 0) {
             raw = true;
@@ -424,6 +438,9 @@ int vyrsim_main(int argc, char** argv) {
             i += 2;
         } else if (i < argc && std::strcmp(argv[i], "-nocode") == 0) {
             loadimage = 0;
+            ++i;
+        } else if (i < argc && std::strcmp(argv[i], "-abi") == 0) {
+            abi = true;
             ++i;
         } else {
             break;
@@ -443,6 +460,7 @@ int vyrsim_main(int argc, char** argv) {
         else dbload(file, start);
         if (LoadFailed) status = 1;
     }
+    abiwatch(abi);
     for (; i < argc && status == 0; ++i) {
         bool known = command(argv[i]);
         if (!unknownname.empty()) {
@@ -455,6 +473,9 @@ int vyrsim_main(int argc, char** argv) {
             status = 2;
         } else if (LoadFailed) {
             status = 1;  // the program could not be followed
+        } else if (abibroken()) {
+            std::fprintf(stderr, "vyrsim: %s\n", abifault().c_str());
+            status = 1;
         }
     }
     std::fflush(stdout);

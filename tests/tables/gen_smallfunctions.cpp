@@ -1,0 +1,321 @@
+// Writes the generated small-function tests as corpus programs (tests/
+// corpus's harness.h), run as the table tests are (run_tables.sh, under the
+// simulator's ABI check): each case is a one-line function that changes
+// state outside its frame and returns the value, called from a function
+// whose own locals live in its frame, so that a callee that comes back with
+// another X (the caller's frame pointer) or SP breaks the check at once and
+// the caller's values show it too.
+//
+//   gen_smallfunctions smallfunctions [CASES] DIR
+//
+// A case is a result type (i8, u8, i16, u16, i32, u32, f32, f64, a pointer),
+// a return shape (g++, g--, *p++, p->m += v, a[i++], *q op= v, g op= v, the
+// compound operators taken in turn, and a store followed by a decrement of
+// the same global, which the optimiser folds into the register for bytes), a callee form (frameless, with a frame
+// of its own, @nostack; static or not) and a call site (in a loop, through
+// a pointer in a loop, in expressions with the caller's locals, nested in
+// other calls and conditions). The first round, the default, takes every
+// type with every shape once, the forms and sites in turn so that the round
+// meets every pairing of the two; later cases take the other pairings, and
+// "all" every combination. The programs are written to DIR as
+// smallfunctions_NN.c.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCasesPerProgram = 16;
+
+struct Type {
+    const char* name;
+    enum { SIGNED, UNSIGNED, FLOAT, POINTER } kind;
+    const char* start;  // the global's first value
+};
+
+const Type kTypes[] = {
+    {"i8", Type::SIGNED, "3"},     {"u8", Type::UNSIGNED, "250"},   {"i16", Type::SIGNED, "-300"},
+    {"u16", Type::UNSIGNED, "65530U"}, {"i32", Type::SIGNED, "-70000L"}, {"u32", Type::UNSIGNED, "0xFFFFFFF0UL"},
+    {"f32", Type::FLOAT, "1.5f"},  {"f64", Type::FLOAT, "2.25"},    {"u8 *", Type::POINTER, ""},
+};
+constexpr int kTypeCount = sizeof kTypes / sizeof kTypes[0];
+
+enum Shape { POSTINC, POSTDEC, DEREFINC, MEMBER, INDEXINC, THROUGH, GLOBAL, SETDEC, kShapeCount };
+const char* const kShapeNames[] = {"g++", "g--", "*p++", "p->m += v", "a[i++]", "*q op= v", "g op= v", "g = v; g--; g"};
+
+enum Form { FRAMELESS, FRAMED, STACKLESS, kFormCount };
+const char* const kFormNames[] = {"frameless", "framed", "@nostack"};
+
+enum Site { LOOP, POINTER, EXPRESSION, NESTED, kSiteCount };
+const char* const kSiteNames[] = {"in a loop", "through a pointer", "in expressions", "nested"};
+
+// The compound operators of each kind of type; shifts by a constant 1 (a
+// count from v could push a signed value past its sign).
+const char* const kIntegerOps[] = {"+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>="};
+const char* const kFloatOps[] = {"+=", "-=", "*=", "/="};
+const char* const kPointerOps[] = {"+=", "-="};
+
+struct Case {
+    int type, shape, form, site, op;
+    bool isstatic;
+};
+
+constexpr int kFirstRound = kTypeCount * kShapeCount;
+constexpr int kAll = kFirstRound * int{kFormCount} * int{kSiteCount};
+
+// Case n: the first round has every type with every shape once; the form
+// and the site go in turn over the whole round and move on with each
+// round, so that round r pairs them as no earlier round did.
+Case case_of(int n) {
+    int round = n / kFirstRound, k = n % kFirstRound;
+    Case c{};
+    c.shape = k % kShapeCount;
+    c.type = k / kShapeCount;
+    int pairing = (k + round * 5) % (int{kFormCount} * int{kSiteCount});
+    c.form = pairing % kFormCount;
+    c.site = pairing / kFormCount;
+    // the two compound shapes of the six integer types meet all ten
+    // operators in a round, those of the floating and pointer types theirs
+    c.op = c.type * 2 + (c.shape == GLOBAL ? 1 : 0) + round;
+    c.isstatic = (k + round) % 2 == 0;
+    return c;
+}
+
+std::string str(int n) { return std::to_string(n); }
+
+class CaseWriter {
+public:
+    CaseWriter(const Case& c, int n) : c_(c), t_(kTypes[c.type]), n_(str(n)) {}
+
+    // The globals, the callee and the caller case_N.
+    std::string text() {
+        const bool pointer = t_.kind == Type::POINTER;
+        const std::string T = t_.name;
+        // the value a result stands for: what a pointer points at
+        std::string out = "/* case " + n_ + ": " + T + ", " + shape_text() + ", " + kFormNames[c_.form] +
+                          (c_.isstatic ? " static" : "") + ", " + kSiteNames[c_.site] + " */\n";
+        if (pointer) {
+            out += "u8 d_" + n_ + "[48] = {";
+            for (int i = 0; i < 48; ++i) out += (i ? ", " : "") + str((i * 37 + 11) % 251);
+            out += "};\n";
+        }
+        out += T + " g_" + n_ + " = " + start() + ";\n";
+        out += T + " a_" + n_ + "[12] = {" + elements() + "};\n";
+        out += T + " *p_" + n_ + " = a_" + n_ + ";\n";
+        out += T + " *q_" + n_ + " = &a_" + n_ + "[3];\n";
+        out += "struct sm_" + n_ + " { u8 pad; " + T + " m; } s_" + n_ + " = {7, " + start() + "}, *sp_" + n_ + " = &s_" + n_ +
+               ";\n";
+        out += "u8 ix_" + n_ + ";\nu8 side_" + n_ + ";\n";
+        out += callee();
+        out += caller();
+        return out;
+    }
+
+private:
+    const Case& c_;
+    const Type& t_;
+    std::string n_;
+
+    bool takesv() const {
+        bool usesv =
+            c_.shape == MEMBER || c_.shape == SETDEC || ((c_.shape == THROUGH || c_.shape == GLOBAL) && !shift());
+        // a @nostack function is called through a pointer without arguments
+        return usesv && !(c_.form == STACKLESS && c_.site == POINTER);
+    }
+    int form() const {
+        // nor with a result address (a double)
+        if (c_.form == STACKLESS && c_.site == POINTER && t_.kind == Type::FLOAT && std::string(t_.name) == "f64")
+            return FRAMELESS;
+        return c_.form;
+    }
+    std::string vtype() const { return t_.kind == Type::POINTER ? "i16" : t_.name; }
+
+    // Signed values stay clear of overflow in 16 bits and of a shift of a
+    // negative value: from small or positive ones where the operator asks.
+    bool shifting() const { return t_.kind == Type::SIGNED && std::string(op()) == "<<="; }
+    std::string start() const {
+        if (t_.kind == Type::POINTER) return "&d_" + n_ + "[24]";
+        if (shifting()) return "5";
+        if (t_.kind == Type::SIGNED && std::string(op()) == "*=") return "-3";
+        return t_.start;
+    }
+    std::string elements() const {
+        std::string e;
+        for (int i = 0; i < 12; ++i) {
+            std::string v;
+            switch (t_.kind) {
+            case Type::POINTER: v = "&d_" + n_ + "[" + str(i + 18) + "]"; break;
+            case Type::FLOAT: v = str(i * 3 - 7) + (std::string(t_.name) == "f32" ? ".5f" : ".25"); break;
+            case Type::SIGNED: v = str((i * 29 + 5) % 90 - (shifting() ? 0 : 40)); break;
+            case Type::UNSIGNED: v = str((i * 53 + 17) % 200); break;
+            }
+            e += (i ? ", " : "") + v;
+        }
+        return e;
+    }
+    const char* op() const {
+        switch (t_.kind) {
+        case Type::FLOAT: return kFloatOps[c_.op % 4];
+        case Type::POINTER: return kPointerOps[c_.op % 2];
+        default: return kIntegerOps[c_.op % 10];
+        }
+    }
+    // The right operand of a compound assignment: v, or 1 for a shift or
+    // a constant when the callee takes no v.
+    bool shift() const {
+        std::string o = op();
+        return o == "<<=" || o == ">>=";
+    }
+    std::string operand() const {
+        if (shift()) return "1";
+        return takesv() ? "v" : "3";
+    }
+    std::string shape_text() const {
+        std::string s = kShapeNames[c_.shape];
+        if (c_.shape == THROUGH || c_.shape == GLOBAL) s.replace(s.find("op="), 3, op());
+        return s;
+    }
+    std::string expression() const {
+        switch (c_.shape) {
+        case POSTINC: return "g_" + n_ + "++";
+        case POSTDEC: return "g_" + n_ + "--";
+        case DEREFINC: return "*p_" + n_ + "++";
+        case MEMBER: return "sp_" + n_ + "->m += " + (takesv() ? std::string("v") : std::string("3"));
+        case INDEXINC: return "a_" + n_ + "[ix_" + n_ + "++]";
+        case THROUGH: return "*q_" + n_ + " " + op() + " " + operand();
+        case SETDEC: return "g_" + n_;
+        default: return "g_" + n_ + " " + op() + " " + operand();
+        }
+    }
+    // The statements before the shape's value.
+    std::string prelude() const {
+        if (c_.shape != SETDEC) return "";
+        std::string v = takesv() ? "v" : "3";
+        if (t_.kind == Type::POINTER) v = "&d_" + n_ + "[20 + " + v + "]";
+        else v = "(" + std::string(t_.name) + ")" + v;
+        return "    g_" + n_ + " = " + v + ";\n    g_" + n_ + "--;\n";
+    }
+
+    std::string callee() const {
+        const std::string T = t_.name;
+        std::string head = std::string(c_.isstatic ? "static " : "") + (form() == STACKLESS ? "NOSTACK " : "") + T +
+                           " fn_" + n_ + "(" + (takesv() ? vtype() + " v" : std::string("void")) + ")\n{\n";
+        if (form() == FRAMED) {
+            // locals of its own: the frame is built, and what it holds is
+            // read again after the shape ran
+            return head + "    u8 k[3];\n    " + T + " r;\n    k[0] = (u8)(ix_" + n_ + " + 1);\n" + prelude() + "    r = " + expression() +
+                   ";\n    k[1] = (u8)(k[0] * 3);\n    side_" + n_ + " = (u8)(side_" + n_ + " + k[1]);\n    return r;\n}\n";
+        }
+        return head + prelude() + "    return " + expression() + ";\n}\n";
+    }
+
+    // The value a call stands for in the caller's arithmetic.
+    std::string value(const std::string& call) const {
+        return t_.kind == Type::POINTER ? "*" + call : call;
+    }
+    // The caller's accumulator and locals are of the result type (of u16
+    // for a pointer's values); small types keep their sums typed.
+    std::string acctype() const { return t_.kind == Type::POINTER ? "u16" : t_.name; }
+    std::string cast(const std::string& e) const {
+        if (t_.kind == Type::FLOAT) return e;
+        return "(" + acctype() + ")(" + e + ")";
+    }
+
+    std::string call(const std::string& fn, const std::string& arg) const {
+        return fn + "(" + (takesv() ? "(" + vtype() + ")(" + arg + ")" : std::string()) + ")";
+    }
+
+    std::string caller() const {
+        const std::string A = acctype();
+        std::string f = "fn_" + n_;
+        std::string s = "void case_" + n_ + "(void)\n{\n";
+        s += "    " + A + " t = 0, loc[3];\n    u8 i;\n";
+        if (c_.site == POINTER)
+            s += "    " + std::string(t_.name) + " (*fp)(" + (takesv() ? vtype() : std::string("void")) + ") = " + f + ";\n";
+        s += "    loc[0] = 11;\n    loc[1] = 22;\n    loc[2] = 33;\n";
+        switch (c_.site) {
+        case LOOP:
+            s += "    for (i = 0; i < 5; i++)\n        t = " + cast("t + " + value(call(f, "i + 2"))) + ";\n";
+            break;
+        case POINTER:
+            s += "    for (i = 0; i < 5; i++)\n        t = " + cast("t + " + value(call("fp", "i + 2"))) + ";\n";
+            break;
+        case EXPRESSION:
+            s += "    i = 4;\n";
+            s += "    t = " + cast("loc[0] + " + value(call(f, "2")) + " + loc[1]") + ";\n";
+            s += "    loc[2] = " + cast("loc[2] + " + value(call(f, "i")) + "") + ";\n";
+            s += "    t = " + cast("t - loc[0] + " + value(call(f, "3")) + " * 2") + ";\n";
+            break;
+        case NESTED:
+            s += "    i = 2;\n";
+            // the same argument twice: the order of the calls is C's choice
+            s += "    t = " + cast(value(call(f, "i")) + " + (" + value(call(f, "i")) + " + loc[1])") + ";\n";
+            s += "    if (" + value(call(f, "5")) + " != loc[0])\n        t = " + cast("t + loc[2]") + ";\n";
+            s += "    loc[1] = " + cast("loc[1] + t") + ";\n";
+            break;
+        }
+        s += "    " + report("t") + "    " + report("loc[0]") + "    " + report("loc[1]") +
+             "    " + report("loc[2]");
+        if (t_.kind == Type::POINTER) {
+            s += "    report(g_" + n_ + " - d_" + n_ + ");\n    report(*q_" + n_ + " - d_" + n_ + ");\n    report(sp_" + n_ +
+                 "->m - d_" + n_ + ");\n";
+        } else {
+            s += "    " + report("g_" + n_) + "    " + report("*q_" + n_) + "    " + report("sp_" + n_ + "->m");
+        }
+        s += "    report(p_" + n_ + " - a_" + n_ + ");\n    report(ix_" + n_ + ");\n    report(side_" + n_ + ");\n    report(i);\n";
+        s += "}\n\n";
+        return s;
+    }
+
+    std::string report(const std::string& e) const {
+        std::string T = t_.name;
+        if (T == "f32") return "report_f32(" + e + ");\n";
+        if (T == "f64") return "report_f64(" + e + ");\n";
+        return "report(" + e + ");\n";
+    }
+};
+
+void write_program(const std::string& path, int first, int end) {
+    std::ofstream out(path, std::ios::binary);
+    out << "/* Generated by gen_smallfunctions (cases " << first << " to " << end - 1 << "). */\n"
+        << "#include \"harness.h\"\n\n";
+    for (int n = first; n < end; ++n) out << CaseWriter(case_of(n), n).text();
+    out << "int main(void)\n{\n";
+    for (int n = first; n < end; ++n) out << "    case_" << n << "();\n";
+    out << "    VY_END();\n}\n";
+    if (!out) {
+        std::cerr << "gen_smallfunctions: cannot write " << path << "\n";
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if ((argc != 3 && argc != 4) || std::string(argv[1]) != "smallfunctions") {
+        std::cerr << "usage: gen_smallfunctions smallfunctions [CASES] DIR\n";
+        return 2;
+    }
+    std::string dir = argv[argc - 1];
+    long count = kFirstRound;
+    if (argc == 4) {
+        std::string c = argv[2];
+        count = c == "all" ? kAll : std::strtol(c.c_str(), nullptr, 10);
+        if (count <= 0) {
+            std::cerr << "gen_smallfunctions: bad count " << c << "\n";
+            return 2;
+        }
+    }
+    int program = 0;
+    for (int first = 0; first < count; first += kCasesPerProgram) {
+        int end = static_cast<int>(std::min<long>(count, first + kCasesPerProgram));
+        char name[40];
+        std::snprintf(name, sizeof name, "/smallfunctions_%02d.c", ++program);
+        write_program(dir + name, first, end);
+    }
+    std::cout << count << " cases in " << program << " programs\n";
+    return 0;
+}
