@@ -96,16 +96,26 @@ bool save_to(ProjectRecord& p, const std::string& path) {
 }
 
 bool recent_filled = false;
+// A failed save of the recent projects has been shown, and none of them
+// has succeeded since.
+bool recent_failure_shown = false;
 
 }  // namespace
 
 void AddRecentProject(const std::string& path) {
-    vy::AddRecentFile(
-        read_recent,
-        [](const std::string& key, const std::string& value) {
-            profile_write(shared.SettingsFile, RECENT_SECTION, key, value);
-        },
-        path);
+    std::vector<ProfileWrite> writes;
+    for (const std::string& entry : vy::addrecentfile(vy::readrecentfiles(read_recent), path))
+        writes.push_back({RECENT_SECTION, std::to_string(writes.size() + 1), entry});
+    // The whole list in one save of the file: a list cut short by a failed
+    // save would hold one project twice and lose another.
+    if (profile_write_all(shared.SettingsFile, writes)) {
+        recent_failure_shown = false;
+        return;
+    }
+    // Said once: the list is saved at every load, and a read-only settings
+    // file would otherwise put a box in front of each of them.
+    if (!recent_failure_shown) frame().error("Can't write " + profile_path(shared.SettingsFile));
+    recent_failure_shown = true;
 }
 
 std::vector<std::string> RecentProjectTexts() {

@@ -41,7 +41,10 @@ extern const std::vector<ProjectItem> project_items;
 // The section of the settings file that keeps the recent projects.
 inline const char* const RECENT_SECTION = "Projects";
 
-// Puts a project path first in the recent projects.
+// Puts a project path first in the recent projects, the list written in one
+// save of the settings file, whole or not at all. A save that fails says
+// "Can't write " and the file, once: the failures after it are silent
+// until a save of the list succeeds again.
 void AddRecentProject(const std::string& path);
 // The menu texts of the recent projects: "&1 path", ... up to the first
 // empty key.

@@ -32,6 +32,17 @@ std::string settingsfile() {
     return std::string(windows) + "\\VESK11.INI";
 }
 
+// A file's bytes as they are on the disk (empty when there is none).
+std::string filebytes(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
 std::vector<std::string> started;
 // The state of the Project menu's items as start-up left them.
 std::map<int, UINT> startitems;
@@ -358,23 +369,14 @@ TEST_F(VeskFrame, TheFrameOwnsItsBoxesAndIsActiveAgainAfterThem) {
 // VESK11.INI: whole even when every save after the first fails. A file that
 // cannot be written (read-only) is left as it was, and the box says so.
 TEST_F(VeskFrame, SaveConfigIsOneSaveAndSaysWhenTheFileCannotBeWritten) {
-    auto readfile = [](const std::string& path) {
-        std::string text;
-        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-            std::fclose(f);
-        }
-        return text;
-    };
-    std::string ini = settingsfile(), kept = readfile(ini);
+    std::string ini = settingsfile(), kept = filebytes(ini);
     const std::string before = "[Projects]\r\n1=c:\\p\\one.prj\r\n";
     uidriver::writefile(ini, before);
     vy::fail_saves_from(2);
     std::vector<WindowInfo> boxes = command(111);
     vy::fail_saves_from(0);
     EXPECT_TRUE(boxes.empty()) << vesktest::described(boxes);
-    std::string text = readfile(ini);
+    std::string text = filebytes(ini);
     for (const char* part : {"[Projects]\r\n1=c:\\p\\one.prj\r\n", "Save_on_Exit=", "Maximize=", "<F1>=200,", "<F12>="})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 
@@ -385,7 +387,62 @@ TEST_F(VeskFrame, SaveConfigIsOneSaveAndSaysWhenTheFileCannotBeWritten) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Error");
     EXPECT_EQ(boxes[0].message, "Can't write " + ini);
-    EXPECT_EQ(readfile(ini), before);
+    EXPECT_EQ(filebytes(ini), before);
+    if (kept.empty()) DeleteFileA(ini.c_str());
+    else uidriver::writefile(ini, kept);
+}
+
+// The recent projects are saved at every load. A settings file that cannot
+// be written (read-only) is left as it was and said once, in a box the
+// frame owns; the loads after it say nothing until a save of the list
+// succeeds again.
+TEST_F(VeskFrame, ARecentProjectsSaveThatFailsIsSaidOnceAndLeavesTheFile) {
+    std::string ini = settingsfile(), kept = filebytes(ini), here = vesktest::currentdirectory();
+    std::string dir = work() + "\\recentsave", a = dir + "\\a.prj", b = dir + "\\b.prj";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    for (const std::string& prj : {a, b}) {
+        WritePrivateProfileStringA("Project", "Directory", dir.c_str(), prj.c_str());
+        WritePrivateProfileStringA("Project", "Name", prj == a ? "a" : "b", prj.c_str());
+    }
+    const std::string before = "[Projects]\r\n1=" + a + "\r\n2=" + b + "\r\n";
+    uidriver::writefile(ini, before);
+    auto readonly = [&](bool on) {
+        SetFileAttributesA(ini.c_str(), on ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+    };
+    auto loaded = [] { return vesk::real_project() ? vesk::real_project()->Name : std::string("(none)"); };
+
+    readonly(true);
+    HWND owner = nullptr;
+    std::string said;
+    EXPECT_TRUE(dialog("Error", [] { command(396); },
+                       [&](HWND d) {
+                           owner = GetWindow(d, GW_OWNER);
+                           said = uidriver::boxmessage(d);
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    EXPECT_TRUE(answered().empty()) << "one box";
+    EXPECT_EQ(said, "Can't write " + ini);
+    EXPECT_EQ(owner, frame());
+    EXPECT_EQ(loaded(), "b");
+    EXPECT_EQ(filebytes(ini), before);
+    std::vector<WindowInfo> boxes = command(395);
+    EXPECT_TRUE(boxes.empty()) << vesktest::described(boxes);
+    EXPECT_EQ(loaded(), "a");
+    EXPECT_EQ(filebytes(ini), before);
+
+    readonly(false);
+    boxes = command(396);
+    EXPECT_TRUE(boxes.empty()) << vesktest::described(boxes);
+    EXPECT_EQ(filebytes(ini), "[Projects]\r\n1=" + b + "\r\n2=" + a + "\r\n");
+    readonly(true);
+    boxes = command(396);
+    readonly(false);
+    EXPECT_EQ(vesktest::described(boxes), "Error: Can't write " + ini + "\n")
+        << "said again after a save that succeeded";
+
+    command(1029);
+    EXPECT_EQ(vesk::real_project(), nullptr);
+    SetCurrentDirectoryA(here.c_str());
     if (kept.empty()) DeleteFileA(ini.c_str());
     else uidriver::writefile(ini, kept);
 }

@@ -235,6 +235,50 @@ TEST_F(ProjectCommandsTest, LoadThroughOpenProject) {
     EXPECT_TRUE(frame.messages.empty());
 }
 
+// The recent projects are written at every load in one save of the
+// settings file: whole when every save after the first fails (one save per
+// key left the list with the loaded project twice and the other one gone),
+// untouched when the save fails. The failure is said once, not at each
+// load, until a save of the list succeeds again.
+TEST_F(ProjectCommandsTest, TheRecentProjectsAreOneSaveAndAFailureIsSaidOnce) {
+    saved_project("one.prj");
+    saved_project("two.prj");
+    auto load = [&](const char* name) {
+        frame.chosen.push_back({path(name)});
+        vesk::ProjectCommand(vesk::CMD_PROJECT_LOAD);
+        EXPECT_EQ(vesk::real_project()->ProjectPath, path(name));
+    };
+    auto list = [&] { return recent_key("1") + " | " + recent_key("2") + " | " + recent_key("3"); };
+    load("one.prj");
+    load("two.prj");
+    frame.messages.clear();
+    {
+        vytest::FailingSaves failing(2);
+        load("one.prj");
+    }
+    EXPECT_EQ(list(), path("one.prj") + " | " + path("two.prj") + " | ");
+    EXPECT_TRUE(frame.messages.empty());
+
+    const std::string before = read(vesk::shared.SettingsFile);
+    const std::vector<std::string> said{"Error: Can't write " + vesk::shared.SettingsFile};
+    {
+        vytest::FailingSaves failing;
+        load("two.prj");
+        load("one.prj");
+        load("two.prj");
+    }
+    EXPECT_EQ(read(vesk::shared.SettingsFile), before);
+    EXPECT_EQ(frame.messages, said) << "once for three loads";
+
+    frame.messages.clear();
+    load("two.prj");
+    EXPECT_EQ(list(), path("two.prj") + " | " + path("one.prj") + " | ");
+    EXPECT_TRUE(frame.messages.empty());
+    vytest::FailingSaves failing;
+    load("one.prj");
+    EXPECT_EQ(frame.messages, said) << "said again after a save that succeeded";
+}
+
 TEST_F(ProjectCommandsTest, RecentProjects) {
     for (const char* key : {"1", "2", "4"})
         vesk::profile_write(vesk::shared.SettingsFile, "Projects", key, std::string("p") + key + ".prj");
