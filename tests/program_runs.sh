@@ -15,3 +15,11 @@ symbols() {
         !($2 in value) { value[$2] = $1 }
         END { for (i = 1; i <= n; i++) printf "%s%s", (i > 1 ? " " : ""), (want[i] in value ? value[want[i]] : "-"); print "" }' "$1"
 }
+
+# Whether the compile log $1 says the program needs more than the 64 KB of
+# the target: code and data beyond the address space, or code and constants
+# that reach the reset vector and overlap it. Such a program is too big, not
+# a fault of the chain.
+too_big() {
+    grep -q '#error lomar.*\(beyond 64 KB\|more than 65536\|more than 64 KB\|segment \.reset ([^)]*) overlaps segment\)' "$1"
+}

@@ -171,10 +171,7 @@ target_run() {
     local status=0
     tool cc11 "${cc_opts[@]}" -link -o p.h11 p.c >cc.log 2>&1 || status=$?
     unix_lines cc.log
-    # more code or data than the 64 KB of the target hold: no fault (code
-    # and constants that reach the reset vector overlap it)
-    if grep -q '#error lomar.*\(beyond 64 KB\|more than 65536\|more than 64 KB\|segment \.reset ([^)]*) overlaps segment\)' \
-        cc.log; then
+    if too_big cc.log; then
         echo "big"; return 0
     fi
     if [ $status -ne 0 ] || grep -q 'PANIC\|#error' cc.log; then
