@@ -176,10 +176,11 @@ TEST_F(Driver, CommandFilesAndTheLog) {
          {{"t.in", "record log2.txt\nrem a; rem b\ninput sub2.in\nrecord log3.txt\nrecord\n"}},
          "record log2.txt\nrem a; rem b\ninput sub2.in\nrem\nrecord log3.txt\n#error: log file already opened\nrecord\n",
          {{"log2.txt", "rem a; rem b\ninput sub2.in\nrecord log3.txt\nrecord\n"}}},
-        {"record and write cannot create",
-         {{"t.in", "record nodir/l.txt\nwrite nodir/s.in\n"}},
+        {"saves in a missing folder name the file and the reason",
+         {{"t.in", "record nodir/l.txt\nwrite nodir/s.in\nsession /s nodir/s.ssn\n"}},
          "record nodir/l.txt\n#error: cannot create file: nodir/l.txt: No such file or directory\n"
-         "write nodir/s.in\n#error: cannot create file: nodir/s.in: No such file or directory\n"},
+         "write nodir/s.in\n#error: cannot create file: nodir/s.in: No such file or directory\n"
+         "session /s nodir/s.ssn\n#error: Can't Access File: nodir/s.ssn: No such file or directory\n"},
         {"write", {{"t.in", "write st.in\nwrite /E /mf st3.in\nwrite /q st2.in\n"}},
          "write st.in\nwrite /E /mf st3.in\nwrite /q st2.in\n#error: Unknown Option q st2.in\n",
          {{"st.in", ""}, {"st3.in", ""}}},
