@@ -4,6 +4,7 @@
 
 #include "ccparse/toolkit/toolkit.h"
 #include "ccasm/asm.h"
+#include "support/file_save.h"
 
 namespace ccasm {
 namespace {
@@ -54,7 +55,8 @@ bool written_without_number(const Symbol* s) {
            !(s->attr & (SA_REGISTER | SA_LOCAL | SA_DEBUG | SA_ALIAS));
 }
 
-// The interrupt handler removes an object file that is being written.
+// The interrupt handler removes the temporary of an object file that is
+// being written.
 char writing_name[4096];
 
 }  // namespace
@@ -172,21 +174,21 @@ bool writeobj(Asm& a) {
     }
     std::vector<uint8_t> image = build_object(a);
     const std::string& name = a.object_name;
-    FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) {
-        diag_noline(a, a.source, "can't create " + name);
+    // Saved whole: the old object stays until the new one has been written.
+    vy::FileSave save;
+    if (save.begin(name) != vy::SaveResult::ok) {
+        diag_noline(a, a.source, "can't create " + name + ": " + save.reason());
         ++a.errors;
         return false;
     }
-    std::snprintf(writing_name, sizeof writing_name, "%s", name.c_str());
-    bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    ok = std::fclose(f) == 0 && ok;
+    std::snprintf(writing_name, sizeof writing_name, "%s", save.temporary().c_str());
+    save.write(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+    bool ok = save.finish() == vy::SaveResult::ok;
+    writing_name[0] = '\0';
     if (!ok) {
-        vy::removefile(name.c_str());
-        diag_noline(a, a.source, "can't write " + name);
+        diag_noline(a, a.source, "can't write " + name + ": " + save.reason());
         ++a.errors;
     }
-    writing_name[0] = '\0';
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +17,7 @@
 #include <unistd.h>
 #endif
 
-#include "support/file_replace.h"
+#include "support/file_host.h"
 
 namespace vy {
 
@@ -136,22 +137,70 @@ void remove_file(const std::string& path) {
 #endif
 }
 
-// A temporary of a unique name beside `target`, open for writing: its
-// descriptor (-1 when none can be made) and its name. The name begins with
-// '.', as the names of files that listings leave out do.
-int make_temporary(const std::string& target, SaveMode mode, std::string& name) {
+// The folder part of `target` (with its separator) and the file's name.
+void split(const std::string& target, std::string& folder, std::string& base) {
     std::size_t cut = target.size();
     while (cut > 0 && !is_separator(target[cut - 1])) --cut;
-    std::string folder = target.substr(0, cut), base = target.substr(cut);
+    folder = target.substr(0, cut);
+    base = target.substr(cut);
+}
+
+// What the names of a file's temporaries begin with: '.', as the names of
+// files that listings leave out do, then the file's name and '.'; where the
+// whole name would be longer than some hosts take, the name's hash instead.
+std::string temporary_prefix(const std::string& folder, const std::string& base) {
+    if (folder.size() + base.size() <= 210) return "." + base + ".";
+    std::uint32_t hash = 2166136261u;
+    for (char c : base) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return ".~" + hex(hash) + ".";
+}
+
+// The rest of a temporary's name, after its prefix: the number of the
+// process that writes it, '-', a unique number and '~'.
+std::string temporary_suffix() { return std::to_string(this_process()) + "-" + hex(unique_number()) + "~"; }
+
+// The process that wrote a temporary, from the rest of its name; false when
+// the rest is not of a temporary's form.
+bool temporary_owner(std::string_view rest, unsigned long& owner) {
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 10 || rest.size() != digits + 10 || rest[digits] != '-' || rest.back() != '~')
+        return false;
+    for (char c : rest.substr(digits + 1, 8))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    unsigned long long number = 0;
+    for (char c : rest.substr(0, digits)) number = number * 10 + static_cast<unsigned>(c - '0');
+    owner = static_cast<unsigned long>(number);
+    return owner == number;
+}
+
+// Removes the temporaries of `base` in `folder` that saves of processes no
+// longer running left there; those of running saves stay.
+void remove_abandoned(const std::string& folder, const std::string& base) {
+    std::string prefix = temporary_prefix(folder, base);
+    for (const std::string& name : names_beginning(folder, prefix)) {
+        unsigned long owner = 0;
+        if (temporary_owner(std::string_view(name).substr(prefix.size()), owner) && !process_running(owner))
+            remove_file(folder + name);
+    }
+}
+
+// A temporary of a unique name beside `target`, open for writing: its
+// descriptor (-1 when none can be made, with errno telling why) and its
+// name.
+int make_temporary(const std::string& target, SaveMode mode, std::string& name) {
+    std::string folder, base;
+    split(target, folder, base);
+    std::string prefix = folder + temporary_prefix(folder, base);
     for (int tries = 0; tries < 64; ++tries) {
-        std::string unique = hex(unique_number());
-        name = folder + "." + base + "." + unique + "~";
-        if (name.size() > 240) name = folder + ".~" + unique;
+        name = prefix + temporary_suffix();
         int fd = open_exclusive(name, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
+    int error = errno;
     name.clear();
+    errno = error;
     return -1;
 }
 
@@ -180,25 +229,41 @@ bool copy_into(const std::string& from, std::FILE* to) {
 
 FileSave::~FileSave() { abandon(); }
 
+SaveResult FileSave::refuse(SaveResult result, std::string reason) {
+    reason_ = std::move(reason);
+    return result;
+}
+
+// The first failure's reason is kept: what follows from it says less.
+void FileSave::failed(int error) {
+    if (reason_.empty()) reason_ = error ? error_reason(error) : "writing it failed";
+    failed_ = true;
+}
+
 SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) {
     abandon();
     failed_ = false;
+    reason_.clear();
     target_ = path;
+    if (path.empty()) return refuse(SaveResult::failed, "no file name");
     std::string file = resolved(path);
     Status status = file_status(file);
-    if (status.kind == Kind::folder || path.empty()) return SaveResult::failed;
+    if (status.kind == Kind::folder) return refuse(SaveResult::failed, "the name is a folder");
     if (status.kind == Kind::device) {
         // Nothing to replace: the text goes to the device as it comes.
         const char* how = append ? (mode == SaveMode::text ? "a" : "ab") : (mode == SaveMode::text ? "w" : "wb");
         file_ = std::fopen(file.c_str(), how);
-        return file_ ? SaveResult::ok : SaveResult::failed;
+        return file_ ? SaveResult::ok : refuse(SaveResult::failed, error_reason(errno));
     }
-    if (status.kind == Kind::plain && !status.writable) return SaveResult::read_only;
+    if (status.kind == Kind::plain && !status.writable) return refuse(SaveResult::read_only, READ_ONLY_REASON);
 
+    std::string folder, base;
+    split(file, folder, base);
+    remove_abandoned(folder, base);
     bool copy = append && status.kind == Kind::plain;
     // The old text is copied byte for byte, then the stream takes the mode.
     int fd = make_temporary(file, copy ? SaveMode::binary : mode, temporary_);
-    if (fd < 0) return SaveResult::failed;
+    if (fd < 0) return refuse(SaveResult::failed, error_reason(errno));
 #ifndef _WIN32
     // The file keeps who may read and write it.
     if (status.kind == Kind::plain) (void)::fchmod(fd, status.mode);
@@ -209,16 +274,19 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
     file_ = ::fdopen(fd, "w");
 #endif
     if (!file_) {
+        int error = errno;
         close_descriptor(fd);
         remove_file(temporary_);
         temporary_.clear();
-        return SaveResult::failed;
+        return refuse(SaveResult::failed, error_reason(error));
     }
     target_ = file;
     if (copy) {
+        errno = 0;
         if (!copy_into(file, file_) || std::fflush(file_) != 0) {
+            int error = errno;
             abandon();
-            return SaveResult::failed;
+            return refuse(SaveResult::failed, error ? error_reason(error) : "the file could not be read");
         }
 #ifdef _WIN32
         if (mode == SaveMode::text) _setmode(_fileno(file_), _O_TEXT);
@@ -229,22 +297,43 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
 
 bool FileSave::write(std::string_view text) {
     if (!file_) return false;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed(errno);
     return !failed_;
 }
 
 SaveResult FileSave::finish() {
     if (!file_) return SaveResult::failed;
-    bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
-    if (ok && seam_fails()) ok = false;
-    if (ok && !temporary_.empty()) ok = to_disk(file_);
-    if (std::fclose(file_) != 0) ok = false;
+    // A failure on the stream that a writer printed to is seen here; its
+    // reason is what the flush says (it tries the text that failed again).
+    bool stream_failed = std::ferror(file_) != 0;
+    errno = 0;
+    if (std::fflush(file_) != 0 || stream_failed || std::ferror(file_)) {
+        int error = errno;
+        if (error == 0 && stream_failed) {
+            // The stream forgets why a write failed: one more byte, into a
+            // text that is given up anyway, says it again.
+            std::clearerr(file_);
+            std::fputc(0, file_);
+            std::fflush(file_);
+            error = errno;
+        }
+        failed(error);
+    }
+    if (!failed_ && seam_fails()) failed(ENOSPC);
+    if (!failed_ && !temporary_.empty() && !to_disk(file_)) failed(errno);
+    if (std::fclose(file_) != 0) failed(errno);
     file_ = nullptr;
-    if (temporary_.empty()) return ok ? SaveResult::ok : SaveResult::failed;
-    if (ok) ok = replace_file(temporary_.c_str(), target_.c_str());
-    if (!ok) remove_file(temporary_);
+    if (temporary_.empty()) return failed_ ? SaveResult::failed : SaveResult::ok;
+    if (!failed_) {
+        std::string why = replace_file(temporary_.c_str(), target_.c_str());
+        if (!why.empty()) {
+            reason_ = why;
+            failed_ = true;
+        }
+    }
+    if (failed_) remove_file(temporary_);
     temporary_.clear();
-    return ok ? SaveResult::ok : SaveResult::failed;
+    return failed_ ? SaveResult::failed : SaveResult::ok;
 }
 
 void FileSave::abandon() {
@@ -254,32 +343,46 @@ void FileSave::abandon() {
     temporary_.clear();
 }
 
-SaveResult save_file(const std::string& path, std::string_view text, SaveMode mode) {
+SaveResult save_file(const std::string& path, std::string_view text, SaveMode mode, std::string* reason) {
     FileSave save;
-    SaveResult begun = save.begin(path, mode);
-    if (begun != SaveResult::ok) return begun;
-    save.write(text);
-    return save.finish();
+    SaveResult result = save.begin(path, mode);
+    if (result == SaveResult::ok) {
+        save.write(text);
+        result = save.finish();
+    }
+    if (reason) *reason = save.reason();
+    return result;
 }
 
-SaveResult can_save(const std::string& path) {
+SaveResult can_save(const std::string& path, std::string* reason) {
+    auto refuse = [&](SaveResult result, std::string why) {
+        if (reason) *reason = std::move(why);
+        return result;
+    };
+    if (reason) reason->clear();
+    if (path.empty()) return refuse(SaveResult::failed, "no file name");
     std::string file = resolved(path);
     Status status = file_status(file);
-    if (status.kind == Kind::folder || path.empty()) return SaveResult::failed;
+    if (status.kind == Kind::folder) return refuse(SaveResult::failed, "the name is a folder");
     if (status.kind == Kind::device) return SaveResult::ok;
-    if (status.kind == Kind::plain && !status.writable) return SaveResult::read_only;
+    if (status.kind == Kind::plain && !status.writable) return refuse(SaveResult::read_only, READ_ONLY_REASON);
     std::string probe;
     int fd = make_temporary(file, SaveMode::binary, probe);
-    if (fd < 0) return SaveResult::failed;
+    if (fd < 0) return refuse(SaveResult::failed, error_reason(errno));
     close_descriptor(fd);
     remove_file(probe);
     return SaveResult::ok;
 }
 
-void fail_saves_from(int n) { saves_until_failure.store(n > 0 ? n : 0); }
+bool read_only_file(const std::string& path) {
+    Status status = file_status(path);
+    return status.kind == Kind::plain && !status.writable;
+}
 
-#ifndef _WIN32
-bool replace_file(const char* from, const char* to) { return ::rename(from, to) == 0; }
-#endif
+const char* const READ_ONLY_REASON = "the file is read-only";
+
+std::string error_reason(int error) { return std::generic_category().message(error); }
+
+void fail_saves_from(int n) { saves_until_failure.store(n > 0 ? n : 0); }
 
 }  // namespace vy

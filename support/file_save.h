@@ -1,7 +1,8 @@
 // Saving a file whole or not at all: the one way every file of the
-// debugger and the environment is written (sessions, layouts, settings,
-// saved state, output and command logs, projects, documents, link files,
-// libraries).
+// debugger, the environment and the tools is written (sessions, layouts,
+// settings, saved state, projects, documents, link files, objects,
+// libraries, programs). Logs are the exception: they are written as they
+// go (support/log_file.h).
 //
 // The text goes to a temporary file of a unique name in the file's own
 // folder; every write, the flush to the disk and the close are checked, and
@@ -11,6 +12,11 @@
 // file at once each write their own temporary, so the file ends as one of
 // them, whole. A name that is a device (not a plain file) is written
 // directly, with the same checks.
+//
+// A temporary's name holds the number of the process that writes it: a save
+// first removes the temporaries of the same file that saves of processes no
+// longer running left behind (a program killed in the middle of a save),
+// and leaves those of running saves alone.
 #pragma once
 
 #include <cstdio>
@@ -41,7 +47,7 @@ public:
     // when no temporary can be made beside it (a missing or unwritable
     // folder, a name that is a folder) or, appending, when the file's text
     // cannot be copied into it. With `append` what is written follows the
-    // file's present text.
+    // file's present text (copied: a log appends in place instead).
     SaveResult begin(const std::string& path, SaveMode mode = SaveMode::binary, bool append = false);
     bool active() const { return file_ != nullptr; }
     // The stream that takes the text (null when no save is in progress):
@@ -58,21 +64,40 @@ public:
     void abandon();
     // The file being saved.
     const std::string& path() const { return target_; }
+    // Why the save was refused or failed, as a user reads it ("the file is
+    // read-only", "No space left on device"); empty while nothing failed.
+    const std::string& reason() const { return reason_; }
+    // The temporary being written (empty when none): for a handler of
+    // signals that ends the program, which removes it.
+    const std::string& temporary() const { return temporary_; }
 
 private:
     std::FILE* file_ = nullptr;
     std::string target_;     // the file the text is for
     std::string temporary_;  // the temporary, or empty when written directly
+    std::string reason_;
     bool failed_ = false;
+
+    SaveResult refuse(SaveResult result, std::string reason);
+    void failed(int error);
 };
 
-// A whole text saved at once.
-SaveResult save_file(const std::string& path, std::string_view text, SaveMode mode = SaveMode::binary);
+// A whole text saved at once; `reason`, when given, gets why it was not.
+SaveResult save_file(const std::string& path, std::string_view text, SaveMode mode = SaveMode::binary,
+                     std::string* reason = nullptr);
 
 // Whether `path` could be saved, without changing it (nothing is truncated or
 // created there): `read_only` for a read-only file, `failed` for a folder or
-// when no temporary can be made beside it.
-SaveResult can_save(const std::string& path);
+// when no temporary can be made beside it; `reason`, when given, gets why.
+SaveResult can_save(const std::string& path, std::string* reason = nullptr);
+
+// Whether `path` is a file that is read-only: its mode says so, whoever
+// runs the program (an administrator could write it, and still is refused).
+bool read_only_file(const std::string& path);
+
+// The reason texts of saves and logs.
+extern const char* const READ_ONLY_REASON;   // "the file is read-only"
+std::string error_reason(int error);         // the host's text for an errno value
 
 // For tests: the n-th save from now (1: the next one) and every one after it
 // fail at their end as on a full device; 0 ends this.

@@ -173,7 +173,7 @@ TEST_F(AsmTest, NoObjectAfterErrorsAndNoPartialObject) {
     write("t2.s", "\tnop\n");
     AsmRun c = assemble_files({"t2.s"});
     EXPECT_EQ(c.status, 1);
-    EXPECT_EQ(c.diagnostics, "#error ccasm t2.s:0 can't create t2.o\n");
+    EXPECT_EQ(c.diagnostics, "#error ccasm t2.s:0 can't create t2.o: the name is a folder\n");
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ std::string reportbytes(std::string_view text) {
     return bytes;
 }
 
-bool writereport(const std::string& path, std::string_view text) {
-    return save_file(path, reportbytes(text)) == SaveResult::ok;
+bool writereport(const std::string& path, std::string_view text, std::string* reason) {
+    return save_file(path, reportbytes(text), SaveMode::binary, reason) == SaveResult::ok;
 }
 
 }  // namespace vy

@@ -8,8 +8,8 @@
 namespace vy {
 
 // False, with nothing written, when the file cannot be created; the caller
-// reports "Can't write " and the name.
-bool writereport(const std::string& path, std::string_view text);
+// reports "Can't write " and the name, and `reason` when given says why.
+bool writereport(const std::string& path, std::string_view text, std::string* reason = nullptr);
 
 // The text as the file holds it.
 std::string reportbytes(std::string_view text);

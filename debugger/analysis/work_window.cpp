@@ -169,9 +169,10 @@ void SaveReport(const char* title, const char* filter, const std::string& text, 
     std::string path = perfsavename(title, filter, proposed);
     if (path.empty() || writerefused(path.c_str(), "Can't write " + path)) return;
     BeginWait();
-    bool written = writereport(path, text);
+    std::string why;
+    bool written = writereport(path, text, &why);
     EndWait();
-    if (!written) dberror({"Can't write ", path});
+    if (!written) dberror({"Can't write ", path, ": ", why});
 }
 
 void PrintReport(const std::string& text, const SpoolJob& job) {

@@ -20,23 +20,20 @@
 #include "debugger/target/services.h"
 #include "support/file_save.h"
 #include "support/line_read.h"
+#include "support/log_file.h"
 
 namespace vy {
 
 bool CmdFileRunning;
 bool RedirectOn;
-std::FILE* logfile;
+bool RecordOn;
 int InputResult;
 std::string SourcePath;
 std::string ProgramFolder;
 
-// The files being written: each is put in place, whole, when it is closed.
-static FileSave redirsave, logsave;
+// The logs: written as they go.
+static LogFile redirlog, cmdlog;
 static std::string redirname, logname;   // as the commands named them
-
-// What a report adds when a file could not be written.
-static const char* const READONLY = ": the file is read-only";
-static const char* const WRITEFAILED = ": writing it failed";
 
 // ---------------------------------------------------------------------------
 // Errors
@@ -293,9 +290,8 @@ int setoutput(const char* name, bool append) {
         dberror({"Can't Open ", name, " for output redirection: the file is ", clash, "\n"});
         return 0;
     }
-    SaveResult begun = redirsave.begin(name, SaveMode::text, append);
-    if (begun != SaveResult::ok) {
-        dberror({"Can't Open ", name, " for output redirection", begun == SaveResult::read_only ? READONLY : "", "\n"});
+    if (redirlog.open(name, append) != SaveResult::ok) {
+        dberror({"Can't Open ", name, " for output redirection: ", redirlog.reason(), "\n"});
         return 0;
     }
     redirname = name;
@@ -304,17 +300,28 @@ int setoutput(const char* name, bool append) {
     return 1;
 }
 
+// A write to the redirection file failed: redirection is off, before the
+// report, which is output too.
+static void redirfailed() {
+    RedirectOn = false;
+    redirpath.clear();
+    redirlog.close();
+    dberror({"Can't write ", redirname, ": ", redirlog.reason(), ": output redirection is off\n"});
+}
+
 void redirwrite(const char* text, uint32_t length) {
-    if (redirsave.active()) redirsave.write(std::string_view(text, length));
+    if (redirlog.active() && !redirlog.write(std::string_view(text, length))) redirfailed();
+}
+
+void flushlogs() {
+    if (redirlog.active() && !redirlog.flush()) redirfailed();
 }
 
 void redirclose() {
     RedirectOn = false;
     redirpath.clear();
-    if (!redirsave.active()) return;
-    // Redirection is off before the report, which is output too.
-    if (redirsave.finish() != SaveResult::ok)
-        dberror({"Can't Open ", redirname, " for output redirection", WRITEFAILED, "\n"});
+    if (redirlog.active() && !redirlog.close())
+        dberror({"Can't write ", redirname, ": ", redirlog.reason(), ": output redirection is off\n"});
 }
 
 // The option letters at p, each one of `letters` setting the bit of its
@@ -337,23 +344,33 @@ const char* dooutput(const char* text, int arg) {
 
 // Begins saving a file that a command creates; says why it cannot be.
 static bool begincreate(FileSave& save, const char* name) {
-    SaveResult begun = save.begin(name, SaveMode::text);
-    if (begun == SaveResult::read_only)
-        dberror({msgtext(MSG_CANTCREATE), ": ", name, READONLY, "\n"});
-    else if (begun != SaveResult::ok)
-        dberror({msgtext(MSG_CANTCREATE), "\n"});
-    return begun == SaveResult::ok;
+    if (save.begin(name, SaveMode::text) == SaveResult::ok) return true;
+    dberror({msgtext(MSG_CANTCREATE), ": ", name, ": ", save.reason(), "\n"});
+    return false;
+}
+
+// The command log failed: it is closed, then the failure reported (once).
+static void logfailed() {
+    RecordOn = false;
+    logpath.clear();
+    cmdlog.close();
+    dberror({"Can't write ", logname, ": ", cmdlog.reason(), ": the command log is closed\n"});
+}
+
+void recordline(const char* line) {
+    if (!cmdlog.active()) return;
+    if (!cmdlog.write(line) || !cmdlog.write("\n") || !cmdlog.flush()) logfailed();
 }
 
 void logopen(const char* name) {
     if (!*name) {
-        logfile = nullptr;
+        RecordOn = false;
         logpath.clear();
-        if (logsave.active() && logsave.finish() != SaveResult::ok)
-            dberror({msgtext(MSG_CANTCREATE), ": ", logname, WRITEFAILED, "\n"});
+        if (cmdlog.active() && !cmdlog.close())
+            dberror({"Can't write ", logname, ": ", cmdlog.reason(), ": the command log is closed\n"});
         return;
     }
-    if (logfile) {
+    if (cmdlog.active()) {
         dberror({msgtext(MSG_LOGOPEN), "\n"});
         return;
     }
@@ -363,8 +380,11 @@ void logopen(const char* name) {
         dberror({msgtext(MSG_CANTCREATE), ": ", name, ": the file is ", clash, "\n"});
         return;
     }
-    if (!begincreate(logsave, name)) return;
-    logfile = logsave.stream();
+    if (cmdlog.open(name, false) != SaveResult::ok) {
+        dberror({msgtext(MSG_CANTCREATE), ": ", name, ": ", cmdlog.reason(), "\n"});
+        return;
+    }
+    RecordOn = true;
     logname = name;
     logpath = path;
 }
@@ -381,7 +401,7 @@ void writestate(unsigned parts, const char* name) {
     if (parts == 0) parts = WRITE_EVENTS | WRITE_MONITORS | WRITE_FUNCTIONS;
     if (parts & WRITE_EVENTS) writeevents(save.stream());
     if (parts & WRITE_MONITORS) writemonits(save.stream());
-    if (save.finish() != SaveResult::ok) dberror({msgtext(MSG_CANTCREATE), ": ", name, WRITEFAILED, "\n"});
+    if (save.finish() != SaveResult::ok) dberror({msgtext(MSG_CANTCREATE), ": ", name, ": ", save.reason(), "\n"});
 }
 
 const char* dowrite(const char* text, int arg) {

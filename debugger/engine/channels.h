@@ -17,8 +17,9 @@ extern bool CmdFileRunning;
 // Output redirection: while it is on, what goes to the command window is
 // also written to the file.
 extern bool RedirectOn;
-// The command log of `record`, or null.
-extern std::FILE* logfile;
+// Set while `record` keeps the command log; a command that runs commands
+// of its own clears it meanwhile, so that they stay out of the log.
+extern bool RecordOn;
 // Result of the last `input`: 1 run, 0 not run.
 extern int InputResult;
 // The source search path: elements separated by '|'.
@@ -44,13 +45,18 @@ int docmdfile(const char* name);
 // that output is never redirected onto it while it runs.
 void runcmdfile(std::FILE* file, const char* path = nullptr);
 
-// Starts redirection to a file (appending or new), or with an empty name
-// only stops it: 1 on success, 0 when the file cannot be opened (or is
-// read-only). The text is saved whole when redirection ends (redirclose):
-// a write that failed is reported then, and the file stays as it was.
+// Starts redirection to a file (appending in place, or emptied), or with
+// an empty name only stops it: 1 on success, 0 when the file cannot be
+// opened (or is read-only). The text is written as it comes and the file
+// flushed at the end of each command (flushlogs), so that it holds every
+// command's output however the debugger ends; a write that fails is
+// reported once, with its reason, and ends the redirection.
 int setoutput(const char* name, bool append);
 void redirwrite(const char* text, uint32_t length);
 void redirclose();
+// Puts the output redirected so far into its file: the dispatcher calls it
+// at the end of each command.
+void flushlogs();
 
 // A file read as commands by other means than `input` (the lines a console
 // types from a file): while it is read it counts as a command file being
@@ -63,9 +69,11 @@ void endreading();
 // text followed by ": the file is a command file being run".
 bool writerefused(const char* name, std::string_view failure);
 
-// `record`: opens the command log, or with an empty name closes it; like
-// the redirection file, the log is saved whole when it is closed.
+// `record`: opens the command log, or with an empty name closes it. Each
+// line is in the file as soon as it is written (recordline); a write that
+// fails is reported once, with its reason, and closes the log.
 void logopen(const char* name);
+void recordline(const char* line);
 
 // `write`: saves events and monitors as commands that `input` replays, the
 // file whole or not at all.

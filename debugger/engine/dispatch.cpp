@@ -35,10 +35,8 @@ static int docmddepth;
 static bool continuing;
 
 static void logline(const char* line) {
-    if (!logfile || ActionRunning || AssertsRunning || docmddepth > 0 || continuing) return;
-    std::fputs(line, logfile);
-    std::fputc('\n', logfile);
-    std::fflush(logfile);
+    if (!RecordOn || ActionRunning || AssertsRunning || docmddepth > 0 || continuing) return;
+    recordline(line);
 }
 
 }  // namespace vy
@@ -47,11 +45,16 @@ using namespace vy;
 
 const char* docmd(const char* line, int arg) {
     logline(line);
-    if (line[0] == ';') return line;   // the whole line is a comment
-    ++docmddepth;
-    const char* result = cmdlang(skipblanks(line), arg);
-    --docmddepth;
-    return result ? result : CMD_END;
+    const char* result = line;   // the whole line is a comment
+    if (line[0] != ';') {
+        ++docmddepth;
+        result = cmdlang(skipblanks(line), arg);
+        --docmddepth;
+        if (!result) result = CMD_END;
+    }
+    // What each command printed is in the redirection file once it ends.
+    if (docmddepth == 0) flushlogs();
+    return result;
 }
 
 namespace vy {

@@ -275,8 +275,8 @@ static const char* sessionfile(const char* text, int session) {
             return CMD_END;
         }
         std::fclose(f);
-    } else if (SaveResult can = can_save(opened); can != SaveResult::ok) {
-        dberror({"Can't Access File: ", path, can == SaveResult::read_only ? ": the file is read-only\n" : "\n"});
+    } else if (std::string why; can_save(opened, &why) != SaveResult::ok) {
+        dberror({"Can't Access File: ", path, ": ", why, "\n"});
         return CMD_END;
     }
     if (load) ReadSession(path.c_str(), session);

@@ -731,10 +731,10 @@ const char* dofread(const char* text, int arg) {
     if (!t.channel->lastread) std::fseek(t.channel->file, 0, SEEK_CUR);
     t.channel->lastread = true;
     // The update commands of the stored values stay out of the command log.
-    std::FILE* log = logfile;
-    logfile = nullptr;
+    bool logging = RecordOn;
+    RecordOn = false;
     chanscanf(t.channel->file, format, arguments);
-    logfile = log;
+    RecordOn = logging;
     return finishtransfer(format, arguments);
 }
 

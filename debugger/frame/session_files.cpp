@@ -112,12 +112,13 @@ void WriteSession(const char* path, int session) {
     BeginWait();
     ProfileEdit file;
     for (const ProfileValue& v : sessionvalues(measure(), session)) file.set(v.section, v.key, v.value);
-    SaveResult saved = save_file(path, file.text());
+    std::string why;
+    SaveResult saved = save_file(path, file.text(), SaveMode::binary, &why);
     ProfileSaved(path);
     if (saved == SaveResult::ok)
         rememberfile(path, session);
     else
-        dberror({failure, saved == SaveResult::read_only ? ": the file is read-only" : ": writing it failed", "\n"});
+        dberror({failure, ": ", why, "\n"});
     EndWait();
 }
 

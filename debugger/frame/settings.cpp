@@ -88,11 +88,10 @@ static bool batchchanged;
 
 static void savesettings(const ProfileEdit& edit) {
     std::string path = settingspath();
-    SaveResult saved = save_file(path, edit.text());
+    std::string why;
+    SaveResult saved = save_file(path, edit.text(), SaveMode::binary, &why);
     ProfileSaved(settingsname());
-    if (saved != SaveResult::ok)
-        dberror({"Can't write ", path, saved == SaveResult::read_only ? ": the file is read-only" : ": writing it failed",
-                 "\n"});
+    if (saved != SaveResult::ok) dberror({"Can't write ", path, ": ", why, "\n"});
 }
 
 SettingsBatch::SettingsBatch() {

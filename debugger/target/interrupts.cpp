@@ -239,8 +239,9 @@ std::string intline(const IntDesc& d) { return hexaddr(d.vector) + " " + d.name;
 bool saveinttable(const std::string& path) {
     std::string text;
     for (IntDesc* d = inttable; d->name; ++d) text += intline(*d) + "\n";
-    if (save_file(path, text, SaveMode::text) == SaveResult::ok) return true;
-    dberror({"Can't write ", printable(path)});
+    std::string why;
+    if (save_file(path, text, SaveMode::text, &why) == SaveResult::ok) return true;
+    dberror({"Can't write ", printable(path), ": ", why});
     return false;
 }
 

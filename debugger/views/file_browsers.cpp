@@ -95,9 +95,9 @@ std::string savename(const char* filter, const char* title) {
     return GetOpenFileNameA(&of) ? name : "";
 }
 
-bool writetext(const std::string& path, const std::string& text, bool* made) {
+bool writetext(const std::string& path, const std::string& text, bool* made, std::string* reason) {
     BeginWait();
-    bool ok = save_file(path, text, SaveMode::text) == SaveResult::ok;
+    bool ok = save_file(path, text, SaveMode::text, reason) == SaveResult::ok;
     if (made) *made = ok;
     EndWait();
     return ok;
@@ -106,7 +106,8 @@ bool writetext(const std::string& path, const std::string& text, bool* made) {
 void SaveViewText(const std::string& path, const std::string& text) {
     std::string failure = "Can't write " + path;
     if (writerefused(path.c_str(), failure)) return;
-    if (!writetext(path, text)) dberror({failure});
+    std::string why;
+    if (!writetext(path, text, nullptr, &why)) dberror({failure, ": ", why});
 }
 
 void SaveFileList() {

@@ -31,11 +31,13 @@ void PrintFunctionList();
 
 // What the views' Save and Print share: the save dialog of a list with
 // its filter (the path chosen, empty when cancelled); a text file written
-// under the wait cursor (`made`: it was opened, and so is this run's).
+// under the wait cursor (`made`: it was opened, and so is this run's;
+// `reason`: why it was not written).
 std::string savename(const char* filter, const char* title = "File List");
-bool writetext(const std::string& path, const std::string& text, bool* made = nullptr);
+bool writetext(const std::string& path, const std::string& text, bool* made = nullptr, std::string* reason = nullptr);
 // A view's Save: the text written to the file chosen, which is never a
-// command file being run; "Can't write " and the name when it cannot be.
+// command file being run; "Can't write ", the name and the reason when it
+// cannot be.
 void SaveViewText(const std::string& path, const std::string& text);
 
 // The print spool of long lists, in the current directory.

@@ -2,6 +2,7 @@
 // passes are the recording stand-in fakepass or the real programs: the
 // order of the passes, the options each receives, the first failure ending
 // the run with its status, the intermediate files, and linking.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 
 #include "ccparse/toolkit/tests/tool_harness.h"
 #include "outside/tests/outside_fixture.h"
+#include "support/tests/full_device.h"
 
 namespace {
 
@@ -119,6 +121,43 @@ TEST_F(CompileDriver, TheFirstFailingPassEndsTheRunWithItsStatus) {
     vytest::set_env("FAKE_FAIL", "ccgen=1");
     ASSERT_EQ(cc11("-k t.c").status, 1);
     EXPECT_TRUE(exists("t.ir"));
+}
+
+// The object is saved whole, as every output is: an object that does not
+// fit (on a device that takes the intermediate files but not the object)
+// leaves the old one as it was and says why, and a read-only object is
+// refused by its mode, whoever runs the compiler; no temporary is left.
+TEST_F(CompileDriver, TheObjectIsSavedWholeOrNotAtAll) {
+    install({}, {"ccparse", "ccgen", "ccopt", "ccasm"});
+    write("t.o", "old object");
+    auto left = [] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = {"bin", "t.c", "t.o", "tool-err.txt", "tool-out.txt"};
+#ifndef _WIN32
+    write("t.c", "char big[40000] = {1};\n");   // a few hundred bytes until the object
+    {
+        vytest::FullDevice full(16384);
+        ToolRun r = cc11("-o t.o t.c");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "#error ccasm t.os:0 can't write t.o: File too large\n");
+    }
+    EXPECT_EQ(read("t.o"), "old object");
+    EXPECT_EQ(left(), before);
+#endif
+    write("t.c", "int x;\n");
+    fs::permissions("t.o", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ToolRun r = cc11("-o t.o t.c");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "#error ccasm t.os:0 can't create t.o: the file is read-only\n");
+    EXPECT_EQ(read("t.o"), "old object");
+    EXPECT_EQ(left(), before);
+    fs::permissions("t.o", fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(cc11("-o t.o t.c").status, 0);
+    EXPECT_NE(read("t.o"), "old object");
 }
 
 TEST_F(CompileDriver, AssemblySourcesAreOnlyAssembled) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,11 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -109,7 +114,9 @@ TEST_F(FileSave, AFailedSaveKeepsTheOldFile) {
     put(path, "the old text\n");
     vy::fail_saves_from(2);
     EXPECT_EQ(vy::save_file(path, "one\n"), vy::SaveResult::ok);
-    EXPECT_EQ(vy::save_file(path, "two\n"), vy::SaveResult::failed);
+    std::string why;
+    EXPECT_EQ(vy::save_file(path, "two\n", vy::SaveMode::binary, &why), vy::SaveResult::failed);
+    EXPECT_EQ(why, "No space left on device");
     EXPECT_EQ(vy::save_file(path, "three\n"), vy::SaveResult::failed);   // a full device stays full
     vy::fail_saves_from(0);
     EXPECT_EQ(content(path), "one\n");
@@ -119,10 +126,11 @@ TEST_F(FileSave, AFailedSaveKeepsTheOldFile) {
     {
         vytest::FullDevice full(4096);
         EXPECT_EQ(vy::save_file(path, big), vy::SaveResult::failed);
-        vy::FileSave save;   // failures on the stream are seen at the end
+        vy::FileSave save;   // failures on the stream are seen at the end, with their reason
         ASSERT_EQ(save.begin(path), vy::SaveResult::ok);
         for (int i = 0; i < 1000; ++i) std::fputs("0123456789", save.stream());
         EXPECT_EQ(save.finish(), vy::SaveResult::failed);
+        EXPECT_EQ(save.reason(), "File too large");
         // Appending: the copy of the old text fails the same way.
         put(at("long.txt"), std::string(3000, 'l'));
         vy::FileSave more;
@@ -160,10 +168,16 @@ TEST_F(FileSave, TheCheckNeverTruncatesOrCreates) {
     EXPECT_EQ(content(path), "kept\n");
     EXPECT_EQ(vy::can_save(at("new.txt")), vy::SaveResult::ok);
     EXPECT_FALSE(fs::exists(at("new.txt")));
-    EXPECT_EQ(vy::can_save(at("nofolder/x.txt")), vy::SaveResult::failed);
-    EXPECT_EQ(vy::save_file(at("nofolder/x.txt"), "x"), vy::SaveResult::failed);
-    EXPECT_EQ(vy::can_save(folder.string()), vy::SaveResult::failed);
-    EXPECT_EQ(vy::save_file(folder.string(), "x"), vy::SaveResult::failed);
+    // Each refusal says why.
+    std::string why;
+    EXPECT_EQ(vy::can_save(at("nofolder/x.txt"), &why), vy::SaveResult::failed);
+    EXPECT_EQ(why, "No such file or directory");
+    EXPECT_EQ(vy::save_file(at("nofolder/x.txt"), "x", vy::SaveMode::binary, &why), vy::SaveResult::failed);
+    EXPECT_EQ(why, "No such file or directory");
+    EXPECT_EQ(vy::can_save(folder.string(), &why), vy::SaveResult::failed);
+    EXPECT_EQ(why, "the name is a folder");
+    EXPECT_EQ(vy::save_file(folder.string(), "x", vy::SaveMode::binary, &why), vy::SaveResult::failed);
+    EXPECT_EQ(why, "the name is a folder");
     EXPECT_EQ(names(), std::vector<std::string>{"kept.txt"});
 }
 
@@ -179,6 +193,91 @@ TEST_F(FileSave, KeepsTheFilesModeAndItsLink) {
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 #endif
+
+// The number of a process that has ended.
+unsigned long ended_process() {
+#ifdef _WIN32
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    char line[] = "cmd.exe /c exit";
+    if (!CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
+        return 0;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return process.dwProcessId;
+#else
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return static_cast<unsigned long>(child);
+#endif
+}
+
+// A save removes the temporaries of its file that saves of processes no
+// longer running left (a save killed in the middle); those of running
+// saves, and those of other files, stay.
+TEST_F(FileSave, TheNextSaveRemovesTheTemporariesOfEndedSaves) {
+    std::string path = at("k.txt");
+    put(path, "old\n");
+    unsigned long ended = ended_process();
+    ASSERT_NE(ended, 0u);
+#ifdef _WIN32
+    unsigned long running = GetCurrentProcessId();
+#else
+    auto running = static_cast<unsigned long>(getpid());
+#endif
+    const std::string left = ".k.txt." + std::to_string(ended) + "-0123abcd~";
+    const std::string kept = ".k.txt." + std::to_string(running) + "-0123abcd~";
+    const std::string other = ".other.txt." + std::to_string(ended) + "-0123abcd~";
+    const std::string unlike = ".k.txt." + std::to_string(ended) + "-0123abcd";   // not of the form
+    for (const std::string& name : {left, kept, other, unlike}) put(at(name), "left\n");
+    EXPECT_EQ(vy::save_file(path, "new\n"), vy::SaveResult::ok);
+    std::vector<std::string> now = names(), stay = {kept, unlike, other, "k.txt"};
+    std::sort(now.begin(), now.end());
+    std::sort(stay.begin(), stay.end());
+    EXPECT_EQ(now, stay);
+    EXPECT_EQ(content(path), "new\n");
+
+#ifndef _WIN32
+    // A save killed in the middle: its temporary stays while it runs, and
+    // the next save after its end removes it; a long name too, whose
+    // temporaries are named by its hash.
+    for (const std::string& name : {kept, other, unlike}) fs::remove(at(name));
+    for (const std::string& file : {std::string("k.txt"), std::string(200, 'n') + ".txt"}) {
+        SCOPED_TRACE(file.size());
+        path = at(file);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t saver = fork();
+        if (saver == 0) {
+            vy::FileSave save;
+            if (save.begin(path) == vy::SaveResult::ok && save.write(std::string(100000, 'x')) &&
+                std::fflush(save.stream()) == 0 && ::write(ready[1], "r", 1) == 1)
+                for (;;) pause();
+            _exit(1);
+        }
+        char said = 0;
+        ASSERT_EQ(::read(ready[0], &said, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        EXPECT_EQ(vy::save_file(path, "while it runs\n"), vy::SaveResult::ok);
+        std::vector<std::string> beside = names();
+        EXPECT_EQ(beside.size(), 2u);
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+        std::vector<std::string> after = names();
+        std::sort(beside.begin(), beside.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, beside);
+        EXPECT_EQ(vy::save_file(path, "after it\n"), vy::SaveResult::ok);
+        EXPECT_EQ(names(), std::vector<std::string>{file});
+        EXPECT_EQ(content(path), "after it\n");
+        fs::remove(path);
+    }
+#endif
+}
 
 // Two saves of one file at once: each writes its own temporary, and the
 // file is always one of the two texts whole.

@@ -462,7 +462,7 @@ TEST_F(CompiledXref, TheReportDriverWritesTheSameBytes) {
     EXPECT_EQ(slurp(dir / "un.cvg"), reportbytes(coverreporttext(8003, nullptr, CoverForm::save)));
 
     EXPECT_EQ(shell(dir, bin("vyrreport") + " prog.h11 run.cmd cvg:8000:no/such/dir/full.cvg"), 1);
-    EXPECT_EQ(slurp(dir / "stderr.txt"), "Can't write no/such/dir/full.cvg\n");
+    EXPECT_EQ(slurp(dir / "stderr.txt"), "Can't write no/such/dir/full.cvg: No such file or directory\n");
 }
 
 // The printout goes through the spool file and comes back line by line

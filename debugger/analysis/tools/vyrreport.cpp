@@ -114,8 +114,9 @@ static bool viewid(const std::string& text, uint16_t& view) {
 }
 
 static bool save(const std::string& path, const std::string& text) {
-    if (writereport(path, text)) return true;
-    std::fprintf(stderr, "Can't write %s\n", path.c_str());
+    std::string why;
+    if (writereport(path, text, &why)) return true;
+    std::fprintf(stderr, "Can't write %s: %s\n", path.c_str(), why.c_str());
     return false;
 }
 

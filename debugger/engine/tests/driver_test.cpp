@@ -16,6 +16,7 @@
 #include "support/tests/test_system.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -152,7 +153,7 @@ TEST_F(Driver, OutputRedirection) {
          {{"p.out", "output\n"}}},
         {"cannot open",
          {{"t.in", "output nodir/x.out\n"}},
-         "output nodir/x.out\n#error: Can't Open nodir/x.out for output redirection\n"},
+         "output nodir/x.out\n#error: Can't Open nodir/x.out for output redirection: No such file or directory\n"},
     };
     check(cases);
 }
@@ -175,7 +176,11 @@ TEST_F(Driver, CommandFilesAndTheLog) {
          {{"t.in", "record log2.txt\nrem a; rem b\ninput sub2.in\nrecord log3.txt\nrecord\n"}},
          "record log2.txt\nrem a; rem b\ninput sub2.in\nrem\nrecord log3.txt\n#error: log file already opened\nrecord\n",
          {{"log2.txt", "rem a; rem b\ninput sub2.in\nrecord log3.txt\nrecord\n"}}},
-        {"record cannot create", {{"t.in", "record nodir/l.txt\n"}}, "record nodir/l.txt\n#error: cannot create file\n"},
+        {"saves in a missing folder name the file and the reason",
+         {{"t.in", "record nodir/l.txt\nwrite nodir/s.in\nsession /s nodir/s.ssn\n"}},
+         "record nodir/l.txt\n#error: cannot create file: nodir/l.txt: No such file or directory\n"
+         "write nodir/s.in\n#error: cannot create file: nodir/s.in: No such file or directory\n"
+         "session /s nodir/s.ssn\n#error: Can't Access File: nodir/s.ssn: No such file or directory\n"},
         {"write", {{"t.in", "write st.in\nwrite /E /mf st3.in\nwrite /q st2.in\n"}},
          "write st.in\nwrite /E /mf st3.in\nwrite /q st2.in\n#error: Unknown Option q st2.in\n",
          {{"st.in", ""}, {"st3.in", ""}}},
@@ -186,43 +191,96 @@ TEST_F(Driver, CommandFilesAndTheLog) {
     EXPECT_FALSE(exists("st2.in"));
 }
 
-// The files that commands write are saved whole or not at all: a write that
-// fails (on a device full after 4 KB) keeps the old file and is reported,
-// for `output` and `record` when the file is closed, for `fwrite` when its
-// channel is closed; a read-only file is refused; the check of `session /s`
-// that its file can be saved leaves the file as it was.
+// The files that commands save are saved whole or not at all: a write that
+// fails (on a device full after 4 KB) keeps the old file and is reported
+// with its reason, for `fwrite` when its channel is closed; the check of
+// `session /s` that its file can be saved leaves the file as it was.
 #ifndef _WIN32
 TEST_F(Driver, SavesOntoAFullDeviceKeepTheOldFiles) {
     const std::string longtext(6000, 'r');
-    const Files old = {{"o.out", "old output\n"}, {"log.txt", "old log\n"}, {"st.in", "old state\n"}};
-    for (const auto& [name, text] : old) write(name, text);
+    write("st.in", "old state\n");
     write("ch.txt", "old channel\n");
     std::filesystem::create_symlink("/dev/full", dir / "full.out");   // a device that is always full
-    write("t.in", "output o.out\nrem " + longtext + "\noutput\nrecord log.txt\nrem " + longtext +
-                      "\nrecord\nb @0x8000 {rem " + longtext + "}\nwrite st.in\nfopen /c:1 ch.txt\nfwrite /c:1 \"" +
-                      longtext + "\\n\"\nfclose 1\noutput full.out\nrem full\noutput\nwrite full.out\n");
+    write("t.in", "b @0x8000 {rem " + longtext + "}\nwrite st.in\nfopen /c:1 ch.txt\nfwrite /c:1 \"" + longtext +
+                      "\\n\"\nfclose 1\nwrite full.out\n");
     fullafter = 4096;
     EXPECT_EQ(run("t.in"), 0) << err;
-    EXPECT_EQ(out, "output o.out\nrem " + longtext + "\noutput\n"
-                   "#error: Can't Open o.out for output redirection: writing it failed\n"
-                   "record log.txt\nrem " + longtext + "\nrecord\n"
-                   "#error: cannot create file: log.txt: writing it failed\n"
-                   "b @0x8000 {rem " + longtext + "}\n"
+    EXPECT_EQ(out, "b @0x8000 {rem " + longtext + "}\n"
                    "(1)   at absolute address: 0x8000   {rem " + longtext + "} (user) (count = 1, left = 1) (on)\n"
-                   "write st.in\n#error: cannot create file: st.in: writing it failed\n"
+                   "write st.in\n#error: cannot create file: st.in: File too large\n"
                    "fopen /c:1 ch.txt\nfwrite /c:1 \"" + longtext + "\\n\"\nfclose 1\n"
                    "#error: Can't Open:ch.txt: writing it failed\n"
-                   "output full.out\nrem full\noutput\n"
-                   "#error: Can't Open full.out for output redirection: writing it failed\n"
-                   "write full.out\n#error: cannot create file: full.out: writing it failed\n");
+                   "write full.out\n#error: cannot create file: full.out: No space left on device\n");
     EXPECT_EQ(err, "");
-    for (const auto& [name, text] : old) EXPECT_EQ(read(name), text) << name;
+    EXPECT_EQ(read("st.in"), "old state\n");
     // Nothing is left beside them.
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"ch.txt", "full.out", "log.txt", "o.out", "st.in", "status.txt", "stderr.txt",
-                                               "stdout.txt", "t.in"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ch.txt", "full.out", "st.in", "status.txt", "stderr.txt", "stdout.txt",
+                                               "t.in"}));
+}
+
+// The logs are written as they go: an append to a large log adds to the
+// file in place (no copy of it, which a nearly full device has no room
+// for), and the first write that fails is reported once, with its reason,
+// and ends the log, while the commands go on.
+TEST_F(Driver, LogsOnANearlyFullDeviceAppendInPlaceAndStopAtTheFirstFailure) {
+    const std::string oldlog(1 << 20, 'o');
+    write("big.log", oldlog);
+    std::filesystem::create_symlink("/dev/full", dir / "full.log");
+    struct stat before {};
+    ASSERT_EQ(::stat((dir / "big.log").c_str(), &before), 0);
+    write("t.in", "record r.txt\noutput /a big.log\nx 1\ndump 0 0x1fff\nx 2\noutput\nx 3\nrecord\n"
+                  "record full.log\nx 4\nx 5\nrecord\n");
+    fullafter = (1 << 20) + 4096;   // room for 4 KB more
+    EXPECT_EQ(run("t.in"), 0) << err;
+    EXPECT_EQ(err, "");
+    const std::string failed = "#error: Can't write big.log: File too large: output redirection is off\n";
+    std::size_t at = out.find(failed);
+    ASSERT_NE(at, std::string::npos) << out.substr(0, 2000);
+    EXPECT_EQ(out.find("#error", at + 1), out.find("#error: Can't write full.log"));
+    EXPECT_EQ(out.substr(out.find("\nx 2\n")),
+              "\nx 2\n    2 = 2\noutput\nx 3\n    3 = 3\nrecord\n"
+              "record full.log\nx 4\n#error: Can't write full.log: No space left on device: the command log is closed\n"
+              "    4 = 4\nx 5\n    5 = 5\nrecord\n");
+    // The old text, then the new lines up to the end of the room.
+    std::string now = read("big.log");
+    EXPECT_EQ(now.size(), oldlog.size() + 4096);
+    const std::string added = "x 1\n    1 = 1\ndump 0 0x1fff\n0000 00 00 ";
+    EXPECT_EQ(now.substr(0, oldlog.size() + added.size()), oldlog + added);
+    EXPECT_EQ(now.find("x 2"), std::string::npos);
+    struct stat after {};
+    ASSERT_EQ(::stat((dir / "big.log").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(read("r.txt"), "output /a big.log\nx 1\ndump 0 0x1fff\nx 2\noutput\nx 3\nrecord\n");
+}
+
+// A debugger that is killed keeps its logs: the command log and the
+// redirected output hold every command that ended before the kill.
+TEST_F(Driver, LogsHoldEveryCommandWhenTheDebuggerIsKilled) {
+    write("p.s19", "S105800020FE5C\nS9030000FC\n");   // a branch to itself at 0x8000
+    std::string commands = "output o.txt\n", shown;
+    for (int i = 1; i <= 20; ++i) {
+        commands += "x " + std::to_string(i) + "\n";
+        shown += "x " + std::to_string(i) + "\n    " + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    }
+    // The last line is logged before its statements run: killed once the
+    // channel's file is there, while `g` runs for ever.
+    commands += "input ready.in; g\n";
+    write("ready.in", "fopen /c:1 ready.txt\n");
+    write("t.in", "u $pc = 0x8000\nrecord r.txt\n" + commands);
+    const std::string alive = "[ -e /proc/$pid ] && [ \"$(cut -d' ' -f3 /proc/$pid/stat 2>/dev/null)\" != Z ]";
+    std::string command = "cd '" + dir.string() + "' && { TEMP='" + dir.string() + "' '" + program() +
+                          "' t.in p.s19 >/dev/null 2>&1 & pid=$!; i=0; while [ $i -lt 600 ] && [ ! -e ready.txt ] && " +
+                          alive + "; do sleep 0.05; i=$((i+1)); done; kill -KILL $pid; wait $pid; } 2>/dev/null";
+    std::system(command.c_str());
+    ASSERT_TRUE(exists("ready.txt"));
+    EXPECT_EQ(read("r.txt"), commands);
+    // What `input` printed is written at its end, which the kill may come
+    // before.
+    std::string output = read("o.txt");
+    EXPECT_TRUE(output == shown || output == shown + "input ready.in; g\nfopen /c:1 ready.txt\n") << output;
 }
 #endif
 

@@ -351,7 +351,7 @@ TEST_F(FrameLayout, TheSettingsFileIsSavedWholeOrNotAtAll) {
     {
         vytest::FailingSaves failing;
         std::vector<WindowInfo> boxes = command(111);
-        EXPECT_TRUE(said(boxes, "Can't write " + file + ": writing it failed"));
+        EXPECT_TRUE(said(boxes, "Can't write " + file + ": No space left on device"));
         EXPECT_EQ(boxes.size(), 1u) << "one box for the whole save";
         {
             SettingsBatch batch;

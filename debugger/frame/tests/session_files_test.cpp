@@ -214,14 +214,14 @@ TEST_F(Sessions, ASaveThatFailsKeepsTheEarlierFileAndSaysSo) {
         vytest::FailingSaves failing;
         docmd(("session /s " + file).c_str(), 1);
         pump();
-        EXPECT_TRUE(said(answered(), "Can't Access File: " + file + ": writing it failed"));
+        EXPECT_TRUE(said(answered(), "Can't Access File: " + file + ": No space left on device"));
         std::string script = work() + "\\save.in";
         uidriver::writefile(script, "layout /s " + file + "\n");
         docmdfile(script.c_str());
         pump();
         EXPECT_TRUE(answered().empty());
         std::string shown = uidriver::textof(hwndCmdEdit);
-        EXPECT_NE(shown.find("#error: Can't Access File: " + file + ": writing it failed"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("#error: Can't Access File: " + file + ": No space left on device"), std::string::npos) << shown;
     }
     EXPECT_EQ(uidriver::readfile(file), before);
 

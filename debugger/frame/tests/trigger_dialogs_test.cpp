@@ -267,7 +267,8 @@ TEST_F(TriggerDialogs, TheVectorsAreListedAndTheTableIsSaved) {
     std::string nowhere = work() + "\\no such folder\\table.int";
     uidriver::answerfilewith(nowhere);
     std::vector<WindowInfo> boxes = command(225);
-    EXPECT_TRUE(said(boxes, "Can't write " + nowhere)) << (boxes.empty() ? "no box" : boxes[0].message);
+    EXPECT_TRUE(said(boxes, "Can't write " + nowhere + ": No such file or directory"))
+        << (boxes.empty() ? "no box" : boxes.back().message);
     EXPECT_EQ(intcount(), 18);
 }
 
