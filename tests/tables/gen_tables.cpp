@@ -53,8 +53,9 @@ namespace {
 
 constexpr int kMaxReports = 240;  // below the harness's VY_MAX_RESULTS, and a short test
 // A tree of operations takes as much code as about this many reports'
-// cases (1 to 2.5 KB without the optimiser, of the 32 KB a program has).
-constexpr int kTreeRoom = 15;
+// cases (2 to 2.5 KB without the optimiser, of the 32 KB a program has:
+// a program of trees alone holds ten).
+constexpr int kTreeRoom = 24;
 
 struct Type {
     const char* name;
@@ -640,17 +641,17 @@ const char* const kPositionNames[P_COUNT] = {
 enum FloatForm { V_LOCAL, V_GLOBAL, V_FAR, V_DEREF, V_MEMBER, V_INDEX, V_PARAM, V_COUNT };
 const char* const kFormNames[V_COUNT] = {"local", "global", "far local", "*p", "s.m", "a[i]", "parameter"};
 
-// A balanced tree of 32 leaves: 16 products of v (or in their turn v
+// A balanced tree of 32 leaves: products of v (or in their turn v
 // selected by a ?: without a comparison, by one with a comparison, and a
 // call's result) with k or a small constant of v's type, summed and
 // subtracted level by level.
 std::string floating_tree(const std::string& v, const std::string& k, const std::string& tag, bool single) {
     std::vector<std::string> level;
-    for (int j = 0; j < 16; ++j) {
+    for (int j = 0; j < 32; ++j) {
         std::string a = v;
-        if (j == 5) a = "(one ? " + v + " : " + k + ")";
-        if (j == 10) a = "(" + v + " < " + k + " ? " + k + " : " + v + ")";
-        if (j == 13) a = "pid_" + tag + "(" + v + ")";
+        if (j == 9) a = "(one ? " + v + " : " + k + ")";
+        if (j == 21) a = "(" + v + " < " + k + " ? " + k + " : " + v + ")";
+        if (j == 27) a = "pid_" + tag + "(" + v + ")";
         std::string b = j % 2 ? std::to_string(j / 2 + 1) + (single ? ".5f" : ".5") : k;
         level.push_back(a + " * " + b);
     }
