@@ -282,7 +282,15 @@ private:
 // optimiser's rarer rules rewrite, each called with a few values whose
 // results the host gives too, so that every rule that C can reach fires
 // in a program that runs clean under the ABI check. The rule each shape
-// feeds, as `ccopt -c` and rule_count.sh name it, stands beside it.
+// feeds, as `ccopt -c` and rule_count.sh name it, stands beside it. No C
+// makes ccgen write the input of the others: A2 and C5 (a byte tested
+// with andb, bitb or cmpb and a branch: every comparison reaches ccgen
+// widened to int, a byte tested as a word with clra and subd #0 or cpd;
+// its only cmpb is a switch table's bound, whose bhs reads C), I2 and D0
+// (a word incremented as inc, bne, inc, and the iny, sty, dey that I2
+// leaves: ccgen increments a word through D or Y, inc only a byte, and its
+// iny and dey only move an address that the next line reads through), C3
+// (kvol, which no template writes); A3, A4, L4 and L5 act on nothing.
 const char* const kShapes = R"(/* Shapes of the optimiser's rarer rules. */
 u8 rs_b, rs_c;
 u16 rs_u;
