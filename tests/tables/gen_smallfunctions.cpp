@@ -330,6 +330,10 @@ void rs_low(void) { rs_b = (u8)(u16)rs_d; }
 /* L3: a pointer copied through D and then loaded into Y is copied
    through Y */
 void rs_copy(void) { rs_b = *rs_p; rs_q = rs_p; rs_out = 7; }
+/* I1: the two ins that release a pushed argument become one pulx where
+   the epilogue pulls X anyway */
+i16 rs_sub(i16 a, i16 b) { return a - b; }
+i16 rs_call(i16 v) { return rs_sub(v, 3) + 1; }
 /* the Y-to-X renaming: a frameless function that keeps X on the stack
    across a branch reads through X instead of Y */
 void rs_pick(void) { rs_out = rs_w ? *rs_pw : *rs_pv; }
@@ -378,6 +382,7 @@ void case_shapes(void)
         rs_copy();
         report(rs_b);
         report(rs_q - rs_bytes);
+        report(rs_call(signs[i]));
         rs_w = (i16)(i % 2);
         rs_pick();
         t = (i16)(t + rs_out + loc[i % 2]);
