@@ -2,8 +2,9 @@
 # The toolchain's main job on the bundled example: a C program through the
 # whole chain (cc11: ccparse, ccgen, ccopt, ccasm, then lomar with the
 # start-up code and the runtime library) into the simulator (vyrsim), run
-# from reset to __halt; then the text the program wrote into its buffer
-# `output`, what main returned, and the cycles the run took.
+# from reset to __halt under its ABI check; then the text the program
+# wrote into its buffer `output`, what main returned, and the cycles the
+# run took.
 #
 #   bash examples/run_example.sh [--bin DIR] [--check] [--skip-missing] [PROGRAM.c]
 #   bash examples/run_example.sh --host [--check] [PROGRAM.c]
@@ -119,7 +120,9 @@ if [ -z "$halt" ] || [ -z "$output" ] || [ -z "$length" ]; then
     exit 1
 fi
 echo "== vyrsim $name.h11: from reset to __halt"
-"$bin/vyrsim" -start reset "$name.h11" "until=$halt" regs "mem=$length,2" "mem=$output,4096" >run.txt 2>/dev/null
+# under the ABI check: a function that returns with another X or SP ends the run
+"$bin/vyrsim" -abi -start reset "$name.h11" "until=$halt" regs "mem=$length,2" "mem=$output,4096" >run.txt 2>run.err ||
+    { echo "run_example: vyrsim failed:"; cat run.err; exit 1; }
 awk -v halt="$(printf '%04x' $((halt)))" '
     /pc:/ {
         for (i = 1; i <= NF; i++) { split($i, kv, ":"); reg[kv[1]] = tolower(kv[2]) }

@@ -12,11 +12,13 @@
 #include "ccasm/asm.h"
 #include "ccasm/tools/objfile.h"
 #include "ccparse/tests/front_harness.h"
+#include "debugger/target/abi_check.h"
 #include "debugger/target/console_services.h"
 #include "debugger/target/decoder.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
+#include "debugger/target/symbols.h"
 #include "outside/lomar/linker.h"
 
 namespace vytest {
@@ -512,6 +514,11 @@ SimRun simulate(const std::string& asm_text, std::uint64_t step_bound) {
         if (run.symbols.count(n)) routines[static_cast<std::uint16_t>(run.symbols[n])] = n;
     static const std::map<std::string, Model> table = models();
     std::uint16_t halt = static_cast<std::uint16_t>(run.symbols["__halt"]);
+    // The ABI check over the whole run, the program's symbols known to it
+    // (the routines by name, and the callee a fault names).
+    vy::dropsyms();
+    for (const auto& [name, value] : run.symbols) vy::defsym(name.c_str(), value);
+    vy::abiwatch(true);
     vy::setpc(vy::rdword(0xFFFE));
     for (; run.steps < step_bound; ++run.steps) {
         std::uint16_t pc = vy::getpc();
@@ -531,9 +538,21 @@ SimRun simulate(const std::string& asm_text, std::uint64_t step_bound) {
                 break;
             }
             m->second(c);
+            // The model ends the routine's call: a return that the check
+            // compares as the routine's rts, or for a routine that leaves
+            // by a jump (an entry, a move of SP, a dispatch) the record
+            // goes unchecked. A far-call routine's record stays: the far
+            // function returns through it.
             if (!c.jumped) {
                 setreg(vy::REG_SP, static_cast<std::uint16_t>(c.sp + 2));
                 setreg(vy::REG_PC, static_cast<std::uint16_t>(c.ret + c.inline_bytes));
+                vy::abireturn();
+            } else if (r->second.compare(0, 4, "c_wc") != 0) {
+                vy::abidrop();
+            }
+            if (vy::abibroken()) {
+                run.error = vy::abifault();
+                break;
             }
             continue;
         }
@@ -543,7 +562,13 @@ SimRun simulate(const std::string& asm_text, std::uint64_t step_bound) {
             run.error = buf;
             break;
         }
+        if (vy::abibroken()) {
+            run.error = vy::abifault();
+            break;
+        }
     }
+    vy::abiwatch(false);
+    vy::dropsyms();
     if (!run.ok && run.error.empty()) run.error = "step bound reached";
     run.d = static_cast<std::uint16_t>(getreg(vy::REG_D));
     run.memory.resize(0x10000);

@@ -4,7 +4,11 @@
 // __halt. Each `c_` routine of the stand-in is a label that the run stops
 // at; the routine is then done by a model written from docs/abi.md (the
 // registers it reads and sets, its inline operands, what it does to the
-// stack), so that code and contract are checked together.
+// stack), so that code and contract are checked together. The run is made
+// under the simulator's ABI check (debugger/target/abi_check.h): a
+// function that returns with another X or SP than it was called with ends
+// the run, the check's fault its error; a model's end counts as its
+// routine's return.
 #pragma once
 
 #include <cstdint>

@@ -82,6 +82,31 @@ TEST_P(CorpusRun, EveryProgramComputesWhatTheHostComputes) {
     }
 }
 
+// The runs are made under the ABI check: a function that comes back with
+// another X stops the run with the check's fault, while the models of the
+// runtime routines (an entry that sets X, a routine that keeps both) end
+// their calls as the routines would.
+TEST(TargetModel, AFunctionThatReturnsWithAnotherXStopsTheRun) {
+    const std::string program =
+        "\tswitch\t.text\n\txdef\t_main\n\txdef\t_clobbers\n\txref\tc_ents\n\txref\tc_imul\n"
+        "_framed:\n\tjsr\tc_ents\n\tfcb\t4\n\tldd\t#6\n\tldy\t#7\n\tjsr\tc_imul\n\tstd\t_out\n"
+        "\tlds\t0,x\n\tpulx\n\trts\n"
+        "_clobbers:\n\tldx\t#_out\n\trts\n"
+        "_main:\n\tpshx\n\ttsx\n\tjsr\t_framed\n\tCALL\n\tpulx\n\tclra\n\tclrb\n\trts\n"
+        "\tswitch\t.bss\n\txdef\t_out\n_out:\n\tds.b\t2\n\tend\n";
+    auto with = [&](const std::string& call) {
+        std::string text = program;
+        text.replace(text.find("CALL"), 4, call);
+        return text;
+    };
+    vytest::SimRun good = vytest::simulate(with("nop"));
+    ASSERT_TRUE(good.ok) << good.error;
+    EXPECT_EQ(vytest::hexbytes(good.bytes("_out", 2)), "002a");
+    vytest::SimRun bad = vytest::simulate(with("jsr\t_clobbers"));
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("abi check: _clobbers called at"), std::string::npos) << bad.error;
+}
+
 INSTANTIATE_TEST_SUITE_P(Parts, CorpusRun, ::testing::Range(std::size_t{0}, corpus_parts),
                          [](const ::testing::TestParamInfo<CorpusRun::ParamType>& i) {
                              return std::to_string(i.param + 1) + "of" + std::to_string(corpus_parts);

@@ -2,7 +2,9 @@
 # The optimiser's differential check and its figures. Each program is built
 # without the optimiser (ccgen -no), through ccopt with every rule off, with
 # every rule on, and with one family of rules on or off; each build runs in
-# the simulator (vyrsim) to __halt. Every build through ccopt must compute
+# the simulator (vyrsim) to __halt under its ABI check (vyrsim -abi: a
+# function that returns with another X or SP than it was called with fails
+# the build). Every build through ccopt must compute
 # what the build without it computes, and the full optimisation must never
 # take more code bytes or cycles than the build without it. The table gives
 # the code bytes (.text of the program's object) and the cycles of the
@@ -132,7 +134,8 @@ build_c() {  # build_c SRC NAME OPTION COUNT
     masks=$(sed -n '1s@^//! irq @@p' "$src")
     for m in $masks; do commands+=("until=$irq" "irq=$m" step=1 "until=$irq" step=1); done
     commands+=("until=$halt" regs cycles "mem=$count,2" "mem=$results,$((4 * n))")
-    timeout 300 "$bin/vyrsim" -start reset "$name.h11" "${commands[@]}" >run.txt 2>/dev/null
+    timeout 300 "$bin/vyrsim" -abi -start reset "$name.h11" "${commands[@]}" >run.txt 2>run.err
+    grep -q 'abi check:' run.err && { echo "$(textsize "$name.o") 0 ABI-BROKEN"; return; }
     grep -q "pc:$(printf '%04x' $((halt)))" run.txt || { echo "$(textsize "$name.o") 0 NO-HALT"; return; }
     echo "$(textsize "$name.o") $(awk '/cycles:/ { sub(/.*cycles:/, ""); print; exit }' run.txt) $(dumphex run.txt)"
 }
@@ -153,7 +156,8 @@ build_gen() {  # build_gen NAME OPTION BYTES
     "$bin/vyrsim" "$name.h11" syms >syms.txt 2>/dev/null
     local halt out
     halt=$(symbol syms.txt __halt) out=$(symbol syms.txt _out)
-    timeout 300 "$bin/vyrsim" -start reset "$name.h11" "until=$halt" regs cycles "mem=$out,$n" >run.txt 2>/dev/null
+    timeout 300 "$bin/vyrsim" -abi -start reset "$name.h11" "until=$halt" regs cycles "mem=$out,$n" >run.txt 2>run.err
+    grep -q 'abi check:' run.err && { echo "$(textsize "$name.o") 0 ABI-BROKEN"; return; }
     grep -q "pc:$(printf '%04x' $((halt)))" run.txt || { echo "$(textsize "$name.o") 0 NO-HALT"; return; }
     echo "$(textsize "$name.o") $(awk '/cycles:/ { sub(/.*cycles:/, ""); print; exit }' run.txt) $(dumphex run.txt)"
 }
@@ -224,7 +228,8 @@ done | awk -v families="branch load arith" -v rules="$all_rules" '
         }
         ok = 1
         for (b in res) {
-            if (res[b] != host) { printf "%-24s FAIL: build %s computes other results\n", prog, b; ok = 0; failed++ }
+            if (res[b] == "ABI-BROKEN") { printf "%-24s FAIL: build %s breaks the ABI check\n", prog, b; ok = 0; failed++ }
+            else if (res[b] != host) { printf "%-24s FAIL: build %s computes other results\n", prog, b; ok = 0; failed++ }
         }
         if (bytes["full"] > bytes["noopt"]) { printf "%-24s FAIL: more code bytes with ccopt\n", prog; ok = 0; failed++ }
         if (cyc["full"] > cyc["noopt"]) { printf "%-24s FAIL: more cycles with ccopt\n", prog; ok = 0; failed++ }

@@ -148,6 +148,11 @@ void abireturn() {
     if (regs.x != c.x || (c.kind != KIND_MOVES && regs.sp != c.sp)) broke(c);
 }
 
+void abidrop() {
+    AbiState& s = state();
+    if (!s.calls.empty()) s.calls.pop_back();
+}
+
 bool abibroken() { return state().broken; }
 
 const std::string& abifault() { return state().fault; }

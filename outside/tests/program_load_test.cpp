@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "debugger/target/abi.h"
+#include "debugger/target/abi_check.h"
 #include "debugger/target/console_services.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decoder.h"
@@ -142,9 +143,13 @@ TEST_F(ProgramLoad, ACompiledProgramLoadsWithItsSymbolsLinesAndVariables) {
     uint16_t halt = static_cast<uint16_t>(p.symbol("__halt"));
     vy::cpureset();
     EXPECT_EQ(vy::getpc(), p.symbol("__stext"));
+    // under the ABI check
     uint32_t n = 0;
-    while (vy::getpc() != halt && n++ < 200000)
+    vy::abiwatch(true);
+    while (vy::getpc() != halt && !vy::abibroken() && n++ < 200000)
         ASSERT_NE(vy::decinstr(vy::getpc(), vy::DEC_EXEC, nullptr), vy::NOINSTR) << std::hex << vy::getpc();
+    EXPECT_FALSE(vy::abibroken()) << vy::abifault();
+    vy::abiwatch(false);
     ASSERT_EQ(vy::getpc(), halt);
     EXPECT_EQ(vy::getreg(vy::REG_D), 42u + 8u + 6u);
     // The initialised data came from their image behind the code.

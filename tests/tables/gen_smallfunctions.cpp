@@ -278,6 +278,123 @@ private:
     }
 };
 
+// The shapes beside the cases: small functions in the forms that the
+// optimiser's rarer rules rewrite, each called with a few values whose
+// results the host gives too, so that every rule that C can reach fires
+// in a program that runs clean under the ABI check. The rule each shape
+// feeds, as `ccopt -c` and rule_count.sh name it, stands beside it. No C
+// makes ccgen write the input of the others: A2 and C5 (a byte tested
+// with andb, bitb or cmpb and a branch: every comparison reaches ccgen
+// widened to int, a byte tested as a word with clra and subd #0 or cpd;
+// its only cmpb is a switch table's bound, whose bhs reads C), I2 and D0
+// (a word incremented as inc, bne, inc, and the iny, sty, dey that I2
+// leaves: ccgen increments a word through D or Y, inc only a byte, and its
+// iny and dey only move an address that the next line reads through), C3
+// (kvol, which no template writes); A3, A4, L4 and L5 act on nothing.
+const char* const kShapes = R"(/* Shapes of the optimiser's rarer rules. */
+u8 rs_b, rs_c;
+u16 rs_u;
+i16 rs_w, rs_out;
+f64 rs_d;
+u8 rs_bytes[4] = {3, 140, 77, 250};
+u8 *rs_p = rs_bytes, *rs_q;
+i16 rs_x = 5, rs_y = -9, *rs_pw = &rs_x, *rs_pv = &rs_y;
+struct rs_three { u8 a, b, c; } rs_s = {1, 2, 3};
+/* A0: the high byte's and with 255 goes */
+u16 rs_mask(void) { return rs_u & 0xFF0F; }
+/* A1: adca #0 after clra becomes rola */
+u16 rs_widen(u8 a, u8 b) { return (u16)a + b; }
+/* B3 and S1: the shifts round a field's mask fold into one shift */
+u8 rs_field(u8 b) { return (u8)(((b >> 2) & 3) << 4); }
+/* C1: the second test of the same compare goes */
+i16 rs_ladder(u8 c) { if (c < 10) return 1; else if (c == 10) return 2; return 3; }
+/* L2: the byte loaded after the word is in B already */
+void rs_halves(void) { rs_w = (i16)rs_u; rs_b = (u8)rs_u; }
+/* N0: a word negated in place becomes 0 - word */
+void rs_negate(void) { rs_out = -rs_w; }
+/* S0: a sign extension whose high byte is cleared goes */
+i16 rs_sex(i8 c) { return (i16)c & 0xFF; }
+/* S3: a shift and an immediate and change places */
+void rs_shift(void) { rs_b = (u8)((rs_b >> 1) & 0x70); }
+/* S4: two clears of neighbouring bytes become one store of D */
+void rs_clear(void) { rs_s.a = 0; rs_s.b = 0; }
+/* L0: an immediate load one above the last becomes incb */
+void rs_consts(void) { rs_b = 5; rs_c = 6; }
+/* L0: a load of a byte just cleared becomes clrb and a store */
+void rs_zero(void) { rs_b = 0; rs_c = rs_b; }
+/* M0: an increment of the byte just stored is done in B */
+u8 rs_bump(u8 v) { rs_b = v; rs_b++; return rs_b; }
+/* T0 and L7: a double's conversion to u16 of which one byte is used
+   tests the sign with a load, and the all-ones result loads B alone */
+void rs_low(void) { rs_b = (u8)(u16)rs_d; }
+/* L3: a pointer copied through D and then loaded into Y is copied
+   through Y */
+void rs_copy(void) { rs_b = *rs_p; rs_q = rs_p; rs_out = 7; }
+/* I1: the two ins that release a pushed argument become one pulx where
+   the epilogue pulls X anyway */
+i16 rs_sub(i16 a, i16 b) { return a - b; }
+i16 rs_call(i16 v) { return rs_sub(v, 3) + 1; }
+/* the Y-to-X renaming: a frameless function that keeps X on the stack
+   across a branch reads through X instead of Y */
+void rs_pick(void) { rs_out = rs_w ? *rs_pw : *rs_pv; }
+
+void case_shapes(void)
+{
+    static const u16 words[4] = {0x1234, 0xFFFF, 0, 0x80F0};
+    static const i16 signs[4] = {5, -300, 0, 32767};
+    static const u8 bytes[4] = {9, 10, 11, 255};
+    static const i8 chars[4] = {-1, 5, -128, 127};
+    static const f64 doubles[4] = {27.75, 300.5, 65535.0, 0.25};
+    i16 t = 0, loc[2];
+    u8 i;
+    loc[0] = 11;
+    loc[1] = 22;
+    for (i = 0; i < 4; i++) {
+        rs_u = words[i];
+        report(rs_mask());
+        report(rs_widen(bytes[i], (u8)(bytes[i] + 91)));
+        report(rs_field((u8)(bytes[i] * 7)));
+        report(rs_ladder(bytes[i]));
+        rs_halves();
+        report(rs_w);
+        report(rs_b);
+        rs_w = signs[i];
+        rs_negate();
+        report(rs_out);
+        report(rs_sex(chars[i]));
+        rs_b = (u8)(bytes[i] * 13);
+        rs_shift();
+        report(rs_b);
+        rs_s.a = bytes[i];
+        rs_s.b = 8;
+        rs_clear();
+        report(rs_s.a + rs_s.b * 16 + rs_s.c * 256);
+        rs_consts();
+        report(rs_b * 16 + rs_c);
+        rs_b = bytes[i];
+        rs_zero();
+        report(rs_b * 16 + rs_c);
+        report(rs_bump(bytes[i]));
+        rs_d = doubles[i];
+        rs_low();
+        report(rs_b);
+        rs_p = &rs_bytes[i];
+        rs_copy();
+        report(rs_b);
+        report(rs_q - rs_bytes);
+        report(rs_call(signs[i]));
+        rs_w = (i16)(i % 2);
+        rs_pick();
+        t = (i16)(t + rs_out + loc[i % 2]);
+    }
+    report(t);
+    report(loc[0]);
+    report(loc[1]);
+    report(i);
+}
+
+)";
+
 void write_program(const std::string& path, int first, int end) {
     std::ofstream out(path, std::ios::binary);
     out << "/* Generated by gen_smallfunctions (cases " << first << " to " << end - 1 << "). */\n"
@@ -316,6 +433,15 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "/smallfunctions_%02d.c", ++program);
         write_program(dir + name, first, end);
     }
-    std::cout << count << " cases in " << program << " programs\n";
+    {
+        std::ofstream out(dir + "/smallfunctions_shapes.c", std::ios::binary);
+        out << "/* Generated by gen_smallfunctions. */\n#include \"harness.h\"\n\n" << kShapes
+            << "int main(void)\n{\n    case_shapes();\n    VY_END();\n}\n";
+        if (!out) {
+            std::cerr << "gen_smallfunctions: cannot write " << dir << "/smallfunctions_shapes.c\n";
+            return 1;
+        }
+    }
+    std::cout << count << " cases in " << program << " programs, and the shapes\n";
     return 0;
 }

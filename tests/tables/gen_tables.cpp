@@ -19,12 +19,14 @@
 // KIND "farframes": every type (the integer types, float, double, a
 // pointer, two structures) with every operation (assignment, each compound
 // assignment, ++ and --, a binary operator, comparison, branch, test,
-// argument, return) on a local more than 255 bytes above X: beyond a large
-// array, beyond a call's result area of 250 to 300 bytes, or a parameter.
+// argument, return, and for float and double a tree of operations nested
+// six deep to the right, with ?: and a call) on a local more than 255
+// bytes above X: beyond a large array, beyond a call's result area of 250
+// to 300 bytes, or a parameter.
 // KIND "floats": float and double variables of every form in every
 // expression position (operands on either side, compound assignments,
-// comparisons, ?:, arguments, results, initialisers, casts) with constants
-// of every type.
+// comparisons, ?:, arguments, results, initialisers, casts, a leaf of a
+// balanced tree of 32 with ?: and a call) with constants of every type.
 // KIND "arguments": ordinary, @nostack and far callees with one to three
 // parameters of every type, called from ordinary, interrupt and @nostack
 // functions, whose arguments are constants, globals, locals, calls of
@@ -50,6 +52,10 @@
 namespace {
 
 constexpr int kMaxReports = 240;  // below the harness's VY_MAX_RESULTS, and a short test
+// A tree of operations takes as much code as about this many reports'
+// cases (2 to 2.5 KB without the optimiser, of the 32 KB a program has:
+// a program of trees alone holds ten).
+constexpr int kTreeRoom = 24;
 
 struct Type {
     const char* name;
@@ -156,6 +162,7 @@ int parameter_type(int t) { return t == I8 || t == U8 || t == SHORT ? I16 : t; }
 struct Case {
     std::string functions;  // the case's function(s); the last one, t<N>, is called from main
     int reports = 0;
+    int room = 0;  // what its code takes of a program beyond its reports, counted in reports
 };
 
 Case conversion_case(int number, int s, int t, int form, const Use& use) {
@@ -393,18 +400,18 @@ std::string family_globals() {
 
 enum FarOp {
     F_ASSIGN, F_ADD, F_SUB, F_MUL, F_DIV, F_MOD, F_AND, F_OR, F_XOR, F_SHL, F_SHR, F_PREINC, F_PREDEC, F_POSTINC,
-    F_POSTDEC, F_INCSTMT, F_BINARY, F_CMP, F_BRANCH, F_TEST, F_ARG, F_RET, F_MEMBER, F_DEREF, F_OPCOUNT
+    F_POSTDEC, F_INCSTMT, F_BINARY, F_CMP, F_BRANCH, F_TEST, F_ARG, F_RET, F_MEMBER, F_DEREF, F_TREE, F_OPCOUNT
 };
 
 const char* const kFarOpNames[F_OPCOUNT] = {
     "=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", "++v", "--v", "v++", "v--", "statements ++ --",
-    "binary", "comparison", "branch", "test", "argument", "return", "member", "through the pointer"};
+    "binary", "comparison", "branch", "test", "argument", "return", "member", "through the pointer", "deep tree"};
 
 bool far_op_applies(const GType& t, int op) {
     switch (t.cls) {
     case G_SIGNED:
     case G_UNSIGNED: return op <= F_RET;
-    case G_FLOAT: return op <= F_DIV || (op >= F_PREINC && op <= F_RET);
+    case G_FLOAT: return op <= F_DIV || (op >= F_PREINC && op <= F_RET) || op == F_TREE;
     case G_POINTER:
         return op == F_ASSIGN || op == F_ADD || op == F_SUB || (op >= F_PREINC && op <= F_INCSTMT) || op == F_BINARY ||
                (op >= F_CMP && op <= F_RET) || op == F_DEREF;
@@ -420,6 +427,20 @@ enum FarContext { C_ARRAY, C_BIGCALL, C_PARAM };
 const char* const kContextNames[] = {"an array nearer X", "a large result area", "a parameter"};
 enum FarSource { S_CONSTANT, S_GLOBAL, S_FAR };
 const char* const kSourceNames[] = {"constant", "global", "far local"};
+
+// A tree of operations on v, w and s (and a call of the identity
+// function of the type): the shape
+//   ((v*s + w)*(v - s)) + (v < s ? w : v*s) + f(v)*(w - s)
+// with the last s replaced by the same shape, `depth` times over, so that
+// the right operands nest and the left ones wait in temporaries. Each
+// level multiplies by about v: the values stay far from the ends of float.
+std::string far_tree(const std::string& tag, const std::string& s, int depth) {
+    std::string inner = s;
+    for (int level = 0; level <= depth; ++level)
+        inner = "((v * " + s + " + w) * (v - " + s + ")) + (v < " + s + " ? w : v * " + s + ") + pid_" + tag + "(v) * (w - " +
+                (level ? "(" + inner + ")" : inner) + ")";
+    return inner;
+}
 
 // The text of one far-frame case: the functions, the last one t<N>.
 Case far_case(int number, int ti, int op, int context, int source, int variant) {
@@ -451,6 +472,7 @@ Case far_case(int number, int ti, int op, int context, int source, int variant) 
         reports += g_reports(ty);
     };
     const GType& i16t = kGTypes[2];
+    int room = 0;
     std::string m = structure ? ".b" : "";  // a structure's ++ and -- take a member
     switch (op) {
     case F_ASSIGN: body = "    v = " + s + ";\n"; rep(t, "v"); break;
@@ -506,6 +528,7 @@ Case far_case(int number, int ti, int op, int context, int source, int variant) 
     case F_RET: break;
     case F_MEMBER: body = "    v.a += " + s + ";\n    v.b -= 2;\n"; rep(t, "v"); break;
     case F_DEREF: body = "    *v += " + s + ";\n"; rep(i16t, "*v"); rep(t, "v"); break;
+    case F_TREE: body = "    r = " + far_tree(tag, s, 5) + ";\n"; rep(t, "r"); room = kTreeRoom; break;
     }
     // the frame: v and w (with wn for a pointer's amount) lie far from X
     std::string decl = "    " + T + " v;\n    " + T + " w;\n    i16 wn, r0;\n";
@@ -522,6 +545,7 @@ Case far_case(int number, int ti, int op, int context, int source, int variant) 
         big = calls[variant % 3];
     }
     Case c;
+    c.room = room;
     if (context == C_PARAM) {
         // v and w are the parameters, beyond the locals
         std::string pdecl = structure ? "    i16 wn, r0;\n" : "    " + T + " r;\n    i16 wn, r0;\n";
@@ -571,6 +595,14 @@ std::vector<Case> far_cases(long count) {
                 if (count >= 0 && static_cast<long>(cases.size()) >= count) return cases;
                 int pair = (op + ti + round) % 9;
                 int variant = op + 3 * ti + 5 * round;
+                if (op == F_TREE) {
+                    // a tree in every frame in each round, the operand form in turn
+                    for (int context = 0; context < 3; ++context) {
+                        if (count >= 0 && static_cast<long>(cases.size()) >= count) return cases;
+                        cases.push_back(far_case(static_cast<int>(cases.size()), ti, op, context, (pair / 3 + context) % 3, variant));
+                    }
+                    continue;
+                }
                 cases.push_back(far_case(static_cast<int>(cases.size()), ti, op, pair % 3, pair / 3, variant));
             }
     return cases;
@@ -600,14 +632,37 @@ constexpr int kConstantCount = sizeof kConstants / sizeof kConstants[0];
 
 enum FloatPosition {
     P_ADD_R, P_ADD_L, P_SUB_R, P_SUB_L, P_MUL_R, P_MUL_L, P_DIV_R, P_DIV_L, P_CADD, P_CSUB, P_CMUL, P_CDIV, P_ASSIGN,
-    P_CMP_R, P_CMP_L, P_BRANCH, P_COND_R, P_COND_L, P_ARG, P_RET, P_INIT, P_CAST, P_COUNT
+    P_CMP_R, P_CMP_L, P_BRANCH, P_COND_R, P_COND_L, P_ARG, P_RET, P_INIT, P_CAST, P_TREE, P_COUNT
 };
 const char* const kPositionNames[P_COUNT] = {
     "v + k", "k + v", "v - k", "k - v", "v * k", "k * v", "v / k", "k / v", "v += k", "v -= k", "v *= k", "v /= k",
-    "v = k", "v ? k", "k ? v", "if (v ? k)", "c ? v : k", "c ? k : v", "argument", "return", "initialiser", "(i32)(v + k)"};
+    "v = k", "v ? k", "k ? v", "if (v ? k)", "c ? v : k", "c ? k : v", "argument", "return", "initialiser", "(i32)(v + k)", "deep tree"};
 
 enum FloatForm { V_LOCAL, V_GLOBAL, V_FAR, V_DEREF, V_MEMBER, V_INDEX, V_PARAM, V_COUNT };
 const char* const kFormNames[V_COUNT] = {"local", "global", "far local", "*p", "s.m", "a[i]", "parameter"};
+
+// A balanced tree of 32 leaves: products of v (or in their turn v
+// selected by a ?: without a comparison, by one with a comparison, and a
+// call's result) with k or a small constant of v's type, summed and
+// subtracted level by level.
+std::string floating_tree(const std::string& v, const std::string& k, const std::string& tag, bool single) {
+    std::vector<std::string> level;
+    for (int j = 0; j < 32; ++j) {
+        std::string a = v;
+        if (j == 9) a = "(one ? " + v + " : " + k + ")";
+        if (j == 21) a = "(" + v + " < " + k + " ? " + k + " : " + v + ")";
+        if (j == 27) a = "pid_" + tag + "(" + v + ")";
+        std::string b = j % 2 ? std::to_string(j / 2 + 1) + (single ? ".5f" : ".5") : k;
+        level.push_back(a + " * " + b);
+    }
+    for (int depth = 0; level.size() > 1; ++depth) {
+        std::vector<std::string> up;
+        for (std::size_t i = 0; i < level.size(); i += 2)
+            up.push_back("(" + level[i] + (depth % 2 ? " - " : " + ") + level[i + 1] + ")");
+        level = up;
+    }
+    return level[0];
+}
 
 bool position_applies(int p, const Constant& k) {
     if ((p == P_DIV_R || p == P_CDIV) && k.value == 0) return false;
@@ -650,6 +705,7 @@ Case floating_case(int number, int f, int p, int ki, int form, int variant) {
         reports += g_reports(ty);
     };
     std::string extra;  // a function the case calls
+    int room = 0;
     const char* rel = kRelations[variant % 6];
     switch (p) {
     case P_ADD_R: body = "    r = " + v + " + " + K + ";\n"; rep(rt, "r"); break;
@@ -682,12 +738,14 @@ Case floating_case(int number, int f, int p, int ki, int form, int variant) {
         break;
     case P_INIT: body = "    {\n        " + T + " x = " + K + ";\n        " + g_report(t, "x") + "\n    }\n"; reports += g_reports(t); break;
     case P_CAST: body = "    r0l = (i32)(" + v + " + " + K + ");\n"; rep(kGTypes[4], "r0l"); break;
+    case P_TREE: body = "    r = " + floating_tree(v, K, tag, f == 0) + ";\n"; rep(rt, "r"); room = kTreeRoom; break;
     }
     std::string head = "/* " + std::string(kPositionNames[p]) + " with " + T + " " + kFormNames[form] + " v and k = " + K + " */\n";
     std::string decl = "    " + R + " r;\n    i16 r0;\n    i32 r0l;\n";
     std::string tail;
     std::string set = "    " + v + " = " + t.first + ";\n";
     Case c;
+    c.room = room;
     c.functions = extra;
     if (form == V_PARAM) {
         c.functions += head + "void p" + n + "(i16 pad, " + T + " v)\n{\n" + decl + body + tail + "}\n\n";
@@ -906,12 +964,14 @@ int main(int argc, char** argv) {
         std::cerr << "gen_tables: no kind " << kind << "\n";
         return 2;
     }
-    // programs of at most kMaxReports values each
+    // programs of at most kMaxReports values each, a case of much code
+    // (a tree of operations) counted by its room
     int program = 0;
     for (std::size_t first = 0; first < cases.size();) {
         std::size_t end = first;
         int reports = 0;
-        while (end < cases.size() && reports + cases[end].reports <= kMaxReports) reports += cases[end++].reports;
+        while (end < cases.size() && reports + cases[end].reports + cases[end].room <= kMaxReports)
+            reports += cases[end].reports + cases[end].room, ++end;
         char name[32];
         std::snprintf(name, sizeof name, "_%02d.c", ++program);
         write_program(dir + "/" + kind + name, kind, globals, start, cases, first, end);

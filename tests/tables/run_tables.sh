@@ -9,13 +9,16 @@
 # KIND: conversions (every conversion between the integer types and to
 # float and double, of every operand form, in every use), logicals (&&,
 # || and ! over constant, comma and plain operands), farframes (every type
-# and operation on a local beyond X+255), floats (float and double in every
-# expression position with constants of every type) or arguments (every
-# calling convention, nested calls, addresses of parameters); a kind with a
+# and operation on a local beyond X+255, and trees of float and double
+# operations there), floats (float and double in every expression position
+# with constants of every type, a leaf of a tree of 32 products among them)
+# or arguments (every calling convention, nested calls, addresses of
+# parameters); a kind with a
 # generator of its own, gen_KIND beside gen_tables, is written by it:
 # branches (loops and conditionals of sizes about a short branch's reach),
 # smallfunctions (one-line functions that change state outside their frame
-# and return it, called in loops, through pointers and in expressions).
+# and return it, called in loops, through pointers and in expressions, and
+# the shapes that the optimiser's rarer rules rewrite).
 # The programs run under the simulator's ABI check.
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/target/abi_check.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decl_text.h"
 #include "debugger/target/load_driver.h"
@@ -219,12 +220,14 @@ protected:
         console.errors.clear();  // the start point lies in the start-up code
     }
 
-    // The program run from its start point to __halt by instructions: the
-    // targets of its calls and the PCs it went through.
+    // The program run from its start point to __halt by instructions,
+    // under the ABI check: the targets of its calls and the PCs it went
+    // through.
     void runprogram() {
         uint16_t halt = symbol("__halt");
         ASSERT_NE(halt, 0);
-        for (uint64_t n = 0; getpc() != halt; ++n) {
+        abiwatch(true);
+        for (uint64_t n = 0; getpc() != halt && !abibroken(); ++n) {
             ASSERT_LT(n, 2000000u) << "no halt";
             uint16_t pc = getpc();
             uint8_t op = rdbyte(pc);
@@ -234,6 +237,10 @@ protected:
             visited.insert(pc);
             if (call) calltargets.insert(getpc());
         }
+        bool broken = abibroken();
+        std::string fault = abifault();
+        abiwatch(false);
+        ASSERT_FALSE(broken) << fault;
     }
 
     Table table;
