@@ -346,10 +346,12 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     if (symbolsonly[0] == 'y' || symbolsonly[0] == 'Y') SendFrameCommand(110);
 
     // 10-14: the splash for at least two seconds, the source path, the
-    // pop-up menus.
-    ULONGLONG shown = GetTickCount64();
+    // pop-up menus. The two seconds count from the splash up and painted:
+    // the time its showing takes (its fonts and first paint, a third of a
+    // second on a busy machine) is not taken from them.
     ShowSplash(nullptr, LoadIconA(instance, "VYRIcon"), instance, KERNELVERSION, PRODUCTLINE, NOTICELINE,
                FORMATNAME);
+    ULONGLONG shown = GetTickCount64();
     splashwait(shown);
     SourcePath = ReadSetting("Options", "Path", "");
     if (SourcePath.empty()) {

@@ -1,14 +1,16 @@
 // The debugger brought up in its own process, as vyrdbg's WinMain brings it
 // up, with a program named on the command line and a start file, and with
-// the timing of a busy machine forced: the load that the command line asks
-// for not among the first messages that the start file's commands take.
-// That may not change what the user gets: the start file's commands act on
-// the program of the command line.
+// the timing of a busy machine forced: the splash slow to come up, and the
+// load that the command line asks for not among the first messages that
+// the start file's commands take. Neither may change what the user gets:
+// the splash stays up its whole time once it is there, and the start file's
+// commands act on the program of the command line.
 #include <cstdint>
 #include <string>
 
 #include "debugger/engine/channels.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/splash_window.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/command_window.h"
@@ -36,10 +38,26 @@ const char* const PROGRAM =
     "    return n;\n"
     "}\n";
 
-// What the hook did.
+// What the hooks saw and did.
 namespace seen {
+ULONGLONG splashup, splashgone;
 bool loaddeferred;
 }  // namespace seen
+
+// The splash takes half a second to come up (its fonts and first paint
+// take a third of one on a loaded machine); from its show to its end is
+// what the user sees of it.
+LRESULT CALLBACK sent(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* s = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && s->hwnd && s->hwnd == vy::SplashWindow()) {
+        if (s->message == WM_SHOWWINDOW && s->wParam) {
+            Sleep(500);
+            seen::splashup = GetTickCount64();
+        }
+        if (s->message == WM_DESTROY) seen::splashgone = GetTickCount64();
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
 
 // A load command that a command file's poll takes off the queue goes to
 // the back of it, once: as when the poll of the file's first command finds
@@ -60,7 +78,7 @@ bool built;
 class StartedBusy : public ::testing::Environment {
 public:
     void SetUp() override {
-        vy::SplashSeconds = 0;
+        vy::SplashSeconds = 1;   // its time, shortened
         ASSERT_TRUE(startharness()) << WindowTest::work();
         useprogram({[] { return vy::hwndFrame; }, vy::DispatchFrameMessage});
         std::string work = WindowTest::work();
@@ -73,14 +91,16 @@ public:
         uidriver::writefile(work + "\\start.in", "g busy.c:12\n");
         uidriver::setsetting("OPTIONS", "STARTFILE", (work + "\\start.in").c_str());
         uidriver::setsetting("OPTIONS", "AUTOCMD", "YES");
-        hook = SetWindowsHookExA(WH_GETMESSAGE, got, nullptr, GetCurrentThreadId());
-        ASSERT_TRUE(hook);
+        hooks[0] = SetWindowsHookExA(WH_CALLWNDPROC, sent, nullptr, GetCurrentThreadId());
+        hooks[1] = SetWindowsHookExA(WH_GETMESSAGE, got, nullptr, GetCurrentThreadId());
+        ASSERT_TRUE(hooks[0] && hooks[1]);
         std::string commandline = work + "\\busy.h11";
         ASSERT_TRUE(vy::StartDebugger(GetModuleHandleA(nullptr), commandline.c_str(), SW_SHOWNORMAL));
         WindowTest::pump();
     }
     void TearDown() override {
-        if (hook) UnhookWindowsHookEx(hook);
+        for (HHOOK h : hooks)
+            if (h) UnhookWindowsHookEx(h);
         if (vy::hwndFrame) WindowTest::command(117);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -91,12 +111,18 @@ public:
     }
 
 private:
-    HHOOK hook = nullptr;
+    HHOOK hooks[2] = {};
 };
 
 [[maybe_unused]] ::testing::Environment* const started = ::testing::AddGlobalTestEnvironment(new StartedBusy);
 
 class StartUpBusy : public WindowTest {};
+
+TEST_F(StartUpBusy, TheSplashStaysItsWholeTimeOnceItIsUp) {
+    ASSERT_NE(seen::splashup, 0u) << "the splash was never shown";
+    ASSERT_NE(seen::splashgone, 0u) << "the splash was never closed";
+    EXPECT_GE(seen::splashgone - seen::splashup, static_cast<ULONGLONG>(vy::SplashSeconds) * 1000);
+}
 
 TEST_F(StartUpBusy, TheStartFileActsOnTheProgramOfTheCommandLine) {
     ASSERT_TRUE(built);
