@@ -346,10 +346,12 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     if (symbolsonly[0] == 'y' || symbolsonly[0] == 'Y') SendFrameCommand(110);
 
     // 10-14: the splash for at least two seconds, the source path, the
-    // pop-up menus.
-    ULONGLONG shown = GetTickCount64();
+    // pop-up menus. The two seconds count from the splash up and painted:
+    // the time its showing takes (its fonts and first paint, a third of a
+    // second on a busy machine) is not taken from them.
     ShowSplash(nullptr, LoadIconA(instance, "VYRIcon"), instance, KERNELVERSION, PRODUCTLINE, NOTICELINE,
                FORMATNAME);
+    ULONGLONG shown = GetTickCount64();
     splashwait(shown);
     SourcePath = ReadSetting("Options", "Path", "");
     if (SourcePath.empty()) {
@@ -396,11 +398,19 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     std::size_t first = rest.find_first_not_of(" \t");
     if (first != std::string::npos && rest[first] == '-') rest = ParseCommandOptions(rest.c_str() + first);
     else rest = parsecommandline(rest.c_str()).rest;
+    // The program named on the command line is loaded once the message
+    // loop runs; with a start file it is loaded at once, before the file's
+    // first line, whose commands are meant for it. (Posted, it came when a
+    // poll of the file's commands happened to take it: on a busy machine
+    // after the first line or later.)
     static std::string loadname;   // lives until the load handler has run
     loadname = rest;
-    if (!loadname.empty() && hwndFrame)
-        PostMessageA(hwndFrame, WM_COMMAND, 102, reinterpret_cast<LPARAM>(loadname.c_str()));
     std::string startfile = ReadSetting("OPTIONS", "STARTFILE", "");
+    if (!loadname.empty() && hwndFrame) {
+        LPARAM name = reinterpret_cast<LPARAM>(loadname.c_str());
+        if (startfile.empty()) PostMessageA(hwndFrame, WM_COMMAND, 102, name);
+        else SendMessageA(hwndFrame, WM_COMMAND, 102, name);
+    }
     if (!startfile.empty() && hwndFrame) docmdfile(startfile.c_str());
     CmdWindowPrompt();   // what the session and the start file printed is followed by the prompt
     tgtready();

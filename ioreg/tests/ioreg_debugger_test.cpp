@@ -75,6 +75,10 @@ TEST(IORegInTheDebugger, TheExamplesFolderShowsAValueTheProgramStored) {
         },
         30000))
         << (edit ? lf(textof(edit)) : "no command window");
+    // Each line ran on the program of the command line (a line that ran
+    // before its load said "ports.c: file not found", and the viewer then
+    // showed an earlier light).
+    EXPECT_EQ(lf(textof(edit)).find("#error"), std::string::npos) << lf(textof(edit));
 
     // View I/O Registers lists the folder's modules by title; the ports'
     // is picked.
