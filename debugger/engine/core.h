@@ -101,8 +101,14 @@ void coreprintf(const char* format, const A&... args) {
     fmtout(corewriter, nullptr, format, args...);
 }
 // Redirects the output, appending, to a file (an empty name ends it); false
-// when the file cannot be opened.
-bool coreredirect(const char* name);
+// when the file cannot be opened (a read-only file is refused), `reason`,
+// when given, saying why. The file is a log: written as it goes, flushed
+// at the end of each command, so that a debugger that is killed keeps what
+// the commands before printed; the first write that fails is reported with
+// its reason and the output goes back to the command window.
+bool coreredirect(const char* name, std::string* reason = nullptr);
+// Puts what was redirected so far into the file (at each command's end).
+void coreflush();
 // The name of the file the output is redirected to ("" when none).
 const std::string& coreredirectname();
 

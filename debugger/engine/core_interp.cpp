@@ -19,6 +19,7 @@
 #include "debugger/target/symbols.h"
 #include "debugger/target/watch.h"
 #include "support/line_read.h"
+#include "support/log_file.h"
 
 namespace vy {
 
@@ -50,7 +51,7 @@ static int textruns;              // given texts being run
 
 static std::FILE* cmdfile;        // input from a command file, else console
 static std::FILE* journal;
-static std::FILE* redirect;
+static LogFile redirect;          // the output file of '>', a log
 static std::string redirectname;
 
 bool coreexecuting() { return enabled && !abandoned; }
@@ -76,21 +77,38 @@ int16_t corewriter(void*, const char* bytes, int16_t count) {
     return count;
 }
 
+// The output file failed: the output is back on the command window, and
+// the failure is said there once.
+static void redirectfailed() {
+    std::string name = std::move(redirectname);
+    redirectname.clear();
+    redirect.close();
+    dberror({"Can't write ", name, ": ", redirect.reason(), ": output redirection is off\n"});
+}
+
 // Nothing more of a text that was given up is printed.
 void coreputs(std::string_view text) {
     if (abandoned) return;
-    if (redirect) std::fwrite(text.data(), 1, text.size(), redirect);
-    else services().output(text);
+    if (!redirect.active()) services().output(text);
+    else if (!redirect.write(text)) redirectfailed();
 }
 
-bool coreredirect(const char* name) {
-    if (redirect) std::fclose(redirect);
-    redirect = nullptr;
+void coreflush() {
+    if (redirect.active() && !redirect.flush()) redirectfailed();
+}
+
+bool coreredirect(const char* name, std::string* reason) {
+    if (redirect.active() && !redirect.close()) {
+        dberror({"Can't write ", redirectname, ": ", redirect.reason(), ": output redirection is off\n"});
+    }
     redirectname.clear();
     if (!*name) return true;
-    redirect = std::fopen(name, "a");
-    if (redirect) redirectname = name;
-    return redirect != nullptr;
+    if (redirect.open(name, true) != SaveResult::ok) {
+        if (reason) *reason = redirect.reason();
+        return false;
+    }
+    redirectname = name;
+    return true;
 }
 
 const std::string& coreredirectname() { return redirectname; }
@@ -404,7 +422,10 @@ static void statements(bool one) {
                 reader.pos = start;
             }
         }
-        if (command && enabled && !statementend(c)) corecommand();
+        if (command && enabled && !statementend(c)) {
+            corecommand();
+            coreflush();
+        }
         if (abandoned) return;
 
         // The rest of the statement, and the one ';' or '}' that ends it.
@@ -458,6 +479,7 @@ int interp(const char* text, int execute) {
         abandoned = false;
         returning = false;
         flushactions();
+        coreflush();
     }
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "ide/frame/link_file.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "ide/frame/link_lines.h"
@@ -23,14 +24,22 @@ bool opens(const std::string& path) {
     return f != nullptr;
 }
 
-// Copies a file; false when either side fails (nothing is then made).
-bool copy_file(const std::string& from, const std::string& to) {
+// Copies a file; false when either side fails (nothing is then made), and
+// `reason` says why (naming the file copied when it could not be read).
+bool copy_file(const std::string& from, const std::string& to, std::string& reason) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
+    if (!in) {
+        reason = from + ": " + vy::error_reason(errno);
+        return false;
+    }
     std::string bytes;
-    bool read = vy::read_whole(in, bytes) == vy::FileRead::ok;
+    vy::FileRead read = vy::read_whole(in, bytes);
     std::fclose(in);
-    return read && vy::save_file(to, bytes) == vy::SaveResult::ok;
+    if (read != vy::FileRead::ok) {
+        reason = from + ": " + vy::file_read_message(read);
+        return false;
+    }
+    return vy::save_file(to, bytes, vy::SaveMode::binary, &reason) == vy::SaveResult::ok;
 }
 
 LinkSave write_link_file(DocModel& doc, const std::string& path, ProjectRecord& project) {
@@ -58,8 +67,9 @@ LinkFileChoice choose_link_file(const ProjectRecord& project, const std::string&
         return choice;
     }
     std::string name = joined(currentdir, DEFAULT_LINK_FILE);
-    if (!opens(name) && !copy_file(joined(programdir, DEFAULT_LINK_FILE), name))
-        choice.error = "Can't Access File: " + name + " to configure Linker. Check access rights ..... ";
+    std::string why;
+    if (!opens(name) && !copy_file(joined(programdir, DEFAULT_LINK_FILE), name, why))
+        choice.error = "Can't Access File: " + name + " to configure Linker. Check access rights ..... \n" + why;
     choice.name = lower_case(name);
     choice.untitled = true;
     return choice;

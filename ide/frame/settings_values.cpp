@@ -157,10 +157,10 @@ std::vector<ProfileWrite> SettingsWrites(const Settings& s) {
     return writes;
 }
 
-bool WriteSettingsValues(const Settings& s, const std::vector<ProfileWrite>& more) {
+bool WriteSettingsValues(const Settings& s, const std::vector<ProfileWrite>& more, std::string* reason) {
     std::vector<ProfileWrite> writes = SettingsWrites(s);
     writes.insert(writes.end(), more.begin(), more.end());
-    return profile_write_all(SETTINGSFILE, writes);
+    return profile_write_all(SETTINGSFILE, writes, reason);
 }
 
 }  // namespace vesk

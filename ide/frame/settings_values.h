@@ -91,8 +91,10 @@ bool ReadMaximize();
 // lists, Buttons, Status, Window_Style, the colours, the font (only when
 // there is one) and the frame rectangle with Maximize; then the writes of
 // `more` (the key bindings). Written in one save of the file, whole or not
-// at all: false when it failed (the file is then as it was).
+// at all: false when it failed (the file is then as it was, and `reason`,
+// when given, says why).
 std::vector<ProfileWrite> SettingsWrites(const Settings& settings);
-bool WriteSettingsValues(const Settings& settings, const std::vector<ProfileWrite>& more = {});
+bool WriteSettingsValues(const Settings& settings, const std::vector<ProfileWrite>& more = {},
+                         std::string* reason = nullptr);
 
 }  // namespace vesk

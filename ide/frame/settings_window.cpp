@@ -275,7 +275,9 @@ void SaveSettings() {
     s.maximize = flags.maximised;
     // The settings and the key bindings in one save of the file; when it
     // fails the user is told that nothing of them was kept.
-    if (!WriteSettingsValues(s, KeyBindingWrites())) ShowError("Can't write " + profile_path(SETTINGSFILE));
+    std::string why;
+    if (!WriteSettingsValues(s, KeyBindingWrites(), &why))
+        ShowError("Can't write " + profile_path(SETTINGSFILE) + ": " + why);
 }
 
 bool EditExtensions(std::string& list) {

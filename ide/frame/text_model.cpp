@@ -225,7 +225,9 @@ std::string DocModel::SaveFile(const std::string& path) {
         text += '\n';
     }
     // Saved whole or not at all: a failed save leaves the file as it was.
-    if (vy::save_file(path, text, vy::SaveMode::text) != vy::SaveResult::ok) return "Can't write " + path;
+    std::string why;
+    if (vy::save_file(path, text, vy::SaveMode::text, &why) != vy::SaveResult::ok)
+        return "Can't write " + path + ": " + why;
     modified = false;
     return {};
 }

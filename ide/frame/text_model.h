@@ -161,8 +161,8 @@ public:
     void ShowDocumentLine(std::int32_t startline);
     // Writes every line followed by a newline, through a file beside the
     // target that replaces it only when the whole write succeeded. The
-    // message on failure ("Can't write " and the path), else empty; a
-    // success clears the modified mark.
+    // message on failure ("Can't write ", the path, ": " and why), else
+    // empty; a success clears the modified mark.
     std::string SaveFile(const std::string& path);
 
     // Line index of the caret, and the index of its character in the line.

@@ -132,7 +132,7 @@ extern COLORREF sourcetextcolour;
 void ReadSettings();
 void ReadFramePlacementIntoFrame();
 // The settings and the key bindings, in one save of the file; a failure is
-// shown ("Can't write " and the file).
+// shown ("Can't write ", the file and why).
 void SaveSettings();
 bool EditExtensions(std::string& list);
 bool EditTabWidth();

@@ -1,5 +1,6 @@
 #include "ide/project/build_run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/runner.h"
+#include "support/file_save.h"
 
 namespace vesk {
 
@@ -32,8 +34,9 @@ public:
             remove_file(BATCH_FILE);
             batch_ = std::fopen(BATCH_FILE, "w");
             if (!batch_) {
+                // Why, on the line after the text.
                 frame().error(std::string("Can't Access File: ") + BATCH_FILE +
-                              " in Project directory. Check access rights ..... ");
+                              " in Project directory. Check access rights ..... \n" + vy::error_reason(errno));
                 return false;
             }
         }

@@ -45,8 +45,9 @@ struct ProfileSide {
     // key (the platform's functions look at the file again for every one).
     std::vector<ProfileEntry> (*section)(const std::string& file, std::string_view section);
     // Several keys written as that many writes would, in order, with the
-    // file saved once (whole, or not at all: false and the file unchanged).
-    bool (*writeall)(const std::string& file, const std::vector<ProfileWrite>& writes);
+    // file saved once (whole, or not at all: false and the file unchanged,
+    // and `reason`, when given, says why).
+    bool (*writeall)(const std::string& file, const std::vector<ProfileWrite>& writes, std::string* reason);
 };
 
 extern const ProfileSide portable_profile;
@@ -78,8 +79,9 @@ public:
     // any case) takes the new value; a line end ends the value.
     void write(std::string_view section, std::string_view key, std::string_view value);
     std::string text() const;
-    // Writes the text into `file`; false when it could not be written.
-    bool save(const std::string& file) const;
+    // Writes the text into `file`; false when it could not be written, and
+    // `reason`, when given, says why.
+    bool save(const std::string& file, std::string* reason = nullptr) const;
 
 private:
     struct Section {
@@ -98,8 +100,9 @@ inline bool profile_write(const std::string& file, std::string_view section, std
                           std::string_view value) {
     return profile().write(file, section, key, value);
 }
-inline bool profile_write_all(const std::string& file, const std::vector<ProfileWrite>& writes) {
-    return profile().writeall(file, writes);
+inline bool profile_write_all(const std::string& file, const std::vector<ProfileWrite>& writes,
+                              std::string* reason = nullptr) {
+    return profile().writeall(file, writes, reason);
 }
 // The file a name stands for on the side in use: the platform's functions
 // keep a name without a folder in the Windows folder.

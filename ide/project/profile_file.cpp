@@ -1,6 +1,7 @@
 // The portable side of the profile functions. A file is read into lines once
 // and kept while it does not change on disk; a write edits the lines and
 // writes the file again, leaving every line it did not change as it was.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -159,29 +160,34 @@ bool stamp(const std::string& path, std::filesystem::file_time_type& time, std::
     return !ec;
 }
 
-// Whether the file that load read last is there but could not be read: a
-// write must not replace it with what it knows of it (nothing).
-bool unreadable = false;
+// Why the file that load read last is there but could not be read (empty
+// when it could): a write must not replace it with what it knows of it
+// (nothing).
+std::string unreadable;
 
 // The lines of a file (none when it cannot be read).
 ProfileText& load(const std::string& path) {
     std::filesystem::file_time_type time;
     std::uintmax_t size = 0;
     bool present = stamp(path, time, size);
-    unreadable = false;
+    unreadable.clear();
     if (present && cache.path == path && cache.time == time && cache.size == size) return cache.text;
     cache.path.clear();
     std::string content;
     if (present) {
-        unreadable = true;
         if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            if (vy::read_whole(f, content) == vy::FileRead::ok) unreadable = false;
-            else content.clear();
+            vy::FileRead read = vy::read_whole(f, content);
+            if (read != vy::FileRead::ok) {
+                unreadable = vy::file_read_message(read);
+                content.clear();
+            }
             std::fclose(f);
+        } else {
+            unreadable = vy::error_reason(errno);
         }
     }
     cache.text.parse(content);
-    if (present && !unreadable && stamp(path, cache.time, cache.size)) cache.path = path;
+    if (present && unreadable.empty() && stamp(path, cache.time, cache.size)) cache.path = path;
     return cache.text;
 }
 
@@ -211,9 +217,10 @@ std::vector<ProfileEntry> portable_section(const std::string& file, std::string_
     return entries;
 }
 
-// The file saved whole or not at all (a read-only file is refused).
-bool write_file(const std::string& path, const std::string& content) {
-    return vy::save_file(path, content) == vy::SaveResult::ok;
+// The file saved whole or not at all (a read-only file is refused);
+// `reason`, when given, says why it was not.
+bool write_file(const std::string& path, const std::string& content, std::string* reason) {
+    return vy::save_file(path, content, vy::SaveMode::binary, reason) == vy::SaveResult::ok;
 }
 
 // A written value ends at a line end, which would make lines of its own.
@@ -261,11 +268,14 @@ void put(ProfileText& text, std::string_view section, std::string_view key, std:
 }
 
 // The writes on the file's lines, saved once.
-bool portable_write_all(const std::string& file, const std::vector<ProfileWrite>& writes) {
+bool portable_write_all(const std::string& file, const std::vector<ProfileWrite>& writes, std::string* reason) {
     ProfileText text = load(file);
-    if (unreadable) return false;
+    if (!unreadable.empty()) {
+        if (reason) *reason = unreadable;
+        return false;
+    }
     for (const ProfileWrite& w : writes) put(text, w.section, w.key, w.value);
-    if (!write_file(file, text.content())) {
+    if (!write_file(file, text.content(), reason)) {
         cache.path.clear();
         return false;
     }
@@ -276,7 +286,7 @@ bool portable_write_all(const std::string& file, const std::vector<ProfileWrite>
 
 bool portable_write(const std::string& file, std::string_view section, std::string_view key,
                     std::string_view value) {
-    return portable_write_all(file, {{std::string(section), std::string(key), std::string(value)}});
+    return portable_write_all(file, {{std::string(section), std::string(key), std::string(value)}}, nullptr);
 }
 
 }  // namespace
@@ -312,11 +322,11 @@ std::string ProfileBuilder::text() const {
     return out;
 }
 
-bool ProfileBuilder::save(const std::string& file) const {
+bool ProfileBuilder::save(const std::string& file, std::string* reason) const {
     // The file may take the place of one the portable side holds, with the
     // same time and size.
     cache.path.clear();
-    return write_file(file, text());
+    return write_file(file, text(), reason);
 }
 
 const ProfileSide portable_profile = {"portable", portable_read, portable_write, portable_section,

@@ -45,8 +45,8 @@ bool platform_write(const std::string& file, std::string_view section, std::stri
     return written;
 }
 
-bool platform_write_all(const std::string& file, const std::vector<ProfileWrite>& writes) {
-    bool written = portable_profile.writeall(platform_path(file), writes);
+bool platform_write_all(const std::string& file, const std::vector<ProfileWrite>& writes, std::string* reason) {
+    bool written = portable_profile.writeall(platform_path(file), writes, reason);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
     return written;
 }

@@ -108,13 +108,14 @@ void AddRecentProject(const std::string& path) {
         writes.push_back({RECENT_SECTION, std::to_string(writes.size() + 1), entry});
     // The whole list in one save of the file: a list cut short by a failed
     // save would hold one project twice and lose another.
-    if (profile_write_all(shared.SettingsFile, writes)) {
+    std::string why;
+    if (profile_write_all(shared.SettingsFile, writes, &why)) {
         recent_failure_shown = false;
         return;
     }
     // Said once: the list is saved at every load, and a read-only settings
     // file would otherwise put a box in front of each of them.
-    if (!recent_failure_shown) frame().error("Can't write " + profile_path(shared.SettingsFile));
+    if (!recent_failure_shown) frame().error("Can't write " + profile_path(shared.SettingsFile) + ": " + why);
     recent_failure_shown = true;
 }
 
@@ -441,8 +442,9 @@ void SaveDependencyFile() {
         std::fclose(existing);
         if (!frame().yesno("Save As", "File Already Exists Overwrite it ??")) return;
     }
-    if (vy::save_file(name, DependencyText(), vy::SaveMode::text) != vy::SaveResult::ok)
-        frame().error("Can't write " + name);
+    std::string why;
+    if (vy::save_file(name, DependencyText(), vy::SaveMode::text, &why) != vy::SaveResult::ok)
+        frame().error("Can't write " + name + ": " + why);
 }
 
 void TouchFile(const std::string& name) {

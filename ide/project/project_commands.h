@@ -43,7 +43,7 @@ inline const char* const RECENT_SECTION = "Projects";
 
 // Puts a project path first in the recent projects, the list written in one
 // save of the settings file, whole or not at all. A save that fails says
-// "Can't write " and the file, once: the failures after it are silent
+// "Can't write ", the file and why, once: the failures after it are silent
 // until a save of the list succeeds again.
 void AddRecentProject(const std::string& path);
 // The menu texts of the recent projects: "&1 path", ... up to the first

@@ -588,8 +588,9 @@ bool SaveProject(const std::string& path) {
     write_project(out, *p);
     // Whole or not at all: a save that fails leaves the file as it was, and
     // a read-only file is never replaced.
-    if (out.file.save(full_path(path))) return true;
-    frame().error("Can't Write Project File: " + path);
+    std::string why;
+    if (out.file.save(full_path(path), &why)) return true;
+    frame().error("Can't Write Project File: " + path + ": " + why);
     return false;
 }
 

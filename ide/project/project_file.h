@@ -17,7 +17,7 @@ ProjectRecord* LoadProject(const std::string& path);
 
 // Writes the current project into `path`: into a new file beside it, put
 // in place only when every write succeeded. On failure "Can't Write Project
-// File: " and the path, the old file untouched, and false.
+// File: ", the path and why, the old file untouched, and false.
 bool SaveProject(const std::string& path);
 
 // The largest count of a list that the loader takes from a file.

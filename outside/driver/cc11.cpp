@@ -223,8 +223,9 @@ private:
             if (in.find('"') != std::string::npos) return done(fail(in, "a file name with '\"' cannot be linked"));
             text += "\"" + in + "\"\n";
         }
-        if (!lomar::write_file(script, std::vector<uint8_t>(text.begin(), text.end())))
-            return done(fail(script, "can't create " + script));
+        std::string why;
+        if (!lomar::write_file(script, std::vector<uint8_t>(text.begin(), text.end()), &why))
+            return done(fail(script, "can't create " + script + ": " + why));
         std::vector<std::string> args = opt_.link;
         args.insert(args.end(), {"-o", program, script});
         return done(pass(first, "lomar", args));
@@ -245,7 +246,7 @@ private:
         std::sort(sources.begin(), sources.end());
         std::string work = lomar::replace_extension(program, ".rt~");
         std::filesystem::create_directories(work, ec);
-        if (ec) return fail(work, "can't create " + work);
+        if (ec) return fail(work, "can't create " + work + ": " + ec.message());
         std::vector<lomar::LibraryMember> members;
         int status = 0;
         for (const std::string& src : sources) {
@@ -270,7 +271,8 @@ private:
             return 0;
         }
         own = lomar::replace_extension(program, ".rl~");
-        if (!lomar::write_file(own, image)) return fail(first, "can't create " + own);
+        std::string why;
+        if (!lomar::write_file(own, image, &why)) return fail(first, "can't create " + own + ": " + why);
         library = own;
         return 0;
     }

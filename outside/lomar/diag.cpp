@@ -52,9 +52,19 @@ bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string
     return ok;
 }
 
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return vy::save_file(path, text) == vy::SaveResult::ok;
+char writing[4096];
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* reason) {
+    vy::FileSave save;
+    bool ok = save.begin(path) == vy::SaveResult::ok;
+    if (ok) {
+        std::snprintf(writing, sizeof writing, "%s", save.temporary().c_str());
+        save.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        ok = save.finish() == vy::SaveResult::ok;
+        writing[0] = '\0';
+    }
+    if (!ok && reason) *reason = save.reason();
+    return ok;
 }
 
 std::string base_name(const std::string& path) {

@@ -31,9 +31,15 @@ constexpr uint64_t MAX_INPUT_SIZE = 256u << 20;
 // Reads a whole file; false with "can't open NAME" or "file too large".
 bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
-// Writes a whole file, whole or not at all: false when it could not be
-// written (a read-only file is refused), the file then as it was.
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes a whole file, whole or not at all, through the one save of every
+// output: false when it could not be written (a read-only file is
+// refused), the file then as it was and `reason`, when given, saying why.
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* reason = nullptr);
+
+// The temporary of the file that write_file is writing ("" when none), for
+// a handler of interrupts to remove: the file itself is as it was until the
+// temporary takes its place.
+extern char writing[4096];
 
 // The name after the last '/' or '\'.
 std::string base_name(const std::string& path);

@@ -11,15 +11,18 @@
 
 #include "ccparse/toolkit/toolkit.h"
 #include "outside/driver/spawn.h"
+#include "outside/lomar/diag.h"
 #include "outside/lomar/linker.h"
+#include "support/file_save.h"
 
 namespace {
 
 const char* const TITLE = "68HC11 Linker";
-char writing[4096];
 
+// An interrupt leaves the files as they were: what was being written lies
+// in a temporary until it is whole.
 void on_interrupt(int) {
-    if (writing[0]) vy::removefile(writing);
+    if (lomar::writing[0]) vy::removefile(lomar::writing);
     std::_Exit(2);
 }
 
@@ -57,13 +60,11 @@ int main(int argc, char** argv) {
     if (argc == 0) return 0;
     std::string lkf = argv[0];
     lomar::Diagnostics diag(vy::progname());
-    FILE* err = stderr;
-    if (errors) {
-        err = std::fopen(errors, "w");
-        if (!err) {
-            std::fprintf(stderr, "#error %s %s:0 can't create %s\n", vy::progname(), lkf.c_str(), errors);
-            return 1;
-        }
+    std::string why;
+    if (errors && vy::can_save(errors, &why) != vy::SaveResult::ok) {
+        diag.error(lkf, 0, "can't create " + std::string(errors) + ": " + why);
+        std::fputs(diag.text().c_str(), stderr);
+        return 1;
     }
     std::signal(SIGINT, on_interrupt);
 
@@ -95,28 +96,27 @@ int main(int argc, char** argv) {
     }
     if (!diag.count()) result = lomar::link(script, opt, diag);
     if (verbose) std::fputs(result.verbose.c_str(), stdout);
-    if (!diag.count()) {
-        std::snprintf(writing, sizeof writing, "%s", program.c_str());
-        if (!lomar::write_file(program, result.program)) diag.error(program, 0, "can't write " + program);
-        writing[0] = '\0';
-        if (map && !diag.count()) {
-            std::vector<uint8_t> bytes(result.map.begin(), result.map.end());
-            if (!lomar::write_file(map, bytes)) {
-                diag.error(map, 0, "can't write " + std::string(map));
-                vy::removefile(program.c_str());
-            }
-        }
+    // The map first: a map that cannot be written leaves the program as it
+    // was (older than its objects, so that it is linked again).
+    if (!diag.count() && map) {
+        std::vector<uint8_t> bytes(result.map.begin(), result.map.end());
+        if (!lomar::write_file(map, bytes, &why)) diag.error(map, 0, "can't write " + std::string(map) + ": " + why);
     }
-    std::fputs(diag.text().c_str(), err);
+    if (!diag.count() && !lomar::write_file(program, result.program, &why))
+        diag.error(program, 0, "can't write " + program + ": " + why);
     int status = diag.count() ? 1 : 0;
-    if (errors) {
-        bool failed = std::fclose(err) != 0;
-        if (status || failed) {
-            std::fprintf(stderr, "errors reported in %s\n", errors);
-            status = 1;
-        } else {
-            vy::removefile(errors);
-        }
+    if (!errors) {
+        std::fputs(diag.text().c_str(), stderr);
+    } else if (!status) {
+        // No errors: none of an earlier run stay (a device is left alone).
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(errors, ec)) vy::removefile(errors);
+    } else if (vy::save_file(errors, diag.text(), vy::SaveMode::text, &why) == vy::SaveResult::ok) {
+        std::fprintf(stderr, "errors reported in %s\n", errors);
+    } else {
+        // The errors are not lost: they go to the console after the reason.
+        diag.error(lkf, 0, "can't write " + std::string(errors) + ": " + why);
+        std::fputs(diag.text().c_str(), stderr);
     }
     return status;
 }

@@ -47,8 +47,10 @@ void check_symbols(const std::string& lib, const std::vector<LibraryMember>& mem
 }
 
 // A failed write leaves the old library whole; a read-only one is refused.
-bool save(const std::string& lib, const std::vector<LibraryMember>& members) {
-    return lomar::write_file(lib, lomar::write_library(members));
+// The error names the library and why.
+void save(const std::string& lib, const std::vector<LibraryMember>& members, lomar::Diagnostics& diag) {
+    std::string why;
+    if (!lomar::write_file(lib, lomar::write_library(members), &why)) diag.error(lib, 0, "can't write " + lib + ": " + why);
 }
 
 }  // namespace
@@ -105,14 +107,14 @@ int main(int argc, char** argv) {
                 else members.push_back(std::move(m));
             }
             check_symbols(lib, members, diag);
-            if (!diag.count() && !save(lib, members)) diag.error(lib, 0, "can't write " + lib);
+            if (!diag.count()) save(lib, members, diag);
         } else if (remove) {
             for (const std::string& name : names) {
                 size_t at;
                 if (find(members, name, at)) members.erase(members.begin() + static_cast<long>(at));
                 else diag.error(lib, 0, "no member " + name);
             }
-            if (!diag.count() && !save(lib, members)) diag.error(lib, 0, "can't write " + lib);
+            if (!diag.count()) save(lib, members, diag);
         } else if (list) {
             // One line a member, whatever bytes a damaged library's names hold.
             for (const LibraryMember& m : members) {
@@ -139,7 +141,8 @@ int main(int argc, char** argv) {
                     diag.error(lib, 0, "member name " + m.name + " is not a plain file name");
                     continue;
                 }
-                if (!lomar::write_file(m.name, m.bytes)) diag.error(m.name, 0, "can't write " + m.name);
+                std::string why;
+                if (!lomar::write_file(m.name, m.bytes, &why)) diag.error(m.name, 0, "can't write " + m.name + ": " + why);
             }
         }
     }

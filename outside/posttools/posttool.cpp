@@ -34,8 +34,9 @@ bool read_program(int argc, char** argv, std::string& path, objfile::Object& obj
 }
 
 bool write_output(const std::string& output, const std::string& text, const std::string& file) {
-    if (lomar::write_file(output, std::vector<uint8_t>(text.begin(), text.end()))) return true;
-    error(file, "can't write " + output);
+    std::string why;
+    if (lomar::write_file(output, std::vector<uint8_t>(text.begin(), text.end()), &why)) return true;
+    error(file, "can't write " + output + ": " + why);
     return false;
 }
 

@@ -17,7 +17,7 @@ int error(const std::string& file, const std::string& message);
 bool read_program(int argc, char** argv, std::string& path, objfile::Object& obj);
 
 // Writes a whole file; false after an error line naming `file` (the file
-// worked on), with nothing left of the output.
+// worked on), the output and why, with the output as it was.
 bool write_output(const std::string& output, const std::string& text, const std::string& file);
 
 // Writes to `output`, or to standard output when it is empty.

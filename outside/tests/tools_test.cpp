@@ -82,6 +82,61 @@ TEST_F(Tools, LomarErrorsLeaveNoProgram) {
     EXPECT_NE(r.err.find("usage: lomar [options] file.lkf\n"), std::string::npos) << r.err;
 }
 
+// The program, the map and the error file are saved whole or not at all,
+// and a file that cannot be written is named with the reason: the old
+// program stays as it was (a map that cannot be written leaves it too, so
+// that the program is linked again), and nothing is left beside them.
+TEST_F(Tools, LomarSavesWholeAndSaysWhyAFileCannotBeWritten) {
+    namespace fs = std::filesystem;
+    const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    write("ok.h11", "old program");
+    write("ro.txt", "old errors");
+    fs::permissions("ro.txt", writable, fs::perm_options::remove);
+    struct Case {
+        const char* args;
+        const char* err;
+    } cases[] = {
+        {"-m nodir/ok.map ok.lkf", "#error lomar nodir/ok.map:0 can't write nodir/ok.map: No such file or directory\n"},
+        {"-e nodir/e.txt ok.lkf", "#error lomar ok.lkf:0 can't create nodir/e.txt: No such file or directory\n"},
+        {"-e ro.txt bad.lkf", "#error lomar bad.lkf:0 can't create ro.txt: the file is read-only\n"},
+        {"-m ok.map -e e.txt ok.lkf", "errors reported in e.txt\n"},   // the program is read-only
+    };
+    fs::permissions("ok.h11", writable, fs::perm_options::remove);
+    for (const Case& c : cases) {
+        ToolRun r = run_tool("lomar", c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+    EXPECT_EQ(lf_lines(read("e.txt")), "#error lomar ok.h11:0 can't write ok.h11: the file is read-only\n");
+    fs::permissions("ok.h11", fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions("ro.txt", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(read("ok.h11"), "old program");
+    EXPECT_EQ(read("ro.txt"), "old errors");
+#ifndef _WIN32
+    {
+        vytest::FullDevice full(64);   // less than the program, room for the error
+        ToolRun r = run_tool("lomar", "ok.lkf");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "#error lomar ok.h11:0 can't write ok.h11: File too large\n");
+    }
+    EXPECT_EQ(read("ok.h11"), "old program");
+    // An error file that does not take the errors: they go to the console,
+    // after the reason; a device is never removed.
+    fs::create_symlink("/dev/full", "full.txt");
+    ToolRun r = run_tool("lomar", "-e full.txt bad.lkf");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "#error lomar a.o:0 symbol _f not defined\n"
+                     "#error lomar bad.lkf:0 can't write full.txt: No space left on device\n");
+    ASSERT_EQ(run_tool("lomar", "-e full.txt ok.lkf").status, 0);
+    EXPECT_TRUE(fs::is_symlink("full.txt"));
+#endif
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    ASSERT_EQ(run_tool("lomar", "-m ok.map -e e.txt ok.lkf").status, 0);
+    EXPECT_NE(read("ok.h11"), "old program");
+    EXPECT_FALSE(exists("e.txt")) << "the errors of an earlier run";
+}
+
 // A member's name is one line in a listing, whatever bytes a damaged
 // library holds, and a name with a control byte is never added.
 TEST_F(Tools, LomlibMemberNamesStayOneLine) {
@@ -162,7 +217,8 @@ TEST_F(Tools, LomlibBuildsListsEditsAndExtracts) {
 
 // A library is saved whole or not at all: a read-only library is refused
 // and stays as it was, and so does one that cannot be written (a device full
-// after its present size); nothing is left beside it.
+// after its present size); the error says why, and nothing is left beside
+// it.
 TEST_F(Tools, LomlibNeverReplacesAReadOnlyOrHalfWrittenLibrary) {
     ASSERT_EQ(run_tool("lomlib", "-r my.lib a.o").status, 0);
     std::vector<uint8_t> before = read_bytes("my.lib");
@@ -171,7 +227,7 @@ TEST_F(Tools, LomlibNeverReplacesAReadOnlyOrHalfWrittenLibrary) {
                     fs::perm_options::remove);
     ToolRun r = run_tool("lomlib", "-r my.lib b.o");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "#error lomlib my.lib:0 can't write my.lib\n");
+    EXPECT_EQ(r.err, "#error lomlib my.lib:0 can't write my.lib: the file is read-only\n");
     EXPECT_EQ(read_bytes("my.lib"), before);
     EXPECT_EQ(run_tool("lomlib", "-d my.lib a.o").status, 1);
     EXPECT_EQ(read_bytes("my.lib"), before);
@@ -182,9 +238,16 @@ TEST_F(Tools, LomlibNeverReplacesAReadOnlyOrHalfWrittenLibrary) {
         r = run_tool("lomlib", "-r my.lib b.o");
     }
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "#error lomlib my.lib:0 can't write my.lib\n");
+    EXPECT_EQ(r.err, "#error lomlib my.lib:0 can't write my.lib: File too large\n");
     EXPECT_EQ(read_bytes("my.lib"), before);
 #endif
+    // A member extracted onto a folder.
+    fs::create_directories("x/a.o");
+    fs::current_path("x");
+    r = run_tool("lomlib", "-x ../my.lib a.o");
+    fs::current_path("..");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "#error lomlib a.o:0 can't write a.o: the name is a folder\n");
     for (const auto& e : fs::directory_iterator("."))
         EXPECT_NE(e.path().filename().string().substr(0, 7), ".my.lib") << e.path();
 }

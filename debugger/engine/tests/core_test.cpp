@@ -1,5 +1,6 @@
 // The older command core at its console: statements, macros, the
 // single-letter commands, machine breakpoints and the run loop.
+#include <filesystem>
 #include <string>
 
 #include "core_fixture.h"
@@ -153,10 +154,25 @@ TEST_F(Core, ModifyMemory) {
     EXPECT_EQ(rdbyte(0x405), 0);
 }
 
+// The output file is a log: what each command printed is in it once the
+// command ends, while the file stays open; a file that cannot take the
+// output is named with the reason, and a read-only one is refused and kept
+// as it was, whoever runs the debugger.
 TEST_F(Core, OutputRedirection) {
     EXPECT_EQ(type({"> out.txt; x 5; >", "x 6"}), typed("> out.txt; x 5; >") + typed("x 6") + "6\n");
     EXPECT_EQ(lflines(read("out.txt")), "5\n");
-    EXPECT_EQ(type({"> nodir/x.txt"}), typed("> nodir/x.txt") + "#error: cannot redirect\n");
+    EXPECT_EQ(type({"> out.txt; x 7", "x 8"}), typed("> out.txt; x 7") + typed("x 8"));
+    EXPECT_EQ(lflines(read("out.txt")), "5\n7\n8\n") << "written at each command's end";
+    EXPECT_EQ(type({">"}), typed(">"));
+
+    EXPECT_EQ(type({"> nodir/x.txt"}), typed("> nodir/x.txt") + "#error: cannot redirect: nodir/x.txt: No such file or directory\n");
+    write("ro.txt", "old\n");
+    namespace fs = std::filesystem;
+    fs::permissions("ro.txt", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(type({"> ro.txt; x 9"}), typed("> ro.txt; x 9") + "#error: cannot redirect: ro.txt: the file is read-only\n9\n");
+    fs::permissions("ro.txt", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(read("ro.txt"), "old\n");
 }
 
 TEST_F(Core, SymbolAndMacroLists) {
@@ -404,7 +420,7 @@ TEST_F(Core, OutputIsNeverRedirectedOntoACommandFileThatRuns) {
     type({"b 0x8001 {> run.in; x 7}"});
     std::string ran = run("si 3\n");
     EXPECT_EQ(read("run.in"), "si 3\n");
-    EXPECT_EQ(ran, "si 3\n#error: cannot redirect: the file is a command file being run\n7\n");
+    EXPECT_EQ(ran, "si 3\n#error: cannot redirect: run.in: the file is a command file being run\n7\n");
     type({"bk 1"});
     // Nor is the file the output goes to run as commands.
     type({"> out.txt", "x 8"});

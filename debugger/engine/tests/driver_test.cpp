@@ -282,6 +282,37 @@ TEST_F(Driver, LogsHoldEveryCommandWhenTheDebuggerIsKilled) {
     std::string output = read("o.txt");
     EXPECT_TRUE(output == shown || output == shown + "input ready.in; g\nfopen /c:1 ready.txt\n") << output;
 }
+
+// The older core's output file is a log too: a debugger killed in a run
+// that never ends keeps in it what every command before printed; a write
+// that fails is said once, with its reason, and the output is back on the
+// command window.
+TEST_F(Driver, TheOlderCoresOutputFileHoldsEveryCommandWhenTheDebuggerIsKilled) {
+    write("p.s19", "S105800020FE5C\nS9030000FC\n");   // a branch to itself at 0x8000
+    std::string commands = "$pc = 0x8000\n> o.txt\n", shown;
+    for (int i = 1; i <= 20; ++i) {
+        commands += "x " + std::to_string(i) + "\n";
+        shown += std::to_string(i) + "\n";
+    }
+    write("t.in", commands + "g\n");
+    // Killed once the file holds the lines, or after 10 s when it never does.
+    const std::string alive = "[ -e /proc/$pid ] && [ \"$(cut -d' ' -f3 /proc/$pid/stat 2>/dev/null)\" != Z ]";
+    std::string command = "cd '" + dir.string() + "' && { TEMP='" + dir.string() + "' '" + program() +
+                          "' -k t.in p.s19 >/dev/null 2>&1 & pid=$!; i=0; while [ $i -lt 200 ] && [ \"$(stat -c %s o.txt "
+                          "2>/dev/null || echo 0)\" -lt " + std::to_string(shown.size()) + " ] && " + alive +
+                          "; do sleep 0.05; i=$((i+1)); done; " + alive + " && echo running >running.txt; kill -KILL $pid; "
+                          "wait $pid; } 2>/dev/null";
+    std::system(command.c_str());
+    EXPECT_TRUE(exists("running.txt")) << "killed in the run";
+    EXPECT_EQ(read("o.txt"), shown);
+
+    std::filesystem::create_symlink("/dev/full", dir / "full.out");   // a device that is always full
+    check({{"a write that fails",
+            {{"t.in", "> full.out\nx 1\nx 2\n>\nx 3\n"}},
+            "-> > full.out\n-> x 1\n#error: Can't write full.out: No space left on device: output redirection is off\n"
+            "-> x 2\n2\n-> >\n-> x 3\n3\n"}},
+          "-k ");
+}
 #endif
 
 TEST_F(Driver, ReadOnlyFilesAreRefusedAndTheSaveCheckChangesNothing) {
@@ -382,7 +413,7 @@ TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
     filelimit = true;
     const std::string typed = "> t.in\nx 1\n>\n";
     const std::string shown =
-        "-> > t.in\n#error: cannot redirect: the file is a command file being run\n-> x 1\n1\n-> >\n";
+        "-> > t.in\n#error: cannot redirect: t.in: the file is a command file being run\n-> x 1\n1\n-> >\n";
     check({{"the older core's output onto the file it types", {{"t.in", typed}}, shown, {{"t.in", typed}}}}, "-k ");
     write("t.in", typed);
     EXPECT_EQ(run("-k -", "t.in"), 0);

@@ -212,9 +212,30 @@ TEST_F(VeskDocuments, ReadOnlyDocumentsAndUnwritableFilesRefuseAndKeepTheirState
     type(w, "new");
     std::vector<WindowInfo> boxes = command(304);
     CloseHandle(held);
-    EXPECT_TRUE(said(boxes, "Can't write " + path));
+    EXPECT_TRUE(said(boxes, "Can't write " + path + ": "));
     EXPECT_TRUE(model(w).modified);
     EXPECT_EQ(readfile(path), "old\n");
+
+    // A read-only file, and Save As into a folder that is not there: the
+    // box names the file and says why.
+    HWND r = open("rofile.c", "old\n");
+    std::string rofile = model(r).fileName;
+    SetFileAttributesA(rofile.c_str(), FILE_ATTRIBUTE_READONLY);
+    type(r, "new");
+    boxes = command(304);
+    SetFileAttributesA(rofile.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(boxes.size(), 1u) << vesktest::listed(boxes);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].message, "Can't write " + rofile + ": the file is read-only");
+    EXPECT_TRUE(model(r).modified);
+    EXPECT_EQ(readfile(rofile), "old\n");
+    std::string nowhere = lower(work() + "\\nodir\\x.c");
+    uidriver::answerfilewith(nowhere);
+    boxes = command(305);   // the dialog, then the box
+    ASSERT_EQ(boxes.size(), 2u) << vesktest::listed(boxes);
+    EXPECT_EQ(boxes[1].title, "Error");
+    EXPECT_EQ(boxes[1].message, "Can't write " + nowhere + ": No such file or directory");
+    EXPECT_TRUE(model(r).modified);
 }
 
 // Save All, the saves before a make and before a compile, and new windows
@@ -1058,7 +1079,7 @@ TEST_F(VeskLinkFiles, TheProjectsDefaultLinkFileOpensUntitledAndItsSaveSetsInCmd
     type(w, "x");
     std::vector<WindowInfo> boxes = command(304);
     CloseHandle(held);
-    EXPECT_TRUE(said(boxes, "Can't write " + folder + "\\app.lkf"));
+    EXPECT_TRUE(said(boxes, "Can't write " + folder + "\\app.lkf: "));
     EXPECT_TRUE(model(w).modified);
     EXPECT_EQ(project->Modified, 0u);
     EXPECT_FALSE(titleof(frame()).ends_with(" (modified)"));

@@ -39,14 +39,21 @@ TEST(ProjectLinkFile, WithoutOneTheProgramFoldersCopyComesInUntitled) {
     EXPECT_EQ(TempFolder::read(other.file(DEFAULT_LINK_FILE)), "mine\n");
 }
 
+// The box says why, on the line after its text: the copy cannot be made,
+// or there is nothing to copy.
 TEST(ProjectLinkFile, ACopyThatCannotBeMadeIsReported) {
-    TempFolder program;
+    TempFolder program, none;
     program.write(DEFAULT_LINK_FILE, "x\n");
     ProjectRecord project;
     std::string missing = program.file("no/such");
     LinkFileChoice choice = choose_link_file(project, missing, program.file(""));
     EXPECT_EQ(choice.error, "Can't Access File: " + missing + PATH_SEPARATOR + DEFAULT_LINK_FILE +
-                                " to configure Linker. Check access rights ..... ");
+                                " to configure Linker. Check access rights ..... \nNo such file or directory");
+    TempFolder empty;
+    choice = choose_link_file(project, empty.file(""), none.file(""));
+    EXPECT_EQ(choice.error, "Can't Access File: " + empty.file(DEFAULT_LINK_FILE) +
+                                " to configure Linker. Check access rights ..... \n" + none.file(DEFAULT_LINK_FILE) +
+                                ": No such file or directory");
 }
 
 TEST(ProjectLinkFile, SavingSetsInCmdAndMarksTheProjectWhenTheNameChanges) {
@@ -92,7 +99,7 @@ TEST(ProjectLinkFile, AFailedSaveKeepsTheNameAndTheMark) {
     doc.modified = true;
     std::string path = folder.file("none/new.lkf");
     LinkSave save = SaveLinkFileAs(doc, path, project);
-    EXPECT_EQ(save.error, "Can't write " + lower_case(path));
+    EXPECT_EQ(save.error, "Can't write " + lower_case(path) + ": No such file or directory");
     EXPECT_EQ(doc.fileName, "old.lkf");
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(linksettings(project).InCmd, "old.lkf");
@@ -104,11 +111,11 @@ TEST(ProjectLinkFile, AFailedSaveKeepsTheNameAndTheMark) {
     std::filesystem::permissions(ro, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                          std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
-    EXPECT_EQ(SaveLinkFileAs(doc, ro, project).error, "Can't write " + lower_case(ro));
+    EXPECT_EQ(SaveLinkFileAs(doc, ro, project).error, "Can't write " + lower_case(ro) + ": the file is read-only");
     std::filesystem::permissions(ro, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     EXPECT_EQ(TempFolder::read(ro), "+seg .data\n");
     vytest::FailingSaves failing;
-    EXPECT_EQ(SaveLinkFileAs(doc, ro, project).error, "Can't write " + lower_case(ro));
+    EXPECT_EQ(SaveLinkFileAs(doc, ro, project).error, "Can't write " + lower_case(ro) + ": No space left on device");
     EXPECT_EQ(TempFolder::read(ro), "+seg .data\n");
     EXPECT_EQ(linksettings(project).InCmd, "old.lkf");
     TempFolder program, empty;

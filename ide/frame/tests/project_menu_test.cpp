@@ -442,12 +442,21 @@ TEST_F(VeskProjects, AProjectThatCannotBeSavedKeepsItsFileItsMarkAndItsPath) {
     command(1026);
     ASSERT_EQ(windowtext(frame()), "Vesk6811 (modified)");
 
+    // A read-only project file: the box names it and says why.
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    std::vector<WindowInfo> boxes = command(1023);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(boxes.size(), 1u) << vesktest::listed(boxes);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].message, "Can't Write Project File: " + file + ": the file is read-only");
+    EXPECT_EQ(uidriver::readfile(file), saved);
+
     // The saves fail, as on a full device.
     vytest::FailingSaves failing;
-    std::vector<WindowInfo> boxes = command(1023);
+    boxes = command(1023);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Error");
-    EXPECT_EQ(boxes[0].message, "Can't Write Project File: " + file);
+    EXPECT_EQ(boxes[0].message, "Can't Write Project File: " + file + ": No space left on device");
     EXPECT_EQ(uidriver::readfile(file), saved);
     EXPECT_EQ(windowtext(frame()), "Vesk6811 (modified)");
     EXPECT_EQ(p->Modified, 1u);

@@ -217,14 +217,17 @@ TEST_F(SettingsFile, TheSettingsAndKeysAreOneSaveWholeOrNothing) {
 
     file(before);
     vy::fail_saves_from(1);
-    EXPECT_FALSE(WriteSettingsValues(s, KeyBindingWrites())) << "a full disk";
+    std::string why;
+    EXPECT_FALSE(WriteSettingsValues(s, KeyBindingWrites(), &why));
+    EXPECT_EQ(why, "No space left on device");
     vy::fail_saves_from(0);
     EXPECT_EQ(file(), before);
 
     namespace fs = std::filesystem;
     fs::permissions(SETTINGSFILE, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    EXPECT_FALSE(WriteSettingsValues(s, KeyBindingWrites())) << "a read-only file";
+    EXPECT_FALSE(WriteSettingsValues(s, KeyBindingWrites(), &why));
+    EXPECT_EQ(why, "the file is read-only");
     EXPECT_FALSE(SaveKeyBindings(SETTINGSFILE));
     fs::permissions(SETTINGSFILE, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(file(), before);

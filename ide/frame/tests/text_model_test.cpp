@@ -82,13 +82,13 @@ TEST(TextFiles, FailedSaveKeepsTheDocumentModifiedAndTheTargetAsItWas) {
     std::filesystem::create_directory(path);
     DocModel doc = document({"int x;"});
     doc.modified = true;
-    EXPECT_EQ(doc.SaveFile(path), "Can't write " + path);
+    EXPECT_EQ(doc.SaveFile(path), "Can't write " + path + ": the name is a folder");
     EXPECT_TRUE(doc.modified);
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), {}), 1) << "no file left behind";
 
     std::string missing = folder.file("none/x.c");
-    EXPECT_EQ(doc.SaveFile(missing), "Can't write " + missing);
+    EXPECT_EQ(doc.SaveFile(missing), "Can't write " + missing + ": No such file or directory");
 }
 
 // A save is whole or not at all: one that fails (as on a full device, or a
@@ -101,12 +101,12 @@ TEST(TextFiles, SavesThatFailKeepTheOldFile) {
     doc.modified = true;
     {
         vytest::FailingSaves failing;
-        EXPECT_EQ(doc.SaveFile(path), "Can't write " + path);
+        EXPECT_EQ(doc.SaveFile(path), "Can't write " + path + ": No space left on device");
     }
 #ifndef _WIN32
     {
         vytest::FullDevice full(4096);
-        EXPECT_EQ(doc.SaveFile(path), "Can't write " + path);
+        EXPECT_EQ(doc.SaveFile(path), "Can't write " + path + ": File too large");
     }
 #endif
     EXPECT_TRUE(doc.modified);
@@ -114,7 +114,7 @@ TEST(TextFiles, SavesThatFailKeepTheOldFile) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                            std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
-    EXPECT_EQ(doc.SaveFile(path), "Can't write " + path) << "a read-only file";
+    EXPECT_EQ(doc.SaveFile(path), "Can't write " + path + ": the file is read-only");
     EXPECT_EQ(TempFolder::read(path), "int old;\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), {}), 1) << "no file left behind";

@@ -386,7 +386,7 @@ TEST_F(VeskFrame, SaveConfigIsOneSaveAndSaysWhenTheFileCannotBeWritten) {
     SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Error");
-    EXPECT_EQ(boxes[0].message, "Can't write " + ini);
+    EXPECT_EQ(boxes[0].message, "Can't write " + ini + ": the file is read-only");
     EXPECT_EQ(filebytes(ini), before);
     if (kept.empty()) DeleteFileA(ini.c_str());
     else uidriver::writefile(ini, kept);
@@ -421,7 +421,7 @@ TEST_F(VeskFrame, ARecentProjectsSaveThatFailsIsSaidOnceAndLeavesTheFile) {
                            PostMessageA(d, WM_COMMAND, IDOK, 0);
                        }));
     EXPECT_TRUE(answered().empty()) << "one box";
-    EXPECT_EQ(said, "Can't write " + ini);
+    EXPECT_EQ(said, "Can't write " + ini + ": the file is read-only");
     EXPECT_EQ(owner, frame());
     EXPECT_EQ(loaded(), "b");
     EXPECT_EQ(filebytes(ini), before);
@@ -437,7 +437,7 @@ TEST_F(VeskFrame, ARecentProjectsSaveThatFailsIsSaidOnceAndLeavesTheFile) {
     readonly(true);
     boxes = command(396);
     readonly(false);
-    EXPECT_EQ(vesktest::described(boxes), "Error: Can't write " + ini + "\n")
+    EXPECT_EQ(vesktest::described(boxes), "Error: Can't write " + ini + ": the file is read-only\n")
         << "said again after a save that succeeded";
 
     command(1029);

@@ -130,10 +130,17 @@ TEST_F(ProfileTest, PortableReaderSeesChangesOnDisk) {
     EXPECT_EQ(side.read(path("change.ini"), "S", "k"), "22");
 }
 
+// A write that fails says why.
 TEST_F(ProfileTest, AWriteThatFailsChangesNothing) {
     std::filesystem::create_directory("adir");
+    const std::vector<vesk::ProfileWrite> one = {{"S", "k", "new"}};
+    std::string why;
     EXPECT_FALSE(vesk::portable_profile.write(path("adir"), "S", "k", "v"));
+    EXPECT_FALSE(vesk::portable_profile.writeall(path("adir"), one, &why));
+    EXPECT_EQ(why, "the name is a folder");
     EXPECT_FALSE(vesk::portable_profile.write(path("nodir/x.ini"), "S", "k", "v"));
+    EXPECT_FALSE(vesk::portable_profile.writeall(path("nodir/x.ini"), one, &why));
+    EXPECT_EQ(why, "No such file or directory");
     EXPECT_EQ(vesk::portable_profile.read(path("nodir/x.ini"), "S", "k"), "");
 
     // A file is saved whole or not at all, on both sides: a save that fails
@@ -148,11 +155,15 @@ TEST_F(ProfileTest, AWriteThatFailsChangesNothing) {
         {
             vytest::FailingSaves failing;
             EXPECT_FALSE(side->write(path("kept.ini"), "S", "k", "new")) << side->name;
+            EXPECT_FALSE(side->writeall(path("kept.ini"), one, &why)) << side->name;
+            EXPECT_EQ(why, "No space left on device") << side->name;
         }
         namespace fs = std::filesystem;
         fs::permissions("kept.ini", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         EXPECT_FALSE(side->write(path("kept.ini"), "S", "k", "new")) << side->name;
+        EXPECT_FALSE(side->writeall(path("kept.ini"), one, &why)) << side->name;
+        EXPECT_EQ(why, "the file is read-only") << side->name;
         fs::permissions("kept.ini", fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(read("kept.ini"), kept) << side->name;
         EXPECT_EQ(side->read(path("kept.ini"), "S", "k"), "old") << side->name;

@@ -178,7 +178,7 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeSavedKeepsEverything) {
     // The saves fail, as on a full device.
     vytest::FailingSaves failing;
     EXPECT_EQ(vesk::SaveCurrentProject(), 0);
-    EXPECT_EQ(frame.messages.back(), "Error: Can't Write Project File: " + path("a.prj"));
+    EXPECT_EQ(frame.messages.back(), "Error: Can't Write Project File: " + path("a.prj") + ": No space left on device");
     EXPECT_EQ(read("a.prj"), before);
     EXPECT_EQ(frame.frame_title, "vesk11 (modified)");
     EXPECT_EQ(p->Modified, 1u);
@@ -260,7 +260,7 @@ TEST_F(ProjectCommandsTest, TheRecentProjectsAreOneSaveAndAFailureIsSaidOnce) {
     EXPECT_TRUE(frame.messages.empty());
 
     const std::string before = read(vesk::shared.SettingsFile);
-    const std::vector<std::string> said{"Error: Can't write " + vesk::shared.SettingsFile};
+    const std::vector<std::string> said{"Error: Can't write " + vesk::shared.SettingsFile + ": No space left on device"};
     {
         vytest::FailingSaves failing;
         load("two.prj");
@@ -381,7 +381,8 @@ TEST_F(ProjectCommandsTest, TheDependencyFile) {
     frame.messages.clear();
     frame.chosen.push_back({path("nowhere/x.dep")});
     vesk::SaveDependencyFile();
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Can't write " + path("nowhere/x.dep")});
+    EXPECT_EQ(frame.messages,
+              std::vector<std::string>{"Error: Can't write " + path("nowhere/x.dep") + ": No such file or directory"});
 }
 
 TEST_F(ProjectCommandsTest, CloseAsksAndSwitchesItemsOff) {

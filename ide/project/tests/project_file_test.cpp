@@ -389,10 +389,12 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(vesk::SaveProject(path("keep.prj")));
     vy::fail_saves_from(0);
     EXPECT_EQ(read("keep.prj"), old);
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Can't Write Project File: " + path("keep.prj")});
+    EXPECT_EQ(frame.messages,
+              std::vector<std::string>{"Error: Can't Write Project File: " + path("keep.prj") + ": No space left on device"});
     frame.messages.clear();
     EXPECT_FALSE(vesk::SaveProject(path("nodir/x.prj")));
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Can't Write Project File: " + path("nodir/x.prj")});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Can't Write Project File: " + path("nodir/x.prj") +
+                                                       ": No such file or directory"});
     EXPECT_FALSE(std::filesystem::exists("nodir"));
 }
 
@@ -408,6 +410,7 @@ TEST_F(ProjectFileTest, AReadOnlyFileOrAFullDeviceKeepsTheOldFile) {
     EXPECT_FALSE(vesk::SaveProject(path("keep.prj")));
     EXPECT_EQ(read("keep.prj"), old);
     fs::permissions("keep.prj", fs::perms::owner_write, fs::perm_options::add);
+    std::vector<std::string> said = {"Error: Can't Write Project File: " + path("keep.prj") + ": the file is read-only"};
 #ifndef _WIN32
     for (int i = 0; i < 200; ++i) vesk::current_project()->Defines.push_back("DEFINE_" + std::to_string(i) + "=1");
     {
@@ -415,9 +418,9 @@ TEST_F(ProjectFileTest, AReadOnlyFileOrAFullDeviceKeepsTheOldFile) {
         EXPECT_FALSE(vesk::SaveProject(path("keep.prj")));
     }
     EXPECT_EQ(read("keep.prj"), old);
+    said.push_back("Error: Can't Write Project File: " + path("keep.prj") + ": File too large");
 #endif
-    for (const std::string& m : frame.messages) EXPECT_EQ(m, "Error: Can't Write Project File: " + path("keep.prj"));
-    EXPECT_FALSE(frame.messages.empty());
+    EXPECT_EQ(frame.messages, said);
     for (const auto& e : fs::directory_iterator(".")) EXPECT_EQ(e.path().filename().string(), "keep.prj");
 }
 

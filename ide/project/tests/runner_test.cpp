@@ -203,6 +203,22 @@ TEST_F(BuildRunTest, CancelAtASaveQuestionStopsMakeBuildAndLinkBeforeAnythingRun
     EXPECT_EQ(file("main.c").OutOfDate, 1u);
 }
 
+// A batch file that cannot be made ends the run before anything runs, and
+// the box says why.
+TEST_F(BuildRunTest, ABatchFileThatCannotBeMadeSaysWhy) {
+    fs::create_directories("VESKBLD.BAT/kept");   // a folder in its place
+#ifdef _WIN32
+    const std::string why = "Permission denied";
+#else
+    const std::string why = "Is a directory";
+#endif
+    EXPECT_EQ(vesk::BuildProject(false), 0);
+    EXPECT_EQ(frame.messages,
+              Lines{"Error: Can't Access File: VESKBLD.BAT in Project directory. Check access rights ..... \n" + why});
+    EXPECT_TRUE(frame.progress.empty());
+    EXPECT_EQ(file("main.c").OutOfDate, 1u);
+}
+
 TEST_F(BuildRunTest, AMissingToolStopsWithoutReadingTheErrors) {
     write("VESK.ERR", "#error ccparse main.c:1 old\n");
     p->Assembler.Cmd = "no_such_assembler_zq";

@@ -240,6 +240,26 @@ TEST_F(PostTools, NorvikAndTovanCheckTheProgram) {
     EXPECT_TRUE(exists("prog.695"));
 }
 
+// Every tool's output is saved whole or not at all: a read-only file is
+// refused and stays as it was, and the error names the output and the
+// reason.
+TEST_F(PostTools, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
+    namespace fs = std::filesystem;
+    write("ro.out", "old output");
+    fs::permissions("ro.out", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    for (const char* tool : {"tesk", "pirn", "dremo", "norvik", "tovan"}) {
+        ToolRun r = run_tool(tool, "-o ro.out prog.h11");
+        EXPECT_EQ(r.status, 1) << tool;
+        EXPECT_EQ(r.err, std::string("#error ") + tool + " prog.h11:0 can't write ro.out: the file is read-only\n");
+        r = run_tool(tool, "-o nodir/x.out prog.h11");
+        EXPECT_EQ(r.status, 1) << tool;
+        EXPECT_EQ(r.err, std::string("#error ") + tool + " prog.h11:0 can't write nodir/x.out: No such file or directory\n");
+    }
+    fs::permissions("ro.out", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(read("ro.out"), "old output");
+}
+
 // analyzer writes what ccparse -x writes; a syntax error leaves no file.
 TEST_F(PostTools, AnalyzerWritesTheBrowseFileOfTheFrontEnd) {
     std::filesystem::create_directory("inc");
