@@ -43,6 +43,28 @@ std::size_t count_lines(const std::string& text, const std::string& line) {
     return n;
 }
 
+// A program through the front end and the code generator in a build: the
+// optimised one, or -no. A pass that fails fails the test.
+vytest::ChainRun generated(const std::string& source, bool optimise) {
+    std::vector<std::string> options;
+    if (!optimise) options.push_back("-no");
+    vytest::ChainRun chain = vytest::compile_and_generate(source, {}, options);
+    EXPECT_EQ(chain.front.status, 0) << chain.front.errors;
+    EXPECT_EQ(chain.gen.status, 0) << chain.gen.errors;
+    return chain;
+}
+
+// The generated text run in the target model, through the optimiser first
+// in the optimised build.
+vytest::SimRun run_built(std::string text, bool optimise) {
+    if (optimise) {
+        std::string errors;
+        text = vytest::optimise(text, errors);
+        EXPECT_EQ(errors, "");
+    }
+    return vytest::simulate(text);
+}
+
 struct Program {
     const char* name;
     std::string source;        // defines `out` and main
@@ -113,20 +135,11 @@ TEST(LargeFrames, PlacesUsedBeforeTheFrameGrewAreStillReached) {
     for (const Program& p : programs()) {
         for (bool optimise : {false, true}) {
             SCOPED_TRACE(std::string(p.name) + (optimise ? " optimised" : " -no"));
-            std::vector<std::string> options;
-            if (!optimise) options.push_back("-no");
-            vytest::ChainRun chain = vytest::compile_and_generate(p.source, {}, options);
-            ASSERT_EQ(chain.front.status, 0) << chain.front.errors;
-            ASSERT_EQ(chain.gen.status, 0) << chain.gen.errors;
+            vytest::ChainRun chain = generated(p.source, optimise);
             EXPECT_EQ(chain.gen.errors, "");
-            std::string text = chain.gen.asm_text;
+            const std::string& text = chain.gen.asm_text;
             EXPECT_EQ(indexes_out_of_range(text), "") << text;
-            if (optimise) {
-                std::string errors;
-                text = vytest::optimise(text, errors);
-                ASSERT_EQ(errors, "");
-            }
-            vytest::SimRun run = vytest::simulate(text);
+            vytest::SimRun run = run_built(text, optimise);
             ASSERT_TRUE(run.ok) << run.error << "\n" << text;
             std::vector<std::uint8_t> out = run.bytes("_out", 2 * static_cast<int>(p.expected.size()));
             for (std::size_t i = 0; i < p.expected.size(); ++i)
@@ -249,20 +262,10 @@ TEST(StatementTemporaries, AreTakenAgainOnceTheirValuesAreUsed) {
             SCOPED_TRACE(std::string(s.name) + (optimise ? " optimised" : " -no"));
             std::string source = std::string(products_head) + "void f(void) { double r; r = " + s.sum.text +
                                  "; out[0] = r; }\nint main(void) { f(); return 0; }\n";
-            std::vector<std::string> options;
-            if (!optimise) options.push_back("-no");
-            vytest::ChainRun chain = vytest::compile_and_generate(source, {}, options);
-            ASSERT_EQ(chain.front.status, 0) << chain.front.errors;
-            ASSERT_EQ(chain.gen.status, 0) << chain.gen.errors;
-            std::string text = chain.gen.asm_text;
+            const std::string text = generated(source, optimise).gen.asm_text;
             // the link word and r, then the temporaries
             EXPECT_LE(ofst_of(text, "f"), 2 + 8 + 8 * s.temporaries) << text;
-            if (optimise) {
-                std::string errors;
-                text = vytest::optimise(text, errors);
-                ASSERT_EQ(errors, "");
-            }
-            vytest::SimRun run = vytest::simulate(text);
+            vytest::SimRun run = run_built(text, optimise);
             ASSERT_TRUE(run.ok) << run.error;
             EXPECT_EQ(target_double(run.bytes("_out", 8)), s.sum.value);
         }
@@ -294,21 +297,11 @@ TEST(StatementTemporaries, BeyondTheIndexReachAreReachedThroughTheirAddresses) {
     const double expected[4] = {first, second, chain.value < second ? 1.0 : 2.0, 2.0};
     for (bool optimise : {false, true}) {
         SCOPED_TRACE(optimise ? "optimised" : "-no");
-        std::vector<std::string> options;
-        if (!optimise) options.push_back("-no");
-        vytest::ChainRun run_chain = vytest::compile_and_generate(source, {}, options);
-        ASSERT_EQ(run_chain.front.status, 0) << run_chain.front.errors;
-        ASSERT_EQ(run_chain.gen.status, 0) << run_chain.gen.errors;
-        std::string text = run_chain.gen.asm_text;
+        const std::string text = generated(source, optimise).gen.asm_text;
         EXPECT_EQ(indexes_out_of_range(text), "") << text;
         // the temporaries alone, below the locals (r, big), reach past X+255
         EXPECT_GT(ofst_of(text, "f") - 2 - 308, 255) << text;
-        if (optimise) {
-            std::string errors;
-            text = vytest::optimise(text, errors);
-            ASSERT_EQ(errors, "");
-        }
-        vytest::SimRun run = vytest::simulate(text);
+        vytest::SimRun run = run_built(text, optimise);
         ASSERT_TRUE(run.ok) << run.error;
         std::vector<std::uint8_t> out = run.bytes("_out", 32);
         for (int i = 0; i < 4; ++i)

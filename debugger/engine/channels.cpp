@@ -300,13 +300,17 @@ int setoutput(const char* name, bool append) {
     return 1;
 }
 
+void saylogfailed(const std::string& name, const std::string& reason, const char* over) {
+    dberror({"Can't write ", name, ": ", reason, ": ", over, "\n"});
+}
+
 // A write to the redirection file failed: redirection is off, before the
 // report, which is output too.
 static void redirfailed() {
     RedirectOn = false;
     redirpath.clear();
     redirlog.close();
-    dberror({"Can't write ", redirname, ": ", redirlog.reason(), ": output redirection is off\n"});
+    saylogfailed(redirname, redirlog.reason(), REDIRECTION_OFF);
 }
 
 void redirwrite(const char* text, uint32_t length) {
@@ -321,7 +325,7 @@ void redirclose() {
     RedirectOn = false;
     redirpath.clear();
     if (redirlog.active() && !redirlog.close())
-        dberror({"Can't write ", redirname, ": ", redirlog.reason(), ": output redirection is off\n"});
+        saylogfailed(redirname, redirlog.reason(), REDIRECTION_OFF);
 }
 
 // The option letters at p, each one of `letters` setting the bit of its
@@ -354,7 +358,7 @@ static void logfailed() {
     RecordOn = false;
     logpath.clear();
     cmdlog.close();
-    dberror({"Can't write ", logname, ": ", cmdlog.reason(), ": the command log is closed\n"});
+    saylogfailed(logname, cmdlog.reason(), LOG_CLOSED);
 }
 
 void recordline(const char* line) {
@@ -367,7 +371,7 @@ void logopen(const char* name) {
         RecordOn = false;
         logpath.clear();
         if (cmdlog.active() && !cmdlog.close())
-            dberror({"Can't write ", logname, ": ", cmdlog.reason(), ": the command log is closed\n"});
+            saylogfailed(logname, cmdlog.reason(), LOG_CLOSED);
         return;
     }
     if (cmdlog.active()) {

@@ -75,6 +75,12 @@ bool writerefused(const char* name, std::string_view failure);
 void logopen(const char* name);
 void recordline(const char* line);
 
+// Says that a log (the redirected output, the command log) could not be
+// written, why, and what that ends: "Can't write NAME: REASON: OVER".
+void saylogfailed(const std::string& name, const std::string& reason, const char* over);
+inline constexpr const char* REDIRECTION_OFF = "output redirection is off";
+inline constexpr const char* LOG_CLOSED = "the command log is closed";
+
 // `write`: saves events and monitors as commands that `input` replays, the
 // file whole or not at all.
 enum : unsigned { WRITE_EVENTS = 1, WRITE_MONITORS = 2, WRITE_FUNCTIONS = 4 };

@@ -83,7 +83,7 @@ static void redirectfailed() {
     std::string name = std::move(redirectname);
     redirectname.clear();
     redirect.close();
-    dberror({"Can't write ", name, ": ", redirect.reason(), ": output redirection is off\n"});
+    saylogfailed(name, redirect.reason(), REDIRECTION_OFF);
 }
 
 // Nothing more of a text that was given up is printed.
@@ -98,9 +98,8 @@ void coreflush() {
 }
 
 bool coreredirect(const char* name, std::string* reason) {
-    if (redirect.active() && !redirect.close()) {
-        dberror({"Can't write ", redirectname, ": ", redirect.reason(), ": output redirection is off\n"});
-    }
+    if (redirect.active() && !redirect.close())
+        saylogfailed(redirectname, redirect.reason(), REDIRECTION_OFF);
     redirectname.clear();
     if (!*name) return true;
     if (redirect.open(name, true) != SaveResult::ok) {

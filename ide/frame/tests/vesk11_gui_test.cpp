@@ -723,9 +723,13 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     EXPECT_EQ(boxes(uidriver::sendanswering(v.program, pane, WM_COMMAND, 1924, 0)), "");
     HWND link = childof(v.frame, "LNKWIN", "");
     ASSERT_TRUE(link);
-    for (int i = 0; i < 40; ++i) uidriver::key(link, VK_DOWN);
-    uidriver::key(link, VK_END);
-    ASSERT_TRUE(uidriver::type(v.program, link, "\r"));
+    // A new line after the link file's last one.
+    auto newlastline = [&] {
+        for (int i = 0; i < 60; ++i) uidriver::key(link, VK_DOWN);
+        uidriver::key(link, VK_END);
+        return uidriver::type(v.program, link, "\r");
+    };
+    ASSERT_TRUE(newlastline());
     PostMessageA(link, WM_COMMAND, 1928, 0);
     HWND select = dialogtitled(v.program, "Select Files");
     ASSERT_TRUE(select);
@@ -762,9 +766,7 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     EXPECT_EQ(boxes(uidriver::sendanswering(v.program, pane, WM_COMMAND, 1924, 0)), "");
     link = childof(v.frame, "LNKWIN", "link.cmd");
     ASSERT_TRUE(link) << "link.cmd did not open in the link editor";
-    for (int i = 0; i < 60; ++i) uidriver::key(link, VK_DOWN);
-    uidriver::key(link, VK_END);
-    ASSERT_TRUE(uidriver::type(v.program, link, "\r"));
+    ASSERT_TRUE(newlastline());
     PostMessageA(link, WM_COMMAND, 1932, 0);
     HWND symbol = dialogtitled(v.program, "Symbol Definition");
     ASSERT_TRUE(symbol);
