@@ -20,8 +20,9 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "support/profile_edit.h"
 
 namespace vesk {
 
@@ -64,10 +65,10 @@ void use_profile(const ProfileSide& side);
 
 // A section or key name as the profile functions compare it: without the
 // blanks around it, in lower case.
-std::string profile_name(std::string_view name);
+inline std::string profile_name(std::string_view name) { return vy::profile_key(name); }
 // A value as a read gives it: without the blanks around it and one pair of
 // matching quotes around it.
-std::string profile_value(std::string_view text);
+inline std::string profile_value(std::string_view text) { return vy::profile_value(text); }
 
 // A profile file made in memory and written whole: the file that the
 // writes of the profile functions, key by key, make of a missing file, but
@@ -84,12 +85,7 @@ public:
     bool save(const std::string& file, std::string* reason = nullptr) const;
 
 private:
-    struct Section {
-        std::vector<std::string> lines;                     // "[name]", then "key=value"
-        std::unordered_map<std::string, std::size_t> keys;  // lower-case name: its line
-    };
-    std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> index_;  // lower-case name: the section
+    vy::ProfileEdit file_;
 };
 
 // Shorthands on the side in use.
