@@ -50,11 +50,11 @@ LinkSave write_link_file(DocModel& doc, const std::string& path, ProjectRecord& 
         return save;
     }
     std::string& incmd = linksettings(project).InCmd;
-    // The project's own link file keeps its name as the project stores it
-    // (a relative one stays relative); a project that takes another link
-    // file is changed, and the title says so.
-    if (!incmd.empty() && SamePath(incmd, path)) return save;
-    if (project.Flags & REAL_PROJECT) SetProjectModified(project, true);
+    // A project that takes another link file is changed: the title says so.
+    // Its own file saved under another spelling of its path (a document
+    // keeps the full path) changes nothing.
+    bool other = incmd.empty() || !SamePath(incmd, path);
+    if (other && (project.Flags & REAL_PROJECT)) SetProjectModified(project, true);
     incmd = path;
     return save;
 }

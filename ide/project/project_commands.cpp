@@ -377,7 +377,13 @@ void AddActiveToProject(const std::string& name, bool error_window) {
         frame().error("File Already in Project");
         return;
     }
-    enter_file(*p, name);
+    // A document keeps its file's full path; a file in the project's folder
+    // is entered by its bare name, as Add File enters it.
+    std::string entered = name;
+    std::size_t cut = name.find_last_of("/\\");
+    if (!shared.AbsoluteNames && cut != std::string::npos && SamePath(name.substr(0, cut), p->Directory))
+        entered = name.substr(cut + 1);
+    enter_file(*p, entered);
 }
 
 void RemoveFromProject(const std::string& name, bool error_window) {

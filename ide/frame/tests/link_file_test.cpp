@@ -175,9 +175,9 @@ TEST(DocumentFiles, FullPathsFromTheProjectsFolderAndTheLinkFilesKind) {
     std::filesystem::current_path(before);
 }
 
-// The project's link file opened under its full path and saved keeps the
-// name the project stores: the project is not changed by it.
-TEST(DocumentFiles, TheLinkFileSavedUnderItsFullPathKeepsTheProjectsName) {
+// The project's link file opened under its full path and saved: the
+// project takes that path, and is not changed by it (the same file).
+TEST(DocumentFiles, TheLinkFileSavedUnderItsFullPathLeavesTheProjectUnchanged) {
     TempFolder projectdir;
     CurrentProject current;
     current.project.Directory = projectdir.file("");
@@ -186,7 +186,7 @@ TEST(DocumentFiles, TheLinkFileSavedUnderItsFullPathKeepsTheProjectsName) {
     doc.fileName = document_file("link.cmd", "link.cmd").path;
     EXPECT_TRUE(SaveLinkFile(doc, current.project).error.empty());
     EXPECT_EQ(TempFolder::read(projectdir.file("link.cmd")), test::text_mode("+seg .text -b0x8000\n"));
-    EXPECT_EQ(linksettings(current.project).InCmd, "link.cmd");
+    EXPECT_EQ(linksettings(current.project).InCmd, doc.fileName);
     EXPECT_EQ(current.project.Modified, 0u);
 }
 

@@ -398,6 +398,25 @@ TEST_F(ProjectCommandsTest, AddToAndRemoveFromProject) {
     EXPECT_TRUE(p->Files.empty());
     EXPECT_EQ(p->Modified, 1u);
     EXPECT_EQ(frame.nodes, (std::vector<std::string>{"+prog.c", "-prog.c"})) << "the tree follows the list";
+
+    // A document keeps its file's full path: one in the project's folder is
+    // entered by its bare name, one elsewhere by its path; the full path
+    // finds the file entered by its name, the project's folder not being
+    // the current one.
+    fs::create_directory(path("other"));
+    fs::current_path(path("other"));
+    frame.messages.clear();
+    vesk::AddActiveToProject(path("Main.c"), false);
+    vesk::AddActiveToProject(path("other/b.c"), false);
+    vesk::AddActiveToProject(path("main.c"), false);
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: File Already in Project"});
+    ASSERT_EQ(p->Files.size(), 2u);
+    EXPECT_EQ(p->Files.back().FileName, "main.c");
+    EXPECT_EQ(p->Files.front().FileName, lower(path("other/b.c")));
+    vesk::RemoveFromProject(path("MAIN.C"), false);
+    ASSERT_EQ(p->Files.size(), 1u);
+    EXPECT_EQ(p->Files.front().FileName, lower(path("other/b.c")));
+    fs::current_path(dir);
 }
 
 TEST_F(ProjectCommandsTest, TheDependencyFile) {
