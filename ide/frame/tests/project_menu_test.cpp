@@ -336,7 +336,7 @@ TEST_F(VeskProjects, ARecentItemUnderAModifiedProjectAsksAndCancelKeepsEverythin
         ASSERT_EQ(boxes.size(), 1u) << listed(boxes);
         EXPECT_EQ(boxes[0].title, "Project");
         EXPECT_EQ(boxes[0].message, "Save Current Project ?");
-        EXPECT_EQ(vesk::real_project(), p);
+        ASSERT_EQ(vesk::real_project(), p);
         EXPECT_EQ(p->Modified, 1u);
         EXPECT_EQ(p->User1.Cmd, "filter");
         EXPECT_NE(windowtext(frame()).find("(modified)"), std::string::npos) << windowtext(frame());

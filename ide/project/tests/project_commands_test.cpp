@@ -333,7 +333,7 @@ TEST_F(ProjectCommandsTest, ARecentItemAsksBeforeItReplacesAModifiedProject) {
         EXPECT_EQ(frame.messages, std::vector<std::string>{"Project: Save Current Project ?"});
         EXPECT_EQ(frame.documentcloses, c.replaced ? 1 : 0);
         if (!c.replaced) {
-            EXPECT_EQ(vesk::current_project(), p);
+            ASSERT_EQ(vesk::current_project(), p);
             EXPECT_EQ(p->Modified, 1u);
             EXPECT_EQ(p->User1.Cmd, "filter");
             EXPECT_EQ(frame.frame_title, "vesk11 (modified)");
