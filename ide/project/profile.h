@@ -88,6 +88,13 @@ private:
     vy::ProfileEdit file_;
 };
 
+// For the readers of whole profile files (a project, the tool
+// definitions): the error boxes that say the file's first line too long
+// (it is left out, the others are read) and, on the portable side, why the
+// file could not be read (memory that runs out too); nothing for a file
+// read whole or missing.
+void say_unread_profile_lines(const std::string& file);
+
 // Shorthands on the side in use.
 inline std::string profile_read(const std::string& file, std::string_view section, std::string_view key) {
     return profile().read(file, section, key);

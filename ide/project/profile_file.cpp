@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ide/project/frame_hooks.h"
 #include "ide/project/profile.h"
 #include "ide/project/text_lines.h"
 #include "support/file_save.h"
@@ -38,6 +39,8 @@ bool stamp(const std::string& path, std::filesystem::file_time_type& time, std::
 // with nothing), or lines of it were too long to be kept (a write would
 // lose them).
 std::string unwritable;
+// Why that file could not be read (empty when it could, or is missing).
+std::string unreadable;
 
 // The text of a file, line by line: a line too long is left out (its
 // reader says so, naming it), so that a file of one endless line fills no
@@ -56,11 +59,11 @@ std::string read_text(const std::string& path) {
             },
             &why);
         if (!read) {
-            unwritable = why;
+            unwritable = unreadable = why;
             return "";
         }
     } catch (const std::bad_alloc&) {
-        unwritable = "out of memory";
+        unwritable = unreadable = "out of memory";
         return "";
     }
     if (!scan.too_long.empty()) unwritable = too_long_message(path, scan.too_long);
@@ -75,6 +78,7 @@ const vy::ProfileEdit& load(const std::string& path) {
     bool present = stamp(path, time, size);
     if (present && cache.path == path && cache.time == time && cache.size == size) return cache.text;
     unwritable.clear();
+    unreadable.clear();
     cache.path.clear();
     cache.text = vy::ProfileEdit();
     if (present) {
@@ -83,7 +87,7 @@ const vy::ProfileEdit& load(const std::string& path) {
             cache.text = vy::ProfileEdit(content);
         } catch (const std::bad_alloc&) {
             cache.text = vy::ProfileEdit();
-            unwritable = "out of memory";
+            unwritable = unreadable = "out of memory";
         }
     }
     if (present && unwritable.empty() && stamp(path, cache.time, cache.size)) cache.path = path;
@@ -131,6 +135,13 @@ bool portable_write(const std::string& file, std::string_view section, std::stri
 }
 
 }  // namespace
+
+void say_unread_profile_lines(const std::string& file) {
+    say_too_long_lines(file);
+    if (&profile() != &portable_profile) return;  // the platform reads it
+    load(file);
+    if (!unreadable.empty()) frame().error("Can't read " + file + ": " + unreadable);
+}
 
 void ProfileBuilder::write(std::string_view section, std::string_view key, std::string_view value) {
     file_.set(section, key, value);

@@ -11,7 +11,6 @@
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/profile.h"
-#include "ide/project/text_lines.h"
 #include "support/number_text.h"
 
 namespace vesk {
@@ -475,7 +474,7 @@ ProjectRecord* LoadProject(const std::string& path) {
     p->ProjectPath = path;
     LinkSettings& link = linksettings(*p);
     set_current_project(p);
-    say_too_long_lines(full_path(path));
+    say_unread_profile_lines(full_path(path));
     Reader in(full_path(path));
     const char* P = "Project";
 

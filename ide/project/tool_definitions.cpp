@@ -4,7 +4,6 @@
 #include "ide/project/paths.h"
 #include "ide/project/profile.h"
 #include "ide/project/project.h"
-#include "ide/project/text_lines.h"
 
 namespace vesk {
 
@@ -45,7 +44,7 @@ std::string InProgramFolder(const std::string& folder, const std::string& name) 
 }
 
 int ReadToolDefinitions(const std::string& path) {
-    say_too_long_lines(path);
+    say_unread_profile_lines(path);
     ProjectRecord& d = default_project();
     for (const DefinitionRow& row : definitions) {
         std::string value = profile_read(path, row.section, "Cmd");
