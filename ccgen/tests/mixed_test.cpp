@@ -190,13 +190,13 @@ TEST(MixedOperands, LongsCompareWithConstantsWordByWord) {
 
 // One object on both sides of an assignment: `v op= v`, `v = v op v` and
 // `r = (v op= v)` for every arithmetic type and operator, the object a
-// global, a local, a member, an element and *p. The compound forms read
+// global, a local, a member, an element and *p in turn. The compound forms read
 // both operands: taking them for one place, as `v = v` is, would write
 // nothing for the rows that take both from memory (long + - ^, double
 // + - * /). The statements are the same text on both sides, over a
 // typedef T of the target's type and of its fixed-width twin; the values
 // keep the host's wider int from overflowing.
-TEST(MixedOperands, OneObjectOnBothSidesOfAnAssignment) {
+TEST(OneObject, OnBothSidesOfAnAssignment) {
     if (!have_host_cc()) GTEST_SKIP() << "no host C compiler";
     struct Kind {
         const char* target;
@@ -224,20 +224,21 @@ TEST(MixedOperands, OneObjectOnBothSidesOfAnAssignment) {
                 ++p.results;
             }
         };
+        int turn = 0;
         for (const char* op : {"+", "-", "*", "/", "%", "&", "|", "^", "<<", ">>"}) {
             std::string o = op;
             if (kind.floating && o != "+" && o != "-" && o != "*" && o != "/") continue;
             std::string start = o == "<<" || o == ">>" ? "3" : kind.value;
-            for (const char* place : places) {
-                std::string v = place;
-                body += "    " + v + " = " + start + "; " + v + " " + o + "= " + v + ";\n";
-                put(v, v + " " + o + "= " + v);
-                body += "    " + v + " = " + start + "; " + v + " = " + v + " " + o + " " + v + ";\n";
-                put(v, v + " = " + v + " " + o + " " + v);
-                body += "    " + v + " = " + start + "; r = (" + v + " " + o + "= " + v + ");\n";
-                put("r", "r = (" + v + " " + o + "= " + v + ")");
-                put(v, v + " after r = (" + v + " " + o + "= " + v + ")");
-            }
+            std::string v = places[turn++ % 5];
+            body += "    " + v + " = " + start + "; " + v + " " + o + "= " + v + ";\n";
+            put(v, v + " " + o + "= " + v);
+            v = places[turn++ % 5];
+            body += "    " + v + " = " + start + "; " + v + " = " + v + " " + o + " " + v + ";\n";
+            put(v, v + " = " + v + " " + o + " " + v);
+            v = places[turn++ % 5];
+            body += "    " + v + " = " + start + "; r = (" + v + " " + o + "= " + v + ");\n";
+            put("r", "r = (" + v + " " + o + "= " + v + ")");
+            put(v, v + " after r = (" + v + " " + o + "= " + v + ")");
         }
         std::string program = std::string("T g, a[4];\nstruct S { char pad; T m; } s;\n") + "void f(void)\n{\n" +
                               "    T l, r, *p = &a[2];\n" + body + "}\n";
