@@ -115,7 +115,7 @@ public:
         switch (c_.form) {
         case STATIC: locals = "    static " + T_ + " v;\n"; break;
         case LOCAL: locals = "    " + T_ + " v;\n"; break;
-        case FAR_LOCAL: locals = "    " + T_ + " v;\n"; break;  // the array comes after it, nearer X
+        case FAR_LOCAL: locals = "    " + T_ + " v;\n"; break;
         case CONST_ELEMENT: locals = "    " + T_ + " la[4];\n"; break;
         case ONE_POINTER: locals = "    " + T_ + " o;\n    " + T_ + " *p;\n"; setup = "    p = &o;\n"; break;
         case TWO_POINTERS:
@@ -129,13 +129,16 @@ public:
         default: break;
         }
         if (c_.shape == USED) locals += "    " + T_ + " r;\n";
-        if (c_.form == FAR_LOCAL) {
-            locals += "    u8 big[300];\n";
-            setup += "    use(big);\n";
-        }
         std::string body = locals + setup;
         if (c_.form != PARAMETER) body += "    " + object() + " = " + start() + ";\n";
-        body += "    " + statement() + ";\n";
+        if (c_.form == FAR_LOCAL) {
+            // an inner block's locals lie below the function's (a scalar
+            // declared beside an array lies below it, near X): v and r
+            // lie beyond X+255 while the block's array is there
+            body += "    {\n        u8 big[300];\n        use(big);\n        " + statement() + ";\n    }\n";
+        } else {
+            body += "    " + statement() + ";\n";
+        }
         if (c_.shape == USED) body += "    " + report("r");
         body += "    " + report(object());
         if (c_.form == MEMBER_POINTER) body += "    report(ls.pad);\n";
