@@ -132,9 +132,10 @@ public:
         std::string body = locals + setup;
         if (c_.form != PARAMETER) body += "    " + object() + " = " + start() + ";\n";
         if (c_.form == FAR_LOCAL) {
-            // an inner block's locals lie below the function's (a scalar
-            // declared beside an array lies below it, near X): v and r
-            // lie beyond X+255 while the block's array is there
+            // an inner block's locals lie below the function's, so v and r
+            // lie beyond X+255 while the block's array is there (beside an
+            // array of its own block the front end may lay v below it,
+            // near X)
             body += "    {\n        u8 big[300];\n        use(big);\n        " + statement() + ";\n    }\n";
         } else {
             body += "    " + statement() + ";\n";
