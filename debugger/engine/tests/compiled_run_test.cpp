@@ -111,7 +111,9 @@ protected:
     // The program built once for the suite by cc11 and by the host, and the
     // values the host's run printed ("name = value" lines).
     static void SetUpTestSuite() { build(program); }
-    static void build(const char* source) {
+    // A program of the target's own (interrupt functions, stores across
+    // variables) is not built by the host.
+    static void build(const char* source, bool onhost = true) {
         failure.clear();
         host.clear();
         dir = std::filesystem::temp_directory_path() / ("vyr-compiled-" + std::to_string(std::random_device{}()));
@@ -122,6 +124,7 @@ protected:
             failure = "cc11: " + readfile(dir / "stdout.txt") + readfile(dir / "stderr.txt");
             return;
         }
+        if (!onhost) return;
         if (shell(dir, "cc -DHOST -o host f.c") != 0) {
             failure = "host compiler: " + readfile(dir / "stderr.txt");
             return;
@@ -488,6 +491,93 @@ TEST_F(ShapesRun, WriteNeverOverwritesTheCommandFileThatRuns) {
     EXPECT_NE(shown.find("write w2.in\n#error: cannot create file: w2.in: the file is a command file being run\nx 1 "),
               std::string::npos) << shown;
     EXPECT_NE(shown.find("    400 + 0 + 0 + 0 + 0 = 400\nx 12345\n    12345 = 12345\n"), std::string::npos) << shown;
+}
+
+// A timer interrupt (vector 0xFFE6, raised by the int command) whose
+// handler has a frame, taken on line 13 of a function called from main.
+// Line 13 writes level; a step that came back from the handler and ran
+// line 13 unseen would show level 8 and stand on line 14.
+const char* const interrupted =
+    "volatile int level, ticks, spare;\n"                // 1
+    "@interrupt void timer(void)\n"                      // 2
+    "{\n"                                                // 3
+    "    int t;\n"                                       // 4
+    "    t = ticks + 1;\n"                               // 5
+    "    ticks = t;\n"                                   // 6
+    "}\n"                                                // 7
+    "@interrupt void (*vector)(void) @0xFFE6;\n"         // 8
+    "void control(int n)\n"                              // 9
+    "{\n"                                                // 10
+    "    int k;\n"                                       // 11
+    "    k = n;\n"                                       // 12
+    "    level = 8;\n"                                   // 13
+    "    spare = level + ticks + k;\n"                   // 14
+    "}\n"                                                // 15
+    "int main(void)\n"                                   // 16
+    "{\n"                                                // 17
+    "    int r;\n"                                       // 18
+    "    vector = timer;\n"                              // 19
+    "    _asm(\"\\tcli\\n\");\n"                         // 20
+    "    level = 1;\n"                                   // 21
+    "    control(3);\n"                                  // 22
+    "    r = spare;\n"                                   // 23
+    "    return r;\n"                                    // 24
+    "}\n";                                               // 25
+
+class InterruptRun : public CompiledRun {
+protected:
+    static void SetUpTestSuite() { build(interrupted, false); }
+};
+
+const std::string incontrol = "| main():22|    control(3);\n";
+const std::string online13 = "frame\n| control():13|    level = 8;\n" + incontrol;
+const std::string online14 = "frame\n| control():14|    spare = level + ticks + k;\n" + incontrol;
+const std::string unrun = "x level, ticks\n    level = 1\n    ticks = 1\n";
+const std::string ran = "x level, ticks\n    level = 8\n    ticks = 1\n";
+
+TEST_F(InterruptRun, LeavingAHandlerTakenAtALineStartStopsOnThatLine) {
+    // The interrupt is taken before line 13's first instruction: the
+    // return lands on the line's start, and the line has not run.
+    check({
+        {"s through the handler, then out of it", "g f.c:13\nint @0xffe6\ns\nframe\ns\ns\ns\ns\nframe\nx level, ticks\ns\nframe\n",
+         "g f.c:13\nint @0xffe6\ns\nframe\n| timer():2|@interrupt void timer(void)\n| control():13|    level = 8;\n" +
+             incontrol + "s\ns\ns\ns\n" + online13 + unrun + "s\n" + online14},
+        {"so over the whole handler", "g f.c:13\nint @0xffe6\nso\nframe\nx level, ticks\n",
+         "g f.c:13\nint @0xffe6\nso\n" + online13 + unrun},
+        {"so from the handler's last line", "g f.c:13\nint @0xffe6\ns\ns\ns\ns\nso\nframe\nx level, ticks\n",
+         "g f.c:13\nint @0xffe6\ns\ns\ns\ns\nso\n" + online13 + unrun},
+        {"finish in the handler", "g f.c:13\nint @0xffe6\ns\nfinish\nframe\nx level, ticks\n",
+         "g f.c:13\nint @0xffe6\ns\nfinish\n" + online13 + unrun},
+        // The run resumes from the breakpoint's line: the handler's return
+        // there hits it again.
+        {"g with a breakpoint on the line", "b f.c:13\ng\nint @0xffe6\ng\nframe\nx level, ticks\n",
+         "b f.c:13\n(1)   f.c:13(user) (count = 1, left = 1) (on)\ng\n***** breakpoint f.c:13\nint @0xffe6\ng\n"
+         "***** breakpoint f.c:13\n" + online13 + unrun},
+    }, "-n 100000 ");
+}
+
+TEST_F(InterruptRun, LeavingAHandlerTakenInsideALineRunsToTheNextLine) {
+    // One instruction of line 13 has run (the value 8 is loaded, not yet
+    // stored): the return lands inside the line, which then runs on.
+    std::string at = run("g f.c:13\nsi\nx $pc\n");
+    std::size_t equals = at.rfind("= ");
+    ASSERT_NE(equals, std::string::npos) << at;
+    std::string inside = at.substr(equals + 2, at.find('\n', equals) - equals - 2);
+    check({
+        {"s out of the handler", "g f.c:13\nsi\nint @0xffe6\ns\ns\ns\ns\ns\nframe\nx level, ticks\n",
+         "g f.c:13\nsi\nint @0xffe6\ns\ns\ns\ns\ns\n" + online14 + ran},
+        {"so over the handler", "g f.c:13\nsi\nint @0xffe6\nso\nframe\nx level, ticks\n",
+         "g f.c:13\nsi\nint @0xffe6\nso\n" + online14 + ran},
+        {"finish in the handler", "g f.c:13\nsi\nint @0xffe6\ns\nfinish\nframe\nx level, ticks\n",
+         "g f.c:13\nsi\nint @0xffe6\ns\nfinish\n" + online14 + ran},
+        // The run resumes from the breakpoint's address, and the handler
+        // returns to it.
+        {"g with a breakpoint at the return address",
+         "g f.c:13\nsi\nb @" + inside + "\nint @0xffe6\ng\nx $pc\nx level, ticks\n",
+         "g f.c:13\nsi\nb @" + inside + "\n(1)   at absolute address: " + inside +
+             " (user) (count = 1, left = 1) (on)\nint @0xffe6\ng\n***** breakpoint at absolute address: " + inside +
+             " \nx $pc\n    $pc = " + inside + "\n" + unrun},
+    }, "-n 100000 ");
 }
 
 }  // namespace
