@@ -580,4 +580,50 @@ TEST_F(InterruptRun, LeavingAHandlerTakenInsideALineRunsToTheNextLine) {
     }, "-n 100000 ");
 }
 
+// Word stores and loads through a pointer into w (0x2000 and 0x2001 by the
+// linker; what lies around it does not matter): over its first byte alone,
+// its last byte alone and both, in lines 6 to 8 (stores) and 9 to 11
+// (loads). A data event stops after the access: after a store, the last
+// instruction of its line, where the next line starts; after a load, inside
+// its own line.
+const char* const overlapping =
+    "int w, spare;\n"                                    // 1
+    "int main(void)\n"                                   // 2
+    "{\n"                                                // 3
+    "    char *at;\n"                                    // 4
+    "    at = (char *)&w;\n"                             // 5
+    "    *(int *)(at - 1) = 0x1111;\n"                   // 6
+    "    *(int *)(at + 1) = 0x2222;\n"                   // 7
+    "    *(int *)at = 0x3333;\n"                         // 8
+    "    spare = *(int *)(at - 1);\n"                    // 9
+    "    spare = *(int *)(at + 1);\n"                    // 10
+    "    spare = *(int *)at;\n"                          // 11
+    "    return spare;\n"                                // 12
+    "}\n";                                               // 13
+
+class OverlapRun : public CompiledRun {
+protected:
+    static void SetUpTestSuite() { build(overlapping, false); }
+};
+
+TEST_F(OverlapRun, ADataEventStopsAtEveryWordThatOverlapsItsVariable) {
+    // The lines where each run stops (the frame's line after the access):
+    // every access of the event's kind, until the run leaves main.
+    auto stops = [](const char* event, int count) {
+        std::string lines = std::string("g main\n") + event + "\n";
+        for (int i = 0; i < count; ++i) lines += "g\nframe\n";
+        std::istringstream shown(run(lines, "-n 100000 "));   // a run past the end would run on
+        std::vector<std::string> at;
+        for (std::string line; std::getline(shown, line);) {
+            if (line.rfind("| main():", 0) == 0) at.push_back(line.substr(9, line.find('|', 1) - 9));
+            else if (line.rfind("#error: no frame defined", 0) == 0) at.push_back("end");
+        }
+        return at;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(stops("db /T:W w", 4), (Lines{"7", "8", "9", "end"}));
+    EXPECT_EQ(stops("db /T:R w", 4), (Lines{"9", "10", "11", "end"}));
+    EXPECT_EQ(stops("db w", 7), (Lines{"7", "8", "9", "9", "10", "11", "end"}));
+}
+
 }  // namespace
