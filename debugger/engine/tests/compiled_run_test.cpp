@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "calls_program.h"
+#include "stop_programs.h"
 
 namespace {
 
@@ -493,40 +494,10 @@ TEST_F(ShapesRun, WriteNeverOverwritesTheCommandFileThatRuns) {
     EXPECT_NE(shown.find("    400 + 0 + 0 + 0 + 0 = 400\nx 12345\n    12345 = 12345\n"), std::string::npos) << shown;
 }
 
-// A timer interrupt (vector 0xFFE6, raised by the int command) whose
-// handler has a frame, taken on line 13 of a function called from main.
-// Line 13 writes level; a step that came back from the handler and ran
-// line 13 unseen would show level 8 and stand on line 14.
-const char* const interrupted =
-    "volatile int level, ticks, spare;\n"                // 1
-    "@interrupt void timer(void)\n"                      // 2
-    "{\n"                                                // 3
-    "    int t;\n"                                       // 4
-    "    t = ticks + 1;\n"                               // 5
-    "    ticks = t;\n"                                   // 6
-    "}\n"                                                // 7
-    "@interrupt void (*vector)(void) @0xFFE6;\n"         // 8
-    "void control(int n)\n"                              // 9
-    "{\n"                                                // 10
-    "    int k;\n"                                       // 11
-    "    k = n;\n"                                       // 12
-    "    level = 8;\n"                                   // 13
-    "    spare = level + ticks + k;\n"                   // 14
-    "}\n"                                                // 15
-    "int main(void)\n"                                   // 16
-    "{\n"                                                // 17
-    "    int r;\n"                                       // 18
-    "    vector = timer;\n"                              // 19
-    "    _asm(\"\\tcli\\n\");\n"                         // 20
-    "    level = 1;\n"                                   // 21
-    "    control(3);\n"                                  // 22
-    "    r = spare;\n"                                   // 23
-    "    return r;\n"                                    // 24
-    "}\n";                                               // 25
-
+// A timer handler taken on line 13 of control (stop_programs.h).
 class InterruptRun : public CompiledRun {
 protected:
-    static void SetUpTestSuite() { build(interrupted, false); }
+    static void SetUpTestSuite() { build(vy::timerprogram, false); }
 };
 
 const std::string incontrol = "| main():22|    control(3);\n";
@@ -580,30 +551,11 @@ TEST_F(InterruptRun, LeavingAHandlerTakenInsideALineRunsToTheNextLine) {
     }, "-n 100000 ");
 }
 
-// Word stores and loads through a pointer into w (0x2000 and 0x2001 by the
-// linker; what lies around it does not matter): over its first byte alone,
-// its last byte alone and both, in lines 6 to 8 (stores) and 9 to 11
-// (loads). A data event stops after the access: after a store, the last
-// instruction of its line, where the next line starts; after a load, inside
-// its own line.
-const char* const overlapping =
-    "int w, spare;\n"                                    // 1
-    "int main(void)\n"                                   // 2
-    "{\n"                                                // 3
-    "    char *at;\n"                                    // 4
-    "    at = (char *)&w;\n"                             // 5
-    "    *(int *)(at - 1) = 0x1111;\n"                   // 6
-    "    *(int *)(at + 1) = 0x2222;\n"                   // 7
-    "    *(int *)at = 0x3333;\n"                         // 8
-    "    spare = *(int *)(at - 1);\n"                    // 9
-    "    spare = *(int *)(at + 1);\n"                    // 10
-    "    spare = *(int *)at;\n"                          // 11
-    "    return spare;\n"                                // 12
-    "}\n";                                               // 13
-
+// Word accesses over w's first byte, its last byte and both
+// (stop_programs.h).
 class OverlapRun : public CompiledRun {
 protected:
-    static void SetUpTestSuite() { build(overlapping, false); }
+    static void SetUpTestSuite() { build(vy::overlapprogram, false); }
 };
 
 TEST_F(OverlapRun, ADataEventStopsAtEveryWordThatOverlapsItsVariable) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "debugger/engine/commands.h"
+#include "debugger/engine/tests/stop_programs.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/memory.h"
@@ -40,35 +41,6 @@ protected:
         pump();
     }
 };
-
-// The handler has a frame; line 13 writes level, so a return that ran line
-// 13 unseen shows level 8 on line 14.
-const char* const timerprogram =
-    "volatile int level, ticks, spare;\n"          // 1
-    "@interrupt void timer(void)\n"                // 2
-    "{\n"                                          // 3
-    "    int t;\n"                                 // 4
-    "    t = ticks + 1;\n"                         // 5
-    "    ticks = t;\n"                             // 6
-    "}\n"                                          // 7
-    "@interrupt void (*vector)(void) @0xFFE6;\n"   // 8
-    "void control(int n)\n"                        // 9
-    "{\n"                                          // 10
-    "    int k;\n"                                 // 11
-    "    k = n;\n"                                 // 12
-    "    level = 8;\n"                             // 13
-    "    spare = level + ticks + k;\n"             // 14
-    "}\n"                                          // 15
-    "int main(void)\n"                             // 16
-    "{\n"                                          // 17
-    "    int r;\n"                                 // 18
-    "    vector = timer;\n"                        // 19
-    "    _asm(\"\\tcli\\n\");\n"                   // 20
-    "    level = 1;\n"                             // 21
-    "    control(3);\n"                            // 22
-    "    r = spare;\n"                             // 23
-    "    return r;\n"                              // 24
-    "}\n";                                         // 25
 
 class InterruptSteps : public RunStops {
 protected:
@@ -139,30 +111,11 @@ TEST_F(InterruptSteps, LeavingTheHandlerRunsOnFromInsideTheLine) {
     EXPECT_TRUE(answered().empty());
 }
 
-// Word stores (lines 6 to 8) and loads (9 to 11) through a pointer over w's
-// first byte, its last byte and both.
-const char* const overlapprogram =
-    "int w, spare;\n"                      // 1
-    "int main(void)\n"                     // 2
-    "{\n"                                  // 3
-    "    char *at;\n"                      // 4
-    "    at = (char *)&w;\n"               // 5
-    "    *(int *)(at - 1) = 0x1111;\n"     // 6
-    "    *(int *)(at + 1) = 0x2222;\n"     // 7
-    "    *(int *)at = 0x3333;\n"           // 8
-    "    spare = *(int *)(at - 1);\n"      // 9
-    "    spare = *(int *)(at + 1);\n"      // 10
-    "    spare = *(int *)at;\n"            // 11
-    "    return spare;\n"                  // 12
-    "}\n";                                 // 13
-
 using DataStops = RunStops;
 
 TEST_F(DataStops, DataBreakpointsStopAtEveryWordThatOverlapsTheVariable) {
     ASSERT_TRUE(buildcprogram("overlap", overlapprogram)) << uidriver::readfile(work() + "\\cc.txt");
     commands({"load " + work() + "\\overlap.h11"});
-    // A data event stops after its access: after a store, where the next
-    // line starts; after a load, inside its own line.
     struct Case {
         const char* event;
         std::vector<std::string> stops;
