@@ -2,8 +2,8 @@
 // Between its lines they keep what changes and paint at the display
 // period, and the command window takes the file's lines and output in a
 // few insertions, not one a line; after the file every view shows what a
-// paint at every line shows, windows that the file opens are painted with
-// the rest after their line, and a pause inside a file shows the screen up
+// paint at every line shows, windows that the file opens are painted by
+// its paints, not at once, and a pause inside a file shows the screen up
 // to date first.
 #include <algorithm>
 #include <chrono>
