@@ -20,7 +20,8 @@
 # and return it, called in loops, through pointers and in expressions, and
 # the shapes that the optimiser's rarer rules rewrite), oneobject (one
 # object on both sides of an assignment, of every type, operator and form).
-# The programs run under the simulator's ABI check.
+# The programs run under the simulator's ABI check; of farframes and floats,
+# the debug builds show where each far local lies from X (far_reach.sh).
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).
 # Options:
@@ -99,5 +100,9 @@ done
 bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${abi[@]}" \
     --keep-asm "${programs[@]}"
 status=$?
+# the far-frame cases' objects lie where the 8-bit index does not reach
+case " ${kinds[*]} ,$variants," in
+    *" farframes "*-debug,* | *" floats "*-debug,*) bash "$here/far_reach.sh" "$bin/vyrsim" "$work/runs" || status=1 ;;
+esac
 [ -x "$bin/ccopt" ] && bash "$here/rule_count.sh" ${VY_RULE_PROBE:+--probe} "$bin/ccopt" "$work/runs"
 exit $status
