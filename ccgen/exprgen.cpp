@@ -42,6 +42,8 @@ bool is_shift(int code) { return code == 151 || code == 160 || code == 137 || co
 
 bool is_empty(const Gen& g, const ExprNode* n) { return !n || n == &g.empty_node; }
 
+}  // namespace
+
 // A value read from a bit-field is the unsigned type of its unit.
 std::uint16_t read_type(std::uint16_t type) {
     switch (type_class(type)) {
@@ -51,6 +53,8 @@ std::uint16_t read_type(std::uint16_t type) {
     default: return type;
     }
 }
+
+namespace {
 
 // Pushes of an operand saved by an evaluation order: the operand's place
 // becomes the stack; `bytes` is what was pushed.
