@@ -18,7 +18,9 @@
 # branches (loops and conditionals of sizes about a short branch's reach),
 # smallfunctions (one-line functions that change state outside their frame
 # and return it, called in loops, through pointers and in expressions, and
-# the shapes that the optimiser's rarer rules rewrite).
+# the shapes that the optimiser's rarer rules rewrite), bitfields (fields
+# of every unit, width and position under every operator, reached in every
+# way, their neighbours and the locals beside the temporaries checked).
 # The programs run under the simulator's ABI check.
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).
@@ -64,7 +66,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions)" >&2; exit 2; }
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions, bitfields)" >&2; exit 2; }
 
 if [ -z "$bin" ]; then
     for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
