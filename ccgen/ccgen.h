@@ -690,6 +690,8 @@ bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool is_assignment(int code);
 int class_bytes(std::uint8_t cls);
 bool bit_field_class(std::uint8_t cls);
+// The type of a value read from a bit-field: the unsigned type of its unit.
+std::uint16_t read_type(std::uint16_t type);
 std::uint16_t held_mask(const Operand& o);
 void emit_code(Gen& g, const std::string& text, int size);
 ExprNode* place_leaf(Gen& g, const Operand& o);

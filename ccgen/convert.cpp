@@ -100,6 +100,19 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     ExprNode* l = n->left;
     std::uint8_t to = type_class(n->type);
     std::uint8_t from = type_class(l->code == 0 ? l->leaf.type : l->type);
+    if (bit_field_class(to)) {
+        // a value converted for a store into a bit-field: the store keeps
+        // the field's bits of it, so it is converted to the unsigned type
+        // of the unit. A place of the field's own type would stand for a
+        // field at the value's address (its low byte read as the field's
+        // bits, shifted down by the field's position).
+        ExprNode* c = new_expr(g);
+        *c = *n;
+        c->type = read_type(n->type);
+        if (!gen_cast(g, c, modes, regs)) return false;
+        n->place = c->place;
+        return true;
+    }
     if (to == 0 || to == 14 || from == 14) {
         // a structure's value is its address
         if (!gen_node(g, l, modes, regs)) return false;

@@ -42,6 +42,8 @@ bool is_shift(int code) { return code == 151 || code == 160 || code == 137 || co
 
 bool is_empty(const Gen& g, const ExprNode* n) { return !n || n == &g.empty_node; }
 
+}  // namespace
+
 // A value read from a bit-field is the unsigned type of its unit.
 std::uint16_t read_type(std::uint16_t type) {
     switch (type_class(type)) {
@@ -51,6 +53,8 @@ std::uint16_t read_type(std::uint16_t type) {
     default: return type;
     }
 }
+
+namespace {
 
 // Pushes of an operand saved by an evaluation order: the operand's place
 // becomes the stack; `bytes` is what was pushed.
@@ -532,7 +536,8 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         return settle(g, n, modes, regs);
     }
     std::uint16_t held;
-    bool y = class_bytes(cls) == 2 && (regs & RM_Y) && var.reg != REG_Y;
+    // a bit-field is read into D only: no row loads one into Y
+    bool y = class_bytes(cls) == 2 && !bit_field_class(cls) && (regs & RM_Y) && var.reg != REG_Y;
     Operand holder;
     if (y) {
         init_operand(holder, read_type(var.type), 0, REG_Y, 0);
@@ -560,8 +565,11 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (!gen_node(g, op, MODE_VOID, rest)) {
         // the old value into a temporary, and the change with D free
         restore_gen_state(g, before);
+        // the temporary holds the value read, of the held type (a field of
+        // a char unit is read as an unsigned int: two bytes, not the unit's
+        // one)
         Operand t;
-        alloc_value_temp(g, class_bytes(cls), t, holder.type);
+        alloc_value_temp(g, class_bytes(type_class(holder.type)), t, holder.type);
         if (!move_to(g, old, t, regs)) {
             restore_gen_state(g, saved);
             return false;
@@ -572,6 +580,19 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         }
     }
     n->place = old->place;
+    std::uint16_t type = read_type(n->type);
+    if (class_bytes(type_class(type)) != class_bytes(type_class(n->place.type))) {
+        // the value read has the size of the field's unit as the code
+        // generator reads it (a field within one byte or one word of its
+        // unit is read from there); the result is of the node's own type,
+        // whose size its users take for the value's
+        ExprNode* value = cast_node(g, place_leaf(g, n->place), type);
+        if (!gen_node(g, value, modes, regs)) {
+            restore_gen_state(g, saved);
+            return false;
+        }
+        n->place = value->place;
+    }
     return settle(g, n, modes, regs);
 }
 

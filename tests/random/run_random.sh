@@ -113,9 +113,11 @@ fi
 IFS=, read -r -a variant_list <<<"$variants"
 
 # What csmith may use: C89 with 16-bit int and 32-bit long (no long long,
-# no 64-bit arithmetic, no packed structures, no bit-fields wider than an
-# int, no aggregate initialised from non-constant values).
-csmith_options=(--max-array-dim 2 --no-argc --no-longlong --no-math64 --no-packed-struct --no-bitfields --strict-const-arrays
+# no 64-bit arithmetic, no packed structures, no aggregate initialised from
+# non-constant values). Its bit-fields are of int (signed or unsigned);
+# those wider than a 16-bit int holds become fields of a long unit
+# (wide_fields below).
+csmith_options=(--max-array-dim 2 --no-argc --no-longlong --no-math64 --no-packed-struct --strict-const-arrays
                 --no-hash-value-printf --quiet --concise)
 if [ $small -eq 1 ]; then
     csmith_options+=(--max-funcs 1 --max-block-depth 2 --max-expr-complexity 5)
@@ -126,9 +128,22 @@ fi
 # effects of a comma's left operand: with --sdcc the programs have none.
 [ $sdcc -eq 1 ] && csmith_options+=(--no-return-structs --no-arg-structs --no-comma-operators)
 
+# csmith's bit-fields of int ("signed f0 : 23;", "const volatile unsigned
+# f1 : 31;") as the target takes them: a field wider than 16 bits is put in
+# a long unit ("signed long f0 : 23;"). The host compiler's check sees the
+# program before (C89 knows no long bit-field).
+wide_fields() {
+    awk '/^ *(const )?(volatile )?(signed|unsigned) (f[0-9]+ )?: [0-9]+;/ {
+             width = $0; sub(/.*: /, "", width); sub(/;.*/, "", width)
+             if (width + 0 > 16) sub(/signed /, "signed long ")
+         }
+         { print }' "$1"
+}
+
 # The program of a seed, as p.c in the current folder: csmith's output
 # without its // lines, long initialiser lines cut after commas (the front
-# end takes logical lines of up to 4096 characters). csmith converts
+# end takes logical lines of up to 4096 characters), bit-fields of more
+# than 16 bits in long units (wide_fields). csmith converts
 # between pointers to signed and unsigned types, and to types qualified at
 # other levels, without a cast; C does not, and most programs with
 # pointers do it somewhere. A program that the host compiler's strict C89
@@ -153,6 +168,7 @@ generate() {
         cp "$here/csmith.h" .
         if gcc -std=c89 -pedantic-errors -fsyntax-only p.c >host.log 2>&1; then
             echo $kind >kind.txt
+            wide_fields p.c >fields.c && mv fields.c p.c
             return 0
         fi
     done

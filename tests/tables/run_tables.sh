@@ -19,9 +19,12 @@
 # smallfunctions (one-line functions that change state outside their frame
 # and return it, called in loops, through pointers and in expressions, and
 # the shapes that the optimiser's rarer rules rewrite), oneobject (one
-# object on both sides of an assignment, of every type, operator and form).
-# The programs run under the simulator's ABI check; of farframes and floats,
-# the debug builds show where each far local lies from X (far_reach.sh).
+# object on both sides of an assignment, of every type, operator and form),
+# bitfields (fields of every unit, width and position under every operator,
+# reached in every way, their neighbours and the locals beside the
+# temporaries checked). The programs run under the simulator's ABI check;
+# of farframes and floats, the debug builds show where each far local lies
+# from X (far_reach.sh).
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).
 # Options:
@@ -66,7 +69,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions, oneobject)" >&2; exit 2; }
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions, oneobject, bitfields)" >&2; exit 2; }
 
 if [ -z "$bin" ]; then
     for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
