@@ -61,7 +61,7 @@ TEST_F(Tools, LomarErrorsLeaveNoProgram) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(exists("errors.txt"));
 
-    EXPECT_EQ(run_tool("lomar", "-o a.o ok.lkf").err, "#error lomar ok.lkf:2 the program would overwrite a.o\n");
+    EXPECT_EQ(run_tool("lomar", "-o a.o ok.lkf").err, "#error lomar ok.lkf:2 the program a.o would overwrite a.o\n");
     r = run_tool("lomar", "-m out.h11 -o out.h11 ok.lkf");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "#error lomar ok.lkf:0 the map would overwrite the program out.h11\n");
