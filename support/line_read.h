@@ -50,9 +50,9 @@ enum class LineRead { ended, line, too_long, endless };
 LineRead getboundedline(std::FILE* stream, std::string& line, std::size_t bound);
 
 // The bound of a line of commands that a person or a program writes: far
-// beyond any line typed or generated (lines of 100,000 characters run
+// beyond any line typed or generated (a statement nested 100,000 deep runs
 // whole), and small enough to hold.
-inline constexpr std::size_t line_length_limit = std::size_t{1} << 20;
+inline constexpr std::size_t line_length_limit = std::size_t{4} << 20;
 
 // The first CR or LF in [from, to), or `to`. Reads eight bytes a step.
 const char* find_line_end(const char* from, const char* to);

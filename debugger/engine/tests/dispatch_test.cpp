@@ -77,9 +77,9 @@ TEST_F(Dispatch, RunningOutOfMemoryEndsTheCommandAndTheNextOneRuns) {
     // before stays), and the rest of its line is not run.
     failures = 0;
     screen.clear();
-    docmdline("x 1234; x 5", 1);
+    docmdline("dump 0x1234, 4; x 5", 1);
     docmdline("x 6", 1);
-    EXPECT_EQ(screen, "    " "    6 = 6\n");
+    EXPECT_EQ(screen, "    6 = 6\n");
     ASSERT_FALSE(headless.boxes.empty());
     EXPECT_EQ(headless.boxes.back(), "no memory\n");
 }

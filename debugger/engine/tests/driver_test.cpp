@@ -462,13 +462,13 @@ TEST_F(Driver, LongLinesRunWhole) {
                        "\n#error: {}: syntax error\n");
 }
 
-// A line past the bound of a command line (a megabyte) is said with its
+// A line past the bound of a command line (4 MB) is said with its
 // file and line and skipped, in a command file, one that `input` runs and
 // at the older core's console, and the next line runs: a file without line
 // ends holds no memory. A device that never ends is given up at the bound
 // of every input.
 TEST_F(Driver, LinesPastTheBoundAreSaidAndSkipped) {
-    const std::string huge(std::size_t{2} << 20, 'r');
+    const std::string huge(std::size_t{5} << 20, 'r');
     write("t.in", "x 1\n" + huge + "\nx 2\ninput in.in\nx 4\n");
     write("in.in", "rem " + huge + "\r\nx 3\r");
     EXPECT_EQ(run("t.in"), 0) << err;
