@@ -148,9 +148,10 @@ void split(const std::string& target, std::string& folder, std::string& base) {
 
 // What the names of a file's temporaries begin with: '.', as the names of
 // files that listings leave out do, then the file's name and '.'; where the
-// whole name would be longer than some hosts take, the name's hash instead.
+// whole name would be longer than some hosts take (260 characters, with the
+// rest of a temporary's name of up to 53), the name's hash instead.
 std::string temporary_prefix(const std::string& folder, const std::string& base) {
-    if (folder.size() + base.size() <= 210) return "." + base + ".";
+    if (folder.size() + base.size() <= 176) return "." + base + ".";
     std::uint32_t hash = 2166136261u;
     for (char c : base) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     return ".~" + hex(hash) + ".";

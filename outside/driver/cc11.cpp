@@ -264,6 +264,9 @@ private:
                 status = fail(object, error);
                 break;
             }
+            // A file of this run's own, removed below: not an input whose
+            // number the host may give to a file made later.
+            vy::forget_input(object);
             members.push_back(std::move(m));
         }
         std::filesystem::remove_all(work, ec);

@@ -60,8 +60,8 @@ protected:
             EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
     }
 
-    // Another name of `file`: a link to it (POSIX), or its name in
-    // capitals (Windows).
+    // Another name of `file`: a link to it (POSIX) whose name holds no part
+    // of the file's, or its name in capitals (Windows).
     static std::string spelled(const std::string& file, int way) {
         if (way == 0) return file;
 #ifdef _WIN32
@@ -69,7 +69,7 @@ protected:
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return upper;
 #else
-        std::string link = "link-" + file;
+        std::string link = "alias.out";
         std::error_code ec;
         fs::remove(link, ec);
         fs::create_symlink(file, link);
