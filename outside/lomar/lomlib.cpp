@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
         if (!lomar::read_file(lib, bytes, error) || !lomar::read_library(bytes, members, error))
             diag.error(lib, 0, error);
         // The library is the file that -r and -d change: it is saved over
-        // itself, whole, once its members are read.
-        vy::forget_input(lib);
+        // itself, whole, once its members are read. An extraction never
+        // writes over it.
+        if (replace || remove) vy::forget_input(lib);
     }
     if (!diag.count()) {
         if (replace) {
