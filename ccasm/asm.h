@@ -13,6 +13,7 @@
 #include "ccasm/opcodes.h"
 #include "ccasm/tools/objfile.h"
 #include "support/file_read.h"
+#include "support/file_save.h"
 
 namespace ccasm {
 
@@ -313,6 +314,7 @@ struct TitleEntry {
 };
 
 struct Listing {
+    vy::FileSave save;          // the listing, put in place when the pass ends
     FILE* file = nullptr;
     bool on = false;            // written in this pass
     bool held = false;          // held back for the extra pass
@@ -335,7 +337,9 @@ struct Listing {
     bool in_false_block = false;
     int address_section = 0;     // section whose address the line shows
     std::vector<std::string> source_lines;  // lines shown by .source
+    vy::FileSave verilog_save;
     FILE* verilog = nullptr;
+    bool verilog_refused = false;  // not tried again in this source's passes
 };
 
 // ---------------------------------------------------------------- the assembler
@@ -348,6 +352,8 @@ struct Asm {
     Options opt;
     std::string progname = "ccasm";
     FILE* err = stderr;         // diagnostics
+    bool to_error_file = false; // diagnostics are kept for the error file (+e) instead
+    std::string error_file_text; // ... here
     std::string date;           // listing date
 
     // command-line symbols survive from one source to the next
@@ -457,6 +463,8 @@ bool asmpass(Asm& a);
 // bytes of the file name and the message are written as \xNN.
 std::string error_line(const Asm& a, const std::string& file, uint32_t line, const std::string& message);
 std::string noline_line(const Asm& a, const std::string& file, const std::string& message);
+// A diagnostic line to standard error, or kept for the error file.
+void put_diagnostic(Asm& a, const std::string& text);
 void diag_noline(Asm& a, const std::string& file, const std::string& message);
 void report_at(Asm& a, const std::string& file, uint32_t line, const std::string& message);
 void diag(Asm& a, const std::string& message);

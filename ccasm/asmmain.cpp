@@ -4,7 +4,7 @@
 
 #include "ccasm/asm.h"
 #include "ccparse/toolkit/toolkit.h"
-#include "support/one_line.h"
+#include "support/input_files.h"
 
 namespace ccasm {
 
@@ -12,6 +12,8 @@ const char* const TITLE = "68HC11 Macro-Assembler";
 
 int asmmain(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
+    // What the run reads: no output of it may replace one of them.
+    vy::InputRun inputs;
     vy::version_text = "V4.3k";
     vy::date_text = "03 Jan 2002";
 
@@ -66,14 +68,17 @@ int asmmain(int argc, char** argv) {
     if (line_debug) all_public = 0;
     if (label_syntax) old_syntax = 1;
 
-    FILE* err = nullptr;
+    // The sources are what the run works on: no output may replace one.
+    for (const std::string& source : sources) vy::note_input(source);
     if (error_file) {
-        err = std::fopen(error_file, "w");
-        if (!err) {
-            diag_noline(a, first, std::string("can't create ") + error_file);
+        // Checked now, written at the end: nothing is written before the
+        // inputs are read.
+        std::string problem = vy::error_file_problem(error_file);
+        if (!problem.empty()) {
+            diag_noline(a, first, problem);
             return 1;
         }
-        a.err = err;
+        a.to_error_file = true;
     }
     vy::envpaths(includes, "QVLIB");
     if (cross || listing_name || undefined) listing = 1;
@@ -105,15 +110,10 @@ int asmmain(int argc, char** argv) {
     o.line_debug = line_debug;
 
     int status = assemble(a, sources);
-    if (err) {
-        bool failed = std::fclose(err) != 0;
-        a.err = stderr;
-        if (status || failed) {
-            std::fprintf(stderr, "errors reported in %s\n", vy::one_line(error_file).c_str());
-            status = 1;
-        } else {
-            vy::removefile(error_file);
-        }
+    if (a.to_error_file) {
+        a.to_error_file = false;
+        auto failure = [&](const std::string& message) { return noline_line(a, first, message); };
+        if (!vy::end_error_file(error_file, a.error_file_text, status != 0, failure)) status = 1;
     }
     return status;
 }

@@ -43,7 +43,7 @@ std::string replace_extension(const std::string& name, const char* ext) {
 
 void flush_diagnostics(Asm& a, bool keep) {
     if (keep) {
-        for (const std::string& d : a.pending_diags) std::fwrite(d.data(), 1, d.size(), a.err);
+        for (const std::string& d : a.pending_diags) put_diagnostic(a, d);
         a.errors += static_cast<int>(a.pending_diags.size());
     }
     a.pending_diags.clear();
@@ -84,14 +84,17 @@ std::string noline_line(const Asm& a, const std::string& file, const std::string
     return text + "\n";
 }
 
+void put_diagnostic(Asm& a, const std::string& text) {
+    if (a.to_error_file) a.error_file_text += text;
+    else std::fwrite(text.data(), 1, text.size(), a.err);
+}
+
 void diag_noline(Asm& a, const std::string& file, const std::string& message) {
-    std::string text = noline_line(a, file, message);
-    std::fwrite(text.data(), 1, text.size(), a.err);
+    put_diagnostic(a, noline_line(a, file, message));
 }
 
 void report_at(Asm& a, const std::string& file, uint32_t line, const std::string& message) {
-    std::string text = error_line(a, file, line, message);
-    std::fwrite(text.data(), 1, text.size(), a.err);
+    put_diagnostic(a, error_line(a, file, line, message));
     ++a.errors;
 }
 
@@ -185,6 +188,7 @@ int asmfile(Asm& a) {
     a.unreadable.clear();
     a.list.titles.clear();
     a.list.subtitles.clear();
+    a.list.verilog_refused = false;
     a.prev_source_lines = 0;
     a.final_listing_pass = false;
 

@@ -97,6 +97,24 @@ std::string format_line(Asm& a, std::string_view text) {
     return s;
 }
 
+// The listing and the verilog file are saved whole when the pass ends: the
+// file of an earlier run stays until then, and an input (the source, an
+// included file) is never replaced.
+FILE* begin_save(Asm& a, vy::FileSave& save, const std::string& name) {
+    if (save.begin(name, vy::SaveMode::text) == vy::SaveResult::ok) return save.stream();
+    diag_noline(a, a.source, "can't create " + name + ": " + save.reason());
+    ++a.errors;
+    return nullptr;
+}
+
+// False after the diagnostic: the file is then not tried again in later passes.
+bool finish_save(Asm& a, vy::FileSave& save, const std::string& name) {
+    if (save.finish() == vy::SaveResult::ok) return true;
+    diag_noline(a, a.source, "can't write " + name + ": " + save.reason());
+    ++a.errors;
+    return false;
+}
+
 bool symbol_listed(const Asm& a, const Symbol* s) {
     if (s->attr & (SA_LOCAL | SA_REGISTER | SA_DEBUG)) return false;
     return !(s->section >= 0 && a.sections[s->section].debug);
@@ -113,45 +131,23 @@ void listing_open(Asm& a) {
     l.nolist = false;
     l.clist = l.dlist = l.mlist = false;
     if (!l.on) return;
-    l.file = std::fopen(a.listing_name.c_str(), "w");
+    l.file = begin_save(a, l.save, a.listing_name);
     if (!l.file) {
-        diag_noline(a, a.source, "can't create " + a.listing_name);
-        ++a.errors;
         l.on = false;
         return;
     }
-    if (!a.opt.verilog_name.empty()) {
-        l.verilog = std::fopen(a.opt.verilog_name.c_str(), "w");
-        if (!l.verilog) {
-            diag_noline(a, a.source, "can't create " + a.opt.verilog_name);
-            ++a.errors;
-        }
+    if (!a.opt.verilog_name.empty() && !l.verilog_refused) {
+        l.verilog = begin_save(a, l.verilog_save, a.opt.verilog_name);
+        l.verilog_refused = !l.verilog;
     }
 }
 
 void listing_close(Asm& a) {
     Listing& l = a.list;
-    bool ok = true;
-    if (l.file) {
-        ok = !std::ferror(l.file);
-        ok = std::fclose(l.file) == 0 && ok;
-        l.file = nullptr;
-        if (!ok) {
-            vy::removefile(a.listing_name.c_str());
-            diag_noline(a, a.source, "can't write " + a.listing_name);
-            ++a.errors;
-        }
-    }
-    if (l.verilog) {
-        ok = !std::ferror(l.verilog);
-        ok = std::fclose(l.verilog) == 0 && ok;
-        l.verilog = nullptr;
-        if (!ok) {
-            vy::removefile(a.opt.verilog_name.c_str());
-            diag_noline(a, a.source, "can't write " + a.opt.verilog_name);
-            ++a.errors;
-        }
-    }
+    if (l.file && !finish_save(a, l.save, a.listing_name)) l.on = false;
+    l.file = nullptr;
+    if (l.verilog && !finish_save(a, l.verilog_save, a.opt.verilog_name)) l.verilog_refused = true;
+    l.verilog = nullptr;
 }
 
 void listing_line(Asm& a, std::string_view text, bool from_expansion) {

@@ -4,6 +4,7 @@
 
 #include "ccasm/asm.h"
 #include "support/file_read.h"
+#include "support/input_files.h"
 #include "support/line_read.h"
 
 namespace ccasm {
@@ -34,6 +35,8 @@ std::string host_path(const std::string& name) {
 vy::FileRead read_file(const std::string& name, std::string& content) {
     FILE* f = name.find('\0') == std::string::npos ? std::fopen(host_path(name).c_str(), "rb") : nullptr;
     if (!f) return vy::FileRead::failed;
+    // No output of the run may replace it.
+    vy::note_input(f, name);
     vy::FileRead result = vy::read_whole(f, content);
     std::fclose(f);
     return result;

@@ -204,7 +204,8 @@ int run(Gen& g, int argc, char** argv) {
         }
         if (!g.out.file) {
             vy::cc::set_interrupt_output(nullptr);
-            vy::toolwrite(std::string("can't create output file ") + output + "\n");
+            std::string why = same_file(argv[0], output) ? std::string(": the file is the input ") + argv[0] : "";
+            vy::toolwrite(std::string("can't create output file ") + output + why + "\n");
             return 1;
         }
         g.out.created = true;
@@ -215,7 +216,8 @@ int run(Gen& g, int argc, char** argv) {
         bool clash = same_file(argv[0], error_file) || (output && same_file(output, error_file));
         g.err = clash ? nullptr : std::fopen(error_file, "w");
         if (!g.err) {
-            vy::toolwrite(std::string("can't create error file ") + error_file + "\n");
+            std::string why = same_file(argv[0], error_file) ? std::string(": the file is the input ") + argv[0] : "";
+            vy::toolwrite(std::string("can't create error file ") + error_file + why + "\n");
             remove_output(g);
             return 1;
         }

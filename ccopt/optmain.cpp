@@ -9,6 +9,9 @@
 #include "ccopt/opt.h"
 #include "ccparse/toolkit/toolkit.h"
 #include "support/file_read.h"
+#include "support/file_save.h"
+#include "support/input_files.h"
+#include "support/line_read.h"
 #include "support/one_line.h"
 
 namespace ccopt {
@@ -17,25 +20,26 @@ namespace {
 
 const char* const TITLE = "68HC11 Optimizer";
 
-FILE* output_file = nullptr;
-const char* output_name = nullptr;
+// The output being saved: whole at the end, so that the file of an earlier
+// run stays until then and an input is never replaced.
+vy::FileSave* output_save = nullptr;
+char output_temporary[4096];   // its temporary, for the handler of interrupts
 
-void on_interrupt(int) { std::_Exit(2); }
+void on_interrupt(int) {
+    if (output_temporary[0]) vy::removefile(output_temporary);
+    std::_Exit(2);
+}
 
-// The lines of a text in memory, one at a time, each of any length; CRLF
-// and LF end lines alike, and a last line without a line end is still a
-// line.
+// The lines of a text in memory, one at a time, each of any length, as the
+// one line reader finds them (LF, CR LF or a CR alone ends a line).
 struct TextLines {
     std::string_view text;
     std::size_t pos = 0;
 
     bool operator()(std::string& line) {
-        if (pos >= text.size()) return false;
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        line.assign(text.substr(pos, end - pos));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        pos = end + 1;
+        std::string_view found;
+        if (!vy::next_line(text, pos, found)) return false;
+        line.assign(found);
         return true;
     }
 };
@@ -48,11 +52,11 @@ void optimize_lines(Opt& o, std::string_view text, const std::function<void(std:
 void optfatal(const char* message, std::string_view argument) {
     std::string text = std::string(vy::progname()) + ": " + message + vy::one_line(argument) + "\n";
     vy::toolwrite(text);
-    if (output_file) {
+    if (output_save) {
         // A fatal condition leaves no half-written output behind.
-        std::fclose(output_file);
-        output_file = nullptr;
-        if (output_name) vy::removefile(output_name);
+        output_save->abandon();
+        output_save = nullptr;
+        output_temporary[0] = '\0';
     }
     vy::toolexit(1);
 }
@@ -96,10 +100,12 @@ std::string optimize_text(std::string_view input, const Options& options, long* 
 int optmain(int argc, char** argv) {
     std::signal(SIGINT, on_interrupt);
     std::set_new_handler(vy::nomemory);
+    // What the run reads: no output of it may replace one of them.
+    vy::InputRun inputs;
     vy::version_text = "V4.1l";
     vy::date_text = "28 Nov 2001";
-    output_file = nullptr;
-    output_name = nullptr;
+    output_save = nullptr;
+    output_temporary[0] = '\0';
 
     int comments = 0, stats = 0;
     const char *disable = nullptr, *output = nullptr;
@@ -123,6 +129,7 @@ int optmain(int argc, char** argv) {
     // bound of every input (a device or a pipe that never ends included).
     FILE* in = std::fopen(name, "rb");
     if (!in) optfatal("can't open ", name);
+    vy::note_input(in, name);
     std::string input;
     vy::FileRead read = vy::read_whole(in, input);
     std::fclose(in);
@@ -133,23 +140,24 @@ int optmain(int argc, char** argv) {
     if (read != vy::FileRead::ok) optfatal("can't read ", name);
 
     FILE* out = stdout;
+    vy::FileSave save;
     if (output) {
-        out = std::fopen(output, "w");
-        if (!out) optfatal("can't create ", output);
-        output_file = out;
-        output_name = output;
+        if (save.begin(output, vy::SaveMode::text) != vy::SaveResult::ok)
+            optfatal("can't create ", std::string(output) + ": " + save.reason());
+        out = save.stream();
+        output_save = &save;
+        std::snprintf(output_temporary, sizeof output_temporary, "%s", save.temporary().c_str());
     }
     optimize_lines(o, input, [&](std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), out);
         std::fputc('\n', out);
     });
-    if (std::fflush(out) != 0 || std::ferror(out)) optfatal("can't write ", output ? output : "standard output");
     if (output) {
-        output_file = nullptr;
-        if (std::fclose(out) != 0) {
-            vy::removefile(output);
-            optfatal("can't write ", output);
-        }
+        output_save = nullptr;
+        output_temporary[0] = '\0';
+        if (save.finish() != vy::SaveResult::ok) optfatal("can't write ", std::string(output) + ": " + save.reason());
+    } else if (std::fflush(out) != 0 || std::ferror(out)) {
+        optfatal("can't write ", "standard output");
     }
     if (o.opts.stats) {
         char text[96];

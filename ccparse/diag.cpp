@@ -16,8 +16,8 @@ struct DiagState {
     int errors = 0;
     std::uint32_t last_line = 0;
     std::uint16_t last_column = 0;
-    std::FILE* error_file = nullptr;
-    bool error_file_failed = false;
+    bool to_error_file = false;  // the diagnostics are kept for the +e file
+    std::string error_text;
 };
 
 DiagState state;
@@ -38,10 +38,7 @@ void append_number(std::string& out, std::uint32_t value, unsigned base, bool is
 
 }  // namespace
 
-void diag_reset() {
-    if (state.error_file) std::fclose(state.error_file);
-    state = DiagState{};
-}
+void diag_reset() { state = DiagState{}; }
 
 void set_current_token(const TokenPos* pos) { state.current = pos; }
 const TokenPos* current_token() { return state.current; }
@@ -112,39 +109,30 @@ void puterr(std::string_view format, std::int32_t number, std::string_view text)
     ++state.errors;
 }
 
-void errhead(std::string_view file) {
-    std::string head = "#error ";
-    head += progname();
-    head += ' ';
-    append_one_line(head, file);
-    head += ":0 ";
-    vy::toolwrite(head);
+void errline(std::string_view file, std::string_view message) { vy::toolwrite(error_file_line(file, message)); }
+
+std::string error_file_line(std::string_view file, std::string_view message) {
+    std::string line = "#error ";
+    line += progname();
+    line += ' ';
+    append_one_line(line, file);
+    line += ":0 ";
+    append_one_line(line, message);
+    return line + "\n";
 }
 
-void errline(std::string_view file, std::string_view message) {
-    errhead(file);
-    vy::toolwrite(one_line(message) + "\n");
-}
-
-bool open_error_file(const char* name) {
-    state.error_file = std::fopen(name, "w");
-    return state.error_file != nullptr;
-}
+void open_error_file() { state.to_error_file = true; }
 
 void write_error_stream(std::string_view text) {
-    if (!state.error_file) {
-        vy::toolwrite(text);
-        return;
-    }
-    if (std::fwrite(text.data(), 1, text.size(), state.error_file) != text.size()) state.error_file_failed = true;
+    if (state.to_error_file) state.error_text += text;
+    else vy::toolwrite(text);
 }
 
-bool close_error_file() {
-    if (!state.error_file) return true;
-    bool ok = !state.error_file_failed && !std::ferror(state.error_file);
-    if (std::fclose(state.error_file) != 0) ok = false;
-    state.error_file = nullptr;
-    return ok;
+bool close_error_file(const char* name, bool errors, std::string_view file) {
+    if (!state.to_error_file) return true;
+    state.to_error_file = false;
+    return vy::end_error_file(name, state.error_text, errors,
+                              [&](const std::string& message) { return error_file_line(file, message); });
 }
 
 }  // namespace vy::cc

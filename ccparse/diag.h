@@ -28,10 +28,10 @@ const TokenPos* current_token();
 // is always one line.
 void puterr(std::string_view format, std::int32_t number = 0, std::string_view text = {});
 
-// Writes the head "#error <program> <file>:0 " on standard error (for
-// messages that have no line); the caller adds the message.
-void errhead(std::string_view file);
-// The head and the message, ended by a line end: one whole line.
+// "#error <program> <file>:0 " and the message, ended by a line end: one
+// whole line for a message that has no line; `errline` writes it on
+// standard error.
+std::string error_file_line(std::string_view file, std::string_view message);
 void errline(std::string_view file, std::string_view message);
 
 // Applies a message format to a number and a text as `puterr` does.
@@ -41,10 +41,13 @@ int error_count();
 // Counts an error that was reported in another form (a message without a line).
 void count_error();
 
-// The error stream: the +e file when one is open, else standard error.
-bool open_error_file(const char* name);
+// The error stream: the +e file when one is open, else standard error. The
+// file's lines are kept and saved when it is closed (the toolkit's
+// end_error_file: "errors reported in", or an earlier file removed without
+// errors); false when they could not go there (they went to standard error,
+// after a line that names `file`, the source, and why).
+void open_error_file();
 void write_error_stream(std::string_view text);
-// Closes the +e file; returns false when a write to it failed.
-bool close_error_file();
+bool close_error_file(const char* name, bool errors, std::string_view file);
 
 }  // namespace vy::cc

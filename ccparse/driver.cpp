@@ -19,6 +19,7 @@
 #include "ccparse/stmt.h"
 #include "ccparse/toolkit/toolkit.h"
 #include "ccparse/types.h"
+#include "support/input_files.h"
 #include "support/one_line.h"
 
 #include <cstdio>
@@ -92,53 +93,51 @@ void reset_all() {
     state = DriverState{};
 }
 
-// Closes the output file; a failed write is an error (the file is then removed).
+// Puts the output file in place; a failed write is an error (an earlier
+// file of the name is then removed).
 void close_output() {
     if (!state.output_open) return;
     state.output_open = false;
+    set_interrupt_output(nullptr);
     if (!out_close()) {
-        errline(opt.source ? opt.source : "",
-                "can't write " + (state.created_output.empty() ? std::string("output") : state.created_output));
+        std::string name = state.created_output.empty() ? std::string("output") : state.created_output;
+        std::string why = out_failure();
+        errline(opt.source ? opt.source : "", "can't write " + name + (why.empty() ? "" : ": " + why));
         count_error();
     }
 }
 
+// Gives the output up: what was written goes, and so does an earlier file
+// of the name (never an input).
 void remove_output() {
-    if (state.created_output.empty()) return;
     set_interrupt_output(nullptr);
+    out_abandon();
+    state.output_open = false;
+    if (state.created_output.empty()) return;
     vy::removefile(state.created_output.c_str());
     state.created_output.clear();
 }
 
-// Closes the error file; deletes it when it received no error.
+// Ends the error file: kept with the errors, removed without.
 int finish() {
     int errors = error_count();
-    if (opt.error_file) {
-        bool ok = close_error_file();
-        if (!ok) {
-            errline(opt.source ? opt.source : "", std::string("can't write ") + opt.error_file);
-            errors = errors ? errors : 1;
-        }
-        if (errors)
-            vy::toolwrite("errors reported in " + vy::one_line(opt.error_file) + "\n");
-        else
-            vy::removefile(opt.error_file);
-    }
+    if (opt.error_file && !close_error_file(opt.error_file, errors != 0, opt.source ? opt.source : ""))
+        errors = errors ? errors : 1;
     remove_interrupt_handler();
     return errors ? 1 : 0;
 }
 
-// True when `name` is the source file itself, which must never be overwritten.
-bool is_source(const char* name) {
-    std::error_code error;
-    return opt.source && std::filesystem::equivalent(name, opt.source, error);
-}
-
 bool open_files() {
-    if (opt.error_file && (is_source(opt.error_file) || !open_error_file(opt.error_file))) {
-        errline(opt.source, std::string("can't create ") + opt.error_file);
-        opt.error_file = nullptr;
-        return false;
+    // The source is what the run works on: no output may replace it.
+    vy::note_input(opt.source);
+    if (opt.error_file) {
+        std::string problem = vy::error_file_problem(opt.error_file);
+        if (!problem.empty()) {
+            errline(opt.source, problem);
+            opt.error_file = nullptr;
+            return false;
+        }
+        open_error_file();
     }
     if (!opt.output || opt.md) {
         if (!opt.e) {
@@ -150,14 +149,13 @@ bool open_files() {
         if (opt.md) depend_begin(opt.output);
         return true;
     }
-    // Creating the output over the source would destroy the source.
-    if (is_source(opt.output) || !out_open_file(opt.output, !opt.e)) {
-        errline(opt.source, std::string("can't create ") + opt.output);
+    if (!out_open_file(opt.output, !opt.e)) {
+        errline(opt.source, std::string("can't create ") + opt.output + ": " + out_failure());
         return false;
     }
     state.output_open = true;
     state.created_output = opt.output;
-    set_interrupt_output(state.created_output.c_str());
+    set_interrupt_output(out_temporary());
     return true;
 }
 
@@ -187,15 +185,14 @@ void compile() {
 
 void check_interrupt() {
     if (!interrupt_requested()) return;
-    out_close();
-    remove_output();
+    // The output of an earlier run stays: only this run's is given up.
+    set_interrupt_output(nullptr);
+    out_abandon();
     remove_interrupt_handler();
     vy::toolexit(2);
 }
 
 void fatal_exit() {
-    state.output_open = false;
-    out_close();
     remove_output();
     finish();
     vy::toolexit(1);
@@ -232,10 +229,8 @@ bool front_end_begin(int argc, char** argv, int* status) {
 
     if (opt.md) opt.e = 1;
     if (!open_files()) {
-        if (opt.error_file) {
-            close_error_file();
-            vy::removefile(opt.error_file);
-        }
+        remove_output();
+        if (opt.error_file) close_error_file(opt.error_file, false, opt.source);
         remove_interrupt_handler();
         *status = 1;
         return false;
@@ -261,12 +256,14 @@ bool front_end_begin(int argc, char** argv, int* status) {
 
 int front_end_end() {
     if (opt.md) out_text("\n");
-    close_output();
+    if (!error_count()) close_output();
     if (error_count()) remove_output();
     return finish();
 }
 
 int front_end_main(int argc, char** argv) {
+    // What the run reads: no output of it may replace one of them.
+    vy::InputRun inputs;
     int status = 0;
     if (!front_end_begin(argc, argv, &status)) return status;
     if (state.sources_open) {

@@ -2,6 +2,7 @@
 #include "ccparse/output.h"
 
 #include "ccparse/options.h"
+#include "support/file_save.h"
 
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@ namespace vy::cc {
 namespace {
 
 struct OutputState {
+    vy::FileSave save;
     std::FILE* file = nullptr;
     bool is_stdout = false;
     bool failed = false;
@@ -32,14 +34,34 @@ void flush() {
 }  // namespace
 
 void output_reset() {
-    if (state.file && !state.is_stdout) std::fclose(state.file);
-    state = OutputState{};
+    state.save.abandon();
+    state.file = nullptr;
+    state.is_stdout = state.failed = state.depend = false;
+    state.buffer.clear();
+    state.column = 1;
 }
 
 bool out_open_file(const char* name, bool binary) {
-    state.file = std::fopen(name, binary ? "wb" : "w");
     state.is_stdout = false;
+    state.file = nullptr;
+    if (state.save.begin(name, binary ? vy::SaveMode::binary : vy::SaveMode::text) == vy::SaveResult::ok)
+        state.file = state.save.stream();
     return state.file != nullptr;
+}
+
+const char* out_temporary() { return state.save.temporary().c_str(); }
+
+const std::string& out_failure() { return state.save.reason(); }
+
+void out_abandon() {
+    if (state.is_stdout) {
+        flush();
+        std::fflush(stdout);
+    }
+    state.buffer.clear();
+    state.save.abandon();
+    state.file = nullptr;
+    state.is_stdout = false;
 }
 
 void out_use_stdout() {
@@ -62,9 +84,11 @@ void out_text(std::string_view text) {
 bool out_close() {
     flush();
     bool ok = !state.failed;
-    if (state.file) {
+    if (state.file && state.is_stdout) {
         if (std::fflush(state.file) != 0 || std::ferror(state.file)) ok = false;
-        if (!state.is_stdout && std::fclose(state.file) != 0) ok = false;
+    } else if (state.file) {
+        if (!ok) state.save.abandon();
+        else ok = state.save.finish() == vy::SaveResult::ok;
     }
     state.file = nullptr;
     state.is_stdout = false;

@@ -4,15 +4,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vy::cc {
 
 void output_reset();
 
-// Creates the output file (binary for the intermediate file); false when it
-// cannot be created.
+// Starts the output file (binary for the intermediate file), saved whole
+// when it is closed: until then the file of an earlier run stays, and an
+// input of the run is never replaced. False when it cannot be created.
 bool out_open_file(const char* name, bool binary);
+// The temporary that takes the output until it is closed (for a handler of
+// interrupts to remove); empty when none.
+const char* out_temporary();
+// Why the output could not be created or written.
+const std::string& out_failure();
+// Gives the output file up: it is not written (standard output is flushed).
+void out_abandon();
 // Writes to standard output.
 void out_use_stdout();
 bool out_is_open();
@@ -20,7 +29,8 @@ bool out_is_open();
 void out_byte(std::uint8_t byte);
 void out_text(std::string_view text);
 
-// Writes what is buffered and closes the file; false when a write failed.
+// Writes what is buffered and puts the file in place; false when a write
+// failed or it could not replace the file (which is then as it was).
 bool out_close();
 
 // The dependency line of -md: "target:" and the name of each file opened.

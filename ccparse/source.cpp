@@ -8,6 +8,7 @@
 #include "ccparse/output.h"
 #include "ccparse/preproc.h"
 
+#include "support/input_files.h"
 #include "support/file_read.h"
 #include "support/line_read.h"
 
@@ -222,6 +223,8 @@ bool openfile(std::string_view name, bool search) {
         puterr("can't open %s", 0, name);
         return false;
     }
+    // No output of the run may replace it.
+    vy::note_input(file, opened);
     if (state.names.insert(opened).second) depend_on(opened);
 
     auto reader = std::make_unique<LineReader>(file);

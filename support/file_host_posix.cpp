@@ -1,5 +1,5 @@
-// The host calls of saving on POSIX systems: rename, the folder's entries
-// and signal 0.
+// The host calls of saving on POSIX systems: rename, the folder's entries,
+// signal 0, gethostname and stat.
 #include "support/file_host.h"
 
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -36,6 +37,36 @@ bool process_running(unsigned long id) {
     auto pid = static_cast<pid_t>(id);
     if (pid <= 0 || static_cast<unsigned long>(pid) != id) return false;   // no process has that number
     return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+const std::string& this_host() {
+    static const std::string host = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+        return host_word(name);
+    }();
+    return host;
+}
+
+namespace {
+
+bool plain_identity(const struct stat& st, FileIdentity& identity) {
+    if (!S_ISREG(st.st_mode)) return false;
+    identity.volume = static_cast<std::uint64_t>(st.st_dev);
+    identity.index = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+}
+
+}  // namespace
+
+bool file_identity(const std::string& path, FileIdentity& identity) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && plain_identity(st, identity);
+}
+
+bool file_identity(std::FILE* stream, FileIdentity& identity) {
+    struct stat st;
+    return stream && ::fstat(fileno(stream), &st) == 0 && plain_identity(st, identity);
 }
 
 }  // namespace vy

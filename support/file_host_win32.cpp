@@ -1,8 +1,10 @@
-// The host calls of saving on Windows: MoveFileEx, FindFirstFile and
-// OpenProcess.
+// The host calls of saving on Windows: MoveFileEx, FindFirstFile,
+// OpenProcess, GetComputerName and GetFileInformationByHandle.
 #include "support/file_host.h"
 
 #include <windows.h>
+
+#include <io.h>
 
 namespace vy {
 
@@ -56,6 +58,45 @@ bool process_running(unsigned long id) {
     bool running = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
     CloseHandle(process);
     return running;
+}
+
+const std::string& this_host() {
+    static const std::string host = [] {
+        char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+        DWORD size = sizeof name;
+        if (!GetComputerNameA(name, &size)) name[0] = '\0';
+        return host_word(name);
+    }();
+    return host;
+}
+
+namespace {
+
+bool handle_identity(HANDLE file, FileIdentity& identity) {
+    if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+}  // namespace
+
+bool file_identity(const std::string& path, FileIdentity& identity) {
+    // Opened for no access at all: a file that others hold open, even for
+    // writing, still tells who it is.
+    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool known = handle_identity(file, identity);
+    CloseHandle(file);
+    return known;
+}
+
+bool file_identity(std::FILE* stream, FileIdentity& identity) {
+    if (!stream) return false;
+    return handle_identity(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), identity);
 }
 
 }  // namespace vy

@@ -18,6 +18,7 @@
 #endif
 
 #include "support/file_host.h"
+#include "support/input_files.h"
 
 namespace vy {
 
@@ -147,40 +148,57 @@ void split(const std::string& target, std::string& folder, std::string& base) {
 
 // What the names of a file's temporaries begin with: '.', as the names of
 // files that listings leave out do, then the file's name and '.'; where the
-// whole name would be longer than some hosts take, the name's hash instead.
+// whole name would be longer than some hosts take (260 characters, with the
+// rest of a temporary's name of up to 53), the name's hash instead.
 std::string temporary_prefix(const std::string& folder, const std::string& base) {
-    if (folder.size() + base.size() <= 210) return "." + base + ".";
+    if (folder.size() + base.size() <= 176) return "." + base + ".";
     std::uint32_t hash = 2166136261u;
     for (char c : base) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     return ".~" + hex(hash) + ".";
 }
 
-// The rest of a temporary's name, after its prefix: the number of the
-// process that writes it, '-', a unique number and '~'.
-std::string temporary_suffix() { return std::to_string(this_process()) + "-" + hex(unique_number()) + "~"; }
+// The rest of a temporary's name, after its prefix: the name of the
+// computer and the number of the process that writes it, each followed by
+// '-', then a unique number and '~'. A folder may be shared with other
+// computers: a process number means something only on the computer that
+// wrote it.
+std::string temporary_suffix() {
+    return this_host() + "-" + std::to_string(this_process()) + "-" + hex(unique_number()) + "~";
+}
 
-// The process that wrote a temporary, from the rest of its name; false when
-// the rest is not of a temporary's form.
-bool temporary_owner(std::string_view rest, unsigned long& owner) {
-    std::size_t digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-    if (digits == 0 || digits > 10 || rest.size() != digits + 10 || rest[digits] != '-' || rest.back() != '~')
-        return false;
-    for (char c : rest.substr(digits + 1, 8))
+// The computer and the process that wrote a temporary, from the rest of its
+// name; false when the rest is not of a temporary's form.
+bool temporary_owner(std::string_view rest, std::string_view& host, unsigned long& owner) {
+    // From the end: "~", eight hexadecimal digits, '-', the digits of the
+    // process, '-', and the computer's name before them.
+    if (rest.size() < 13 || rest.back() != '~') return false;
+    std::string_view unique = rest.substr(rest.size() - 9, 8);
+    for (char c : unique)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    rest.remove_suffix(9);
+    if (rest.back() != '-') return false;
+    rest.remove_suffix(1);
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[rest.size() - 1 - digits] >= '0' && rest[rest.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 10 || rest.size() < digits + 2 || rest[rest.size() - digits - 1] != '-') return false;
     unsigned long long number = 0;
-    for (char c : rest.substr(0, digits)) number = number * 10 + static_cast<unsigned>(c - '0');
+    for (char c : rest.substr(rest.size() - digits)) number = number * 10 + static_cast<unsigned>(c - '0');
     owner = static_cast<unsigned long>(number);
+    host = rest.substr(0, rest.size() - digits - 1);
     return owner == number;
 }
 
-// Removes the temporaries of `base` in `folder` that saves of processes no
-// longer running left there; those of running saves stay.
+// Removes the temporaries of `base` in `folder` that saves of this
+// computer's processes no longer running left there; those of running
+// saves and those of other computers stay.
 void remove_abandoned(const std::string& folder, const std::string& base) {
     std::string prefix = temporary_prefix(folder, base);
     for (const std::string& name : names_beginning(folder, prefix)) {
+        std::string_view host;
         unsigned long owner = 0;
-        if (temporary_owner(std::string_view(name).substr(prefix.size()), owner) && !process_running(owner))
+        if (temporary_owner(std::string_view(name).substr(prefix.size()), host, owner) && host == this_host() &&
+            !process_running(owner))
             remove_file(folder + name);
     }
 }
@@ -256,6 +274,8 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
         return file_ ? SaveResult::ok : refuse(SaveResult::failed, error_reason(errno));
     }
     if (status.kind == Kind::plain && !status.writable) return refuse(SaveResult::read_only, READ_ONLY_REASON);
+    if (std::string input = input_named(file); !input.empty())
+        return refuse(SaveResult::failed, input_reason(input));
 
     std::string folder, base;
     split(file, folder, base);
@@ -324,6 +344,12 @@ SaveResult FileSave::finish() {
     if (std::fclose(file_) != 0) failed(errno);
     file_ = nullptr;
     if (temporary_.empty()) return failed_ ? SaveResult::failed : SaveResult::ok;
+    // An input read since the save began (a file included on the way) is
+    // not replaced either.
+    if (std::string input = input_named(target_); !failed_ && !input.empty()) {
+        reason_ = input_reason(input);
+        failed_ = true;
+    }
     if (!failed_) {
         std::string why = replace_file(temporary_.c_str(), target_.c_str());
         if (!why.empty()) {
@@ -366,6 +392,7 @@ SaveResult can_save(const std::string& path, std::string* reason) {
     if (status.kind == Kind::folder) return refuse(SaveResult::failed, "the name is a folder");
     if (status.kind == Kind::device) return SaveResult::ok;
     if (status.kind == Kind::plain && !status.writable) return refuse(SaveResult::read_only, READ_ONLY_REASON);
+    if (std::string input = input_named(file); !input.empty()) return refuse(SaveResult::failed, input_reason(input));
     std::string probe;
     int fd = make_temporary(file, SaveMode::binary, probe);
     if (fd < 0) return refuse(SaveResult::failed, error_reason(errno));
@@ -380,6 +407,16 @@ bool read_only_file(const std::string& path) {
 }
 
 const char* const READ_ONLY_REASON = "the file is read-only";
+
+std::string host_word(const char* name) {
+    std::string word;
+    for (const char* c = name; *c && word.size() < 32; ++c) {
+        unsigned char b = static_cast<unsigned char>(*c);
+        bool kept = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '-';
+        word += kept ? static_cast<char>(b) : '_';
+    }
+    return word.empty() ? "host" : word;
+}
 
 std::string error_reason(int error) { return std::generic_category().message(error); }
 

@@ -8,15 +8,17 @@
 // folder; every write, the flush to the disk and the close are checked, and
 // only when all of them succeeded does the temporary take the file's place,
 // in one step. On any failure the file stays as it was and the temporary is
-// removed. A read-only file is refused and never replaced. Two saves of one
+// removed. A read-only file is refused and never replaced, and so is a file
+// the process reads as an input (support/input_files.h). Two saves of one
 // file at once each write their own temporary, so the file ends as one of
 // them, whole. A name that is a device (not a plain file) is written
 // directly, with the same checks.
 //
-// A temporary's name holds the number of the process that writes it: a save
-// first removes the temporaries of the same file that saves of processes no
-// longer running left behind (a program killed in the middle of a save),
-// and leaves those of running saves alone.
+// A temporary's name holds the computer's name and the number of the process
+// that writes it: a save first removes the temporaries of the same file that
+// saves of this computer's processes no longer running left behind (a
+// program killed in the middle of a save), and leaves those of running saves
+// and of other computers (a folder shared on a network) alone.
 #pragma once
 
 #include <cstdio>
@@ -44,6 +46,7 @@ public:
     FileSave& operator=(const FileSave&) = delete;
 
     // Starts a save of `path`: `read_only` for a read-only file, `failed`
+    // for an input of the process (and at the end for one read since), or
     // when no temporary can be made beside it (a missing or unwritable
     // folder, a name that is a folder) or, appending, when the file's text
     // cannot be copied into it. With `append` what is written follows the
@@ -87,8 +90,8 @@ SaveResult save_file(const std::string& path, std::string_view text, SaveMode mo
                      std::string* reason = nullptr);
 
 // Whether `path` could be saved, without changing it (nothing is truncated or
-// created there): `read_only` for a read-only file, `failed` for a folder or
-// when no temporary can be made beside it; `reason`, when given, gets why.
+// created there): `read_only` for a read-only file, `failed` for a folder,
+// an input of the process or when no temporary can be made beside it; `reason`, when given, gets why.
 SaveResult can_save(const std::string& path, std::string* reason = nullptr);
 
 // Whether `path` is a file that is read-only: its mode says so, whoever

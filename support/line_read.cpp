@@ -1,6 +1,9 @@
 #include "support/line_read.h"
 
+#include <cstdint>
+
 #include "support/fatal.h"
+#include "support/file_read.h"
 
 #include <cstring>
 
@@ -30,14 +33,29 @@ void skip_bom(std::FILE* stream) {
     std::ungetc(0xEF, stream);
 }
 
+namespace {
+
+// A byte of a stream that no other thread reads: without the stream's lock,
+// which costs more than the byte (a line that never ends is read to the
+// bound of every input).
+inline int nextbyte(std::FILE* stream) {
+#ifdef _WIN32
+    return std::getc(stream);
+#else
+    return getc_unlocked(stream);
+#endif
+}
+
+}  // namespace
+
 std::int32_t getl(std::FILE* stream, char* buffer, std::int32_t n) {
     if (!stream) fatalexit("getl error", nullptr);
     std::int32_t count = 0;
     while (count < n) {
-        int c = std::getc(stream);
+        int c = nextbyte(stream);
         if (c == EOF) break;
         if (c == '\r') {
-            const int after = std::getc(stream);
+            const int after = nextbyte(stream);
             if (after != '\n' && after != EOF) std::ungetc(after, stream);
             c = '\n';
         }
@@ -48,17 +66,33 @@ std::int32_t getl(std::FILE* stream, char* buffer, std::int32_t n) {
 }
 
 bool getwholeline(std::FILE* stream, std::string& line) {
+    LineRead read = getboundedline(stream, line, SIZE_MAX);
+    return read == LineRead::line || read == LineRead::too_long;
+}
+
+LineRead getboundedline(std::FILE* stream, std::string& line, std::size_t bound) {
     line.clear();
     char piece[512];
+    bool any = false, cut = false;
+    std::uint64_t length = 0;
     for (;;) {
         std::int32_t n = getl(stream, piece, sizeof piece);
-        if (n == 0) return !line.empty();
-        if (piece[n - 1] == '\n') {
-            line.append(piece, static_cast<std::size_t>(n - 1));
-            return true;
+        if (n == 0) break;
+        any = true;
+        length += static_cast<std::uint64_t>(n);
+        if (length > input_size_limit) return LineRead::endless;
+        bool ends = piece[n - 1] == '\n';
+        std::size_t size = static_cast<std::size_t>(ends ? n - 1 : n);
+        if (!cut && size > bound - line.size()) {
+            line.append(piece, bound - line.size());
+            cut = true;
+        } else if (!cut) {
+            line.append(piece, size);
         }
-        line.append(piece, static_cast<std::size_t>(n));
+        if (ends) break;
     }
+    if (!any) return LineRead::ended;
+    return cut ? LineRead::too_long : LineRead::line;
 }
 
 const char* find_line_end(const char* from, const char* to) {

@@ -37,9 +37,22 @@ void skip_bom(std::FILE* stream);
 // "getl error".
 std::int32_t getl(std::FILE* stream, char* buffer, std::int32_t n);
 
-// One whole line of any length without its line end; false at the end of
-// the stream.
+// One whole line without its line end; false at the end of the stream, or
+// past the bound of every input (a line that never ends).
 bool getwholeline(std::FILE* stream, std::string& line);
+
+// One line without its line end, of which at most `bound` bytes are kept:
+// the rest of a longer line is read and dropped (`too_long`), so that a
+// huge line fills no memory and the next line is read after it. A line
+// that goes on past the bound of every input (support/file_read.h) is
+// given up there (`endless`: a device that never ends, a file too large).
+enum class LineRead { ended, line, too_long, endless };
+LineRead getboundedline(std::FILE* stream, std::string& line, std::size_t bound);
+
+// The bound of a line of commands that a person or a program writes: far
+// beyond any line typed or generated (a statement nested 100,000 deep runs
+// whole), and small enough to hold.
+inline constexpr std::size_t line_length_limit = std::size_t{4} << 20;
 
 // The first CR or LF in [from, to), or `to`. Reads eight bytes a step.
 const char* find_line_end(const char* from, const char* to);

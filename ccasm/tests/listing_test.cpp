@@ -122,7 +122,7 @@ TEST_F(ListingTest, ListingNameOptionAndCannotCreate) {
     opt.listing_name = "nodir/x.lst";
     AsmRun bad = assemble("\tnop\n", opt);
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.diagnostics.find("#error ccasm t.s:0 can't create nodir/x.lst\n"), std::string::npos);
+    EXPECT_NE(bad.diagnostics.find("#error ccasm t.s:0 can't create nodir/x.lst: No such file or directory\n"), std::string::npos);
 }
 
 TEST_F(ListingTest, SourceLinesOfAnotherFile) {

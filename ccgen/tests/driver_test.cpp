@@ -46,7 +46,7 @@ TEST(Driver, FilesThatCannotBeUsed) {
     // the input is never the output
     run = run_gen(dir, {"-o", "t.ir", "t.ir"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "can't create output file t.ir\n");
+    EXPECT_EQ(run.errors, "can't create output file t.ir: the file is the input t.ir\n");
     EXPECT_EQ(dir.read("t.ir"), bytes_text(data_file()));
     run = run_gen(dir, {"-o", "t.s", "+e", "no/such/dir/e.txt", "t.ir"});
     EXPECT_EQ(run.status, 1);

@@ -208,7 +208,7 @@ TEST_F(Driver, CommandLineErrors) {
     write("a.s", "\tnop\n");
     r = run({"-o", "no/such/dir/x.s", "a.s"}, false);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.errors, "ccopt: can't create no/such/dir/x.s\n");
+    EXPECT_EQ(r.errors, "ccopt: can't create no/such/dir/x.s: No such file or directory\n");
     r = run({}, false);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.errors.find("usage: ccopt [options] file"), std::string::npos);
@@ -243,9 +243,9 @@ TEST_F(Driver, BadBranchStopsWithoutOutput) {
     EXPECT_EQ(r.errors, "ccopt: bad branch to label _other\n");
     EXPECT_FALSE(std::filesystem::exists("out.s"));
     // Control bytes in the operand are shown, so the message stays one line.
-    write("b.s", "_f:\nFL:\n\tjbeq\tL\r9\x01\n\trts\nFL:\n");
+    write("b.s", "_f:\nFL:\n\tjbeq\tL\x1b""9\x01\n\trts\nFL:\n");
     r = run({"b.s"});
-    EXPECT_EQ(r.errors, "ccopt: bad branch to label L\\x0d9\\x01\n");
+    EXPECT_EQ(r.errors, "ccopt: bad branch to label L\\x1b9\\x01\n");
 }
 
 TEST_F(Driver, FunctionCutShortIsAnError) {
@@ -273,6 +273,21 @@ TEST_F(Driver, CrlfAndVeryLongLines) {
     MainRun r = run({"a.s"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output, "_f:\n\tldaa\t" + longname + "\n\tstaa\t_x\n; " + std::string(70000, 'c') + "\n\trts\n");
+}
+
+// A CR alone ends a line too, as LF and CR LF do, mixed in one file, and a
+// byte-order mark is no part of the first line: the function is read as
+// the editor shows it, not as one line.
+TEST_F(Driver, EveryLineEndAndAByteOrderMark) {
+    const std::string expected = "_f:\n\tldaa\t_y\n\tstaa\t_x\n\trts\n";
+    for (const char* text : {"_f:\rFL:\r\tldaa\t_y\r\tstaa\t_x\r\tnod\r\trts\rFL:\r",
+                             "\xEF\xBB\xBF_f:\r\nFL:\n\tldaa\t_y\r\tstaa\t_x\r\n\tnod\n\trts\rFL:"}) {
+        SCOPED_TRACE(text);
+        write("a.s", text);
+        MainRun r = run({"a.s"});
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(r.output, expected);
+    }
 }
 
 TEST_F(Driver, BannerFollowsTheSecondTextLine) {

@@ -81,12 +81,12 @@ TEST(Driver, FileErrorsWithoutALine) {
         std::string errors;
     } cases[] = {
         {{"t.c"}, "#error ccparse t.c:0 missing output file name\n"},
-        {{"-o", "no/such/dir/t.ir", "t.c"}, "#error ccparse t.c:0 can't create no/such/dir/t.ir\n"},
-        {{"+e", "no/such/dir/e.txt", "-o", "t.ir", "t.c"}, "#error ccparse t.c:0 can't create no/such/dir/e.txt\n"},
+        {{"-o", "no/such/dir/t.ir", "t.c"}, "#error ccparse t.c:0 can't create no/such/dir/t.ir: No such file or directory\n"},
+        {{"+e", "no/such/dir/e.txt", "-o", "t.ir", "t.c"}, "#error ccparse t.c:0 can't create no/such/dir/e.txt: No such file or directory\n"},
         {{"-o", "t.ir", "missing.c"}, "#error ccparse missing.c:0 can't open missing.c\n"},
         {{"-o", "t.ir", "-h", "missing.h", "t.c"}, "#error ccparse t.c:0 can't open missing.h\n"},
-        {{"-e", "-o", "./t.c", "t.c"}, "#error ccparse t.c:0 can't create ./t.c\n"},
-        {{"+e", "./t.c", "-o", "t.ir", "t.c"}, "#error ccparse t.c:0 can't create ./t.c\n"},
+        {{"-e", "-o", "./t.c", "t.c"}, "#error ccparse t.c:0 can't create ./t.c: the file is the input t.c\n"},
+        {{"+e", "./t.c", "-o", "t.ir", "t.c"}, "#error ccparse t.c:0 can't create ./t.c: the file is the input t.c\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;

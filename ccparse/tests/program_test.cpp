@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -77,8 +78,17 @@ TEST(Program, TextsAndStatuses) {
 }
 
 #ifndef _WIN32
+// The output is written under a temporary name until it is whole: an
+// interrupt removes that, and an output of an earlier run stays as it was.
 TEST(Program, InterruptRemovesTheOutputAndEndsWithStatus2) {
     vytest::TempDir dir;
+    dir.write("out.ir", "earlier");
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind(".out.ir.", 0) == 0) ++n;
+        return n;
+    };
     std::string fifo = dir.file("source.c");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     pid_t child = fork();
@@ -88,19 +98,20 @@ TEST(Program, InterruptRemovesTheOutputAndEndsWithStatus2) {
         execl(program().c_str(), "ccparse", "-o", "out.ir", "source.c", static_cast<char*>(nullptr));
         _exit(98);
     }
-    // Feed a first line, wait until the output exists, then interrupt.
+    // Feed a first line, wait until the output is begun, then interrupt.
     int fd = open(fifo.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "int x;\n", 7), 7);
-    for (int i = 0; i < 3000 && !dir.exists("out.ir"); ++i) usleep(10000);  // 30 s: a busy machine is slow to start it
-    EXPECT_TRUE(dir.exists("out.ir"));
+    for (int i = 0; i < 3000 && temporaries() == 0; ++i) usleep(10000);  // 30 s: a busy machine is slow to start it
+    EXPECT_EQ(temporaries(), 1);
     kill(child, SIGINT);
     int status = 0;
     waitpid(child, &status, 0);
     close(fd);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_FALSE(dir.exists("out.ir"));
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(dir.read("out.ir"), "earlier");
 }
 
 TEST(Program, FailedWriteIsAnError) {

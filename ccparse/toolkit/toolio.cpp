@@ -1,6 +1,8 @@
 // Program endings, standard-error writes and allocation of the console passes.
 #include "ccparse/toolkit/toolkit.h"
 
+#include "support/file_save.h"
+#include "support/input_files.h"
 #include "support/one_line.h"
 
 #include <cstdio>
@@ -38,7 +40,7 @@ void write_fd2(std::string_view text) {
 }  // namespace
 
 bool removefile(const char* path) {
-    if (!path || !*path) return false;
+    if (!path || !*path || !input_named(path).empty()) return false;
 #ifdef _WIN32
     struct _stat64 st;
     if (_stat64(path, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return false;
@@ -48,6 +50,31 @@ bool removefile(const char* path) {
     if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return ::unlink(path) == 0;
 #endif
+}
+
+std::string error_file_problem(const char* name) {
+    std::string why;
+    if (can_save(name, &why) == SaveResult::ok) return {};
+    return "can't create " + std::string(name) + ": " + why;
+}
+
+bool end_error_file(const char* name, const std::string& text, bool errors,
+                    const std::function<std::string(const std::string& message)>& failure) {
+    std::string why;
+    if (!errors) {
+        std::string input = input_named(name);
+        if (input.empty()) {
+            removefile(name);
+            return true;
+        }
+        why = input_reason(input);
+    } else if (save_file(name, text, SaveMode::text, &why) == SaveResult::ok) {
+        toolstream("errors reported in " + one_line(name) + "\n");
+        return true;
+    }
+    toolstream(text);
+    toolstream(failure("can't write " + std::string(name) + ": " + why));
+    return false;
 }
 
 void toolexit(int status) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -157,9 +158,30 @@ using ErrorWriter = void (*)(std::string_view text);
 ErrorWriter set_error_writer(ErrorWriter writer);
 
 // Removes a file that the program wrote and now gives up (a partial output,
-// an error file without errors), but only a plain file: a name that is a
-// device (/dev/null, /dev/full, NUL) or a directory is left alone. Safe in a
-// signal handler on POSIX. True when the file was removed.
+// an error file without errors), but only a plain file that is none of the
+// program's inputs (support/input_files.h): a name that is a device
+// (/dev/null, /dev/full, NUL), a directory or an input is left alone. Safe
+// in a signal handler on POSIX. True when the file was removed.
 bool removefile(const char* path);
+
+// ---------------------------------------------------------- error files
+
+// The error file of a run (`+e`, `-e`): the diagnostics are kept while the
+// program works and go to the file at its end, saved whole, so that nothing
+// is written before the inputs are read and a name that is an input (the
+// source, an included file) is never touched.
+//
+// `error_file_problem` says, before the work, why `name` cannot take the
+// errors (read-only, a missing folder, an input named on the command line
+// and noted so): empty when it can. `end_error_file` ends the run's file:
+// with errors `text` is saved and "errors reported in NAME" written on
+// standard error; without errors an error file of an earlier run is removed.
+// When the file cannot be written (or, without errors, is an input) `text`
+// goes to standard error, so that no error is lost, followed by the line
+// that `failure` makes of the reason ("can't write NAME: ..." in the
+// program's form), and the result is false.
+std::string error_file_problem(const char* name);
+bool end_error_file(const char* name, const std::string& text, bool errors,
+                    const std::function<std::string(const std::string& message)>& failure);
 
 }  // namespace vy

@@ -1,8 +1,10 @@
 #include "debugger/engine/channels.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "debugger/engine/commands.h"
@@ -18,6 +20,7 @@
 #include "debugger/engine/sink.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
+#include "support/file_read.h"
 #include "support/file_save.h"
 #include "support/line_read.h"
 #include "support/log_file.h"
@@ -173,8 +176,15 @@ void endreading() {
 }
 
 bool writerefused(const char* name, std::string_view failure) {
-    if (!beingrun(fullpath(name))) return false;
-    dberror({failure, ": the file is ", BEINGRUN, "\n"});
+    fs::path p = fullpath(name);
+    // The logs are written as they go: a file saved over one would lose
+    // every line logged so far, and lose the lines logged after it too.
+    const char* clash = beingrun(p)                ? BEINGRUN
+                        : samefile(p, logpath)     ? "the command log"
+                        : samefile(p, redirpath)   ? "the output redirection file"
+                                                   : nullptr;
+    if (!clash) return false;
+    dberror({failure, ": the file is ", clash, "\n"});
     return true;
 }
 
@@ -205,7 +215,7 @@ void abandoninput() {
     if (inputdepth > 1) abandoning = true;
 }
 
-static void runfile(std::FILE* file, const fs::path& path);
+static void runfile(std::FILE* file, const fs::path& path, const std::string& name);
 
 int docmdfile(const char* name) {
     if (!*name) return 1;
@@ -228,18 +238,46 @@ int docmdfile(const char* name) {
         dberror({name, ": ", msgtext(MSG_CANTREDIRECT), "\n"});
         return 0;
     }
-    runfile(f, path);
+    // A folder opens on some hosts, and reads nothing.
+    std::error_code ec;
+    if (fs::is_directory(opened, ec)) {
+        std::fclose(f);
+        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), ": the name is a folder\n"});
+        return 0;
+    }
+    runfile(f, path, name);
     std::fclose(f);
     return 1;
 }
 
-void runcmdfile(std::FILE* file, const char* path) { runfile(file, path ? fullpath(path) : fs::path()); }
+void runcmdfile(std::FILE* file, const char* path) {
+    runfile(file, path ? fullpath(path) : fs::path(), path ? path : "standard input");
+}
 
-static void runfile(std::FILE* file, const fs::path& path) {
-    runningfiles.push_back(path);
-    ++inputdepth;
-    bool wasrunning = CmdFileRunning;
+static void runlines(std::FILE* file, const fs::path& path, const std::string& name);
+
+static void runfile(std::FILE* file, const fs::path& path, const std::string& name) {
+    runlines(file, path, name);
+    if (inputdepth == 0) ShowViewsNow();
+}
+
+static void runlines(std::FILE* file, const fs::path& path, const std::string& name) {
+    // Undone however the file ends (a command that ran out of memory ends
+    // the commands that ran it too).
+    struct Running {
+        bool wasrunning = CmdFileRunning;
+        Running(const fs::path& path) {
+            runningfiles.push_back(path);
+            ++inputdepth;
+        }
+        ~Running() {
+            CmdFileRunning = wasrunning;
+            --inputdepth;
+            runningfiles.pop_back();
+        }
+    } running(path);
     std::string line;   // each file has its own
+    uint32_t number = 0;   // of the line, as an editor counts it
     skip_bom(file);
     for (;;) {
         if (QuitRequested) break;
@@ -247,22 +285,37 @@ static void runfile(std::FILE* file, const fs::path& path) {
             if (inputdepth > 1) break;
             abandoning = false;
         }
-        if (!getwholeline(file, line)) {
+        errno = 0;
+        LineRead read = getboundedline(file, line, line_length_limit);
+        ++number;
+        if (read == LineRead::ended) {
             if (std::ferror(file)) {
                 CmdFileRunning = true;
-                dberror({msgtext(MSG_READERROR), "\n"});
+                dberror({name, ": ", msgtext(MSG_READERROR), errno ? ": " + error_reason(errno) : "", "\n"});
             }
             break;
         }
         CmdFileRunning = true;
-        dbputs({line, "\n"});
-        docmdline(line.c_str(), 1);
+        if (read == LineRead::endless) {
+            dberror({name, ":", std::to_string(number), ": ", file_read_message(FileRead::too_large), "\n"});
+            break;
+        }
+        if (read == LineRead::too_long) {
+            // Not run: what runs is never a piece of a line.
+            dberror({name, ":", std::to_string(number), ": line too long\n"});
+            DispatchMessages();
+            continue;
+        }
+        try {
+            dbputs({line, "\n"});
+            docmdline(line.c_str(), 1);
+        } catch (const std::bad_alloc&) {
+            // Running out of memory ends the line, as an error does; the
+            // next line runs.
+            dberror({"no memory\n"});
+        }
         DispatchMessages();
     }
-    CmdFileRunning = wasrunning;
-    --inputdepth;
-    runningfiles.pop_back();
-    if (inputdepth == 0) ShowViewsNow();
 }
 
 // A name without the blanks that end it (Windows drops them anyway).
@@ -434,17 +487,13 @@ static void sourceclose() {
     source.file = nullptr;
 }
 
-// Reads one character, a line end (CR LF, LF or a CR alone) as one line
-// feed; a read error is reported and ends the file.
-static int sourcechar() {
-    int c = std::getc(source.file);
-    if (c == '\r') {
-        const int after = std::getc(source.file);
-        if (after != '\n' && after != EOF) std::ungetc(after, source.file);
-        c = '\n';
-    }
-    if (c == EOF && std::ferror(source.file)) dberror({msgtext(MSG_READERROR), "\n"});
-    return c;
+// The next line of the open file by the one line reader (any line end); a
+// read error is reported and ends the file.
+static bool sourceline(std::string& text) {
+    LineRead read = getboundedline(source.file, text, line_length_limit);
+    if (read == LineRead::line || read == LineRead::too_long) return true;
+    if (std::ferror(source.file)) dberror({msgtext(MSG_READERROR), "\n"});
+    return false;
 }
 
 const char* readsrcline(const char* name, uint32_t line) {
@@ -464,24 +513,20 @@ const char* readsrcline(const char* name, uint32_t line) {
     }
     if (!source.file) return nullptr;   // the same file after a failure
 
-    int c = 0;
-    while (line != 0 && source.next < line && (c = sourcechar()) != EOF)
-        if (c == '\n') ++source.next;
-    source.line.clear();
-    bool any = false;
-    if (c != EOF) {
-        while ((c = sourcechar()) != EOF && c != '\n') {
-            any = true;
-            if (c == '\t') source.line.append(4 - source.line.size() % 4, ' ');
-            else source.line += static_cast<char>(c);
-        }
-        any = any || c == '\n';
-    }
+    std::string text;
+    bool any = true;
+    while (line != 0 && source.next < line && (any = sourceline(text))) ++source.next;
+    any = any && sourceline(text);
     if (!any) {
         // The end of the file: closed and forgotten, so asking again reopens it.
         sourceclose();
         source.named = false;
         return nullptr;
+    }
+    source.line.clear();
+    for (char c : text) {
+        if (c == '\t') source.line.append(4 - source.line.size() % 4, ' ');
+        else source.line += c;
     }
     ++source.next;
     return source.line.c_str();

@@ -64,9 +64,11 @@ void flushlogs();
 void beginreading(const char* path);
 void endreading();
 
-// A command that writes a file refuses a command file being run (compared
-// by the files' identities): true after reporting the command's failure
-// text followed by ": the file is a command file being run".
+// A command that writes a file refuses a command file being run, the
+// command log and the output redirection file (compared by the files'
+// identities): true after reporting the command's failure text followed by
+// ": the file is a command file being run" (or "the command log", "the
+// output redirection file").
 bool writerefused(const char* name, std::string_view failure);
 
 // `record`: opens the command log, or with an empty name closes it. Each

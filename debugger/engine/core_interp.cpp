@@ -50,6 +50,8 @@ static int entries;               // interp calls in progress
 static int textruns;              // given texts being run
 
 static std::FILE* cmdfile;        // input from a command file, else console
+static std::string cmdname;       // its name, and the number of its last line
+static uint32_t cmdlines;
 static std::FILE* journal;
 static LogFile redirect;          // the output file of '>', a log
 static std::string redirectname;
@@ -136,6 +138,8 @@ int coreinput(const char* name) {
     if (!*name) return 1;
     cmdfile = std::fopen(name, "rb");
     skip_bom(cmdfile);
+    cmdname = name;
+    cmdlines = 0;
     return cmdfile != nullptr;
 }
 
@@ -155,10 +159,16 @@ int corejournal(const char* name) {
 bool rdline(std::string& line) {
     if (abandoned) return false;
     if (cmdfile) {
-        if (!getwholeline(cmdfile, line)) {
+        LineRead read;
+        // A line past the bound is said and skipped: no piece of it runs.
+        while ((read = getboundedline(cmdfile, line, line_length_limit)) == LineRead::too_long)
+            dberror({cmdname, ":", std::to_string(++cmdlines), ": line too long\n"});
+        if (read == LineRead::endless) dberror({cmdname, ":", std::to_string(++cmdlines), ": file too large\n"});
+        if (read == LineRead::ended || read == LineRead::endless) {
             coreclosecmd();
             return false;
         }
+        ++cmdlines;
     } else {
         if (!conread || !conread(line)) {
             dberror({"no more input\n"});

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "debugger/engine/assertions.h"
 #include "debugger/engine/channels.h"
@@ -43,13 +44,30 @@ static void logline(const char* line) {
 
 using namespace vy;
 
+namespace vy {
+
+// The depth of docmd, kept right however a command ends.
+struct CommandDepth {
+    CommandDepth() { ++docmddepth; }
+    ~CommandDepth() { --docmddepth; }
+};
+
+}  // namespace vy
+
 const char* docmd(const char* line, int arg) {
     logline(line);
     const char* result = line;   // the whole line is a comment
     if (line[0] != ';') {
-        ++docmddepth;
-        result = cmdlang(skipblanks(line), arg);
-        --docmddepth;
+        try {
+            CommandDepth depth;
+            result = cmdlang(skipblanks(line), arg);
+        } catch (const std::bad_alloc&) {
+            // Running out of memory ends the command, as an error does; the
+            // outermost command says it, and the debugger goes on.
+            if (docmddepth > 0) throw;
+            dberror({"no memory\n"});
+            result = nullptr;
+        }
         if (!result) result = CMD_END;
     }
     // What each command printed is in the redirection file once it ends.
@@ -61,14 +79,16 @@ namespace vy {
 
 // The statements of a line after the one docmd ran.
 static const char* runrest(const char* text, int arg) {
-    bool was = continuing;
-    continuing = true;
+    struct Continuing {
+        bool was = continuing;
+        Continuing() { continuing = true; }
+        ~Continuing() { continuing = was; }
+    } going;
     const char* p = skipblanks(text);
     while (*p != '\0' && *p != '}') {
         p = skipblanks(docmd(p, arg));
         while (*p == ';') p = skipblanks(p + 1);
     }
-    continuing = was;
     return p;
 }
 

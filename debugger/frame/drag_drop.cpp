@@ -1,7 +1,9 @@
 #include "debugger/frame/drag_drop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "debugger/engine/channels.h"
@@ -225,9 +227,15 @@ void closedroppedfile() {
 }  // namespace
 
 const char* OpenDroppedFile(bool first, HWND, const char* name) {
-    static char line[513];
+    // Each line of the file (read by the one line reader), printed in
+    // pieces of at most 512 characters.
+    static char piece[513];
+    static std::string line;
+    static std::size_t at;
+    static bool more;
     if (first) {
         closedroppedfile();
+        more = false;
         droppedfile = srcopen(name, true);
         if (!droppedfile) {
             dberror({"Can't Open: ", name});
@@ -236,26 +244,20 @@ const char* OpenDroppedFile(bool first, HWND, const char* name) {
         skip_bom(droppedfile);
     }
     if (!droppedfile) return nullptr;
-    std::int32_t n = getl(droppedfile, line, sizeof line - 1);
-    if (n == 0) {
-        closedroppedfile();
-        return nullptr;
-    }
-    if (line[n - 1] == '\n') {
-        --n;
-    } else {
-        // A full piece: a line end right after it belongs to it.
-        int c = std::getc(droppedfile);
-        if (c == '\r') {
-            c = std::getc(droppedfile);
-            if (c == '\n') c = EOF;
-        } else if (c == '\n') {
-            c = EOF;
+    if (!more) {
+        LineRead read = getboundedline(droppedfile, line, line_length_limit);
+        if (read == LineRead::ended || read == LineRead::endless) {
+            closedroppedfile();
+            return nullptr;
         }
-        if (c != EOF) std::ungetc(c, droppedfile);
+        at = 0;
     }
-    line[n] = '\0';
-    return line;
+    std::size_t n = std::min<std::size_t>(sizeof piece - 1, line.size() - at);
+    std::memcpy(piece, line.data() + at, n);
+    piece[n] = '\0';
+    at += n;
+    more = at < line.size();
+    return piece;
 }
 
 void PrintSourceFile(const char* name) {

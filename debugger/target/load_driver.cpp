@@ -1,5 +1,7 @@
 #include "debugger/target/load_driver.h"
 
+#include <new>
+
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -229,8 +231,21 @@ static bool checkconsistency() {
     return true;
 }
 
+static void loadprogram(Load& load, const char* name, const char* start);
+
 void dbload(const char* name, const char* start) {
     Load load;
+    try {
+        loadprogram(load, name, start);
+    } catch (const std::bad_alloc&) {
+        // A program too large for the memory left: refused as any program
+        // that cannot be used, and the debugger goes on.
+        LoadFailed = 1;
+        load.abandon("no memory\n");
+    }
+}
+
+static void loadprogram(Load& load, const char* name, const char* start) {
     LoadFailed = 0;
     loadmessage.clear();
     segments.clear();

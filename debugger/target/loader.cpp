@@ -174,15 +174,16 @@ static int ldtext(std::FILE* f) {
 // before a byte is stored, so that a larger (or endless) file is refused as
 // "file too large" and leaves memory as it was, instead of wrapping around
 // the address space for ever. False when refused; `count` gets the bytes.
-static bool ldraw(std::FILE* f, uint16_t address, uint32_t& count) {
+static bool ldraw(std::FILE* f, uint16_t address, uint32_t& count, const char* name) {
     std::fseek(f, 0, SEEK_SET);
     std::vector<uint8_t> image;
     FileRead read = read_whole(f, image, 0x10000);
     if (read == FileRead::too_large) {
-        dberror({msgtext(MSG_READERROR), " absolu: file too large"});
+        dberror({msgtext(MSG_READERROR), " absolu: ", printable(name), ": file too large"});
         return false;
     }
-    if (read == FileRead::failed) dberror({msgtext(MSG_READERROR), " absolu"});  // loads what was read
+    if (read == FileRead::failed)
+        dberror({msgtext(MSG_READERROR), " absolu: ", printable(name)});  // loads what was read
     count = static_cast<uint32_t>(image.size());
     for (std::size_t done = 0; done < image.size();) {
         MemPage* p = getpage(address);
@@ -208,12 +209,12 @@ int ldprog(const char* name, int raw, int nocode, uint32_t base, uint32_t dataof
     progname = name;
     if (!raw) {
         oldvariant = 0;
+        // A text written by an editor may begin with a byte-order mark; a
+        // file of another kind that begins so is a raw image.
+        skip_bom(f);
+        bool marked = std::ftell(f) > 0;
         int first = std::fgetc(f);
-        // A text written by an editor may begin with a byte-order mark.
-        if (first == 0xEF && std::fgetc(f) == 0xBB && std::fgetc(f) == 0xBF) {
-            first = std::fgetc(f);
-            if (first != ':' && first != 'S') first = 0xEF;
-        }
+        if (marked && first != ':' && first != 'S') first = 0xEF;
         int format = 0;
         switch (first) {
         case ':':
@@ -243,7 +244,7 @@ int ldprog(const char* name, int raw, int nocode, uint32_t base, uint32_t dataof
     }
     dberror({msgtext(MSG_ABSOLUTE)});
     uint32_t count = 0;
-    if (!ldraw(f, static_cast<uint16_t>(base), count)) {
+    if (!ldraw(f, static_cast<uint16_t>(base), count, name)) {
         std::fclose(f);
         LoadFailed = 1;
         return 0;

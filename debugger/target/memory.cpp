@@ -11,6 +11,7 @@
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
+#include "support/file_host.h"
 #include "support/list_node.h"
 
 #ifdef _WIN32
@@ -38,9 +39,42 @@ static int16_t swapindex[NPAGES];
 // Pages the swap file could not take stay here, so that none is ever lost.
 static std::unique_ptr<uint8_t[]> keptpage[NPAGES];
 
+// The folder of the swap files: TEMP, with its separator; empty (the
+// current folder) when TEMP is not set.
+static std::string swapfolder() {
+    const char* temp = std::getenv("TEMP");
+    std::string folder = temp ? temp : "";
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+#ifdef _WIN32
+        folder += '\\';
+#else
+        folder += '/';
+#endif
+    return folder;
+}
+
+// Removes the swap files that debuggers killed before their end left in
+// the temporary folder ("N.vyr" of a process N no longer running), as a
+// save removes the temporaries of ended saves. Without TEMP the files lie
+// in the current folder, which other computers may share and whose process
+// numbers say nothing here: they are left alone.
+static void removeendedswaps() {
+    std::string folder = swapfolder();
+    if (folder.empty()) return;
+    for (const std::string& name : names_beginning(folder, "")) {
+        std::size_t digits = 0;
+        while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+        if (digits == 0 || digits > 10 || name.compare(digits, std::string::npos, ".vyr") != 0) continue;
+        unsigned long long number = std::strtoull(name.c_str(), nullptr, 10);
+        if (number > 0xffffffffull || process_running(static_cast<unsigned long>(number))) continue;
+        std::remove((folder + name).c_str());
+    }
+}
+
 void meminit() {
     kvolmode = startedas("kvol");
     if (!slots) slots = static_cast<MemPage*>(newnode(sizeof(MemPage) * NSLOTS, nullptr));
+    removeendedswaps();
     initswap();
     reindexevents();
     byteorder = 0;
@@ -64,15 +98,7 @@ void initswap() {
         std::remove(swapfilename.c_str());
         swapfile = nullptr;
     }
-    const char* temp = std::getenv("TEMP");
-    swapfilename = temp ? temp : "";
-    if (!swapfilename.empty() && swapfilename.back() != '\\' && swapfilename.back() != '/')
-#ifdef _WIN32
-        swapfilename += '\\';
-#else
-        swapfilename += '/';
-#endif
-    swapfilename += std::to_string(vy_getpid()) + ".vyr";
+    swapfilename = swapfolder() + std::to_string(vy_getpid()) + ".vyr";
     swapfile = std::fopen(swapfilename.c_str(), "r+b");
     if (!swapfile) swapfile = std::fopen(swapfilename.c_str(), "w+b");
     if (!swapfile) dberror({msgtext(MSG_CANTOPEN), swapfilename, "\n"});

@@ -73,15 +73,6 @@ void TargetServices::rmbrk(uint16_t number) {
 
 std::string TargetServices::floattext(double value) { return shortfloat(value); }
 
-bool readtextline(std::FILE* f, std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::getc(f)) != EOF && c != '\n') line += static_cast<char>(c);
-    if (c == EOF && line.empty()) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
-
 std::FILE* TargetServices::srcopen(const char* name) { return std::fopen(name, "rb"); }
 
 static std::string lowered(std::string text) {

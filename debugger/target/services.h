@@ -197,10 +197,6 @@ const char* msgtext(int id);
 // Reports a message through dberror.
 void msgout(int id);
 
-// Reads one line of a text file without its line end (CR LF or LF); a last
-// line without one is a whole line. False at the end of the file.
-bool readtextline(std::FILE* f, std::string& line);
-
 // The command reader's helpers: skip blanks and tabs; read an identifier of
 // at most limit characters (letters, digits, '_', '.', '$', '~') into name,
 // which holds limit + 1 bytes, reporting "name too long" for a longer one.

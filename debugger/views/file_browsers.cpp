@@ -22,6 +22,7 @@
 #include "debugger/views/view_calls.h"
 #include "debugger/views/view_messages.h"
 #include "support/file_save.h"
+#include "support/line_read.h"
 
 namespace vy {
 
@@ -138,7 +139,7 @@ void PrintFunctionList() {
             if (*spool) std::fclose(*spool);
             *spool = std::fopen(SPOOLFILE, "r");
         }
-        if (*spool && readtextline(*spool, *line)) {
+        if (*spool && getwholeline(*spool, *line)) {
             *line += '\n';
             return line->c_str();
         }

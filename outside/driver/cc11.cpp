@@ -28,6 +28,7 @@
 #include "outside/driver/spawn.h"
 #include "outside/lomar/diag.h"
 #include "outside/lomar/library.h"
+#include "support/input_files.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ public:
         }
         if (!opt_.output.empty() && !opt_.do_link && sources > 1)
             return fail(files[0], "only one source file with -o option");
+        for (const std::string& f : files) vy::note_input(f);
         std::vector<std::string> objects;  // in the order of the command line
         for (const std::string& f : files) {
             if (kind_of(f) == Kind::OBJECT) {
@@ -137,7 +139,7 @@ private:
     }
 
     int compile(const std::string& src, const std::string& object) {
-        if (same_file(src, object)) return fail(src, "the object would overwrite the source");
+        if (same_file(src, object)) return fail(src, "the object " + object + " would overwrite the source " + src);
         std::vector<std::string> asm_args = opt_.assemble;
         asm_args.push_back("-i" + dir_);
         if (kind_of(src) != Kind::C) {
@@ -193,7 +195,10 @@ private:
         std::string script = lomar::replace_extension(program, ".lk~");
         std::string startup = lomar::replace_extension(program, ".st~");
         for (const std::string& o : objects)
-            if (same_file(o, program)) return fail(o, "the program would overwrite " + o);
+            if (same_file(o, program)) return fail(o, "the program " + program + " would overwrite " + o);
+        // The sources named on the command line too.
+        if (std::string input = vy::input_named(program); !input.empty())
+            return fail(input, "the program " + program + " would overwrite " + input);
         std::vector<uint8_t> header;
         std::string error;
         if (!lomar::read_file(beside(LINK_HEADER), header, error)) return fail(beside(LINK_HEADER), error);
@@ -259,6 +264,9 @@ private:
                 status = fail(object, error);
                 break;
             }
+            // A file of this run's own, removed below: not an input whose
+            // number the host may give to a file made later.
+            vy::forget_input(object);
             members.push_back(std::move(m));
         }
         std::filesystem::remove_all(work, ec);
@@ -282,6 +290,8 @@ private:
 
 int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
+    // What the run reads: no output of it may replace one of them.
+    vy::InputRun inputs;
     vy::version_text = "V1.0";
     std::string dir = cc11::program_directory(argv[0]);
     int debug = 0, keep = 0, no_opt = 0, verbose = 0, do_link = 0;

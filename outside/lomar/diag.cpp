@@ -3,6 +3,7 @@
 
 #include "ccparse/toolkit/toolkit.h"
 #include "support/file_save.h"
+#include "support/input_files.h"
 #include "support/one_line.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string
         error = "can't open " + path;
         return false;
     }
+    vy::note_input(f, path);
     uint8_t buf[65536];
     size_t n;
     bool ok = true;

@@ -14,6 +14,7 @@
 #include "outside/lomar/diag.h"
 #include "outside/lomar/linker.h"
 #include "support/file_save.h"
+#include "support/input_files.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ bool bank_size_ok(int value) {
 
 int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
+    // What the run reads: no output of it may replace one of them.
+    vy::InputRun inputs;
     vy::version_text = "V1.0";
     const std::string own_folder = cc11::program_directory(argc > 0 ? argv[0] : nullptr);
     int verbose = 0, symbols_only = 0, physical = 0, bank_size = 0;
@@ -61,10 +64,15 @@ int main(int argc, char** argv) {
     std::string lkf = argv[0];
     lomar::Diagnostics diag(vy::progname());
     std::string why;
-    if (errors && vy::can_save(errors, &why) != vy::SaveResult::ok) {
-        diag.error(lkf, 0, "can't create " + std::string(errors) + ": " + why);
-        std::fputs(diag.text().c_str(), stderr);
-        return 1;
+    // The link file is what the run works on: no output may replace it.
+    vy::note_input(lkf);
+    if (errors) {
+        std::string problem = vy::error_file_problem(errors);
+        if (!problem.empty()) {
+            diag.error(lkf, 0, problem);
+            std::fputs(diag.text().c_str(), stderr);
+            return 1;
+        }
     }
     std::signal(SIGINT, on_interrupt);
 
@@ -88,10 +96,11 @@ int main(int argc, char** argv) {
     }
     lomar::LinkResult result;
     if (!diag.count()) {
-        if (same_file(program, lkf)) diag.error(lkf, 0, "the program would overwrite " + lkf);
+        if (same_file(program, lkf)) diag.error(lkf, 0, "the program " + program + " would overwrite " + lkf);
         for (const lomar::FileLine& f : script.files)
-            if (same_file(program, f.name)) diag.error(lkf, f.line, "the program would overwrite " + f.name);
-        if (map && same_file(map, lkf)) diag.error(lkf, 0, "the map would overwrite " + lkf);
+            if (same_file(program, f.name))
+                diag.error(lkf, f.line, "the program " + program + " would overwrite " + f.name);
+        if (map && same_file(map, lkf)) diag.error(lkf, 0, "the map " + std::string(map) + " would overwrite " + lkf);
         if (map && same_file(map, program)) diag.error(lkf, 0, "the map would overwrite the program " + program);
     }
     if (!diag.count()) result = lomar::link(script, opt, diag);
@@ -107,16 +116,13 @@ int main(int argc, char** argv) {
     int status = diag.count() ? 1 : 0;
     if (!errors) {
         std::fputs(diag.text().c_str(), stderr);
-    } else if (!status) {
-        // No errors: none of an earlier run stay (a device is left alone).
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(errors, ec)) vy::removefile(errors);
-    } else if (vy::save_file(errors, diag.text(), vy::SaveMode::text, &why) == vy::SaveResult::ok) {
-        std::fprintf(stderr, "errors reported in %s\n", errors);
     } else {
-        // The errors are not lost: they go to the console after the reason.
-        diag.error(lkf, 0, "can't write " + std::string(errors) + ": " + why);
-        std::fputs(diag.text().c_str(), stderr);
+        auto failure = [&](const std::string& message) {
+            lomar::Diagnostics line(vy::progname());
+            line.error(lkf, 0, message);
+            return line.text();
+        };
+        if (!vy::end_error_file(errors, diag.text(), status != 0, failure)) status = 1;
     }
     return status;
 }

@@ -15,6 +15,7 @@
 
 #include "ccasm/tools/objfile.h"
 #include "ccparse/toolkit/toolkit.h"
+#include "support/input_files.h"
 #include "outside/lomar/diag.h"
 #include "outside/lomar/library.h"
 #include "support/one_line.h"
@@ -57,6 +58,8 @@ void save(const std::string& lib, const std::vector<LibraryMember>& members, lom
 
 int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
+    // What the run reads: no output of it may replace one of them.
+    vy::InputRun inputs;
     vy::version_text = "V1.0";
     int replace = 0, remove = 0, list = 0, extract = 0, verbose = 0;
     const vy::OptionDescriptor options[] = {
@@ -82,6 +85,10 @@ int main(int argc, char** argv) {
         std::string error;
         if (!lomar::read_file(lib, bytes, error) || !lomar::read_library(bytes, members, error))
             diag.error(lib, 0, error);
+        // The library is the file that -r and -d change: it is saved over
+        // itself, whole, once its members are read. An extraction never
+        // writes over it.
+        if (replace || remove) vy::forget_input(lib);
     }
     if (!diag.count()) {
         if (replace) {

@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
+    // What the run reads: no output of it may replace one of them.
+    vy::InputRun inputs;
     vy::version_text = "V1.0";
     int libraries = 0, verbose = 0, local = 0, paged = 0, paged_pp = 0, paged_pn = 0;
     const char *dir = nullptr, *listing = nullptr, *absolute = nullptr, *output = nullptr;

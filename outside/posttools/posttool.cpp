@@ -21,6 +21,7 @@ bool read_program(int argc, char** argv, std::string& path, objfile::Object& obj
         return false;
     }
     path = argv[0];
+    vy::note_input(path);
     if (argc > 1) {
         error(path, "only one program file");
         return false;

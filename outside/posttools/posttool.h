@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ccasm/tools/objfile.h"
+#include "support/input_files.h"
 
 namespace posttool {
 

@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
+    // What the run reads: no output of it may replace one of them.
+    vy::InputRun inputs;
     vy::version_text = "V1.0";
     int header = 0, sections = 0, symbols = 0, debug = 0;
     const char* output = nullptr;

@@ -61,7 +61,7 @@ TEST_F(Tools, LomarErrorsLeaveNoProgram) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(exists("errors.txt"));
 
-    EXPECT_EQ(run_tool("lomar", "-o a.o ok.lkf").err, "#error lomar ok.lkf:2 the program would overwrite a.o\n");
+    EXPECT_EQ(run_tool("lomar", "-o a.o ok.lkf").err, "#error lomar ok.lkf:2 the program a.o would overwrite a.o\n");
     r = run_tool("lomar", "-m out.h11 -o out.h11 ok.lkf");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "#error lomar ok.lkf:0 the map would overwrite the program out.h11\n");
@@ -250,6 +250,20 @@ TEST_F(Tools, LomlibNeverReplacesAReadOnlyOrHalfWrittenLibrary) {
     EXPECT_EQ(r.err, "#error lomlib a.o:0 can't write a.o: the name is a folder\n");
     for (const auto& e : fs::directory_iterator("."))
         EXPECT_NE(e.path().filename().string().substr(0, 7), ".my.lib") << e.path();
+}
+
+// The library is saved over itself by -r and -d, but an extraction never
+// writes over it: a member named as the library is refused.
+TEST_F(Tools, LomlibNeverExtractsOverItsLibrary) {
+    write_bytes("own.lib", read_bytes("a.o"));   // an object named as the library will be
+    ASSERT_EQ(run_tool("lomlib", "-r my.lib own.lib b.o").status, 0);
+    std::filesystem::rename("my.lib", "own.lib");
+    ASSERT_EQ(run_tool("lomlib", "-d own.lib b.o").status, 0);   // saved over itself
+    std::vector<uint8_t> library = read_bytes("own.lib");
+    ToolRun r = run_tool("lomlib", "-x own.lib");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "#error lomlib own.lib:0 can't write own.lib: the file is the input own.lib\n");
+    EXPECT_EQ(read_bytes("own.lib"), library);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/file_save.h"
 
+#include "support/file_host.h"
+#include "support/input_files.h"
 #include "support/tests/full_device.h"
 
 #include <gtest/gtest.h>
@@ -215,9 +217,10 @@ unsigned long ended_process() {
 #endif
 }
 
-// A save removes the temporaries of its file that saves of processes no
-// longer running left (a save killed in the middle); those of running
-// saves, and those of other files, stay.
+// A save removes the temporaries of its file that saves of this computer's
+// processes no longer running left (a save killed in the middle); those of
+// running saves, of other files and of other computers (a folder shared on
+// a network, where a number says nothing of a process elsewhere) stay.
 TEST_F(FileSave, TheNextSaveRemovesTheTemporariesOfEndedSaves) {
     std::string path = at("k.txt");
     put(path, "old\n");
@@ -228,13 +231,19 @@ TEST_F(FileSave, TheNextSaveRemovesTheTemporariesOfEndedSaves) {
 #else
     auto running = static_cast<unsigned long>(getpid());
 #endif
-    const std::string left = ".k.txt." + std::to_string(ended) + "-0123abcd~";
-    const std::string kept = ".k.txt." + std::to_string(running) + "-0123abcd~";
-    const std::string other = ".other.txt." + std::to_string(ended) + "-0123abcd~";
-    const std::string unlike = ".k.txt." + std::to_string(ended) + "-0123abcd";   // not of the form
-    for (const std::string& name : {left, kept, other, unlike}) put(at(name), "left\n");
+    const std::string here = vy::this_host() + "-";
+    const std::string left = ".k.txt." + here + std::to_string(ended) + "-0123abcd~";
+    const std::string kept = ".k.txt." + here + std::to_string(running) + "-0123abcd~";
+    const std::string other = ".other.txt." + here + std::to_string(ended) + "-0123abcd~";
+    const std::string unlike = ".k.txt." + here + std::to_string(ended) + "-0123abcd";   // not of the form
+    // Another computer's save in progress, whose number runs nothing here;
+    // and one of a name ending in digits and '-', as computers' names may.
+    const std::string elsewhere = ".k.txt.x" + here + std::to_string(ended) + "-0123abcd~";
+    const std::string elsewhere2 = ".k.txt.box-7-" + std::to_string(ended) + "-0123abcd~";
+    const std::string no_host = ".k.txt." + std::to_string(ended) + "-0123abcd~";
+    for (const std::string& name : {left, kept, other, unlike, elsewhere, elsewhere2, no_host}) put(at(name), "left\n");
     EXPECT_EQ(vy::save_file(path, "new\n"), vy::SaveResult::ok);
-    std::vector<std::string> now = names(), stay = {kept, unlike, other, "k.txt"};
+    std::vector<std::string> now = names(), stay = {kept, unlike, other, elsewhere, elsewhere2, no_host, "k.txt"};
     std::sort(now.begin(), now.end());
     std::sort(stay.begin(), stay.end());
     EXPECT_EQ(now, stay);
@@ -244,7 +253,7 @@ TEST_F(FileSave, TheNextSaveRemovesTheTemporariesOfEndedSaves) {
     // A save killed in the middle: its temporary stays while it runs, and
     // the next save after its end removes it; a long name too, whose
     // temporaries are named by its hash.
-    for (const std::string& name : {kept, other, unlike}) fs::remove(at(name));
+    for (const std::string& name : {kept, other, unlike, elsewhere, elsewhere2, no_host}) fs::remove(at(name));
     for (const std::string& file : {std::string("k.txt"), std::string(200, 'n') + ".txt"}) {
         SCOPED_TRACE(file.size());
         path = at(file);
@@ -277,6 +286,71 @@ TEST_F(FileSave, TheNextSaveRemovesTheTemporariesOfEndedSaves) {
         fs::remove(path);
     }
 #endif
+}
+
+// A save never replaces a file the process reads as an input, whatever the
+// name it is given: the same name, a path through another folder, a hard
+// link, and a symbolic link (POSIX) or another case (Windows) all name the
+// one file. The refusal names the input; the file stays whole and nothing
+// is left beside it. A file read after the save began is refused at its
+// end. Outside a run nothing is noted, and a run's notes end with it.
+TEST_F(FileSave, AnInputOfTheRunIsNeverReplaced) {
+    fs::create_directories(folder / "sub");
+    std::string input = at("in.s");
+    put(input, "source\n");
+    fs::create_hard_link(input, at("hard.s"));
+    std::vector<std::string> spellings = {input, at("sub/../in.s"), at("hard.s")};
+#ifdef _WIN32
+    spellings.push_back(at("IN.S"));
+#else
+    fs::create_symlink("in.s", at("soft.s"));
+    spellings.push_back(at("soft.s"));
+#endif
+    {
+        vy::InputRun run;
+        std::FILE* read = std::fopen(input.c_str(), "rb");
+        ASSERT_NE(read, nullptr);
+        vy::note_input(read, "in.s");
+        std::fclose(read);
+        for (const std::string& name : spellings) {
+            SCOPED_TRACE(name);
+            std::string why;
+            EXPECT_EQ(vy::save_file(name, "output\n", vy::SaveMode::binary, &why), vy::SaveResult::failed);
+            EXPECT_EQ(why, "the file is the input in.s");
+            EXPECT_EQ(vy::can_save(name, &why), vy::SaveResult::failed);
+            EXPECT_EQ(why, "the file is the input in.s");
+            EXPECT_EQ(vy::input_named(name), "in.s");
+        }
+        EXPECT_EQ(vy::input_named(at("other.s")), "");
+        EXPECT_EQ(vy::save_file(at("other.s"), "output\n"), vy::SaveResult::ok);
+
+        // Read while the save is under way: refused at its end.
+        put(at("late.s"), "late\n");
+        vy::FileSave save;
+        ASSERT_EQ(save.begin(at("late.s")), vy::SaveResult::ok);
+        save.write("output\n");
+        vy::note_input(at("late.s"));
+        EXPECT_EQ(save.finish(), vy::SaveResult::failed);
+        EXPECT_EQ(save.reason(), "the file is the input " + at("late.s"));
+        EXPECT_EQ(content(at("late.s")), "late\n");
+
+        // A file the run saves over on purpose once it was read.
+        vy::forget_input(at("late.s"));
+        EXPECT_EQ(vy::save_file(at("late.s"), "changed\n"), vy::SaveResult::ok);
+    }
+    EXPECT_EQ(content(input), "source\n");
+    std::vector<std::string> now = names(), stay = {"hard.s", "in.s", "late.s", "other.s", "sub"};
+#ifndef _WIN32
+    stay.push_back("soft.s");
+#endif
+    std::sort(now.begin(), now.end());
+    std::sort(stay.begin(), stay.end());
+    EXPECT_EQ(now, stay);
+    // The run is over: the file is no input any more, and outside a run
+    // nothing is noted.
+    EXPECT_EQ(vy::input_named(input), "");
+    vy::note_input(input);
+    EXPECT_EQ(vy::save_file(input, "output\n"), vy::SaveResult::ok);
 }
 
 // Two saves of one file at once: each writes its own temporary, and the

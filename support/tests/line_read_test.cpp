@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,6 +119,31 @@ TEST(LineRead, LineEndsAndByteOrderMark) {
 
 // The word-at-a-time search against a plain one, with the line ends at every
 // place of a word and among bytes that differ from them in one bit.
+// A bounded line keeps its first `bound` bytes and is read to its end: the
+// next line follows it whatever ends the lines.
+TEST(LineRead, BoundedLines) {
+    const char* name = "getl_bounded_test.txt";
+    std::FILE* f = std::fopen(name, "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string content = "abc\r" + std::string(2000, 'x') + "\r\nnext\n12345\rlast";
+    std::fwrite(content.data(), 1, content.size(), f);
+    std::fclose(f);
+    f = std::fopen(name, "rb");
+    std::vector<std::pair<vy::LineRead, std::string>> got;
+    std::string line;
+    for (vy::LineRead r; (r = vy::getboundedline(f, line, 5)) != vy::LineRead::ended;) got.emplace_back(r, line);
+    std::fclose(f);
+    std::remove(name);
+    const std::vector<std::pair<vy::LineRead, std::string>> expected = {
+        {vy::LineRead::line, "abc"},
+        {vy::LineRead::too_long, "xxxxx"},
+        {vy::LineRead::line, "next"},
+        {vy::LineRead::line, "12345"},
+        {vy::LineRead::line, "last"},
+    };
+    EXPECT_EQ(got, expected);
+}
+
 TEST(LineRead, FindLineEnd) {
     std::string text(300, 'a');
     const char fillers[] = {'a', '\x0c', '\x0e', '\x8a', '\x8d', '\0', '\x0b', '\x09'};

@@ -64,6 +64,7 @@
 #include "debugger/engine/headless.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
+#include "support/input_files.h"
 #include "debugger/target/load_driver.h"
 #include "debugger/target/memory.h"
 
@@ -234,6 +235,10 @@ int main(int argc, char** argv) {
     headless.echo = dropscreen;
     headless.boxecho = tobox;
 
+    // What the run reads: no report may replace one of them.
+    vy::InputRun inputs;
+    vy::note_input(program);
+    vy::note_input(cmdfile);
     int result = 0;
     dbload(program, nullptr);
     if (LoadFailed || !docmdfile(cmdfile)) result = 1;

@@ -1,7 +1,9 @@
 // The command table, docmd, execcmd and doblock.
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/headless.h"
 #include "engine_fixture.h"
@@ -44,6 +46,42 @@ TEST_F(Dispatch, EveryRowIsFoundByItsKeywordInUpperCaseToo) {
         EXPECT_EQ(findcmd((upper + " 1").c_str()), row) << upper;
     }
     EXPECT_EQ(rows, 73);
+}
+
+// Running out of memory anywhere in a command is an error line, never the
+// end of the debugger: the command (or the line of a command file, however
+// deep) is given up and the next one runs. Here the output of one command
+// cannot get memory.
+TEST_F(Dispatch, RunningOutOfMemoryEndsTheCommandAndTheNextOneRuns) {
+    static std::string screen;
+    static int failures;   // the texts that named 1234 so far: the first two get no memory
+    screen.clear();
+    struct Echo {
+        Echo() {
+            headless.echo = [](std::string_view text) {
+                if (text.find("1234") != std::string_view::npos && failures++ < 2) throw std::bad_alloc();
+                screen += text;
+            };
+        }
+        ~Echo() { headless.echo = nullptr; }
+    } echo;
+    write("inner.in", "x 1234\nx 2\n");
+    docmdfile("run.in");   // none: nothing runs
+    write("run.in", "x 1\nx 1234\nx 3\ninput inner.in\nx 4\n");
+    failures = 0;
+    screen.clear();
+    docmdfile("run.in");
+    EXPECT_EQ(screen, "x 1\n    1 = 1\n#error: no memory\nx 3\n    3 = 3\ninput inner.in\n"
+                      "#error: no memory\nx 2\n    2 = 2\nx 4\n    4 = 4\n");
+    // Typed at the top: the command ends with the message (what it printed
+    // before stays), and the rest of its line is not run.
+    failures = 0;
+    screen.clear();
+    docmdline("dump 0x1234, 4; x 5", 1);
+    docmdline("x 6", 1);
+    EXPECT_EQ(screen, "    6 = 6\n");
+    ASSERT_FALSE(headless.boxes.empty());
+    EXPECT_EQ(headless.boxes.back(), "no memory\n");
 }
 
 TEST_F(Dispatch, ALeadingSemicolonMakesTheLineACommentButNotAfterABlank) {

@@ -369,6 +369,14 @@ TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
          "record l.txt\noutput ./l.txt\n#error: Can't Open ./l.txt for output redirection: the file is the command log\n"
          "record\n",
          {{"l.txt", "output ./l.txt\nrecord\n"}}},
+        {"state written onto the log and onto the redirection file",
+         {{"t.in", "record l3.txt\nwrite l3.txt\noutput o3.txt\nwrite /e ./o3.txt\noutput\nrecord\n"}},
+         "record l3.txt\nwrite l3.txt\n#error: cannot create file: l3.txt: the file is the command log\n"
+         "output o3.txt\nwrite /e ./o3.txt\n#error: cannot create file: ./o3.txt: the file is the output redirection file\n"
+         "output\nrecord\n",
+         {{"l3.txt", "write l3.txt\noutput o3.txt\nwrite /e ./o3.txt\noutput\nrecord\n"},
+          {"o3.txt", "write /e ./o3.txt\n#error: cannot create file: ./o3.txt: the file is the output redirection file\n"
+                     "output\n"}}},
     };
 #ifndef _WIN32
     // Without the refusal these would read their own output without end:
@@ -452,6 +460,49 @@ TEST_F(Driver, LongLinesRunWhole) {
     EXPECT_EQ(run("t.in"), 0);
     EXPECT_EQ(out, rem + "\n" + word + "\n#error: unknown command: " + word + "\n{{{" + std::string(100000, '{') +
                        "\n#error: {}: syntax error\n");
+}
+
+// A line past the bound of a command line (4 MB) is said with its
+// file and line and skipped, in a command file, one that `input` runs and
+// at the older core's console, and the next line runs: a file without line
+// ends holds no memory. A device that never ends is given up at the bound
+// of every input.
+TEST_F(Driver, LinesPastTheBoundAreSaidAndSkipped) {
+    const std::string huge(std::size_t{5} << 20, 'r');
+    write("t.in", "x 1\n" + huge + "\nx 2\ninput in.in\nx 4\n");
+    write("in.in", "rem " + huge + "\r\nx 3\r");
+    EXPECT_EQ(run("t.in"), 0) << err;
+    EXPECT_EQ(out, "x 1\n    1 = 1\n#error: t.in:2: line too long\nx 2\n    2 = 2\ninput in.in\n"
+                   "#error: in.in:1: line too long\nx 3\n    3 = 3\nx 4\n    4 = 4\n");
+    write("k.in", huge + "\nx 5\n");
+    EXPECT_EQ(run("-k k.in"), 0) << err;
+    EXPECT_EQ(out, "-> #error: k.in:1: line too long\nx 5\n5\n");
+#ifndef _WIN32
+    write("z.in", "input /dev/zero\nx 6\n");
+    EXPECT_EQ(run("z.in"), 0) << err;
+    EXPECT_EQ(out, "input /dev/zero\n#error: /dev/zero:1: file too large\nx 6\n    6 = 6\n");
+    EXPECT_EQ(run("/dev/zero"), 0) << err;
+    EXPECT_EQ(out, "#error: /dev/zero:1: file too large\n");
+#endif
+}
+
+// A command file or a program that cannot be read is named with the reason.
+TEST_F(Driver, FilesThatCannotBeReadAreNamed) {
+    write("one.in", "x 1\n");
+    write("big.bin", std::string(70000, 'b'));   // no known format: a raw image past 64 KB
+    EXPECT_EQ(run("one.in big.bin"), 1);
+    EXPECT_EQ(err, "Error: ***** absolute *****\nError: read error absolu: big.bin: file too large\n");
+#ifndef _WIN32
+    std::filesystem::create_directories(dir / "sub");
+    EXPECT_EQ(run("sub"), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Error: sub: cannot redirect: the name is a folder\n");
+    write("t.in", "input sub\nx 2\n");
+    EXPECT_EQ(run("t.in"), 0);
+    EXPECT_EQ(out, "input sub\n#error: sub: cannot redirect: the name is a folder\nx 2\n    2 = 2\n");
+    EXPECT_EQ(run("one.in sub"), 1);
+    EXPECT_EQ(err, "Error: ***** absolute *****\nError: read error absolu: sub: file too large\n");
+#endif
 }
 
 TEST_F(Driver, ValuesMemoryAndControlFlow) {
@@ -645,6 +696,32 @@ TEST_F(Driver, ALineSpendsOneBoundOverItsNestedFilesAndRuns) {
 #ifndef _WIN32
 // A signal that ends the driver (a timeout's TERM, an interrupt) leaves no
 // swap file behind, as the end of the file or quit does.
+// A debugger killed before its end leaves its swap file: the next start
+// removes the swap files of ended processes from the temporary folder, and
+// leaves those of running ones and every other file. Without TEMP the swap
+// files lie in the current folder, which other computers may share: none
+// is removed there.
+TEST_F(Driver, TheNextStartRemovesTheSwapFilesOfEndedDebuggers) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(child) + ".vyr", running = std::to_string(getpid()) + ".vyr";
+    std::filesystem::create_directories(dir / "tmp");
+    const std::vector<std::string> kept = {running, "12a.vyr", ended + ".txt", "x" + ended};
+    for (const std::string& name : kept) write("tmp/" + name, "page");
+    write("tmp/" + ended, "page");
+    write(ended, "page");
+    write("t.in", "x 1\n");
+    std::string command = "cd '" + dir.string() + "' && TEMP='" + (dir / "tmp").string() + "' '" + program() +
+                          "' t.in >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_FALSE(exists("tmp/" + ended));
+    for (const std::string& name : kept) EXPECT_TRUE(exists("tmp/" + name)) << name;
+    command = "cd '" + dir.string() + "' && unset TEMP && '" + program() + "' t.in >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(exists(ended));
+}
+
 TEST_F(Driver, NoSwapFileIsLeftAtAnyEnd) {
     write("p.s19", "S105800020FE5C\nS9030000FC\n");
     write("t.in", "u $pc = 0x8000\ng\n");

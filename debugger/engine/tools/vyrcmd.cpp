@@ -71,9 +71,18 @@ static void tobox(std::string_view text) {
 // The older core's console: the lines of a file, shown as they are typed.
 static std::FILE* console;
 
+static const char* consolename;
+static uint32_t consolelines;
+
 static bool typeline(std::string& line) {
     endofline();
-    if (!getwholeline(console, line)) return false;
+    LineRead read;
+    // A line past the bound is said and skipped: no piece of it is typed.
+    while ((read = getboundedline(console, line, line_length_limit)) == LineRead::too_long)
+        dberror({consolename, ":", std::to_string(++consolelines), ": line too long\n"});
+    if (read == LineRead::endless) dberror({consolename, ":", std::to_string(++consolelines), ": file too large\n"});
+    if (read == LineRead::ended || read == LineRead::endless) return false;
+    ++consolelines;
     services().cmdoutput(line);
     return true;
 }
@@ -154,6 +163,7 @@ int main(int argc, char** argv) {
     }
     if (result == 0 && kvol) {
         console = std::strcmp(cmdfile, "-") == 0 ? stdin : std::fopen(cmdfile, "rb");
+        consolename = console == stdin ? "standard input" : cmdfile;
         skip_bom(console);
         if (!console) {
             std::fprintf(stderr, "Error: %s: %s\n", cmdfile, msgtext(MSG_CANTREDIRECT));

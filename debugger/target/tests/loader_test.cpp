@@ -133,9 +133,10 @@ TEST_F(LoaderTest, RawImagesLoadAtTheBaseAndWrap) {
 TEST_F(LoaderTest, RawImageLargerThanTheAddressSpaceIsRefused) {
     wrbyte(0x0000, 0x5A);
     std::string image(65537, '\x11');
-    EXPECT_EQ(ldprog(tempfile("big.bin", image).c_str(), 0, 0, 0, 0), 0);
+    std::string name = tempfile("big.bin", image);
+    EXPECT_EQ(ldprog(name.c_str(), 0, 0, 0, 0), 0);
     EXPECT_EQ(LoadFailed, 1);
-    EXPECT_EQ(console.errors, "***** absolute *****\nread error absolu: file too large\n");
+    EXPECT_EQ(console.errors, "***** absolute *****\nread error absolu: " + name + ": file too large\n");
     EXPECT_EQ(console.out, "");
     EXPECT_EQ(rdbyte(0x0000), 0x5A);
     EXPECT_EQ(rdbyte(0x0001), 0x00);

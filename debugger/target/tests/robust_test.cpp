@@ -69,7 +69,7 @@ TEST_F(RobustTest, EndlessProgramFilesAreRefused) {
         wrbyte(0x0000, 0x5A);
         EXPECT_EQ(ldprog("/dev/zero", 1, 0, 0, 0), 0);
         EXPECT_EQ(LoadFailed, 1);
-        EXPECT_EQ(console.errors, "***** absolute *****\nread error absolu: file too large\n");
+        EXPECT_EQ(console.errors, "***** absolute *****\nread error absolu: /dev/zero: file too large\n");
         EXPECT_EQ(rdbyte(0x0000), 0x5A);
     }
     {
@@ -85,7 +85,7 @@ TEST_F(RobustTest, EndlessProgramFilesAreRefused) {
     console.errors.clear();
     EXPECT_EQ(ldprog(fifo.path().c_str(), 1, 0, 0x100, 0), 0);
     EXPECT_EQ(LoadFailed, 1);
-    EXPECT_EQ(console.errors, "***** absolute *****\nread error absolu: file too large\n");
+    EXPECT_EQ(console.errors, "***** absolute *****\nread error absolu: " + fifo.path() + ": file too large\n");
 }
 #endif
 

@@ -61,7 +61,7 @@ fi
 # An endless raw image is refused at once instead of wrapping for ever.
 if [ -r /dev/zero ]; then
   refused "endless raw image" 1 '#error: ***** absolute *****
-#error: read error absolu: file too large' timeout 60 "$sim" -raw 0 /dev/zero regs
+#error: read error absolu: /dev/zero: file too large' timeout 60 "$sim" -raw 0 /dev/zero regs
 fi
 # Control bytes of a command stay inside its one error line.
 status=0

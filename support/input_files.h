@@ -1,0 +1,46 @@
+// The files a process reads as its inputs. An output named as one of them
+// (the object, a listing or an error file over the source, a report over
+// the program it reports on) would destroy what is being worked on: the
+// save (support/file_save.h) never replaces an input and the tools never
+// remove one. Files are compared by what they are to the host, not by
+// their names: a link, "./a.s" and "a.s", another case on Windows are one
+// file.
+//
+// A tool notes each file when it opens it for reading, and the mark lasts
+// for the run, also after the file was closed (its output is made from
+// what was read). A run is the life of an `InputRun`, which the programs'
+// main functions hold: outside one nothing is noted, so that a process
+// that calls the tools' parts again and again (a test) never meets a file
+// of an earlier call, whose number the host may have given to another.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace vy {
+
+class InputRun {
+public:
+    InputRun();
+    ~InputRun();   // the run's inputs are forgotten
+    InputRun(const InputRun&) = delete;
+    InputRun& operator=(const InputRun&) = delete;
+};
+
+// Notes the plain file `name` (a folder, a device or a missing name is no
+// input to protect), or the one that `stream`, just opened as `name`,
+// reads.
+void note_input(const std::string& name);
+void note_input(std::FILE* stream, const std::string& name);
+// Forgets the file that `name` was noted as (once per note): a file the run
+// reads and then saves again on purpose (a library it changes).
+void forget_input(const std::string& name);
+
+// The name under which the file that `path` names was noted as an input;
+// empty when it was not.
+std::string input_named(const std::string& path);
+
+// Why a file was refused as an output: "the file is the input NAME".
+std::string input_reason(const std::string& input);
+
+}  // namespace vy
