@@ -440,8 +440,11 @@ std::string bumpopnd(std::string_view operand, int mode) {
     }
     number = static_cast<std::int32_t>(static_cast<std::uint32_t>(number) + (mode == 1 || mode == 2 ? 0xffffffffu : 1u));
     if (number == 0 && rest.empty() && !symbol.empty()) return symbol;
+    // A zero after a symbol before an index keeps its sign, as the code
+    // generator writes a frame operand ("OFST+0,x"): "OFST0,x" would be
+    // one name.
     std::string out = symbol;
-    if (number > 0 && !symbol.empty()) out += '+';
+    if (number >= 0 && !symbol.empty()) out += '+';
     out += std::to_string(number);
     out += rest;
     return out;

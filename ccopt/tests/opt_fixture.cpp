@@ -15,10 +15,11 @@ std::string asm_lines(std::string_view compact) {
         std::string piece(compact.substr(pos, bar - pos));
         pos = bar + 1;
         if (piece.empty()) continue;
-        if (piece.back() == ':' || piece[0] == '\t' || piece[0] == ';' || piece[0] == '.') {
+        std::size_t space = piece.find(' ');
+        bool labelled = piece.substr(0, space).back() == ':';  // "L1:" or "OFST: set 2"
+        if (labelled || piece[0] == '\t' || piece[0] == ';' || piece[0] == '.') {
             out += piece;
         } else {
-            std::size_t space = piece.find(' ');
             out += "\t" + piece.substr(0, space);
             if (space != std::string::npos) out += "\t" + piece.substr(space + 1);
         }

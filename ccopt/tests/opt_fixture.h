@@ -9,8 +9,9 @@
 
 namespace opttest {
 
-// "ldaa #0|L1:" as assembly lines: TAB mnemonic TAB operand, labels as
-// they stand, pieces beginning with TAB, ';' or '.' unchanged.
+// "ldaa #0|L1:" as assembly lines: TAB mnemonic TAB operand; labels, a
+// label with its directive ("OFST: set 2") and pieces beginning with TAB,
+// ';' or '.' unchanged.
 std::string asm_lines(std::string_view compact);
 
 // The optimised body: the pieces as one function between "FL:" markers,

@@ -81,6 +81,9 @@ TEST(Tables, NeighbouringBytes) {
         {"_x", 0, "_x+1"}, {"_x+1", 1, "_x"},   {"0,x", 0, "1,x"},     {"OFST-4,x", 0, "OFST-3,x"},
         {"_x", 2, "_x-1"}, {"255", 0, "256"},   {"L12_x+2", 0, "L12_x+3"}, {"#5", 0, ""},
         {"_a+_b", 0, ""},  {"", 0, ""},
+        // A zero between a symbol and an index: the code generator's
+        // spelling, which the assembler reads as the symbol plus 0.
+        {"OFST-1,x", 0, "OFST+0,x"}, {"OFST+1,x", 1, "OFST+0,x"}, {"_t+1,y", 2, "_t+0,y"}, {"-1,x", 0, "0,x"},
     };
     for (const auto& r : rows_) EXPECT_EQ(bumpopnd(r.in, r.mode), r.out) << r.in;
 }
