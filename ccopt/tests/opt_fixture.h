@@ -22,6 +22,6 @@ std::string optimize_body(std::string_view compact, const ccopt::Options& option
 std::string optimize_body(std::string_view compact, const char* disable);
 
 // Every rule code: what "-d" takes to switch all rules off.
-extern const char* const all_rules;
+std::string all_rules();
 
 }  // namespace opttest
