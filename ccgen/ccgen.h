@@ -593,6 +593,18 @@ std::uint16_t reg_of(const Operand& o);
 bool is_unary_op(int code);
 std::uint16_t operand_flags(const ExprNode* n);
 std::uint16_t result_mask(const Operand& o);
+// The reach of the 8-bit index (n,x and n,y), the one answer that the modes
+// and the rows ask: a place whose index from its base register lies in
+// 0..240 is reached by the index itself. The bytes above 240 leave room
+// for the later bytes of its value that a row names (up to +3), and for
+// the two bytes of the long register that the prologue may still put
+// below a frame classified before the function used it.
+bool within_index_reach(std::int64_t index);
+// The index from X of a frame place at `offset` when the frame's lowest
+// place is `low` (X lies two bytes below it, at the link word), and the
+// lowest frame that still reaches the place at `offset`.
+std::int64_t frame_index(std::int32_t offset, std::int32_t low);
+std::int32_t lowest_frame_reaching(std::int32_t offset);
 std::uint16_t mode_of_operand(const Gen& g, const Operand& o);
 std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n);
 std::uint16_t mode_class(std::uint16_t value);

@@ -357,7 +357,9 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
 bool apply_row(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t regs) {
     ExprNode* l = n->left;
     ExprNode* r = is_empty(g, n->right) ? nullptr : n->right;
-    if (is_assignment(n->code) && l && r && same_place(l->place, r->place)) {
+    // a move onto its own place is done; a compound assignment whose right
+    // operand is its own left one (g += g, both in memory) still reads both
+    if (n->code == 136 && l && r && same_place(l->place, r->place)) {
         n->place = l->place;
         return true;
     }

@@ -84,13 +84,16 @@ bool temp_since(const Gen& g, const Operand& o, TempMark m) {
 // known to reach so far below them that temporaries there would be beyond
 // the index's reach from X (a call's result area of an earlier statement,
 // now free, lies between, or will in this function): then they are taken
-// from the bottom of that free space, near X. A static frame has no index.
+// from the bottom of that free space, near X. The reach must leave room
+// below the locals for what a statement's temporaries commonly take (four
+// doubles and three words). A static frame has no index.
 void start_statement_temps(Gen& g) {
+    constexpr int temporaries_room = 38;
     g.temp_low = g.frame_cur;
     if (g.stackless) return;
     std::int16_t low = g.frame_low;
     if (g.frame_floor > INT16_MIN && g.frame_floor < low) low = g.frame_floor;
-    if (g.frame_cur - low > 200) g.temp_low = low;
+    if (!within_index_reach(frame_index(g.frame_cur, low) + temporaries_room)) g.temp_low = low;
 }
 
 void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size) {
@@ -183,6 +186,21 @@ std::uint32_t field_mask(std::uint16_t type) {
     return offset >= 32 ? 0 : ones << offset;
 }
 
+namespace {
+
+constexpr std::int64_t index_reach = 240;
+constexpr std::int32_t link_word_bytes = 2;  // X at the link word, below the frame's lowest place
+
+}  // namespace
+
+bool within_index_reach(std::int64_t index) { return index >= 0 && index <= index_reach; }
+
+std::int64_t frame_index(std::int32_t offset, std::int32_t low) { return std::int64_t{offset} - low + link_word_bytes; }
+
+std::int32_t lowest_frame_reaching(std::int32_t offset) {
+    return static_cast<std::int32_t>(offset + link_word_bytes - index_reach);
+}
+
 // The addressing-mode bit of a place:
 //   0x001 an address to form first  0x002 memory, direct or small index
 //   0x004 immediate                 0x008 memory, extended or far index
@@ -194,9 +212,9 @@ std::uint16_t mode_of_operand(const Gen& g, const Operand& o) {
     bool frame = o.reg == REG_FRAME;
     // the index of a frame place counts from below the whole frame, so it
     // depends on the final frame: a small index taken now must fit that too
-    if (frame) offset -= (g.frame_low < g.frame_floor ? g.frame_low : g.frame_floor) - 2;
+    if (frame) offset = frame_index(o.offset, g.frame_low < g.frame_floor ? g.frame_low : g.frame_floor);
     auto small_index = [&](std::uint16_t mode) {
-        if (frame && o.offset - 238 > g.frame_need) g.frame_need = o.offset - 238;
+        if (frame && lowest_frame_reaching(o.offset) > g.frame_need) g.frame_need = lowest_frame_reaching(o.offset);
         return mode;
     };
     if (o.reg == REG_S) return 0x20;
@@ -211,7 +229,7 @@ std::uint16_t mode_of_operand(const Gen& g, const Operand& o) {
         // first; a double's, wherever it lies, by the rows of doubles
         // themselves, which take every operand by its address (formed from
         // X and the offset in a register), so that there it is memory
-        if (offset < 0 || offset > 240) return frame && type_class(o.type) == 10 ? 0x08 : 0x01;
+        if (!within_index_reach(offset)) return frame && type_class(o.type) == 10 ? 0x08 : 0x01;
         return small_index(0x02);
     }
     if (o.reg == REG_NONE) return 0x04;
@@ -221,7 +239,7 @@ std::uint16_t mode_of_operand(const Gen& g, const Operand& o) {
         if (o.reg == REG_Y) return 0x10;
         return 0x40;
     }
-    if (o.reg != REG_D && offset >= 0 && offset <= 240) return small_index(0x100);
+    if (o.reg != REG_D && within_index_reach(offset)) return small_index(0x100);
     return 0x40;
 }
 

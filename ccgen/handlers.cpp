@@ -248,7 +248,7 @@ bool copy_structure(Gen& g, ExprNode* n, std::uint16_t free, const TemplateRow&,
     auto reachable = [&](const Operand& a) {
         if (a.ind != 0) return false;
         if (a.reg == REG_NONE) return true;
-        if (a.reg == REG_Y) return a.offset >= 0 && a.offset <= 240 && a.name[0] == '\0';
+        if (a.reg == REG_Y) return within_index_reach(a.offset) && a.name[0] == '\0';
         return (a.reg == REG_FRAME || a.reg == REG_TEMP) && mode_of_operand(g, a) == 0x100;
     };
     bool eeprom = n->left->space & SP_EEPROM;

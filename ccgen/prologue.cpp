@@ -262,7 +262,7 @@ std::string emit_prologue(Gen& g) {
         g.frame_flags |= FRAME_LOCALS | FRAME_LINK;
     }
     int L = -g.frame_low;
-    int ofst = 2 - g.frame_low;
+    int ofst = static_cast<int>(frame_index(0, g.frame_low));
     g.epilogue_size = 4;
 
     select_section(g, OC_TEXT);

@@ -37,6 +37,12 @@ std::string_view value_line(std::string_view value) { return value.substr(0, val
 
 }  // namespace
 
+std::string profile_value(std::string_view text) {
+    std::string_view v = trim_blanks(text);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
 std::string profile_key(std::string_view name) {
     std::string out(trim_blanks(name));
     for (char& c : out)
@@ -128,6 +134,34 @@ void ProfileEdit::remove(std::string_view section, std::string_view key) {
     if (line == b.keys.end()) return;
     b.lines[line->second].removed = true;
     index(found->second);   // a later line of the same key now counts
+}
+
+std::optional<std::string_view> ProfileEdit::find(std::string_view section, std::string_view key) const {
+    auto found = sections_.find(profile_key(section));
+    if (found == sections_.end()) return std::nullopt;
+    const Block& b = blocks_[found->second];
+    auto line = b.keys.find(profile_key(key));
+    if (line == b.keys.end()) return std::nullopt;
+    std::string_view text = b.lines[line->second].text;
+    std::size_t eq = text.find('=');
+    return eq == std::string_view::npos ? std::string_view() : text.substr(eq + 1);
+}
+
+std::vector<ProfileEdit::Entry> ProfileEdit::entries(std::string_view section) const {
+    std::vector<Entry> out;
+    auto found = sections_.find(profile_key(section));
+    if (found == sections_.end()) return out;
+    const Block& b = blocks_[found->second];
+    for (std::size_t i = 1; i < b.lines.size(); ++i) {
+        if (b.lines[i].removed) continue;
+        std::string_view t = trim_blanks(b.lines[i].text);
+        std::size_t eq = t.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string_view name = trim_blanks(t.substr(0, eq));
+        if (name.empty() || name.front() == ';') continue;
+        out.push_back({name, t.substr(eq + 1)});
+    }
+    return out;
 }
 
 std::string ProfileEdit::text() const {

@@ -11,8 +11,12 @@
 //   - every other line, a user's own sections and comments too, stays as it
 //     was, byte for byte, with its own line end (LF, CR LF or a CR alone),
 //     and so does a byte-order mark at the start.
+// It also answers what a read of the profile functions gives: a key's value
+// (the first line of the key in the first section of the name) and a
+// section's keys with their values.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +33,17 @@ public:
     void set(std::string_view section, std::string_view key, const char* value);
     void remove(std::string_view section, std::string_view key);
     std::string text() const;
+
+    // The text after the first '=' of the key's line as it stands (empty
+    // for a line without '='); none when the section has no such key.
+    std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
+    // A section's "key=value" lines in order: the key as spelled and the
+    // text after its '='. Lines without '=' and names beginning with ';'
+    // are no keys.
+    struct Entry {
+        std::string_view key, text;
+    };
+    std::vector<Entry> entries(std::string_view section) const;
 
 private:
     struct Line {
@@ -53,5 +68,8 @@ private:
 // A name as the profile functions compare it: without the blanks around it,
 // in lower case.
 std::string profile_key(std::string_view name);
+// A value as a read gives it: without the blanks around it and one pair of
+// matching quotes ('"' or '\'') around it.
+std::string profile_value(std::string_view text);
 
 }  // namespace vy

@@ -109,6 +109,23 @@ std::vector<Program> programs() {
                 "    return t;\n}\n"
                 "int main(void) { out[0] = h(); return 0; }\n",
          {28}},
+        // a double call's result area lies beyond X+255 (the result area of
+        // 300 bytes taken after it lies between) and is the left operand of
+        // +, *, <, / and of the conversion to an integer
+        {"double_result_beyond_the_reach_as_a_left_operand",
+         head + "struct far { unsigned char pad[300]; double x; };\n"
+                "double twice(double v) { return v * 2.0; }\n"
+                "struct far mkfar(double v) { struct far s; s.pad[299] = 1; s.x = v + 1.0; return s; }\n"
+                "double a = 1.25, b = 0.5;\n"
+                "unsigned f(void)\n{\n"
+                "    unsigned k;\n"
+                "    k = (unsigned)(twice(a) + mkfar(b).x);\n"
+                "    k += (unsigned)(twice(a) * mkfar(b).x * 10.0);\n"
+                "    k += twice(a) < mkfar(b).x ? 100 : 200;\n"
+                "    k += (unsigned)(twice(a) / mkfar(a).x * 8.0);\n"
+                "    return k;\n}\n"
+                "int main(void) { out[0] = f(); return 0; }\n",
+         {4 + 37 + 200 + 8}},
         // generated again: the data, strings, switch table and constants
         // its records and code write come out once
         {"body_with_data_of_its_own",
@@ -149,7 +166,9 @@ TEST(LargeFrames, PlacesUsedBeforeTheFrameGrewAreStillReached) {
 }
 
 TEST(LargeFrames, ABodyGeneratedAgainWritesItsDataOnce) {
-    const Program p = programs()[3];
+    Program p;
+    for (const Program& q : programs())
+        if (std::string(q.name) == "body_with_data_of_its_own") p = q;
     vytest::ChainRun chain = vytest::compile_and_generate(p.source, {}, {"-no"});
     ASSERT_EQ(chain.gen.status, 0) << chain.gen.errors;
     const std::string& t = chain.gen.asm_text;

@@ -188,6 +188,80 @@ TEST(MixedOperands, LongsCompareWithConstantsWordByWord) {
         EXPECT_EQ(run_and_compare(p, expected, optimise), "") << (optimise ? "optimised" : "");
 }
 
+// One object on both sides of an assignment: `v op= v`, `v = v op v` and
+// `r = (v op= v)` for every arithmetic type and operator, the object a
+// global, a local, a member, an element and *p in turn. The compound forms read
+// both operands: taking them for one place, as `v = v` is, would write
+// nothing for the rows that take both from memory (long + - ^, double
+// + - * /). The statements are the same text on both sides, over a
+// typedef T of the target's type and of its fixed-width twin; the values
+// keep the host's wider int from overflowing.
+TEST(OneObject, OnBothSidesOfAnAssignment) {
+    if (!have_host_cc()) GTEST_SKIP() << "no host C compiler";
+    struct Kind {
+        const char* target;
+        const char* host;
+        const char* value;  // shifts start from 3
+        bool floating;
+        bool wide;  // a double: reported as two words
+    };
+    const Kind kinds[] = {
+        {"signed char", "int8_t", "-100", false, false}, {"unsigned char", "uint8_t", "200", false, false},
+        {"int", "int16_t", "-1234", false, false},       {"unsigned int", "uint16_t", "40000u", false, false},
+        {"long", "int32_t", "-40000L", false, false},    {"unsigned long", "uint32_t", "3000000000UL", false, false},
+        {"float", "float", "1.75f", true, false},        {"double", "double", "-2.75", true, true},
+    };
+    const char* const places[] = {"g", "l", "s.m", "a[2]", "*p"};
+    for (const Kind& kind : kinds) {
+        Programs p;
+        std::string body;
+        auto put = [&](const std::string& value, const std::string& note) {
+            body += "    put(" + std::to_string(p.results) + ", " + value + ");\n";
+            p.notes.push_back(note);
+            ++p.results;
+            if (kind.wide) {
+                p.notes.push_back(note + " (low word)");
+                ++p.results;
+            }
+        };
+        int turn = 0;
+        for (const char* op : {"+", "-", "*", "/", "%", "&", "|", "^", "<<", ">>"}) {
+            std::string o = op;
+            if (kind.floating && o != "+" && o != "-" && o != "*" && o != "/") continue;
+            std::string start = o == "<<" || o == ">>" ? "3" : kind.value;
+            std::string v = places[turn++ % 5];
+            body += "    " + v + " = " + start + "; " + v + " " + o + "= " + v + ";\n";
+            put(v, v + " " + o + "= " + v);
+            v = places[turn++ % 5];
+            body += "    " + v + " = " + start + "; " + v + " = " + v + " " + o + " " + v + ";\n";
+            put(v, v + " = " + v + " " + o + " " + v);
+            v = places[turn++ % 5];
+            body += "    " + v + " = " + start + "; r = (" + v + " " + o + "= " + v + ");\n";
+            put("r", "r = (" + v + " " + o + "= " + v + ")");
+            put(v, v + " after r = (" + v + " " + o + "= " + v + ")");
+        }
+        std::string program = std::string("T g, a[4];\nstruct S { char pad; T m; } s;\n") + "void f(void)\n{\n" +
+                              "    T l, r, *p = &a[2];\n" + body + "}\n";
+        p.target = "unsigned long out[400];\ntypedef " + std::string(kind.target) + " T;\n" +
+                   (kind.wide ? "void put(int k, double v)\n{\n    union { double d; unsigned long u[2]; } x;\n"
+                                "    x.d = v;\n    out[k] = x.u[0];\n    out[k + 1] = x.u[1];\n}\n"
+                    : kind.floating ? "void put(int k, float v)\n{\n    union { float f; unsigned long u; } x;\n"
+                                      "    x.f = v;\n    out[k] = x.u;\n}\n"
+                                    : "void put(int k, unsigned long v) { out[k] = v; }\n") +
+                   program + "\nint main(void)\n{\n    f();\n    return 0;\n}\n";
+        p.host = host_head() + "typedef " + kind.host + " T;\n" +
+                 (kind.wide ? "void put(int k, double v)\n{\n    uint64_t b;\n    memcpy(&b, &v, 8);\n"
+                              "    out[k] = (uint32_t)(b >> 32);\n    out[k + 1] = (uint32_t)b;\n}\n"
+                  : kind.floating ? "void put(int k, float v) { memcpy(&out[k], &v, 4); }\n"
+                                  : "void put(int k, uint32_t v) { out[k] = v; }\n") +
+                 program + "int main(void)\n{\n    f();\n" + host_tail(p);
+        vytest::TempDir dir;
+        std::string expected = host_output(dir, p.host);
+        for (bool optimise : {false, true})
+            EXPECT_EQ(run_and_compare(p, expected, optimise), "") << kind.target << (optimise ? " (optimised)" : "");
+    }
+}
+
 const Right rights[] = {
     {"5", "(int16_t)5", &INT},
     {"-3", "(int16_t)-3", &INT},

@@ -93,12 +93,17 @@ static const char* activation(const char* p, const EventOptions& o) {
     }
 }
 
-static const char* codeevents(const char* text, int arg, int watch) {
+// A break, watch, dbreak or dwatch command: its options (of the letters
+// allowed), then "/A" or "/S" with event numbers, or a list of items each
+// made by `make` (p, options), which returns the text after its item, or
+// null after reporting why nothing was made; without an item the events
+// are listed.
+template <class Make>
+static const char* eventcommand(const char* text, const char* letters, Make make) {
     EventOptions o;
-    const char* p = eventoptions(text, "asce", o);
+    const char* p = eventoptions(text, letters, o);
     if (!p) return CMD_END;
     if (o.activate || o.suspend) return activation(p, o);
-    EventMaking m{o.count, arg, watch, o.wholefunction};
     for (;;) {
         p = skipblanks(p);
         if (noitem(p)) {
@@ -106,33 +111,7 @@ static const char* codeevents(const char* text, int arg, int watch) {
             CommandQuiet = true;
             return p;
         }
-        LocationSpec where{};
-        const char* after = parseloc(p, where);
-        const char* next = nullptr;
-        if (where.isaddress) {
-            next = addabsevt(after, where.address, m);
-        } else if (isline(where)) {
-            next = addlinevt(after, where, curframe, m);
-        } else {
-            // Any other location is an expression, read whole.
-            const char* q = p;
-            int error = 0;
-            ResultRecord* r = xexpr(&q, &error, 1);
-            if (error || r->storage == ST_VALUE) {
-                dberror({msgtext(error ? error : MSG_BADBREAKPOINT), ": ", r->text, "\n"});
-                xfree(r);
-                return CMD_END;
-            }
-            if (r->storage == ST_SYMBOL) {
-                std::string symbol = r->text;
-                xfree(r);
-                next = addsymevt(q, symbol.c_str(), m);
-            } else if (islabel(r)) {
-                next = addlabevt(q, r, m);
-            } else {
-                next = addexpevt(q, r, m);
-            }
-        }
+        const char* next = make(p, o);
         if (!next) return CMD_END;
         p = skipblanks(next);
         if (*p != ',') return p;
@@ -140,32 +119,44 @@ static const char* codeevents(const char* text, int arg, int watch) {
     }
 }
 
-static const char* dataevents(const char* text, int arg, int watch) {
-    EventOptions o;
-    const char* p = eventoptions(text, "asct", o);
-    if (!p) return CMD_END;
-    if (o.activate || o.suspend) return activation(p, o);
-    EventMaking m{o.count, arg, watch, true};
-    for (;;) {
-        p = skipblanks(p);
-        if (noitem(p)) {
-            listevents();
-            CommandQuiet = true;
-            return p;
+static const char* codeevents(const char* text, int arg, int watch) {
+    return eventcommand(text, "asce", [&](const char* p, const EventOptions& o) -> const char* {
+        EventMaking m{o.count, arg, watch, o.wholefunction};
+        LocationSpec where{};
+        const char* after = parseloc(p, where);
+        if (where.isaddress) return addabsevt(after, where.address, m);
+        if (isline(where)) return addlinevt(after, where, curframe, m);
+        // Any other location is an expression, read whole.
+        const char* q = p;
+        int error = 0;
+        ResultRecord* r = xexpr(&q, &error, 1);
+        if (error || r->storage == ST_VALUE) {
+            dberror({msgtext(error ? error : MSG_BADBREAKPOINT), ": ", r->text, "\n"});
+            xfree(r);
+            return nullptr;
         }
+        if (r->storage == ST_SYMBOL) {
+            std::string symbol = r->text;
+            xfree(r);
+            return addsymevt(q, symbol.c_str(), m);
+        }
+        if (islabel(r)) return addlabevt(q, r, m);
+        return addexpevt(q, r, m);
+    });
+}
+
+static const char* dataevents(const char* text, int arg, int watch) {
+    return eventcommand(text, "asct", [&](const char* p, const EventOptions& o) -> const char* {
+        EventMaking m{o.count, arg, watch, true};
         LocationSpec where{};
         const char* after = parseloc(p, where);
         if (!hasname(where)) {
             dberror({"Illegal Variable specification for DATA Event", "\n"});
-            return CMD_END;
+            return nullptr;
         }
         std::string written(p, after);
-        const char* next = adddataevt(after, where, written.c_str(), o.access, m);
-        if (!next) return CMD_END;
-        p = skipblanks(next);
-        if (*p != ',') return p;
-        ++p;
-    }
+        return adddataevt(after, where, written.c_str(), o.access, m);
+    });
 }
 
 const char* dobreak(const char* text, int arg) { return codeevents(text, arg, 0); }

@@ -47,92 +47,84 @@ static RangeForm readrange(HWND dialog) {
     return f;
 }
 
-INT_PTR CALLBACK RangeAlarmDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    INT_PTR result = 0;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        dialogopened(memorydialog ? 812 : 810);
-        SendDlgItemMessageA(dialog, AC_MAP, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)),
-                            FALSE);
-        showrange(dialog, fillrangeform(memorydialog ? memalarmconfig() : pcalarmconfig()));
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case AC_ADD: {
-            RangeForm f = readrange(dialog);
-            if (addrange(f)) setlistlines(dialog, AC_MAP, f.lines);
-            else refuse(dialog, "", fieldtext(dialog, AC_LOW).empty() ? AC_LOW : AC_HIGH);
-            break;
-        }
-        case AC_MAP:
-            if (HIWORD(wparam) == LBN_DBLCLK) {
-                RangeForm f = readrange(dialog);
-                pickrange(f, static_cast<int>(SendDlgItemMessageA(dialog, AC_MAP, LB_GETCURSEL, 0, 0)));
-                showrange(dialog, f);
-            }
-            break;
-        case AC_REMOVE: {
-            LRESULT at = SendDlgItemMessageA(dialog, AC_MAP, LB_GETCURSEL, 0, 0);
-            if (at == LB_ERR) ErrorBeep();
-            else SendDlgItemMessageA(dialog, AC_MAP, LB_DELETESTRING, static_cast<WPARAM>(at), 0);
-            break;
-        }
-        case AC_CLEAR: SendDlgItemMessageA(dialog, AC_MAP, LB_RESETCONTENT, 0, 0); break;
-        case AC_DEFAULT:
-            if (memorydialog) {
-                RangeForm f = readrange(dialog);
-                defaultranges(f);
-                showrange(dialog, f);
-            }
-            break;
-        case AC_OK:
-            if (memorydialog) applymemform(readrange(dialog));
-            else applypcform(readrange(dialog));
-            dialogended(dialog);
-            break;
-        case AC_CANCEL:
-        case IDCANCEL: dialogended(dialog); break;
-        }
-        return TRUE;
+static void rangeopened(HWND dialog) {
+    SendDlgItemMessageA(dialog, AC_MAP, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
+    showrange(dialog, fillrangeform(memorydialog ? memalarmconfig() : pcalarmconfig()));
+}
+
+static void rangecommand(HWND dialog, int id, int code) {
+    switch (id) {
+    case AC_ADD: {
+        RangeForm f = readrange(dialog);
+        if (addrange(f)) setlistlines(dialog, AC_MAP, f.lines);
+        else refuse(dialog, "", fieldtext(dialog, AC_LOW).empty() ? AC_LOW : AC_HIGH);
+        break;
     }
-    return FALSE;
+    case AC_MAP:
+        if (code == LBN_DBLCLK) {
+            RangeForm f = readrange(dialog);
+            pickrange(f, static_cast<int>(SendDlgItemMessageA(dialog, AC_MAP, LB_GETCURSEL, 0, 0)));
+            showrange(dialog, f);
+        }
+        break;
+    case AC_REMOVE: {
+        LRESULT at = SendDlgItemMessageA(dialog, AC_MAP, LB_GETCURSEL, 0, 0);
+        if (at == LB_ERR) ErrorBeep();
+        else SendDlgItemMessageA(dialog, AC_MAP, LB_DELETESTRING, static_cast<WPARAM>(at), 0);
+        break;
+    }
+    case AC_CLEAR: SendDlgItemMessageA(dialog, AC_MAP, LB_RESETCONTENT, 0, 0); break;
+    case AC_DEFAULT:
+        if (memorydialog) {
+            RangeForm f = readrange(dialog);
+            defaultranges(f);
+            showrange(dialog, f);
+        }
+        break;
+    case AC_OK:
+        if (memorydialog) applymemform(readrange(dialog));
+        else applypcform(readrange(dialog));
+        dialogended(dialog);
+        break;
+    case AC_CANCEL:
+    case IDCANCEL: dialogended(dialog); break;
+    }
+}
+
+INT_PTR CALLBACK RangeAlarmDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    return formdialog({memorydialog ? 812 : 810, rangeopened, rangecommand}, dialog, message, wparam);
 }
 
 // ---------------------------------------------------------------------------
 // Stack alarm
 
+static void stackopened(HWND dialog) {
+    StackForm f = fillstackform(stkalarmconfig());
+    showstatus(dialog, f.on, f.brk);
+    setfield(dialog, AC_LOW, f.low);
+    setfield(dialog, AC_HIGH, f.high);
+}
+
+static void stackcommand(HWND dialog, int id, int) {
+    switch (id) {
+    case AC_OK: {
+        StackForm f;
+        f.on = checked(dialog, AC_ON);
+        f.brk = checked(dialog, AC_BREAK);
+        f.low = fieldtext(dialog, AC_LOW);
+        f.high = fieldtext(dialog, AC_HIGH);
+        uint32_t value = 0;
+        if (applystackform(f)) dialogended(dialog);
+        else refuse(dialog, "", alarmvalue(f.low, value) ? AC_HIGH : AC_LOW);
+        break;
+    }
+    case AC_CANCEL:
+    case IDCANCEL: dialogended(dialog); break;
+    }
+}
+
 INT_PTR CALLBACK StackAlarmDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    INT_PTR result = 0;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG: {
-        dialogopened(811);
-        StackForm f = fillstackform(stkalarmconfig());
-        showstatus(dialog, f.on, f.brk);
-        setfield(dialog, AC_LOW, f.low);
-        setfield(dialog, AC_HIGH, f.high);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case AC_OK: {
-            StackForm f;
-            f.on = checked(dialog, AC_ON);
-            f.brk = checked(dialog, AC_BREAK);
-            f.low = fieldtext(dialog, AC_LOW);
-            f.high = fieldtext(dialog, AC_HIGH);
-            uint32_t value = 0;
-            if (applystackform(f)) dialogended(dialog);
-            else refuse(dialog, "", alarmvalue(f.low, value) ? AC_HIGH : AC_LOW);
-            break;
-        }
-        case AC_CANCEL:
-        case IDCANCEL: dialogended(dialog); break;
-        }
-        return TRUE;
-    }
-    return FALSE;
+    return formdialog({811, stackopened, stackcommand}, dialog, message, wparam);
 }
 
 void ConfigAlarm(int id) {

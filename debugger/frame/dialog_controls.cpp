@@ -310,4 +310,17 @@ void dialogended(HWND dialog, INT_PTR result) {
     EndDialog(dialog, result);
 }
 
+INT_PTR formdialog(const FormDialog& form, HWND dialog, UINT message, WPARAM wparam) {
+    INT_PTR result = 0;
+    if (dialoglook(dialog, message, wparam, result)) return result;
+    switch (message) {
+    case WM_INITDIALOG:
+        dialogopened(form.help);
+        form.opened(dialog);
+        return TRUE;
+    case WM_COMMAND: form.command(dialog, LOWORD(wparam), HIWORD(wparam)); return TRUE;
+    }
+    return FALSE;
+}
+
 }  // namespace vy

@@ -26,6 +26,16 @@ bool dialoglook(HWND dialog, UINT message, WPARAM wparam, INT_PTR& result);
 // the one in front before it put back at its end (which ends the dialog).
 void dialogopened(int help);
 void dialogended(HWND dialog, INT_PTR result = 0);
+// The procedure of such a dialog: its look; at its start its help context
+// and then `opened`; each command (a control's id and notification code)
+// handed to `command`. A dialog's procedure returns
+// formdialog({help, opened, command}, dialog, message, wparam).
+struct FormDialog {
+    int help;
+    void (*opened)(HWND dialog);
+    void (*command)(HWND dialog, int id, int code);
+};
+INT_PTR formdialog(const FormDialog& form, HWND dialog, UINT message, WPARAM wparam);
 
 // The platform's open (or save) dialog over the frame, for a file chosen by
 // name: it starts in `directory` (a '\' is added; none when empty) on

@@ -216,6 +216,36 @@ void FlushViews();
 // come at the display period, and all of it is shown when the file ends or
 // waits for the user).
 bool ViewsDeferred();
+// The seconds between two paints of the views while they are deferred.
+constexpr double DISPLAYPERIOD = 0.04;
+// What every view does under that deferral. A window that a view opened or
+// changed is painted through PaintView: now while the views draw at once,
+// else by the paints at the display period and at the end (it stays
+// invalid until then). A refresh that a view makes in memory first is
+// asked for through its ViewChange: keep() is false when the view is to
+// make it now, and true when it is kept for FlushViews, whose turn it is
+// when take() is true (once for each time it was kept).
+void PaintView(HWND window);
+// While the views' paints at the display period or at the end are being
+// made; the tests tell by it a window painted then from one painted at once.
+extern bool viewspainting;
+class ViewChange {
+public:
+    bool keep() {
+        if (!ViewsDeferred()) return false;
+        waiting = true;
+        return true;
+    }
+    bool take() {
+        bool was = waiting;
+        waiting = false;
+        return was;
+    }
+    bool kept() const { return waiting; }
+
+private:
+    bool waiting = false;
+};
 // A wait for the user (a message box, a key, a line to type): inside a
 // command file the screen is brought up to date first, and while it lasts
 // the views draw at once.

@@ -52,19 +52,18 @@ class RunText {
 public:
     explicit RunText(void (*show)(const char*)) : show(show) {}
     void set(const char* text) {
-        pending = ViewsDeferred();
-        if (pending) kept = text ? text : "";
+        change.take();   // the last text asked for is the one shown
+        if (change.keep()) kept = text ? text : "";
         else show(text ? text : "");
     }
     void flush() {
-        if (pending) show(kept.c_str());
-        pending = false;
+        if (change.take()) show(kept.c_str());
     }
 
 private:
     void (*show)(const char*);
     std::string kept;
-    bool pending = false;
+    ViewChange change;
 };
 static RunText runstatus([](const char* text) { ::LeftStatus(text); });
 static RunText runtitle(SetFrameTitleText);

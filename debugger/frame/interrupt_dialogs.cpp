@@ -50,8 +50,7 @@ static int intsource(HWND dialog) {
     return at == CB_ERR ? 0 : static_cast<int>(at);
 }
 
-static void intopened(HWND dialog, int help) {
-    dialogopened(help);
+static void intopened(HWND dialog) {
     FillIntCombo(dialog, IC_SOURCE);
     if (intlastsource >= intcount()) intlastsource = 0;
     SendDlgItemMessageA(dialog, IC_SOURCE, CB_SETCURSEL, static_cast<WPARAM>(intlastsource), 0);
@@ -71,6 +70,40 @@ static void intshowstate(HWND dialog, bool active, bool suspend, bool triggered)
     setcheck(dialog, IC_ACTIVE, active);
     setcheck(dialog, IC_SUSPEND, suspend);
     setcheck(dialog, IC_TRIGGERED, triggered);
+}
+
+// What both interrupt dialogs answer alike, each with its record: another
+// source (its stored values shown), Active and Suspend, Set (the record
+// applied and shown, or refused), Cancel (the stored values again) and
+// Close. False for the other ids.
+template <typename Form>
+struct IntForm {
+    Form (*fill)(int source);
+    Form (*read)(HWND dialog);
+    FormResult (*set)(Form& form);
+    void (*show)(HWND dialog, const Form& form);
+};
+
+template <typename Form>
+static bool intcommand(const IntForm<Form>& form, HWND dialog, int id, int code) {
+    switch (id) {
+    case IC_SOURCE:
+        if (code == CBN_SELCHANGE) form.show(dialog, form.fill(intsource(dialog)));
+        return true;
+    case IC_ACTIVE:
+    case IC_SUSPEND: activeorsuspend(dialog, id); return true;
+    case IC_SET: {
+        Form f = form.read(dialog);
+        FormResult r = form.set(f);
+        if (r.applied) form.show(dialog, f);
+        else refuse(dialog, r.message, r.focus);
+        return true;
+    }
+    case IC_CANCEL: form.show(dialog, form.fill(intsource(dialog))); return true;
+    case IC_CLOSE:
+    case IDCANCEL: intclosed(dialog); return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -93,35 +126,17 @@ static TimedForm readtimed(HWND dialog) {
     return f;
 }
 
+static void timedopened(HWND dialog) {
+    intopened(dialog);
+    showtimed(dialog, filltimed(intsource(dialog)));
+}
+
+static void timedcommand(HWND dialog, int id, int code) {
+    intcommand<TimedForm>({filltimed, readtimed, settimed, showtimed}, dialog, id, code);
+}
+
 INT_PTR CALLBACK TimedIntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    INT_PTR result = 0;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        intopened(dialog, 221);
-        showtimed(dialog, filltimed(intsource(dialog)));
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case IC_SOURCE:
-            if (HIWORD(wparam) == CBN_SELCHANGE) showtimed(dialog, filltimed(intsource(dialog)));
-            break;
-        case IC_ACTIVE:
-        case IC_SUSPEND: activeorsuspend(dialog, LOWORD(wparam)); break;
-        case IC_SET: {
-            TimedForm f = readtimed(dialog);
-            FormResult r = settimed(f);
-            if (r.applied) showtimed(dialog, f);
-            else refuse(dialog, r.message, r.focus);
-            break;
-        }
-        case IC_CANCEL: showtimed(dialog, filltimed(intsource(dialog))); break;
-        case IC_CLOSE:
-        case IDCANCEL: intclosed(dialog); break;
-        }
-        return TRUE;
-    }
-    return FALSE;
+    return formdialog({221, timedopened, timedcommand}, dialog, message, wparam);
 }
 
 // ---------------------------------------------------------------------------
@@ -173,71 +188,51 @@ static void functionlines(HWND dialog, const std::string& name) {
     showlines(dialog, f);
 }
 
-INT_PTR CALLBACK LocationIntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    INT_PTR result = 0;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        intopened(dialog, 222);
-        FillFileCombo(dialog, IC_FILE, true);
-        fillfunctions(dialog, "");
-        showlocation(dialog, filllocation(intsource(dialog)));
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case IC_SOURCE:
-            if (HIWORD(wparam) == CBN_SELCHANGE) showlocation(dialog, filllocation(intsource(dialog)));
-            break;
-        case IC_FILE:
-            if (HIWORD(wparam) == CBN_SELCHANGE) {
-                fillfunctions(dialog, selectedcombo(dialog, IC_FILE));
-                setfield(dialog, IC_FUNCTION, "");
-            }
-            break;
-        case IC_FUNCTION:
-            if (HIWORD(wparam) == CBN_SELCHANGE) functionlines(dialog, selectedcombo(dialog, IC_FUNCTION));
-            break;
-        case IC_WHOLE:
-        case IC_ONENTRY:
-            if (!fieldtext(dialog, IC_FUNCTION).empty()) functionlines(dialog, fieldtext(dialog, IC_FUNCTION));
-            break;
-        case IC_ACTIVE:
-        case IC_SUSPEND: activeorsuspend(dialog, LOWORD(wparam)); break;
-        case IC_SET: {
-            LocationForm f = readlocation(dialog);
-            FormResult r = setlocation(f);
-            if (r.applied) showlocation(dialog, f);
-            else refuse(dialog, r.message, r.focus);
-            break;
+static void locationopened(HWND dialog) {
+    intopened(dialog);
+    FillFileCombo(dialog, IC_FILE, true);
+    fillfunctions(dialog, "");
+    showlocation(dialog, filllocation(intsource(dialog)));
+}
+
+static void locationcommand(HWND dialog, int id, int code) {
+    if (intcommand<LocationForm>({filllocation, readlocation, setlocation, showlocation}, dialog, id, code)) return;
+    switch (id) {
+    case IC_FILE:
+        if (code == CBN_SELCHANGE) {
+            fillfunctions(dialog, selectedcombo(dialog, IC_FILE));
+            setfield(dialog, IC_FUNCTION, "");
         }
-        case IC_CANCEL: showlocation(dialog, filllocation(intsource(dialog))); break;
-        case IC_CLOSE:
-        case IDCANCEL: intclosed(dialog); break;
-        }
-        return TRUE;
+        break;
+    case IC_FUNCTION:
+        if (code == CBN_SELCHANGE) functionlines(dialog, selectedcombo(dialog, IC_FUNCTION));
+        break;
+    case IC_WHOLE:
+    case IC_ONENTRY:
+        if (!fieldtext(dialog, IC_FUNCTION).empty()) functionlines(dialog, fieldtext(dialog, IC_FUNCTION));
+        break;
     }
-    return FALSE;
+}
+
+INT_PTR CALLBACK LocationIntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    return formdialog({222, locationopened, locationcommand}, dialog, message, wparam);
 }
 
 // ---------------------------------------------------------------------------
 // Interrupt Vectors
 
+static void vectorsopened(HWND dialog) {
+    // The vectors line up under their heading in a fixed-pitch font.
+    SendDlgItemMessageA(dialog, IC_SOURCE, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
+    setlistlines(dialog, IC_SOURCE, vectorlines());
+}
+
+static void vectorscommand(HWND dialog, int id, int) {
+    if (id == IC_CLOSE || id == IDCANCEL) dialogended(dialog);
+}
+
 INT_PTR CALLBACK VectorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    INT_PTR result = 0;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        dialogopened(224);
-        // The vectors line up under their heading in a fixed-pitch font.
-        SendDlgItemMessageA(dialog, IC_SOURCE, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)),
-                            FALSE);
-        setlistlines(dialog, IC_SOURCE, vectorlines());
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wparam) == IC_CLOSE || LOWORD(wparam) == IDCANCEL) dialogended(dialog);
-        return TRUE;
-    }
-    return FALSE;
+    return formdialog({224, vectorsopened, vectorscommand}, dialog, message, wparam);
 }
 
 void InterruptDialog(int id) {

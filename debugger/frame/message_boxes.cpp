@@ -188,7 +188,7 @@ namespace {
 
 using Ticks = int64_t;
 
-constexpr double CLOCKPERIOD = 0.0002, LOOKPERIOD = 0.005, DISPLAYPERIOD = 0.04;   // seconds
+constexpr double CLOCKPERIOD = 0.0002, LOOKPERIOD = 0.005;   // seconds (and DISPLAYPERIOD, frame.h)
 
 struct PollClock {
     Ticks persecond = 0;
@@ -262,6 +262,10 @@ static int userwaits;
 
 bool ViewsDeferred() { return RunState || (inputlevel() > 0 && userwaits == 0); }
 
+void PaintView(HWND window) {
+    if (window && !ViewsDeferred()) UpdateWindow(window);
+}
+
 // Whether the paints wait for the display period now; a command file's
 // period begins at its first line.
 static bool paced() {
@@ -275,11 +279,19 @@ static bool paced() {
     return true;
 }
 
+// Every window that is invalid, painted.
+bool viewspainting;
+static void paintviews() {
+    viewspainting = true;
+    if (hwndFrame) RedrawWindow(hwndFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    viewspainting = false;
+}
+
 // What the views keep, and the output that waits, shown and painted.
 static void shownow() {
     FlushViews();
     CmdWindowFlush();
-    if (hwndFrame) RedrawWindow(hwndFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    paintviews();
 }
 
 void ShowViewsNow() {
@@ -303,7 +315,7 @@ static void paintrun() {
     ShowRunning();
     Ticks began = ticksnow();
     FlushViews();
-    if (hwndFrame) RedrawWindow(hwndFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    paintviews();
     pollclock.nextpaint = after(began, DISPLAYPERIOD);
 }
 

@@ -284,16 +284,18 @@ UsageLog* freeusage(UsageLog* log) {
     return nullptr;
 }
 
-void recordaccess(uint16_t address, int kind) {
+void recordaccess(uint16_t address, int kind, uint32_t size) {
     TargetServices& s = services();
     if (s.alarms) s.memalarm(address, kind);
     datahit = nullptr;
-    // The watch index holds every address a data event can match.
+    // The watch index holds every address where an access that a data
+    // event can match may start.
     const uint64_t* bits = kind == ACC_READ ? watch.dataread : watch.datawrite;
     for (EventRecord* e = watched(bits, address) ? eventlist : nullptr; e; e = e->next) {
         if (e->cls != 'D' || !e->var) continue;
-        uint32_t low = e->var->address;
-        if (address < low || address >= low + e->var->size) continue;
+        // An end that wraps past 32 bits covers nothing, as none does.
+        uint32_t low = e->var->address, end = low + e->var->size;
+        if (end <= low || address >= end || address + size <= low) continue;
         if (e->access == 'A' || (e->access == 'R' && kind == ACC_READ) ||
             (e->access == 'W' && kind == ACC_WRITE)) {
             datahit = e;
@@ -304,12 +306,12 @@ void recordaccess(uint16_t address, int kind) {
 }
 
 uint8_t recrdbyteslow(uint16_t address) {
-    RecordMemoryAccess(address, ACC_READ);
+    RecordMemoryAccess(address, ACC_READ, 1);
     return getpage(address)->data[address & (PAGESIZE - 1)];
 }
 
 void recwrbyteslow(uint16_t address, uint8_t value) {
-    RecordMemoryAccess(address, ACC_WRITE);
+    RecordMemoryAccess(address, ACC_WRITE, 1);
     MemPage* p = getpage(address);
     p->data[address & (PAGESIZE - 1)] = value;
     p->state |= PAGE_DIRTY;

@@ -89,17 +89,20 @@ void variableschanged();
 void framesmoved();
 
 // The alarms, the walk of the event list and the usage logs for one access
-// (recorder.cpp).
-void recordaccess(uint16_t address, int kind);
+// of `size` bytes from `address` (recorder.cpp).
+void recordaccess(uint16_t address, int kind, uint32_t size);
 
 // Clears the pending data hit and leaves the first data event that the
-// access matches as the new one; shows the access to the memory alarms;
-// logs it for the variables whose storage it touches. Where the watch index
-// holds no data event, no alarm is set and no variable lies, nothing can
-// match, and only the hit is cleared.
-inline void RecordMemoryAccess(uint16_t address, int kind) {
+// access matches as the new one: an access matches a data event of its
+// kind when any of its bytes lies in the event's variable, so that a word
+// whose first byte lies below a variable and whose second is the
+// variable's first byte stops a breakpoint on it. Shows the access to the
+// memory alarms; logs it for the variables whose storage holds its first
+// byte. Where the watch index holds no data event, no alarm is set and no
+// variable lies, nothing can match, and only the hit is cleared.
+inline void RecordMemoryAccess(uint16_t address, int kind, uint32_t size) {
     const uint64_t* bits = kind == ACC_READ ? watch.dataread : watch.datawrite;
-    if (services().alarms || watched(bits, address) || usagewatched(address)) recordaccess(address, kind);
+    if (services().alarms || watched(bits, address) || usagewatched(address)) recordaccess(address, kind, size);
     else datahit = nullptr;
 }
 
@@ -130,32 +133,32 @@ inline void recwrbyte(uint16_t address, uint8_t value) {
 }
 
 inline uint16_t recrdword(uint16_t address) {
-    RecordMemoryAccess(address, ACC_READ);
+    RecordMemoryAccess(address, ACC_READ, 2);
     return rdword(address);
 }
 
 inline void recwrword(uint16_t address, uint16_t value) {
-    RecordMemoryAccess(address, ACC_WRITE);
+    RecordMemoryAccess(address, ACC_WRITE, 2);
     wrword(address, value);
 }
 
 inline uint32_t recrdlong(uint16_t address) {
-    RecordMemoryAccess(address, ACC_READ);
+    RecordMemoryAccess(address, ACC_READ, 4);
     return rdlong(address);
 }
 
 inline void recwrlong(uint16_t address, uint32_t value) {
-    RecordMemoryAccess(address, ACC_WRITE);
+    RecordMemoryAccess(address, ACC_WRITE, 4);
     wrlong(address, value);
 }
 
 inline uint16_t recgetword(uint16_t address) {
-    RecordMemoryAccess(address, ACC_READ);
+    RecordMemoryAccess(address, ACC_READ, 2);
     return getword(address);
 }
 
 inline void recputword(uint16_t address, uint16_t value) {
-    RecordMemoryAccess(address, ACC_WRITE);
+    RecordMemoryAccess(address, ACC_WRITE, 2);
     putword(address, value);
 }
 

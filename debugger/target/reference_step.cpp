@@ -177,7 +177,8 @@ void enter(DebugEntry* entry) {
 
 // The places where the interrupts being served were taken, innermost last,
 // each with whether its entries had been entered in full: the rti of a
-// handler comes back there, and entries entered once are not entered again.
+// handler comes back there, and entries entered once are not entered again
+// (the step still yields them where a line starts: that line has not run).
 // An interrupt that waited when they were entered kept the frames from
 // changing: they are entered when it comes back.
 struct Interrupted {
@@ -192,23 +193,23 @@ bool lastentered = false;
 
 DebugEntry* enterafter(uint16_t frompc, bool executed) {
     const uint16_t pc = getpc();
+    bool reentered = false;
     if (!executed) {
         if (interrupted.size() == MAXINTERRUPTED) interrupted.erase(interrupted.begin());
         interrupted.push_back({frompc, lastpc == frompc && lastentered});
     } else if (!interrupted.empty() && interrupted.back().pc == pc &&
                getpage(frompc)->data[frompc & (PAGESIZE - 1)] == 0x3B) {
-        bool entered = interrupted.back().entered;
+        reentered = interrupted.back().entered;
         interrupted.pop_back();
-        if (entered) {
-            lastpc = pc;
-            lastentered = true;
-            return nullptr;
-        }
     }
     DebugEntry* e = currentline = entryatpc(pc);
     lastpc = pc;
     lastentered = true;
     if (!e) return nullptr;
+    // Entered before the interrupt: not again; a line that starts here has
+    // not run, and a line step ends on it (not on a function's exit, whose
+    // frame went before the interrupt was taken).
+    if (reentered) return startsline(e) && !at(pc).exit ? e : nullptr;
     enter(e);
     lastentered = !intpending();
     return e;

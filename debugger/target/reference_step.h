@@ -28,7 +28,8 @@ enum class StepEnd { step, noinstr, broken };
 
 // What the last step did: whether it executed an instruction (else it took
 // an interrupt or found none), the PC it started at, and the entry it
-// entered at the new PC (null when none).
+// entered at the new PC (null when none; an rti back to a line that was
+// entered before its interrupt yields that line's entry, not entered again).
 struct Step {
     bool executed;
     uint16_t pc;

@@ -558,22 +558,16 @@ DebugEntry* lineupdate(uint16_t frompc, uint32_t before, bool executed) {
 DebugEntry* lineupdatefull(uint16_t frompc, uint32_t before, bool executed) {
     if (executed) perfcount(frompc, before);
     uint16_t pc = getpc();
+    bool reentered = false;
     if (!executed) {
         if (interrupted.size() == MAXINTERRUPTED) interrupted.erase(interrupted.begin());
         interrupted.push_back({frompc, stretch.lastpc == frompc && stretch.lastentered});
         stretch.quiet = false;
     } else if (!interrupted.empty() && interrupted.back().pc == pc &&
                getpage(frompc)->data[frompc & (PAGESIZE - 1)] == 0x3B) {
-        bool entered = interrupted.back().entered;
+        reentered = interrupted.back().entered;
         interrupted.pop_back();
         stretch.quiet = interrupted.empty();
-        if (entered) {
-            // Still entered in full: an interrupt taken here at once
-            // comes back to entries that are not to be entered again.
-            stretch.lastpc = pc;
-            stretch.lastentered = true;
-            return nullptr;
-        }
     }
     EntryTable& t = entries();
     const Group* g = ingap(t, pc) ? nullptr : groupat(t, pc);
@@ -582,6 +576,11 @@ DebugEntry* lineupdatefull(uint16_t frompc, uint32_t before, bool executed) {
     stretch.lastentered = true;
     if (!e) return nullptr;
     updateline = g->line;
+    // Back where the interrupt was taken, at entries entered in full
+    // before it: they are not entered again, but a line that starts here
+    // has not run, and a line step ends on it (not on a function's exit,
+    // whose frame went before the interrupt was taken).
+    if (reentered) return (g->line || g->start) && !g->exit ? e : nullptr;
     entergroup(e, g);
     stretch.lastentered = !intpending();
     return e;

@@ -108,7 +108,11 @@ void holdfirstline(const DebugEntry* start, DebugEntry* line);
 // interrupt handler's rti comes back to the place where its interrupt was
 // taken and that place's entries had been entered in full before (an
 // interrupt that waited there when they were entered kept the frames from
-// changing: they are entered now). Returns the entry entered, or null.
+// changing: they are entered now). Returns the entry entered, or null; an
+// rti back to entries entered before returns their entry, not entered
+// again, when a line or a function starts there and no function exits
+// there (that line has not run: a line step ends on it), and null
+// otherwise.
 DebugEntry* lineupdate(uint16_t frompc, uint32_t before, bool executed);
 // The line entry of the group of the entry lineupdate returned last (what
 // reckind finds there for DBG_LINE), or null.

@@ -48,14 +48,18 @@ static void indexmemevents() {
     }
 }
 
-// A data event covers its variable: address <= a < address + size, the end
-// computed in 32 bits as the recorder computes it (an end that wraps past
-// 32 bits covers nothing). False when it covers no address.
+// The addresses where an access that a data event matches may start: an
+// access matches when one of its bytes lies in the variable (address <= a
+// < address + size, the end computed in 32 bits as the recorder computes
+// it: an end that wraps past 32 bits covers nothing), so the longest
+// access starts up to its length less one below the variable. False when
+// the event covers no address.
 static bool datarange(const EventRecord* e, uint32_t& low, uint32_t& high) {
     if (e->cls != 'D' || !e->var || e->var->size == 0) return false;
-    low = e->var->address;
-    uint32_t end = low + e->var->size;
-    if (end < low) return false;
+    uint32_t first = e->var->address;
+    uint32_t end = first + e->var->size;
+    if (end < first) return false;
+    low = first >= LONGESTACCESS - 1 ? first - (LONGESTACCESS - 1) : 0;
     high = end - 1 > 0xFFFFu ? 0xFFFFu : end - 1;
     return true;
 }

@@ -17,6 +17,8 @@ namespace vy {
 struct EventRecord;
 
 constexpr int WATCHWORDS = 65536 / 64;
+// The longest recorded access, in bytes (a long).
+constexpr uint32_t LONGESTACCESS = 4;
 
 struct WatchIndex {
     // Memory events: reads (kind 1), writes (kind 2), and the execution
@@ -24,7 +26,8 @@ struct WatchIndex {
     uint64_t memread[WATCHWORDS];
     uint64_t memwrite[WATCHWORDS];
     uint64_t memexec[WATCHWORDS];
-    // Data events of the event list, for the recorded accesses.
+    // Data events of the event list, for the recorded accesses: the
+    // addresses where an access that overlaps an event's variable starts.
     uint64_t dataread[WATCHWORDS];
     uint64_t datawrite[WATCHWORDS];
 };

@@ -163,7 +163,7 @@ bool AsmShowPC(uint16_t address) {
     }
     if (show == AsmShow::rebuild) {
         InvalidateRect(asmwindow, nullptr, TRUE);
-        UpdateWindow(asmwindow);
+        PaintView(asmwindow);
         return true;
     }
     HDC dc = GetDC(asmwindow);
@@ -398,7 +398,7 @@ static HWND create() {
     measure(work);
     AsmShowPC(getpc());
     ShowWindow(host, SW_SHOW);
-    UpdateWindow(host);
+    PaintView(host);
     SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
     return work;
 }

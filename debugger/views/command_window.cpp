@@ -98,7 +98,7 @@ static std::string pending;
 static ULONGLONG pendingsince;
 static bool enterfirst;
 static LRESULT dropfrom = -1;
-constexpr ULONGLONG PENDINGMS = 40;   // the display period
+constexpr auto PENDINGMS = static_cast<ULONGLONG>(DISPLAYPERIOD * 1000);   // in milliseconds
 static ULONGLONG periodcost;          // what the last flush at a period took
 constexpr UINT CMDFLUSH = WM_APP + 2;   // to the frame: the output that waits
 

@@ -45,8 +45,7 @@ static void setstatus(HWND dialog, bool active) {
 
 // What both editors open with: the status items, Breakpoint, and an edited
 // event's kind, count, status and action.
-static void eventopened(HWND dialog, int help) {
-    dialogopened(help);
+static void eventopened(HWND dialog) {
     SendDlgItemMessageA(dialog, EC_STATUS, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Active"));
     SendDlgItemMessageA(dialog, EC_STATUS, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Suspended"));
     CheckRadioButton(dialog, EC_BREAK, EC_WATCH, editing && editing->watch ? EC_WATCH : EC_BREAK);
@@ -149,51 +148,49 @@ static CodeEventForm readcodeform(HWND dialog) {
     return f;
 }
 
-INT_PTR CALLBACK CodeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    INT_PTR result = 0;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        FillFileCombo(dialog, EC_FILE, true);
-        FillFunctionCombo(dialog, EC_FUNCTION, "");
-        eventopened(dialog, 20);
-        if (editing) showcodeevent(dialog, editing);
-        CheckRadioButton(dialog, EC_WHOLE, EC_ENTRY, wholechoice ? EC_WHOLE : EC_ENTRY);
-        return TRUE;
-    case WM_COMMAND:
-        if (eventcommon(dialog, LOWORD(wparam))) return TRUE;
-        switch (LOWORD(wparam)) {
-        case EC_WHOLE:
-        case EC_ENTRY:
-            wholechoice = LOWORD(wparam) == EC_WHOLE;
-            showlines(dialog, fieldtext(dialog, EC_FUNCTION).c_str());
-            break;
-        case EC_FILE:
-            if (HIWORD(wparam) == CBN_SELCHANGE) {
-                SendDlgItemMessageA(dialog, EC_FUNCTION, CB_RESETCONTENT, 0, 0);
-                setfield(dialog, EC_START, "");
-                setfield(dialog, EC_END, "");
-                FillFunctionCombo(dialog, EC_FUNCTION, selectedcombo(dialog, EC_FILE).c_str());
-            }
-            break;
-        case EC_FUNCTION:
-            if (HIWORD(wparam) == CBN_SELCHANGE) showlines(dialog, selectedcombo(dialog, EC_FUNCTION).c_str());
-            break;
-        case EC_OK: {
-            CodeEventForm f = readcodeform(dialog);
-            std::string command;
-            if (!codeeventcommand(f, command)) {
-                refuse(dialog, command, f.address.empty() ? EC_FUNCTION : EC_ADDRESS);
-                break;
-            }
-            runevent(command, f.suspended, false);
-            dialogended(dialog, 1);
+static void codeopened(HWND dialog) {
+    FillFileCombo(dialog, EC_FILE, true);
+    FillFunctionCombo(dialog, EC_FUNCTION, "");
+    eventopened(dialog);
+    if (editing) showcodeevent(dialog, editing);
+    CheckRadioButton(dialog, EC_WHOLE, EC_ENTRY, wholechoice ? EC_WHOLE : EC_ENTRY);
+}
+
+static void codecommand(HWND dialog, int id, int code) {
+    if (eventcommon(dialog, id)) return;
+    switch (id) {
+    case EC_WHOLE:
+    case EC_ENTRY:
+        wholechoice = id == EC_WHOLE;
+        showlines(dialog, fieldtext(dialog, EC_FUNCTION).c_str());
+        break;
+    case EC_FILE:
+        if (code == CBN_SELCHANGE) {
+            SendDlgItemMessageA(dialog, EC_FUNCTION, CB_RESETCONTENT, 0, 0);
+            setfield(dialog, EC_START, "");
+            setfield(dialog, EC_END, "");
+            FillFunctionCombo(dialog, EC_FUNCTION, selectedcombo(dialog, EC_FILE).c_str());
+        }
+        break;
+    case EC_FUNCTION:
+        if (code == CBN_SELCHANGE) showlines(dialog, selectedcombo(dialog, EC_FUNCTION).c_str());
+        break;
+    case EC_OK: {
+        CodeEventForm f = readcodeform(dialog);
+        std::string command;
+        if (!codeeventcommand(f, command)) {
+            refuse(dialog, command, f.address.empty() ? EC_FUNCTION : EC_ADDRESS);
             break;
         }
-        }
-        return TRUE;
+        runevent(command, f.suspended, false);
+        dialogended(dialog, 1);
+        break;
     }
-    return FALSE;
+    }
+}
+
+INT_PTR CALLBACK CodeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    return formdialog({20, codeopened, codecommand}, dialog, message, wparam);
 }
 
 // ---------------------------------------------------------------------------
@@ -212,65 +209,61 @@ static std::string fileofvariable(const std::string& name) {
     return "*.*";
 }
 
-INT_PTR CALLBACK DataEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    INT_PTR result = 0;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        FillFileCombo(dialog, EC_FILE, true);
-        datafile = editing ? fileofvariable(editing->name) : "*.*";
-        setfield(dialog, EC_FILE, datafile);
-        fillvariables(dialog);
-        eventopened(dialog, 21);
-        for (int id : {EC_READ, EC_WRITE, EC_ACCESS}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
-        if (editing)
-            SendDlgItemMessageA(dialog, EC_VARIABLE, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                reinterpret_cast<LPARAM>(editing->name.c_str()));
-        return TRUE;
-    case WM_COMMAND:
-        if (eventcommon(dialog, LOWORD(wparam))) return TRUE;
-        switch (LOWORD(wparam)) {
-        case EC_FILE:
-            if (HIWORD(wparam) == CBN_SELCHANGE) {
-                datafile = selectedcombo(dialog, EC_FILE);
-                fillvariables(dialog);
-            } else if (HIWORD(wparam) == CBN_EDITCHANGE) {
-                datafile = fieldtext(dialog, EC_FILE);
-            }
-            break;
-        case EC_OK: {
-            LRESULT n = SendDlgItemMessageA(dialog, EC_VARIABLE, CB_GETCURSEL, 0, 0);
-            LocalRec* v = n == CB_ERR ? nullptr : GetNthVariable(static_cast<int>(n), datafile.c_str());
-            if (!v || !v->name) break;
-            runevent(dataeventcommand(checked(dialog, EC_WATCH), fieldtext(dialog, EC_COUNT), v->name,
-                                      fieldtext(dialog, EC_ACTION)),
-                     suspendedstatus(dialog), true);
-            dialogended(dialog, 1);
-            break;
+static void dataopened(HWND dialog) {
+    FillFileCombo(dialog, EC_FILE, true);
+    datafile = editing ? fileofvariable(editing->name) : "*.*";
+    setfield(dialog, EC_FILE, datafile);
+    fillvariables(dialog);
+    eventopened(dialog);
+    for (int id : {EC_READ, EC_WRITE, EC_ACCESS}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+    if (editing)
+        SendDlgItemMessageA(dialog, EC_VARIABLE, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(editing->name.c_str()));
+}
+
+static void datacommand(HWND dialog, int id, int code) {
+    if (eventcommon(dialog, id)) return;
+    switch (id) {
+    case EC_FILE:
+        if (code == CBN_SELCHANGE) {
+            datafile = selectedcombo(dialog, EC_FILE);
+            fillvariables(dialog);
+        } else if (code == CBN_EDITCHANGE) {
+            datafile = fieldtext(dialog, EC_FILE);
         }
-        }
-        return TRUE;
+        break;
+    case EC_OK: {
+        LRESULT n = SendDlgItemMessageA(dialog, EC_VARIABLE, CB_GETCURSEL, 0, 0);
+        LocalRec* v = n == CB_ERR ? nullptr : GetNthVariable(static_cast<int>(n), datafile.c_str());
+        if (!v || !v->name) break;
+        runevent(dataeventcommand(checked(dialog, EC_WATCH), fieldtext(dialog, EC_COUNT), v->name,
+                                  fieldtext(dialog, EC_ACTION)),
+                 suspendedstatus(dialog), true);
+        dialogended(dialog, 1);
+        break;
     }
-    return FALSE;
+    }
+}
+
+INT_PTR CALLBACK DataEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    return formdialog({21, dataopened, datacommand}, dialog, message, wparam);
 }
 
 // ---------------------------------------------------------------------------
 // Time events: the editor shows its template and runs nothing.
 
-INT_PTR CALLBACK TimeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    INT_PTR result = 0;
-    if (dialoglook(dialog, message, wparam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG: dialogopened(22); return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case EC_OK: dialogended(dialog, 1); break;
-        case EC_CANCEL:
-        case IDCANCEL: dialogended(dialog, 0); break;
-        }
-        return TRUE;
+static void timeopened(HWND) {}
+
+static void timecommand(HWND dialog, int id, int) {
+    switch (id) {
+    case EC_OK: dialogended(dialog, 1); break;
+    case EC_CANCEL:
+    case IDCANCEL: dialogended(dialog, 0); break;
     }
-    return FALSE;
+}
+
+INT_PTR CALLBACK TimeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    return formdialog({22, timeopened, timecommand}, dialog, message, wparam);
 }
 
 INT_PTR EditEventDialog(HWND owner, int id, Event* e) {
@@ -321,7 +314,7 @@ void BrowseBreakpoints() {
         return;
     }
     ShowWindow(GetParent(window), SW_SHOWNA);
-    UpdateWindow(window);
+    PaintView(window);
 }
 
 void RefreshEventsBrowsers() {

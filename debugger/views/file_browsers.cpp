@@ -56,7 +56,7 @@ void ToggleFunctionState(const std::string& link, HWND window, int y) {
     SendMessageA(window, VWM_PUTLINE, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(&put));
     RECT row{0, (n - 1 - r->topline) * r->lineheight, r->clientwidth, (n - r->topline) * r->lineheight};
     InvalidateRect(window, &row, FALSE);
-    UpdateWindow(window);
+    PaintView(window);
 }
 
 void LinkAction(const std::string& link, HWND window, int x, int y, WPARAM keys) {

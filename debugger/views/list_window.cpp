@@ -201,7 +201,7 @@ void ViewVScroll(HWND window, ViewRecord& r, int code, int thumb) {
     case SB_THUMBPOSITION: scrolllines(window, r, thumb, true); break;
     case SB_TOP: scrolllines(window, r, 0, true); break;
     case SB_BOTTOM: scrolllines(window, r, r.linecount, true); break;
-    case SB_ENDSCROLL: UpdateWindow(window); break;
+    case SB_ENDSCROLL: PaintView(window); break;
     }
 }
 
@@ -215,7 +215,7 @@ void ViewHScroll(HWND window, ViewRecord& r, int code, int thumb) {
     case SB_THUMBPOSITION: scrollcolumns(window, r, thumb, true); break;
     case SB_LEFT: scrollcolumns(window, r, 0, true); break;
     case SB_RIGHT: scrollcolumns(window, r, r.longest, true); break;
-    case SB_ENDSCROLL: UpdateWindow(window); break;
+    case SB_ENDSCROLL: PaintView(window); break;
     }
 }
 
@@ -515,7 +515,7 @@ HWND CreateListWindow(const char* title, uint16_t mode, uint16_t listkind, const
                  static_cast<LPARAM>(fonts[FONT_BROWSER].textcolour));
     if (host) {
         ShowWindow(host, SW_SHOW);
-        UpdateWindow(host);
+        PaintView(host);
         SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
     }
     return list;
@@ -536,7 +536,7 @@ HWND OpenListWindow(const char* title, uint16_t mode, uint16_t listkind, const c
     SendMessageA(list, VWM_TEXTREADY, 0, 0);
     InvalidateRect(list, nullptr, TRUE);
     ShowWindow(list, SW_SHOW);
-    UpdateWindow(list);
+    PaintView(list);
     return list;
 }
 

@@ -276,7 +276,7 @@ static void paint(HWND work, MemRecord& r, HDC dc) {
 
 // The engine's refresh. While the target runs (or a command file) it is
 // kept for the run's poll and its stop (MemWindowsFlush).
-static bool stalewindows;
+static ViewChange memchange;
 
 static void paintnow(HWND work, MemRecord* r, bool full) {
     r->stale = false;
@@ -298,7 +298,7 @@ static void paintnow(HWND work, MemRecord* r, bool full) {
 static void repaint(HWND work, bool full) {
     MemRecord* r = record(work);
     if (!r) return;
-    if (ViewsDeferred()) {
+    if (memchange.keep()) {
         // A full refresh takes its snapshot now: the values that change
         // after it are the ones marked later.
         if (full) {
@@ -306,7 +306,7 @@ static void repaint(HWND work, bool full) {
             build(*r);
             r->fullrefresh = 0;
         }
-        r->stale = stalewindows = true;
+        r->stale = true;
         return;
     }
     paintnow(work, r, full);
@@ -327,8 +327,7 @@ void MemWindowsFlush() {
     if (!RunState)
         for (HWND work : memwindows())
             if (MemRecord* r = record(work); r && r->view.kind == MEM_CODE && r->pc != getpc()) paintnow(work, r, false);
-    if (!stalewindows) return;
-    stalewindows = false;
+    if (!memchange.take()) return;
     for (HWND work : memwindows()) {
         MemRecord* r = record(work);
         if (!r || !r->stale) continue;
@@ -948,7 +947,7 @@ HWND CreateMemWindow(int kind, int bytesperline, bool ascii, int itemsize, int b
     OffsetRect(&storedrect, 10, 10);
     ShowWindow(host, SW_SHOW);
     SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
-    UpdateWindow(host);
+    PaintView(host);
     return host;
 }
 
@@ -978,7 +977,7 @@ void ShowMemoryMap() {
     SendMessageA(list, VWM_TEXTREADY, 0, 0);
     InvalidateRect(list, nullptr, TRUE);
     ShowWindow(list, SW_SHOW);
-    UpdateWindow(list);
+    PaintView(list);
     EndWait();
 }
 

@@ -282,7 +282,7 @@ static HWND openmonitors() {
                  static_cast<LPARAM>(fonts[FONT_MONITOR].textcolour));
     buildlines(work, *r);
     ShowWindow(host, SW_SHOW);
-    UpdateWindow(host);
+    PaintView(host);
     return work;
 }
 
@@ -316,7 +316,8 @@ void CloseMonitorsWindow() { ShowMonitorWindow(0); }
 // A refresh while the target runs (or a command file) is kept for the
 // run's poll and its stop (MonitorsFlush), and whether the list changed
 // meanwhile.
-static bool monpending, monerase;
+static ViewChange monchange;
+static bool monerase;
 
 // A closed window opens by itself when the list of monitors changed; one
 // the user closed stays closed through the stops that follow.
@@ -325,22 +326,22 @@ void RefreshMonitors(int erase) {
         if (erase) ShowMonitorWindow(1);
         return;
     }
-    if (ViewsDeferred()) {
-        monpending = true;
+    if (monchange.keep()) {
         monerase = monerase || erase;
         return;
     }
     if (ViewRecord* r = viewrecord(monwork)) buildlines(monwork, *r);
     InvalidateRect(monwork, nullptr, erase != 0);
-    if (erase) UpdateWindow(monwork);
+    if (erase) PaintView(monwork);
 }
 
 // While the target runs the lines show the texts the stop before made; at
 // the stop every monitor is evaluated again.
 void MonitorsFlush() {
-    if (!monwork || (ViewsDeferred() && !monpending)) return;
+    if (!monwork || (ViewsDeferred() && !monchange.kept())) return;
     bool erase = monerase;
-    monpending = monerase = false;
+    monchange.take();
+    monerase = false;
     if (ViewRecord* r = viewrecord(monwork)) buildlines(monwork, *r);
     InvalidateRect(monwork, nullptr, erase);
 }

@@ -113,7 +113,8 @@ static void paint(HWND work, RegWindowRecord& r) {
 // poll and its stop paint them (RegisterWindowFlush), so that what shows
 // as changed is what a paint at every refresh shows.
 static RegState laststate, statebefore;
-static bool lastknown, beforeknown, regpending;
+static bool lastknown, beforeknown;
+static ViewChange regchange;
 
 void RegWinRedraw(int code) {
     if (!hwndRegister) return;
@@ -126,13 +127,11 @@ void RegWinRedraw(int code) {
     beforeknown = lastknown;
     laststate = now;
     lastknown = true;
-    if (ViewsDeferred()) regpending = true;
-    else PaintRegisters(regwintext(now).c_str(), false);
+    if (!regchange.keep()) PaintRegisters(regwintext(now).c_str(), false);
 }
 
 void RegisterWindowFlush() {
-    if (!regpending || !hwndRegister) return;
-    regpending = false;
+    if (!hwndRegister || !regchange.take()) return;
     std::string now = regwintext(laststate);
     if (beforeknown) {
         // The text the refresh before this one painted.
@@ -154,7 +153,7 @@ void RegsChanged(int pcchanged) {
 
 static void redraw(HWND work) {
     InvalidateRect(work, nullptr, FALSE);
-    UpdateWindow(work);
+    PaintView(work);
 }
 
 // Enter, loss of focus, or a new double click: the cursor goes; a register
@@ -307,7 +306,8 @@ static LRESULT CALLBACK RegWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         delete r;
         hwndRegister = reghost = nullptr;
         painted = RegPaint{};
-        lastknown = beforeknown = regpending = false;
+        lastknown = beforeknown = false;
+        regchange.take();
         if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 310, MF_UNCHECKED);
         return 0;
     }
@@ -365,7 +365,7 @@ void ShowRegisterWindow(int show) {
     fithost(place);
     if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 310, MF_CHECKED);
     ShowWindow(host, SW_SHOW);
-    UpdateWindow(host);
+    PaintView(host);
 }
 
 }  // namespace vy

@@ -805,7 +805,7 @@ static HWND createsourcehost(const char* title, uint16_t kind, const std::string
     ViewClientSize(work, *r);
     SendMessageA(work, VWM_SETFONT, reinterpret_cast<WPARAM>(font), static_cast<LPARAM>(colour));
     ShowWindow(host, SW_SHOW);
-    UpdateWindow(host);
+    PaintView(host);
     SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
     // Made active before its work window was there to hear of it.
     if (reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDIGETACTIVE, 0, 0)) == host) printitem(true);
@@ -1118,7 +1118,7 @@ void OpenSourceFile(const char* file, int line) {
     if (line) SendMessageA(window, VWM_CENTERLINE, 0, line);
     InvalidateRect(window, nullptr, TRUE);
     ShowWindow(window, SW_SHOW);
-    UpdateWindow(window);
+    PaintView(window);
 }
 
 void OpenFunctionSource(const char* function, const char* file, int line) {
@@ -1136,7 +1136,7 @@ void OpenFunctionSource(const char* function, const char* file, int line) {
     }
     ShowWindow(window, SW_SHOW);
     InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
+    PaintView(window);
     SetFocus(window);
     if (line) SendMessageA(window, VWM_MARKLINE, static_cast<WPARAM>(line), 0);
 }

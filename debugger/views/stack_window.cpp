@@ -50,28 +50,27 @@ static void setranges() {
 static void repaint() {
     if (!hwndStack) return;
     InvalidateRect(hwndStack, nullptr, TRUE);
-    UpdateWindow(hwndStack);
+    PaintView(hwndStack);
 }
 
 // The list changed: while the target runs (or a command file) that is all
 // (the run's poll and its stop bring the window up to date), else the
 // window follows now.
-static bool pending;
+static ViewChange stackchange;
 
 static void catchup() {
-    pending = false;
+    stackchange.take();   // (made now, kept or not)
     stackformat(list);
     setranges();
     if (hwndStack) InvalidateRect(hwndStack, nullptr, TRUE);
 }
 
 static void changed() {
-    if (ViewsDeferred()) pending = true;
-    else catchup();
+    if (!stackchange.keep()) catchup();
 }
 
 void StackWindowFlush() {
-    if (pending) catchup();
+    if (stackchange.kept()) catchup();
 }
 
 void StackWindowEmpty() {
@@ -293,7 +292,7 @@ void CreateStackWindow(int show) {
     MoveScrollBar(work, SB_VERT, 0, 1, 1);
     if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 330, MF_CHECKED);
     ShowWindow(host, SW_SHOW);
-    UpdateWindow(host);
+    PaintView(host);
 }
 
 void ShowStackWindow() {

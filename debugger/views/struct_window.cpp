@@ -82,7 +82,7 @@ static void openbrowser(ResultRecord* value, const char* name, char letter, bool
     }
     SendMessageA(window, VWM_TEXTREADY, 0, 0);
     ShowWindow(window, SW_SHOW);
-    UpdateWindow(window);
+    PaintView(window);
 }
 
 void BrowseStruct(ResultRecord* r, const char* name, char letter) { openbrowser(r, name, letter, false); }

@@ -145,7 +145,7 @@ HWND BrowseVariables(int id, bool values, bool locations, bool panewindow) {
         return nullptr;
     }
     ShowWindow(window, SW_SHOW);
-    UpdateWindow(window);
+    PaintView(window);
     return window;
 }
 
@@ -176,12 +176,12 @@ static std::vector<HWND> varswindows() {
     return found;
 }
 
-// While the target runs a rebuild is kept for the run's poll and its stop
-// (VarsWindowsFlush).
-static bool varsstale;
+// While the target runs (or a command file) a rebuild is kept for the
+// run's poll and its stop (VarsWindowsFlush).
+static ViewChange varschange;
 
 static void rebuildall() {
-    varsstale = false;
+    varschange.take();   // (made now, kept or not)
     for (HWND window : varswindows()) {
         if (refill(window)) continue;
         dberror({"Not Enough Memory for Variable Browsing"});
@@ -190,12 +190,11 @@ static void rebuildall() {
 }
 
 void RebuildVarBrowsers() {
-    if (ViewsDeferred()) varsstale = true;
-    else rebuildall();
+    if (!varschange.keep()) rebuildall();
 }
 
 void VarsWindowsFlush() {
-    if (varsstale) rebuildall();
+    if (varschange.kept()) rebuildall();
 }
 
 void UpdateVarsWindows() { RebuildVarBrowsers(); }

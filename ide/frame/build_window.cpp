@@ -147,9 +147,10 @@ void CompileDocument(HWND window) {
     }
     CompileFile(d->doc.fileName);
     WaitCursorOn();
+    std::string before = StatusText(0);  // what the compile's first error left there
     SetLeftStatus("Updating Directory. Please Wait....");
     UpdateDirectory(nullptr);
-    SetLeftStatus(nullptr);
+    SetLeftStatus(before.empty() ? nullptr : before.c_str());
     WaitCursorOff();
 }
 

@@ -14,6 +14,7 @@
 #include "ide/frame/document_print.h"
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/keyword_tables.h"
+#include "ide/frame/link_file.h"
 #include "ide/frame/later.h"
 #include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"
@@ -443,15 +444,16 @@ HWND CreateDocumentWindow(const std::string& title, const std::string& path, boo
     return window;
 }
 
-HWND LoadTextFile(const std::string& shortname, const std::string& path, bool readonly, int startline,
+HWND LoadTextFile(const std::string& shortname, const std::string& name, bool readonly, int startline,
                   int forcedkind) {
+    DocumentFile file = document_file(name, shortname);
     DocModel probe;
     std::string warning;
-    if (!probe.LoadFile(path, startline, warning)) {
+    if (!probe.LoadFile(file.path, startline, warning)) {
         if (!warning.empty()) ShowError(warning);  // a file too large
         return nullptr;
     }
-    HWND window = CreateDocumentWindow(shortname, path, readonly, forcedkind);
+    HWND window = CreateDocumentWindow(shortname, file.path, readonly, forcedkind ? forcedkind : file.kind);
     if (!window) {
         ShowError("Not Enough Memory for file: " + shortname);
         return nullptr;

@@ -59,9 +59,11 @@ bool IsDocumentWindow(HWND window);
 // the title). Null when the window cannot be made.
 HWND CreateDocumentWindow(const std::string& title, const std::string& path, bool readonly, int forcedkind = 0);
 // Opens a file in a new window with its top line chosen by the start line
-// (0: the top), of the kind of its short name or the kind forced (0: by
-// the name); null when the file cannot be read. Its title is its path.
-HWND LoadTextFile(const std::string& shortname, const std::string& path, bool readonly, int startline,
+// (0: the top), of the kind of its short name (the project's link file the
+// link editor's) or the kind forced (0: by the name); null when the file
+// cannot be read. The document keeps the file's full path, a relative name
+// taken from the project's folder, and is titled with it.
+HWND LoadTextFile(const std::string& shortname, const std::string& name, bool readonly, int startline,
                   int forcedkind = 0);
 // The first document window that shows the file, or null (two names for
 // one file are the same document).

@@ -8,6 +8,7 @@
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/later.h"
+#include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/error_window.h"
@@ -238,7 +239,6 @@ bool edit(int id, LPARAM) {
     return true;
 }
 bool recent(int id, LPARAM) {
-    CloseDocumentWindows();
     OpenRecentProject(id);
     return true;
 }
@@ -537,7 +537,7 @@ LRESULT CALLBACK MainFrameProc(HWND window, UINT message, WPARAM wparam, LPARAM 
             AppendRecentProjects(projectmenu);
             flags.recentitems = true;
         } else if (HIWORD(wparam) == 0xFFFF && !menu && flags.recentitems) {
-            for (UINT id = 395; id <= 399; ++id) DeleteMenu(projectmenu, id, MF_BYCOMMAND);
+            RemoveRecentItems();
             flags.recentitems = false;
         }
         MenuSelectHelp(window, wparam, menu);

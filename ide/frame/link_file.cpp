@@ -51,12 +51,23 @@ LinkSave write_link_file(DocModel& doc, const std::string& path, ProjectRecord& 
     }
     std::string& incmd = linksettings(project).InCmd;
     // A project that takes another link file is changed: the title says so.
-    if (incmd != path && (project.Flags & REAL_PROJECT)) SetProjectModified(project, true);
+    // Its own file saved under another spelling of its path (a document
+    // keeps the full path) changes nothing.
+    bool other = incmd.empty() || !SamePath(incmd, path);
+    if (other && (project.Flags & REAL_PROJECT)) SetProjectModified(project, true);
     incmd = path;
     return save;
 }
 
 }  // namespace
+
+DocumentFile document_file(const std::string& name, const std::string& shortname) {
+    DocumentFile file{FullPath(name), document_kind(shortname)};
+    const ProjectRecord* project = current_project();
+    const std::string& incmd = project ? linksettings(*project).InCmd : std::string();
+    if (!incmd.empty() && SamePath(incmd, file.path)) file.kind = DOC_LINK;
+    return file;
+}
 
 LinkFileChoice choose_link_file(const ProjectRecord& project, const std::string& currentdir,
                                 const std::string& programdir) {

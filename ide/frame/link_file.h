@@ -23,6 +23,17 @@ struct LinkFileChoice {
 LinkFileChoice choose_link_file(const ProjectRecord& project, const std::string& currentdir,
                                 const std::string& programdir);
 
+// How a file opens in a document window: under its full path (a relative
+// name taken from the project's folder, not from the current one, so that
+// a save writes the file that was loaded, whatever folder is current by
+// then), and of the kind of its short name, except that the project's link
+// file (InCmd), whatever its name, is the link editor's.
+struct DocumentFile {
+    std::string path;
+    std::uint8_t kind = DOC_OTHER;
+};
+DocumentFile document_file(const std::string& name, const std::string& shortname);
+
 struct LinkSave {
     bool beep = false;
     bool asksname = false;  // an untitled document goes to Save As

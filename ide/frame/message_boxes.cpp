@@ -72,6 +72,7 @@ public:
     void removefilenode(const ProjectFile& file) override { RemoveFileNode(file); }
     void filenodes() override { UpdateFileNodes(); }
     void recentitems(const std::vector<std::string>& texts) override { ShowRecentProjects(texts); }
+    void closedocuments() override { CloseDocumentWindows(); }
     void waitcursor(bool on) override { on ? WaitCursorOn() : WaitCursorOff(); }
 
     // Builds: the boxes, the documents and the errors (build_window.cpp).

@@ -107,9 +107,20 @@ void ShowProjectWindows(bool open) {
     else CloseTrees();
 }
 
+namespace {
+// The separator before the recent items has an id of its own, so that it
+// goes with them.
+constexpr UINT RECENT_SEPARATOR = CMD_RECENT_FIRST - 1;
+}  // namespace
+
+void RemoveRecentItems() {
+    for (UINT id = RECENT_SEPARATOR; id <= CMD_RECENT_LAST; ++id) DeleteMenu(projectmenu, id, MF_BYCOMMAND);
+}
+
 void ShowRecentProjects(const std::vector<std::string>& texts) {
-    for (UINT id = CMD_RECENT_FIRST; id <= CMD_RECENT_LAST; ++id) DeleteMenu(projectmenu, id, MF_BYCOMMAND);
-    if (!flags.recentitems) return;
+    RemoveRecentItems();
+    if (!flags.recentitems || texts.empty()) return;
+    AppendMenuA(projectmenu, MF_SEPARATOR, RECENT_SEPARATOR, nullptr);
     for (std::size_t n = 0; n < texts.size() && n <= CMD_RECENT_LAST - CMD_RECENT_FIRST; ++n)
         AppendMenuA(projectmenu, MF_STRING, CMD_RECENT_FIRST + n, texts[n].c_str());
 }

@@ -28,7 +28,10 @@ void EnableCommand(int command, bool on);
 // The project pane opened for the current project, or the trees closed.
 void ShowProjectWindows(bool open);
 // The recent-project items 395-399 replaced by `texts` while the Project
-// menu is open (else only removed).
+// menu is open (else only removed), a separator before the first of them
+// (none when there is none).
 void ShowRecentProjects(const std::vector<std::string>& texts);
+// The recent-project items and their separator taken out of the menu.
+void RemoveRecentItems();
 
 }  // namespace vesk

@@ -752,10 +752,13 @@ void UpdateDirectory(const char* directory) {
     auto node = static_cast<HTREEITEM>(p->DirectoryNode);
     if (directory) setlabel(ProjectTree, node, directory);
     WaitCursorOn();
+    // What the status said before stays (after a Make, what its first
+    // error left there).
+    std::string before = StatusText(0);
     SetLeftStatus("Updating Directory. Please Wait....");
     DeleteChildren(ProjectTree, node);
     InsertRowsBelow(ProjectTree, node, DirectoryRows(p->Directory, 3), 3);
-    SetLeftStatus(nullptr);
+    SetLeftStatus(before.empty() ? nullptr : before.c_str());
     WaitCursorOff();
 }
 

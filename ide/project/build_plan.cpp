@@ -171,7 +171,8 @@ BuildPlan PlanCompile(const std::string& name) {
     plan.box = "ONECMD";
     plan.caption = "Status";
     plan.total = 1;
-    ProjectFile* f = FindProjectFile(name);
+    // A document's full path finds the project file entered as "main.c".
+    ProjectFile* f = FindDocumentFile(name);
     std::uint16_t kind = f ? f->Kind : filekind(name);
     PlanStep s;
     s.kind = kind == KIND_C ? StepKind::compile : StepKind::assemble;

@@ -92,8 +92,10 @@ int run_step(Run& run, const PlanStep& s) {
     }
     if (code != 0) {
         run.end();
-        if (code > 0) CountErrors();
+        // The step's text goes before the errors are counted: the jump to
+        // the first error may leave its own text there ("Not A Text File").
         frame().leftstatus("");
+        if (code > 0) CountErrors();
         return 0;
     }
     if (s.file) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 #include "ide/project/error_line.h"
 #include "ide/project/frame_hooks.h"
@@ -22,9 +23,17 @@ namespace {
 // window shows.
 std::vector<std::string> error_file_lines() {
     std::vector<std::string> lines;
-    if (!read_lines(ERROR_FILE, lines)) return {};
-    for (std::string& l : lines)
-        if (l.size() > ERROR_LINE_MAX) l.resize(ERROR_LINE_MAX);
+    try {
+        if (!read_lines(ERROR_FILE, lines)) return {};
+        for (std::string& l : lines)
+            if (l.size() > ERROR_LINE_MAX) {
+                l.resize(ERROR_LINE_MAX);
+                l.shrink_to_fit();
+            }
+    } catch (const std::bad_alloc&) {
+        frame().error(std::string("Not enough memory to read ") + ERROR_FILE);
+        return {};
+    }
     return lines;
 }
 
@@ -81,17 +90,27 @@ void LoadErrorFile() {
 
 namespace {
 
+// The current error's line parsed, when it names a file.
+std::optional<ErrorLine> current_error_line() {
+    if (errors.currentError < 0 || errors.currentError >= static_cast<std::int32_t>(errors.lines.size()))
+        return std::nullopt;
+    std::optional<ErrorLine> e = ParseErrorLine(errors.lines[errors.currentError].text);
+    if (!e || e->file.empty()) return std::nullopt;
+    return e;
+}
+
+// An error that names an object, a library or a program (a link error) is
+// shown by its line alone: the file is not opened as a document.
+bool names_binary_file(const ErrorLine& e) { return binary_file(FullPath(e.file)); }
+
 // Shows the current error in its document; `asked` when the user asked for
 // it (a double click, a move between errors), which a file that cannot be
 // shown answers with a beep.
 int goto_error(bool asked) {
-    if (errors.currentError < 0 || errors.currentError >= static_cast<std::int32_t>(errors.lines.size())) return 0;
-    std::optional<ErrorLine> e = ParseErrorLine(errors.lines[errors.currentError].text);
-    if (!e || e->file.empty()) return 0;
-    // An error that names an object, a library or a program (a link error)
-    // is shown by its line alone: the file is not opened as a document. The
-    // status bar says why nothing opened.
-    if (binary_file(FullPath(e->file))) {
+    std::optional<ErrorLine> e = current_error_line();
+    if (!e) return 0;
+    // The status bar says why nothing opened.
+    if (names_binary_file(*e)) {
         if (asked) frame().beep();
         frame().leftstatus("Not A Text File: " + e->file);
         frame().errorwindow(true);
@@ -150,7 +169,13 @@ void ErrorNavigate(int command) {
             break;
         default: return;
     }
-    if (next == now) return;
+    if (next == now) {
+        // No move to make: an error that has no document to show says so
+        // again, as a double click on it does, instead of nothing at all.
+        std::optional<ErrorLine> e = current_error_line();
+        if (e && names_binary_file(*e)) goto_error(true);
+        return;
+    }
     errors.currentError = next;
     goto_error(true);
 }
@@ -206,7 +231,11 @@ bool DiskDocuments::open(const std::string& file) {
     }
     read_path_.clear();
     std::vector<std::string> lines;
-    if (!read_lines(path, lines)) return false;
+    try {
+        if (!read_lines(path, lines)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // a file that cannot be shown
+    }
     name = file;
     text = std::move(lines);
     if (stamped) {

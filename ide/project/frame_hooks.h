@@ -85,6 +85,9 @@ public:
     // Saves every modified document (before a make, build or link): -1
     // when the user cancelled at a question, else 0.
     virtual int savedocuments() { return 0; }
+    // Every document window asked for (a modified one saved on Yes) and
+    // closed, with the error window, before another project is opened.
+    virtual void closedocuments() {}
     // The wait cursor on or off.
     virtual void waitcursor(bool on) {}
     // A file shown read-only from its top in a new document titled `title`.

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <new>
 
 #include "ide/project/frame_hooks.h"
 #include "ide/project/text_lines.h"
@@ -17,14 +19,37 @@ namespace {
 
 const char* const DEFAULT_LINK_FILE = "6811LKF.LKF";
 
-// The header line of a file; false for a file that cannot be opened or
-// holds nothing.
-bool read_set(OptionSet& set, const std::string& name, std::vector<std::string>& lines) {
-    if (!read_lines(name, lines) || lines.empty()) return false;
+// Reads a file line by line: the first line is the header, `each` takes
+// every other one. False for a file that cannot be opened or holds nothing.
+// A line too long is said with the file and its number, and left out; the
+// other lines are read. Memory that runs out is said too: the set is then
+// empty and the file counts as not read.
+bool read_set(OptionSet& set, const std::string& name, const std::function<void(const std::string&)>& each) {
     set.Options.clear();
     set.UserFlags.clear();
-    set.Header = lines[0];
-    return true;
+    set.Header.clear();
+    LineScan scan;
+    bool any = false;
+    try {
+        std::string line;
+        bool read = scan_lines(name, scan, [&](const ScannedLine& l) {
+            bool header = !any;
+            any = true;
+            if (l.too_long) return;
+            line.assign(l.text);
+            if (header)
+                set.Header = line;
+            else
+                each(line);
+        });
+        if (!read) return false;
+    } catch (const std::bad_alloc&) {
+        set = {};
+        frame().error("Not enough memory to read " + name);
+        return false;
+    }
+    if (!scan.too_long.empty()) frame().error(too_long_message(name, scan.too_long));
+    return any;
 }
 
 std::int32_t number_of(const std::string& text) {
@@ -64,28 +89,25 @@ void in_chain_order(OptionSet& set) { std::reverse(set.Options.begin(), set.Opti
 }  // namespace
 
 int LoadOptionFile(OptionSet& set, const std::string& name) {
-    std::vector<std::string> lines;
-    if (!read_set(set, name, lines)) return 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        OptionRecord r;
-        if (line.size() < 2 || line[1] != ',') incorrect(line, name);
-        r.Page = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
-        if (!parse_fields(line, 2, r)) incorrect(line, name);
-        set.Options.push_back(std::move(r));
-    }
+    if (!read_set(set, name, [&](const std::string& line) {
+            OptionRecord r;
+            if (line.size() < 2 || line[1] != ',') incorrect(line, name);
+            r.Page = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
+            if (!parse_fields(line, 2, r)) incorrect(line, name);
+            set.Options.push_back(std::move(r));
+        }))
+        return 0;
     in_chain_order(set);
     return 1;
 }
 
 int LoadToolOptionFile(OptionSet& set, const std::string& name) {
-    std::vector<std::string> lines;
-    if (!read_set(set, name, lines)) return 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        OptionRecord r;
-        parse_fields(lines[i], 0, r);
-        set.Options.push_back(std::move(r));
-    }
+    if (!read_set(set, name, [&](const std::string& line) {
+            OptionRecord r;
+            parse_fields(line, 0, r);
+            set.Options.push_back(std::move(r));
+        }))
+        return 0;
     in_chain_order(set);
     return 1;
 }

@@ -20,8 +20,9 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "support/profile_edit.h"
 
 namespace vesk {
 
@@ -64,10 +65,10 @@ void use_profile(const ProfileSide& side);
 
 // A section or key name as the profile functions compare it: without the
 // blanks around it, in lower case.
-std::string profile_name(std::string_view name);
+inline std::string profile_name(std::string_view name) { return vy::profile_key(name); }
 // A value as a read gives it: without the blanks around it and one pair of
 // matching quotes around it.
-std::string profile_value(std::string_view text);
+inline std::string profile_value(std::string_view text) { return vy::profile_value(text); }
 
 // A profile file made in memory and written whole: the file that the
 // writes of the profile functions, key by key, make of a missing file, but
@@ -84,13 +85,15 @@ public:
     bool save(const std::string& file, std::string* reason = nullptr) const;
 
 private:
-    struct Section {
-        std::vector<std::string> lines;                     // "[name]", then "key=value"
-        std::unordered_map<std::string, std::size_t> keys;  // lower-case name: its line
-    };
-    std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> index_;  // lower-case name: the section
+    vy::ProfileEdit file_;
 };
+
+// For the readers of whole profile files (a project, the tool
+// definitions): the error boxes that say the file's first line too long
+// (it is left out, the others are read) and, on the portable side, why the
+// file could not be read (memory that runs out too); nothing for a file
+// read whole or missing.
+void say_unread_profile_lines(const std::string& file);
 
 // Shorthands on the side in use.
 inline std::string profile_read(const std::string& file, std::string_view section, std::string_view key) {

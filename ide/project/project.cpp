@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "ide/project/paths.h"
+
 namespace vesk {
 
 SharedValues shared;
@@ -113,11 +115,27 @@ std::string lower(std::string s) {
 }
 }  // namespace
 
+bool NamesProjectFile(const ProjectFile& file, const std::string& name) {
+    std::string have = lower(file.FileName), wanted = lower(name);
+    if (have == wanted) return true;
+    // Full paths only for the names of one file name: the lookups of a
+    // dropped folder make no path of every project file.
+    return lower(base_name(have)) == lower(base_name(wanted)) && SamePath(file.FileName, name);
+}
+
 ProjectFile* FindProjectFile(const std::string& name) {
     if (!current) return nullptr;
     std::string wanted = lower(name);
     for (ProjectFile& f : current->Files)
         if (lower(f.FileName) == wanted) return &f;
+    return nullptr;
+}
+
+ProjectFile* FindDocumentFile(const std::string& name) {
+    if (!current) return nullptr;
+    if (ProjectFile* f = FindProjectFile(name)) return f;
+    for (ProjectFile& f : current->Files)
+        if (NamesProjectFile(f, name)) return &f;
     return nullptr;
 }
 

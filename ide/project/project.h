@@ -204,7 +204,15 @@ ProjectRecord* NewProjectRecord();
 // Frees a real project with all it owns; the default record stays.
 void FreeProject(ProjectRecord* project);
 
+// Whether a project file is the file of a name: the two names equal
+// ignoring case, or their full paths (a relative name taken from the
+// project's folder), so that a document's full path finds the project file
+// entered as "main.c".
+bool NamesProjectFile(const ProjectFile& file, const std::string& name);
 // The file of the current project whose name equals `name` ignoring case.
 ProjectFile* FindProjectFile(const std::string& name);
+// The project file that a document's file is: by its name, else by the full
+// paths of the two (a document keeps the full path of its file).
+ProjectFile* FindDocumentFile(const std::string& name);
 
 }  // namespace vesk

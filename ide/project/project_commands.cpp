@@ -238,7 +238,11 @@ void LoadProjectCommand() {
     frame().middlestatus("");
 }
 
+// The question comes first, as for Load: Cancel (or changes that could not
+// be saved) keeps the project and every document as they are.
 void OpenRecentProject(int command) {
+    if (!save_question("Project", "Save Current Project ?")) return;
+    frame().closedocuments();
     std::string path = read_recent(std::to_string(command - (CMD_RECENT_FIRST - 1)));
     if (path.empty()) path = "ERROR.PRJ";
     if (std::FILE* f = std::fopen(FullPath(path).c_str(), "r")) {
@@ -369,22 +373,27 @@ void AddActiveToProject(const std::string& name, bool error_window) {
         frame().error("Can't Add Error File To Project");
         return;
     }
-    if (FindProjectFile(name)) {
+    if (FindDocumentFile(name)) {
         frame().error("File Already in Project");
         return;
     }
-    enter_file(*p, name);
+    // A document keeps its file's full path; a file in the project's folder
+    // is entered by its bare name, as Add File enters it.
+    std::string entered = name;
+    std::size_t cut = name.find_last_of("/\\");
+    if (!shared.AbsoluteNames && cut != std::string::npos && SamePath(name.substr(0, cut), p->Directory))
+        entered = name.substr(cut + 1);
+    enter_file(*p, entered);
 }
 
 void RemoveFromProject(const std::string& name, bool error_window) {
     ProjectRecord* p = real_project();
     if (!p) return;
-    if (error_window || !FindProjectFile(name)) {
+    if (error_window || !FindDocumentFile(name)) {
         frame().warning("File Not In Project");
         return;
     }
-    std::string wanted = lowered(name);
-    auto named = [&](const ProjectFile& f) { return lowered(f.FileName) == wanted; };
+    auto named = [&](const ProjectFile& f) { return NamesProjectFile(f, name); };
     for (const ProjectFile& f : p->Files)
         if (named(f)) frame().removefilenode(f);
     p->Files.remove_if(named);

@@ -72,6 +72,8 @@ void LoadProjectCommand();
 // Opens a project file as the current project (the previous one is the
 // caller's to free).
 void OpenProject(const std::string& path);
+// A recent project (395-399): the question on a modified project, the
+// documents closed, then the project opened.
 void OpenRecentProject(int command);
 // Save: Save As for a project never saved. 1 when the project was written.
 int SaveCurrentProject();

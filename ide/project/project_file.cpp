@@ -474,6 +474,7 @@ ProjectRecord* LoadProject(const std::string& path) {
     p->ProjectPath = path;
     LinkSettings& link = linksettings(*p);
     set_current_project(p);
+    say_unread_profile_lines(full_path(path));
     Reader in(full_path(path));
     const char* P = "Project";
 

@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
+#include "ide/project/frame_hooks.h"
 #include "support/file_read.h"
+#include "support/file_save.h"
 #include "support/line_read.h"
 
 namespace vesk {
@@ -32,18 +36,112 @@ std::optional<std::uint64_t> regular_size(const std::string& path) {
 
 bool regular_file(const std::string& path) { return regular_size(path).has_value(); }
 
-bool read_lines(const std::string& path, std::vector<std::string>& lines) {
-    lines.clear();
+bool scan_lines(const std::string& path, LineScan& scan, const std::function<void(const ScannedLine&)>& each,
+                std::string* reason) {
+    auto fail = [&](const std::string& why) {
+        if (reason) *reason = why;
+        return false;
+    };
     std::optional<std::uint64_t> size = regular_size(path);
-    if (!size || *size > vy::input_size_limit) return false;
+    if (!size) return fail("not a regular file");
+    if (*size > vy::input_size_limit) return fail(vy::file_read_message(vy::FileRead::too_large));
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::string text;
-    vy::FileRead result = vy::read_whole(f, text);
-    std::fclose(f);
-    if (result != vy::FileRead::ok) return false;
-    lines = split_lines(text);
+    if (!f) return fail(vy::error_reason(errno));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
+    std::vector<char> block(std::size_t{1} << 16);
+    std::string line;
+    bool cut = false;         // the line passed the bound
+    bool pending_cr = false;  // a CR ended the last block: an LF may follow
+    bool first = true;
+    std::int32_t number = 1;
+    std::uint64_t total = 0;
+    auto take = [&](const char* from, const char* to) {
+        std::size_t n = static_cast<std::size_t>(to - from);
+        if (cut || n == 0) return;
+        if (line.size() + n > LINE_BOUND) {
+            line.append(from, LINE_BOUND - line.size());
+            cut = true;
+            return;
+        }
+        line.append(from, n);
+    };
+    auto finish = [&](std::string_view end) {
+        if (cut) scan.too_long.push_back(number);
+        each(ScannedLine{line, end, cut});
+        line.clear();
+        cut = false;
+        ++number;
+    };
+    for (;;) {
+        std::size_t got = std::fread(block.data(), 1, block.size(), f);
+        if (got == 0) break;
+        total += got;
+        if (total > vy::input_size_limit) return fail(vy::file_read_message(vy::FileRead::too_large));
+        const char* p = block.data();
+        const char* e = p + got;
+        if (first) {
+            first = false;
+            scan.bom = vy::bom_length(std::string_view(p, got)) != 0;
+            if (scan.bom) p += vy::utf8_bom.size();
+        }
+        if (pending_cr && p < e) {
+            pending_cr = false;
+            if (*p == '\n') {
+                ++p;
+                finish("\r\n");
+            } else {
+                finish("\r");
+            }
+        }
+        while (p < e) {
+            const char* stop = vy::find_line_end(p, e);
+            take(p, stop);
+            if (stop == e) break;
+            if (*stop == '\n') {
+                finish("\n");
+                p = stop + 1;
+            } else if (stop + 1 == e) {
+                pending_cr = true;
+                p = e;
+            } else if (stop[1] == '\n') {
+                finish("\r\n");
+                p = stop + 2;
+            } else {
+                finish("\r");
+                p = stop + 1;
+            }
+        }
+    }
+    if (std::ferror(f)) return fail(vy::file_read_message(vy::FileRead::failed));
+    if (pending_cr)
+        finish("\r");
+    else if (!line.empty() || cut)
+        finish("");
     return true;
+}
+
+bool read_lines(const std::string& path, std::vector<std::string>& lines, std::vector<std::int32_t>* too_long) {
+    lines.clear();
+    LineScan scan;
+    if (!scan_lines(path, scan, [&](const ScannedLine& l) { lines.emplace_back(l.text); })) {
+        lines.clear();
+        return false;
+    }
+    if (too_long) *too_long = std::move(scan.too_long);
+    return true;
+}
+
+std::string too_long_message(const std::string& file, const std::vector<std::int32_t>& lines) {
+    if (lines.empty()) return "";
+    std::string text = file + ":" + std::to_string(lines.front()) + ": line too long";
+    if (lines.size() > 1) text += " (and " + std::to_string(lines.size() - 1) + " more)";
+    return text;
+}
+
+void say_too_long_lines(const std::string& path) {
+    LineScan scan;
+    if (!scan_lines(path, scan, [](const ScannedLine&) {}) || scan.too_long.empty()) return;
+    frame().error(too_long_message(path, scan.too_long));
 }
 
 bool binary_file(const std::string& path) {

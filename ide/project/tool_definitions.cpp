@@ -44,6 +44,7 @@ std::string InProgramFolder(const std::string& folder, const std::string& name) 
 }
 
 int ReadToolDefinitions(const std::string& path) {
+    say_unread_profile_lines(path);
     ProjectRecord& d = default_project();
     for (const DefinitionRow& row : definitions) {
         std::string value = profile_read(path, row.section, "Cmd");

@@ -21,8 +21,10 @@
 // assignment, ++ and --, a binary operator, comparison, branch, test,
 // argument, return, and for float and double a tree of operations nested
 // six deep to the right, with ?: and a call) on a local more than 255
-// bytes above X: beyond a large array, beyond a call's result area of 250
-// to 300 bytes, or a parameter.
+// bytes above X: beyond a large array (of an inner block, where the case
+// works), beyond a call's result area of 250 to 300 bytes (past 250 bytes
+// v lies from X+254 on, its first byte within the 8-bit index's reach and
+// the rest beyond), or a parameter.
 // KIND "floats": float and double variables of every form in every
 // expression position (operands on either side, compound assignments,
 // comparisons, ?:, arguments, results, initialisers, casts, a leaf of a
@@ -394,9 +396,23 @@ std::string family_globals() {
     return g;
 }
 
+// Statements of a function that work on its locals beyond X+255: in an
+// inner block whose array of 300 bytes lies below the function's locals,
+// near X. (A scalar declared beside an array in the same block may be laid
+// below the array, near X itself.)
+std::string past_array(const std::string& statements) {
+    std::string block = "    {\n        u8 big[300];\n        use(big);\n";
+    for (std::size_t at = 0; at < statements.size();) {
+        std::size_t end = std::min(statements.find('\n', at), statements.size() - 1) + 1;
+        block += "    " + statements.substr(at, end - at);
+        at = end;
+    }
+    return block + "    }\n";
+}
+
 // ---- far frames: every type and every operation on a local that lies
-// beyond X+255, the frame made large by an array nearer X, by a call's
-// result area of 250 to 300 bytes, or a parameter there.
+// beyond X+255, the frame made large by an inner block's array nearer X,
+// by a call's result area of 250 to 300 bytes, or a parameter there.
 
 enum FarOp {
     F_ASSIGN, F_ADD, F_SUB, F_MUL, F_DIV, F_MOD, F_AND, F_OR, F_XOR, F_SHL, F_SHR, F_PREINC, F_PREDEC, F_POSTINC,
@@ -531,15 +547,14 @@ Case far_case(int number, int ti, int op, int context, int source, int variant) 
     case F_TREE: body = "    r = " + far_tree(tag, s, 5) + ";\n"; rep(t, "r"); room = kTreeRoom; break;
     }
     // the frame: v and w (with wn for a pointer's amount) lie far from X
+    // (past an array, the case works in the array's block: past_array)
     std::string decl = "    " + T + " v;\n    " + T + " w;\n    i16 wn, r0;\n";
     if (!structure) decl += "    " + T + " r;\n";
     std::string init = "    v = " + v0 + ";\n    w = " + w0 + ";\n    wn = 1;\n    r0 = 0;\n";
     std::string head = "/* far " + T + ": " + kFarOpNames[op] + " " + kSourceNames[source] + ", past " +
                        kContextNames[context] + " */\n";
     std::string big;
-    if (context == C_ARRAY) {
-        big = "    use(big);\n";
-    } else if (context == C_BIGCALL) {
+    if (context == C_BIGCALL) {
         static const char* const calls[] = {"    mk250(5);\n    r0 = 5;\n", "    r0 = mk275(6).tail;\n",
                                             "    r0 = take300(mk300(7));\n"};
         big = calls[variant % 3];
@@ -565,10 +580,9 @@ Case far_case(int number, int ti, int op, int context, int source, int variant) 
         c.reports = reports;
         return c;
     }
-    std::string frame = decl + (context == C_ARRAY ? "    u8 big[300];\n" : "");
     if (op == F_RET) {
-        c.functions = head + T + " fn" + n + "(void)\n{\n" + frame + big + init +
-                      "    return v;\n}\n\n";
+        std::string rest = context == C_ARRAY ? init + past_array("    return v;\n") : big + init + "    return v;\n";
+        c.functions = head + T + " fn" + n + "(void)\n{\n" + decl + rest + "}\n\n";
         c.functions += "void t" + n + "(void)\n{\n    " + g_report(t, "fn" + n + "()") + "\n}\n\n";
         c.reports = g_reports(t);
         return c;
@@ -577,7 +591,8 @@ Case far_case(int number, int ti, int op, int context, int source, int variant) 
         body += "    " + g_report(i16t, "r0") + "\n";
         ++reports;
     }
-    c.functions = head + "void t" + n + "(void)\n{\n" + frame + init + big + body + "}\n\n";
+    std::string rest = context == C_ARRAY ? past_array(body) : big + body;
+    c.functions = head + "void t" + n + "(void)\n{\n" + decl + init + rest + "}\n\n";
     c.reports = reports;
     return c;
 }
@@ -751,8 +766,8 @@ Case floating_case(int number, int f, int p, int ki, int form, int variant) {
         c.functions += head + "void p" + n + "(i16 pad, " + T + " v)\n{\n" + decl + body + tail + "}\n\n";
         c.functions += "void t" + n + "(void)\n{\n    p" + n + "(1, " + t.first + ");\n}\n\n";
     } else if (form == V_LOCAL || form == V_FAR) {
-        std::string frame = "    " + T + " v;\n" + decl + (form == V_FAR ? "    u8 big[300];\n    use(big);\n" : "");
-        c.functions += head + "void t" + n + "(void)\n{\n" + frame + set + body + tail + "}\n\n";
+        std::string work = form == V_FAR ? past_array(body + tail) : body + tail;
+        c.functions += head + "void t" + n + "(void)\n{\n    " + T + " v;\n" + decl + set + work + "}\n\n";
     } else {
         c.functions += head + "void t" + n + "(void)\n{\n" + decl + set + body + tail + "}\n\n";
     }

@@ -18,8 +18,10 @@
 # branches (loops and conditionals of sizes about a short branch's reach),
 # smallfunctions (one-line functions that change state outside their frame
 # and return it, called in loops, through pointers and in expressions, and
-# the shapes that the optimiser's rarer rules rewrite).
-# The programs run under the simulator's ABI check.
+# the shapes that the optimiser's rarer rules rewrite), oneobject (one
+# object on both sides of an assignment, of every type, operator and form).
+# The programs run under the simulator's ABI check; of farframes and floats,
+# the debug builds show where each far local lies from X (far_reach.sh).
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
 # the first round, which meets every combination once; see gen_tables.cpp).
 # Options:
@@ -69,7 +71,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions)" >&2; exit 2; }
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions, oneobject)" >&2; exit 2; }
 
 if [ -z "$bin" ]; then
     for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
@@ -103,6 +105,10 @@ done
 bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${abi[@]}" \
     --keep-asm "${programs[@]}"
 status=$?
+# the far-frame cases' objects lie where the 8-bit index does not reach
+case " ${kinds[*]} ,$variants," in
+    *" farframes "*-debug,* | *" floats "*-debug,*) bash "$here/far_reach.sh" "$bin/vyrsim" "$work/runs" || status=1 ;;
+esac
 if [ -x "$bin/ccopt" ]; then
     bash "$here/rule_count.sh" "${count[@]}" "$bin/ccopt" "$work/runs" || status=1
 fi

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "calls_program.h"
+#include "stop_programs.h"
 
 namespace {
 
@@ -111,7 +112,9 @@ protected:
     // The program built once for the suite by cc11 and by the host, and the
     // values the host's run printed ("name = value" lines).
     static void SetUpTestSuite() { build(program); }
-    static void build(const char* source) {
+    // A program of the target's own (interrupt functions, stores across
+    // variables) is not built by the host.
+    static void build(const char* source, bool onhost = true) {
         failure.clear();
         host.clear();
         dir = std::filesystem::temp_directory_path() / ("vyr-compiled-" + std::to_string(std::random_device{}()));
@@ -122,6 +125,7 @@ protected:
             failure = "cc11: " + readfile(dir / "stdout.txt") + readfile(dir / "stderr.txt");
             return;
         }
+        if (!onhost) return;
         if (shell(dir, "cc -DHOST -o host f.c") != 0) {
             failure = "host compiler: " + readfile(dir / "stderr.txt");
             return;
@@ -488,6 +492,90 @@ TEST_F(ShapesRun, WriteNeverOverwritesTheCommandFileThatRuns) {
     EXPECT_NE(shown.find("write w2.in\n#error: cannot create file: w2.in: the file is a command file being run\nx 1 "),
               std::string::npos) << shown;
     EXPECT_NE(shown.find("    400 + 0 + 0 + 0 + 0 = 400\nx 12345\n    12345 = 12345\n"), std::string::npos) << shown;
+}
+
+// A timer handler taken on line 13 of control (stop_programs.h).
+class InterruptRun : public CompiledRun {
+protected:
+    static void SetUpTestSuite() { build(vy::timerprogram, false); }
+};
+
+const std::string incontrol = "| main():22|    control(3);\n";
+const std::string online13 = "frame\n| control():13|    level = 8;\n" + incontrol;
+const std::string online14 = "frame\n| control():14|    spare = level + ticks + k;\n" + incontrol;
+const std::string unrun = "x level, ticks\n    level = 1\n    ticks = 1\n";
+const std::string ran = "x level, ticks\n    level = 8\n    ticks = 1\n";
+
+TEST_F(InterruptRun, LeavingAHandlerTakenAtALineStartStopsOnThatLine) {
+    // The interrupt is taken before line 13's first instruction: the
+    // return lands on the line's start, and the line has not run.
+    check({
+        {"s through the handler, then out of it", "g f.c:13\nint @0xffe6\ns\nframe\ns\ns\ns\ns\nframe\nx level, ticks\ns\nframe\n",
+         "g f.c:13\nint @0xffe6\ns\nframe\n| timer():2|@interrupt void timer(void)\n| control():13|    level = 8;\n" +
+             incontrol + "s\ns\ns\ns\n" + online13 + unrun + "s\n" + online14},
+        {"so over the whole handler", "g f.c:13\nint @0xffe6\nso\nframe\nx level, ticks\n",
+         "g f.c:13\nint @0xffe6\nso\n" + online13 + unrun},
+        {"so from the handler's last line", "g f.c:13\nint @0xffe6\ns\ns\ns\ns\nso\nframe\nx level, ticks\n",
+         "g f.c:13\nint @0xffe6\ns\ns\ns\ns\nso\n" + online13 + unrun},
+        {"finish in the handler", "g f.c:13\nint @0xffe6\ns\nfinish\nframe\nx level, ticks\n",
+         "g f.c:13\nint @0xffe6\ns\nfinish\n" + online13 + unrun},
+        // The run resumes from the breakpoint's line: the handler's return
+        // there hits it again.
+        {"g with a breakpoint on the line", "b f.c:13\ng\nint @0xffe6\ng\nframe\nx level, ticks\n",
+         "b f.c:13\n(1)   f.c:13(user) (count = 1, left = 1) (on)\ng\n***** breakpoint f.c:13\nint @0xffe6\ng\n"
+         "***** breakpoint f.c:13\n" + online13 + unrun},
+    }, "-n 100000 ");
+}
+
+TEST_F(InterruptRun, LeavingAHandlerTakenInsideALineRunsToTheNextLine) {
+    // One instruction of line 13 has run (the value 8 is loaded, not yet
+    // stored): the return lands inside the line, which then runs on.
+    std::string at = run("g f.c:13\nsi\nx $pc\n");
+    std::size_t equals = at.rfind("= ");
+    ASSERT_NE(equals, std::string::npos) << at;
+    std::string inside = at.substr(equals + 2, at.find('\n', equals) - equals - 2);
+    check({
+        {"s out of the handler", "g f.c:13\nsi\nint @0xffe6\ns\ns\ns\ns\ns\nframe\nx level, ticks\n",
+         "g f.c:13\nsi\nint @0xffe6\ns\ns\ns\ns\ns\n" + online14 + ran},
+        {"so over the handler", "g f.c:13\nsi\nint @0xffe6\nso\nframe\nx level, ticks\n",
+         "g f.c:13\nsi\nint @0xffe6\nso\n" + online14 + ran},
+        {"finish in the handler", "g f.c:13\nsi\nint @0xffe6\ns\nfinish\nframe\nx level, ticks\n",
+         "g f.c:13\nsi\nint @0xffe6\ns\nfinish\n" + online14 + ran},
+        // The run resumes from the breakpoint's address, and the handler
+        // returns to it.
+        {"g with a breakpoint at the return address",
+         "g f.c:13\nsi\nb @" + inside + "\nint @0xffe6\ng\nx $pc\nx level, ticks\n",
+         "g f.c:13\nsi\nb @" + inside + "\n(1)   at absolute address: " + inside +
+             " (user) (count = 1, left = 1) (on)\nint @0xffe6\ng\n***** breakpoint at absolute address: " + inside +
+             " \nx $pc\n    $pc = " + inside + "\n" + unrun},
+    }, "-n 100000 ");
+}
+
+// Word accesses over w's first byte, its last byte and both
+// (stop_programs.h).
+class OverlapRun : public CompiledRun {
+protected:
+    static void SetUpTestSuite() { build(vy::overlapprogram, false); }
+};
+
+TEST_F(OverlapRun, ADataEventStopsAtEveryWordThatOverlapsItsVariable) {
+    // The lines where each run stops (the frame's line after the access):
+    // every access of the event's kind, until the run leaves main.
+    auto stops = [](const char* event, int count) {
+        std::string lines = std::string("g main\n") + event + "\n";
+        for (int i = 0; i < count; ++i) lines += "g\nframe\n";
+        std::istringstream shown(run(lines, "-n 100000 "));   // a run past the end would run on
+        std::vector<std::string> at;
+        for (std::string line; std::getline(shown, line);) {
+            if (line.rfind("| main():", 0) == 0) at.push_back(line.substr(9, line.find('|', 1) - 9));
+            else if (line.rfind("#error: no frame defined", 0) == 0) at.push_back("end");
+        }
+        return at;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(stops("db /T:W w", 4), (Lines{"7", "8", "9", "end"}));
+    EXPECT_EQ(stops("db /T:R w", 4), (Lines{"9", "10", "11", "end"}));
+    EXPECT_EQ(stops("db w", 7), (Lines{"7", "8", "9", "9", "10", "11", "end"}));
 }
 
 }  // namespace

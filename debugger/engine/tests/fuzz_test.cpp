@@ -202,9 +202,20 @@ TEST_F(Fuzz, RandomExpressionsAndValueCommandsEndInValuesOrMessages) {
     }
 }
 
+// Whether an active absolute event stands at the address and triggers at
+// its next hit: a check there finds an event then (that one, or one that
+// comes first).
+bool abseventdue(uint16_t address) {
+    for (const Event* e = events; e; e = e->next)
+        if (e->active && !e->gone && e->cls == 'C' && e->kind == 'a' && e->address == address && e->left <= 1)
+            return true;
+    return false;
+}
+
 // Event and monitor commands in random order, with checks between them as
 // the run loop makes them: actions that delete events or load the program
-// meanwhile leave nothing used after it is freed.
+// meanwhile leave nothing used after it is freed, and every check where an
+// absolute event is due triggers.
 TEST_F(Fuzz, RandomEventCommandsAndChecks) {
     const std::vector<std::string> commands = {"b ", "w ", "db ", "dw ", "del ", "del /m ", "monit ", "monit /x "};
     const std::vector<std::string> options = {"/C:3 ", "/C:0 ", "/C ", "/a ", "/s ", "/E ", "/T:w ", "/T:r ", "/T: ", "/q "};
@@ -222,7 +233,7 @@ TEST_F(Fuzz, RandomEventCommandsAndChecks) {
     loadsample();
     std::mt19937 random(vytest::fuzzseed(2024));
     const int lines = linecount() / 2;
-    int hits = 0;
+    int dues = 0;
     for (int i = 0; i < lines; ++i) {
         std::string line;
         for (int statement = 1 + static_cast<int>(random() % 2); statement > 0; --statement) {
@@ -247,18 +258,25 @@ TEST_F(Fuzz, RandomEventCommandsAndChecks) {
             FrameNode frame{nullptr, main, nullptr, 3 + static_cast<uint32_t>(random() % 3), 0, 0, 0, 0x1F0, 1};
             setpc(static_cast<uint16_t>(0x8000 + 3 * (random() % 4)));
             decinstr(getpc(), DEC_EXEC, nullptr);
+            bool due = abseventdue(getpc());
             if (Event* e = chkevents(nullptr, nullptr, 1)) {
                 EXPECT_GT(e->count, 0u);
             }
-            if (Event* e = chkevents(lineexact(getpc()), &frame, 0)) {
+            Event* e = chkevents(lineexact(getpc()), &frame, 0);
+            if (e) {
                 EXPECT_GT(e->count, 0u);
-                ++hits;
+            }
+            if (due) {
+                ++dues;
+                EXPECT_NE(e, nullptr) << "an absolute event due at " << getpc() << " did not trigger";
             }
         }
         headless.cmdwindow.clear();
         headless.boxes.clear();
     }
-    EXPECT_GT(hits, lines / 10);   // events did trigger
+    // How often events come due depends on the seed (one to five in ten
+    // lines of a few thousand): that some did is what the check needs.
+    if (lines >= 200) EXPECT_GT(dues, 0);
     rmevent(-1, 0);
 }
 

@@ -2,21 +2,26 @@
 // Between its lines they keep what changes and paint at the display
 // period, and the command window takes the file's lines and output in a
 // few insertions, not one a line; after the file every view shows what a
-// paint at every line shows, and a pause inside a file shows the screen up
+// paint at every line shows, windows that the file opens are painted by
+// its paints, not at once, and a pause inside a file shows the screen up
 // to date first.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/stack_window.h"
 #include "window_fixture.h"
 
 namespace {
@@ -50,7 +55,9 @@ const char* const PROGRAM =
     "        work[n & 15] = (unsigned char)total;\n"
     "    }\n"
     "    return 0;\n"
-    "}\n";
+    "}\n"
+    "\n"
+    "struct point { int x, y; } spot;\n";
 constexpr int LOOPLINE = 16;   // total += mix(...)
 
 // What the views show: each window of the MDI client but the command
@@ -92,19 +99,28 @@ std::vector<std::string> differing(const Screen& reference, const Screen& now, c
 }
 
 // While it lives: the insertions into the command window and the paints
-// of each MDI child (sent, as a redraw sends them, or dispatched).
+// of each window inside the MDI client (sent, as a redraw sends them, or
+// dispatched), and the windows painted while a command file runs but not
+// by the views' paints (at the display period and at the file's end): at
+// once. The command window's edit control takes its output at the period
+// of its own as well, and is not among them.
 namespace counts {
 HWND edit;
 int insertions;
 std::map<HWND, int> paints;
+std::set<std::string> atonce;   // their classes, and the titles of their MDI children
+int fileclicks;                 // double clicks handled while a file runs
 HWND child(HWND w) {
     while (w && GetParent(w) && GetParent(w) != vy::hwndClient) w = GetParent(w);
     return w && GetParent(w) == vy::hwndClient ? w : nullptr;
 }
 void seen(HWND w, UINT message) {
     if (message == EM_REPLACESEL && w == edit) ++insertions;
-    if (message == WM_PAINT)
-        if (HWND c = child(w)) ++paints[c];
+    if (message == WM_LBUTTONDBLCLK && vy::inputlevel() > 0) ++fileclicks;
+    if (message != WM_PAINT || !child(w)) return;
+    ++paints[w];
+    if (w != edit && vy::inputlevel() > 0 && !vy::viewspainting)
+        atonce.insert(uidriver::classof(w) + " of " + textof(child(w)));
 }
 LRESULT CALLBACK sent(int code, WPARAM wparam, LPARAM lparam) {
     auto* s = reinterpret_cast<CWPSTRUCT*>(lparam);
@@ -124,6 +140,8 @@ public:
         counts::edit = vy::hwndCmdEdit;
         counts::insertions = 0;
         counts::paints.clear();
+        counts::atonce.clear();
+        counts::fileclicks = 0;
         hooks[0] = SetWindowsHookExA(WH_CALLWNDPROC, counts::sent, nullptr, GetCurrentThreadId());
         hooks[1] = SetWindowsHookExA(WH_GETMESSAGE, counts::got, nullptr, GetCurrentThreadId());
     }
@@ -132,16 +150,44 @@ public:
             if (h) UnhookWindowsHookEx(h);
     }
     bool hooked() const { return hooks[0] && hooks[1]; }
-    // The most paints of one window, and its title.
+    // The most paints of one window but the command window's edit control,
+    // and the window's class and title (of its MDI child).
     static std::pair<int, std::string> mostpaints() {
         std::pair<int, std::string> most{0, ""};
         for (const auto& [w, n] : counts::paints)
-            if (n > most.first) most = {n, textof(w)};
+            if (n > most.first && w != counts::edit && IsWindow(w))
+                most = {n, uidriver::classof(w) + " of " + textof(counts::child(w))};
         return most;
     }
 
 private:
     HHOOK hooks[2] = {};
+};
+
+// Whether a shown window or one of its own is still to be painted.
+bool unpainted(HWND w) {
+    RECT update;
+    if (IsWindowVisible(w) && GetUpdateRect(w, &update, FALSE)) return true;
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (unpainted(c)) return true;
+    return false;
+}
+
+// The paints that the display period allows a window in a time: one a
+// period, and a few for the end of the file and what follows it (the
+// prompt). The command window takes its output at the period of its own as
+// well (a long output shows as it comes), and so twice that. A paint at
+// every line makes one a line, and these files' lines take a fraction of
+// the period each: a fault shows on a quiet machine, and a loaded one only
+// allows more.
+class Timed {
+public:
+    Timed() : began(std::chrono::steady_clock::now()) {}
+    double seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
+    int allowed(int clocks = 1) const { return clocks * static_cast<int>(seconds() / vy::DISPLAYPERIOD) + 4; }
+
+private:
+    std::chrono::steady_clock::time_point began;
 };
 
 class CommandFiles : public WindowTest {
@@ -233,6 +279,7 @@ TEST_F(CommandFiles, AFileIsOneRunForTheViewsAndTheCommandWindow) {
         {
             Counted counted;
             ASSERT_TRUE(counted.hooked());
+            Timed timed;
             if (way == Way::typed) {
                 typed("input " + path + "\r");
             } else if (way == Way::sent) {
@@ -242,13 +289,19 @@ TEST_F(CommandFiles, AFileIsOneRunForTheViewsAndTheCommandWindow) {
                 send(vy::hwndCmdFrame, WM_COMMAND, 139);
             }
             pump();
-            auto [most, window] = Counted::mostpaints();
             // A paint at every line makes 80 of each; the display period a
             // few (the lines take some milliseconds each).
-            EXPECT_LE(counts::insertions, PAIRS / 4) << name << ": insertions into the command window";
-            EXPECT_LE(most, PAIRS / 2) << name << ": paints of " << window;
-            std::printf("%s: %d insertions, at most %d paints of a window (%s)\n", name, counts::insertions, most,
-                        window.c_str());
+            EXPECT_TRUE(counts::atonce.empty())
+                << name << ": painted at once: " << ::testing::PrintToString(counts::atonce);
+            auto [most, window] = Counted::mostpaints();
+            int edits = counts::paints[counts::edit];
+            EXPECT_LE(most, timed.allowed()) << name << ": paints of " << window;
+            EXPECT_LE(edits, timed.allowed(2)) << name << ": paints of the command window";
+            EXPECT_LE(counts::insertions, timed.allowed(2)) << name << ": insertions into the command window";
+            std::printf("%s in %.3f s: %d insertions and %d paints of the command window (%d allowed), at most %d "
+                        "paints of another window (%s; %d allowed)\n",
+                        name, timed.seconds(), counts::insertions, edits, timed.allowed(2), most, window.c_str(),
+                        timed.allowed());
         }
         // The file's lines and what they printed, whole and in order, then
         // the prompt (which may come by a timer).
@@ -259,6 +312,52 @@ TEST_F(CommandFiles, AFileIsOneRunForTheViewsAndTheCommandWindow) {
         EXPECT_TRUE(wrong.empty()) << name << ": differing from a paint at every line: " << ::testing::PrintToString(wrong);
         for (const WindowInfo& box : answered()) ADD_FAILURE() << name << ": " << box.title << ": " << box.message;
     }
+}
+
+// Windows that a file's commands open are painted by the file's paints (at
+// the display period and at its end), not at once: double clicks on the
+// stack window, dispatched after the first line, open the frame browser
+// and show it again and again; the second line closes and opens the
+// register window and opens a variables browser and two structure
+// browsers, the third one more structure browser. No window is painted at
+// once, and every window is painted by the end.
+TEST_F(CommandFiles, WindowsThatAFileOpensPaintWithTheFile) {
+    constexpr int CLICKS = 30;
+    std::string path = work() + "\\opens.in";
+    writefile(path, "x 1\nwregs; wregs; vars; x spot, spot\nx spot\n");
+    begin();
+    ASSERT_TRUE(vy::RegisterWindowShown());
+    ASSERT_NE(vy::hwndStack, nullptr);
+    RECT client;
+    GetClientRect(vy::hwndStack, &client);
+    std::vector<HWND> before = mdiwindows();
+    {
+        Counted counted;
+        ASSERT_TRUE(counted.hooked());
+        for (int i = 0; i < CLICKS; ++i)   // on the bottom row: a frame of main
+            PostMessageA(vy::hwndStack, WM_LBUTTONDBLCLK, 0, MAKELPARAM(4, client.bottom - 2));
+        ::docmd(("input " + path).c_str(), 1);
+        pump();
+        EXPECT_TRUE(counts::atonce.empty()) << "painted at once: " << ::testing::PrintToString(counts::atonce);
+        EXPECT_GT(counts::fileclicks, CLICKS / 2) << "the clicks were not handled in the file";
+        HWND browser = nullptr;
+        int browsers = 0;
+        for (HWND w : mdiwindows()) {
+            if (textof(w).rfind("Frame Browser: ", 0) == 0) browser = w;
+            browsers += uidriver::classof(w) == "STRUCTWIN";
+            EXPECT_FALSE(unpainted(w)) << textof(w) << " was left unpainted";
+        }
+        EXPECT_EQ(browsers, 3);
+        EXPECT_TRUE(vy::RegisterWindowShown());
+        EXPECT_NE(browser, nullptr) << "the double clicks opened no frame browser";
+        Picture::onscreen(vy::hwndFrame, true).save(work() + "\\opened.png");
+    }
+    for (HWND w : mdiwindows())
+        if (std::find(before.begin(), before.end(), w) == before.end() && uidriver::classof(w) != "REGHOST")
+            SendMessageA(vy::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+    command(191);   // tiled again, as the suite had them
+    pump();
+    for (const WindowInfo& box : answered()) ADD_FAILURE() << box.title << ": " << box.message;
 }
 
 // A pause inside a file shows the screen as it stands first: the views as

@@ -3,6 +3,8 @@
 // windows; a layout that closes the disassembly window and leaves the
 // program alone; windows put back where they were in free tiling; files
 // that are no session, and bad values passed over.
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "debugger/views/command_window.h"
 #include "debugger/views/memory_window.h"
 #include "support/tests/full_device.h"
+#include "support/tests/fuzz_budget.h"
 #include "window_fixture.h"
 
 namespace {
@@ -106,6 +109,77 @@ TEST_F(Sessions, ALayoutClosesWhatItSaysNoToAndLeavesProgramEventsAndMonitors) {
     EXPECT_EQ(progname, program);
     EXPECT_EQ(eventlines(), events);
     EXPECT_EQ(monitlines(), monits);
+}
+
+// The values of keys "1", "2", ... of a section of a file's text, read from
+// its bytes (not through the platform's cache of profile files), in order.
+std::vector<std::string> numberedvalues(const std::string& text, const std::string& section) {
+    std::vector<std::string> values;
+    std::istringstream lines(text);
+    bool in = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t equals = line.find('=');
+        if (!line.empty() && line[0] == '[') in = line == "[" + section + "]";
+        else if (in && equals != std::string::npos && line.substr(0, equals) == std::to_string(values.size() + 1))
+            values.push_back(line.substr(equals + 1));
+    }
+    return values;
+}
+
+// The lines as a session holds them: without their line ends.
+std::vector<std::string> asvalues(std::vector<std::string> lines) {
+    for (std::string& line : lines)
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+    return lines;
+}
+
+// Sessions saved after random sequences of event, monitor, step and value
+// commands, with the output redirection and the command log opened and
+// closed between them (and some left open over the save), each hold the
+// user events and the monitors that exist, whole. The first sequence is
+// the one of a save that was once seen without its events and monitors.
+TEST_F(Sessions, EverySaveAfterRandomCommandsHoldsTheEventsAndMonitorsThatExist) {
+    ensurecommandwindow();
+    const std::string out = work() + "\\out1.txt", log = work() + "\\rec1.cmd", file = work() + "\\tour.ssn";
+    const std::vector<std::string> pool = {
+        "b main()", "b /e add()", "b /C:3 helper()", "w add() {x 1}", "b util.c:3", "db /T:W add():a", "del 1", "del 2",
+        "del *", "monit 1+2", "monit /x 7*3", "monit $pc", "m head", "del /m 1+2", "del /m *", "x 1, 2",
+        "x main", "s", "si", "reset", "output " + out, "output", "output /a " + out, "record " + log, "record",
+        "b /s *", "b /a *",
+    };
+    std::vector<std::vector<std::string>> sequences = {
+        {"monit 1+2", "monit $pc", "monit /x 7*3", "monit 4", "del *", "b /e add()", "output " + out, "x 1, 2",
+         "x main", "output", "record " + log, "x 3", "s", "record"},
+    };
+    std::mt19937 random(vytest::fuzzseed(8122));
+    const int count = vytest::fuzzcases(60, 60);
+    while (static_cast<int>(sequences.size()) < count) {
+        std::vector<std::string> lines;
+        for (int n = 1 + static_cast<int>(random() % 10); n > 0; --n) lines.push_back(pool[random() % pool.size()]);
+        sequences.push_back(lines);
+    }
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        for (const std::string& line : sequences[i]) docmd(line.c_str(), 1);
+        pump();
+        answered();
+        DeleteFileA(file.c_str());
+        docmd(("session /s " + file).c_str(), 1);
+        pump();
+        for (const WindowInfo& b : answered()) ADD_FAILURE() << "sequence " << i << ": " << b.message;
+        std::string text = uidriver::readfile(file);
+        std::string which = "sequence " + std::to_string(i) + ":";
+        for (const std::string& line : sequences[i]) which += " " + line + ";";
+        ASSERT_NE(text.find("[Windows]"), std::string::npos) << which << "\n" << text;
+        EXPECT_EQ(numberedvalues(text, "Events"), asvalues(eventlines())) << which << "\n" << text;
+        EXPECT_EQ(numberedvalues(text, "Monitors"), asvalues(monitlines())) << which << "\n" << text;
+        if (i == 0) {
+            EXPECT_EQ(numberedvalues(text, "Events").size(), 1u) << text;
+            EXPECT_EQ(numberedvalues(text, "Monitors").size(), 4u) << text;
+        }
+    }
+    docmd("output", 1);
+    docmd("record", 1);
 }
 
 // The stack, monitors and register windows: written YES while open, and a

@@ -136,8 +136,15 @@ void walkprogram(uint16_t halt, std::vector<std::string>& stops) {
         ASSERT_NO_FATAL_FAILURE(checkstack());
         if (!simrun::atline()) continue;
         EXPECT_TRUE(infunction(topframe->func, getpc()));
-        stops.push_back(std::string(topframe->func->name) + ":" + std::to_string(topframe->line) + "/" +
-                        std::to_string(simrun::depth()));
+        std::string stop = std::string(topframe->func->name) + ":" + std::to_string(topframe->line) + "/" +
+                           std::to_string(simrun::depth());
+        // An interrupt's return to the start of the line where it was
+        // taken stops there again: the line has not run yet.
+        if (simrun::laststep.executed && rdbyte(simrun::laststep.pc) == 0x3B) {
+            EXPECT_TRUE(!stops.empty() && stops.back() == stop) << stop;
+            continue;
+        }
+        stops.push_back(stop);
         if (std::string(topframe->func->name) != "probe") continue;
         // A probe: its argument says which; the caller's values are the host's.
         ASSERT_LT(next, notes.size());

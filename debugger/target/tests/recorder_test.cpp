@@ -162,6 +162,42 @@ TEST_F(RecorderTest, TheFirstMatchingDataEventIsTheHit) {
     reindexevents();
 }
 
+TEST_F(RecorderTest, AnAccessMatchesADataEventWhenAnyOfItsBytesLiesInTheVariable) {
+    // g covers 0x0200 and 0x0201; each access is a read and a write.
+    struct Case {
+        const char* meaning;
+        uint16_t address;
+        bool word;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"a word over the variable's first byte alone", 0x01FF, true, true},
+        {"a word over its last byte alone", 0x0201, true, true},
+        {"a word over both", 0x0200, true, true},
+        {"a word just below it", 0x01FE, true, false},
+        {"a word just above it", 0x0202, true, false},
+        {"a byte just below it", 0x01FF, false, false},
+        {"its last byte", 0x0201, false, true},
+    };
+    EventVar gv{0x0200, 2};
+    for (char letter : {'W', 'R', 'A'}) {
+        EventRecord event{nullptr, 'D', letter, &gv};
+        eventlist = &event;
+        reindexevents();
+        for (const Case& c : cases) {
+            for (int kind : {ACC_READ, ACC_WRITE}) {
+                if (kind == ACC_READ) c.word ? (void)recrdword(c.address) : (void)recrdbyte(c.address);
+                else c.word ? recwrword(c.address, 0) : recwrbyte(c.address, 0);
+                bool matches = c.overlaps && (letter == 'A' || (letter == 'R') == (kind == ACC_READ));
+                EXPECT_EQ(datahit, matches ? &event : nullptr)
+                    << c.meaning << ", /T:" << letter << (kind == ACC_READ ? ", a read" : ", a write");
+            }
+        }
+    }
+    eventlist = nullptr;
+    reindexevents();
+}
+
 // Services that keep the accesses shown to the alarms.
 class Alarms : public ConsoleServices {
 public:

@@ -25,12 +25,13 @@ bool listmatches(const std::vector<MemEvent>& events, uint16_t address, int kind
     return false;
 }
 
-// The recorder's walk for a data event.
+// The recorder's walk for a data event: whether an access of any length
+// up to a long's that starts at the address can match one.
 bool datamatches(const std::vector<EventRecord>& events, uint16_t address, int kind) {
     for (const EventRecord& e : events) {
         if (e.cls != 'D' || !e.var) continue;
-        uint32_t low = e.var->address;
-        if (address < low || address >= low + e.var->size) continue;
+        uint32_t low = e.var->address, end = low + e.var->size;
+        if (end <= low || address >= end || address + 4u <= low) continue;
         if (e.access == 'A' || (e.access == 'R' && kind == 1) || (e.access == 'W' && kind == 2))
             return true;
     }
@@ -105,12 +106,13 @@ TEST_F(WatchTest, IndexMatchesTheListsAtEveryAddress) {
 }
 
 TEST_F(WatchTest, DataEventIndexMatchesTheEventListAtEveryAddress) {
-    EventVar vars[] = {{0x1000, 1}, {0x01FF, 2}, {0xFFFE, 4}, {0x0040, 0}, {0x3000, 0xFFFFFFFFu}, {0x8000, 0x100}};
+    EventVar vars[] = {{0x1000, 1}, {0x01FF, 2}, {0xFFFE, 4}, {0x0040, 0}, {0x3000, 0xFFFFFFFFu}, {0x8000, 0x100},
+                       {0x0001, 2}};
     std::vector<MemEvent> none;
     std::vector<EventRecord> data = {
         {nullptr, 'D', 'R', &vars[0]}, {nullptr, 'D', 'W', &vars[1]}, {nullptr, 'D', 'A', &vars[2]},
         {nullptr, 'D', 'A', &vars[3]}, {nullptr, 'D', 'W', &vars[4]}, {nullptr, 'C', 'A', &vars[5]},
-        {nullptr, 'D', 'A', nullptr},
+        {nullptr, 'D', 'A', nullptr},  {nullptr, 'D', 'R', &vars[6]},
     };
     EXPECT_EQ(compare(none, data), "");
 }

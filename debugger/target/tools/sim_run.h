@@ -32,7 +32,8 @@ enum class Stop { step, line, noinstr, broken, limit, address };
 Stop step(bool armed = false, bool interrupts = true);
 // What the last step did: whether it executed an instruction (else it took
 // an interrupt or found none), the PC it started at, and the entry it
-// entered at the new PC (null when none).
+// entered at the new PC (null when none; an rti back to a line that was
+// entered before its interrupt yields that line's entry, not entered again).
 struct LastStep {
     bool executed;
     uint16_t pc;

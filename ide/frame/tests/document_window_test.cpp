@@ -1152,6 +1152,28 @@ TEST_F(VeskLinkFiles, ALinkFileNamedLinkCmdOpensInTheLinkEditor) {
     vesk::FreeProject(project);
 }
 
+// The project's link file opened with File Open, under a name without
+// ".lkf", is the link editor's too; Linker > Edit Command File then finds
+// it shown and beeps. Another file of such a name stays a plain text.
+TEST_F(VeskLinkFiles, TheProjectsLinkFileOpenedWithFileOpenIsTheLinkEditors) {
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    project->Directory = lower(work());
+    vesk::linksettings(*project).InCmd = "my link.txt";
+    vesk::set_current_project(project);
+    HWND w = open("my link.txt", "+seg .text -b0x8000\n");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(classof(w), "LNKWIN");
+    EXPECT_EQ(model(w).kind, vesk::DOC_LINK);
+    unsigned beeps = vesk::errorbeeps;
+    vesk::OpenLinkFile();
+    EXPECT_EQ(vesk::errorbeeps, beeps + 1);
+    HWND other = open("notes.txt", "+seg .data\n");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(classof(other), "XEDITWIN");
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+}
+
 // Every save of a link-file window is the link editor's own: the untitled
 // default file gets the editor's Save As (in the project's folder), and
 // the file saved becomes the project's link file, whatever asked for the

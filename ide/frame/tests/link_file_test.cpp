@@ -6,6 +6,7 @@
 #include "support/tests/full_device.h"
 #include "ide/frame/link_lines.h"
 #include "ide/project/paths.h"
+#include "ide/project/project_commands.h"
 
 namespace vesk {
 namespace {
@@ -123,6 +124,70 @@ TEST(ProjectLinkFile, AFailedSaveKeepsTheNameAndTheMark) {
     ProjectRecord fresh;
     EXPECT_FALSE(choose_link_file(fresh, empty.file(""), program.file("")).error.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(empty.file("")), {}), 0) << "no half copy";
+}
+
+// A project made current for a test, the earlier one current again after.
+struct CurrentProject {
+    ProjectRecord project;
+    ProjectRecord* before = current_project();
+    CurrentProject() {
+        project.Flags = REAL_PROJECT;
+        set_current_project(&project);
+    }
+    ~CurrentProject() { set_current_project(before); }
+};
+
+// A document keeps the full path of its file, a relative name taken from
+// the project's folder whatever folder is current; the project's link file
+// is the link editor's under any name and any spelling of its path.
+TEST(DocumentFiles, FullPathsFromTheProjectsFolderAndTheLinkFilesKind) {
+    TempFolder projectdir, elsewhere;
+    CurrentProject current;
+    current.project.Directory = projectdir.file("");
+    linksettings(current.project).InCmd = "link.cmd";
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.file(""));
+    struct Case {
+        std::string name, shortname;
+        std::string path;
+        std::uint8_t kind;
+    };
+    const Case cases[] = {
+        {"main.c", "main.c", projectdir.file("main.c"), DOC_C},
+        {"sub/../util.s", "util.s", projectdir.file("util.s"), DOC_ASM},
+        {elsewhere.file("main.c"), "main.c", elsewhere.file("main.c"), DOC_C},
+        {"link.cmd", "link.cmd", projectdir.file("link.cmd"), DOC_LINK},
+        {"LINK.CMD", "LINK.CMD", projectdir.file("LINK.CMD"), DOC_LINK},
+        {projectdir.file("link.cmd"), "link.cmd", projectdir.file("link.cmd"), DOC_LINK},
+        {elsewhere.file("link.cmd"), "link.cmd", elsewhere.file("link.cmd"), DOC_OTHER},
+        {"my link.txt", "my link.txt", projectdir.file("my link.txt"), DOC_OTHER},
+        {"app.lkf", "app.lkf", projectdir.file("app.lkf"), DOC_LINK},
+    };
+    for (const Case& c : cases) {
+        DocumentFile file = document_file(c.name, c.shortname);
+        EXPECT_TRUE(SamePath(file.path, c.path)) << c.name << " -> " << file.path;
+        EXPECT_TRUE(IsAbsolutePath(file.path) || file.path.front() == '/') << c.name;
+        EXPECT_EQ(file.kind, c.kind) << c.name;
+    }
+    linksettings(current.project).InCmd = "my link.txt";
+    EXPECT_EQ(document_file("my link.txt", "my link.txt").kind, DOC_LINK);
+    EXPECT_EQ(document_file("link.cmd", "link.cmd").kind, DOC_OTHER);
+    std::filesystem::current_path(before);
+}
+
+// The project's link file opened under its full path and saved: the
+// project takes that path, and is not changed by it (the same file).
+TEST(DocumentFiles, TheLinkFileSavedUnderItsFullPathLeavesTheProjectUnchanged) {
+    TempFolder projectdir;
+    CurrentProject current;
+    current.project.Directory = projectdir.file("");
+    linksettings(current.project).InCmd = "link.cmd";
+    DocModel doc = test::document({"+seg .text -b0x8000"}, DOC_LINK);
+    doc.fileName = document_file("link.cmd", "link.cmd").path;
+    EXPECT_TRUE(SaveLinkFile(doc, current.project).error.empty());
+    EXPECT_EQ(TempFolder::read(projectdir.file("link.cmd")), test::text_mode("+seg .text -b0x8000\n"));
+    EXPECT_EQ(linksettings(current.project).InCmd, doc.fileName);
+    EXPECT_EQ(current.project.Modified, 0u);
 }
 
 }  // namespace

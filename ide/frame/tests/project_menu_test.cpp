@@ -269,7 +269,10 @@ TEST_F(VeskProjects, RecentProjectsStopAtTheFirstGapAreNeverDoubledAndOpenTheirP
     auto closemenu = [] { send(frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); };
     openmenu();
     openmenu();
-    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items + 2);
+    // A separator before the first item, then the items.
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items + 3);
+    EXPECT_TRUE(GetMenuState(vesk::projectmenu, static_cast<UINT>(items), MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(vesk::projectmenu, items + 1), 395u);
     char text[MAX_PATH + 8] = "";
     GetMenuStringA(vesk::projectmenu, 395, text, sizeof text, MF_BYCOMMAND);
     EXPECT_EQ(std::string(text), "&1 " + a);
@@ -287,8 +290,117 @@ TEST_F(VeskProjects, RecentProjectsStopAtTheFirstGapAreNeverDoubledAndOpenTheirP
     EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items) << "a project opened while the menu is closed adds no items";
     openmenu();
     openmenu();
-    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items + 2);
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items + 3);
     closemenu();
+
+    // Without a recent project the menu ends with Close: no separator
+    // under it.
+    WritePrivateProfileStringA("Projects", nullptr, nullptr, "VESK11.INI");
+    openmenu();
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), items);
+    EXPECT_EQ(GetMenuItemID(vesk::projectmenu, items - 1), 1029u);
+    closemenu();
+}
+
+// A recent item under a modified project asks as Load does, before any
+// document is closed, whether it names the project itself or another;
+// Cancel keeps the project with the builder settings made since its
+// save, and every document with its change.
+TEST_F(VeskProjects, ARecentItemUnderAModifiedProjectAsksAndCancelKeepsEverything) {
+    std::string a = path("a.prj"), b = path("b.prj");
+    uidriver::writefile(path("main.c"), "int a;\n");
+    writeproject(a, dir, "a", {"main.c"});
+    writeproject(b, dir, "b", {});
+    uidriver::answerfilewith(a);
+    EXPECT_TRUE(onlydialog(command(1021), "Open Project"));
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    p->User1.Cmd = "filter";
+    p->User1.Exec = 1;
+    vesk::SetProjectModified(*p, true);
+    vesk::OpenProjectFile("main.c", false);
+    HWND document = vesktest::activechild();
+    ASSERT_TRUE(vesk::IsDocumentWindow(document));
+    type(document, "x");
+    ASSERT_TRUE(vesk::DocumentOf(document)->doc.modified);
+    WritePrivateProfileStringA("Projects", "2", b.c_str(), "VESK11.INI");
+    ASSERT_EQ(profile("VESK11.INI", "Projects", "1"), a);
+
+    auto openmenu = [] { send(frame(), WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(vesk::mainmenu)); };
+    auto closemenu = [] { send(frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); };
+    for (int item : {395, 396}) {
+        SCOPED_TRACE(item);
+        openmenu();
+        std::vector<WindowInfo> boxes = command(item);  // the watcher answers Cancel
+        closemenu();
+        ASSERT_EQ(boxes.size(), 1u) << listed(boxes);
+        EXPECT_EQ(boxes[0].title, "Project");
+        EXPECT_EQ(boxes[0].message, "Save Current Project ?");
+        ASSERT_EQ(vesk::real_project(), p);
+        EXPECT_EQ(p->Modified, 1u);
+        EXPECT_EQ(p->User1.Cmd, "filter");
+        EXPECT_NE(windowtext(frame()).find("(modified)"), std::string::npos) << windowtext(frame());
+        ASSERT_TRUE(IsWindow(document));
+        EXPECT_TRUE(vesk::DocumentOf(document)->doc.modified);
+        EXPECT_EQ(vesk::DocumentOf(document)->doc.line(0), "xint a;");
+    }
+    EXPECT_EQ(uidriver::readfile(path("main.c")), "int a;\n");
+    EXPECT_EQ(profile(a, "Builder.User1", "Cmd"), "(none)");
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(document), 0);
+}
+
+// A document opened from the project tree keeps its file's full path: after
+// Setup > Working Directory to another folder, Ctrl+S writes the project's
+// file and leaves the other folder's file of the same name alone, and that
+// file is not taken for the one shown.
+TEST_F(VeskProjects, ATreeDocumentSavedAfterAWorkingDirectoryChangeWritesItsOwnFile) {
+    std::string proj = path("proj"), other = path("other");
+    CreateDirectoryA(proj.c_str(), nullptr);
+    CreateDirectoryA(other.c_str(), nullptr);
+    uidriver::writefile(proj + "\\main.c", "int p;\n");
+    uidriver::writefile(other + "\\main.c", "int o;\n");
+    writeproject(proj + "\\p.prj", proj, "p", {"main.c"});
+    uidriver::answerfilewith(proj + "\\p.prj");
+    EXPECT_TRUE(onlydialog(command(1021), "Open Project"));
+    ASSERT_TRUE(vesk::real_project());
+    ASSERT_TRUE(vesk::ProjectTree);
+
+    // A double click on the file's node.
+    HTREEITEM node = TreeView_GetChild(vesk::ProjectTree, static_cast<HTREEITEM>(vesk::real_project()->FilesNode));
+    ASSERT_TRUE(node);
+    ASSERT_EQ(vesk::NodeLabel(vesk::ProjectTree, node), "main.c");
+    TreeView_EnsureVisible(vesk::ProjectTree, node);
+    RECT r{};
+    TreeView_GetItemRect(vesk::ProjectTree, node, &r, TRUE);
+    send(vesk::ProjectTree, WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 2, (r.top + r.bottom) / 2));
+    NMHDR header{vesk::ProjectTree, 11111, static_cast<UINT>(NM_DBLCLK)};
+    send(GetParent(vesk::ProjectTree), WM_NOTIFY, 11111, reinterpret_cast<LPARAM>(&header));
+    HWND document = vesktest::activechild();
+    ASSERT_TRUE(vesk::IsDocumentWindow(document));
+    EXPECT_TRUE(vesk::SamePath(vesk::DocumentOf(document)->doc.fileName, proj + "\\main.c"))
+        << vesk::DocumentOf(document)->doc.fileName;
+    EXPECT_EQ(lowered(windowtext(document)), lowered(proj + "\\main.c")) << "titled with its path";
+
+    // Setup > Working Directory: the other folder.
+    ASSERT_TRUE(dialog("Path Editor", [] { command(115); }, [&](HWND d) {
+        SetCurrentDirectoryA(other.c_str());
+        PostMessageA(d, WM_COMMAND, IDOK, 0);
+    }));
+    ASSERT_TRUE(vesk::SamePath(currentdirectory(), other)) << currentdirectory();
+    // The project is now in the other folder: its main.c is that folder's,
+    // which no window shows.
+    EXPECT_EQ(vesk::FindDocument(proj + "\\main.c"), document);
+    EXPECT_EQ(vesk::FindDocument(other + "\\main.c"), nullptr);
+    EXPECT_EQ(vesk::FindDocument("main.c"), nullptr);
+
+    // Typed into and saved with Ctrl+S.
+    type(document, "x");
+    std::vector<WindowInfo> boxes = command(111114);
+    EXPECT_TRUE(boxes.empty()) << listed(boxes);
+    EXPECT_EQ(uidriver::readfile(proj + "\\main.c"), "xint p;\n");
+    EXPECT_EQ(uidriver::readfile(other + "\\main.c"), "int o;\n");
+    EXPECT_FALSE(vesk::DocumentOf(document)->doc.modified);
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(document), 0);
 }
 
 TEST_F(VeskProjects, AddFileEntersBareNamesHereFullPathsElsewhereInLowerCaseAndRefusesTheSameNameAgain) {

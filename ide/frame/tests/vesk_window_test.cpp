@@ -618,7 +618,7 @@ TEST_F(VeskToolbar, RecentProjectsAppearOnceWhileTheProjectMenuIsOpen) {
     int before = GetMenuItemCount(vesk::projectmenu);
     for (int i = 0; i < 2; ++i)
         send(frame(), WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(vesk::mainmenu));
-    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), before + 2);
+    EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), before + 3) << "a separator and the two items";
     EXPECT_EQ(menutext(vesk::projectmenu, 396, MF_BYCOMMAND), "&2 c:\\work\\two.prj");
     send(frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(GetMenuItemCount(vesk::projectmenu), before);

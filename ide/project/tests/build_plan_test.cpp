@@ -152,6 +152,16 @@ TEST_F(BuildPlanTest, CompileOneFile) {
     EXPECT_EQ(plan.steps[0].command, "ccasm -l -dA \"other.s\"");
     EXPECT_EQ(plan.steps[0].file, nullptr);
     EXPECT_EQ(vesk::PlanCompile("notes.txt").steps[0].command, "ccasm -dA \"notes.txt\"");
+
+    // A document keeps its file's full path: that finds the project file
+    // and its own options, the project's folder not being the current one.
+    p->Directory = dir.string();
+    std::filesystem::current_path(dir.parent_path());
+    std::string full = vesk::FullPath("util.c");
+    plan = vesk::PlanCompile(full);
+    EXPECT_EQ(plan.steps[0].file, &file("util.c"));
+    EXPECT_EQ(plan.steps[0].command, "cc11 -x +p-ck -dA \"" + full + "\"");
+    std::filesystem::current_path(dir);
 }
 
 TEST_F(BuildPlanTest, NoProject) {

@@ -1,6 +1,7 @@
 // Option-description files: the chain order, the page letters, marking from
 // a command text, the rejected lines and the start-up load.
 #include "ide/project/option_files.h"
+#include "ide/project/text_lines.h"
 #include "ide/project/project_text.h"
 #include "project_fixture.h"
 
@@ -131,6 +132,56 @@ TEST_F(OptionFilesTest, DamagedFilesNeverCrashTheReaders) {
     ASSERT_EQ(set.Options.size(), 1u);
     EXPECT_EQ(set.Options[0].Option.size(), 100000u);
     EXPECT_EQ(set.Options[0].Label.size(), 50000u);
+}
+
+// A line too long to be kept is said with the file and its number, and the
+// file's other lines are read (the header's too).
+TEST_F(OptionFilesTest, ALineTooLongIsSaidAndTheOtherLinesAreRead) {
+    const std::string endless(vesk::LINE_BOUND + 1, 'x');
+    write("X.OPT", "cc11\ng,-o1,One,1\n" + endless + "\ng,-o2,Two,2\n" + endless);
+    OptionSet set;
+    ASSERT_EQ(vesk::LoadOptionFile(set, "X.OPT"), 1);
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: X.OPT:3: line too long (and 1 more)"});
+    EXPECT_EQ(set.Header, "cc11");
+    ASSERT_EQ(set.Options.size(), 2u);
+    EXPECT_EQ(set.Options[0].Option, "-o2");
+    EXPECT_EQ(set.Options[1].Option, "-o1");
+
+    frame.messages.clear();
+    write("TESK.OPT", endless + "\r\n-a,All,1\r\n");
+    ASSERT_EQ(vesk::LoadToolOptionFile(set, "TESK.OPT"), 1);
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: TESK.OPT:1: line too long"});
+    EXPECT_EQ(set.Header, "");
+    ASSERT_EQ(set.Options.size(), 1u);
+    EXPECT_EQ(set.Options[0].Label, "All");
+}
+
+// The block-by-block reader against the whole-text splitter: every kind of
+// line end, those that straddle the reader's blocks (a CR as a block's
+// last byte before its LF) too, a byte-order mark and a last line without
+// an end; its lines and ends give the file back.
+TEST_F(OptionFilesTest, TheLineReaderSplitsAsTheTextSplitter) {
+    const std::size_t block = std::size_t{1} << 16;
+    for (std::size_t at : {block - 2, block - 1, block, block + 1}) {
+        std::string text = "\xEF\xBB\xBF" "a\r\n";
+        text += std::string(at - text.size(), 'x');  // a line end at `at`
+        for (const char* end : {"\r\n", "\r", "\n", "\r\r\n", "\n\r"}) text += std::string(end) + "y";
+        text += std::string(3 * block, 'z') + "\r";
+        text += "last";
+        write("lines.txt", text);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(vesk::read_lines("lines.txt", lines));
+        EXPECT_EQ(lines, vesk::split_lines(text)) << at;
+        std::string back;
+        vesk::LineScan scan;
+        ASSERT_TRUE(vesk::scan_lines("lines.txt", scan, [&](const vesk::ScannedLine& l) {
+            back.append(l.text);
+            back.append(l.end);
+        }));
+        EXPECT_TRUE(scan.bom);
+        EXPECT_TRUE(scan.too_long.empty());
+        EXPECT_EQ(back, text.substr(3)) << at;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ide/project/profile.h"
+#include "ide/project/text_lines.h"
 #include "project_fixture.h"
 #include "support/tests/full_device.h"
 
@@ -168,6 +169,23 @@ TEST_F(ProfileTest, AWriteThatFailsChangesNothing) {
         EXPECT_EQ(read("kept.ini"), kept) << side->name;
         EXPECT_EQ(side->read(path("kept.ini"), "S", "k"), "old") << side->name;
     }
+}
+
+// A line too long to be kept (a file of one endless line fills no memory)
+// is left out of the portable side's reading: the other keys read as ever,
+// and a write, which would lose the line, is refused and says why.
+TEST_F(ProfileTest, ALineTooLongIsLeftOutAndTheFileIsNotRewritten) {
+    const std::string text = "[S]\r\na=1\r\njunk=" + std::string(vesk::LINE_BOUND, 'j') + "\r\nb=2\r\n";
+    write("long.ini", text);
+    const ProfileSide& side = vesk::portable_profile;
+    EXPECT_EQ(side.read(path("long.ini"), "S", "a"), "1");
+    EXPECT_EQ(side.read(path("long.ini"), "S", "b"), "2");
+    EXPECT_EQ(side.read(path("long.ini"), "S", "junk"), "");
+    EXPECT_EQ(keys_of(side, path("long.ini"), "S"), "a|b");
+    std::string why;
+    EXPECT_FALSE(side.writeall(path("long.ini"), {{"S", "c", "3"}}, &why));
+    EXPECT_EQ(why, path("long.ini") + ":3: line too long");
+    EXPECT_EQ(read("long.ini"), text);
 }
 
 }  // namespace

@@ -296,6 +296,57 @@ TEST_F(ProjectCommandsTest, RecentProjects) {
     EXPECT_EQ(vesk::current_project(), &vesk::default_project());
 }
 
+// A recent item under a modified project asks as Load does, before any
+// document is closed, whether the item names the project itself or
+// another: Cancel keeps the project with its change and every document,
+// No drops the change, Yes saves it first.
+TEST_F(ProjectCommandsTest, ARecentItemAsksBeforeItReplacesAModifiedProject) {
+    saved_project("other.prj");
+    saved_project("this.prj");
+    struct Case {
+        const char* item;  // the project the recent item names
+        int answer;
+        const char* filter_after;  // the builder's user filter of this.prj on disk after
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"this.prj", -1, "", false}, {"other.prj", -1, "", false},  {"this.prj", 0, "", true},
+        {"other.prj", 0, "", true},  {"this.prj", 1, "filter", true}, {"other.prj", 1, "filter", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " answered " + std::to_string(c.answer));
+        // this.prj current, with a builder setting made since its save.
+        frame.chosen.push_back({path("this.prj")});
+        frame.answer = 0;
+        vesk::ProjectCommand(vesk::CMD_PROJECT_LOAD);
+        vesk::ProjectRecord* p = vesk::real_project();
+        ASSERT_TRUE(p);
+        p->User1.Cmd = "filter";
+        p->User1.Exec = 1;
+        vesk::SetProjectModified(*p, true);
+        vesk::profile_write(vesk::shared.SettingsFile, "Projects", "1", path(c.item));
+
+        frame.messages.clear();
+        frame.documentcloses = 0;
+        frame.answer = c.answer;
+        vesk::OpenRecentProject(vesk::CMD_RECENT_FIRST);
+        EXPECT_EQ(frame.messages, std::vector<std::string>{"Project: Save Current Project ?"});
+        EXPECT_EQ(frame.documentcloses, c.replaced ? 1 : 0);
+        if (!c.replaced) {
+            ASSERT_EQ(vesk::current_project(), p);
+            EXPECT_EQ(p->Modified, 1u);
+            EXPECT_EQ(p->User1.Cmd, "filter");
+            EXPECT_EQ(frame.frame_title, "vesk11 (modified)");
+        } else {
+            EXPECT_EQ(vesk::real_project()->ProjectPath, path(c.item));
+            EXPECT_EQ(vesk::real_project()->Modified, 0u);
+        }
+        EXPECT_EQ(vesk::profile_read(path("this.prj"), "Builder.User1", "Cmd"), c.filter_after);
+        // this.prj as it was saved first, for the next case.
+        if (*c.filter_after) vesk::profile_write(path("this.prj"), "Builder.User1", "Cmd", "");
+    }
+}
+
 TEST_F(ProjectCommandsTest, AddFile) {
     vesk::ProjectRecord* p = saved_project("a.prj");
     fs::create_directory(path("other"));
@@ -347,6 +398,25 @@ TEST_F(ProjectCommandsTest, AddToAndRemoveFromProject) {
     EXPECT_TRUE(p->Files.empty());
     EXPECT_EQ(p->Modified, 1u);
     EXPECT_EQ(frame.nodes, (std::vector<std::string>{"+prog.c", "-prog.c"})) << "the tree follows the list";
+
+    // A document keeps its file's full path: one in the project's folder is
+    // entered by its bare name, one elsewhere by its path; the full path
+    // finds the file entered by its name, the project's folder not being
+    // the current one.
+    fs::create_directory(path("other"));
+    fs::current_path(path("other"));
+    frame.messages.clear();
+    vesk::AddActiveToProject(path("Main.c"), false);
+    vesk::AddActiveToProject(path("other/b.c"), false);
+    vesk::AddActiveToProject(path("main.c"), false);
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: File Already in Project"});
+    ASSERT_EQ(p->Files.size(), 2u);
+    EXPECT_EQ(p->Files.back().FileName, "main.c");
+    EXPECT_EQ(p->Files.front().FileName, lower(path("other/b.c")));
+    vesk::RemoveFromProject(path("MAIN.C"), false);
+    ASSERT_EQ(p->Files.size(), 1u);
+    EXPECT_EQ(p->Files.front().FileName, lower(path("other/b.c")));
+    fs::current_path(dir);
 }
 
 TEST_F(ProjectCommandsTest, TheDependencyFile) {

@@ -75,6 +75,8 @@ public:
     int beeps = 0;
     void beep() override { ++beeps; }
     void recentitems(const std::vector<std::string>& texts) override { recent = texts; }
+    int documentcloses = 0;  // the documents closed before another project opens
+    void closedocuments() override { ++documentcloses; }
     std::vector<std::string> nodes;  // "+name" and "-name" of the file nodes put in and taken out
     void insertfilenode(const vesk::ProjectFile& file) override { nodes.push_back("+" + file.FileName); }
     void removefilenode(const vesk::ProjectFile& file) override { nodes.push_back("-" + file.FileName); }

@@ -191,6 +191,29 @@ TEST_F(BuildRunTest, ACompileErrorStopsTheRunAndOpensTheErrors) {
     EXPECT_EQ(file("start.s").OutOfDate, 0u);
 }
 
+// A run whose first error names an object file: the status that the jump
+// to it leaves ("Not A Text File") is not wiped by the run's end, and with
+// that one error every move between errors says it again with a beep, as a
+// double click on it does.
+TEST_F(BuildRunTest, AFailedRunWhoseFirstErrorNamesAnObjectKeepsItsStatus) {
+    write("triple.o", std::string("\xcc\x01\x00\x02", 4));
+    p->Compiler.Cmd = slowtool(1, 0, "\"#error lomar triple.o:0 symbol _x not defined\"");
+    file("main.c").Changed = 1;
+    EXPECT_EQ(vesk::BuildProject(false), 0);
+    EXPECT_EQ(frame.middle, " 1 Error(s) found ");
+    EXPECT_EQ(frame.left, "Not A Text File: triple.o");
+    EXPECT_EQ(frame.beeps, 0);
+    int beeps = 0;
+    for (int command : {vesk::CMD_ERROR_TOP, vesk::CMD_ERROR_BOTTOM, vesk::CMD_ERROR_NEXT, vesk::CMD_ERROR_PREV}) {
+        frame.left.clear();
+        vesk::ErrorNavigate(command);
+        EXPECT_EQ(frame.left, "Not A Text File: triple.o") << command;
+        EXPECT_EQ(frame.beeps, ++beeps) << command;
+    }
+    EXPECT_EQ(docs.name, "") << "nothing opened";
+    EXPECT_TRUE(frame.messages.empty());
+}
+
 TEST_F(BuildRunTest, CancelAtASaveQuestionStopsMakeBuildAndLinkBeforeAnythingRuns) {
     frame.save_answer = -1;
     EXPECT_EQ(vesk::BuildProject(false), 0);

@@ -122,6 +122,45 @@ Variables
 check "browse an assembler source" 1 "no browse data (1)" "$core" browse m.s
 cd ..
 
+# A line too long for the readers (past 1 MB) is said with the file and
+# its number, and the file's other lines are read.
+mkdir long && cd long || exit 1
+xs() { head -c "$1" /dev/zero | tr '\0' x; }
+{ printf 'cc11\ng,-o1,One,1\n'; xs 2000000; printf '\ng,-o2,Two,2\n'; } >LONG.OPT
+check "an option line too long" 0 "Error: LONG.OPT:3: line too long
+header: cc11
+  g,-o2,Two,2
+  g,-o1,One,1
+command: cc11" "$core" opt LONG.OPT
+{ printf '[Project]\r\nName=demo\r\nJunk='; xs 2000000; printf '\r\nDescription=kept\r\n'; } >long.prj
+out=$("$core" prj long.prj 2>&1)
+[ $? = 0 ] && grep -qxF "Error: $PWD/long.prj:3: line too long" <<<"$out" && grep -q 'demo' <<<"$out" &&
+  grep -q 'kept' <<<"$out" || { echo "FAILED: a project line too long: ${out:0:400}"; failures=$((failures + 1)); }
+printf '#error cc11 long.c:2 message\n' >LONG.ERR
+{ printf 'int a;\n'; xs 2000000; printf '\n'; } >long.c
+check "an error on a line too long" 0 "program cc11 file long.c line 2 selects line 2 columns 0-1024" \
+  "$core" errparse LONG.ERR
+# Under a memory limit (not with the sanitizers, which reserve far more
+# address space), files larger than memory allows end with a message, not
+# an abort: one option line of 30 MB, 30 MB of option lines, project and
+# tool-definition files of 30 MB and an error file of 30 MB.
+if ! nm "$core" 2>/dev/null | grep -q __asan_init; then
+  { printf 'cc11\ng,'; xs 30000000; printf ',l,1\n'; } >ONE.OPT
+  { printf 'cc11\n'; yes 'g,-o,label,1' | head -c 30000000; } >MANY.OPT
+  { printf '[Project]\nName=demo\n'; yes 'Key=a value of the project' | head -c 30000000; } >big.prj
+  { printf '[Compiler]\nCmd=c\n'; yes 'Key=value' | head -c 30000000; } >BIGDEFS.OPT
+  yes '#error cc11 long.c:1 message' | head -c 30000000 >BIG.ERR
+  for args in "opt ONE.OPT" "opt MANY.OPT" "prj big.prj" "defs BIGDEFS.OPT" "errparse BIG.ERR"; do
+    # shellcheck disable=SC2086
+    out=$( (ulimit -v 204800; "$core" $args) 2>&1 | head -c 2000)
+    if grep -qiE 'terminate|bad_alloc|abort|core dumped' <<<"$out"; then
+      echo "FAILED: veskcore $args under 200 MB: ${out:0:300}"
+      failures=$((failures + 1))
+    fi
+  done
+fi
+cd ..
+
 check "usage" 2 "usage: veskcore opt FILE [TEXT] | opt DIR | defs FILE | prj FILE [OUT]
        veskcore cmdline build|make|link|compile PRJ [FILE] | ood PRJ | deps PRJ | errparse FILE
        veskcore browse SOURCE" "$core"

@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -218,7 +219,9 @@ int errors(const char* path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
     int status = 2;
     if (command == "opt" && argc >= 3 && argc <= 4)
@@ -238,6 +241,19 @@ int main(int argc, char** argv) {
     else if (command == "errparse" && argc == 3)
         status = errors(argv[2]);
     if (status == 2) std::fputs(USAGE, stderr);
+    return status;
+}
+
+}  // namespace
+
+// Memory that runs out is said as the environment says it, never an abort.
+int main(int argc, char** argv) {
+    int status = 1;
+    try {
+        status = run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::printf("Error: out of memory\n");
+    }
     std::fflush(stdout);
     return status;
 }

@@ -1,0 +1,59 @@
+// Two C programs of the run control tests, built by cc11: a timer
+// interrupt taken inside a function, and word accesses that overlap a
+// variable. The engine's tests and the frame's run them alike.
+#pragma once
+
+namespace vy {
+
+// A timer interrupt (vector 0xFFE6, raised by the int command) whose
+// handler has a frame, taken on line 13 of a function called from main.
+// Line 13 writes level; a step that came back from the handler and ran
+// line 13 unseen would show level 8 and stand on line 14.
+inline constexpr const char* timerprogram =
+    "volatile int level, ticks, spare;\n"          // 1
+    "@interrupt void timer(void)\n"                // 2
+    "{\n"                                          // 3
+    "    int t;\n"                                 // 4
+    "    t = ticks + 1;\n"                         // 5
+    "    ticks = t;\n"                             // 6
+    "}\n"                                          // 7
+    "@interrupt void (*vector)(void) @0xFFE6;\n"   // 8
+    "void control(int n)\n"                        // 9
+    "{\n"                                          // 10
+    "    int k;\n"                                 // 11
+    "    k = n;\n"                                 // 12
+    "    level = 8;\n"                             // 13
+    "    spare = level + ticks + k;\n"             // 14
+    "}\n"                                          // 15
+    "int main(void)\n"                             // 16
+    "{\n"                                          // 17
+    "    int r;\n"                                 // 18
+    "    vector = timer;\n"                        // 19
+    "    _asm(\"\\tcli\\n\");\n"                   // 20
+    "    level = 1;\n"                             // 21
+    "    control(3);\n"                            // 22
+    "    r = spare;\n"                             // 23
+    "    return r;\n"                              // 24
+    "}\n";                                         // 25
+
+// Word stores (lines 6 to 8) and loads (lines 9 to 11) through a pointer
+// into w: over its first byte alone, its last byte alone and both (what
+// lies around w does not matter). A data event stops after the access:
+// after a store, the last instruction of its line, where the next line
+// starts; after a load, inside its own line.
+inline constexpr const char* overlapprogram =
+    "int w, spare;\n"                      // 1
+    "int main(void)\n"                     // 2
+    "{\n"                                  // 3
+    "    char *at;\n"                      // 4
+    "    at = (char *)&w;\n"               // 5
+    "    *(int *)(at - 1) = 0x1111;\n"     // 6
+    "    *(int *)(at + 1) = 0x2222;\n"     // 7
+    "    *(int *)at = 0x3333;\n"           // 8
+    "    spare = *(int *)(at - 1);\n"      // 9
+    "    spare = *(int *)(at + 1);\n"      // 10
+    "    spare = *(int *)at;\n"            // 11
+    "    return spare;\n"                  // 12
+    "}\n";                                 // 13
+
+}  // namespace vy
