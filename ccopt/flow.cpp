@@ -152,12 +152,11 @@ void linkrefs(Opt& o) {
         if (!l->is_insn() || !(l->effects & E_BRANCH) || l->link) continue;
         if (!(l->uses & F_COND)) {
             // A jump out of the function: whatever it reaches returns to
-            // this function's caller, so it takes X and SP as a call does;
-            // a runtime routine reads the registers of its row, anything
-            // else may read every register.
+            // this function's caller. A runtime routine reads the
+            // registers of its row, anything else may read every register.
             bool routine = l->effects & F_HINT;
             l->effects = E_END | F_COND;
-            l->uses = static_cast<std::uint16_t>(l->uses | R_X | R_SP | (routine ? 0 : R_D | R_Y));
+            l->uses = static_cast<std::uint16_t>(l->uses | R_FRAME | (routine ? 0 : R_D | R_Y));
         } else if (!l->kept()) {
             optfatal("bad branch to label ", l->text);
         }
@@ -445,16 +444,15 @@ void usehints(Opt& o) {
         std::uint16_t m = l->effects;
         o.walk_budget = WALK_STEPS;
         for (LineNode* x = l; (x = nextinsn(o, x, 1 | 0x0100));) {
+            // swi hands every register to its handler: a hint before it
+            // takes none away.
+            if (x->effects == (F_COND | R_SP)) break;
             if ((x->effects & R_SP) && (x->uses & R_D)) {
                 if ((m & R_D) && (x->effects & E_END)) {
                     m |= R_Y;
                     x->effects |= F_ALL;
                 }
                 x->uses &= static_cast<std::uint16_t>(~m);
-                break;
-            }
-            if (x->effects == (F_COND | R_SP)) {
-                x->uses |= m;
                 break;
             }
         }
@@ -533,6 +531,31 @@ void ytox(Opt& o) {
 
 using LabelRule = bool (*)(Opt& o, LineNode* label);
 static const LabelRule label_rules[] = {rule_B4, rule_M1, rule_M2, rule_F0};
+
+std::vector<std::string> rulecodes() {
+    // A rule names itself as it starts; with every rule switched off it
+    // does nothing more.
+    Opt o;
+    std::fill(std::begin(o.noopt), std::end(o.noopt), std::uint8_t{0xff});
+    LineNode probe;
+    probe.kind = K_INSN;
+    LineNode* line = &probe;
+    std::vector<std::string> codes;
+    auto named = [&] {
+        if (std::find(codes.begin(), codes.end(), o.rule) == codes.end()) codes.emplace_back(o.rule);
+    };
+    for (LabelRule rule : label_rules) {
+        rule(o, &probe);
+        named();
+    }
+    for (int i = 0; i < mnemonic_count; ++i) {
+        for (const Rule* rule = mnemonics[i].rules; rule && *rule; ++rule) {
+            (*rule)(o, line);
+            named();
+        }
+    }
+    return codes;
+}
 
 void newcall(Opt& o) {
     if (o.pending_marks & 1) clrmarks(o, 1);

@@ -18,29 +18,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "support/runtime_routines.h"
+
 namespace ccopt {
 
-// Register and flag bits of `uses` and `effects`.
-enum : std::uint16_t {
-    R_A = 0x0001,
-    R_B = 0x0002,
-    R_D = 0x0003,
-    R_X = 0x0004,
-    R_Y = 0x0008,
-    R_SP = 0x0010,
-    F_COND = 0x0020,   // uses: tests a condition; effects: changes the flow
-    F_C = 0x0040,
-    F_N = 0x0080,
-    F_Z = 0x0100,
-    F_V = 0x0200,
-    F_ALL = 0x03c0,
-    F_HINT = 0x0400,   // uses: register hint; effects: runtime-routine call
-    E_END = 0x0800,    // end of flow
-    E_BRANCH = 0x1000, // branch or jump to a label
-    E_LOAD = 0x2000,
-    E_RMW = 0x4000,
-    E_STORE = 0x8000,
-};
+// Register and flag bits of `uses` and `effects`: the runtime table's.
+using namespace vy::regbits;
+
+// X and SP are the frame, which every function gets from its caller and
+// gives back: X the caller's frame pointer (a callee reaches the caller's
+// long register at 2,x through it), SP its stack. So every call (jsr, bsr,
+// a runtime routine's), every return and every jump out of the function
+// reads both, and no rule takes them for free there. rti reads SP alone:
+// it takes X back from the stack.
+constexpr std::uint16_t R_FRAME = R_X | R_SP;
 
 // Line kinds.
 enum : std::uint16_t {
@@ -90,16 +81,8 @@ struct MnemonicRow {
     const Rule* rules;  // null-ended, in order of trial; null for none
 };
 
-struct RuntimeRoutine {
-    const char* name;
-    std::uint16_t uses;
-    std::uint16_t effects;
-};
-
 extern const MnemonicRow mnemonics[];
 extern const int mnemonic_count;
-extern const RuntimeRoutine runtime_routines[];
-extern const int runtime_count;
 
 // Row indices of the mnemonics that the rules name (filled from the table).
 struct Rows {
@@ -117,7 +100,6 @@ extern const Rows rows;
 
 int findmnem(std::string_view word);
 const MnemonicRow& mnemrow(std::uint16_t kind);
-const RuntimeRoutine* findroutine(std::string_view name);
 void libcall(Opt& o, LineNode* line);
 bool isimm(std::string_view operand);
 std::string bumpopnd(std::string_view operand, int mode);
@@ -214,6 +196,9 @@ void findlabel(Opt& o, LineNode* line);
 void clrmarks(Opt& o, int mask);
 void forgetmarks(Opt& o, LineNode* label);  // before a label is deleted
 void newcall(Opt& o);  // the state the driver clears before each rule call
+// The codes of the rules, each once: the label rules, then those of the
+// mnemonic table in its order.
+std::vector<std::string> rulecodes();
 void dropref(LineNode* label, LineNode* line);
 // True when the rule `code` may run now: sets the current rule code and
 // tests the disable table.
@@ -247,8 +232,6 @@ CCOPT_RULE(L0);
 CCOPT_RULE(L1);
 CCOPT_RULE(L2);
 CCOPT_RULE(L3);
-CCOPT_RULE(L4);
-CCOPT_RULE(L5);
 CCOPT_RULE(L6);
 CCOPT_RULE(L7);
 CCOPT_RULE(S2);
@@ -264,8 +247,6 @@ CCOPT_RULE(D0);
 CCOPT_RULE(A0);
 CCOPT_RULE(A1);
 CCOPT_RULE(A2);
-CCOPT_RULE(A3);
-CCOPT_RULE(A4);
 CCOPT_RULE(A5);
 CCOPT_RULE(B0);
 CCOPT_RULE(B3);

@@ -107,15 +107,25 @@ int optmain(int argc, char** argv) {
     output_save = nullptr;
     output_temporary[0] = '\0';
 
-    int comments = 0, stats = 0;
+    int comments = 0, stats = 0, list_rules = 0;
     const char *disable = nullptr, *output = nullptr;
     const vy::OptionDescriptor options[] = {
         {"c   keep original lines as comments", &comments},
         {"d*  disable specific optimizations", &disable},
         {"o*  output file name", &output},
         {"v   print efficiency statistics", &stats},
+        {"<rules  list the rule codes and the hints", &list_rules},
     };
     vy::parse_command_line(argc, argv, TITLE, "file", options);
+    if (list_rules) {
+        // For the tests that count the rules: one code or hint a line.
+        std::string text;
+        for (const std::string& code : rulecodes()) text += code + "\n";
+        for (int i = 0; i < mnemonic_count; ++i)
+            if (mnemonics[i].uses & F_HINT) text += std::string(mnemonics[i].name) + "\n";
+        std::fputs(text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (argc <= 0) return 0;
 
     Opt o;

@@ -225,18 +225,6 @@ bool rule_A2(Opt& o, LineNode*& line) {
     return true;
 }
 
-// A3 and A4 (repeated address computations) stand as codes without effect:
-// how far their backward comparison may reach is not settled.
-bool rule_A3(Opt& o, LineNode*&) {
-    rulestart(o, "A3");
-    return false;
-}
-
-bool rule_A4(Opt& o, LineNode*&) {
-    rulestart(o, "A4");
-    return false;
-}
-
 bool rule_A5(Opt& o, LineNode*& line) {
     if (!rulestart(o, "A5")) return false;
     LineNode* self = line;

@@ -419,19 +419,6 @@ bool rule_L3(Opt& o, LineNode*& line) {
     return true;
 }
 
-// L4 and L5 (a repeated load of "0,x" in straight-line code) stand as codes
-// without effect: their matching ignores changes of X and stores between
-// the loads.
-bool rule_L4(Opt& o, LineNode*&) {
-    rulestart(o, "L4");
-    return false;
-}
-
-bool rule_L5(Opt& o, LineNode*&) {
-    rulestart(o, "L5");
-    return false;
-}
-
 bool rule_L6(Opt& o, LineNode*& line) {
     if (!rulestart(o, "L6")) return false;
     LineNode* self = line;

@@ -20,28 +20,18 @@
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
 #include "outside/lomar/linker.h"
+#include "support/runtime_routines.h"
 
 namespace vytest {
 
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& runtime_routine_names() {
-    static const std::vector<std::string> names = {
-        "c_bfget",  "c_bfput",  "c_check",  "c_dadd",   "c_dcmp",   "c_ddiv",   "c_dmul",   "c_dmula",  "c_dneg",
-        "c_dsub",   "c_dtod",   "c_dtof",   "c_dtoi",   "c_dtol",   "c_dtos",   "c_eewbfb", "c_eewbfd", "c_eewbfx",
-        "c_eewrc",  "c_eewrd",  "c_eewrl",  "c_eewrw",  "c_eewstr", "c_entl",   "c_ents",   "c_fadd",   "c_fcmp",
-        "c_fdiv",   "c_fgadd",  "c_fgdiv",  "c_fgmul",  "c_fgmula", "c_fgsub",  "c_fmul",   "c_fmula",  "c_fneg",
-        "c_fsub",   "c_ftod",   "c_ftoi",   "c_ftol",   "c_idiv",   "c_idiva",  "c_idivb",  "c_ilsh",   "c_imod",
-        "c_imoda",  "c_imul",   "c_imul10", "c_imula",  "c_imulb",  "c_irsh",   "c_itod",   "c_itof",   "c_itol",
-        "c_jctab",  "c_jltab",  "c_jtab",   "c_kenll",  "c_kenls",  "c_kenlt",  "c_kenst",  "c_kentl",  "c_kents",
-        "c_ladd",   "c_land",   "c_lcmp",   "c_ldiv",   "c_ldiva",  "c_lgadd",  "c_lgand",  "c_lgdiv",  "c_lgdiva",
-        "c_lglsh",  "c_lgmod",  "c_lgmoda", "c_lgmul",  "c_lgmula", "c_lgor",   "c_lgrsh",  "c_lgsub",  "c_lgudv",
-        "c_lgudva", "c_lgumd",  "c_lgumda", "c_lgursh", "c_lgxor",  "c_llsh",   "c_lmod",   "c_lmoda",  "c_lmul",
-        "c_lmula",  "c_lneg",   "c_lor",    "c_lrsh",   "c_lrzmp",  "c_lsub",   "c_ltod",   "c_ltof",   "c_ludv",
-        "c_ludva",  "c_lumd",   "c_lumda",  "c_lursh",  "c_lxor",   "c_lzmp",   "c_movstb", "c_movstw", "c_mspl",
-        "c_mspo",   "c_msps",   "c_slmla",  "c_uitod",  "c_uitof",  "c_ulcmp",  "c_ulmla",  "c_ultod",  "c_ultof",
-        "c_ursh",   "c_wcalc",  "c_wcalk",  "c_wcslc",  "c_wcslk",  "c_wsavc",  "c_wsavk",  "c_wssvc",  "c_wssvk",
-    };
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int i = 0; i < vy::runtime_count; ++i) n.emplace_back(vy::runtime_routines[i].name);
+        return n;
+    }();
     return names;
 }
 

@@ -34,7 +34,7 @@ struct SimRun {
 // Assembles `asm_text` (in a fresh directory), links and runs it.
 SimRun simulate(const std::string& asm_text, std::uint64_t step_bound = 20000000);
 
-// The names of the runtime routines (the optimiser's table).
+// The names of the runtime routines (the runtime table).
 const std::vector<std::string>& runtime_routine_names();
 
 class TempDir;

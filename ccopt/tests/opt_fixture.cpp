@@ -4,7 +4,11 @@
 
 namespace opttest {
 
-const char* const all_rules = "A0A1A2A3A4A5B0B1B2B3B4C0C1C2C3C4C5C6D0E0F0I0I1I2L0L1L2L3L4L5L6L7M0M1M2N0O0P0S0S1S2S3S4S5T0T1T2X0";
+std::string all_rules() {
+    std::string codes;
+    for (const std::string& code : ccopt::rulecodes()) codes += code;
+    return codes;
+}
 
 std::string asm_lines(std::string_view compact) {
     std::string out;
@@ -15,10 +19,11 @@ std::string asm_lines(std::string_view compact) {
         std::string piece(compact.substr(pos, bar - pos));
         pos = bar + 1;
         if (piece.empty()) continue;
-        if (piece.back() == ':' || piece[0] == '\t' || piece[0] == ';' || piece[0] == '.') {
+        std::size_t space = piece.find(' ');
+        bool labelled = piece.substr(0, space).back() == ':';  // "L1:" or "OFST: set 2"
+        if (labelled || piece[0] == '\t' || piece[0] == ';' || piece[0] == '.') {
             out += piece;
         } else {
-            std::size_t space = piece.find(' ');
             out += "\t" + piece.substr(0, space);
             if (space != std::string::npos) out += "\t" + piece.substr(space + 1);
         }

@@ -9,8 +9,9 @@
 
 namespace opttest {
 
-// "ldaa #0|L1:" as assembly lines: TAB mnemonic TAB operand, labels as
-// they stand, pieces beginning with TAB, ';' or '.' unchanged.
+// "ldaa #0|L1:" as assembly lines: TAB mnemonic TAB operand; labels, a
+// label with its directive ("OFST: set 2") and pieces beginning with TAB,
+// ';' or '.' unchanged.
 std::string asm_lines(std::string_view compact);
 
 // The optimised body: the pieces as one function between "FL:" markers,
@@ -21,6 +22,6 @@ std::string optimize_body(std::string_view compact, const ccopt::Options& option
 std::string optimize_body(std::string_view compact, const char* disable);
 
 // Every rule code: what "-d" takes to switch all rules off.
-extern const char* const all_rules;
+std::string all_rules();
 
 }  // namespace opttest

@@ -3,8 +3,8 @@
 # without the optimiser (ccgen -no), through ccopt with every rule off, with
 # every rule on, and with one family of rules on or off; each build runs in
 # the simulator (vyrsim) to __halt under its ABI check (vyrsim -abi: a
-# function that returns with another X or SP than it was called with fails
-# the build). Every build through ccopt must compute
+# function that returns with another X or SP than it was called with, or
+# elsewhere, fails the build). Every build through ccopt must compute
 # what the build without it computes, and the full optimisation must never
 # take more code bytes or cycles than the build without it. The table gives
 # the code bytes (.text of the program's object) and the cycles of the
@@ -73,9 +73,13 @@ fi
 # The rule families: label and branch rules, load, store and stack rules,
 # arithmetic, logic, compare and bit rules.
 branch="B4 M1 M2 F0 B1 B2 C6 C3"
-load="L0 L1 L2 L3 L4 L5 L6 L7 S2 S4 S5 C0 T1 X0 P0 I0 I1 D0"
-arith="A0 A1 A2 A3 A4 A5 B0 B3 C1 C2 C4 C5 E0 O0 N0 M0 S0 S1 S3 T0 T2 I2"
+load="L0 L1 L2 L3 L6 L7 S2 S4 S5 C0 T1 X0 P0 I0 I1 D0"
+arith="A0 A1 A2 A5 B0 B3 C1 C2 C4 C5 E0 O0 N0 M0 S0 S1 S3 T0 T2 I2"
 all_rules="$branch $load $arith"
+# Each rule that the optimiser lists stands in one family.
+for r in $("$bin/ccopt" -rules | grep '^[A-Z][0-9]$'); do
+    [[ " $all_rules " == *" $r "* ]] || { echo "optdiff: rule $r is in no family" >&2; exit 2; }
+done
 # The -d text that switches off every rule except those given.
 except() { local keep=" $* " r out=; for r in $all_rules; do [[ $keep == *" $r "* ]] || out+=$r; done; echo "$out"; }
 join() { local r out=; for r in "$@"; do out+=$r; done; echo "$out"; }

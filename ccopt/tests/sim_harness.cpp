@@ -147,7 +147,7 @@ Assembled assemble_text(const std::string& text) {
 SimResult sim_compare(std::string_view compact, const ccopt::Options& options, unsigned seed, int trials) {
     SimResult res;
     ccopt::Options off = options;
-    off.disable = all_rules;
+    off.disable = all_rules();
     std::string program = sim_program(compact);
     // The original runs as written: without the YTOX hint, whose renaming
     // of Y to X is part of what is checked.

@@ -1,7 +1,10 @@
 // The mnemonic and runtime-routine tables and the operand helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ccopt/opt.h"
 
@@ -16,9 +19,9 @@ LineNode* line(const char* text) { return mkline(fresh, text); }
 TEST(Tables, RowsAreSortedAndCounted) {
     EXPECT_EQ(mnemonic_count, 169);
     for (int i = 1; i < mnemonic_count; ++i) EXPECT_LT(std::strcmp(mnemonics[i - 1].name, mnemonics[i].name), 0);
-    EXPECT_EQ(runtime_count, 126);  // with c_kenls and c_kenll
-    for (int i = 1; i < runtime_count; ++i)
-        EXPECT_LT(std::strcmp(runtime_routines[i - 1].name, runtime_routines[i].name), 0);
+    EXPECT_EQ(vy::runtime_count, 126);  // with c_kenls and c_kenll
+    for (int i = 1; i < vy::runtime_count; ++i)
+        EXPECT_LT(std::strcmp(vy::runtime_routines[i - 1].name, vy::runtime_routines[i].name), 0);
 }
 
 TEST(Tables, FindMnemonic) {
@@ -37,23 +40,16 @@ TEST(Tables, RuntimeCallsTakeTheRoutinesWords) {
         const char* text;
         std::uint16_t uses, effects;
     } rows_[] = {
-        // A call reads X (the callee gets the caller's frame pointer and
-        // gives it back), a routine's too; a return reads X and SP.
-        {"\tjsr\tc_lmul", 0x000f, 0x07cb},
-        {"\tjsr\t_f", 0x0017, 0x03db},
-        {"\tbsr\t_f", 0x0017, 0x03db},
-        {"\trts", 0x001f, 0x083b},
-        {"\trti", 0x0010, 0x0bff},  // takes X back from the stack
-        {"\tjmp\tc_jtab", 0x0007, 0x1feb},
-        {"\tjsr\tc_kentl", 0x0004, 0x07df},
-        {"\tjsr\tc_kenls", 0x0004, 0x07df},
-        {"\tjsr\tc_wsavc", 0x0004, 0x07db},
-        {"\tjsr\tc_wsavk", 0x0004, 0x07db},
-        {"\tjsr\tc_lmu", 0x0017, 0x03db},    // no prefix matches
-        {"\tjsr\tc_lmula", 0x000f, 0x07c3},  // a longer name is its own row
-        {"\tldaa\t2,x", 0x0004, 0x2381},
-        {"\tstd\t0,y", 0x000b, 0x8380},
-        {"\tldaa\t#1,x", 0x0000, 0x2381},    // an immediate ends the scan
+        {"\tjsr\tc_lmul", R_D | R_Y | R_FRAME, F_HINT | F_ALL | R_D | R_Y},
+        {"\tjsr\t_f", R_D | R_FRAME, F_ALL | R_D | R_Y | R_SP},
+        {"\tjmp\tc_jtab", R_D | R_FRAME, E_BRANCH | E_END | F_HINT | F_ALL | F_COND | R_D | R_Y},
+        {"\tjsr\tc_kentl", R_FRAME, F_HINT | F_ALL | R_D | R_X | R_Y | R_SP},
+        {"\tjsr\tc_wsavc", R_FRAME, F_HINT | F_ALL | R_D | R_Y | R_SP},
+        {"\tjsr\tc_lmu", R_D | R_FRAME, F_ALL | R_D | R_Y | R_SP},  // no prefix matches
+        {"\tjsr\tc_lmula", R_D | R_Y | R_FRAME, F_HINT | F_ALL | R_D},  // a longer name is its own row
+        {"\tldaa\t2,x", R_X, E_LOAD | F_NZV | R_A},
+        {"\tstd\t0,y", R_D | R_Y, E_STORE | F_NZV},
+        {"\tldaa\t#1,x", 0, E_LOAD | F_NZV | R_A},  // an immediate ends the scan
     };
     for (const auto& r : rows_) {
         LineNode* l = line(r.text);
@@ -61,6 +57,54 @@ TEST(Tables, RuntimeCallsTakeTheRoutinesWords) {
         EXPECT_EQ(l->effects, r.effects) << r.text;
         delete l;
     }
+}
+
+// X and SP, the frame, are read wherever the function's caller or a callee
+// takes over: at every call, every end of flow but rti (which takes X back
+// from the stack) and every jump out of the function.
+TEST(Tables, CallsReturnsAndJumpsOutReadTheFrame) {
+    for (int i = 0; i < mnemonic_count; ++i) {
+        const MnemonicRow& m = mnemonics[i];
+        bool call = i == rows.jsr || i == rows.bsr || i == rows.swi;
+        if (call || ((m.effects & E_END) && i != rows.rti))
+            EXPECT_EQ(m.uses & R_FRAME, R_FRAME) << m.name;
+    }
+    EXPECT_EQ(mnemonics[rows.rti].uses, R_SP);
+    EXPECT_EQ(mnemonics[rows.swi].uses, F_ALL | R_D | R_Y | R_FRAME);  // its handler gets them all
+    for (int i = 0; i < vy::runtime_count; ++i) {
+        for (const char* mnemonic : {"jsr", "jmp", "jbr"}) {
+            std::string text = std::string("\t") + mnemonic + "\t" + vy::runtime_routines[i].name;
+            LineNode* l = line(text.c_str());
+            EXPECT_EQ(l->uses & R_FRAME, R_FRAME) << text;
+            delete l;
+        }
+    }
+    // A jump to no label of the function ends its flow and reads the frame.
+    Opt o;
+    for (const char* text : {"\tjmp\t_g", "\tjbr\t_g", "\tjmp\tc_jtab", "\tjmp\t0,y"}) {
+        LineNode* l = linsert(o, o.tail, mkline(o, text));
+        linkrefs(o);
+        EXPECT_TRUE(l->effects & E_END) << text;
+        EXPECT_EQ(l->uses & R_FRAME, R_FRAME) << text;
+    }
+}
+
+// The rule codes as the rules name themselves: each once, the label rules
+// first; the codes that name no rule (repeated address computations and
+// loads, whose guards are not settled) are not among them.
+TEST(Tables, RuleCodes) {
+    std::vector<std::string> codes = rulecodes();
+    ASSERT_GE(codes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 4),
+              (std::vector<std::string>{"B4", "M1", "M2", "F0"}));
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::string& c = codes[i];
+        EXPECT_TRUE(c.size() == 2 && c[0] >= 'A' && c[0] <= 'Z' && c[1] >= '0' && c[1] <= '7') << c;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), c), 1) << c;
+    }
+    for (const char* gone : {"A3", "A4", "L4", "L5"})
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), gone), 0) << gone;
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "T2"), 1);
 }
 
 TEST(Tables, Immediates) {
@@ -81,6 +125,9 @@ TEST(Tables, NeighbouringBytes) {
         {"_x", 0, "_x+1"}, {"_x+1", 1, "_x"},   {"0,x", 0, "1,x"},     {"OFST-4,x", 0, "OFST-3,x"},
         {"_x", 2, "_x-1"}, {"255", 0, "256"},   {"L12_x+2", 0, "L12_x+3"}, {"#5", 0, ""},
         {"_a+_b", 0, ""},  {"", 0, ""},
+        // A zero between a symbol and an index: the code generator's
+        // spelling, which the assembler reads as the symbol plus 0.
+        {"OFST-1,x", 0, "OFST+0,x"}, {"OFST+1,x", 1, "OFST+0,x"}, {"_t+1,y", 2, "_t+0,y"}, {"-1,x", 0, "0,x"},
     };
     for (const auto& r : rows_) EXPECT_EQ(bumpopnd(r.in, r.mode), r.out) << r.in;
 }

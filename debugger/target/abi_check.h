@@ -1,27 +1,32 @@
 // The ABI check: X (the caller's frame pointer) and SP are kept by every
-// function and runtime routine (docs/abi.md, section 2). While it watches,
-// every call (jsr, bsr), every interrupt taken and every swi records X and
-// SP; the return that matches it (rts, rti) compares them, and a function
-// that comes back with another X or another SP breaks the check: the run
-// stops after that return, and the fault names the callee and both values.
+// function and runtime routine, and each comes back where it was called
+// (docs/abi.md, section 2). While it watches, every call (jsr, bsr), every
+// interrupt taken and every swi records X, SP and the return address; the
+// return that matches it (rts, rti) must lead to that address with that SP
+// and X. A function that comes back with another X, releases more stack
+// than it took or returns elsewhere breaks the check: the run stops after
+// that return, and the fault names the callee, what the return found and
+// what the call left.
 //
 // The matching return of a call is the next return made while its record
-// is the newest. The routines that never come back through their return
-// address are known by name and leave their records behind: the entry
-// routines, which set X and jump back past their inline count (c_ents ...
-// c_kenll), the far-call context routines c_wsavc and c_wsavk, and the
-// switch dispatchers (c_jctab, c_jtab, c_jltab), which pull the return
-// address and jump to a case. The routines whose job is to move SP (c_msps,
-// c_mspl, c_mspo, c_dtos) return with SP moved and X kept: only X is
-// compared. Every other "c_" symbol is a routine that keeps X and SP; the
-// calls a routine makes itself (its helpers, other routines) follow the
-// library's own conventions and are not checked, except those of the
-// far-call routines, which enter the program's far function. A call's
-// record is dropped unchecked when a later call finds its return address
-// below SP (a call that never returned: an exit, a dispatch), and a return
-// that matches no record (none was recorded since the watch began) is not
-// checked. A @kernel function, which keeps no X, is started by a kernel
-// and never called: a program that calls one with jsr breaks the check.
+// is the newest. The runtime routines come back as the runtime table says
+// (support/runtime_routines.h): past their inline operand; with SP moved
+// (c_msps, c_mspl, c_mspo, c_dtos: only the return address and X are
+// compared); never through their return address, leaving their records
+// behind (the entry routines, which set X, the far-call context routines
+// and the switch dispatchers); or, for the far calls, through the far
+// function's return, which leads into the routine (only SP and X are
+// compared). Every other "c_" symbol is a routine that comes back to its
+// return address with X and SP. The calls a routine makes itself (its
+// helpers, other routines) follow the library's own conventions and are
+// not checked, except those that the far function makes. A call whose
+// return address a later call finds at or above SP can never return: the
+// record of a call that never does is dropped, that of a function or
+// routine that should have breaks the check (it released its own return
+// address). A return that matches no record (none was recorded since the
+// watch began, or since the records were forgotten) is not checked. A
+// @kernel function, which keeps no X, is started by a kernel and never
+// called: a program that calls one with jsr breaks the check.
 //
 // Off, the check costs one test of abiwatching in the executors of jsr,
 // bsr, rts, rti and swi and in the interrupt entry, nothing elsewhere.
@@ -39,6 +44,10 @@ extern bool abiwatching;
 // any fault are cleared.
 void abiwatch(bool on);
 
+// Forgets the records, as when the program is started again: for a reset,
+// and for a PC or SP set from outside the program.
+void abiforget();
+
 // Called by the semantics, each after its instruction has stacked or
 // pulled: a jsr or bsr to callee (its return address pushed, the PC not yet
 // moved to callee); an interrupt or swi entered from the address stacked
@@ -54,8 +63,8 @@ void abiwatch(bool on);
 void abidrop();
 
 // Whether a return broke the check, and the fault's text:
-// "abi check: nx called at 0x8035 returned at 0x8052 with X 0x0002, SP
-// 0x7FF6 (at the call X 0x7FF0, SP 0x7FF6)".
+// "abi check: nx called at 0x8035 returned at 0x8052 to 0x8038 with X
+// 0x0002, SP 0x7FF6 (at the call X 0x7FF0, SP 0x7FF6, return to 0x8038)".
 bool abibroken();
 const std::string& abifault();
 

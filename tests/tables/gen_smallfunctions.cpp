@@ -6,7 +6,7 @@
 // another X (the caller's frame pointer) or SP breaks the check at once and
 // the caller's values show it too.
 //
-//   gen_smallfunctions smallfunctions [CASES] DIR
+//   gen_smallfunctions smallfunctions [CASES|shapes] DIR
 //
 // A case is a result type (i8, u8, i16, u16, i32, u32, f32, f64, a pointer),
 // a return shape (g++, g--, *p++, p->m += v, a[i++], *q op= v, g op= v, the
@@ -18,7 +18,8 @@
 // type with every shape once, the forms and sites in turn so that the round
 // meets every pairing of the two; later cases take the other pairings, and
 // "all" every combination. The programs are written to DIR as
-// smallfunctions_NN.c.
+// smallfunctions_NN.c, beside the shapes program smallfunctions_shapes.c
+// (alone with "shapes": the rule count's check runs it).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -279,7 +280,7 @@ private:
 };
 
 // The shapes beside the cases: small functions in the forms that the
-// optimiser's rarer rules rewrite, each called with a few values whose
+// optimiser's rules (the rarer above all) rewrite, each called with a few values whose
 // results the host gives too, so that every rule that C can reach fires
 // in a program that runs clean under the ABI check. The rule each shape
 // feeds, as `ccopt -c` and rule_count.sh name it, stands beside it. No C
@@ -290,7 +291,8 @@ private:
 // (a word incremented as inc, bne, inc, and the iny, sty, dey that I2
 // leaves: ccgen increments a word through D or Y, inc only a byte, and its
 // iny and dey only move an address that the next line reads through), C3
-// (kvol, which no template writes); A3, A4, L4 and L5 act on nothing.
+// (kvol, which no template writes). rule_count.sh --check holds the
+// program to it: every other rule and hint fires here, those five do not.
 const char* const kShapes = R"(/* Shapes of the optimiser's rarer rules. */
 u8 rs_b, rs_c;
 u16 rs_u;
@@ -299,6 +301,7 @@ f64 rs_d;
 u8 rs_bytes[4] = {3, 140, 77, 250};
 u8 *rs_p = rs_bytes, *rs_q;
 i16 rs_x = 5, rs_y = -9, *rs_pw = &rs_x, *rs_pv = &rs_y;
+i32 rs_l;
 struct rs_three { u8 a, b, c; } rs_s = {1, 2, 3};
 /* A0: the high byte's and with 255 goes */
 u16 rs_mask(void) { return rs_u & 0xFF0F; }
@@ -337,6 +340,37 @@ i16 rs_call(i16 v) { return rs_sub(v, 3) + 1; }
 /* the Y-to-X renaming: a frameless function that keeps X on the stack
    across a branch reads through X instead of Y */
 void rs_pick(void) { rs_out = rs_w ? *rs_pw : *rs_pv; }
+/* A5: two immediate additions in a row become one */
+void rs_add3(void) { rs_w = (i16)(rs_w + 2); rs_w++; }
+/* B0: the bit set of the high byte, whose mask is 0, goes */
+void rs_setlow(u16 *p) { *p |= 3; }
+/* O0: the or of the low byte with 0 goes */
+void rs_sethigh(void) { rs_u |= 0x0100; }
+/* E0: the exclusive or of the high byte with 255 becomes coma, that of
+   the low byte with 0 goes */
+void rs_flip(void) { rs_u ^= 0xFF00; }
+/* B2 and B4: the jumps round a constant && and the code they leave
+   unreachable go */
+i16 rs_constand(void) { i16 r; rs_w = 0; r = ((rs_w = 3, 0) && 0) + 7; return (i16)(r + rs_w * 256); }
+/* B1: the conditional branch over a jump is inverted to take the jump's
+   place */
+void rs_iszero(void) { rs_out = (i16)(rs_l == 0); }
+/* C6: the clear on the path where the tested word is zero goes */
+i16 rs_and(void) { i16 r; rs_w = 0; r = 5 && (rs_w = 3, rs_x); return (i16)(r + rs_w * 256); }
+/* I0: the two ins that release a pushed argument go before the linked
+   frame's exit resets SP */
+i16 rs_linked(i16 a) { i16 loc[3]; loc[0] = a; loc[1] = (i16)(a + 1); loc[2] = 7; return rs_sub(loc[0] + loc[2], loc[1]); }
+/* M1: the store that both ways of a branch begin with moves before it */
+i16 rs_either(u16 a, u16 b) { u16 k = (u16)(a + 1u); if (a < b) rs_out = (i16)k; else rs_w = (i16)k; return (i16)(k & 0x7FFF); }
+/* S5: the store of the byte just loaded from the same place goes */
+void rs_swap(void) { rs_b = rs_c; rs_c = rs_b; }
+/* T1: the byte moved to A by tba is loaded into A */
+void rs_high(void) { rs_u = (u16)(rs_b << 8); }
+/* L6: the words of a long kept in a static frame go through Y, not
+   through D and an exchange */
+NOSTACK i32 rs_post(void) { return rs_l++; }
+/* T2: the test of the long's high word, set by its store, goes */
+i16 rs_sign(void) { i32 l = rs_l; if (l < 0) return 1; return 2; }
 
 void case_shapes(void)
 {
@@ -386,6 +420,36 @@ void case_shapes(void)
         rs_w = (i16)(i % 2);
         rs_pick();
         t = (i16)(t + rs_out + loc[i % 2]);
+        rs_w = signs[i] / 2;
+        rs_add3();
+        report(rs_w);
+        rs_u = words[i];
+        rs_setlow(&rs_u);
+        report(rs_u);
+        rs_sethigh();
+        report(rs_u);
+        rs_flip();
+        report(rs_u);
+        report(rs_constand());
+        rs_x = (i16)(i * 3);
+        report(rs_and());
+        report(rs_linked(bytes[i]));
+        rs_out = rs_w = 0;
+        report(rs_either(words[i], words[(i + 1) % 4]));
+        report(rs_out);
+        report(rs_w);
+        rs_b = bytes[i];
+        rs_c = chars[i];
+        rs_swap();
+        report((u16)(rs_b * 256u + rs_c));
+        rs_high();
+        report(rs_u);
+        rs_l = (i32)signs[i] * 1000;
+        report(rs_sign());
+        rs_iszero();
+        report(rs_out);
+        report(rs_post());
+        report(rs_l);
     }
     report(t);
     report(loc[0]);
@@ -413,12 +477,14 @@ void write_program(const std::string& path, int first, int end) {
 
 int main(int argc, char** argv) {
     if ((argc != 3 && argc != 4) || std::string(argv[1]) != "smallfunctions") {
-        std::cerr << "usage: gen_smallfunctions smallfunctions [CASES] DIR\n";
+        std::cerr << "usage: gen_smallfunctions smallfunctions [CASES|shapes] DIR\n";
         return 2;
     }
     std::string dir = argv[argc - 1];
     long count = kFirstRound;
-    if (argc == 4) {
+    if (argc == 4 && std::string(argv[2]) == "shapes") {
+        count = 0;  // the shapes alone
+    } else if (argc == 4) {
         std::string c = argv[2];
         count = c == "all" ? kAll : std::strtol(c.c_str(), nullptr, 10);
         if (count <= 0) {

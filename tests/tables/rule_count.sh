@@ -6,11 +6,10 @@
 # rule ("***** P0"); the optimiser uses every hint line of its input (noa,
 # nod, noy: the registers a call or return leaves unread) and drops it; the
 # Y-to-X renaming of a function marked YTOX shows as the function's Y lines
-# become X lines. The rules and hints are listed from the optimiser's
-# own tables (ccopt/tables.cpp, the label rules of ccopt/flow.cpp), so that
-# one that never fires shows with 0.
+# become X lines. The rules and hints are those that `ccopt -rules` lists,
+# so that one that never fires shows with 0.
 #
-#   bash tests/tables/rule_count.sh [--probe] CCOPT WORK...
+#   bash tests/tables/rule_count.sh [--probe] [--check] CCOPT WORK...
 #
 # CCOPT: the ccopt program; WORK: run_corpus.sh work folders. Prints one
 # line per rule or hint, "CODE  COUNT  FILES" (the lines it removed or the
@@ -18,19 +17,35 @@
 # those that never fired. A rule that only rewrites lines removes none:
 # with --probe each rule that removed nothing is switched off (ccopt -d)
 # on each program until the output changes, and those that change it are
-# listed as rewriting (a run of ccopt per rule and program: offline).
+# listed as rewriting (a run of ccopt per rule and program).
+#
+# --check (which probes too) makes the count a test: it fails (status 1)
+# when a rule or hint that C can reach fired in none of the builds, or when
+# one of those that no C reaches fired. smallfunctions' shapes program
+# (gen_smallfunctions smallfunctions shapes) reaches every other one.
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../.." && pwd)
 probe=0
-[ "${1:-}" = --probe ] && { probe=1; shift; }
+check=0
+while [ $# -gt 0 ]; do
+    case $1 in
+        --probe) probe=1 ;;
+        --check) check=1; probe=1 ;;
+        *) break ;;
+    esac
+    shift
+done
 ccopt=$1
 shift
 
-# Every rule code of the tables (T2a and T2b are both T2), then the hints.
-rules=$( (grep -o 'rule_[A-Z][0-9]' "$top/ccopt/tables.cpp"
-          grep 'label_rules\[\] =' "$top/ccopt/flow.cpp" | grep -o 'rule_[A-Z][0-9]') | sed 's/rule_//' | sort -u)
-hints=$(grep -o '{"[a-z]*", 0x04[0-9a-f][0-9a-f],' "$top/ccopt/tables.cpp" | sed 's/{"\([a-z]*\)".*/\1/')
+# The rules that no C reaches: the code generator never writes their input
+# (gen_smallfunctions.cpp says why for each).
+unreachable="A2 C3 C5 D0 I2"
+
+# Every rule code (T2's two rules are one code), then the hints.
+listed=$("$ccopt" -rules) || { echo "rule_count: $ccopt -rules failed" >&2; exit 2; }
+rules=$(grep '^[A-Z][0-9]$' <<<"$listed" | sort -u)
+hints=$(grep '^[a-z]*$' <<<"$listed")
+[ -n "$rules" ] || { echo "rule_count: $ccopt lists no rule" >&2; exit 2; }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vy_rules.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -109,16 +124,42 @@ awk -v rules="$rules" -v hints="$hints" -v files="$files" -v hintline="$hintline
     }' $(for ((i = 1; i <= files; i++)); do [ -f "$scratch/$i.os" ] && echo "$scratch/$i.gs $scratch/$i.os"; done) |
     tee "$scratch/table.txt"
 
+rewriting=
 if [ $probe -eq 1 ]; then
-    rewriting=
-    for code in $(sed -n 's/^  never fired://p' "$scratch/table.txt"); do
-        case $code in [A-Z][0-9]) ;; *) continue ;; esac
+    # Whether the output of any program changes with the codes switched off.
+    changes() {
         for ((i = 1; i <= files; i++)); do
             [ -f "$scratch/$i.gs" ] || continue
             [ -f "$scratch/$i.plain" ] || "$ccopt" -o "$scratch/$i.plain" "$scratch/$i.gs" >/dev/null 2>&1
-            "$ccopt" -d"$code" -o "$scratch/probe.os" "$scratch/$i.gs" >/dev/null 2>&1
-            if ! cmp -s "$scratch/probe.os" "$scratch/$i.plain"; then rewriting="$rewriting $code"; break; fi
+            "$ccopt" -d"$1" -o "$scratch/probe.os" "$scratch/$i.gs" >/dev/null 2>&1
+            cmp -s "$scratch/probe.os" "$scratch/$i.plain" || return 0
         done
+        return 1
+    }
+    never=$(sed -n 's/^  never fired://p' "$scratch/table.txt")
+    # The rules that no C reaches are tried together first: one run, in
+    # the usual case that none of them fired.
+    quiet=
+    for code in $unreachable; do case " $never " in *" $code "*) quiet=$quiet$code ;; esac; done
+    [ -n "$quiet" ] && ! changes "$quiet" && never=$(for code in $never; do case " $unreachable " in *" $code "*) ;; *) echo "$code" ;; esac; done)
+    for code in $never; do
+        case $code in [A-Z][0-9]) ;; *) continue ;; esac
+        changes "$code" && rewriting="$rewriting $code"
     done
     echo "  fired without removing a line:${rewriting:- none}"
 fi
+[ $check -eq 1 ] || exit 0
+
+fired() { case " $rewriting " in *" $1 "*) return 0 ;; esac; ! grep -q "^  never fired:.* $1\( \|\$\)" "$scratch/table.txt"; }
+missing= unexpected=
+for code in $rules $hints YTOX; do
+    case " $unreachable " in
+        *" $code "*) fired "$code" && unexpected="$unexpected $code" ;;
+        *) fired "$code" || missing="$missing $code" ;;
+    esac
+done
+status=0
+[ $files -gt 0 ] || { echo "rule_count: no optimised build ran clean"; status=1; }
+[ -z "$missing" ] || { echo "rule_count: reached by C but fired in no build:$missing"; status=1; }
+[ -z "$unexpected" ] || { echo "rule_count: fired, though listed as reached by no C:$unexpected"; status=1; }
+exit $status

@@ -36,10 +36,13 @@
 #   -j, --jobs N       programs run side by side (default 2)
 #   --work DIR         keep the programs and work files in DIR
 #   --no-abi           run without the simulator's ABI check
+#   --check-rules      fail too when a rule that C can reach fired in no
+#                      optimised build (rule_count.sh --check)
 # At the end it prints which of the optimiser's rules and hints fired in the
 # optimised builds that passed (rule_count.sh), those that never did last;
 # with VY_RULE_PROBE=1 also the rules that only rewrite lines.
-# Status: 0 when every case passed, 1 when one failed.
+# Status: 0 when every case passed (and, with --check-rules, the count
+# held), 1 when not.
 set -uo pipefail
 # The chain's programs start thousands of times here: they skip the leak
 # check at their exit, a third of each short run, as every program a test
@@ -54,6 +57,7 @@ part=1/1
 jobs=2
 work=
 abi=()
+count=(${VY_RULE_PROBE:+--probe})
 kinds=()
 while [ $# -gt 0 ]; do
     case $1 in
@@ -63,6 +67,7 @@ while [ $# -gt 0 ]; do
         -j|--jobs) jobs=$2; shift ;;
         --work) work=$2; shift ;;
         --no-abi) abi=(--no-abi) ;;
+        --check-rules) count=(--check) ;;
         -h|--help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         -*) echo "run_tables: unknown option $1" >&2; exit 2 ;;
         *) kinds+=("$1") ;;
@@ -107,5 +112,7 @@ status=$?
 case " ${kinds[*]} ,$variants," in
     *" farframes "*-debug,* | *" floats "*-debug,*) bash "$here/far_reach.sh" "$bin/vyrsim" "$work/runs" || status=1 ;;
 esac
-[ -x "$bin/ccopt" ] && bash "$here/rule_count.sh" ${VY_RULE_PROBE:+--probe} "$bin/ccopt" "$work/runs"
+if [ -x "$bin/ccopt" ]; then
+    bash "$here/rule_count.sh" "${count[@]}" "$bin/ccopt" "$work/runs" || status=1
+fi
 exit $status

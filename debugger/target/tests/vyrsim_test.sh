@@ -172,32 +172,49 @@ t.c:11 main
 t.c:12 main
 t.c:13 main' \
     "$sim" twice.o over=3
-  # The ABI check (-abi): calls that keep X and SP, a routine that moves
-  # SP, a dispatch that never returns, a routine whose helper changes X and
-  # an interrupt pass; each way of breaking it ends the run at the return
-  # with status 1, naming the callee. Without -abi the same run goes on.
+  # The ABI check (-abi): calls that keep X and SP and come back to their
+  # return address (past an inline operand), a routine that moves SP, a
+  # dispatch that never returns, a routine whose helper changes X, an
+  # interrupt and a call on another stack pass; each way of breaking it (another X, another SP, a return
+  # elsewhere, a return address released, a routine back short of its
+  # inline operand) ends the run with status 1, naming the callee. reset,
+  # pc= and reg=s: forget the calls before them. Without -abi the same run
+  # goes on.
   cp "$programs/abi_calls.s" abi.s
   "$asm" -a -pl abi.s
   abirun() { local entry=$1; shift; "$sim" "$@" abi.o pc=$entry reg=s:0x7fff reg=x:0x1234 until=done,100 regs; }
   check "the ABI kept" '#error: no debug symbol table
-    T: 0x8000 (32760)  D: 0x0 (0)
+    T: 0x8000 (32768)  D: 0x0 (0)
 entry point at 0x8000 
 
-cc:.....Z.. a:00 b:00 x:1234 y:800a s:7fff pc:802f cycles:157' abirun good -abi
+cc:.....Z.. a:00 b:00 x:1234 y:800b s:7fff pc:804b cycles:161' abirun good -abi
+  abiregs() { abirun "$1" -abi 2>&1 | tail -1; }
+  check "a call on another stack, returned before the switch back" \
+    'cc:........ a:00 b:00 x:1234 y:0000 s:7fff pc:804b cycles:32' abiregs switched
   while IFS='|' read -r entry fault; do
     refused "ABI broken: $entry" 1 "#error: no debug symbol table
 vyrsim: abi check: $fault" abirun "$entry" -abi
   done <<'CASES'
-xbad|clobber called at 0x8012 returned at 0x803A with X 0x2000, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF)
-spbad|dropper called at 0x801C returned at 0x803D with X 0x1234, SP 0x7FFF (at the call X 0x1234, SP 0x7FFD)
-routinebad|c_bad called at 0x8021 returned at 0x8056 with X 0x0000, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF)
-irqbad|interrupt handler badirq entered from 0x802D returned at 0x805D with X 0x0000, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF)
+xbad|clobber called at 0x8013 returned at 0x8056 to 0x8016 with X 0x2000, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF, return to 0x8016)
+spbad|dropper called at 0x801D returned at 0x8059 to 0x804B with X 0x1234, SP 0x7FFF (at the call X 0x1234, SP 0x7FFD, return to 0x8020)
+routinebad|c_bad called at 0x8022 returned at 0x808A to 0x8025 with X 0x0000, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF, return to 0x8025)
+irqbad|interrupt handler badirq entered from 0x802E returned at 0x8092 to 0x802E with X 0x0000, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF, return to 0x802E)
+elsewhere|leaves called at 0x8030 returned at 0x8062 to 0x804B with X 0x1234, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF, return to 0x8033)
+released|drops called at 0x8035 released its return address: a call at 0x8065 with SP 0x7FFF (at the call X 0x1234, SP 0x7FFF, return to 0x8038)
+inlinebad|c_idivb called at 0x803A returned at 0x808B to 0x803D with X 0x1234, SP 0x7FFF (at the call X 0x1234, SP 0x7FFF, return to 0x803E)
 CASES
+  # Stopped inside a call, the program goes on from elsewhere: a return
+  # without a call after pc= and after a reset (stale), the call's return
+  # after SP was moved (leaves).
+  forgotten() { "$sim" -abi abi.o pc=$1 reg=s:0x7fff reg=x:0x1234 until=$2 "${@:3}" until=done,100 regs 2>&1 | tail -1; }
+  check "pc= forgets the calls" 'cc:....N... a:80 b:4b x:1234 y:0000 s:7ffd pc:804b cycles:20' forgotten good keeps pc=stale
+  check "reg=s: forgets the calls" 'cc:....N... a:80 b:4b x:1234 y:7ff1 s:7ff2 pc:804b cycles:24' forgotten elsewhere leaves reg=s:0x7ff0
+  check "reset forgets the calls" 'cc:.X.IN... a:80 b:4b x:0000 y:0000 s:0000 pc:804b cycles:20' forgotten good keeps reset
   check "no ABI check without -abi" '#error: no debug symbol table
-    T: 0x8000 (32760)  D: 0x0 (0)
+    T: 0x8000 (32768)  D: 0x0 (0)
 entry point at 0x8000 
 
-cc:........ a:00 b:00 x:2000 y:0000 s:7fff pc:802f cycles:17' abirun xbad
+cc:........ a:00 b:00 x:2000 y:0000 s:7fff pc:804b cycles:17' abirun xbad
 fi
 echo "vyrsim: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -40,8 +40,10 @@
 // -start TEXT chooses the start point (a function, an address or "reset");
 // -nocode loads symbols and debug information without the memory image;
 // -abi checks the ABI from the load on (abi_check.h): a function that
-// returns with another X or SP than it was called with ends the run there,
-// with a line on standard error that names it, and vyrsim with status 1.
+// returns with another X or SP than it was called with, or elsewhere than
+// to its return address, ends the run there, with a line on standard error
+// that names it, and vyrsim with status 1; reset, pc= and reg=s: (or pc:)
+// forget the calls made before.
 // A file name of "-" loads nothing. Numbers take 0x for hexadecimal; an
 // address may also be a program symbol's name (until=__halt).
 //
@@ -173,6 +175,22 @@ static void eventhit() {
                 kind && kind->value == 2 ? "write" : "read");
 }
 
+// Whether the run ends after a step: the program could not be followed,
+// the ABI check broke, or an event fired (said here).
+static bool stopsafter(Stop& stop) {
+    if (LoadFailed) return true;
+    if (abibroken()) {
+        stop = STOP_ABI;
+        return true;
+    }
+    if (runflags.lasthit) {
+        stop = STOP_EVENT;
+        eventhit();
+        return true;
+    }
+    return false;
+}
+
 // Simulated steps, as the run control makes them: a pending function exit
 // and the interrupt triggers, the execution check at the PC (not before the
 // first step), then an interrupt when one is taken, else one instruction
@@ -203,16 +221,7 @@ static Stop runsteps(uint64_t limit, int32_t until, uint64_t& count) {
                 break;
             }
             if (plain.steps) {
-                if (LoadFailed) break;
-                if (abibroken()) {
-                    stop = STOP_ABI;
-                    break;
-                }
-                if (runflags.lasthit) {
-                    stop = STOP_EVENT;
-                    eventhit();
-                    break;
-                }
+                if (stopsafter(stop)) break;
                 continue;
             }
         }
@@ -227,7 +236,7 @@ static Stop runsteps(uint64_t limit, int32_t until, uint64_t& count) {
         }
         if (irqptr && *irqptr && takeint(irqptr)) {
             simrun::afterstep(pc, 0, false);
-            if (LoadFailed) break;
+            if (stopsafter(stop)) break;
             continue;
         }
         uint32_t before = cycles();
@@ -243,16 +252,7 @@ static Stop runsteps(uint64_t limit, int32_t until, uint64_t& count) {
         }
         ++instructions;
         simrun::afterstep(pc, before, true);
-        if (LoadFailed) break;
-        if (abibroken()) {
-            stop = STOP_ABI;
-            break;
-        }
-        if (runflags.lasthit) {
-            stop = STOP_EVENT;
-            eventhit();
-            break;
-        }
+        if (stopsafter(stop)) break;
     }
     count += instructions;
     return stop;
@@ -336,18 +336,22 @@ static bool command(const char* arg) {
     const char* eq = std::strchr(arg, '=');
     std::string key = eq ? std::string(arg, eq) : std::string(arg);
     const char* value = eq ? eq + 1 : "";
+    // A reset, and a PC or SP set from here, start the program anew: the
+    // ABI check forgets the calls made before.
     if (key == "pc") {
         setpc(number(value));
+        abiforget();
     } else if (key == "reg") {
         const char* colon = std::strchr(value, ':');
         uint16_t code = colon ? regcode(std::string(value, colon).c_str()) : 0;
         if (!code) return false;
         setreg(code, number(colon + 1));
+        if (code == REG_SP || code == REG_PC) abiforget();
     } else if (key == "irq") {
         defsym(".irq", number(value));
     } else if (key == "reset") {
         cpureset();
-        if (abiwatching) abiwatch(true);  // the calls before the reset are gone
+        abiforget();
     } else if (key == "asm") {
         const char* colon = std::strchr(value, ':');
         if (!colon) return false;

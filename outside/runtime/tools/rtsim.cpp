@@ -15,7 +15,6 @@
 
 #include "ccasm/asm.h"
 #include "ccasm/tools/objfile.h"
-#include "ccopt/opt.h"
 #include "debugger/target/console_services.h"
 #include "debugger/target/decoder.h"
 #include "debugger/target/memory.h"
@@ -24,6 +23,7 @@
 #include "outside/lomar/diag.h"
 #include "outside/lomar/library.h"
 #include "outside/lomar/linker.h"
+#include "support/runtime_routines.h"
 
 namespace rtsim {
 
@@ -62,7 +62,7 @@ std::string assemble(const fs::path& source, const fs::path& object) {
 }  // namespace
 
 bool routine_words(const std::string& name, uint16_t& uses, uint16_t& effects) {
-    const ccopt::RuntimeRoutine* r = ccopt::findroutine(name);
+    const vy::RuntimeRoutine* r = vy::findroutine(name);
     if (!r) return false;
     uses = r->uses;
     effects = r->effects;
@@ -71,7 +71,7 @@ bool routine_words(const std::string& name, uint16_t& uses, uint16_t& effects) {
 
 std::vector<std::string> table_routines() {
     std::vector<std::string> names;
-    for (int i = 0; i < ccopt::runtime_count; ++i) names.emplace_back(ccopt::runtime_routines[i].name);
+    for (int i = 0; i < vy::runtime_count; ++i) names.emplace_back(vy::runtime_routines[i].name);
     return names;
 }
 
@@ -213,6 +213,14 @@ Outcome Target::run(const Call& call, uint32_t max_steps) {
     Outcome o;
     if (call.code.empty() && !has(call.routine)) {
         o.error = "no routine " + call.routine;
+        return o;
+    }
+    // A routine that returns comes back past its inline operand: the
+    // runtime table's length of it.
+    const vy::RuntimeRoutine* row = vy::findroutine(call.routine);
+    if (call.code.empty() && row && row->exit != vy::RT_JUMPS && call.inline_bytes.size() != row->inline_bytes) {
+        o.error = call.routine + " called with " + std::to_string(call.inline_bytes.size()) +
+                  " inline bytes, the runtime table gives " + std::to_string(row->inline_bytes);
         return o;
     }
     for (const auto& [address, bytes] : call.memory) poke(address, bytes);

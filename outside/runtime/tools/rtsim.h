@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/runtime_routines.h"
+
 namespace rtsim {
 
 constexpr uint16_t STUB = 0x1000;
@@ -24,8 +26,8 @@ constexpr uint16_t OPERAND = 0x3000;
 constexpr uint16_t OPERAND2 = 0x3100;
 constexpr uint16_t STACK = 0x7E00;
 
-// Register bits of the optimiser's runtime table.
-enum : uint16_t { R_A = 0x01, R_B = 0x02, R_X = 0x04, R_Y = 0x08, R_SP = 0x10 };
+// Register bits of the runtime table.
+using namespace vy::regbits;
 
 struct Regs {
     uint16_t d = 0, x = FRAME, y = OPERAND, sp = STACK;
@@ -81,11 +83,11 @@ private:
     std::vector<std::pair<uint16_t, uint8_t>> image_;
 };
 
-// The uses and effects words of a routine in the optimiser's table; false
-// when it is not there.
+// The uses and effects words of a routine in the runtime table; false when
+// it is not there.
 bool routine_words(const std::string& name, uint16_t& uses, uint16_t& effects);
 
-// The names of every routine in the optimiser's table.
+// The names of every routine in the runtime table.
 std::vector<std::string> table_routines();
 
 // Checks the register contract of one call against the table: registers

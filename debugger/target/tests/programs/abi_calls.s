@@ -4,6 +4,7 @@
 good:	jsr	keeps
 	pshx
 	jsr	c_msps		; releases the two bytes pushed, keeps X
+	dc.b	2
 	jsr	c_jctab		; pulls its return address and jumps
 	jsr	c_lfoo		; a routine whose helper changes X
 	swi
@@ -22,6 +23,17 @@ irqbad:	ldd	#badirq
 	std	$FFF6
 	swi
 	bra	done
+elsewhere: jsr	leaves
+	bra	done
+released: jsr	drops
+	bra	done
+inlinebad: jsr	c_idivb
+	dc.b	3
+	bra	done
+switched: lds	#$7000		; a call on another stack, returned before
+	jsr	keeps		; the switch back
+	lds	#$7FFF
+	bra	done
 done:	bra	done
 
 keeps:	pshx
@@ -33,7 +45,20 @@ clobber: ldx	#$2000
 dropper: ins			; drops its return address: returns to done
 	ins
 	rts
-c_msps:	puly
+leaves:	ldd	#done		; returns to done with the SP of the call
+	tsy
+	std	0,y
+	rts
+drops:	ins			; drops its return address, then calls
+	ins
+	jsr	keeps
+	bra	done
+stale:	ldd	#done		; a return without a call
+	pshb
+	psha
+	rts
+c_msps:	puly			; at the count
+	iny
 	ins
 	ins
 	pshy
@@ -48,6 +73,7 @@ helper:	ldx	#0
 	rts
 c_bad:	ldx	#0
 	rts
+c_idivb: rts			; back at its count, not past it
 okirq:	rti
 badirq:	tsx
 	clr	3,x
@@ -56,3 +82,5 @@ badirq:	tsx
 
 	org	$FFF6
 	dc.w	okirq
+	org	$FFFE
+	dc.w	stale		; where a reset goes on
