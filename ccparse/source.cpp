@@ -223,9 +223,12 @@ bool openfile(std::string_view name, bool search) {
         puterr("can't open %s", 0, name);
         return false;
     }
-    // No output of the run may replace it.
-    vy::note_input(file, opened);
-    if (state.names.insert(opened).second) depend_on(opened);
+    // No output of the run may replace it (a name is noted once: a header
+    // included thousands of times costs one look at the host's file).
+    if (state.names.insert(opened).second) {
+        vy::note_input(file, opened);
+        depend_on(opened);
+    }
 
     auto reader = std::make_unique<LineReader>(file);
     if (!state.files.empty()) state.files.back().next = nullptr;
