@@ -202,7 +202,7 @@ TEST_F(CompileDriver, MistakesAreReportedBeforeAnyPassRuns) {
     } cases[] = {
         {"-o x.o t.c u.s", "#error cc11 t.c:0 only one source file with -o option\n"},
         {"t.c x.o", "#error cc11 x.o:0 object files and libraries are only linked (-link)\n"},
-        {"-o u.s u.s", "#error cc11 u.s:0 the object u.s would overwrite the source u.s\n"},
+        {"-o u.s u.s", "#error cc11 u.s:0 can't create u.s: the file is the input u.s\n"},
     };
     for (const auto& c : cases) {
         ToolRun r = cc11(c.args);
