@@ -93,9 +93,11 @@ TEST_F(CompileDriver, TheOptimiserRunsWhenItIsThereAndNotRefused) {
               "ccopt -c -o t.os t.gs\n"
               "ccasm -iBIN -o t.o t.os\n");
     EXPECT_FALSE(exists("t.os"));
+    // t.o is there now: the front end first names the headers, which no
+    // output may replace.
     r = cc11("-no t.c");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(log(), "ccparse -o t.ir t.c\nccgen -no -o t.gs t.ir\nccasm -iBIN -o t.o t.gs\n");
+    EXPECT_EQ(log(), "ccparse -md t.c\nccparse -o t.ir t.c\nccgen -no -o t.gs t.ir\nccasm -iBIN -o t.o t.gs\n");
 }
 
 TEST_F(CompileDriver, TheFirstFailingPassEndsTheRunWithItsStatus) {

@@ -130,7 +130,7 @@ TEST_F(NoOverwrite, TheDriversPassOptionsAndItsOwnFiles) {
         {"cc11", "+g+e{} m.c", "h.h"},
         {"cc11", "+a+l{} m.c", "m.c"},
         {"cc11", "+a+l{} m.c", "h.h"},
-        {"cc11", "+a+l {} m.c", "h.h"},   // the name in the next word
+        {"cc11", "+a+l +a{} m.c", "h.h"},   // the name in the next word
         {"cc11", "+a+v{} m.c", "m.c"},
         {"cc11", "+a+e{} m.c", "m.c"},
         {"cc11", "+a+e{} m.c", "h.h"},

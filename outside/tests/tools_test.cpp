@@ -279,7 +279,7 @@ TEST_F(Tools, MessagesNameTheInputAndSayAFolderIsOne) {
         const char* args;
         const char* said;   // a line of the standard error, whole
     } cases[] = {
-        {"ccasm", "dir.o", "#error ccasm dir.o:0 can't open dir.o: the name is a folder"},
+        {"ccasm", "dir.o", "#error ccasm dir.o:0 the name is a folder"},
         {"ccopt", "dir.o", "#error ccopt dir.o:0 the name is a folder"},
         {"ccgen", "dir.o", "can't open input file dir.o: the name is a folder"},
         {"tesk", "dir.o", "#error tesk dir.o:0 the name is a folder"},
