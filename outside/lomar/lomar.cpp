@@ -6,7 +6,6 @@
 //   lomar [-v] [-s] [-p] [-bsN] [-o program] [-m map] [-e errors] [-l dir]... file.lkf
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <new>
 
 #include "ccparse/toolkit/toolkit.h"

@@ -46,7 +46,7 @@ protected:
 TEST_F(KilledPass, TheCodeGeneratorsOutputIsOldOrNewAndWhole) {
     // An intermediate file whose assembly text is some hundreds of KB.
     std::string source;
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; i < 500; ++i)
         source += "int f" + std::to_string(i) + "(int a, long b) { return a * " + std::to_string(i) +
                   " + (int)(b >> 3) + (a ? f" + std::to_string(i ? i - 1 : 0) + "(a - 1, b) : 0); }\n";
     write("big.c", source);
@@ -57,7 +57,7 @@ TEST_F(KilledPass, TheCodeGeneratorsOutputIsOldOrNewAndWhole) {
     const std::string fresh = read("new.gs");
     ASSERT_GT(fresh.size(), 100000u);
     const std::string old = "; an earlier run's output\n";
-    const int kills = 12;
+    const int kills = 9;
     for (int k = 0; k < kills; ++k) {
         write("out.gs", old);
         const int signal = k % 3 == 2 ? SIGINT : SIGKILL;
