@@ -468,13 +468,19 @@ TEST_F(FileSave, AnInterruptRemovesOnlyTheTemporariesOfSavesUnderWay) {
     vy::remove_unfinished_saves();
     counting = false;
     EXPECT_EQ(allocations.load(), 0) << "the handler's part allocates";
+    EXPECT_EQ(content(at("out.s")), "old\n");
+#ifndef _WIN32
+    // (Windows removes no file while it is open: there the next save
+    // removes what an interrupted one left.)
     std::vector<std::string> now = names(), stay = {"other.s", "out.s"};
     std::sort(now.begin(), now.end());
     EXPECT_EQ(now, stay);
-    EXPECT_EQ(content(at("out.s")), "old\n");
+    EXPECT_EQ(save.finish(), vy::SaveResult::failed);
+#else
+    save.abandon();
+#endif
     // A save that ended is no longer the interrupt's.
     second.abandon();
-    EXPECT_EQ(save.finish(), vy::SaveResult::failed);
     vy::remove_unfinished_saves();
     ASSERT_EQ(vy::save_file(at("out.s"), "done\n"), vy::SaveResult::ok);
     vy::remove_unfinished_saves();
