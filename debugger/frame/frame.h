@@ -205,6 +205,16 @@ void DlgError(HWND owner, std::initializer_list<std::string_view> texts);
 void BeginWait();
 void EndWait();
 void EnableProgramMenus(bool loaded);
+// What a run shows while it goes on (the menus of what cannot be done
+// greyed, the run buttons and the pointer changed), shown when the run
+// first lets messages through or paints; nothing once it is shown.
+void ShowRunning();
+
+// ---------------------------------------------------------------------------
+// The views' deferral and the message poll of a run (view_deferral.cpp)
+
+// A run or a stop starts the message poll's clock again.
+void PollClockRestart(bool running);
 // While the target runs, the views keep what they show current in memory
 // and leave their paints, scroll ranges and carets to the run's message
 // poll, which brings them up to date at the display period; the stop does
