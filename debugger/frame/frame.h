@@ -104,8 +104,6 @@ extern HWND hwndStatus;
 extern int statusheight;
 HWND ShowStatusBar(bool on);
 void StatusBarParts();
-void StatusGaugeStart(bool on, uint32_t total);
-void StatusGaugeStep(uint32_t count);
 void CacheMenuHandles();
 void MenuSelectHelp(HWND frame, WPARAM wparam, LPARAM lparam);
 void ShowStatusHelp(HWND frame, int id, bool withkey);
