@@ -234,6 +234,14 @@ constexpr double DISPLAYPERIOD = 0.04;
 // make it now, and true when it is kept for FlushViews, whose turn it is
 // when take() is true (once for each time it was kept).
 void PaintView(HWND window);
+// A part of a view's window (null: the whole client area) to paint again:
+// invalidated now while the views draw at once, else kept, and invalidated
+// once a window by FlushViews. A window that scrolls its contents
+// (ScrollWindow) while a part of it is kept has the whole kept instead
+// (ViewScrolled): the part moved.
+void InvalidateView(HWND window, const RECT* part, bool erase);
+void ViewScrolled(HWND window);
+void InvalidateKeptViews();
 // While the views' paints at the display period or at the end are being
 // made; the tests tell by it a window painted then from one painted at once.
 extern bool viewspainting;

@@ -5,6 +5,7 @@
 // run, which takes the paints' turns, is here with them.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/hooks.h"
@@ -120,6 +121,47 @@ bool ViewsDeferred() { return RunState || (inputlevel() > 0 && userwaits == 0); 
 
 void PaintView(HWND window) {
     if (window && !ViewsDeferred()) UpdateWindow(window);
+}
+
+// The parts of the views' windows to paint again, kept while the paints
+// wait: under Wine each invalidation is a call to its server, and a step
+// in a command file makes several a window (the PC's rows, the marks). A
+// window is kept once, with the rectangle around its parts (or whole).
+namespace {
+struct KeptInvalid {
+    HWND window;
+    RECT part;
+    bool whole, erase;
+};
+std::vector<KeptInvalid> keptinvalid;
+}  // namespace
+
+void InvalidateView(HWND window, const RECT* part, bool erase) {
+    if (!window) return;
+    if (!ViewsDeferred()) {
+        InvalidateRect(window, part, erase);
+        return;
+    }
+    for (KeptInvalid& k : keptinvalid) {
+        if (k.window != window) continue;
+        if (!part) k.whole = true;
+        else if (!k.whole) UnionRect(&k.part, &k.part, part);
+        k.erase = k.erase || erase;
+        return;
+    }
+    keptinvalid.push_back({window, part ? *part : RECT{}, part == nullptr, erase});
+}
+
+void ViewScrolled(HWND window) {
+    for (KeptInvalid& k : keptinvalid)
+        if (k.window == window) k.whole = true;
+}
+
+void InvalidateKeptViews() {
+    std::vector<KeptInvalid> kept;
+    kept.swap(keptinvalid);
+    for (const KeptInvalid& k : kept)
+        if (IsWindow(k.window)) InvalidateRect(k.window, k.whole ? nullptr : &k.part, k.erase);
 }
 
 // Whether the paints wait for the display period now; a command file's

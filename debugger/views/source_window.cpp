@@ -718,7 +718,7 @@ static LRESULT oncenterline(HWND window, SourceRecord* r, UINT, WPARAM, LPARAM l
     if (!r) return 0;
     int32_t page = r->clientheight / std::max(r->lineheight, 1) + 1;
     r->topline = centerline(static_cast<int32_t>(lparam), r->linecount, page);
-    if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
+    if (r->paintflags & 1) InvalidateView(window, nullptr, false);
     return 0;
 }
 
@@ -737,7 +737,7 @@ static LRESULT ongotoline(HWND window, SourceRecord* r, UINT, WPARAM, LPARAM lpa
     if (!r) return 0;
     r->topline = gotoline(static_cast<int32_t>(lparam), r->linecount, r->visiblelines);
     MoveScrollPos(window, SB_VERT, r->topline);
-    if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
+    if (r->paintflags & 1) InvalidateView(window, nullptr, false);
     return 0;
 }
 
@@ -747,7 +747,7 @@ static LRESULT onmarkline(HWND window, SourceRecord* r, UINT, WPARAM wparam, LPA
     r->markstart = LOWORD(lparam);
     r->markend = r->markstart + HIWORD(lparam);
     if (HIWORD(lparam) == 0) r->markend = 0;
-    if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
+    if (r->paintflags & 1) InvalidateView(window, nullptr, false);
     return 0;
 }
 
@@ -969,7 +969,7 @@ static void showfileincursource(FileRec* file, uint32_t line) {
 // which a run changes on any line): those are repainted.
 static void repaintpcrows(HWND window, const SourceRecord& r, int32_t oldtop) {
     if (r.topline != oldtop || !(r.paintflags & 1) || r.lineheight <= 0 || r.charwidth <= 0) {
-        InvalidateRect(window, nullptr, FALSE);
+        InvalidateView(window, nullptr, false);
         return;
     }
     RECT client;
@@ -978,14 +978,14 @@ static void repaintpcrows(HWND window, const SourceRecord& r, int32_t oldtop) {
         int32_t last = r.topline + r.visiblelines + 1;
         int32_t columns = numberwidth(last) + gutterwidth(r.gutter) - r.firstcolumn;
         RECT strip{0, 0, columns * r.charwidth, client.bottom};
-        if (columns > 0) InvalidateRect(window, &strip, FALSE);
+        if (columns > 0) InvalidateView(window, &strip, false);
     }
     PCPlace p = pcplace(getpc());
     int32_t now = p.how == PCPlace::FRAME && r.filename == p.filename ? static_cast<int32_t>(p.line) : 0;
     for (int32_t line : {r.pcline, now}) {
         if (line <= r.topline) continue;
         RECT row{0, (line - 1 - r.topline) * r.lineheight, client.right, (line - r.topline) * r.lineheight};
-        if (row.top < client.bottom) InvalidateRect(window, &row, FALSE);
+        if (row.top < client.bottom) InvalidateView(window, &row, false);
     }
 }
 
@@ -998,7 +998,7 @@ void SourceGotoPCLine() {
         if (!curframe) SetPlaceTitle(nullptr, nullptr, 0);
         if (!AsmPaneShown()) ToggleAsmPane();
         if (r) {
-            if (sourceshown) InvalidateRect(hwndCurSource, nullptr, TRUE);
+            if (sourceshown) InvalidateView(hwndCurSource, nullptr, true);
             sourceshown = false;
             ResetSourceScroll();
         }
@@ -1012,7 +1012,7 @@ void SourceGotoPCLine() {
                 SendMessageA(hwndCurSource, VWM_SETPCLINE, 0, static_cast<LPARAM>(p.line));
                 if (!sourceshown) {
                     SendMessageA(hwndCurSource, VWM_RELAYOUT, 0, 0);
-                    InvalidateRect(hwndCurSource, nullptr, FALSE);
+                    InvalidateView(hwndCurSource, nullptr, false);
                 } else {
                     repaintpcrows(hwndCurSource, *r, top);
                 }
