@@ -40,8 +40,9 @@
 // (in the long call's loop), `so` (over the calls of main's loop) and
 // `x $pc`; the file's start and end (its opening, the last paint and the
 // prompt) are taken out: a line's cost is the time of a file of LONGFILE
-// lines less that of a file of SHORTFILE lines, over the lines between.
-// Beside them a reload, `load` of the program that is loaded.
+// lines less that of a file of SHORTFILE lines, over the lines between
+// (and beside it the long file's whole time over its lines). Beside them
+// a reload, `load` of the program that is loaded.
 //
 // With VYRDBGBENCH_PAINTS set in the environment it then runs each command
 // once more with every view open and prints where that run's time went:
@@ -390,6 +391,26 @@ void closeviews() {
     pumpall();
 }
 
+// The frame brought up with settings of its own, the program loaded, no
+// view open; and its end.
+bool startframe(const std::string& program) {
+    UseSettingsFile((workfolder + "\\VYRS11.INI").c_str());
+    SplashSeconds = 0;
+    if (!StartDebugger(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL)) return false;
+    pumpall();
+    ::docmd(("load " + program).c_str(), 1);
+    pumpall();
+    closeviews();
+    return true;
+}
+
+void endframe() {
+    closeviews();
+    SendFrameCommand(117);
+    pumpall();
+    ShutDebugger();
+}
+
 }  // namespace
 
 // The per-line mode (above): each file's line cost, in milliseconds, in
@@ -403,13 +424,14 @@ int linesmode(long runs) {
     };
     constexpr int NFILES = sizeof LINEFILES / sizeof LINEFILES[0];
     enum { ENGINE, NOVIEW, SENT, TYPED, NWAYS };
-    double perline[NFILES][NWAYS], reload[NWAYS];
+    double perline[NFILES][NWAYS], whole[NFILES][NWAYS], reload[NWAYS];
     const Command load{"load", "", "load " + program};
     auto measureall = [&](int column, Way way) {
         for (int i = 0; i < NFILES; ++i) {
             double shorter = measure(commands(LINEFILES[i], "short"), way, runs);
             double longer = measure(commands(LINEFILES[i], "long"), way, runs);
             perline[i][column] = (longer - shorter) * 1000 / (LONGFILE - SHORTFILE);
+            whole[i][column] = longer * 1000 / LONGFILE;
         }
         reload[column] = measure(load, way, runs);
     };
@@ -417,13 +439,7 @@ int linesmode(long runs) {
     engineinit();
     ::docmd(("load " + program).c_str(), 1);
     measureall(ENGINE, Way::engine);
-    UseSettingsFile((workfolder + "\\VYRS11.INI").c_str());
-    SplashSeconds = 0;
-    if (!StartDebugger(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL)) return 1;
-    pumpall();
-    ::docmd(("load " + program).c_str(), 1);
-    pumpall();
-    closeviews();
+    if (!startframe(program)) return 1;
     measureall(NOVIEW, Way::docmd);
     openviews();
     std::string open = openwindows();
@@ -434,10 +450,7 @@ int linesmode(long runs) {
         for (const LineFile& f : LINEFILES) profile += whereitgoes(commands(f, "long"));
         profile += whereitgoes(load);
     }
-    closeviews();
-    SendFrameCommand(117);
-    pumpall();
-    ShutDebugger();
+    endframe();
 
     std::printf("open with every view: %s\n", open.c_str());
     std::printf("a command file's line, in ms (the fastest of %ld runs; a %d-line file less a %d-line one); "
@@ -452,6 +465,14 @@ int linesmode(long runs) {
     };
     for (int i = 0; i < NFILES; ++i) {
         const double* t = perline[i];
+        std::printf("%-10s %12.3f %20s %20s %20s\n", LINEFILES[i].line, t[ENGINE], cell(t[NOVIEW], t[ENGINE]).c_str(),
+                    cell(t[SENT], t[ENGINE]).c_str(), cell(t[TYPED], t[ENGINE]).c_str());
+    }
+    std::printf("the same, the %d-line file's whole time (its start, last paint and prompt included) over its "
+                "lines\n",
+                LONGFILE);
+    for (int i = 0; i < NFILES; ++i) {
+        const double* t = whole[i];
         std::printf("%-10s %12.3f %20s %20s %20s\n", LINEFILES[i].line, t[ENGINE], cell(t[NOVIEW], t[ENGINE]).c_str(),
                     cell(t[SENT], t[ENGINE]).c_str(), cell(t[TYPED], t[ENGINE]).c_str());
     }
@@ -502,13 +523,7 @@ int main(int argc, char** argv) {
 
     // The frame with settings of its own, with no view and with every view
     // open.
-    UseSettingsFile((workfolder + "\\VYRS11.INI").c_str());
-    SplashSeconds = 0;
-    if (!StartDebugger(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL)) return 1;
-    pumpall();
-    ::docmd(("load " + program).c_str(), 1);
-    pumpall();
-    closeviews();
+    if (!startframe(program)) return 1;
     double noview[NCOMMANDS];
     for (int i = 0; i < NCOMMANDS; ++i) noview[i] = measure(COMMANDS[i], Way::docmd, runs);
     openviews();
@@ -521,10 +536,7 @@ int main(int argc, char** argv) {
     std::string profile;
     if (std::getenv("VYRDBGBENCH_PAINTS"))
         for (const Command& c : COMMANDS) profile += whereitgoes(c);
-    closeviews();
-    SendFrameCommand(117);
-    pumpall();
-    ShutDebugger();
+    endframe();
 
     std::printf("open with every view: %s\n", open.c_str());
     std::printf("%-24s %12s %22s %22s %22s\n", "seconds (/ engine alone)", "engine alone", "frame, no view",
