@@ -21,8 +21,8 @@
 // fastest counts, the machine being shared. Prints the seconds of each and
 // its ratio against the engine alone (1 is the engine's speed; the goal is
 // 0.5 at least with every view open), for a command file what each line
-// costs more than in the engine alone (the goal: 1 ms at most, 2 for a
-// step).
+// costs more than in the engine alone (the goal: 0.5 ms at most, `s`,
+// `so` and `x` alike; the per-line mode below measures it).
 //
 // The debugger runs with a settings file of its own in its work folder
 // (none of the user's start file, layout or fonts), and leaves it there.
