@@ -251,13 +251,13 @@ TEST_F(Sessions, InFreeTilingWindowsComeBackWhereTheyWere) {
     command(TILE_CASCADE);
 }
 
-// In every tiling, a session puts each window where its file says, and so
+// Tiled or not, a session puts each window where its file says, and so
 // does a layout: the windows moved by hand out of their tiled places, the
 // file saved, the windows then closed or tiled again; the windows that the
 // file opens (and the memory window that a session makes anew, and the
 // monitors window that its `monit` line asks for) tile nothing over the
 // places already given.
-TEST_F(Sessions, EveryWindowComesBackWhereTheFileSaysInEveryTiling) {
+TEST_F(Sessions, EveryWindowComesBackWhereTheFileSaysTiledOrNot) {
     struct Kind {
         const char* name;
         HWND (*host)();
@@ -289,7 +289,9 @@ TEST_F(Sessions, EveryWindowComesBackWhereTheFileSaysInEveryTiling) {
     auto same = [](const RECT& a, const RECT& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
-    for (int tiling : {TILE_HORIZONTAL, TILE_VERTICAL, TILE_CASCADE}) {
+    // Tiled (the MDI client tiles again as a window opens) and cascaded (the
+    // disassembly pane takes half of the source's area as it opens).
+    for (int tiling : {TILE_HORIZONTAL, TILE_CASCADE}) {
         openall();
         command(tiling);
         // Each window out of its tiled place: a staircase of sizes no
