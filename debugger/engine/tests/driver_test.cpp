@@ -18,6 +18,7 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -494,6 +495,9 @@ TEST_F(Driver, LinesPastTheBoundAreSaidAndSkipped) {
     EXPECT_EQ(out, "input /dev/zero\n#error: /dev/zero:1: file too large\nx 6\n    6 = 6\n");
     EXPECT_EQ(run("/dev/zero"), 1) << err;
     EXPECT_EQ(out, "#error: /dev/zero:1: file too large\n");
+    // The older core's console ends there too: no more line is typed.
+    EXPECT_EQ(run("-k -", "/dev/zero"), 1) << err;
+    EXPECT_EQ(out, "-> #error: standard input:1: file too large\n#error: no more input\n");
 #endif
 }
 
@@ -511,6 +515,24 @@ TEST_F(Driver, FilesThatCannotBeReadAreNamed) {
     write("t.in", "input sub\nx 2\n");
     EXPECT_EQ(run("t.in"), 1);
     EXPECT_EQ(out, "input sub\n#error: sub: cannot redirect: the name is a folder\nx 2\n    2 = 2\n");
+    EXPECT_EQ(run("-k sub"), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Error: sub: cannot redirect: the name is a folder\n");
+    // A file that fails while it is read ends there, said with the reason,
+    // and so does the run's status; the lines of the file that ran it go on.
+    write("t.in", "input /proc/self/mem\nx 3\n");
+    EXPECT_EQ(run("t.in"), 1);
+    EXPECT_EQ(out, "input /proc/self/mem\n#error: /proc/self/mem: read error: Input/output error\nx 3\n    3 = 3\n");
+    EXPECT_EQ(run("-k /proc/self/mem"), 1);
+    EXPECT_EQ(out, "-> #error: /proc/self/mem: read error: Input/output error\n#error: no more input\n");
+    // A file this user may not read (the superuser reads every file).
+    write("locked.in", "x 4\n");
+    std::filesystem::permissions(dir / "locked.in", std::filesystem::perms::none);
+    if (access((dir / "locked.in").c_str(), R_OK) != 0) {
+        write("t.in", "input locked.in\nx 5\n");
+        EXPECT_EQ(run("t.in"), 1);
+        EXPECT_EQ(out, "input locked.in\n#error: locked.in: cannot redirect: Permission denied\nx 5\n    5 = 5\n");
+    }
     EXPECT_EQ(run("one.in sub"), 1);
     EXPECT_EQ(err, "Error: ***** absolute *****\nError: read error absolu: sub: file too large\n");
 #endif

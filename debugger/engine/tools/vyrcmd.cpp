@@ -89,9 +89,11 @@ static bool typeline(std::string& line) {
     return true;
 }
 
+// Whether a line is left to type; a file that cannot be read on is typed
+// once more, so that its reader says why.
 static bool moretyped() {
     int c = std::getc(console);
-    if (c == EOF) return false;
+    if (c == EOF) return std::ferror(console) != 0;
     std::ungetc(c, console);
     return true;
 }
