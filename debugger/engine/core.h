@@ -81,8 +81,6 @@ extern bool (*conread)(std::string& line);
 // input", and the text being run is abandoned.
 bool rdline(std::string& line);
 
-// The three banner lines on the command window.
-void corebanner();
 
 // ---------------------------------------------------------------------------
 // Output and errors

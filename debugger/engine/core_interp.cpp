@@ -1,6 +1,6 @@
 // The older core's statement interpreter: statements and blocks, the
 // keyword statements if, else, while, return and shift, macro calls, the
-// console input, the output with its redirection, and the banner.
+// console input, the output with its redirection, start and end.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -444,19 +444,7 @@ int interp(const char* text, int execute) {
 }
 
 // ---------------------------------------------------------------------------
-// Banner, start and end
-
-void corebanner() {
-    static const char title[] = "VYR 68HC11 COMMAND CORE";
-    static const char notice[] = "Single-letter commands, macros and machine breakpoints";
-    cmdprintf("          %p\n", title);
-    cmdprintf("          %p\n", notice);
-    std::string middle = std::string(" ") + msgtext(MSG_BANNER) + " MC68HC11 ";
-    if (middle.size() > 38) middle.resize(38);
-    std::string rule(38, '-');
-    rule.replace((38 - middle.size()) / 2, middle.size(), middle);
-    cmdprintf("          %p\n", rule.c_str());
-}
+// Start and end
 
 void corefree() {
     clrbreaks();

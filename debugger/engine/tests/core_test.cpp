@@ -241,14 +241,6 @@ TEST_F(Core, TheEndOfTheConsoleIsAMessage) {
     EXPECT_EQ(type({"x ? + 1", "2*3"}), typed("x ? + 1") + "?> 2*3\n7\n");
 }
 
-TEST_F(Core, Banner) {
-    corebanner();
-    EXPECT_EQ(shown(),
-              "          VYR 68HC11 COMMAND CORE\n"
-              "          Single-letter commands, macros and machine breakpoints\n"
-              "          ---- SOURCE DEBUGGER FOR MC68HC11 ----\n");
-}
-
 // ---------------------------------------------------------------------------
 // The line assembler, listings, breakpoints and runs
 
