@@ -20,6 +20,7 @@
 #include "debugger/engine/tests/engine_fixture.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/tools/program_builder.h"
+#include "support/input_files.h"
 #include "support/tests/test_system.h"
 
 #ifndef _WIN32
@@ -78,25 +79,33 @@ protected:
     }
 };
 
-// A file the debugger holds: how it is held and let go, what it is called
-// in a refusal, and what it holds afterwards.
+// What a file holds after a refused save: `before` is its text before,
+// `line` the command line of the save (empty for a save that is no
+// command) and `shown` what the command window showed of it.
+using Afterwards = std::function<std::string(const std::string& before, const std::string& line, const std::string& shown)>;
+
+// A file the debugger holds: how it comes to be held and is let go, the
+// name and use a refusal gives, and what it holds afterwards (a log holds
+// what it had and what was logged since).
 struct Victim {
     const char* file;
-    const char* held;     // the name it is held under
+    std::string held;
     const char* use;
     std::function<void()> open, close;
-    bool log = false;     // its text grows by what is logged meanwhile
-    bool running = false; // the command file that runs the save
+    Afterwards after;
+    bool running = false;   // the command file that runs the save
 };
 
-// A save: its command line for a file (or null for a save that is no
-// command), the failure text of its refusal, and whether the debugger's
-// own reason or the save's is given.
+// A save: its command line (null for one made directly), the failure text
+// of its refusal ("{}" stands for the file in both), whether it gives the
+// debugger's reason or the save's (an input of the process), and the log
+// that it ends and replaces by design.
 struct Save {
-    const char* command;                        // "{}" stands for the file
-    const char* failure;                        // ditto
-    std::function<std::string(const std::string&)> direct;   // the report of a save made directly
-    const char* skipped = "";                   // the log it ends and replaces by design
+    const char* command;
+    const char* failure;
+    std::function<void(const std::string&)> direct = nullptr;
+    bool debuggers = true;
+    const char* replaces = "";
 };
 
 std::string filled(const char* pattern, const std::string& name) {
@@ -106,78 +115,68 @@ std::string filled(const char* pattern, const std::string& name) {
 }
 
 TEST_F(HeldFiles, EverySaveRefusesEveryFileInUseByEitherName) {
+    const Afterwards unchanged = [](const std::string& before, const std::string&, const std::string&) { return before; };
     const std::vector<Victim> victims = {
-        {"p.o", "p.o", "the program loaded", [] {}, [] {}},
-        {"m.c", ".", "a source file of the program", [] {}, [] {}},
-        {"run.in", "run.in", "a command file being run", [] {}, [] {}, false, true},
+        {"p.o", "p.o", "the program loaded", [] {}, [] {}, unchanged},
+        {"m.c", "." + SEP + "m.c", "a source file of the program", [] {}, [] {}, unchanged},
+        {"run.in", "run.in", "a command file being run", [] {}, [] {},
+         [](const std::string&, const std::string& line, const std::string&) { return line; }, true},
         {"out.txt", "out.txt", "the output redirection file",
          [this] {
              write("out.txt", "kept\n");
              run("output /a out.txt\n");
          },
-         [this] { run("output\n"); }, true},
+         [this] { run("output\n"); },
+         [](const std::string&, const std::string&, const std::string& shown) { return "kept\n" + shown + "output\n"; }},
         {"log.txt", "log.txt", "the command log", [this] { run("record log.txt\n"); }, [this] { run("record\n"); },
-         true},
+         [](const std::string&, const std::string& line, const std::string&) { return line + "record\n"; }},
         {"core.txt", "core.txt", "the older core's output file",
          [this] {
              write("core.txt", "kept\n");
              interp("> core.txt", 1);
          },
-         [] { interp(">", 1); }, true},
+         [] { interp(">", 1); }, [](const std::string&, const std::string&, const std::string&) { return "kept\n"; }},
     };
     const std::vector<Save> saves = {
-        {"write {}", "cannot create file: {}", nullptr},
-        {"write /m {}", "cannot create file: {}", nullptr},
-        {"output {}", "Can't Open {} for output redirection", nullptr, "out.txt"},
-        {"output /a {}", "Can't Open {} for output redirection", nullptr, "out.txt"},
-        {"record {}", "cannot create file: {}", nullptr, "log.txt"},
-        {"session /s {}", "Can't Access File: .\\{}", nullptr},
-        {"layout /s {}", "Can't Access File: .\\{}", nullptr},
-        {nullptr, "Can't write {}",
-         [](const std::string& name) {
-             EXPECT_FALSE(saveinttable(name));
-             return headless.boxes.empty() ? std::string() : headless.boxes.back();
-         }},
-        {nullptr, "cannot redirect: {}",
-         [](const std::string& name) {
-             interp(("> " + name).c_str(), 1);
-             return headless.boxes.empty() ? std::string() : headless.boxes.back();
-         },
+        {"write {}", "cannot create file: {}"},
+        {"write /m {}", "cannot create file: {}"},
+        {"output {}", "Can't Open {} for output redirection", nullptr, true, "out.txt"},
+        {"output /a {}", "Can't Open {} for output redirection", nullptr, true, "out.txt"},
+        {"record {}", "cannot create file: {}", nullptr, true, "log.txt"},
+        {"session /s {}", "Can't Access File: .\\{}"},
+        {"layout /s {}", "Can't Access File: .\\{}"},
+        {nullptr, "Can't write {}", [](const std::string& name) { EXPECT_FALSE(saveinttable(name)); }, false},
+        {nullptr, "cannot redirect: {}", [](const std::string& name) { interp(("> " + name).c_str(), 1); }, true,
          "core.txt"},
     };
     for (const Victim& v : victims) {
-        std::string held = v.held == std::string(".") ? "." + SEP + v.file : v.held;
         for (int way = 0; way < 2; ++way) {
             std::string name = way == 0 ? v.file : spelled(v.file);
             for (const Save& s : saves) {
-                if (s.skipped == std::string(v.file) || (v.running && !s.command)) continue;
-                std::string command = s.command ? filled(s.command, name) : std::string();
-                SCOPED_TRACE(std::string(v.use) + ": " + (s.command ? command : filled(s.failure, name)));
+                if (s.replaces == std::string(v.file) || (v.running && !s.command)) continue;
+                std::string line = s.command ? filled(s.command, name) + "\n" : "";
+                SCOPED_TRACE(std::string(v.use) + ": " + filled(s.failure, name));
                 v.open();
-                std::string before = v.running ? command + "\n" : read(v.file);
+                std::string before = v.running ? line : read(v.file);
                 headless.boxes.clear();
                 headless.sessions.clear();
-                std::string report = s.command ? run(command + "\n") : s.direct(name);
+                std::string shown;
+                if (s.command) shown = run(line);
+                else s.direct(name);
                 v.close();
 
-                // The save's reason names the file as it is held: the
-                // debugger's own for its commands, the save's for the
-                // others (both name the file).
-                std::string why = s.command || !std::string(s.failure).starts_with("Can't write")
-                                      ? "the file is " + held + ", " + v.use
-                                      : "the file is the input " + held;
-                std::string refusal = filled(s.failure, name) + ": " + why;
-                if (s.command)
-                    EXPECT_EQ(report, command + "\n#error: " + refusal + "\n");
-                else
-                    EXPECT_EQ(lflines(report), refusal + (std::string(s.failure).starts_with("Can't write") ? "" : "\n"));
+                std::string refusal = filled(s.failure, name) + ": " +
+                                      (s.debuggers ? "the file is " + v.held + ", " + v.use : input_reason(v.held));
+                if (s.command) {
+                    EXPECT_EQ(shown, line + "#error: " + refusal + "\n");
+                } else {
+                    ASSERT_FALSE(headless.boxes.empty());
+                    std::string box = headless.boxes.back();
+                    if (!box.empty() && box.back() == '\n') box.pop_back();
+                    EXPECT_EQ(box, refusal);
+                }
                 EXPECT_TRUE(headless.sessions.empty()) << headless.sessions.front();
-                // Whole: a log holds what it had and what was logged since.
-                std::string after = lflines(read(v.file));
-                if (!v.log) EXPECT_EQ(after, before);
-                else if (v.file == std::string("out.txt")) EXPECT_EQ(after, "kept\n" + (s.command ? report : "") + "output\n");
-                else if (v.file == std::string("log.txt")) EXPECT_EQ(after, (s.command ? command + "\n" : "") + "record\n");
-                else EXPECT_EQ(after, "kept\n");
+                EXPECT_EQ(lflines(read(v.file)), v.after(before, line, shown));
                 EXPECT_EQ(beside(), std::vector<std::string>{});
             }
         }
@@ -185,10 +184,6 @@ TEST_F(HeldFiles, EverySaveRefusesEveryFileInUseByEitherName) {
 }
 
 #ifndef _WIN32
-// The report tool writes no report over the program it loads, a source
-// that a report with source lines read, or its command file: each output
-// kind given one of them, by its name or through a link (in turn, so that
-// each file is given both ways).
 class ReportTool : public HeldFiles {
 protected:
     // vyrreport run on p.o in the test's folder: its status, standard
@@ -201,6 +196,10 @@ protected:
     std::string err;
 };
 
+// The report tool writes no report over the program it loads, a source
+// that a report with source lines read, or its command file: each output
+// kind given one of them, by its name or through a link (in turn, so that
+// each file is given both ways).
 TEST_F(ReportTool, WritesNoReportOverWhatItReads) {
     write("g.in", "x 1\n");
     struct Case {
@@ -225,7 +224,7 @@ TEST_F(ReportTool, WritesNoReportOverWhatItReads) {
         SCOPED_TRACE(request);
         std::string before = read(c.victim);
         EXPECT_EQ(report("g.in " + request), 1);
-        EXPECT_EQ(err, "Can't write " + name + ": the file is the input " + c.held + "\n");
+        EXPECT_EQ(err, "Can't write " + name + ": " + input_reason(c.held) + "\n");
         EXPECT_EQ(read(c.victim), before);
         EXPECT_EQ(beside(), std::vector<std::string>{});
     }
