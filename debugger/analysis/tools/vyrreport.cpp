@@ -71,7 +71,6 @@
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "support/input_files.h"
-#include "debugger/target/load_driver.h"
 #include "debugger/target/memory.h"
 
 using namespace vy;

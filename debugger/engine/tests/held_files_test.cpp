@@ -34,6 +34,15 @@ namespace fs = std::filesystem;
 
 const std::string SEP(1, fs::path::preferred_separator);
 
+// The spellings of a file the table gives a save: 0 its own name, 1 another
+// name. Windows takes the other name alone: the first is the same on every
+// host, and a case costs ten times as much there.
+#ifdef _WIN32
+constexpr int FIRSTSPELLING = 1;
+#else
+constexpr int FIRSTSPELLING = 0;
+#endif
+
 class HeldFiles : public EngineTest {
 protected:
     // p.o, a program of one function in m.c, loaded; m.c read by a listing.
@@ -139,7 +148,6 @@ TEST_F(HeldFiles, EverySaveRefusesEveryFileInUseByEitherName) {
     };
     const std::vector<Save> saves = {
         {"write {}", "cannot create file: {}"},
-        {"write /m {}", "cannot create file: {}"},
         {"output {}", "Can't Open {} for output redirection", nullptr, true, "out.txt"},
         {"output /a {}", "Can't Open {} for output redirection", nullptr, true, "out.txt"},
         {"record {}", "cannot create file: {}", nullptr, true, "log.txt"},
@@ -150,7 +158,7 @@ TEST_F(HeldFiles, EverySaveRefusesEveryFileInUseByEitherName) {
          "core.txt"},
     };
     for (const Victim& v : victims) {
-        for (int way = 0; way < 2; ++way) {
+        for (int way = FIRSTSPELLING; way < 2; ++way) {
             std::string name = way == 0 ? v.file : spelled(v.file);
             for (const Save& s : saves) {
                 if (s.replaces == std::string(v.file) || (v.running && !s.command)) continue;

@@ -51,10 +51,7 @@
 #include "debugger/engine/headless.h"
 #include "debugger/engine/held_files.h"
 #include "debugger/engine/program.h"
-#include "debugger/target/load_driver.h"
-#include "debugger/target/loader.h"
 #include "debugger/target/memory.h"
-#include "debugger/target/messages.h"
 #include "debugger/target/services.h"
 #include "support/line_read.h"
 
