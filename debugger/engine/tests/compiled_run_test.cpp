@@ -489,7 +489,7 @@ TEST_F(ShapesRun, WriteNeverOverwritesTheCommandFileThatRuns) {
     EXPECT_EQ(shell(dir, "timeout 60 '" + bin("vyrcmd") + "' w2.in p.h11"), 0);
     EXPECT_EQ(readfile(dir / "w2.in"), script);
     std::string shown = readfile(dir / "stdout.txt");
-    EXPECT_NE(shown.find("write w2.in\n#error: cannot create file: w2.in: the file is a command file being run\nx 1 "),
+    EXPECT_NE(shown.find("write w2.in\n#error: cannot create file: w2.in: the file is w2.in, a command file being run\nx 1 "),
               std::string::npos) << shown;
     EXPECT_NE(shown.find("    400 + 0 + 0 + 0 + 0 = 400\nx 12345\n    12345 = 12345\n"), std::string::npos) << shown;
 }
