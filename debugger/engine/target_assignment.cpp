@@ -1,5 +1,7 @@
 // Assignment: a value stored into the object an expression names: a CPU
 // register, the cycle counter, a debugger variable or target memory.
+#include "debugger/engine/target_assignment.h"
+
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/names.h"
 #include "debugger/engine/runstate.h"
@@ -8,43 +10,59 @@
 #include "debugger/target/registers.h"
 #include "debugger/target/symbols.h"
 
+namespace vy {
+
+void storevalue(ResultRecord& target, const std::string& symbol, int32_t value, double real) {
+    switch (target.storage) {
+    case ST_CYCLES:
+        if (target.address == 1 && timeptr) {
+            *timeptr = static_cast<uint32_t>(value);
+            RunStartCycles = static_cast<uint32_t>(value);
+        }
+        target.value.integer = value;
+        return;
+    case ST_DEBUGVAR:
+        defsym(symbol.c_str(), static_cast<uint32_t>(value));
+        target.value.integer = value;
+        return;
+    case ST_REGISTER: {
+        uint16_t pc = getpc();
+        setreg(target.address, static_cast<uint32_t>(value));
+        target.value.integer = static_cast<int32_t>(getreg(target.address));
+        if (getpc() != pc) RegsChanged(1);
+        return;
+    }
+    default:
+        names().writevalue(target, value, real);
+        fetchval(&target);
+        return;
+    }
+}
+
+}  // namespace vy
+
 namespace vy::expr {
 
 Val assign(Val left, const Val& right) {
-    if (left.storage == ST_VALUE || isaggregate(left.type)) {
+    if (!isupdatable(left.storage, left.type)) {
         seterror(MSG_NOTUPDATABLE);
         return left;
     }
     if (evaluation.error || evaluation.noeffects) return left;
     int32_t value = asint(right);
     double real = asdouble(right);
-    if (isfloating(left.type)) left.d = real;
-    else left.i = value;
-    switch (left.storage) {
-    case ST_CYCLES:
-        if (left.address == 1 && timeptr) {
-            *timeptr = static_cast<uint32_t>(value);
-            RunStartCycles = static_cast<uint32_t>(value);
-        }
-        return left;
-    case ST_DEBUGVAR:
-        defsym(left.symbol.c_str(), static_cast<uint32_t>(value));
-        return left;
-    case ST_REGISTER: {
-        uint16_t pc = getpc();
-        setreg(left.address, static_cast<uint32_t>(value));
-        left.i = static_cast<int32_t>(getreg(left.address));
-        if (getpc() != pc) RegsChanged(1);
+    // Without evaluating, the address of an object is not known for
+    // certain: target memory is written only while evaluating.
+    if (inmemory(left.storage) && !evaluation.evaluate) {
+        if (isfloating(left.type)) left.d = real;
+        else left.i = value;
         return left;
     }
-    default:
-        // Without evaluating, the address of an object is not known for
-        // certain: target memory is written only while evaluating.
-        if (!evaluation.evaluate) return left;
-        names().writevalue(asrecord(left), value, real);
-        fetch(left);
-        return left;
-    }
+    ResultRecord r = asrecord(left);
+    storevalue(r, left.symbol, value, real);
+    if (isfloating(left.type)) left.d = r.value.real;
+    else left.i = r.value.integer;
+    return left;
 }
 
 }  // namespace vy::expr

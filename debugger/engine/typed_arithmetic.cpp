@@ -29,7 +29,7 @@ int32_t asint(const Val& v) {
 
 double asdouble(const Val& v) {
     if (isfloating(v.type)) return v.d;
-    if (basetype(v.type) == T_ULONG && topderiv(v.type) == DERIV_NONE) return static_cast<uint32_t>(v.i);
+    if (isunsignedtype(v.type)) return static_cast<uint32_t>(v.i);
     return v.i;
 }
 
@@ -412,12 +412,16 @@ Val binop(Tok op, Val l, Val r) {
 
 namespace vy {
 
-int32_t intvalue(const ResultRecord* r) {
+// A result as a value of the arithmetic.
+static expr::Val resultval(const ResultRecord* r) {
     expr::Val v;
     v.type = r->type;
     if (isfloating(r->type)) v.d = r->value.real;
     else v.i = r->value.integer;
-    return expr::asint(v);
+    return v;
 }
+
+int32_t intvalue(const ResultRecord* r) { return expr::asint(resultval(r)); }
+double realvalue(const ResultRecord* r) { return expr::asdouble(resultval(r)); }
 
 }  // namespace vy
