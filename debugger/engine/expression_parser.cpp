@@ -38,6 +38,7 @@ struct Token {
     Tok kind = TK_END;
     const char* start = nullptr;
     int32_t integer = 0;
+    uint32_t type = T_INT;   // an integer constant's type
     double real = 0;
 };
 
@@ -136,14 +137,15 @@ void readname() {
     if (r.function) n.function = r.function, n.hasfunction = true;
 }
 
-// A constant: an integer by the support library's scanner, read again as a
-// double when '.', 'e' or 'E' follows it.
+// A constant: an integer by the support library's scanner (which takes an
+// 'l' after the digits) with its suffixes, read again as a double when '.',
+// 'e' or 'E' follows it.
 void readnumber(Token& t) {
     const char* p = P.pos;
     const char* q = p;
     while (std::isalnum(static_cast<unsigned char>(*q))) ++q;
-    int32_t v = 0;
-    int32_t used = scanlong(p, static_cast<int32_t>(q - p), v, 1);
+    uint32_t v = 0;
+    int32_t used = scanulong(p, static_cast<int32_t>(q - p), v, 1);
     if (used <= 0) used = 1;
     char after = p[used];
     if (after == '.' || after == 'e' || after == 'E') {
@@ -166,9 +168,23 @@ void readnumber(Token& t) {
         P.pos = p + (n > 0 ? n : used);
         return;
     }
+    // 'u' and 'l' each at most once, in any order; any other letter or
+    // digit left makes no constant.
+    const char* s = p + used;
+    bool longsuffix = s[-1] == 'l' || s[-1] == 'L', unsignedsuffix = false;
+    for (;; ++s) {
+        bool u = *s == 'u' || *s == 'U', l = *s == 'l' || *s == 'L';
+        if ((u && unsignedsuffix) || (l && longsuffix) || !(u || l)) break;
+        (u ? unsignedsuffix : longsuffix) = true;
+    }
+    if (identch(*s)) {
+        seterror(MSG_SYNTAX);
+        while (identch(*s)) ++s;
+    }
     t.kind = TK_INT;
-    t.integer = v;
-    P.pos = p + used;
+    t.integer = static_cast<int32_t>(v);
+    t.type = constanttype(v, p[0] != '0', unsignedsuffix, longsuffix);
+    P.pos = s;
 }
 
 // 'abc': the characters shifted in from the right, no escapes.
@@ -489,7 +505,7 @@ Val sizeofexpr() {
     if (readtypename(tn)) {
         Val t;
         starred(tn, t);
-        return intval(static_cast<int32_t>(sizeoftype(t.type, t.detail)));
+        return intval(static_cast<int32_t>(sizeoftype(t.type, t.detail)), T_UINT);
     }
     bool evaluate = evaluation.evaluate, noeffects = evaluation.noeffects;
     evaluation.evaluate = false;
@@ -498,7 +514,7 @@ Val sizeofexpr() {
     evaluation.evaluate = evaluate;
     evaluation.noeffects = noeffects;
     expect(TK_RP);
-    return intval(static_cast<int32_t>(sizeoftype(v.type, v.detail)));
+    return intval(static_cast<int32_t>(sizeoftype(v.type, v.detail)), T_UINT);
 }
 
 // ---------------------------------------------------------------------------
@@ -656,7 +672,7 @@ Val parseunary() {
         v = lookupname();
         break;
     case TK_INT:
-        v = intval(t.integer);
+        v = intval(t.integer, t.type);
         break;
     case TK_REAL:
         v.type = T_DOUBLE;

@@ -33,6 +33,14 @@ double asdouble(const Val& v) {
     return v.i;
 }
 
+uint32_t constanttype(uint32_t value, bool decimal, bool unsignedsuffix, bool longsuffix) {
+    if (unsignedsuffix && longsuffix) return T_ULONG;
+    if (unsignedsuffix) return value <= 0xFFFF ? T_UINT : T_ULONG;
+    if (!longsuffix && value <= 0x7FFF) return T_INT;
+    if (!longsuffix && !decimal && value <= 0xFFFF) return T_UINT;
+    return value <= 0x7FFFFFFF ? T_LONG : T_ULONG;
+}
+
 Val intval(int32_t value, uint32_t type) {
     Val v;
     v.type = type;
@@ -80,8 +88,8 @@ uint32_t arithtype(uint32_t type) {
 namespace {
 
 // The type of a promoted integer operand: unsigned long and long stay, the
-// unsigned 16-bit types are unsigned int, all others int. Arithmetic is in
-// 32 bits: unsigned when unsigned long takes part, else signed.
+// unsigned 16-bit types are unsigned int, all others int (as C promotes
+// them with a 16-bit int).
 uint32_t promote(uint32_t type) {
     switch (basetype(type)) {
     case T_ULONG: return T_ULONG;
@@ -99,6 +107,12 @@ uint32_t commontype(uint32_t a, uint32_t b) {
     if (a == T_UINT || b == T_UINT) return T_UINT;
     return T_INT;
 }
+
+// A value converted to a promoted type: an unsigned int holds 16 bits (and
+// wraps modulo 65536, as C defines); int and the long types compute in the
+// 32 bits of the evaluator's arithmetic (an int that overflows 16 bits is
+// undefined in C, and keeps its 32 bits here).
+uint32_t inwidth(uint32_t value, uint32_t type) { return type == T_UINT ? value & 0xFFFF : value; }
 
 }  // namespace
 
@@ -234,8 +248,10 @@ Val unaryop(Tok op, Val v) {
             seterror(MSG_ILLEGALTYPE);
             return v;
         }
-        if (op == TK_NOT) return intval(v.i == 0);
-        return intval(~v.i, promote(type));
+        uint32_t t = promote(type);
+        uint32_t value = inwidth(static_cast<uint32_t>(v.i), t);
+        if (op == TK_NOT) return intval(value == 0);
+        return intval(static_cast<int32_t>(inwidth(~value, t)), t);
     }
     // Plus and minus.
     if (topderiv(type) != DERIV_NONE || basetype(type) >= 43) {
@@ -246,8 +262,10 @@ Val unaryop(Tok op, Val v) {
         if (op == TK_MINUS) v.d = -v.d;
         return v;
     }
-    int32_t value = op == TK_MINUS ? static_cast<int32_t>(0u - static_cast<uint32_t>(v.i)) : v.i;
-    Val r = intval(value, promote(type));
+    uint32_t t = promote(type);
+    uint32_t value = static_cast<uint32_t>(v.i);
+    if (op == TK_MINUS) value = 0u - value;
+    Val r = intval(static_cast<int32_t>(inwidth(value, t)), t);
     r.known = v.known;
     return r;
 }
@@ -364,9 +382,11 @@ Val binop(Tok op, Val l, Val r) {
         }
     }
 
+    // Both operands converted to their common type; an unsigned int
+    // computes modulo 65536.
     uint32_t type = commontype(lt, rt);
-    bool isunsigned = type == T_ULONG;
-    uint32_t a = static_cast<uint32_t>(l.i), b = static_cast<uint32_t>(r.i);
+    bool isunsigned = type == T_ULONG || type == T_UINT;
+    uint32_t a = inwidth(static_cast<uint32_t>(l.i), type), b = inwidth(static_cast<uint32_t>(r.i), type);
     if (isrelation(op))
         return isunsigned ? intval(compare(op, a, b)) : intval(compare(op, l.i, r.i));
     uint32_t result = 0;
@@ -390,20 +410,23 @@ Val binop(Tok op, Val l, Val r) {
         break;
     case TK_SHL:
     case TK_SHR: {
-        // Counts of the width or more give 0, or the sign for a signed right shift.
+        // The left operand's promoted type is the result's. Counts of its
+        // width or more give 0, or the sign for a signed right shift.
         type = promote(lt);
-        bool arithmetic = op == TK_SHR && type != T_ULONG && l.i < 0;
-        if (b >= 32) result = arithmetic ? 0xFFFFFFFFu : 0;
-        else if (op == TK_SHL) result = a << b;
-        else if (arithmetic) result = ~(~a >> b);
-        else result = a >> b;
+        uint32_t value = inwidth(static_cast<uint32_t>(l.i), type), count = static_cast<uint32_t>(r.i);
+        uint32_t width = type == T_UINT ? 16 : 32;
+        bool arithmetic = op == TK_SHR && (type == T_INT || type == T_LONG) && l.i < 0;
+        if (count >= width) result = arithmetic ? 0xFFFFFFFFu : 0;
+        else if (op == TK_SHL) result = value << count;
+        else if (arithmetic) result = ~(~value >> count);
+        else result = value >> count;
         break;
     }
     default:
         seterror(MSG_ILLEGALOP);
         return l;
     }
-    Val v = intval(static_cast<int32_t>(result), type);
+    Val v = intval(static_cast<int32_t>(inwidth(result, type)), type);
     v.known = known;
     return v;
 }

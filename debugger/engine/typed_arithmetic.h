@@ -53,6 +53,12 @@ struct Val {
 };
 
 Val intval(int32_t value, uint32_t type = T_INT);
+// The type of an integer constant, as C gives it with a 16-bit int and a
+// 32-bit long: without a suffix int up to 32767, then (not for a decimal)
+// unsigned int up to 65535, then long, then unsigned long; with 'u'
+// unsigned int or unsigned long; with 'l' long or unsigned long; with both
+// unsigned long.
+uint32_t constanttype(uint32_t value, bool decimal, bool unsignedsuffix, bool longsuffix);
 // The value as a 32-bit integer (a floating value cut toward zero and held
 // to 32 bits), and as a double.
 int32_t asint(const Val& v);
