@@ -559,7 +559,7 @@ TEST_F(Driver, EventsAndMonitors) {
          "del 9\n#error: breakpoint not found\ndel *\ndel *\nno breakpoint\nb\nno breakpoint\n"},
         {"options", {{"t.in", "b /C5 main()\nw /C:2 /x @0x8000\ndb f.c:10\ndw /T:w\n"}},
          "b /C5 main()\n#error: Wrong option C5 main()\nw /C:2 /x @0x8000\n#error: Unknown Option x @0x8000\n"
-         "db f.c:10\n#error: Illegal Variable specification for DATA Event\ndw /T:w\nno breakpoint\n"},
+         "db f.c:10\n#error: Illegal Variable specification for DATA Event: f.c:10\ndw /T:w\nno breakpoint\n"},
         {"a location evaluated whole", {{"t.in", "b 1+2\nb .v\nb *(char *)0x100 {x 1}\n"}},
          "b 1+2\n#error: illegal breakpoint: 1+2\nb .v\n(1)  .v (user) (count = 1, left = 1) (on)\n"
          "b *(char *)0x100 {x 1}\n(2)  *(char *)0x100   {x 1} (user) (count = 1, left = 1) (on)\n"},
