@@ -106,6 +106,7 @@ TEST_F(Commands, Update) {
         {"u $time = 1000", "    timing register $time = 0 => 1000\n"},
         {"u .v = 7; x .v", "    .v = 0 => 7\n    .v = 7\n"},
         {"u .big = (long)100000; x /x .big", "    .big = 0 => 100000\n    .big = 0x186a0\n"},
+        {"u (.w) = 3; x .w", "    (.w) = 0 => 3\n    .w = 3\n"},
         {"u *(unsigned short *)0x200 = 0x1234", "    static unsigned short  *(unsigned short *)0x200 = 0 => 4660\n"},
         {"u *(double *)0x210 = 2", "    static double  *(double *)0x210 = 0.0 => 2.0\n"},
         {"u *(char *)0x220 = 1.5", "    static unsigned char  *(char *)0x220 = 0 => 1\n"},
