@@ -47,8 +47,10 @@ std::vector<std::string> AddDocuments(ProjectFile* file, const std::vector<std::
 ProjectFile* DocumentOwner(const std::string& name);
 
 // A path list edited in the path editor: IncPath (and the include search)
-// or ObjPath (and the object path); the node's new label.
-std::string EditIncludePaths(const std::string& text);
+// or ObjPath (and the object path); the node's new label. Another include
+// path stamps every C and assembler source with `now` and marks it out of
+// date: its object may have been made with other headers.
+std::string EditIncludePaths(const std::string& text, std::time_t now);
 std::string EditObjectPaths(const std::string& text);
 
 }  // namespace vesk
