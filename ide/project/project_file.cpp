@@ -483,12 +483,18 @@ ProjectRecord* LoadProject(const std::string& path) {
     p->Description = in.get(P, "Description");
     p->ExecName = in.get(P, "ExecName");
     link.OutputFile = p->ExecName;
+    // A stored directory that does not exist (a project copied from another
+    // computer): the project's folder is the one its file lies in, for the
+    // tree, the documents and the builds alike.
     p->Directory = in.get(P, "Directory");
     if (!p->Directory.empty()) {
-        if (is_directory(p->Directory))
-            frame().changedir(p->Directory);
-        else
-            frame().error("Project Directory: " + p->Directory + " Does not EXIST ");
+        if (!is_directory(p->Directory)) {
+            std::string folder = std::filesystem::path(full_path(path)).parent_path().string();
+            frame().error("Project Directory: " + p->Directory + " Does not EXIST : the folder of the project file, " +
+                          folder + ", is taken");
+            p->Directory = folder;
+        }
+        frame().changedir(p->Directory);
     }
 
     // 3. The search lists and the values the frame keeps.
