@@ -214,6 +214,29 @@ TEST_F(BuildRunTest, AFailedRunWhoseFirstErrorNamesAnObjectKeepsItsStatus) {
     EXPECT_TRUE(frame.messages.empty());
 }
 
+// A run whose link never ran (no link command file) does not end on the
+// "No Errors" of the sources it compiled: the status says that nothing was
+// linked, after a Make, a Build and the Link command alike.
+TEST_F(BuildRunTest, ARunWithoutALinkCommandFileSaysItWasNotLinked) {
+    vesk::linksettings(*p).InCmd.clear();
+    for (bool build : {false, true}) {
+        frame.messages.clear();
+        frame.middle = "before";
+        file("main.c").Changed = 1;
+        EXPECT_EQ(vesk::BuildProject(build), 0);
+        EXPECT_EQ(frame.messages, Lines{"Error: Missing Command file for Linker "}) << build;
+        EXPECT_EQ(frame.middle, vesk::NOT_LINKED) << build;
+        EXPECT_EQ(file("main.c").OutOfDate, 0u) << "the sources were compiled";
+        EXPECT_EQ(read_lines("VESKBLD.BAT").back(), slowtool(0, 0) + " \"main.c\"") << "no link line";
+    }
+    frame.messages.clear();
+    frame.middle = "No Errors";
+    EXPECT_EQ(vesk::LinkProject(), 0);
+    EXPECT_EQ(frame.messages, Lines{"BUILD: Missing Command file for Linker  Skip ?? "});
+    EXPECT_EQ(frame.middle, vesk::NOT_LINKED);
+    EXPECT_TRUE(read_lines("VESKBLD.BAT").empty()) << "nothing run";
+}
+
 TEST_F(BuildRunTest, CancelAtASaveQuestionStopsMakeBuildAndLinkBeforeAnythingRuns) {
     frame.save_answer = -1;
     EXPECT_EQ(vesk::BuildProject(false), 0);
