@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -55,6 +56,7 @@ public:
     std::vector<std::string> progress;  // "open BOX caption total", "step title | command", "close"
     int cancel_after = -1;              // pumps before Cancel is pressed (-1 never)
     std::string cancel_on;              // Cancel is pressed while a step of this title runs
+    std::function<bool()> cancel_when;  // Cancel is pressed once this holds
     int saves = 0;                      // the documents saved before a run, so often
     int save_answer = 0;                // what saving them answers (-1: Cancel at a question)
 
@@ -99,6 +101,7 @@ public:
         if (cancel_after >= 0 && cancel_after-- == 0) vesk::BuildAborted = 1;
         if (!cancel_on.empty() && !progress.empty() && progress.back().find(cancel_on) != std::string::npos)
             vesk::BuildAborted = 1;
+        if (cancel_when && cancel_when()) vesk::BuildAborted = 1;
     }
 };
 
