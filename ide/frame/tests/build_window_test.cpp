@@ -174,6 +174,34 @@ TEST_F(VeskBuild, CancelInTheMakeBoxEndsTheSlowStepAndShowsTheGaugeAndTheLongCom
     EXPECT_EQ(uidriver::readfile(dir + "\\VESKBLD.BAT"), line + "\n");
 }
 
+// Cancel ends the whole run: the tool and a pass it started, which waits
+// (a compile driver's pass), are ended together, and nothing of the run
+// goes on behind the environment.
+TEST_F(VeskBuild, CancelInTheMakeBoxEndsThePassTheToolStarted) {
+    project->Assembler.Cmd = slowtool(0, 30000, "-pass pass.pid");
+    const std::string pidfile = dir + "\\pass.pid";
+    int result = -1;
+    bool found = dialog("Make Project", [&] { result = vesk::BuildProject(false); }, [&](HWND box) {
+        uidriver::waituntil([&] { return !uidriver::readfile(pidfile).empty(); }, 20000);
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(102, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, 102)));
+        uidriver::waituntil([&] { return !IsWindow(box); }, 20000);
+    });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(result, 0);
+    std::vector<WindowInfo> boxes = answered();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "BUILD Aborted");
+    const std::string pid = uidriver::readfile(pidfile);
+    ASSERT_FALSE(pid.empty());
+    HANDLE pass = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, static_cast<DWORD>(std::stoul(pid)));
+    if (pass) {
+        bool ended = WaitForSingleObject(pass, 10000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << "the pass is still running";
+        if (!ended) TerminateProcess(pass, 1);
+        CloseHandle(pass);
+    }
+}
+
 TEST_F(VeskBuild, CancelInTheStatusBoxOfACompileWarnsCommandAborted) {
     project->Compiler.Cmd = slowtool(0, 30000);
     HWND main = open("main.c");
