@@ -473,9 +473,10 @@ HWND LoadTextFile(const std::string& shortname, const std::string& name, bool re
     return window;
 }
 
-HWND FindDocument(const std::string& path) {
+HWND FindDocument(const std::string& path, HWND except) {
     for (HWND w : documentwindows())
-        if (DocumentOf(w)->doc.fileName == path || SamePath(DocumentOf(w)->doc.fileName, path)) return w;
+        if (w != except && (DocumentOf(w)->doc.fileName == path || SamePath(DocumentOf(w)->doc.fileName, path)))
+            return w;
     return nullptr;
 }
 

@@ -283,7 +283,7 @@ int SaveProjectAs() {
     d.save = true;
     d.folder = p->Directory;  // a new project's file goes beside its sources
     std::vector<std::string> chosen = frame().choosefiles(d);
-    if (chosen.empty()) return 0;
+    if (chosen.empty() || RefusedSaveOntoOpenFile(chosen.front())) return 0;
     const std::string& name = chosen.front();
     std::error_code ec;
     if (std::filesystem::exists(FullPath(name), ec) &&
@@ -445,7 +445,7 @@ void SaveDependencyFile() {
     d.filters = {{"Dependency Files(*.dep)", "*.dep"}};
     d.save = true;
     std::vector<std::string> chosen = frame().choosefiles(d);
-    if (chosen.empty()) return;
+    if (chosen.empty() || RefusedSaveOntoOpenFile(chosen.front())) return;
     const std::string& name = chosen.front();
     if (std::FILE* existing = std::fopen(name.c_str(), "r+")) {
         std::fclose(existing);
@@ -454,6 +454,14 @@ void SaveDependencyFile() {
     std::string why;
     if (vy::save_file(name, DependencyText(), vy::SaveMode::text, &why) != vy::SaveResult::ok)
         frame().error("Can't write " + name + ": " + why);
+}
+
+bool RefusedSaveOntoOpenFile(const std::string& path, const void* except) {
+    std::string window = frame().documentshowing(path, except);
+    if (window.empty()) return false;
+    frame().beep();
+    frame().error("File Already Open in the Window: " + window);
+    return true;
 }
 
 void TouchFile(const std::string& name) {

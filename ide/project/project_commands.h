@@ -116,6 +116,13 @@ void AddDirectoryFiles(const std::string& directory);
 // chosen in the save dialog.
 void SaveDependencyFile();
 
+// Save As onto a file that a document window shows is refused, as Open of
+// it is: two windows on one file, or a window on a file written over
+// behind it, would each write their text over the other's. True, after a
+// beep and the box that names that window, when refused; `except` is the
+// document saving (its own file is no other window's).
+bool RefusedSaveOntoOpenFile(const std::string& path, const void* except = nullptr);
+
 // Touching: a file's time set to now, its project file marked out of date.
 void TouchFile(const std::string& name);
 void TouchAllFiles(ProjectRecord& project);

@@ -113,6 +113,25 @@ TEST_F(ProjectCommandsTest, SaveAsOverAnExistingFileAsks) {
     EXPECT_EQ(vesk::profile_read(path("b.prj"), "Project", "Name"), "<Project_Name>");
 }
 
+// A project or a dependency listing saved onto a file that a document
+// window shows is refused, as a document's Save As onto it is: the window
+// would keep the old text, and its next save write it over the file.
+TEST_F(ProjectCommandsTest, SaveAsOntoAFileADocumentShowsIsRefused) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    write("b.prj", "[Project]\nName=other\n");
+    frame.documents[path("b.prj")] = path("b.prj") + " (modified) ";
+    frame.messages.clear();
+    frame.chosen.push_back({path("b.prj")});
+    EXPECT_EQ(vesk::SaveProjectAs(), 0);
+    frame.chosen.push_back({path("b.prj")});
+    vesk::SaveDependencyFile();
+    const std::string refused = "Error: File Already Open in the Window: " + path("b.prj") + " (modified) ";
+    EXPECT_EQ(frame.messages, (std::vector<std::string>{refused, refused}));
+    EXPECT_EQ(frame.beeps, 2);
+    EXPECT_EQ(read("b.prj"), "[Project]\nName=other\n");
+    EXPECT_EQ(p->ProjectPath, path("a.prj"));
+}
+
 TEST_F(ProjectCommandsTest, SaveAsOpensInTheProjectsFolder) {
     vesk::NewProject();
     fs::create_directory(path("elsewhere"));

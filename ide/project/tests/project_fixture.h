@@ -79,6 +79,11 @@ public:
     void recentitems(const std::vector<std::string>& texts) override { recent = texts; }
     int documentcloses = 0;  // the documents closed before another project opens
     void closedocuments() override { ++documentcloses; }
+    std::map<std::string, std::string> documents;  // the windows' titles by the paths they show
+    std::string documentshowing(const std::string& path, const void*) override {
+        auto shown = documents.find(path);
+        return shown == documents.end() ? "" : shown->second;
+    }
     std::vector<std::string> nodes;  // "+name" and "-name" of the file nodes put in and taken out
     void insertfilenode(const vesk::ProjectFile& file) override { nodes.push_back("+" + file.FileName); }
     void removefilenode(const vesk::ProjectFile& file) override { nodes.push_back("-" + file.FileName); }
