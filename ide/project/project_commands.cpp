@@ -67,9 +67,11 @@ bool save_question(const std::string& title, const std::string& text) {
     return answer == 0 || SaveCurrentProject() == 1;
 }
 
-// A new file of the current project, at the head of its list.
+// A new file of the current project, at the end of its list as its node
+// is at the end of the Files node: the order the tree shows is the order
+// saved, and a load shows it again.
 ProjectFile& enter_file(ProjectRecord& p, const std::string& name) {
-    ProjectFile& f = p.Files.emplace_front();
+    ProjectFile& f = p.Files.emplace_back();
     f.FileName = lowered(name);
     f.Kind = filekind(f.FileName);
     f.Exists = 1;

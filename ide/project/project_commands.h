@@ -106,7 +106,7 @@ void RemoveFromProject(const std::string& name, bool error_window);
 // a name the project holds already is refused, a directory is added whole
 // when the user agrees.
 void DropFiles(const std::vector<std::string>& names);
-// One file, at the head of Files (its node at the end of the Files node);
+// One file, at the end of Files (its node at the end of the Files node);
 // `directory` empty for a name as dropped.
 void AddDroppedFile(const std::string& name, const std::string& directory);
 // Every plain file of a directory that the project does not hold yet.

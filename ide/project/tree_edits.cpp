@@ -113,7 +113,7 @@ std::vector<std::string> AddDocuments(ProjectFile* file, const std::vector<std::
             frame().error("File: " + full + " Already in Project");
             continue;
         }
-        docs.insert(docs.begin(), full);
+        docs.push_back(full);
         modified();
         added.push_back(full);
     }

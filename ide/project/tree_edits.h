@@ -39,8 +39,9 @@ bool RemoveProjectFile(const std::string& name);
 // True when the list is empty afterwards (the closed book).
 bool RemoveDocument(ProjectFile* file, const std::string& name);
 // The documents chosen in the "Add File" dialog (one full path, or a
-// directory followed by names) added at the head of the owner's list, in
-// lower case; one already listed is refused. The names added, in order.
+// directory followed by names) added at the end of the owner's list, in
+// lower case, as the tree appends their nodes; one already listed is
+// refused. The names added, in order.
 std::vector<std::string> AddDocuments(ProjectFile* file, const std::vector<std::string>& chosen);
 // The owner of "Add Documentation" for a file name: its project file, or
 // none after the error " PANIC ADD DOC TO FILE ".

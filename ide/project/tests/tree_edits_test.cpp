@@ -44,14 +44,38 @@ protected:
     }
 };
 
-TEST_F(TreeEditsTest, DroppedFilesInDropOrder) {
-    for (const char* name : {"a.c", "B.S", "c.lkf"}) write(name, "x\n");
-    vesk::DropFiles({"a.c", "B.S", "c.lkf", "A.C"});
-    EXPECT_EQ(tree.nodes, (Lines{"a.c", "b.s", "c.lkf"})) << "the tree shows the drop order";
-    EXPECT_EQ(names(), (Lines{"c.lkf", "b.s", "a.c"})) << "Files holds them reversed";
-    EXPECT_EQ(tree.messages, Lines{"Error: A.C Already in Project"});
-    EXPECT_EQ(p->Files.front().Kind, vesk::KIND_LINK);
+// The files of the project tree in the order they were added, and that
+// order stored: a save and a load show them so again, and a file removed
+// and added again goes to the end of both.
+TEST_F(TreeEditsTest, TheOrderShownIsTheOrderStored) {
+    for (const char* name : {"main.c", "calc.c", "twice.c", "triple.s"}) write(name, "x\n");
+    vesk::DropFiles({"main.c", "calc.c", "twice.c", "triple.s", "CALC.C"});
+    const Lines added{"main.c", "calc.c", "twice.c", "triple.s"};
+    EXPECT_EQ(tree.nodes, added) << "the tree shows the drop order";
+    EXPECT_EQ(names(), added) << "and Files holds it";
+    EXPECT_EQ(tree.messages, Lines{"Error: CALC.C Already in Project"});
+    EXPECT_EQ(p->Files.back().Kind, vesk::KIND_ASM);
     EXPECT_EQ(p->Modified, 1u);
+
+    auto reloaded = [&] {
+        EXPECT_TRUE(vesk::SaveProject("order.prj"));
+        vesk::ProjectRecord* saved = p;
+        p = vesk::LoadProject(path("order.prj"));
+        vesk::FreeProject(saved);
+        Lines shown;
+        for (const vesk::TreeRow& row : vesk::ProjectBrowserRows(*p))
+            if (row.kind == vesk::NodeFile || row.kind == vesk::NodeFileOutOfDate) shown.push_back(row.label);
+        EXPECT_EQ(shown, names()) << "the tree built from the list";
+        return names();
+    };
+    EXPECT_EQ(reloaded(), added);
+
+    vesk::RemoveProjectFile("calc.c");
+    vesk::DropFiles({"calc.c"});
+    const Lines moved{"main.c", "twice.c", "triple.s", "calc.c"};
+    EXPECT_EQ(names(), moved);
+    EXPECT_EQ(tree.nodes.back(), "calc.c") << "its node at the end too";
+    EXPECT_EQ(reloaded(), moved);
 }
 
 TEST_F(TreeEditsTest, ADroppedDirectoryAddsWhatIsNotHeldYet) {
@@ -65,7 +89,7 @@ TEST_F(TreeEditsTest, ADroppedDirectoryAddsWhatIsNotHeldYet) {
     EXPECT_EQ(p->Files.size(), 1u) << "Cancel skips the directory";
     tree.answer = 1;
     vesk::DropFiles({src});
-    EXPECT_EQ(names(), (Lines{lower(in(src, "two.s")), lower(in(src, "one.c"))}));
+    EXPECT_EQ(names(), (Lines{lower(in(src, "one.c")), lower(in(src, "two.s"))}));
 }
 
 TEST_F(TreeEditsTest, LabelEdits) {
@@ -137,7 +161,7 @@ TEST_F(TreeEditsTest, AddingDocuments) {
     std::string docs = (dir / "Docs").string();
     vesk::AddDocuments(&f, {docs, "One.txt", "two.txt"});
     vesk::AddDocuments(&f, {in(docs, "ONE.TXT")});
-    EXPECT_EQ(f.Docs, (Lines{lower(in(docs, "two.txt")), lower(in(docs, "one.txt"))}));
+    EXPECT_EQ(f.Docs, (Lines{lower(in(docs, "one.txt")), lower(in(docs, "two.txt"))})) << "in the order chosen";
     EXPECT_EQ(tree.messages.back(), "Error: File: " + lower(in(docs, "one.txt")) + " Already in Project");
 }
 
