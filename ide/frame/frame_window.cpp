@@ -251,7 +251,7 @@ bool colour(int id, LPARAM) {
     return true;
 }
 bool tabs(int, LPARAM) {
-    if (EditTabWidth()) RepaintDocuments();
+    if (EditTabWidth()) ApplyTabWidth();
     return true;
 }
 bool keybinding(int, LPARAM) {

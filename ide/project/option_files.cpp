@@ -8,6 +8,7 @@
 #include <new>
 
 #include "ide/project/frame_hooks.h"
+#include "ide/project/paths.h"
 #include "ide/project/text_lines.h"
 #include "support/number_text.h"
 
@@ -21,9 +22,10 @@ const char* const DEFAULT_LINK_FILE = "6811LKF.LKF";
 
 // Reads a file line by line: the first line is the header, `each` takes
 // every other one. False for a file that cannot be opened or holds nothing.
-// A line too long is said with the file and its number, and left out; the
-// other lines are read. Memory that runs out is said too: the set is then
-// empty and the file counts as not read.
+// A line too long is said with the file (named in full, as every reader of
+// the environment names its file) and its number, and left out; the other
+// lines are read. Memory that runs out is said too: the set is then empty
+// and the file counts as not read.
 bool read_set(OptionSet& set, const std::string& name, const std::function<void(const std::string&)>& each) {
     set.Options.clear();
     set.UserFlags.clear();
@@ -45,10 +47,10 @@ bool read_set(OptionSet& set, const std::string& name, const std::function<void(
         if (!read) return false;
     } catch (const std::bad_alloc&) {
         set = {};
-        frame().error("Not enough memory to read " + name);
+        frame().error("Not enough memory to read " + AbsolutePath(name));
         return false;
     }
-    if (!scan.too_long.empty()) frame().error(too_long_message(name, scan.too_long));
+    if (!scan.too_long.empty()) frame().error(too_long_message(AbsolutePath(name), scan.too_long));
     return any;
 }
 

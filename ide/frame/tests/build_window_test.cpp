@@ -441,6 +441,32 @@ TEST_F(VeskErrors, ACompileErrorOpensTheDockedWindowOnTheOpenDocumentWithTheSpan
     EXPECT_TRUE(vesk::flags.automaticerrors);
 }
 
+// A Tab Width change keeps the current error's span on its characters and
+// the status line counts the caret's column with the new width.
+TEST_F(VeskErrors, ATabWidthChangeCountsTheErrorsColumnAgain) {
+    HWND main = open("main.c");
+    ASSERT_TRUE(main);
+    uidriver::writefile(dir + "\\VESK.ERR", "#error ccparse main.c:3(1+6) undefined twice\n");
+    EXPECT_EQ(vesk::CountErrors(), 1);
+    pump();
+    ASSERT_EQ(selected(main), "3:8-3:14");
+    EXPECT_EQ(vesk::StatusText(2), "Line 3 Col 9 ");
+    auto tabwidth = [&](const char* width) {
+        ASSERT_TRUE(dialog("Tab Width", [] { command(412); },
+                           [&](HWND d) {
+                               SetDlgItemTextA(d, 356, width);
+                               PostMessageA(d, WM_COMMAND, IDOK, 0);
+                           }));
+        pump();
+    };
+    tabwidth("4");
+    EXPECT_EQ(selected(main), "3:4-3:10") << "still \"return\"";
+    EXPECT_EQ(vesk::StatusText(2), "Line 3 Col 5 ");
+    tabwidth("8");
+    EXPECT_EQ(selected(main), "3:8-3:14");
+    EXPECT_EQ(vesk::StatusText(2), "Line 3 Col 9 ");
+}
+
 TEST_F(VeskErrors, NavigationDoubleClicksMissingFilesAndLineZero) {
     uidriver::writefile(dir + "\\prog.s", "\tldaa\t#1\n\trts\n");
     uidriver::writefile(dir + "\\VESK.ERR",

@@ -238,6 +238,30 @@ TEST_F(VeskDocuments, ReadOnlyDocumentsAndUnwritableFilesRefuseAndKeepTheirState
     EXPECT_TRUE(model(r).modified);
 }
 
+// A file opened from the project (its name taken from the project's folder,
+// which the system spells with capitals) and through File Open (whose names
+// are kept in lower case) is spelt one way in its title.
+TEST_F(VeskDocuments, AFolderIsSpeltOneWayWhicheverWayAFileOpens) {
+    const std::string folder = work() + "\\Spelt";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    writefile(folder + "\\calc.c", "int calc;\n");
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    project->Directory = folder;
+    vesk::set_current_project(project);
+    HWND fromtree = vesk::LoadTextFile("calc.c", "calc.c", false, 0);
+    ASSERT_TRUE(fromtree);
+    const std::string treetitle = titleof(fromtree);
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(fromtree), 0);
+    uidriver::answerfilewith(folder + "\\calc.c");
+    command(302);
+    HWND fromopen = vesk::FindDocument(folder + "\\calc.c");
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+    ASSERT_TRUE(fromopen);
+    EXPECT_EQ(titleof(fromopen), treetitle);
+    EXPECT_EQ(treetitle, lower(folder + "\\calc.c"));
+}
+
 // Save As onto a file that another window shows is refused, as Open of it
 // is: a beep and the box that names that window. Nothing is written and
 // each window keeps its own file (a save from either would otherwise

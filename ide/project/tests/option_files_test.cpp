@@ -134,14 +134,15 @@ TEST_F(OptionFilesTest, DamagedFilesNeverCrashTheReaders) {
     EXPECT_EQ(set.Options[0].Label.size(), 50000u);
 }
 
-// A line too long to be kept is said with the file and its number, and the
-// file's other lines are read (the header's too).
+// A line too long to be kept is said with the file, named in full as the
+// other readers name theirs, and its number, and the file's other lines are
+// read (the header's too).
 TEST_F(OptionFilesTest, ALineTooLongIsSaidAndTheOtherLinesAreRead) {
     const std::string endless(vesk::LINE_BOUND + 1, 'x');
     write("X.OPT", "cc11\ng,-o1,One,1\n" + endless + "\ng,-o2,Two,2\n" + endless);
     OptionSet set;
     ASSERT_EQ(vesk::LoadOptionFile(set, "X.OPT"), 1);
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: X.OPT:3: line too long (and 1 more)"});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: " + path("X.OPT") + ":3: line too long (and 1 more)"});
     EXPECT_EQ(set.Header, "cc11");
     ASSERT_EQ(set.Options.size(), 2u);
     EXPECT_EQ(set.Options[0].Option, "-o2");
@@ -150,7 +151,7 @@ TEST_F(OptionFilesTest, ALineTooLongIsSaidAndTheOtherLinesAreRead) {
     frame.messages.clear();
     write("TESK.OPT", endless + "\r\n-a,All,1\r\n");
     ASSERT_EQ(vesk::LoadToolOptionFile(set, "TESK.OPT"), 1);
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: TESK.OPT:1: line too long"});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: " + path("TESK.OPT") + ":1: line too long"});
     EXPECT_EQ(set.Header, "");
     ASSERT_EQ(set.Options.size(), 1u);
     EXPECT_EQ(set.Options[0].Label, "All");

@@ -127,7 +127,7 @@ cd ..
 mkdir long && cd long || exit 1
 xs() { head -c "$1" /dev/zero | tr '\0' x; }
 { printf 'cc11\ng,-o1,One,1\n'; xs 2000000; printf '\ng,-o2,Two,2\n'; } >LONG.OPT
-check "an option line too long" 0 "Error: LONG.OPT:3: line too long
+check "an option line too long" 0 "Error: $PWD/LONG.OPT:3: line too long
 header: cc11
   g,-o2,Two,2
   g,-o1,One,1

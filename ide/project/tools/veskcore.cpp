@@ -37,6 +37,7 @@
 #include "ide/project/frame_hooks.h"
 #include "ide/project/option_files.h"
 #include "ide/project/out_of_date.h"
+#include "ide/project/paths.h"
 #include "ide/project/project_file.h"
 #include "ide/project/project_text.h"
 #include "ide/project/text_lines.h"
@@ -56,11 +57,6 @@ std::string base_upper(const std::string& path) {
     return name;
 }
 
-std::string absolute(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.string();
-}
 
 int options(int argc, char** argv) {
     std::string file = argv[2];
@@ -84,14 +80,14 @@ int options(int argc, char** argv) {
 }
 
 int definitions(const std::string& file) {
-    if (!vesk::ReadToolDefinitions(absolute(file))) return 1;
+    if (!vesk::ReadToolDefinitions(vesk::AbsolutePath(file))) return 1;
     std::fputs(vesk::DefinitionsText().c_str(), stdout);
     return 0;
 }
 
 int project(int argc, char** argv) {
-    std::string out = argc > 3 ? absolute(argv[3]) : "";
-    vesk::ProjectRecord* p = vesk::LoadProject(absolute(argv[2]));
+    std::string out = argc > 3 ? vesk::AbsolutePath(argv[3]) : "";
+    vesk::ProjectRecord* p = vesk::LoadProject(vesk::AbsolutePath(argv[2]));
     std::fputs(vesk::ProjectText(*p).c_str(), stdout);
     int status = 0;
     if (!out.empty() && !vesk::SaveProject(out)) status = 1;
@@ -99,7 +95,7 @@ int project(int argc, char** argv) {
     return status;
 }
 
-vesk::ProjectRecord* load(const char* path) { return vesk::LoadProject(absolute(path)); }
+vesk::ProjectRecord* load(const char* path) { return vesk::LoadProject(vesk::AbsolutePath(path)); }
 
 int plan(int argc, char** argv) {
     std::string what = argv[2];
