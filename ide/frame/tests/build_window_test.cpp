@@ -213,7 +213,7 @@ TEST_F(VeskBuild, CancelInTheStatusBoxOfACompileWarnsCommandAborted) {
     EXPECT_LT(GetTickCount() - began, 20000u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "Command Aborted");
-    EXPECT_EQ(seen.title, " Compiling " + dir + "\\main.c");
+    EXPECT_EQ(seen.title, " Compiling " + lowered(dir + "\\main.c"));
     EXPECT_FALSE(seen.gauge) << "the status box has no gauge";
     EXPECT_EQ(vesk::ProgressBoxWindow(), nullptr);
     EXPECT_EQ(vesk::StatusText(1), "before") << "no success reported, no errors counted";
@@ -262,8 +262,8 @@ TEST_F(VeskBuild, CompilesWithoutErrorsAMissingToolAndTheErrorWindowsOwnCompile)
     std::vector<WindowInfo> boxes = shown(310);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Error");
-    EXPECT_EQ(boxes[0].message, "Create process: no_such_compiler_zq \"" + dir +
-                                    "\\main.c\" failed. Check your compiler installation.");
+    EXPECT_EQ(boxes[0].message, "Create process: no_such_compiler_zq \"" + lowered(dir + "\\main.c") +
+                                    "\" failed. Check your compiler installation.");
     EXPECT_EQ(vesk::ErrorWindow(), nullptr);
 }
 

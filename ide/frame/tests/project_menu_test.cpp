@@ -422,12 +422,11 @@ TEST_F(VeskProjects, AddFileEntersBareNamesHereFullPathsElsewhereInLowerCaseAndR
 
     std::vector<std::string> names;
     for (const vesk::ProjectFile& f : p->Files) names.push_back(f.FileName);
-    EXPECT_EQ(names, (std::vector<std::string>{lowered(path("util.c")), lowered(other) + "\\c.s", lowered(other) + "\\b.c",
-                                               "main.c"}));
-    EXPECT_EQ(filenodes(), (std::vector<std::string>{"main.c", lowered(other) + "\\b.c", lowered(other) + "\\c.s",
-                                                     lowered(path("util.c"))}))
-        << "each new node at the end of Files";
-    EXPECT_EQ(vesk::NodeLabel(vesk::ProjectTree, static_cast<HTREEITEM>(p->Files.front().FileNode)),
+    const std::vector<std::string> added{"main.c", lowered(other) + "\\b.c", lowered(other) + "\\c.s",
+                                         lowered(path("util.c"))};
+    EXPECT_EQ(filenodes(), added) << "each new node at the end of Files";
+    EXPECT_EQ(names, added) << "and each new file at the end of the list";
+    EXPECT_EQ(vesk::NodeLabel(vesk::ProjectTree, static_cast<HTREEITEM>(p->Files.back().FileNode)),
               lowered(path("util.c")));
 
     picks.push_back({dir, "MAIN.c", "new.c"});
@@ -435,7 +434,7 @@ TEST_F(VeskProjects, AddFileEntersBareNamesHereFullPathsElsewhereInLowerCaseAndR
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Error");
     EXPECT_EQ(boxes[0].message, "File: main.c Already in Project");
-    EXPECT_EQ(p->Files.front().FileName, "new.c") << "the other names still go in";
+    EXPECT_EQ(p->Files.back().FileName, "new.c") << "the other names still go in";
 }
 
 TEST_F(VeskProjects, TheSystemDialogsAnswerIsOnePathOrAFolderWithNames) {
@@ -507,9 +506,9 @@ TEST_F(VeskProjects, TouchingFromTheTreeDatesAFileNowWithoutWritingAndMarksItOut
     EXPECT_EQ(uidriver::readfile(path("empty.c")), "");
     EXPECT_TRUE(recent("empty.c"));
     EXPECT_FALSE(recent("start.s"));
-    EXPECT_EQ(p->Files.back().OutOfDate, 1u);
-    EXPECT_EQ(kind(p->Files.back()), vesk::NodeFileOutOfDate);
-    EXPECT_EQ(p->Files.front().OutOfDate, 0u);
+    EXPECT_EQ(p->Files.front().OutOfDate, 1u);
+    EXPECT_EQ(kind(p->Files.front()), vesk::NodeFileOutOfDate);
+    EXPECT_EQ(p->Files.back().OutOfDate, 0u);
 
     settle();
     send(host, WM_COMMAND, 1920);
