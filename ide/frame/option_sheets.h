@@ -11,6 +11,12 @@
 
 namespace vesk {
 
+// A list of options (a sheet's page, the tesk dialog) holding `count`
+// items at once: the list keeps no data (it is made LBS_NODATA) and each
+// item is drawn from its option, so that a list of many options fills in a
+// time that does not grow with them.
+void FillOptionList(HWND list, std::size_t count);
+
 // The sheets' list item height comes from the default GUI font.
 void InitCompilerSheetFont();
 void InitAssemblerSheetFont();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "ide/project/frame_hooks.h"
 #include "ide/project/paths.h"
@@ -82,6 +84,15 @@ bool parse_fields(const std::string& line, std::size_t pos, OptionRecord& r) {
 // Each record read went in front of the chain.
 void in_chain_order(OptionSet& set) { std::reverse(set.Options.begin(), set.Options.end()); }
 
+// A list that cannot show all of its options is said so, with the file.
+void say_list_limit(const OptionSet& set, const std::string& name, char page, const std::string& list) {
+    std::size_t count = 0;
+    for (const OptionRecord& r : set.Options) count += r.Page == page;
+    if (count <= OPTION_LIST_LIMIT) return;
+    frame().warning(AbsolutePath(name) + ": " + std::to_string(count) + " options" + list + ": the list shows the first " +
+                    std::to_string(OPTION_LIST_LIMIT));
+}
+
 [[noreturn]] void incorrect(const std::string& line, const std::string& name) {
     frame().error("INCORRECT OPTIONS: " + line + " IN FILE: " + name);
     frame().endprogram(3);
@@ -100,6 +111,8 @@ int LoadOptionFile(OptionSet& set, const std::string& name) {
         }))
         return 0;
     in_chain_order(set);
+    for (const OptionPage& page : option_pages)
+        say_list_limit(set, name, page.letter, std::string(" on the page \"") + page.title + "\"");
     return 1;
 }
 
@@ -111,6 +124,7 @@ int LoadToolOptionFile(OptionSet& set, const std::string& name) {
         }))
         return 0;
     in_chain_order(set);
+    say_list_limit(set, name, 0, "");
     return 1;
 }
 
@@ -136,9 +150,22 @@ int LoadOptionFiles() {
     return 0;
 }
 
+std::vector<std::size_t> PageOptions(const OptionSet& set, char page) {
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < set.Options.size() && shown.size() < OPTION_LIST_LIMIT; ++i)
+        if (set.Options[i].Page == page) shown.push_back(i);
+    return shown;
+}
+
+// Each word finds the first record of its text at once: a command of many
+// words over many options takes a time linear in both.
 void MarkOptions(const std::string& text, OptionSet& set, char page) {
-    for (OptionRecord& r : set.Options)
-        if (page == 0 || r.Page == page) r.Selected = 0;
+    std::unordered_map<std::string_view, OptionRecord*> first;
+    for (OptionRecord& r : set.Options) {
+        if (page != 0 && r.Page != page) continue;
+        r.Selected = 0;
+        first.try_emplace(r.Option, &r);
+    }
     std::size_t pos = 0;
     auto printable = [](char c) { return c >= 33 && c <= 126; };
     while (pos < text.size()) {
@@ -146,13 +173,8 @@ void MarkOptions(const std::string& text, OptionSet& set, char page) {
         std::size_t end = pos;
         while (end < text.size() && printable(text[end])) ++end;
         if (end == pos) break;
-        std::string word = text.substr(pos, end - pos);
-        for (OptionRecord& r : set.Options) {
-            if ((page == 0 || r.Page == page) && r.Option == word) {
-                r.Selected = 1;
-                break;
-            }
-        }
+        auto found = first.find(std::string_view(text).substr(pos, end - pos));
+        if (found != first.end()) found->second->Selected = 1;
         pos = end;
     }
 }

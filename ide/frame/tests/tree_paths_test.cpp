@@ -55,6 +55,16 @@ std::vector<std::string> batchlines(const std::string& name) {
     return found;
 }
 
+void push(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::string boxtexts(const std::vector<WindowInfo>& boxes) {
+    std::string text;
+    for (const WindowInfo& b : boxes) text += b.title + ": " + b.message + "\n";
+    return text;
+}
+
 // main.c of the demo with a global variable; main's first line is line 6.
 const char* const MAIN_WITH_GLOBAL =
     "#include \"scale.h\"\nint twice(int x);\nint fast(int x);\nint calls;\n\nint main(void)\n{\n"
@@ -195,6 +205,44 @@ TEST_F(VeskTreePaths, OptionsOfOneFileReachItsBuildLineAndTheHexFileLoadsInTheDe
     EXPECT_EQ(out.find("S-record"), std::string::npos) << out;
 }
 
+// Another folder put first in the include path's editor holds a header
+// older than the objects: the next Make compiles and assembles every
+// source again, with the include path as it is now.
+TEST_F(VeskTreePaths, AnotherIncludePathMakesEverySourceAgain) {
+    command(1103);
+    ASSERT_TRUE(ProjectTree);
+    std::string built = build();
+    ASSERT_TRUE(exists("prog.h11")) << built;
+    CreateDirectoryA((dir + "\\inc2").c_str(), nullptr);
+    demoproject::writetext(dir + "\\inc2\\scale.h", "#define TWICE(x) ((x) * 3 * SCALE)\n");
+    ASSERT_TRUE(vesktest::ageonehour(dir + "\\inc2\\scale.h")) << "older than every object";
+
+    rightclick(static_cast<HTREEITEM>(project->IncPathNode));
+    ASSERT_TRUE(dialog("Include Path Editor", [&] { send(GetParent(ProjectTree), WM_COMMAND, 1302, 0); },
+                       [&](HWND d) {
+                           SendDlgItemMessageA(d, 1126, LB_SETCURSEL, 0, 0);  // "inc"
+                           SetCurrentDirectoryA((dir + "\\inc2").c_str());
+                           push(d, 1026);  // before it
+                           SetCurrentDirectoryA(dir.c_str());
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    SetCurrentDirectoryA(dir.c_str());
+    std::string first = project->IncPath.substr(0, project->IncPath.find(';'));
+    ASSERT_TRUE(vesk::SamePath(first, dir + "\\inc2")) << project->IncPath;
+    for (const char* name : {"main.c", "util.c", "fast.s"})
+        EXPECT_EQ(vesk::NodeKind(ProjectTree, node(name)), vesk::NodeFileOutOfDate) << name;
+
+    leave("Make Project");
+    std::vector<WindowInfo> boxes = command(1025);
+    leave("");
+    EXPECT_TRUE(boxes.empty()) << boxtexts(boxes) << demoproject::readtext("VESK.ERR");
+    for (const char* name : {"main.c", "util.c", "fast.s"}) {
+        std::vector<std::string> lines = batchlines("\"" + std::string(name) + "\"");
+        ASSERT_EQ(lines.size(), 1u) << name << "\n" << demoproject::readtext("VESKBLD.BAT");
+        EXPECT_NE(lines[0].find("inc2"), std::string::npos) << lines[0];
+    }
+}
+
 TEST_F(VeskTreePaths, ABuildFromTheProjectPopupTakesTheOutOfDateMarksOffTheFileNodes) {
     command(1103);
     ASSERT_TRUE(ProjectTree);
@@ -227,16 +275,6 @@ namespace {
 using namespace windowtest;
 using vesk::ProjectTree;
 using treetest::child;
-
-void push(HWND dialog, int id) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-std::string boxtexts(const std::vector<WindowInfo>& boxes) {
-    std::string text;
-    for (const WindowInfo& b : boxes) text += b.title + ": " + b.message + "\n";
-    return text;
-}
 
 // The demo's sources, in a project made with New and set up from its tree
 // alone: files added through "Add &File", the include path, a define, the
