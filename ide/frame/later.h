@@ -66,7 +66,6 @@ void ProjectCommand(int command, LPARAM lparam);
 void OpenProjectFile(const std::string& file, bool readonly);
 void ProjectMembership(int command, HWND document);
 void OpenRecentProject(int command);   // 395-399
-void AppendRecentProjects(HMENU projectmenu);
 bool OfferToSaveProject();
 int LinkProject();
 void SaveDependencies();

@@ -139,11 +139,6 @@ void WaitCursorOff() {
     remembered = nullptr;
 }
 
-bool DirectoryExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string LocateExe() {
     char name[511] = "";
     OPENFILENAMEA ofn{};

@@ -240,12 +240,6 @@ void EditFileOptions(HWND owner, const std::string& name) {
     FinishFileSheet(sheet, target, std::time(nullptr));
 }
 
-std::optional<SheetResult> EditToolOptions(int which, const std::string& cmd, const std::string& user_flags) {
-    if (which == 221) return AssemblerOptions(cmd, user_flags, nullptr);
-    if (which == 222) return CompilerOptions(cmd, user_flags, nullptr);
-    return std::nullopt;
-}
-
 bool ToolOptionSheet(int kind) {
     bool compiler = kind == NodeCompiler || kind == NodeCompilerOptions;
     if (!compiler && kind != NodeAssembler && kind != NodeAssemblerOptions) return false;

@@ -35,9 +35,6 @@ std::optional<SheetResult> AssemblerOptions(const std::string& cmd, const std::s
 // when the file is still in the current project.
 void EditFileOptions(HWND owner, const std::string& name);
 
-// The project's compiler (222) or assembler (221) sheet.
-std::optional<SheetResult> EditToolOptions(int which, const std::string& cmd, const std::string& user_flags);
-
 // The options of the tool a node of the project or tool tree stands for
 // (the compiler or the assembler node, or its Options node): a result
 // becomes the project's Cmd and UserFlags, when the project is still the
