@@ -734,9 +734,9 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     HWND select = dialogtitled(v.program, "Select Files");
     ASSERT_TRUE(select);
     HWND list = GetDlgItem(select, 305);
-    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3) << "calc.h, calc.c and main.c as objects";
+    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3) << "main.c, calc.c and calc.h as objects, as added";
+    SendMessageA(list, LB_SETSEL, TRUE, 0);
     SendMessageA(list, LB_SETSEL, TRUE, 1);
-    SendMessageA(list, LB_SETSEL, TRUE, 2);
     click(select, IDOK);
     EXPECT_EQ(boxes(uidriver::sendanswering(v.program, link, WM_COMMAND, 1930, 0)), "");
 
@@ -750,12 +750,12 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     EXPECT_EQ(made[0].title, "Exit Vesk");
     EXPECT_EQ(made[0].message.rfind("Save file: " + lowered(folder) + "\\6811lkf.lkf", 0), 0u) << made[0].message;
     EXPECT_EQ(made[1].title, "Save As") << "the link editor's Save As";
-    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 main.c, cc11 calc.c, lomar");
     EXPECT_GT(uidriver::readfile(folder + "\\calc.h11").size(), 0u);
     EXPECT_TRUE(childof(v.frame, "LNKWIN", "link.cmd"));
     std::string linkfile = uidriver::readfile(folder + "\\link.cmd");
     EXPECT_NE(linkfile.find("\"start11.o\""), std::string::npos) << linkfile;
-    EXPECT_NE(linkfile.find("\"calc.o\"\n\"main.o\"\n\"" + uidriver::lf(bin)), std::string::npos) << linkfile;
+    EXPECT_NE(linkfile.find("\"main.o\"\n\"calc.o\"\n\"" + uidriver::lf(bin)), std::string::npos) << linkfile;
 
     // The project's link file is the link editor's whatever its name:
     // closed and opened again from the pane, link.cmd comes back in
@@ -895,7 +895,7 @@ TEST(Vesk11, AnErrorIsListedJumpedToFromTheErrorWindowAndMended) {
     EXPECT_EQ(boxes(v.command(304)), "");
     EXPECT_EQ(uidriver::readfile(folder + "\\calc.c").rfind("#include", 0), 0u);
     EXPECT_EQ(boxes(v.command(1025)), "") << uidriver::readfile(folder + "\\VESK.ERR");
-    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 main.c, cc11 calc.c, lomar");
     EXPECT_FALSE(uidriver::findchild(v.frame, "ERRWIN")) << "no errors left";
 
     // A function called and defined nowhere: the link fails, and its error
@@ -960,7 +960,7 @@ TEST(Vesk11, AHeaderEditedAndAnOptionChangedMakeWhatTheyConcern) {
     settle(folder);
     ASSERT_TRUE(typedandsaved(v, folder, "calc.h", "HWIN", "/* the calculator */\r"));
     EXPECT_EQ(boxes(v.command(1025)), "");
-    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 main.c, cc11 calc.c, lomar");
 
     // The compiler's options changed on the Compiler's "Options" node: the
     // two C sources are marked at once, then compiled again with them.
