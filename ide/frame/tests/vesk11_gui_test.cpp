@@ -895,7 +895,7 @@ TEST(Vesk11, AnErrorIsListedJumpedToFromTheErrorWindowAndMended) {
     EXPECT_EQ(boxes(v.command(304)), "");
     EXPECT_EQ(uidriver::readfile(folder + "\\calc.c").rfind("#include", 0), 0u);
     EXPECT_EQ(boxes(v.command(1025)), "") << uidriver::readfile(folder + "\\VESK.ERR");
-    EXPECT_EQ(steps(batchlines(folder)), "cc11 main.c, cc11 calc.c, lomar");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
     EXPECT_FALSE(uidriver::findchild(v.frame, "ERRWIN")) << "no errors left";
 
     // A function called and defined nowhere: the link fails, and its error
@@ -960,7 +960,7 @@ TEST(Vesk11, AHeaderEditedAndAnOptionChangedMakeWhatTheyConcern) {
     settle(folder);
     ASSERT_TRUE(typedandsaved(v, folder, "calc.h", "HWIN", "/* the calculator */\r"));
     EXPECT_EQ(boxes(v.command(1025)), "");
-    EXPECT_EQ(steps(batchlines(folder)), "cc11 main.c, cc11 calc.c, lomar");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
 
     // The compiler's options changed on the Compiler's "Options" node: the
     // two C sources are marked at once, then compiled again with them.
