@@ -48,6 +48,7 @@
 #include "ide/project/text_lines.h"
 #include "ide/project/tool_definitions.h"
 #include "ide/project/tree_layout.h"
+#include "support/file_read.h"
 #include "support/file_save.h"
 
 namespace {
@@ -69,20 +70,21 @@ bool is_folder(const std::string& name) {
     return std::filesystem::is_directory(name, ec);
 }
 
-// An input that cannot be read is said so: a folder, or a file that does
-// not open; false then.
+// An input that cannot be read is said so: a folder (as every tool learns
+// it, from the shared opening of an input), or a file that does not open;
+// false then.
 bool readable_input(const std::string& name) {
-    if (is_folder(name)) {
+    vy::FileRead result = vy::FileRead::ok;
+    std::FILE* f = vy::open_input(name, result);
+    if (f) {
+        std::fclose(f);
+        return true;
+    }
+    if (result == vy::FileRead::folder)
         std::printf("Error: %s is a folder\n", name.c_str());
-        return false;
-    }
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) {
+    else
         std::printf("Error: can't read %s: %s\n", name.c_str(), vy::error_reason(errno).c_str());
-        return false;
-    }
-    std::fclose(f);
-    return true;
+    return false;
 }
 
 int options(int argc, char** argv) {
