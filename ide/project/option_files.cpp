@@ -85,12 +85,14 @@ bool parse_fields(const std::string& line, std::size_t pos, OptionRecord& r) {
 void in_chain_order(OptionSet& set) { std::reverse(set.Options.begin(), set.Options.end()); }
 
 // A list that cannot show all of its options is said so, with the file.
+// (It shows them in chain order, the last of the file first: "the first"
+// would mislead.)
 void say_list_limit(const OptionSet& set, const std::string& name, char page, const std::string& list) {
     std::size_t count = 0;
     for (const OptionRecord& r : set.Options) count += r.Page == page;
     if (count <= OPTION_LIST_LIMIT) return;
-    frame().warning(AbsolutePath(name) + ": " + std::to_string(count) + " options" + list + ": the list shows the first " +
-                    std::to_string(OPTION_LIST_LIMIT));
+    frame().warning(AbsolutePath(name) + ": " + std::to_string(count) + " options" + list + ": the list shows " +
+                    std::to_string(OPTION_LIST_LIMIT) + " of them");
 }
 
 [[noreturn]] void incorrect(const std::string& line, const std::string& name) {

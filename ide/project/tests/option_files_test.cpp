@@ -151,8 +151,8 @@ TEST_F(OptionFilesTest, MoreOptionsThanAListShowsAreSaid) {
     ASSERT_EQ(vesk::LoadOptionFile(set, "MANY.OPT"), 1);
     const std::string limit = std::to_string(vesk::OPTION_LIST_LIMIT);
     EXPECT_EQ(frame.messages, std::vector<std::string>{"Warning: " + path("MANY.OPT") + ": " + std::to_string(many) +
-                                                       " options on the page \"General\": the list shows the first " +
-                                                       limit});
+                                                       " options on the page \"General\": the list shows " +
+                                                       limit + " of them"});
     std::vector<std::size_t> general = vesk::PageOptions(set, 'g');
     ASSERT_EQ(general.size(), vesk::OPTION_LIST_LIMIT);
     EXPECT_EQ(set.Options[general.front()].Option, "-o" + std::to_string(many - 1)) << "chain order";
@@ -163,7 +163,7 @@ TEST_F(OptionFilesTest, MoreOptionsThanAListShowsAreSaid) {
     frame.messages.clear();
     ASSERT_EQ(vesk::LoadToolOptionFile(set, "TESK.OPT"), 1);
     EXPECT_EQ(frame.messages, std::vector<std::string>{"Warning: " + path("TESK.OPT") + ": " + std::to_string(many) +
-                                                       " options: the list shows the first " + limit});
+                                                       " options: the list shows " + limit + " of them"});
     EXPECT_EQ(vesk::PageOptions(set, 0).size(), vesk::OPTION_LIST_LIMIT);
 }
 
