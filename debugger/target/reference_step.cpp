@@ -198,7 +198,7 @@ DebugEntry* enterafter(uint16_t frompc, bool executed) {
         if (interrupted.size() == MAXINTERRUPTED) interrupted.erase(interrupted.begin());
         interrupted.push_back({frompc, lastpc == frompc && lastentered});
     } else if (!interrupted.empty() && interrupted.back().pc == pc &&
-               getpage(frompc)->data[frompc & (PAGESIZE - 1)] == 0x3B) {
+               codebyte(frompc) == OP_RTI) {
         reentered = interrupted.back().entered;
         interrupted.pop_back();
     }
