@@ -245,11 +245,13 @@ void checktriggers() {
 
 StepEnd step(bool interrupts) {
     datahit = nullptr;
-    if (runpos.exitpending) exitfunc();
+    // A step that makes a pending exit takes no interrupt.
+    bool exiting = runpos.exitpending;
+    if (exiting) exitnow();
     checktriggers();
     const uint16_t pc = getpc();
     last = Step{false, pc, nullptr};
-    if (interrupts && irqptr && *irqptr && takeint(irqptr)) {
+    if (interrupts && !exiting && irqptr && *irqptr && takeint(irqptr)) {
         last.entry = enterafter(pc, false);
         return LoadFailed ? StepEnd::broken : StepEnd::step;
     }

@@ -138,7 +138,9 @@ TEST_F(InterruptEdgeWindows, AnEventsOwnInterruptDoesNotTriggerItAgain) {
         {"a breakpoint, then g from it", {"b edges.c:18 {int @0xffe6}", "g", "g"}, "end"},
     };
     for (const Case& c : cases) {
-        commands({"reset", "del *"});
+        // A handler run for the third time stops at its line 5: the run
+        // that triggers its event again and again ends there.
+        commands({"reset", "del *", "b /C:3 edges.c:5"});
         commands(c.lines);
         EXPECT_EQ(place(), c.place) << c.meaning;
         EXPECT_EQ(global("ticks"), 1) << c.meaning << ": the handler ran once";
