@@ -60,6 +60,7 @@ static RaisedBy raisedby;
 // The event that the arrival of the last step does not trigger (its
 // Event::made), 0 for none.
 static uint32_t notagain;
+bool stepswatched;
 
 // The address a code event triggers at ('a', 's', 'l'), or -1.
 static int32_t codeaddress(const Event* e) {
@@ -679,6 +680,7 @@ void activevent(char letter, int number) {
 void clearevents() {
     raisedby = RaisedBy{};
     notagain = 0;
+    stepswatched = false;
     while (events) freeevent(events);
     clearhit();
     purge();
@@ -731,8 +733,8 @@ static bool reached(Event* e, uint16_t pc, DebugEntry* context, FrameNode* frame
 // Numbers the per-instruction checks, for the hits they counted.
 static uint32_t instructionchecks = 1;
 
-void eventstep(bool executed, uint16_t from, uint32_t taken) {
-    notagain = 0;
+// What a step did to the interrupt that an event's action raised.
+static void followraised(bool executed, uint16_t from, uint32_t taken) {
     RaisedBy& r = raisedby;
     if (!r.made) return;
     if (!executed) {
@@ -746,6 +748,12 @@ void eventstep(bool executed, uint16_t from, uint32_t taken) {
     if (!r.taken || codebyte(from) != OP_RTI || getpc() != r.pc || getsp() != r.sp) return;
     notagain = r.made;
     r = RaisedBy{};
+}
+
+void eventstep(bool executed, uint16_t from, uint32_t taken) {
+    notagain = 0;
+    followraised(executed, from, taken);
+    stepswatched = raisedby.made || notagain;
 }
 
 // The action of an event, run as the user's commands (or the internal ones
@@ -769,7 +777,10 @@ static void runaction(const Event* e) {
     ActionRunning = wasrunning;
     DeleteInternalEvents = wasdeleting;
     internalfloor = floor;
-    if (uint32_t raised = irqptr ? *irqptr & ~irq : 0) raisedby = RaisedBy{made, raised, getpc(), false, 0};
+    if (uint32_t raised = irqptr ? *irqptr & ~irq : 0) {
+        raisedby = RaisedBy{made, raised, getpc(), false, 0};
+        stepswatched = true;
+    }
 }
 
 Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {

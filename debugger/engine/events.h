@@ -130,6 +130,9 @@ Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved = 
 // arrival does not trigger the event again (the instruction was arrived at
 // once); other events there trigger.
 void eventstep(bool executed, uint16_t from, uint32_t taken);
+// Whether the event check wants to hear of the steps (eventstep): while
+// such an interrupt waits or its return is the last step's arrival.
+extern bool stepswatched;
 
 // The addresses of the active code events that trigger at an address ('a',
 // 's', 'l'), one bit each: where none stands, and no alarm is on and no

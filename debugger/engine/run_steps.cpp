@@ -152,9 +152,12 @@ static void simstepone(bool interrupts) {
               fn, before);
 }
 
-// A step, and what it did for the event check: the instruction it
-// executed, or the interrupts it took (the bits of .irq it cleared).
+// A step, and what it did for the event check when it asks: the
+// instruction it executed, or the interrupts it took (the bits of .irq it
+// cleared).
 static void stepone(bool interrupts) {
+    if (!stepswatched) [[likely]]
+        return ReferenceRun ? referencestepone(interrupts) : simstepone(interrupts);
     uint32_t irq = irqptr ? *irqptr : 0;
     if (ReferenceRun) referencestepone(interrupts);
     else simstepone(interrupts);
@@ -271,7 +274,7 @@ DebugEntry* waitedline() {
     DebugEntry* line = runpos.linewaits;
     runpos.linewaits = nullptr;
     if (!line || line->addr != getpc() || !topframe || topframe->func != line->func) return nullptr;
-    eventstep(false, getpc(), 0);   // a step that runs nothing
+    if (stepswatched) eventstep(false, getpc(), 0);   // a step that runs nothing
     frameline(line);
     traceline(line);
     curframe = topframe;
