@@ -11,6 +11,9 @@
 // call; a breakpoint is passed over only where the run resumed.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,15 +88,29 @@ bool linestart(uint16_t address) { return startsline(address) && !reckind(entrya
 
 class InterruptEdges : public EngineTest {
 protected:
+    // The program built once for the suite, in a folder of its own.
+    static void SetUpTestSuite() {
+        dir = std::filesystem::temp_directory_path() / ("vyr-edges-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "f.c", std::ios::binary) << edgesprogram;
+        std::string cc11 = "cd '" + dir.string() + "' && '" + std::string(VY_BIN_DIR) +
+                           "/cc11' -x -link -o p.h11 f.c >cc.txt 2>&1";
+        built = std::system(cc11.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     void SetUp() override {
         EngineTest::SetUp();
-        write("f.c", edgesprogram);
-        std::string cc11 = "'" + std::string(VY_BIN_DIR) + "/cc11' -x -link -o p.h11 f.c >cc.txt 2>&1";
-        ASSERT_EQ(std::system(cc11.c_str()), 0) << read("cc.txt");
+        ASSERT_TRUE(built) << "cc11 failed: see " << (dir / "cc.txt").string();
+        std::filesystem::copy_file(dir / "p.h11", "p.h11");
         run("load p.h11\n");
         ASSERT_FALSE(LoadFailed);
         headless.runbound = 100000;   // a run that went on for ever stops
     }
+    static inline std::filesystem::path dir;
+    static inline bool built = false;
 
     static void commands(std::initializer_list<std::string> lines) {
         for (const std::string& line : lines) docmd(line.c_str(), 1);

@@ -73,7 +73,7 @@ protected:
 TEST_F(InterruptEdgeWindows, AHandlerTakenAtAFunctionsExitLeavesItOffTheStack) {
     // Stopped on work's return line (its epilogue) or bump's closing brace
     // (its rts), the interrupt raised, the handler left: the function has
-    // returned, and main's next line is where the run stands.
+    // returned, and its caller's next line is where the run stands.
     struct Case {
         const char* meaning;
         const char* at;
@@ -102,7 +102,7 @@ TEST_F(InterruptEdgeWindows, AHandlerTakenAtAFunctionsExitLeavesItOffTheStack) {
 }
 
 TEST_F(InterruptEdgeWindows, AHandlerThatReturnsIntoARuntimeRoutineGoesOnWithItsLine) {
-    // c_imul, called by line 16: stopped two instructions into it.
+    // c_imul, called by line 16: stopped at its second instruction.
     SymRec* imul = vy::rensym("c_imul");
     ASSERT_NE(imul, nullptr);
     char inside[32];
