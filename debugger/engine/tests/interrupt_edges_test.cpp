@@ -241,6 +241,33 @@ TEST_F(InterruptEdges, AnEventsOwnInterruptDoesNotTriggerItAgainWhenItsHandlerRe
     }
 }
 
+TEST_F(InterruptEdges, AnInterruptInTheRuntimeRoutineOfALineLeavesTheCommandToEndAsItWould) {
+    // A watchpoint inside c_imul (called by line 16) raises the interrupt
+    // as a timer would; the handler returns into the routine, part of the
+    // line, and the command ends where it ends without the interrupt.
+    SymRec* imul = rensym("c_imul");
+    ASSERT_NE(imul, nullptr);
+    std::string inside = "w @" + hex(static_cast<uint16_t>(imul->value + 2)) + " {int @0xffe6}";
+    struct Case {
+        const char* meaning;
+        std::vector<std::string> lines;
+        const char* stop;
+    };
+    const Case cases[] = {
+        {"so over the call of work", {"g f.c:26", inside, "so"}, "main:27"},
+        {"finish from line 16", {"g f.c:16", inside, "finish"}, "main:27"},
+        {"g to a breakpoint", {"g f.c:16", inside, "b f.c:18", "g"}, "work:18"},
+    };
+    for (const Case& c : cases) {
+        commands({"reset", "del *"});
+        for (const std::string& line : c.lines) commands({line});
+        std::string stop = curframe ? std::string(curframe->func->name) + ":" + std::to_string(curframe->line) : "";
+        EXPECT_EQ(stop, c.stop) << c.meaning;
+        EXPECT_EQ(global("ticks"), 1) << c.meaning;
+        EXPECT_FALSE(InstrMode) << c.meaning << ": steps go on by lines";
+    }
+}
+
 TEST_F(InterruptEdges, AResetClearsAPendingInterrupt) {
     // cli on line 25 lets a pending interrupt in: its handler counts ticks.
     struct Case {
