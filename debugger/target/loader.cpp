@@ -200,9 +200,14 @@ static bool ldraw(std::FILE* f, uint16_t address, uint32_t& count, const char* n
 int ldprog(const char* name, int raw, int nocode, uint32_t base, uint32_t dataoffset) {
     loadformat = 0;
     LoadFailed = 0;
-    std::FILE* f = std::fopen(name, "rb");
+    FileRead opened = FileRead::ok;
+    std::FILE* f = open_input(name, opened);
     if (!f) {
-        dberror({"!PANIC ", msgtext(MSG_CANTOPEN), printable(name)});  // a name never splits the line
+        // A name never splits the line.
+        if (opened == FileRead::folder)
+            dberror({"!PANIC ", msgtext(MSG_CANTOPEN), printable(name), ": ", file_read_message(opened)});
+        else
+            dberror({"!PANIC ", msgtext(MSG_CANTOPEN), printable(name)});
         LoadFailed = 1;
         return 0;
     }
