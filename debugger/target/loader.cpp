@@ -13,6 +13,7 @@
 #include "support/byte_order.h"
 #include "debugger/target/symbols.h"
 #include "support/file_read.h"
+#include "support/input_files.h"
 #include "support/line_read.h"
 
 namespace vy {
@@ -211,6 +212,10 @@ int ldprog(const char* name, int raw, int nocode, uint32_t base, uint32_t dataof
         LoadFailed = 1;
         return 0;
     }
+    // The debugger holds the program it loaded as its own (the held files
+    // name it as the program, and let it go at the next load): the note of
+    // the file as an input of the run goes.
+    forget_input(name);
     progname = name;
     if (!raw) {
         oldvariant = 0;
