@@ -144,9 +144,4 @@ inline uint32_t recrdlong(uint16_t address) {
     return rdlong(address);
 }
 
-inline void recputword(uint16_t address, uint16_t value) {
-    RecordMemoryAccess(address, ACC_WRITE, 2);
-    putword(address, value);
-}
-
 }  // namespace vy

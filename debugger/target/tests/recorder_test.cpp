@@ -78,7 +78,6 @@ TEST_F(RecorderTest, AccessesLogTheVariablesWhoseStorageTheyTouch) {
         {"a long read logs the variable at its address only", [] { recrdlong(0x0200); }, {"r"}, {}, {}},
         {"an array byte", [] { recrdbyte(0x0217); }, {}, {}, {"r"}},
         {"past the array", [] { recrdbyte(0x0218); }, {}, {}, {}},
-        {"the typed-value word accessors record too", [] { recputword(0x0202, 7); }, {}, {"w"}, {}},
     };
     for (const Case& c : cases) {
         for (LocalRec* l : {g, h, buf}) l->usage = freeusage(l->usage);
