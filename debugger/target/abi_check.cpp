@@ -188,6 +188,11 @@ void abireturn() {
                      hex(regs.sp));
 }
 
+void abidrop() {
+    AbiState& s = state();
+    if (!s.calls.empty()) s.calls.pop_back();
+}
+
 bool abibroken() { return state().broken; }
 
 const std::string& abifault() { return state().fault; }

@@ -57,6 +57,11 @@ void abiforget();
 [[gnu::noinline, gnu::cold]] void abiinterrupt(uint16_t from);
 [[gnu::noinline, gnu::cold]] void abireturn();
 
+// Drops the newest record unchecked: for a test that carries out a
+// runtime routine outside the simulator (a model of it) and moves on
+// without the routine's own return.
+void abidrop();
+
 // Whether a return broke the check, and the fault's text:
 // "abi check: nx called at 0x8035 returned at 0x8052 to 0x8038 with X
 // 0x0002, SP 0x7FF6 (at the call X 0x7FF0, SP 0x7FF6, return to 0x8038)".
