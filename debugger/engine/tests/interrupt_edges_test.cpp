@@ -42,11 +42,6 @@ std::string hex(uint16_t value) {
     return text;
 }
 
-uint16_t global(const char* name) {
-    LocalRec* rec = findglobal(name);
-    return rec ? rdword(static_cast<uint16_t>(rec->value)) : 0xFFFF;
-}
-
 // Where a run stands: the PC, every frame (function, argument values, file
 // and line) and the global that the program computes. Wherever work has a
 // frame, its arguments are those main passed, read from the registers
@@ -58,7 +53,7 @@ std::string place() {
         if (std::string(f->func->name) == "work") EXPECT_EQ(frame.rfind("work(a = 3, b = 4) f.c:", 0), 0u) << frame;
         text += " | " + frame;
     }
-    return text + " | level " + std::to_string(global("level"));
+    return text + " | level " + std::to_string(globalword("level"));
 }
 
 bool inhandler() { return curframe && curframe->func && std::string(curframe->func->name) == "timer"; }
@@ -127,7 +122,7 @@ protected:
     // may come first, before the interrupt is taken: a step that makes a
     // function's exit takes none).
     static void leaveby(const char* command) {
-        for (int i = 0; i < 30 && (global("ticks") == 0 || inhandler()); ++i) commands({command});
+        for (int i = 0; i < 30 && (globalword("ticks") == 0 || inhandler()); ++i) commands({command});
     }
 };
 
@@ -196,15 +191,15 @@ TEST_F(InterruptEdges, AnInterruptAtEveryInstructionOfAFunctionLeavesItsFramesAs
             commands({"int @0xffe6"});
             c.leave();
             EXPECT_EQ(place(), c.expected) << c.how;
-            EXPECT_EQ(global("ticks"), 1) << c.how << ": the handler ran once";
+            EXPECT_EQ(globalword("ticks"), 1) << c.how << ": the handler ran once";
             EXPECT_FALSE(InstrMode) << c.how << ": on a source line";
         }
         // The free run meets a watchpoint at the address that raises the
         // interrupt; its return there does not trigger the watchpoint again.
         commands({"reset", "del *", "w @" + hex(x) + " {int @0xffe6}", "b f.c:18", "b f.c:27", "g"});
-        for (int i = 0; i < 3 && global("ticks") == 0; ++i) commands({"g"});
+        for (int i = 0; i < 3 && globalword("ticks") == 0; ++i) commands({"g"});
         EXPECT_EQ(place(), ref.go) << "a watchpoint's interrupt";
-        EXPECT_EQ(global("ticks"), 1) << "a watchpoint's interrupt: the handler ran once";
+        EXPECT_EQ(globalword("ticks"), 1) << "a watchpoint's interrupt: the handler ran once";
     }
 }
 
@@ -235,9 +230,9 @@ TEST_F(InterruptEdges, AnEventsOwnInterruptDoesNotTriggerItAgainWhenItsHandlerRe
         for (const std::string& line : c.lines) commands({line});
         std::string stop = curframe ? std::string(curframe->func->name) + ":" + std::to_string(curframe->line) : "";
         EXPECT_EQ(stop, c.stop) << c.meaning;
-        EXPECT_EQ(global("ticks"), c.ticks) << c.meaning;
+        EXPECT_EQ(globalword("ticks"), c.ticks) << c.meaning;
         EXPECT_LT(headless.sincestop, headless.runbound) << c.meaning << ": the run ended by itself";
-        if (!*c.stop) EXPECT_EQ(global("level"), 16) << c.meaning;
+        if (!*c.stop) EXPECT_EQ(globalword("level"), 16) << c.meaning;
     }
 }
 
@@ -263,7 +258,7 @@ TEST_F(InterruptEdges, AnInterruptInTheRuntimeRoutineOfALineLeavesTheCommandToEn
         for (const std::string& line : c.lines) commands({line});
         std::string stop = curframe ? std::string(curframe->func->name) + ":" + std::to_string(curframe->line) : "";
         EXPECT_EQ(stop, c.stop) << c.meaning;
-        EXPECT_EQ(global("ticks"), 1) << c.meaning;
+        EXPECT_EQ(globalword("ticks"), 1) << c.meaning;
         EXPECT_FALSE(InstrMode) << c.meaning << ": steps go on by lines";
     }
 }
@@ -283,7 +278,7 @@ TEST_F(InterruptEdges, AResetClearsAPendingInterrupt) {
     for (const Case& c : cases) {
         commands({"reset", "del *", "g f.c:26"});
         for (const std::string& line : c.lines) commands({line});
-        EXPECT_EQ(global("ticks"), c.ticks) << c.meaning;
+        EXPECT_EQ(globalword("ticks"), c.ticks) << c.meaning;
     }
 }
 

@@ -2,8 +2,20 @@
 // taken inside a function, word accesses that overlap a variable, and the
 // items of data events. The engine's tests and the frame's run them alike.
 #pragma once
+#include <cstdint>
+
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/memory.h"
+#include "debugger/target/typed_values.h"
 
 namespace vy {
+
+// The word that a global variable of the loaded program holds, 0xFFFF when
+// it has none by that name.
+inline uint16_t globalword(const char* name) {
+    LocalRec* rec = findglobal(name);
+    return rec ? rdword(static_cast<uint16_t>(rec->value)) : 0xFFFF;
+}
 
 // A timer interrupt (vector 0xFFE6, raised by the int command) whose
 // handler has a frame, taken on line 13 of a function called from main.

@@ -32,11 +32,6 @@ std::string place() {
     return std::string(curframe->func->name) + ":" + std::to_string(curframe->line);
 }
 
-uint16_t global(const char* name) {
-    LocalRec* rec = findglobal(name);
-    return rec ? rdword(static_cast<uint16_t>(rec->value)) : 0xFFFF;
-}
-
 // The stack window's lines, newest first.
 std::vector<std::string> stacklines() {
     std::vector<std::string> texts;
@@ -65,7 +60,8 @@ protected:
     }
     // The command again until the handler has run and been left.
     static void leaveby(const char* command) {
-        for (int i = 0; i < 30 && (global("ticks") == 0 || place().rfind("timer:", 0) == 0); ++i) commands({command});
+        for (int i = 0; i < 30 && (globalword("ticks") == 0 || place().rfind("timer:", 0) == 0); ++i)
+            commands({command});
     }
     static inline bool built = false;
 };
@@ -92,7 +88,7 @@ TEST_F(InterruptEdgeWindows, AHandlerTakenAtAFunctionsExitLeavesItOffTheStack) {
         commands({"reset", "del *", std::string("g ") + c.at, "b edges.c:27", "b edges.c:18", "int @0xffe6"});
         leaveby(c.leave);
         EXPECT_EQ(place(), c.place) << c.meaning;
-        EXPECT_EQ(global("ticks"), 1) << c.meaning;
+        EXPECT_EQ(globalword("ticks"), 1) << c.meaning;
         EXPECT_EQ(stacklines(), c.stack) << c.meaning;
         std::string line = std::string(c.place).substr(std::string(c.place).find(':') + 1);
         EXPECT_NE(uidriver::textof(frame()).find(c.stack.front() + "():edges.c:" + line + " "), std::string::npos)
@@ -143,8 +139,8 @@ TEST_F(InterruptEdgeWindows, AnEventsOwnInterruptDoesNotTriggerItAgain) {
         commands({"reset", "del *", "b /C:3 edges.c:5"});
         commands(c.lines);
         EXPECT_EQ(place(), c.place) << c.meaning;
-        EXPECT_EQ(global("ticks"), 1) << c.meaning << ": the handler ran once";
-        EXPECT_EQ(global("level"), 16) << c.meaning << ": main ended";
+        EXPECT_EQ(globalword("ticks"), 1) << c.meaning << ": the handler ran once";
+        EXPECT_EQ(globalword("level"), 16) << c.meaning << ": main ended";
     }
     EXPECT_TRUE(answered().empty());
 }
