@@ -280,14 +280,15 @@ UsageLog* freeusage(UsageLog* log) {
 
 void recordaccess(uint16_t address, int kind, uint32_t size) {
     TargetServices& s = services();
-    // The alarm looks at every byte of the access: one that meets its
-    // ranges fires it.
-    for (uint32_t i = 0; s.alarms && i < size; ++i) s.memalarm(static_cast<uint16_t>(address + i), kind);
+    const ByteSpan access = bytespan(address, size);
+    // The alarm looks at every byte of the access, the bytes whose overlap
+    // with a variable a data event asks of: one that meets its ranges
+    // fires it.
+    for (uint32_t a = access.low; s.alarms && a < access.end; ++a) s.memalarm(static_cast<uint16_t>(a), kind);
     datahit = nullptr;
     // The watch index holds every address where an access that a data
     // event can match may start.
     const uint64_t* bits = kind == ACC_READ ? watch.dataread : watch.datawrite;
-    const ByteSpan access = bytespan(address, size);
     for (EventRecord* e = watched(bits, address) ? eventlist : nullptr; e; e = e->next) {
         if (e->cls != 'D' || !e->var || !overlaps(access, bytespan(e->var->address, e->var->size))) continue;
         if (e->access == 'A' || (e->access == 'R' && kind == ACC_READ) ||
