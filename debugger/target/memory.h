@@ -70,9 +70,6 @@ constexpr uint8_t OP_RTS = 0x39, OP_RTI = 0x3B;
 
 // Walks the memory events (a stop request, runflags.stoprequests).
 uint32_t scanmemevt(uint16_t address, int kind);
-// The stop requests under the name that the simulator's plain runs read
-// them by.
-inline uint32_t& eventscans = runflags.stoprequests;
 
 // Whether an access of this kind at this address can match a memory event:
 // its bit in the watch index, and for the execution check a due time break.
