@@ -211,6 +211,12 @@ struct ExprNode {
     std::uint16_t flags = 0;
     std::uint8_t cls = 0;       // class settled by a row
     bool unused = false;        // the value is not used
+    // Places that nothing the function calls can reach, so that a call
+    // may write its result straight there: the leaf's own object (a local
+    // or parameter whose address the function never takes), or the object
+    // it points to (the result area the function's caller gave it).
+    bool private_object = false;
+    bool private_target = false;
     std::string text;           // a leaf's name, an _asm call's text
 };
 
@@ -583,6 +589,11 @@ void free_exprs(Gen& g);
 void init_operand(Operand& o, std::uint16_t type, std::uint16_t space, std::uint8_t reg, std::uint8_t ind);
 ExprNode* addrof(Gen& g, ExprNode* n);
 void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size);
+// Whether a call may write its result straight into the place at
+// `address`, instead of into its own area that is copied after it: only
+// into a place that the callee cannot reach, since it may read what it
+// returns from memory that overlaps the destination.
+bool result_in_place(const ExprNode* address);
 ExprNode* call_into_target(Gen& g, ExprNode* assign);
 void drop_result_area(Gen& g, const ExprNode* area);
 bool is_leaf(const ExprNode* n);
@@ -621,6 +632,10 @@ std::uint16_t take_free_reg(Gen& g, std::uint16_t mask);
 bool same_place(const Operand& a, const Operand& b);
 void save_gen_state(const Gen& g, GenState& s, std::uint16_t value = 0);
 std::uint16_t restore_gen_state(Gen& g, const GenState& s);
+// A frame whose lowest offset is `low` (with the function's arguments above
+// it) must lie within the offsets the generated code reaches; a larger one
+// ends the run with "frame too large", naming the function.
+void check_frame(Gen& g, std::int64_t low);
 std::int16_t alloc_temp(Gen& g, int size);
 void start_statement_temps(Gen& g);
 // The temporaries of a statement as they stand; those taken after a mark

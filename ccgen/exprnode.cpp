@@ -1,6 +1,7 @@
 // Expression nodes and operand places: allocation, addresses, result
 // areas, the addressing-mode classification, type classes, register masks
 // and the saved generation state.
+#include <algorithm>
 #include <cstring>
 
 #include "ccgen/ccgen.h"
@@ -42,12 +43,12 @@ ExprNode* addrof(Gen& g, ExprNode* n) {
 }
 
 std::int16_t alloc_temp(Gen& g, int size) {
-    std::int16_t offset;
+    std::int32_t offset;
     if (g.temp_low == g.frame_cur) {
         // below the statement's locals and the temporaries before it
-        g.frame_cur = static_cast<std::int16_t>(g.frame_cur - size);
-        g.temp_low = g.frame_cur;
-        offset = g.frame_cur;
+        offset = g.frame_cur - size;
+        check_frame(g, offset);
+        g.frame_cur = g.temp_low = static_cast<std::int16_t>(offset);
     } else if (g.temp_low + size < g.frame_cur) {
         // from below, in the free space at the bottom of the frame (never
         // up to the statement's base: there the temporaries would start
@@ -56,9 +57,10 @@ std::int16_t alloc_temp(Gen& g, int size) {
         g.temp_low = static_cast<std::int16_t>(g.temp_low + size);
     } else {
         // too large for that space: below the whole frame
-        offset = static_cast<std::int16_t>(g.frame_low - size);
+        offset = g.frame_low - size;
+        check_frame(g, offset);
     }
-    if (offset < g.frame_low) g.frame_low = offset;
+    if (offset < g.frame_low) g.frame_low = static_cast<std::int16_t>(offset);
     if (g.frame_low < g.frame_reached) g.frame_reached = g.frame_low;
     if (!g.stackless) g.frame_flags |= FRAME_LOCALS;
     return offset;
@@ -101,7 +103,8 @@ void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size) {
     g.last_area.frame_cur = g.frame_cur;
     g.last_area.temp_low = g.temp_low;
     g.last_area.frame_flags = g.frame_flags;
-    std::int16_t offset = alloc_temp(g, static_cast<int>(size > 0x7FFF ? 0x7FFF : size));
+    // (an area past every offset is refused by the frame's check)
+    std::int16_t offset = alloc_temp(g, static_cast<int>(std::min<std::uint32_t>(size, 0x10000)));
     g.last_area.after_cur = g.frame_cur;
     g.last_area.after_low = g.temp_low;
     g.last_area.offset = g.stackless ? std::int16_t{1} : offset;
@@ -128,6 +131,12 @@ void drop_result_area(Gen& g, const ExprNode* area) {
     g.temp_low = g.last_area.temp_low;
     g.frame_flags = g.last_area.frame_flags;
     g.last_area.offset = 1;
+}
+
+bool result_in_place(const ExprNode* address) {
+    if (address->code != 0) return false;
+    if (address->leaf.ind == 0) return address->private_object;
+    return address->leaf.ind == 1 && address->private_target;
 }
 
 ExprNode* call_into_target(Gen& g, ExprNode* a) {
@@ -194,6 +203,23 @@ constexpr std::int32_t link_word_bytes = 2;  // X at the link word, below the fr
 }  // namespace
 
 bool within_index_reach(std::int64_t index) { return index >= 0 && index <= index_reach; }
+
+namespace {
+
+// Offsets in the frame are 16-bit signed numbers: every place of the frame
+// lies within this distance from X. Above the locals and temporaries, the
+// link word, the long register, the saved registers, the return address
+// and the address of the caller's result area take at most the margin;
+// the arguments lie above them.
+constexpr std::int64_t frame_span_limit = 0x7FFF;
+constexpr std::int64_t frame_margin = 16;
+
+}  // namespace
+
+void check_frame(Gen& g, std::int64_t low) {
+    std::int64_t span = -std::min<std::int64_t>(low, 0) + frame_margin + g.regarg_size + g.stackarg_size;
+    if (span > frame_span_limit) genfatal(g, "frame too large");
+}
 
 std::int64_t frame_index(std::int32_t offset, std::int32_t low) { return std::int64_t{offset} - low + link_word_bytes; }
 

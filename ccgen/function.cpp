@@ -300,8 +300,8 @@ int read_body(Gen& g) {
         case -1: genpanic(g, "EOF");
         case 129: {
             std::int32_t v = static_cast<std::int32_t>(read_ir_long(g));
-            if (v < -32768) v = -32768;
-            if (v > 32767) v = 32767;
+            check_frame(g, v);
+            if (v > 0) v = 0;  // locals lie below the frame's top
             g.frame_cur = g.temp_low = static_cast<std::int16_t>(v);
             if (g.frame_cur < g.frame_low) g.frame_low = g.frame_cur;
             if (g.frame_low < g.frame_reached) g.frame_reached = g.frame_low;
@@ -364,7 +364,8 @@ int read_body(Gen& g) {
         case 209: break;
         case 217: param_type(g); break;
         case 218:
-            g.stackarg_size = static_cast<int>(read_ir_long(g) & 0xFFFF) - g.regarg_size;
+            g.stackarg_size = static_cast<int>(std::min<std::uint32_t>(read_ir_long(g), 0x10000)) - g.regarg_size;
+            check_frame(g, g.frame_low);
             break;
         default: genpanic(g, "BAD INPUT");
         }

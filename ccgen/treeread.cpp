@@ -3,8 +3,11 @@
 // frame or in registers, casts dropped, operands ordered, constants folded,
 // and structure and double values given their addresses and result areas.
 #include "ccgen/ccgen.h"
+#include "support/ir_codes.h"
 
 namespace ccgen {
+
+namespace ir = vy::ir;
 
 namespace {
 
@@ -45,6 +48,10 @@ void read_leaf(Gen& g, ExprNode* n, bool pointer, std::uint16_t pointer_space, s
     std::uint32_t value = read_ir_long(g);
     std::uint8_t storage = read_ir_byte(g);
     std::uint8_t memory = read_ir_byte(g);
+    if (storage == ir::STORAGE_LOCAL || storage == ir::STORAGE_PARAM) n->private_object = true;
+    if (storage == (ir::STORAGE_LOCAL | ir::STORAGE_ADDRESS_TAKEN) ||
+        storage == (ir::STORAGE_PARAM | ir::STORAGE_ADDRESS_TAKEN))
+        storage = static_cast<std::uint8_t>(storage & ~ir::STORAGE_ADDRESS_TAKEN);
     Operand& o = n->leaf;
     o.type = n->type;
     o.space = n->space;
@@ -99,6 +106,7 @@ void read_leaf(Gen& g, ExprNode* n, bool pointer, std::uint16_t pointer_space, s
                 }
             }
             set_place(word);
+            word->private_target = true;  // the caller's result area
             n->code = 107;
             n->left = word;
             n->right = &g.empty_node;
@@ -306,21 +314,25 @@ ExprNode* finish_structure(Gen& g, ExprNode* n) {
             n = v;
             break;
         }
-        if (is_call(v) && v->third && v->third->leaf.reg != REG_TEMP) {
-            // a = (b = f()): b = f(), then a = b, b's address taken again
+        if (is_call(v) && v->third) {
+            if ((v->type & 15) == (n->type & 15) && v->third->leaf.reg == REG_TEMP && result_in_place(n->left)) {
+                // the call writes its result straight into the destination
+                drop_result_area(g, v->third);
+                v->third = n->left;
+                n = v;
+                break;
+            }
+            // The call into its result area (its own, or the destination
+            // of the assignment it was given: a = (b = f())), then the copy
+            // from there: the callee may read what it returns from memory
+            // that overlaps the destination.
             n->right = destination_again(g, v->third);
             n->code = 164;
             n->struct_size = size;
             n = comma_node(g, v, n, n->type, n->space);
             break;
         }
-        if (is_call(v) && (v->type & 15) == (n->type & 15) && v->third && v->third->leaf.reg == REG_TEMP) {
-            drop_result_area(g, v->third);
-            v->third = n->left;
-            n = v;
-        } else {
-            n->code = 164;
-        }
+        n->code = 164;
         break;
     }
     case 159:

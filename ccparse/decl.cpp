@@ -14,6 +14,7 @@
 #include "ccparse/options.h"
 #include "ccparse/source.h"
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 #include <unordered_set>
@@ -56,6 +57,8 @@ struct DeclSpec {
     bool implicit = false;
     bool any = false;
     bool tag_body = false;  // a structure, union or enumeration body was read
+    bool tag_alone = false;  // `struct s;` or `union u;`: the tag declared in this scope
+    bool explicit_signed = false;  // the keyword `signed` was given
     bool from_typedef = false;  // the type is a typedef's, shared with its other users
 };
 
@@ -141,7 +144,7 @@ TypeNode* mask_type(std::uint16_t mask) {
     return nullptr;
 }
 
-TypeNode* parse_tag(int kind, DeclSpec& spec);
+TypeNode* parse_tag(int kind, DeclSpec& spec, bool alone);
 Declarator declarator(const DeclSpec& spec, bool abstract_ok);
 
 bool declspec(DeclSpec& spec, Allowed allowed) {
@@ -183,10 +186,12 @@ bool declspec(DeclSpec& spec, Allowed allowed) {
             continue;
         }
         if (kind == K_STRUCT || kind == K_UNION || kind == K_ENUM) {
+            // A tag with nothing before it may be a declaration of the tag alone.
+            bool alone = !spec.any && (allowed == ALLOW_FILE || allowed == ALLOW_BLOCK);
             spec.any = true;
             if (mask & 0x800) puterr("repeated type specification");
             mask |= 0x800;
-            tag_type = parse_tag(kind, spec);
+            tag_type = parse_tag(kind, spec, alone);
             continue;
         }
         if (kind == K_IDENT && (mask & ~0x300) == 0) {
@@ -207,6 +212,7 @@ bool declspec(DeclSpec& spec, Allowed allowed) {
     }
     if (mask & 0x100) spec.attr |= ATTR_CONST;
     if (mask & 0x200) spec.attr |= ATTR_VOLATILE;
+    spec.explicit_signed = (mask & 0x040) != 0;
     std::uint16_t m = mask & static_cast<std::uint16_t>(~0x300);
     if (m == 0) {
         spec.type = type_int();
@@ -258,15 +264,20 @@ void append_member(Symbol*& head, Symbol*& tail, Symbol* member) {
     tail = member;
 }
 
-TypeNode* parse_tag(int kind, DeclSpec& spec) {
+// `alone`: nothing came before the keyword; when only `;` follows the tag's
+// name, the declaration declares that tag in the current scope (a new,
+// incomplete one unless the scope has it), hiding one of an enclosing scope.
+TypeNode* parse_tag(int kind, DeclSpec& spec, bool alone) {
     std::uint8_t code = kind == K_STRUCT ? T_STRUCT : kind == K_UNION ? T_UNION : T_ENUM;
     const Token& t = nexttoken();
     const Name* name = nullptr;
     bool body = false;
     if (t.kind == K_IDENT) {
         name = t.name;
-        body = nexttoken().kind == K_LBRACE;
+        int after = nexttoken().kind;
+        body = after == K_LBRACE;
         if (!body) ungettoken();
+        spec.tag_alone = alone && after == K_SEMI && code != T_ENUM;
     } else if (t.kind == K_LBRACE) {
         body = true;
     } else {
@@ -290,7 +301,7 @@ TypeNode* parse_tag(int kind, DeclSpec& spec) {
         } else if (here) {
             puterr("redefined tag type %.*s", 0, name->str());
             tag = new_tag(name, code);
-        } else if (outer && outer->kind == code && !body) {
+        } else if (outer && outer->kind == code && !body && !spec.tag_alone) {
             tag = outer;
         } else {
             tag = new_tag(name, code);
@@ -394,35 +405,37 @@ bool contains_type(const TypeNode* t, const TypeNode* target) {
 }
 
 // The layout of a structure or union being read: members follow each other
-// without padding; consecutive bit-fields share a unit of their kind.
+// without padding; consecutive bit-fields share a unit of their kind. The
+// sums are 64 bits wide: members each below the largest object still add
+// up past any 32-bit size.
 struct Layout {
     bool is_union;
-    std::uint32_t offset = 0;  // next free byte
-    std::uint32_t size = 0;
+    std::uint64_t offset = 0;  // next free byte
+    std::uint64_t size = 0;
     std::uint8_t unit_code = 0;  // the open bit-field unit, 0 when none
     int unit_bits = 0;
     int bits_used = 0;
 
     void close_unit() {
         if (!unit_code) return;
-        if (!is_union) offset += static_cast<std::uint32_t>(unit_bits / 8);
+        if (!is_union) offset += static_cast<std::uint64_t>(unit_bits / 8);
         unit_code = 0;
         bits_used = 0;
     }
-    void grow(std::uint32_t end) {
+    void grow(std::uint64_t end) {
         if (end > size) size = end;
     }
     // Places an ordinary member; returns its offset.
-    std::uint32_t place(std::uint32_t member_size) {
+    std::uint64_t place(std::uint32_t member_size) {
         close_unit();
-        std::uint32_t at = is_union ? 0 : offset;
+        std::uint64_t at = is_union ? 0 : offset;
         if (!is_union) offset += member_size;
         grow(at + member_size);
         return at;
     }
     // Places a bit-field of `width` bits in a unit of `bits`; returns the
     // offset of its unit and sets its position.
-    std::uint32_t place_field(std::uint8_t code, int bits, int width, TypeNode* field) {
+    std::uint64_t place_field(std::uint8_t code, int bits, int width, TypeNode* field) {
         if (is_union || unit_code != code || bits_used + width > unit_bits) {
             close_unit();
             unit_code = code;
@@ -431,8 +444,8 @@ struct Layout {
         field->bit_width = static_cast<std::uint8_t>(width);
         field->bit_offset = static_cast<std::uint8_t>(opt.rb ? unit_bits - bits_used - width : bits_used);
         bits_used += width;
-        std::uint32_t at = is_union ? 0 : offset;
-        grow(at + static_cast<std::uint32_t>(unit_bits / 8));
+        std::uint64_t at = is_union ? 0 : offset;
+        grow(at + static_cast<std::uint64_t>(unit_bits / 8));
         return at;
     }
 };
@@ -482,7 +495,7 @@ void struct_body(Symbol* tag) {
             if (d.name && !member_names.insert(d.name).second) puterr("redefined member %.*s", 0, d.name->str());
 
             bool placed = true;
-            std::uint32_t member_offset = 0;
+            std::uint64_t member_offset = 0;
             if (has_width) {
                 std::uint8_t field_code = 0;
                 int bits = field_unit(mtype, &field_code);
@@ -500,6 +513,7 @@ void struct_body(Symbol* tag) {
                     placed = false;
                 } else {
                     TypeNode* field = newtype(field_code, nullptr);
+                    field->bit_signed = spec.explicit_signed;
                     member_offset = layout.place_field(field_code, bits, width, field);
                     mtype = field;
                 }
@@ -511,7 +525,8 @@ void struct_body(Symbol* tag) {
                 m->name = d.name;
                 m->type = mtype;
                 m->attr = d.attr;
-                m->value = static_cast<std::int32_t>(member_offset);
+                // (an offset past the largest object, already reported, is cut)
+                m->value = static_cast<std::int32_t>(static_cast<std::uint32_t>(member_offset));
                 m->flags = SYM_DECLARED;
                 append_member(members, members_tail, m);
             }
@@ -529,9 +544,16 @@ void struct_body(Symbol* tag) {
     if (!members) puterr("missing member declaration");
     if (members_tail) members_tail->flags |= SYM_LAST_MEMBER;
     type->members = members;
-    type->size = layout.size;
+    type->size = static_cast<std::uint32_t>(std::min<std::uint64_t>(layout.size, 0xFFFFFFFFu));
     type->complete = true;
     tag->flags |= SYM_COMPLETE;
+    check_object_size(type, tag->name);
+}
+
+// Specifiers without a declarator: they must declare a tag, by its body or
+// alone.
+void empty_declaration(const DeclSpec& spec) {
+    if (!spec.tag_body && !spec.tag_alone) puterr("incomplete declaration");
 }
 
 // ---------------------------------------------------------- declarators
@@ -710,6 +732,7 @@ Declarator declarator(const DeclSpec& spec, bool abstract_ok) {
     DeclaratorParser parser;
     d.type = parser.parse(spec.from_typedef ? copy_derivations(spec.type) : spec.type, spec.attr, d);
     finish_type(parser, d.type);
+    check_object_size(d.type, d.name);
     for (TypeNode* fn : parser.functions)
         if (fn == d.type) d.own_function = fn;
     (void)abstract_ok;
@@ -1025,7 +1048,7 @@ void extdecl() {
     declspec(spec, ALLOW_FILE);
     if (opt.ck && spec.implicit) puterr("implicit int type in global declaration");
     if (nexttoken().kind == K_SEMI) {
-        if (!spec.tag_body) puterr("incomplete declaration");
+        empty_declaration(spec);
         return;
     }
     ungettoken();
@@ -1376,7 +1399,7 @@ void local_declaration(std::vector<LocalInit>& inits) {
     declspec(spec, ALLOW_BLOCK);
     if (opt.ck && spec.implicit) puterr("implicit int type in local declaration");
     if (nexttoken().kind == K_SEMI) {
-        if (!spec.tag_body) puterr("incomplete declaration");
+        empty_declaration(spec);
         return;
     }
     ungettoken();

@@ -341,6 +341,18 @@ void write(const Stmt* s, std::uint16_t C, std::uint16_t B) {
     }
 }
 
+// The locals and parameters whose address the statements hold.
+void note_addresses(const Stmt* s) {
+    for (; s; s = s->next) {
+        if (s->flags & ST_REMOVED) continue;
+        note_taken_addresses(s->expr);
+        note_taken_addresses(s->init);
+        note_taken_addresses(s->step);
+        note_addresses(s->body);
+        note_addresses(s->other);
+    }
+}
+
 // The first parameter as it arrives: its promoted type (its declared type under -nw).
 void first_parameter(const FunctionDef& f) {
     if (f.params.empty()) return;
@@ -363,6 +375,7 @@ void write_ir_function(FunctionDef& f) {
     first_parameter(f);
     ir_param_size(f.param_size);
     if (f.lowest) ir_frame(f.lowest);
+    note_addresses(f.body);
     if (f.body) write(f.body, 0, 0);
     ir_end_function();
     function = nullptr;

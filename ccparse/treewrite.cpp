@@ -8,6 +8,7 @@
 #include "ccparse/irwrite.h"
 #include "ccparse/lexer.h"
 #include "ccparse/types.h"
+#include "support/ir_codes.h"
 
 namespace vy::cc {
 
@@ -19,8 +20,6 @@ constexpr std::uint8_t NODE_COMPLEMENT_IN_PLACE = 115;
 constexpr std::uint8_t NODE_CALL_WITHOUT_ARGUMENTS = 105;
 constexpr std::uint8_t NODE_ASM = 113;
 constexpr std::uint8_t NODE_ASM_WITH_ARGUMENTS = 180;
-
-enum Storage : std::uint8_t { STORAGE_NAMED = 0, STORAGE_LOCAL = 32, STORAGE_PARAM = 160 };
 
 void write(const Expr* e, bool discarded);
 
@@ -53,12 +52,13 @@ void write_leaf(const Expr* e) {
         return;
     }
     std::uint32_t frame = static_cast<std::uint32_t>(sym->value) + value;
+    std::uint8_t taken = (sym->flags & SYM_ADDRESS_TAKEN) ? ir::STORAGE_ADDRESS_TAKEN : 0;
     switch (sym->kind) {
-    case KIND_AUTO: ir_leaf_operands(nullptr, 0, frame, STORAGE_LOCAL, memory); break;
+    case KIND_AUTO: ir_leaf_operands(nullptr, 0, frame, ir::STORAGE_LOCAL | taken, memory); break;
     case KIND_PARAM:
-    case KIND_REG_PARAM: ir_leaf_operands(nullptr, 0, frame, STORAGE_PARAM, memory); break;
+    case KIND_REG_PARAM: ir_leaf_operands(nullptr, 0, frame, ir::STORAGE_PARAM | taken, memory); break;
     case KIND_REGISTER: ir_leaf_operands(nullptr, 0, value, register_storage(sym->reg), 0); break;
-    default: ir_leaf_operands(sym, 0, value, STORAGE_NAMED, memory); break;
+    default: ir_leaf_operands(sym, 0, value, ir::STORAGE_NAMED, memory); break;
     }
 }
 
@@ -193,6 +193,19 @@ std::uint16_t literal_label(Constant* c) {
             for (int k = 0; k < 3; ++k) nextlabel();
     }
     return c->number;
+}
+
+void note_taken_addresses(const Expr* tree) {
+    for (const Expr* e = tree; e; e = e->right) {
+        if (e->is_leaf()) {
+            if (e->sym && !(e->leaf_flags & LEAF_MEMORY) &&
+                (e->sym->kind == KIND_AUTO || e->sym->kind == KIND_PARAM || e->sym->kind == KIND_REG_PARAM))
+                e->sym->flags |= SYM_ADDRESS_TAKEN;
+            return;
+        }
+        note_taken_addresses(e->left);
+        note_taken_addresses(e->third);
+    }
 }
 
 void write_ir_tree(const Expr* tree) { write(tree, false); }
