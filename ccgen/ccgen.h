@@ -14,7 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/ir_codes.h"
+
 namespace ccgen {
+
+// The codes of the intermediate file (record codes REC_*, node codes
+// NODE_*, type classes CLASS_*, storage bytes STORAGE_*), shared with the
+// front end that writes them.
+using namespace vy::ir;
 
 struct Gen;
 
@@ -30,9 +37,15 @@ struct Options {
     bool full_listing = false;    // f
     bool listing = false;         // l
     bool no_opt = false;          // no: no optimiser hints, real branches
-    int static_model = 0;         // st#: 0x01 zero page, 0x02 declared by .dcall
+    int static_model = 0;         // st#: STATIC_ZERO_PAGE, STATIC_BY_DCALL
     int proc_type = 0;            // t?
     bool verbose = false;         // v
+};
+
+// Bits of the static model (-st#) of the frames of nostack functions.
+enum : int {
+    STATIC_ZERO_PAGE = 0x01,  // in the zero-page section, referenced as such
+    STATIC_BY_DCALL = 0x02,   // declared by a .dcall record and referenced, not reserved here
 };
 
 // ------------------------------------------------------------ output
@@ -160,11 +173,30 @@ enum : std::uint8_t {
     REG_TEMP = 18,   // a temporary in the frame
 };
 
-// Addressing modes asked of an operand besides those of mode_of_operand:
-// evaluated for its effect only, or placed as the destination of an
-// assignment.
-constexpr std::uint16_t MODE_VOID = 0x200;
-constexpr std::uint16_t MODE_DEST = 0x400;
+// Node codes the generator makes of its own, beside those of the file.
+enum : std::uint16_t {
+    NODE_STRUCT_COPY = 164,  // an assignment of a structure: a copy
+    NODE_TEST = 174,         // a value tested for a branch (the test rows)
+};
+
+// Addressing modes: the one an operand's place is in (mode_of_operand),
+// and the sets of them that a row or a caller accepts.
+enum : std::uint16_t {
+    MODE_FORM_FIRST = 0x0001,  // its address must be formed first (contents of contents, beyond the index)
+    MODE_MEMORY = 0x0002,      // memory: direct, or a small index
+    MODE_IMMEDIATE = 0x0004,
+    MODE_EXTENDED = 0x0008,    // memory: extended, or an index beyond the small one
+    MODE_Y = 0x0010,           // register Y
+    MODE_STACK = 0x0020,       // register S: on the stack
+    MODE_ADDRESS = 0x0040,     // an address to be formed
+    MODE_D = 0x0080,           // register D
+    MODE_REG_OFFSET = 0x0100,  // a register plus a small offset
+    MODE_VOID = 0x0200,        // asked: evaluated for its effect only
+    MODE_DEST = 0x0400,        // asked: the destination of an assignment
+    MODE_BUILTIN = 0x0800,     // an operand of the builtin space
+    MODE_PORT = 0x4000,        // a port operand without a register
+    MODE_ANY_MEMORY = MODE_MEMORY | MODE_EXTENDED,
+};
 
 // Register masks of free-register sets; 0x200 marks statement level.
 enum : std::uint16_t {
@@ -301,6 +333,7 @@ enum : std::uint16_t {
     CODE_DELETED = 161,
     CODE_FALLIN = 162,
     CODE_SWITCH1 = 190,
+    CODE_BYTE_DISPATCH = 191,  // the dispatch of a switch on a byte (read_switch_table's answer)
 };
 
 // Label flags.
@@ -358,8 +391,10 @@ struct BranchRow {
 };
 
 // A branch written in direct mode while a conditional operator is compiled.
+constexpr int DIRECT_JUMP = 0;
+constexpr int DIRECT_LABEL = 100;
 struct DirectBranch {
-    int kind;  // 0 jump, 100 label, else the short code's position
+    int kind;  // DIRECT_JUMP, DIRECT_LABEL, else the short code's position
     std::uint32_t label;
     std::int32_t line_pos;
     std::uint16_t offset;
@@ -637,6 +672,12 @@ std::uint16_t restore_gen_state(Gen& g, const GenState& s);
 // ends the run with "frame too large", naming the function.
 void check_frame(Gen& g, std::int64_t low);
 std::int16_t alloc_temp(Gen& g, int size);
+// A temporary of the frame (or the static frame) for a value of `type`,
+// as large as the type's class; its offset.
+std::int16_t alloc_value_temp(Gen& g, Operand& t, std::uint16_t type);
+// A temporary of `bytes` that no value type describes (the context a far
+// call saves), addressed as an unsigned int; its offset.
+std::int16_t alloc_raw_temp(Gen& g, int bytes, Operand& t);
 void start_statement_temps(Gen& g);
 // The temporaries of a statement as they stand; those taken after a mark
 // are given back by `release_temps` once their values are consumed (the
@@ -666,6 +707,46 @@ struct TemplateRow {
     std::uint8_t flags;
     std::uint8_t first;  // special rows: handler number (+0x40 for a skip row)
     const char* text;
+};
+// A row's descriptor of an operand: its kind (the high nibble) and its
+// class (the low nibble); the descriptors below 0x10 and from 0x20 to 0x2F
+// stand for constants (rows.cpp lists them).
+enum : std::uint8_t {
+    KIND_STACK = 1,               // S
+    KIND_IMMEDIATE_OR_REG = 3,    // immediate, D or Y
+    KIND_D = 4,
+    KIND_Y = 5,
+    KIND_D_OR_Y = 6,
+    KIND_Y_OR_MEMORY = 7,
+    KIND_MEMORY = 8,
+    KIND_NEAR_MEMORY = 9,         // memory: direct, or a small index
+    KIND_NEAR_OR_IMMEDIATE = 10,  // memory (direct, small index) or immediate
+    KIND_Y_OR_OFFSET = 11,        // Y, or a register plus a small offset
+};
+constexpr std::uint8_t descriptor(int kind, int cls) { return static_cast<std::uint8_t>(kind << 4 | cls); }
+enum : std::uint8_t {
+    DESC_MINUS_ONE = 0x09,      // the constant -1
+    DESC_UNSIGNED16 = 0x0A,     // a constant of 16 bits, unsigned
+    DESC_SIXTEEN = 0x0B,        // the constant 16
+    DESC_BYTE = 0x0D,           // a constant of one byte
+    DESC_LOW_ZERO = 0x0E,       // a constant whose low byte is 0
+    DESC_CONSTANT = 0x0F,       // any plain constant
+    DESC_TABLE_FIRST = 0x20,    // 0x20-0x2F: the constants of a table (templates.cpp)
+    DESC_TABLE_LAST = 0x2F,
+};
+
+// Flags of a row (rows.cpp says what each row's flags and descriptors mean).
+enum : std::uint8_t {
+    ROW_D_FREE = 0x01,   // D must be free (unless the right operand is in D)
+    ROW_DIRECT = 0x02,   // the left operand must be a register or direct-page operand
+    ROW_MARKS = 0x04,    // sets the node's NF_ROW4 (a test row: 0x08-0x20 are its condition classes)
+    ROW_UNUSED = 0x40,   // only for a value that is not used
+    ROW_SPECIAL = 0x80,  // `first` is the number of a special handler
+};
+// In `first` of a special row: its handler, and a row that skips others.
+enum : std::uint8_t {
+    ROW_HANDLER = 0x3F,
+    ROW_SKIP = 0x40,
 };
 struct OperatorRows {
     std::uint8_t codes[3];
@@ -702,6 +783,11 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
 bool apply_row(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t regs);
 bool gen_void(Gen& g, ExprNode* tree, std::uint16_t regs);
 bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+// The assignments: a move (=), the compound assignments (op=) and the
+// in-place forms (x = -x, x = ~x).
+bool is_move(int code);
+bool is_compound(int code);
+bool is_in_place(int code);
 bool is_assignment(int code);
 int class_bytes(std::uint8_t cls);
 bool bit_field_class(std::uint8_t cls);
@@ -714,7 +800,7 @@ ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type);
 const char* kept_name(Gen& g, const std::string& text);
 bool expand_places(Gen& g, const Operand& left, const Operand& right, const std::string& text, std::uint16_t regs);
 bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs);
-std::int16_t alloc_value_temp(Gen& g, int bytes, Operand& t, std::uint16_t type);
+
 
 // ---- convert.cpp: conversions and double arithmetic
 bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);

@@ -15,30 +15,32 @@ constexpr long ATTEMPT_LIMIT = 1000000;
 // The operator a compound assignment or an in-place form applies.
 int base_operator(int code) {
     switch (code) {
-    case 145: return 226;
-    case 135: return 133;
-    case 140: return 153;
-    case 142: return 222;
-    case 139: return 216;
-    case 137: return 151;
-    case 138: return 160;
-    case 134: return 193;
-    case 146: return 163;
-    case 141: return 156;
-    case 114: return 108;
-    case 115: return 67;
+    case NODE_MUL_ASSIGN: return NODE_MUL;
+    case NODE_DIV_ASSIGN: return NODE_DIV;
+    case NODE_MOD_ASSIGN: return NODE_MOD;
+    case NODE_ADD_ASSIGN: return NODE_ADD;
+    case NODE_SUB_ASSIGN: return NODE_SUB;
+    case NODE_SHL_ASSIGN: return NODE_SHL;
+    case NODE_SHR_ASSIGN: return NODE_SHR;
+    case NODE_AND_ASSIGN: return NODE_AND;
+    case NODE_XOR_ASSIGN: return NODE_XOR;
+    case NODE_OR_ASSIGN: return NODE_OR;
+    case NODE_NEGATE_IN_PLACE: return NODE_NEGATE;
+    case NODE_COMPLEMENT_IN_PLACE: return NODE_COMPLEMENT;
     default: return 0;
     }
 }
 
 bool is_relation(int code) {
     switch (code) {
-    case 149: case 144: case 143: case 150: case 148: case 155: return true;
+    case NODE_LT: case NODE_GE: case NODE_GT: case NODE_LE: case NODE_EQ: case NODE_NE: return true;
     default: return false;
     }
 }
 
-bool is_shift(int code) { return code == 151 || code == 160 || code == 137 || code == 138; }
+bool is_shift(int code) {
+    return code == NODE_SHL || code == NODE_SHR || code == NODE_SHL_ASSIGN || code == NODE_SHR_ASSIGN;
+}
 
 bool is_empty(const Gen& g, const ExprNode* n) { return !n || n == &g.empty_node; }
 
@@ -47,9 +49,9 @@ bool is_empty(const Gen& g, const ExprNode* n) { return !n || n == &g.empty_node
 // A value read from a bit-field is the unsigned type of its unit.
 std::uint16_t read_type(std::uint16_t type) {
     switch (type_class(type)) {
-    case 4:
-    case 13: return 5;
-    case 7: return 8;
+    case CLASS_FIELD16:
+    case CLASS_FIELD8: return CLASS_UINT;
+    case CLASS_FIELD32: return CLASS_ULONG;
     default: return type;
     }
 }
@@ -70,7 +72,7 @@ bool push_place(Gen& g, ExprNode* n, Saved& s, std::uint16_t regs) {
     if (p.ind != 0 && p.reg == REG_Y) {
         // memory reached through Y: copied into a temporary of the frame
         Operand t;
-        alloc_value_temp(g, class_bytes(type_class(p.type)), t, p.type);
+        alloc_value_temp(g, t, p.type);
         return move_to(g, n, t, regs);
     }
     if (p.ind != 0 || (p.reg != REG_D && p.reg != REG_Y)) return p.reg != REG_D;
@@ -114,13 +116,13 @@ bool pop_place(Gen& g, Saved& s, std::uint16_t modes, std::uint16_t free, int& r
     ExprNode* n = s.node;
     Operand& p = n->place;
     std::uint8_t c = type_class(p.type);
-    if (s.bytes == 2 && (modes & 0x10) && (free & RM_Y)) {
+    if (s.bytes == 2 && (modes & MODE_Y) && (free & RM_Y)) {
         emit_code(g, " puly;", 2);
         init_operand(p, p.type, p.space, REG_Y, 0);
         take_free_reg(g, RM_Y);
         return true;
     }
-    if ((modes & 0x80) && (free & RM_D)) {
+    if ((modes & MODE_D) && (free & RM_D)) {
         if (s.bytes == 1)
             emit_code(g, " pulb;", 1);
         else if (s.bytes == 2)
@@ -130,7 +132,7 @@ bool pop_place(Gen& g, Saved& s, std::uint16_t modes, std::uint16_t free, int& r
         init_operand(p, p.type, p.space, REG_D, 0);
         return true;
     }
-    if ((modes & 0x0A) && (free & RM_Y) && c != 10) {
+    if ((modes & MODE_ANY_MEMORY) && (free & RM_Y) && c != CLASS_DOUBLE) {
         emit_code(g, " tsy;", 2);
         take_free_reg(g, RM_Y);
         init_operand(p, p.type, p.space, REG_Y, 1);
@@ -143,9 +145,9 @@ bool pop_place(Gen& g, Saved& s, std::uint16_t modes, std::uint16_t free, int& r
 // An operand of a node converted to `type` when its size differs.
 ExprNode* converted(Gen& g, ExprNode* x, std::uint16_t type) {
     if (is_empty(g, x)) return x;
-    std::uint8_t from = type_class(x->code == 0 ? x->leaf.type : x->type), to = type_class(type);
+    std::uint8_t from = type_class(x->code == NODE_LEAF ? x->leaf.type : x->type), to = type_class(type);
     if (from == to) return x;
-    if (x->code == 0 && is_const(x->leaf) && to <= 8 && from <= 8) {
+    if (x->code == NODE_LEAF && is_const(x->leaf) && to <= CLASS_ULONG && from <= CLASS_ULONG) {
         ExprNode* c = new_expr(g);
         *c = *x;
         c->type = c->leaf.type = c->place.type = type;
@@ -158,11 +160,11 @@ ExprNode* converted(Gen& g, ExprNode* x, std::uint16_t type) {
 // unsigned ints), so that a row never takes a narrower value for a wider.
 void normalize_operands(Gen& g, ExprNode* n) {
     std::uint16_t t = read_type(n->type);
-    if (type_class(t) == 14 || type_class(t) == 0) return;
-    if (n->code != 114 && n->code != 115 && !is_assignment(n->code)) n->left = converted(g, n->left, t);
+    if (type_class(t) == CLASS_STRUCT || type_class(t) == CLASS_NONE) return;
+    if (!is_assignment(n->code)) n->left = converted(g, n->left, t);
     if (is_empty(g, n->right)) return;
     if (is_shift(n->code))
-        n->right = converted(g, n->right, 5);
+        n->right = converted(g, n->right, CLASS_UINT);
     else
         n->right = converted(g, n->right, t);
 }
@@ -174,7 +176,7 @@ bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (modes & MODE_DEST) {
         // a destination that needs its address formed first (contents of
         // contents, a far index) is brought within reach of Y
-        if (n->place.ind >= 1 && (mode_of_operand(g, n->place) & 0x01)) return force_reg(g, n, 0x0A, regs);
+        if (n->place.ind >= 1 && (mode_of_operand(g, n->place) & MODE_FORM_FIRST)) return force_reg(g, n, MODE_ANY_MEMORY, regs);
         return true;
     }
     if (modes & MODE_VOID) return true;
@@ -182,21 +184,20 @@ bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     return force_reg(g, n, modes, regs);
 }
 
-bool is_assignment(int code) {
-    switch (code) {
-    case 136: case 145: case 135: case 140: case 142: case 139: case 137: case 138: case 134: case 146: case 141:
-    case 114: case 115:
-        return true;
-    default: return false;
-    }
-}
+bool is_move(int code) { return code == NODE_ASSIGN; }
+
+bool is_compound(int code) { return base_operator(code) != 0 && !is_in_place(code); }
+
+bool is_in_place(int code) { return code == NODE_NEGATE_IN_PLACE || code == NODE_COMPLEMENT_IN_PLACE; }
+
+bool is_assignment(int code) { return is_move(code) || is_compound(code) || is_in_place(code); }
 
 int class_bytes(std::uint8_t c) {
     static constexpr int bytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 8, 2, 2, 1, 0, 0};
     return bytes[c & 15];
 }
 
-bool bit_field_class(std::uint8_t c) { return c == 4 || c == 7 || c == 13; }
+bool bit_field_class(std::uint8_t c) { return c == CLASS_FIELD16 || c == CLASS_FIELD32 || c == CLASS_FIELD8; }
 
 // The registers an operand holds: its value, or the base of its address.
 std::uint16_t held_mask(const Operand& o) {
@@ -217,7 +218,7 @@ const char* kept_name(Gen& g, const std::string& text) { return g.names.insert(t
 // A conversion of `x` to `type`.
 ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type) {
     ExprNode* cast = new_expr(g);
-    cast->code = 102;
+    cast->code = NODE_CAST;
     cast->type = type;
     cast->space = x->space;
     cast->left = x;
@@ -248,7 +249,7 @@ bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs) {
         return false;
     }
     ExprNode* mv = new_expr(g);
-    mv->code = 136;
+    mv->code = NODE_ASSIGN;
     mv->type = dest.type;
     mv->space = dest.space;
     mv->left = place_leaf(g, dest);
@@ -260,18 +261,11 @@ bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs) {
     return ok;
 }
 
-std::int16_t alloc_value_temp(Gen& g, int bytes, Operand& t, std::uint16_t type) {
-    init_operand(t, type, 0, g.stackless ? REG_NONE : REG_FRAME, 1);
-    t.offset = alloc_temp(g, bytes);
-    if (g.stackless) t.name = g.frame_name.c_str();
-    return static_cast<std::int16_t>(t.offset);
-}
-
 bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     Operand& p = n->place;
     if (mode_of_operand(g, p) & modes) return true;
     std::uint8_t cls = type_class(p.type);
-    if ((modes & 0x0A) && p.reg == REG_NONE && p.name[0] == '\0' && p.ind == 0 && cls >= 6 && cls <= 9) {
+    if ((modes & MODE_ANY_MEMORY) && p.reg == REG_NONE && p.name[0] == '\0' && p.ind == 0 && cls >= CLASS_LONG && cls <= CLASS_FLOAT) {
         // a long constant needed in memory
         p.name = kept_name(g, long_const_label(g, static_cast<std::uint32_t>(p.offset)));
         p.offset = 0;
@@ -282,8 +276,8 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (p.ind == 0 && p.reg != REG_NONE && p.reg != REG_D && p.reg != REG_S &&
         !(p.reg == REG_Y && p.offset == 0 && p.name[0] == '\0')) {
         // an address that the operand stands for, formed in a register
-        std::uint8_t target = (modes & 0x80) && (regs & RM_D) ? REG_D
-                              : (modes & 0x10) && (regs & RM_Y) ? REG_Y
+        std::uint8_t target = (modes & MODE_D) && (regs & RM_D) ? REG_D
+                              : (modes & MODE_Y) && (regs & RM_Y) ? REG_Y
                                                                 : REG_NONE;
         if (target != REG_NONE) {
             AddrText t;
@@ -291,12 +285,12 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             emit_code(g, t.text, t.size);
             if (target == REG_Y) take_free_reg(g, RM_Y);
             Operand r;
-            init_operand(r, 5, p.space, target, 0);
+            init_operand(r, CLASS_UINT, p.space, target, 0);
             p = r;
             return force_reg(g, n, modes, regs);
         }
     }
-    if (p.ind == 1 && p.reg != REG_NONE && p.reg != REG_D && p.reg != REG_S && (mode_of_operand(g, p) & 0x01) &&
+    if (p.ind == 1 && p.reg != REG_NONE && p.reg != REG_D && p.reg != REG_S && (mode_of_operand(g, p) & MODE_FORM_FIRST) &&
         (regs & RM_Y)) {
         // Y := the base register plus the offset, D kept
         Operand base = p;
@@ -312,7 +306,7 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         p = through;
         // Y holds the address; it may take the word there itself (ldy 0,y)
         // when the value is wanted in Y rather than in D
-        bool into_y = (modes & 0x10) && !((modes & 0x80) && (regs & RM_D)) && class_bytes(cls) == 2;
+        bool into_y = (modes & MODE_Y) && !((modes & MODE_D) && (regs & RM_D)) && class_bytes(cls) == 2;
         return force_reg(g, n, modes, into_y ? regs : static_cast<std::uint16_t>(regs & ~RM_Y));
     }
     if (p.ind >= 2 && (regs & RM_Y)) {
@@ -320,13 +314,13 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         // level at a time, each a move of its own
         Operand pointer = p;
         pointer.ind = 1;
-        pointer.type = 5;
+        pointer.type = CLASS_UINT;
         pointer.flags &= SP_DIR;
         Operand y;
-        init_operand(y, 5, 0, REG_Y, 0);
+        init_operand(y, CLASS_UINT, 0, REG_Y, 0);
         if (!move_to(g, place_leaf(g, pointer), y, regs)) return false;
         Operand through;
-        init_operand(through, 5, 0, REG_Y, 1);
+        init_operand(through, CLASS_UINT, 0, REG_Y, 1);
         for (int level = 2; level < p.ind; ++level)
             if (!move_to(g, place_leaf(g, through), y, regs)) return false;
         take_free_reg(g, RM_Y);
@@ -336,11 +330,11 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         p = through;
         return force_reg(g, n, modes, static_cast<std::uint16_t>(regs & ~RM_Y));
     }
-    if (cls == 10 || cls == 14) return false;  // doubles and structures stay in memory
+    if (cls == CLASS_DOUBLE || cls == CLASS_STRUCT) return false;  // doubles and structures stay in memory
     std::uint8_t reg = REG_NONE;
-    if ((modes & 0x80) && (regs & RM_D))
+    if ((modes & MODE_D) && (regs & RM_D))
         reg = REG_D;
-    else if ((modes & 0x10) && (regs & RM_Y) && class_bytes(cls) == 2)
+    else if ((modes & MODE_Y) && (regs & RM_Y) && class_bytes(cls) == 2)
         reg = REG_Y;
     if (reg != REG_NONE) {
         Operand d;
@@ -349,10 +343,10 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         if (reg == REG_Y) take_free_reg(g, RM_Y);
         return true;
     }
-    if ((modes & 0x0A) && p.ind == 0 && (p.reg == REG_D || p.reg == REG_Y)) {
+    if ((modes & MODE_ANY_MEMORY) && p.ind == 0 && (p.reg == REG_D || p.reg == REG_Y)) {
         // a register value needed in memory: a temporary of the frame
         Operand t;
-        alloc_value_temp(g, class_bytes(cls) ? class_bytes(cls) : 2, t, p.type);
+        alloc_value_temp(g, t, p.type);
         return move_to(g, n, t, regs);
     }
     return false;
@@ -363,27 +357,27 @@ bool apply_row(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t regs) 
     ExprNode* r = is_empty(g, n->right) ? nullptr : n->right;
     // a move onto its own place is done; a compound assignment whose right
     // operand is its own left one (g += g, both in memory) still reads both
-    if (n->code == 136 && l && r && same_place(l->place, r->place)) {
+    if (n->code == NODE_ASSIGN && l && r && same_place(l->place, r->place)) {
         n->place = l->place;
         return true;
     }
     if (l) {
         n->place = l->place;
         n->place.type = read_type(n->type);
-        if (is_assignment(n->code) && n->code != 114 && n->code != 115) n->place.type = l->place.type;
+        if (is_move(n->code) || is_compound(n->code)) n->place.type = l->place.type;
     }
     std::uint8_t c = promote_class(type_class(n->type));
-    n->cls = type_class(n->type) == 13 ? 2 : c;
+    n->cls = type_class(n->type) == CLASS_FIELD8 ? CLASS_UCHAR : c;
     if ((l && l->place.reg == REG_Y) || (r && r->place.reg == REG_Y)) take_free_reg(g, RM_Y);
-    if ((row->flags & 0x04) && n->code != 174) n->flags |= NF_ROW4;
+    if ((row->flags & ROW_MARKS) && n->code != NODE_TEST) n->flags |= NF_ROW4;
     // the registers that hold the operands are not free for the text
     std::uint16_t free = regs;
     if (l) free = static_cast<std::uint16_t>(free & ~reg_to_mask(l->place.reg));
     if (r) free = static_cast<std::uint16_t>(free & ~reg_to_mask(r->place.reg));
     std::string text = row->text ? row->text : "";
-    if (row->flags & 0x80) {
-        std::size_t handler = row->first & 0x3F;
-        if (handler >= 11 || !special_handlers[handler](g, n, free, *row, text)) return false;
+    if (row->flags & ROW_SPECIAL) {
+        std::size_t handler = row->first & ROW_HANDLER;
+        if (handler >= std::size(special_handlers) || !special_handlers[handler](g, n, free, *row, text)) return false;
     }
     return expand_template(g, n, row, text.c_str(), free);
 }
@@ -393,7 +387,7 @@ bool apply_row(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t regs) 
 // operand cannot take are passed over before anything is evaluated, so
 // that a failed row does not cost the evaluation of the other operand.
 bool reachable(const Gen& g, const ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    if (!n || n->code != 0) return true;
+    if (!n || n->code != NODE_LEAF) return true;
     Operand p = n->leaf;
     if (p.reg == REG_TEMP) p.reg = REG_FRAME;
     std::uint16_t mode = mode_of_operand(g, p);
@@ -401,12 +395,12 @@ bool reachable(const Gen& g, const ExprNode* n, std::uint16_t modes, std::uint16
     std::uint8_t cls = type_class(p.type);
     // memory whose address is formed in Y first (a frame place beyond the
     // index's reach), doubles and structures too
-    if ((mode & 0x01) && (modes & 0x0A)) return regs & RM_Y;
-    if (cls == 10 || cls == 14) return false;
-    if (((modes & 0x80) && (regs & RM_D)) || ((modes & 0x10) && (regs & RM_Y))) return true;
-    if (mode & 0x01) return regs & RM_Y;
-    if ((modes & 0x0A) && p.reg == REG_NONE && p.name[0] == '\0' && p.ind == 0 && cls >= 6 && cls <= 9) return true;
-    if ((modes & 0x0A) && p.ind == 0 && p.reg != REG_NONE) return true;
+    if ((mode & MODE_FORM_FIRST) && (modes & MODE_ANY_MEMORY)) return regs & RM_Y;
+    if (cls == CLASS_DOUBLE || cls == CLASS_STRUCT) return false;
+    if (((modes & MODE_D) && (regs & RM_D)) || ((modes & MODE_Y) && (regs & RM_Y))) return true;
+    if (mode & MODE_FORM_FIRST) return regs & RM_Y;
+    if ((modes & MODE_ANY_MEMORY) && p.reg == REG_NONE && p.name[0] == '\0' && p.ind == 0 && cls >= CLASS_LONG && cls <= CLASS_FLOAT) return true;
+    if ((modes & MODE_ANY_MEMORY) && p.ind == 0 && p.reg != REG_NONE) return true;
     return false;
 }
 
@@ -415,7 +409,7 @@ bool reachable(const Gen& g, const ExprNode* n, std::uint16_t modes, std::uint16
 // evaluating the other operand first must leave them alone.
 std::uint16_t tree_regs(const Gen& g, const ExprNode* n, int depth = 0) {
     if (!n || n == &g.empty_node || depth > 64) return 0;
-    if (n->code == 0) return held_mask(n->leaf);
+    if (n->code == NODE_LEAF) return held_mask(n->leaf);
     return static_cast<std::uint16_t>(tree_regs(g, n->left, depth + 1) | tree_regs(g, n->right, depth + 1) |
                                       tree_regs(g, n->third, depth + 1));
 }
@@ -439,16 +433,16 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
     std::uint16_t lheld = left_given ? (left_given->ind ? held_mask(*left_given) : 0) : tree_regs(g, l);
     std::uint16_t rheld = tree_regs(g, r);
     for (const TemplateRow* row : rows) {
-        if ((row->flags & 0x40) && !assign) continue;  // in place only for an assignment
+        if ((row->flags & ROW_UNUSED) && !assign) continue;  // in place only for an assignment
         std::uint16_t lmodes = descriptor_modes(row->left);
-        if (n->code != 174 && n->code != 164 && !(row->flags & 0x40)) lmodes &= 0x90;
+        if (n->code != NODE_TEST && n->code != NODE_STRUCT_COPY && !(row->flags & ROW_UNUSED)) lmodes &= MODE_Y | MODE_D;
         if (assign) lmodes |= MODE_DEST;
         std::uint16_t rmodes = descriptor_modes(row->right);
         if (!reachable(g, l, lmodes, regs) || !reachable(g, r, rmodes, regs)) continue;
         for (int order = 0; order < 5; ++order) {
             restore_gen_state(g, saved);
             if (order >= 2 && (!l || !r || assign)) break;
-            if (order == 2 && !(rmodes & 0x0A)) continue;
+            if (order == 2 && !(rmodes & MODE_ANY_MEMORY)) continue;
             bool ok = true;
             Saved pushed;
             int release = 0;
@@ -465,10 +459,10 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
                 ExprNode* first = order == 3 ? l : r;
                 ExprNode* second = order == 3 ? r : l;
                 std::uint16_t m2 = order == 3 ? rmodes : lmodes;
-                bool wide = class_bytes(type_class(first->type)) > 4 || type_class(first->type) == 14;
+                bool wide = class_bytes(type_class(first->type)) > 4 || type_class(first->type) == CLASS_STRUCT;
                 std::uint16_t other = order == 3 ? rheld : lheld;
-                if (!gen_node(g, first, wide ? 0x0A : 0x90, static_cast<std::uint16_t>(regs & ~other))) {
-                    if (order == 3 && !wide && (regs & RM_TOP) == RM_TOP && l->code != 0) genpanic(g, "LTR bop");
+                if (!gen_node(g, first, wide ? MODE_ANY_MEMORY : MODE_Y | MODE_D, static_cast<std::uint16_t>(regs & ~other))) {
+                    if (order == 3 && !wide && (regs & RM_TOP) == RM_TOP && l->code != NODE_LEAF) genpanic(g, "LTR bop");
                     continue;
                 }
                 if (!push_place(g, first, pushed, regs)) continue;
@@ -493,7 +487,7 @@ namespace {
 bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     ExprNode* op = new_expr(g);
     *op = *n;
-    op->code = n->code == 170 ? 142 : 139;
+    op->code = n->code == NODE_POST_INC ? NODE_ADD_ASSIGN : NODE_SUB_ASSIGN;
     if (n->unused) return gen_node(g, op, MODE_VOID, regs);
     GenState saved;
     save_gen_state(g, saved);
@@ -501,7 +495,7 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     Operand var = n->left->place;
     std::uint8_t cls = type_class(var.type);
     ExprNode* old = place_leaf(g, var);
-    if (cls == 10) {
+    if (cls == CLASS_DOUBLE) {
         // a double has no register to wait in: its old value is copied
         // into a temporary of eight bytes. A variable reached through Y
         // (p->x, a[i]) keeps its address in a word of the frame, since
@@ -509,10 +503,10 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         if (var.ind == 1 && var.reg == REG_Y) {
             Operand address = var;
             address.ind = 0;
-            address.type = 5;
+            address.type = CLASS_UINT;
             address.flags = 0;
             Operand word;
-            alloc_value_temp(g, 2, word, 5);
+            alloc_value_temp(g, word, CLASS_UINT);
             if (!move_to(g, place_leaf(g, address), word, regs)) {
                 restore_gen_state(g, saved);
                 return false;
@@ -525,7 +519,7 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             old = place_leaf(g, var);
         }
         Operand t;
-        alloc_value_temp(g, 8, t, var.type);
+        alloc_value_temp(g, t, var.type);
         op->left = place_leaf(g, var);
         op->unused = true;
         if (!move_to(g, old, t, regs) || !gen_node(g, op, MODE_VOID, regs)) {
@@ -569,7 +563,7 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         // a char unit is read as an unsigned int: two bytes, not the unit's
         // one)
         Operand t;
-        alloc_value_temp(g, class_bytes(type_class(holder.type)), t, holder.type);
+        alloc_value_temp(g, t, holder.type);
         if (!move_to(g, old, t, regs)) {
             restore_gen_state(g, saved);
             return false;
@@ -601,18 +595,18 @@ bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
 bool eeprom_store(Gen& g, ExprNode* n, const Operand& dest, ExprNode* value, std::uint16_t regs) {
     std::uint8_t cls = type_class(dest.type);
     if (!(regs & RM_Y) && dest.reg != REG_Y) return false;
-    if (cls == 10) {
-        if (!gen_node(g, value, 0x0A, regs)) return false;
+    if (cls == CLASS_DOUBLE) {
+        if (!gen_node(g, value, MODE_ANY_MEMORY, regs)) return false;
         return expand_places(g, dest, value->place, "&RKdtos;&LKeewrd;Kmsps; dc.b 8", regs);
     }
-    if (!gen_node(g, value, 0x80, static_cast<std::uint16_t>(regs & ~reg_to_mask(dest.reg)))) return false;
+    if (!gen_node(g, value, MODE_D, static_cast<std::uint16_t>(regs & ~reg_to_mask(dest.reg)))) return false;
     const char* text = class_bytes(cls) == 1 ? "&LKeewrc" : class_bytes(cls) == 2 ? "&LKeewrw" : "!&LKeewrl";
     return expand_places(g, dest, value->place, text, regs);
 }
 
-std::uint16_t node_type(const ExprNode* x) { return x->code == 0 ? x->leaf.type : x->type; }
+std::uint16_t node_type(const ExprNode* x) { return x->code == NODE_LEAF ? x->leaf.type : x->type; }
 
-bool arithmetic_class(std::uint8_t c) { return c >= 1 && c <= 10; }
+bool arithmetic_class(std::uint8_t c) { return c >= CLASS_CHAR && c <= CLASS_DOUBLE; }
 
 // The type in which a compound assignment `dest op= right` computes: the
 // destination's type, or the right operand's when it is wider or floating;
@@ -623,39 +617,39 @@ bool arithmetic_class(std::uint8_t c) { return c >= 1 && c <= 10; }
 std::uint16_t operation_type(const Gen& g, const ExprNode* n) {
     std::uint16_t dt = read_type(n->left->type);
     int op = base_operator(n->code);
-    if (n->code == 114 || n->code == 115 || is_shift(op) || is_empty(g, n->right)) return dt;
+    if (is_in_place(n->code) || is_shift(op) || is_empty(g, n->right)) return dt;
     std::uint16_t rt = read_type(node_type(n->right));
     std::uint8_t dc = type_class(dt), rc = type_class(rt);
     if (!arithmetic_class(dc) || !arithmetic_class(rc)) return class_bytes(rc) > class_bytes(dc) ? rt : dt;
-    if (dc == 10 || rc == 10) return dc == 10 ? dt : rt;
-    if (dc == 9 || rc == 9) return dc == 9 ? dt : rt;
+    if (dc == CLASS_DOUBLE || rc == CLASS_DOUBLE) return dc == CLASS_DOUBLE ? dt : rt;
+    if (dc == CLASS_FLOAT || rc == CLASS_FLOAT) return dc == CLASS_FLOAT ? dt : rt;
     if (op != 133 && op != 153) return class_bytes(rc) > class_bytes(dc) ? rt : dt;
     const ExprNode* r = n->right;
-    if ((dc == 1 || dc == 2) && r->code == 0 && is_const(r->leaf)) {
+    if ((dc == CLASS_CHAR || dc == CLASS_UCHAR) && r->code == NODE_LEAF && is_const(r->leaf)) {
         std::int32_t v = r->leaf.offset;
-        if (dc == 1 ? v >= -128 && v <= 127 : v >= 0 && v <= 255) return dt;
+        if (dc == CLASS_CHAR ? v >= -128 && v <= 127 : v >= 0 && v <= 255) return dt;
     }
     // a field of a char unit is promoted to int, as the front end reads it
-    std::uint8_t pd = type_class(n->left->type) == 13 ? 3 : promote_class(dc), pr = promote_class(rc);
-    if (pd == 8 || pr == 8) return 8;
-    if (pd == 6 || pr == 6) return 6;
-    if (pd == 5 || pr == 5) return 5;
-    return 3;
+    std::uint8_t pd = type_class(n->left->type) == CLASS_FIELD8 ? CLASS_INT : promote_class(dc), pr = promote_class(rc);
+    if (pd == CLASS_ULONG || pr == CLASS_ULONG) return CLASS_ULONG;
+    if (pd == CLASS_LONG || pr == CLASS_LONG) return CLASS_LONG;
+    if (pd == CLASS_UINT || pr == CLASS_UINT) return CLASS_UINT;
+    return CLASS_INT;
 }
 
 bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    bool in_place = n->code == 114 || n->code == 115;
+    bool in_place = is_in_place(n->code);
     std::uint16_t dtype = n->left->type;
-    if (n->code == 136) n->right = converted(g, n->right, read_type(dtype));
-    std::uint16_t optype = n->code == 136 ? read_type(dtype) : operation_type(g, n);
-    if (n->code != 136 && !in_place && !is_shift(base_operator(n->code)) && n->right->code == 0 &&
-        is_const(n->right->leaf) && type_class(optype) <= 8 &&
+    if (n->code == NODE_ASSIGN) n->right = converted(g, n->right, read_type(dtype));
+    std::uint16_t optype = n->code == NODE_ASSIGN ? read_type(dtype) : operation_type(g, n);
+    if (n->code != NODE_ASSIGN && !in_place && !is_shift(base_operator(n->code)) && n->right->code == NODE_LEAF &&
+        is_const(n->right->leaf) && type_class(optype) <= CLASS_ULONG &&
         class_bytes(type_class(optype)) == class_bytes(type_class(read_type(dtype))))
         // a constant that the front end narrowed takes the operation's
         // type, so that a row working in place sees it at its full width
         n->right = converted(g, n->right, optype);
     std::uint8_t opclass = type_class(optype);
-    if (n->code != 136 && !in_place && (opclass == 9 || opclass == 10) &&
+    if (n->code != NODE_ASSIGN && !in_place && (opclass == CLASS_FLOAT || opclass == CLASS_DOUBLE) &&
         type_class(node_type(n->right)) != opclass)
         // a floating operation takes its right operand converted: a row
         // in place would take an integer constant's bytes for the floating
@@ -667,7 +661,7 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (!gen_node(g, n->left, MODE_DEST, regs)) return false;
     Operand dest = n->left->place;
     restore_gen_state(g, saved);
-    if (n->code == 136 && n->right->code == 0 && same_place(dest, n->right->leaf)) {
+    if (n->code == NODE_ASSIGN && n->right->code == NODE_LEAF && same_place(dest, n->right->leaf)) {
         // x = x: nothing to do
         n->place = dest;
         return settle(g, n, modes, regs);
@@ -679,7 +673,7 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     dest = n->left->place;
     // the value computed, then moved into the destination
     ExprNode* value = n->right;
-    if (n->code != 136) {
+    if (n->code != NODE_ASSIGN) {
         std::uint16_t t = optype;  // then narrowed to the destination's type
         ExprNode* op = new_expr(g);
         op->code = static_cast<std::uint16_t>(base_operator(n->code));
@@ -691,7 +685,7 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         value = converted(g, op, read_type(dtype));
     }
     std::uint16_t rest = static_cast<std::uint16_t>(regs & ~held_mask(dest));
-    std::uint16_t vmodes = type_class(dtype) == 10 ? 0x0A : 0x90;
+    std::uint16_t vmodes = type_class(dtype) == CLASS_DOUBLE ? MODE_ANY_MEMORY : MODE_Y | MODE_D;
     GenState placed;
     save_gen_state(g, placed);
     bool ok;
@@ -706,12 +700,12 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         emit_code(g, " pshy;", 2);
         ok = gen_node(g, value, vmodes, regs);
         if (ok && (held_mask(value->place) & RM_Y)) {
-            if (type_class(dtype) == 10) {
+            if (type_class(dtype) == CLASS_DOUBLE) {
                 Operand t;
-                alloc_value_temp(g, 8, t, dtype);
+                alloc_value_temp(g, t, dtype);
                 ok = move_to(g, value, t, static_cast<std::uint16_t>(regs & ~RM_Y));
             } else {
-                ok = force_reg(g, value, 0x80, static_cast<std::uint16_t>(regs & ~RM_Y));
+                ok = force_reg(g, value, MODE_D, static_cast<std::uint16_t>(regs & ~RM_Y));
             }
         }
         if (ok) {
@@ -719,16 +713,16 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             ok = same_place(dest, value->place) || move_to(g, value, dest, static_cast<std::uint16_t>(regs & ~RM_Y));
         }
     }
-    if (!ok && n->code != 136 && !in_place && n->right->code != 0) {
+    if (!ok && n->code != NODE_ASSIGN && !in_place && n->right->code != NODE_LEAF) {
         // a value that needs the registers that hold the destination's
         // address (a truth value into a local beyond the index's reach):
         // the value first into a temporary, then the operation with it
         restore_gen_state(g, saved);
         std::uint16_t rtype = read_type(n->right->type);
         Operand t;
-        alloc_value_temp(g, class_bytes(type_class(rtype)), t, rtype);
+        alloc_value_temp(g, t, rtype);
         ExprNode* store = new_expr(g);
-        store->code = 136;
+        store->code = NODE_ASSIGN;
         store->type = rtype;
         store->space = n->right->space;
         store->left = place_leaf(g, t);
@@ -753,19 +747,19 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
 // The object a far pointer addresses: its second word is the address (the
 // first is the page, which the program's one map of memory ignores).
 bool far_object(Gen& g, ExprNode* n, ExprNode* p, std::uint16_t regs) {
-    if (!gen_node(g, p, 0x0A | 0x80 | 0x04, regs)) return false;
+    if (!gen_node(g, p, MODE_ANY_MEMORY | MODE_D | MODE_IMMEDIATE, regs)) return false;
     Operand o = p->place;
     if (o.ind >= 1 && o.reg != REG_D) {
         o.offset = wrap_add(o.offset, 2);
         o.ind = static_cast<std::uint8_t>(o.ind + 1);
     } else if (o.ind == 0 && o.reg == REG_NONE && o.name[0] == '\0') {
         o.offset = static_cast<std::uint16_t>(o.offset);
-        o.type = 5;
+        o.type = CLASS_UINT;
         o.ind = 1;
     } else if (o.ind == 0 && o.reg == REG_D && (regs & RM_Y)) {
         emit_code(g, " xgdy;", 2);
         take_free_reg(g, RM_Y);
-        init_operand(o, 5, 0, REG_Y, 1);
+        init_operand(o, CLASS_UINT, 0, REG_Y, 1);
     } else {
         return false;
     }
@@ -776,24 +770,24 @@ bool far_object(Gen& g, ExprNode* n, ExprNode* p, std::uint16_t regs) {
 // The object a tiny pointer (one byte, in the zero page) addresses: the
 // pointer widened into Y.
 bool tiny_object(Gen& g, ExprNode* n, ExprNode* p, std::uint16_t regs) {
-    if (!(regs & RM_Y) || !(regs & RM_D) || !gen_node(g, p, 0x80, regs)) return false;
+    if (!(regs & RM_Y) || !(regs & RM_D) || !gen_node(g, p, MODE_D, regs)) return false;
     emit_code(g, " clra; xgdy;", 3);
     take_free_reg(g, RM_Y);
-    init_operand(n->place, 5, 0, REG_Y, 1);
+    init_operand(n->place, CLASS_UINT, 0, REG_Y, 1);
     return true;
 }
 
 bool gen_indirection(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     ExprNode* p = n->left;
-    std::uint8_t pc = type_class(p->code == 0 ? p->leaf.type : p->type);
-    if (pc == 8 || pc == 2) {
-        if (!(pc == 8 ? far_object(g, n, p, regs) : tiny_object(g, n, p, regs))) return false;
+    std::uint8_t pc = type_class(p->code == NODE_LEAF ? p->leaf.type : p->type);
+    if (pc == CLASS_ULONG || pc == CLASS_UCHAR) {
+        if (!(pc == CLASS_ULONG ? far_object(g, n, p, regs) : tiny_object(g, n, p, regs))) return false;
         n->place.type = n->type;
         n->place.space = n->space;
         n->place.flags = static_cast<std::uint16_t>(mode_class(p->space) | 1);
         return settle(g, n, modes, regs);
     }
-    if (!gen_node(g, p, 0x114, regs)) return false;
+    if (!gen_node(g, p, MODE_IMMEDIATE | MODE_Y | MODE_REG_OFFSET, regs)) return false;
     n->place = p->place;
     n->place.ind = static_cast<std::uint8_t>(n->place.ind + 1);
     n->place.type = n->type;
@@ -806,8 +800,9 @@ bool gen_indirection(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t reg
 // for their effects.
 bool has_no_effect(int code) {
     switch (code) {
-    case 0: case 102: case 107: case 222: case 216: case 226: case 133: case 153: case 151: case 160: case 193:
-    case 163: case 156: case 108: case 67: case 90: case 130: case 157: case 168:
+    case NODE_LEAF: case NODE_CAST: case NODE_INDIRECT: case NODE_ADD: case NODE_SUB: case NODE_MUL: case NODE_DIV:
+    case NODE_MOD: case NODE_SHL: case NODE_SHR: case NODE_AND: case NODE_XOR: case NODE_OR: case NODE_NEGATE:
+    case NODE_COMPLEMENT: case NODE_NOT: case NODE_ANDAND: case NODE_OROR: case NODE_COMMA:
         return true;
     default: return is_relation(code);
     }
@@ -817,21 +812,21 @@ bool has_no_effect(int code) {
 // serves only a divisor from 1 to 127) and its low byte taken.
 bool promoted_char_division(Gen& g, ExprNode* n) {
     std::uint8_t cls = type_class(n->type);
-    if ((cls != 1 && cls != 2) || (n->code != 133 && n->code != 153)) return false;
+    if ((cls != CLASS_CHAR && cls != CLASS_UCHAR) || (n->code != NODE_DIV && n->code != NODE_MOD)) return false;
     ExprNode* r = n->right;
-    if (r->code == 0 && is_const(r->leaf) && r->leaf.offset >= 1 && r->leaf.offset <= 127) return false;
+    if (r->code == NODE_LEAF && is_const(r->leaf) && r->leaf.offset >= 1 && r->leaf.offset <= 127) return false;
     return true;
 }
 
 // The operand of a widening cast from `from` (a class), or null.
 ExprNode* widened_from(const Gen& g, ExprNode* x, std::uint8_t from) {
-    if (!x || x == &g.empty_node || x->code != 102) return nullptr;
+    if (!x || x == &g.empty_node || x->code != NODE_CAST) return nullptr;
     ExprNode* inner = x->left;
-    return type_class(inner->code == 0 ? inner->leaf.type : inner->type) == from ? inner : nullptr;
+    return type_class(inner->code == NODE_LEAF ? inner->leaf.type : inner->type) == from ? inner : nullptr;
 }
 
 bool byte_constant(const ExprNode* x, std::int32_t lo, std::int32_t hi) {
-    return x && x->code == 0 && is_const(x->leaf) && x->leaf.offset >= lo && x->leaf.offset <= hi;
+    return x && x->code == NODE_LEAF && is_const(x->leaf) && x->leaf.offset >= lo && x->leaf.offset <= hi;
 }
 
 // Forms of + and * that the rows reach only through the operands'
@@ -842,17 +837,17 @@ bool byte_constant(const ExprNode* x, std::int32_t lo, std::int32_t hi) {
 bool gen_special_form(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs, bool& done) {
     done = false;
     std::uint8_t cls = type_class(n->type);
-    if (n->code == 226 && (cls == 3 || cls == 5) && (regs & RM_D)) {
-        ExprNode* a = widened_from(g, n->left, 2);
-        ExprNode* b = widened_from(g, n->right, 2);
+    if (n->code == NODE_MUL && (cls == CLASS_INT || cls == CLASS_UINT) && (regs & RM_D)) {
+        ExprNode* a = widened_from(g, n->left, CLASS_UCHAR);
+        ExprNode* b = widened_from(g, n->right, CLASS_UCHAR);
         bool constant = byte_constant(n->right, 3, 255) && n->right->leaf.offset != 4 && n->right->leaf.offset != 8;
         if (a && (b || constant)) {
             Operand right = b ? Operand{} : n->right->leaf;
             if (b) {
-                if (!gen_node(g, b, 0x0E, regs)) return false;
+                if (!gen_node(g, b, MODE_ANY_MEMORY | MODE_IMMEDIATE, regs)) return false;
                 right = b->place;
             }
-            if (!gen_node(g, a, 0x80, static_cast<std::uint16_t>(regs & ~held_mask(right)))) return false;
+            if (!gen_node(g, a, MODE_D, static_cast<std::uint16_t>(regs & ~held_mask(right)))) return false;
             right.type = 2;
             if (!expand_places(g, a->place, right, "Maa BR; mul", regs)) return false;
             init_operand(n->place, n->type, 0, REG_D, 0);
@@ -860,14 +855,14 @@ bool gen_special_form(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t re
             return settle(g, n, modes, regs);
         }
     }
-    if (n->code == 222 && (cls == 3 || cls == 5)) {
-        ExprNode* b = widened_from(g, n->right, 2);
-        if (b && b->code == 0 && b->leaf.ind == 1) {
+    if (n->code == NODE_ADD && (cls == CLASS_INT || cls == CLASS_UINT)) {
+        ExprNode* b = widened_from(g, n->right, CLASS_UCHAR);
+        if (b && b->code == NODE_LEAF && b->leaf.ind == 1) {
             ExprNode* copy = new_expr(g);
             *copy = *n;
-            copy->left = converted(g, n->left, 5);
+            copy->left = converted(g, n->left, CLASS_UINT);
             copy->right = b;
-            copy->type = 5;
+            copy->type = CLASS_UINT;
             if (!find_template(g, copy, nullptr, regs)) return false;
             n->place = copy->place;
             n->place.type = n->type;
@@ -875,24 +870,24 @@ bool gen_special_form(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t re
             return settle(g, n, modes, regs);
         }
     }
-    if (n->code == 226 && (cls == 6 || cls == 8) && g.opt.alu && (regs & (RM_D | RM_Y)) == (RM_D | RM_Y)) {
+    if (n->code == NODE_MUL && (cls == CLASS_LONG || cls == CLASS_ULONG) && g.opt.alu && (regs & (RM_D | RM_Y)) == (RM_D | RM_Y)) {
         bool sgn = true;
-        ExprNode* a = widened_from(g, n->left, 3);
-        ExprNode* b = widened_from(g, n->right, 3);
+        ExprNode* a = widened_from(g, n->left, CLASS_INT);
+        ExprNode* b = widened_from(g, n->right, CLASS_INT);
         if (!a || !b) {
-            a = widened_from(g, n->left, 5);
-            b = widened_from(g, n->right, 5);
+            a = widened_from(g, n->left, CLASS_UINT);
+            b = widened_from(g, n->right, CLASS_UINT);
             sgn = false;
         }
         if (a && b) {
             ExprNode* product = new_expr(g);
-            product->code = 226;
-            product->type = 5;
+            product->code = NODE_MUL;
+            product->type = CLASS_UINT;
             product->left = a;
             product->right = b;
             // the operands in D and Y, the product in the long register
-            if (!gen_node(g, b, 0x10, regs)) return false;
-            if (!gen_node(g, a, 0x80, static_cast<std::uint16_t>(regs & ~RM_Y))) return false;
+            if (!gen_node(g, b, MODE_Y, regs)) return false;
+            if (!gen_node(g, a, MODE_D, static_cast<std::uint16_t>(regs & ~RM_Y))) return false;
             if (!expand_places(g, a->place, b->place, sgn ? "!Kslmla" : "!Kulmla", regs)) return false;
             init_operand(n->place, n->type, 0, REG_D, 0);
             done = true;
@@ -912,15 +907,15 @@ bool gen_binary(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         if (done) return ok;
         restore_gen_state(g, saved);
     }
-    if (cls == 10 && (n->code == 222 || n->code == 216 || n->code == 226 || n->code == 133 || n->code == 108))
+    if (cls == CLASS_DOUBLE && (n->code == NODE_ADD || n->code == NODE_SUB || n->code == NODE_MUL || n->code == NODE_DIV || n->code == NODE_NEGATE))
         return gen_double_operation(g, n, modes, regs);
     if (promoted_char_division(g, n)) {
         ExprNode* wide = new_expr(g);
         *wide = *n;
-        wide->type = cls == 1 ? 3 : 5;
+        wide->type = cls == CLASS_CHAR ? CLASS_INT : CLASS_UINT;
         wide->left = converted(g, n->left, wide->type);
         wide->right = converted(g, n->right, wide->type);
-        if (!gen_node(g, wide, 0x80, regs)) return false;
+        if (!gen_node(g, wide, MODE_D, regs)) return false;
         n->place = wide->place;
         n->place.type = n->type;
         return settle(g, n, modes, regs);
@@ -952,7 +947,7 @@ std::string stored_text(const Gen& g, std::int32_t from) {
 }  // namespace
 
 bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    if (n->code == 0) return evaluate(g, n, modes, regs);
+    if (n->code == NODE_LEAF) return evaluate(g, n, modes, regs);
     EvalKey key{n, modes, regs, g.label_counter, g.frame_low, g.frame_cur, g.temp_low, g.move_count};
     auto it = g.evaluations.find(key);
     bool seen = it != g.evaluations.end();
@@ -1001,33 +996,33 @@ bool evaluate(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     // the attempts of one statement are bounded, whatever its trees
     if (++g.attempts > ATTEMPT_LIMIT) genfatal(g, "expression too complex");
     switch (n->code) {
-    case 0:
+    case NODE_LEAF:
         n->place = n->leaf;
         if (n->place.reg == REG_TEMP) n->place.reg = REG_FRAME;
         if (modes & MODE_VOID) {
             std::uint8_t c = type_class(n->place.type);
-            if (is_const(n->place) || n->place.ind == 0 || c == 10 || c == 14 || c == 0) return true;
-            return force_reg(g, n, 0x90, regs);
+            if (is_const(n->place) || n->place.ind == 0 || c == CLASS_DOUBLE || c == CLASS_STRUCT || c == CLASS_NONE) return true;
+            return force_reg(g, n, MODE_Y | MODE_D, regs);
         }
         return settle(g, n, modes, regs);
-    case 102: return gen_cast(g, n, modes, regs);
-    case 107: return gen_indirection(g, n, modes, regs);
-    case 168:
+    case NODE_CAST: return gen_cast(g, n, modes, regs);
+    case NODE_INDIRECT: return gen_indirection(g, n, modes, regs);
+    case NODE_COMMA:
         if (!gen_void(g, n->left, regs)) return false;
         if (!gen_node(g, n->right, modes, regs)) return false;
         n->place = n->right->place;
         return true;
-    case 159: return emit_conditional(g, n, modes, regs);
-    case 105:
-    case 169:
-    case 113:
-    case 180: return emit_call(g, n, modes, regs);
-    case 90:
-    case 130:
-    case 157: return gen_truth_value(g, n, modes, regs);
-    case 170:
-    case 167: return gen_postfix(g, n, modes, regs);
-    case 164:
+    case NODE_CONDITIONAL: return emit_conditional(g, n, modes, regs);
+    case NODE_CALL:
+    case NODE_CALL_ARGS:
+    case NODE_ASM:
+    case NODE_ASM_ARGS: return emit_call(g, n, modes, regs);
+    case NODE_NOT:
+    case NODE_ANDAND:
+    case NODE_OROR: return gen_truth_value(g, n, modes, regs);
+    case NODE_POST_INC:
+    case NODE_POST_DEC: return gen_postfix(g, n, modes, regs);
+    case NODE_STRUCT_COPY:
         if (!find_template(g, n, nullptr, regs)) return false;
         return settle(g, n, modes, regs);
     default: break;
@@ -1042,12 +1037,12 @@ bool evaluate(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
 
 bool gen_void(Gen& g, ExprNode* tree, std::uint16_t regs) {
     tree->unused = true;
-    if (tree->code == 168) return gen_void(g, tree->left, regs) && gen_void(g, tree->right, regs);
+    if (tree->code == NODE_COMMA) return gen_void(g, tree->left, regs) && gen_void(g, tree->right, regs);
     // a right operand with more than a leaf in it may have effects, which
     // happen only when the left one leaves the value open
-    if ((tree->code == 130 || tree->code == 157) && !is_empty(g, tree->right) && tree->right->code != 0)
+    if ((tree->code == NODE_ANDAND || tree->code == NODE_OROR) && !is_empty(g, tree->right) && tree->right->code != NODE_LEAF)
         return emit_void_logical(g, tree, regs);
-    if (tree->code != 0 && has_no_effect(tree->code)) {
+    if (tree->code != NODE_LEAF && has_no_effect(tree->code)) {
         // an operator whose value is discarded: its operands for their effects
         if (tree->left && !is_empty(g, tree->left) && !gen_void(g, tree->left, regs)) return false;
         if (tree->right && !is_empty(g, tree->right) && !gen_void(g, tree->right, regs)) return false;

@@ -30,15 +30,15 @@ void init_operand(Operand& o, std::uint16_t type, std::uint16_t space, std::uint
 // The address of a node: a leaf that stands for contents loses one level
 // of indirection; an indirection gives its operand.
 ExprNode* addrof(Gen& g, ExprNode* n) {
-    if (n->code == 0) {
+    if (n->code == NODE_LEAF) {
         if (n->leaf.ind == 0) genpanic(g, "ADDROF1");
         n->leaf.ind -= 1;
-        n->leaf.type = n->type = 5;
+        n->leaf.type = n->type = CLASS_UINT;
         n->leaf.space = n->space = n->leaf.flags;
         n->place = n->leaf;
         return n;
     }
-    if (n->code == 107) return n->left;
+    if (n->code == NODE_INDIRECT) return n->left;
     genpanic(g, "ADDROF2");
 }
 
@@ -65,6 +65,25 @@ std::int16_t alloc_temp(Gen& g, int size) {
     if (!g.stackless) g.frame_flags |= FRAME_LOCALS;
     return offset;
 }
+
+namespace {
+
+std::int16_t place_temp(Gen& g, int bytes, Operand& t, std::uint16_t type) {
+    init_operand(t, type, 0, g.stackless ? REG_NONE : REG_FRAME, 1);
+    t.offset = alloc_temp(g, bytes);
+    if (g.stackless) t.name = g.frame_name.c_str();
+    return static_cast<std::int16_t>(t.offset);
+}
+
+}  // namespace
+
+std::int16_t alloc_value_temp(Gen& g, Operand& t, std::uint16_t type) {
+    // a value of no size of its own (void) takes a word, as a register's would
+    int bytes = class_bytes(type_class(type));
+    return place_temp(g, bytes ? bytes : 2, t, type);
+}
+
+std::int16_t alloc_raw_temp(Gen& g, int bytes, Operand& t) { return place_temp(g, bytes, t, CLASS_UINT); }
 
 TempMark temp_mark(const Gen& g) { return {g.frame_cur, g.temp_low}; }
 
@@ -109,8 +128,8 @@ void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size) {
     g.last_area.after_low = g.temp_low;
     g.last_area.offset = g.stackless ? std::int16_t{1} : offset;
     ExprNode* t = new_expr(g);
-    t->type = 5;
-    init_operand(t->leaf, 5, 0, g.stackless ? REG_NONE : REG_TEMP, 0);
+    t->type = CLASS_UINT;
+    init_operand(t->leaf, CLASS_UINT, 0, g.stackless ? REG_NONE : REG_TEMP, 0);
     t->leaf.offset = offset;
     if (g.stackless) t->leaf.name = g.frame_name.c_str();
     t->place = t->leaf;
@@ -122,7 +141,7 @@ void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size) {
 // (a large structure's area would otherwise grow the frame for nothing,
 // and push the offsets of code already written out of the indexed range).
 void drop_result_area(Gen& g, const ExprNode* area) {
-    if (!area || area->code != 0 || area->leaf.reg != REG_TEMP) return;
+    if (!area || area->code != NODE_LEAF || area->leaf.reg != REG_TEMP) return;
     auto offset = static_cast<std::int16_t>(area->leaf.offset);
     if (offset != g.last_area.offset || g.frame_cur != g.last_area.after_cur || g.temp_low != g.last_area.after_low)
         return;
@@ -134,21 +153,21 @@ void drop_result_area(Gen& g, const ExprNode* area) {
 }
 
 bool result_in_place(const ExprNode* address) {
-    if (address->code != 0) return false;
+    if (address->code != NODE_LEAF) return false;
     if (address->leaf.ind == 0) return address->private_object;
     return address->leaf.ind == 1 && address->private_target;
 }
 
 ExprNode* call_into_target(Gen& g, ExprNode* a) {
     ExprNode* v = a->right;
-    if (!v || !(v->code == 105 || v->code == 169) || (v->type & 15) != (a->type & 15)) return a;
+    if (!v || !(v->code == NODE_CALL || v->code == NODE_CALL_ARGS) || (v->type & 15) != (a->type & 15)) return a;
     ExprNode* t = a->left;
-    if (t->code == 0 && t->leaf.ind > 0) {
+    if (t->code == NODE_LEAF && t->leaf.ind > 0) {
         drop_result_area(g, v->third);
         v->third = addrof(g, t);
         return v;
     }
-    if (t->code == 107 && (t->left->type & 15) == 5) {
+    if (t->code == NODE_INDIRECT && type_class(t->left->type) == CLASS_UINT) {
         drop_result_area(g, v->third);
         v->third = t->left;
         return v;
@@ -158,18 +177,18 @@ ExprNode* call_into_target(Gen& g, ExprNode* a) {
 
 // ------------------------------------------------------------ operand tests
 
-bool is_leaf(const ExprNode* n) { return n->code == 0; }
+bool is_leaf(const ExprNode* n) { return n->code == NODE_LEAF; }
 
 bool is_const(const Operand& o) {
-    return o.reg == REG_NONE && o.name[0] == '\0' && o.ind == 0 && (o.type & 15) <= 8;
+    return o.reg == REG_NONE && o.name[0] == '\0' && o.ind == 0 && type_class(o.type) <= CLASS_ULONG;
 }
 
 bool is_const_or_direct(const Operand& o) {
-    return o.reg == REG_NONE && o.ind == 0 && (o.type & 15) <= 8 && (o.name[0] == '\0' || (o.flags & SP_DIR));
+    return o.reg == REG_NONE && o.ind == 0 && type_class(o.type) <= CLASS_ULONG && (o.name[0] == '\0' || (o.flags & SP_DIR));
 }
 
 bool is_symbol_const(const Operand& o) {
-    return o.reg == REG_NONE && o.ind == 0 && (o.type & 15) <= 8 && o.name[0] != '\0';
+    return o.reg == REG_NONE && o.ind == 0 && type_class(o.type) <= CLASS_ULONG && o.name[0] != '\0';
 }
 
 std::uint16_t reg_of(const Operand& o) {
@@ -177,17 +196,20 @@ std::uint16_t reg_of(const Operand& o) {
     return reg_to_mask(o.reg);
 }
 
-bool is_unary_op(int code) { return code == 107 || (code >= 134 && code <= 142) || code == 145 || code == 146; }
+bool is_unary_op(int code) { return code == NODE_INDIRECT || is_move(code) || is_compound(code); }
 
 std::uint16_t operand_flags(const ExprNode* n) {
-    if (n->code == 0) return n->place.flags;
-    if (n->code == 107 && n->left && n->left->code == 0) return n->left->place.flags;
+    if (n->code == NODE_LEAF) return n->place.flags;
+    if (n->code == NODE_INDIRECT && n->left && n->left->code == NODE_LEAF) return n->left->place.flags;
     return 0;
 }
 
 std::uint16_t result_mask(const Operand& o) { return o.ind == 0 ? reg_to_mask(o.reg) : 0; }
 
-std::uint16_t mode_class(std::uint16_t value) { return value & 0x30 ? value & 0xB0 : value; }
+std::uint16_t mode_class(std::uint16_t value) {
+    constexpr std::uint16_t ports = SP_PORT | SP_BUILTIN;
+    return value & ports ? value & (SP_VOL | ports) : value;
+}
 
 std::uint32_t field_mask(std::uint16_t type) {
     unsigned width = (type >> 10) & 63u, offset = (type >> 4) & 31u;
@@ -243,35 +265,35 @@ std::uint16_t mode_of_operand(const Gen& g, const Operand& o) {
         if (frame && lowest_frame_reaching(o.offset) > g.frame_need) g.frame_need = lowest_frame_reaching(o.offset);
         return mode;
     };
-    if (o.reg == REG_S) return 0x20;
-    if (o.ind >= 2) return 0x01;
+    if (o.reg == REG_S) return MODE_STACK;
+    if (o.ind >= 2) return MODE_FORM_FIRST;
     bool symbol = o.name[0] != '\0';
     if (o.ind == 1) {
-        if (o.flags & 0x20) return 0x800;
-        if (o.flags & 0x10) return o.reg ? 0x02 : 0x4000;
-        if (symbol) return o.flags & SP_DIR ? 0x02 : 0x08;
-        if (o.reg == REG_NONE) return offset >= 0 && offset <= 255 ? 0x02 : 0x08;
+        if (o.flags & SP_BUILTIN) return MODE_BUILTIN;
+        if (o.flags & SP_PORT) return o.reg ? MODE_MEMORY : MODE_PORT;
+        if (symbol) return o.flags & SP_DIR ? MODE_MEMORY : MODE_EXTENDED;
+        if (o.reg == REG_NONE) return offset >= 0 && offset <= 255 ? MODE_MEMORY : MODE_EXTENDED;
         // an index too far for the indexed mode: its address is formed
         // first; a double's, wherever it lies, by the rows of doubles
         // themselves, which take every operand by its address (formed from
         // X and the offset in a register), so that there it is memory
-        if (!within_index_reach(offset)) return frame && type_class(o.type) == 10 ? 0x08 : 0x01;
-        return small_index(0x02);
+        if (!within_index_reach(offset)) return frame && type_class(o.type) == CLASS_DOUBLE ? MODE_EXTENDED : MODE_FORM_FIRST;
+        return small_index(MODE_MEMORY);
     }
-    if (o.reg == REG_NONE) return 0x04;
-    if (symbol) return o.flags & SP_DIR ? 0x100 : 0x40;
+    if (o.reg == REG_NONE) return MODE_IMMEDIATE;
+    if (symbol) return o.flags & SP_DIR ? MODE_REG_OFFSET : MODE_ADDRESS;
     if (offset == 0) {
-        if (o.reg == REG_D) return 0x80;
-        if (o.reg == REG_Y) return 0x10;
-        return 0x40;
+        if (o.reg == REG_D) return MODE_D;
+        if (o.reg == REG_Y) return MODE_Y;
+        return MODE_ADDRESS;
     }
-    if (o.reg != REG_D && within_index_reach(offset)) return small_index(0x100);
-    return 0x40;
+    if (o.reg != REG_D && within_index_reach(offset)) return small_index(MODE_REG_OFFSET);
+    return MODE_ADDRESS;
 }
 
 std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n) {
-    if (n->code == 0) return mode_of_operand(g, n->place);
-    if (n->code == 107) return 0x02;
+    if (n->code == NODE_LEAF) return mode_of_operand(g, n->place);
+    if (n->code == NODE_INDIRECT) return MODE_MEMORY;
     if (is_unary_op(n->code) && n->left) return mode_of_tree(g, n->left);
     return 0;
 }
@@ -281,18 +303,27 @@ std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n) {
 std::uint8_t type_class(std::uint16_t type) { return static_cast<std::uint8_t>(type & 15); }
 
 std::uint8_t promote_class(std::uint8_t c) {
-    static constexpr std::uint8_t t[16] = {0, 3, 3, 3, 5, 5, 6, 8, 8, 9, 10, 5, 5, 5, 14, 15};
+    // the promoted class of each class, in their order
+    static constexpr std::uint8_t t[16] = {
+        CLASS_NONE, CLASS_INT,    CLASS_INT,  CLASS_INT,  CLASS_UINT, CLASS_UINT, CLASS_LONG,   CLASS_ULONG,
+        CLASS_ULONG, CLASS_FLOAT, CLASS_DOUBLE, CLASS_UINT, CLASS_UINT, CLASS_UINT, CLASS_STRUCT, 15,
+    };
     return t[c & 15];
 }
 
 std::uint8_t unsigned_class(std::uint8_t c) {
-    static constexpr std::uint8_t t[16] = {0, 2, 2, 5, 4, 5, 8, 7, 8, 9, 10, 5, 5, 13, 14, 15};
+    // the unsigned form of each class, in their order
+    static constexpr std::uint8_t t[16] = {
+        CLASS_NONE,  CLASS_UCHAR, CLASS_UCHAR,  CLASS_UINT, CLASS_FIELD16, CLASS_UINT,   CLASS_ULONG,  CLASS_FIELD32,
+        CLASS_ULONG, CLASS_FLOAT, CLASS_DOUBLE, CLASS_UINT, CLASS_UINT,    CLASS_FIELD8, CLASS_STRUCT, 15,
+    };
     return t[c & 15];
 }
 
-bool signed_class(std::uint8_t c) { return c == 1 || c == 3 || c == 6; }
+bool signed_class(std::uint8_t c) { return c == CLASS_CHAR || c == CLASS_INT || c == CLASS_LONG; }
 
-int class_order(std::uint8_t c) { return c == 13 ? 3 : 2 * c; }
+// A char unit's field ranks with the chars, every other class by its number.
+int class_order(std::uint8_t c) { return c == CLASS_FIELD8 ? 3 : 2 * c; }
 
 // ------------------------------------------------------------ registers
 

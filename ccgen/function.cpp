@@ -179,12 +179,13 @@ void define_label(Gen& g, int code) {
     ++g.label_records;
     LabelNode* l = find_label(g, number);
     if (l->flags & LF_FORWARD) move_label_last(g, l);
-    if (line & 0x7FFF) g.line = line & 0x7FFF;
-    if (line & 0x8000) l->flags |= LF_KEPT;
+    std::uint16_t own_line = static_cast<std::uint16_t>(line & ~LINE_LOOP_TEST);
+    if (own_line) g.line = own_line;
+    if (line & LINE_LOOP_TEST) l->flags |= LF_KEPT;
     l->line = g.line;
     bool was_open = g.open != nullptr;
     if (was_open) append_branch(g, CODE_JUMP, l, 3);
-    if (code == 130) {
+    if (code == REC_SWITCH_LABEL) {
         l->flags |= LF_KEPT;
         if (g.dead_depth == 0) ++l->refs;
         if (g.dead_depth >= 1 && !was_open) return;
@@ -201,13 +202,13 @@ void jump_record(Gen& g) {
 void param_type(Gen& g) {
     std::uint16_t space, pointer;
     std::uint32_t size;
-    int t = read_ir_node_type(g, space, pointer, size) & 15;
-    bool wide_float = t == 9 && !(g.single_precision || g.no_promotion);
-    if (g.stack_only_args || (g.func_attrs & SP_INTERRUPT) || t == 14 || t == 10 || wide_float)
+    int t = type_class(read_ir_node_type(g, space, pointer, size));
+    bool wide_float = t == CLASS_FLOAT && !(g.single_precision || g.no_promotion);
+    if (g.stack_only_args || (g.func_attrs & SP_INTERRUPT) || t == CLASS_STRUCT || t == CLASS_DOUBLE || wide_float)
         g.regarg_size = 0;
-    else if (g.no_promotion && t < 3)
+    else if (g.no_promotion && t < CLASS_INT)
         g.regarg_size = 1;
-    else if (t >= 6 && t != 11)
+    else if (t >= CLASS_LONG && t != CLASS_POINTER)
         g.regarg_size = 4;
     else
         g.regarg_size = 2;
@@ -294,11 +295,11 @@ int read_body(Gen& g) {
         g.stmt_item = nullptr;
         g.attempts = 0;
         switch (c) {
-        case 134:
-        case 211:
+        case REC_FUNCTION:
+        case REC_END_FUNCTION:
         case 0: return c;
         case -1: genpanic(g, "EOF");
-        case 129: {
+        case REC_FRAME: {
             std::int32_t v = static_cast<std::int32_t>(read_ir_long(g));
             check_frame(g, v);
             if (v > 0) v = 0;  // locals lie below the frame's top
@@ -307,27 +308,27 @@ int read_body(Gen& g) {
             if (g.frame_low < g.frame_reached) g.frame_reached = g.frame_low;
             break;
         }
-        case 130:
-        case 140: define_label(g, c); break;
-        case 135:
-        case 136:
-        case 138:
-        case 141:
-        case 142:
-        case 143: branch_statement(g, c); break;
-        case 139: jump_record(g); break;
-        case 145: {
+        case REC_SWITCH_LABEL:
+        case REC_LABEL: define_label(g, c); break;
+        case REC_JUMP_GE:
+        case REC_JUMP_GT:
+        case REC_JUMP_EQ:
+        case REC_JUMP_LT:
+        case REC_JUMP_LE:
+        case REC_JUMP_NE: branch_statement(g, c); break;
+        case REC_JUMP: jump_record(g); break;
+        case REC_FREE_REGISTERS: {
             std::uint8_t b = read_ir_byte(g);
             g.stmt_free = static_cast<std::uint16_t>(b | 4);
             g.func_free &= g.stmt_free;
             break;
         }
-        case 146:
+        case REC_RETURN:
             if (g.open) append_branch(g, CODE_EXIT, nullptr, 4);
             close_list(g);
             break;
-        case 149:
-        case 189: {
+        case REC_SWITCH2:
+        case REC_SWITCH4: {
             std::uint16_t table = read_ir_word(g);
             bool was_open = g.open != nullptr;
             if (was_open) {
@@ -339,31 +340,31 @@ int read_body(Gen& g) {
             close_list(g);
             break;
         }
-        case 150: expression_statement(g); break;
-        case 151:
+        case REC_EXPR: expression_statement(g); break;
+        case REC_SWITCH_END:
             if (g.dead_depth >= 1) --g.dead_depth;
             break;
-        case 188: {
+        case REC_POSITION: {
             std::uint16_t line = read_ir_word(g), column = read_ir_word(g);
             std::uint16_t end_line = read_ir_word(g), end_column = read_ir_word(g);
             g.end_line = end_line;
             if (g.full_debug || g.line_debug) emit_line_record(g, line, column, end_line, end_column);
             break;
         }
-        case 190:
+        case REC_SWITCH1:
             if (g.dead_depth > 0 || !g.open) ++g.dead_depth;
             jump_record(g);
             break;
-        case 191: switch_dispatch(g); break;
-        case 203: {
+        case CODE_BYTE_DISPATCH: switch_dispatch(g); break;
+        case REC_ASM: {
             std::string text = read_asm_text(g);
             if (g.open) emit_inline_asm(g, text);
             break;
         }
-        case 208:
-        case 209: break;
-        case 217: param_type(g); break;
-        case 218:
+        case REC_IGNORED1:
+        case REC_IGNORED2: break;
+        case REC_PARAM_TYPE: param_type(g); break;
+        case REC_PARAM_SIZE:
             g.stackarg_size = static_cast<int>(std::min<std::uint32_t>(read_ir_long(g), 0x10000)) - g.regarg_size;
             check_frame(g, g.frame_low);
             break;
@@ -540,7 +541,7 @@ int compile_function(Gen& g) {
     g.writing_code = false;
     g.in_function = false;
     free_function(g);
-    return c == 211 ? read_ir_records(g, 0) : c;
+    return c == REC_END_FUNCTION ? read_ir_records(g, 0) : c;
 }
 
 }  // namespace ccgen

@@ -1217,7 +1217,7 @@ void pragma_section(const TokenList& tokens) {
         if (i >= tokens.size()) return;
         const PpTok& t = tokens[i];
         if (t.kind == K_IDENT && t.str() == "const") {
-            word |= 0x8000;
+            word |= ir::SECTION_CONST;
         } else if (t.kind == K_AT && i + 1 < tokens.size() && tokens[i + 1].kind == K_IDENT) {
             bool ok;
             word |= space_bit(tokens[++i].str(), &ok) & 0x3FFF;
@@ -1228,8 +1228,8 @@ void pragma_section(const TokenList& tokens) {
     int open = tokens[i].kind;
     int close = open == K_LPAREN ? K_RPAREN : open == K_LBRACKET ? K_RBRACKET : open == K_LBRACE ? K_RBRACE : 0;
     if (!close) return;  // any other token: no effect
-    if (open == K_LPAREN) word |= 0x0800;
-    if (open == K_LBRACE) word |= 0x4000;
+    if (open == K_LPAREN) word |= ir::SECTION_CODE;
+    if (open == K_LBRACE) word |= ir::SECTION_DATA;
     std::string name;
     std::size_t k = i + 1;
     for (; k < tokens.size() && tokens[k].kind != close && tokens[k].kind != K_SEMI; ++k) name += tokens[k].str();

@@ -108,7 +108,7 @@ void real_item(std::uint32_t size, double value, TypeNode* type) {
 
 void address_item(std::uint32_t size, const Expr* v, TypeNode* type) {
     if (!writing()) return;
-    std::uint8_t code = size == 1 ? IR_ADDRESS1 : size == 2 ? IR_ADDRESS2 : IR_ADDRESS4;
+    std::uint8_t code = size == 1 ? ir::REC_ADDRESS1 : size == 2 ? ir::REC_ADDRESS2 : ir::REC_ADDRESS4;
     std::uint16_t label = v->literal ? literal_label(v->literal) : 0;
     InitEntry e;
     e.kind = InitEntry::ADDRESS;

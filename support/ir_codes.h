@@ -73,6 +73,10 @@ enum Record : std::uint8_t {
     REC_FAILED = 254,        // text of a failed run, copied to the output
 };
 
+// The line of a label record: bit 15 marks the label of a loop's test at
+// its bottom.
+constexpr std::uint16_t LINE_LOOP_TEST = 0x8000;
+
 // Tree node codes. A node is its code, its type and its operands: a leaf
 // none, ?: three, other codes below 128 one, codes from 128 up two.
 enum Node : std::uint8_t {
@@ -125,24 +129,46 @@ enum Node : std::uint8_t {
     NODE_MUL = 226,
 };
 
-// Machine types of a node's type byte (bit 0x80: an attribute word follows).
-enum MachineType : std::uint8_t {
-    MT_CHAR = 1,
-    MT_UCHAR = 2,         // also void
-    MT_INT = 3,           // short and int
-    MT_FIELD16 = 4,       // a bit-field of a short or int unit
-    MT_UINT = 5,          // unsigned short and unsigned int
-    MT_LONG = 6,
-    MT_FIELD32 = 7,       // a bit-field of a long unit
-    MT_ULONG = 8,
-    MT_FLOAT = 9,
-    MT_DOUBLE = 10,       // double and long double
-    MT_POINTER = 11,
-    MT_SHORT_REAL = 12,   // the type of real constants with the suffix s
-    MT_FIELD8 = 13,       // a bit-field of a char unit
-    MT_STRUCT = 14,       // structure or union: its size follows
+// Type classes: the machine type of a node's type byte (bit 0x80: an
+// attribute word follows), which the code generator also keeps as the
+// class of every operand (its type's low four bits).
+enum TypeClass : std::uint8_t {
+    CLASS_NONE = 0,
+    CLASS_CHAR = 1,
+    CLASS_UCHAR = 2,        // also void
+    CLASS_INT = 3,          // short and int
+    CLASS_FIELD16 = 4,      // a bit-field of a short or int unit
+    CLASS_UINT = 5,         // unsigned short and unsigned int
+    CLASS_LONG = 6,
+    CLASS_FIELD32 = 7,      // a bit-field of a long unit
+    CLASS_ULONG = 8,
+    CLASS_FLOAT = 9,
+    CLASS_DOUBLE = 10,      // double and long double
+    CLASS_POINTER = 11,
+    CLASS_SHORT_REAL = 12,  // the type of real constants with the suffix s
+    CLASS_FIELD8 = 13,      // a bit-field of a char unit
+    CLASS_STRUCT = 14,      // structure or union: its size follows
 };
 constexpr std::uint8_t TYPE_ATTRIBUTE_FOLLOWS = 0x80;
+
+// The word of a section record: the kind of section, and the low bits the
+// space modifiers of the directive.
+enum SectionWord : std::uint16_t {
+    SECTION_CONST = 0x8000,  // the const prefix was given
+    SECTION_DATA = 0x4000,   // variables with initial values: {name}
+    SECTION_CODE = 0x0800,   // code: (name); with neither, [name]: variables without
+};
+
+// The attribute byte of a symbol's name.
+enum NameAttribute : std::uint8_t {
+    NAME_SYMBOL = 0x80,           // bit 7: the name is a symbol's, its kind in the low three bits
+    NAME_OBJECT = 0x81,
+    NAME_FUNCTION = 0x84,
+    NAME_FUNCTION_DOUBLE = 0x85,  // returns a double through memory
+    NAME_FUNCTION_STRUCT = 0x86,  // returns a structure or union through memory
+    NAME_FAR = 0x08,              // added: the symbol is far
+    NAME_ABSOLUTE = 0x10,         // added: the symbol lies at a fixed address
+};
 
 // The storage byte of a leaf.
 enum Storage : std::uint8_t {
