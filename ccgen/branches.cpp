@@ -277,7 +277,10 @@ void emit_cond_branch(Gen& g, bool direct, int code, std::uint32_t target, ExprN
     LabelNode* t = direct ? nullptr : find_label(g, target);
     if (!direct) begin_text(g);
     if (code == NEVER || code == JBR) {
-        if (!gen_void(g, left, regs) || !gen_void(g, right, regs)) genpanic(g, "CVOID");
+        if (!gen_void(g, left, regs) || !gen_void(g, right, regs)) {
+            generation_failed(g, "CVOID");
+            return;
+        }
         if (direct) {
             if (code == JBR) {
                 jump_to(g, target);
@@ -295,7 +298,10 @@ void emit_cond_branch(Gen& g, bool direct, int code, std::uint32_t target, ExprN
     }
     const BranchRow* row = branch_row(code);
     g.condition_class = row->cls;
-    if (!find_template(g, cmp, nullptr, regs)) genpanic(g, "X ? Y");
+    if (!find_template(g, cmp, nullptr, regs)) {
+        generation_failed(g, "X ? Y");
+        return;
+    }
     if (direct) {
         std::int32_t at = g.store.write_pos;
         code_text(g, " " + branch_text(g, code) + " " + label_text(target) + ";");
@@ -328,7 +334,10 @@ std::uint32_t branch_on(Gen& g, ExprNode* tree, std::uint32_t label, std::uint32
                         bool when_true) {
     if (!label) label = new_label_number(g);
     while (tree->code == NODE_COMMA) {
-        if (!gen_void(g, tree->left, regs)) genpanic(g, "CVOID");
+        if (!gen_void(g, tree->left, regs)) {
+            generation_failed(g, "CVOID");
+            return label;
+        }
         tree = tree->right;
     }
     switch (tree->code) {
@@ -601,11 +610,13 @@ bool emit_conditional(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t re
     std::uint32_t false_label = branch_false(g, n->left, 0, 0, regs);
     release_temps(g, kept);
     std::uint32_t end = new_label_number(g);
-    if (n->unused ? !gen_void(g, n->third, regs) : !arm_value(g, n->third, target, regs)) genpanic(g, "? X");
+    if (n->unused ? !gen_void(g, n->third, regs) : !arm_value(g, n->third, target, regs))
+        return generation_failed(g, "? X");
     release_temps(g, kept);
     jump_to(g, end);
     define_here(g, false_label);
-    if (n->unused ? !gen_void(g, n->right, regs) : !arm_value(g, n->right, target, regs)) genpanic(g, ": X");
+    if (n->unused ? !gen_void(g, n->right, regs) : !arm_value(g, n->right, target, regs))
+        return generation_failed(g, ": X");
     release_temps(g, kept);
     define_here(g, end);
     rec.finish();
@@ -619,7 +630,7 @@ bool emit_void_logical(Gen& g, ExprNode* n, std::uint16_t regs) {
     if ((regs & RM_TOP) != RM_TOP) return false;
     Recording rec(g);
     std::uint32_t over = n->code == NODE_ANDAND ? branch_false(g, n->left, 0, 0, regs) : branch_true(g, n->left, 0, 0, regs);
-    if (!gen_void(g, n->right, regs)) genpanic(g, "CVOID");
+    if (!gen_void(g, n->right, regs)) return generation_failed(g, "CVOID");
     define_here(g, over);
     rec.finish();
     return true;

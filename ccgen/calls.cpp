@@ -208,7 +208,7 @@ bool store_args(Gen& g, const std::vector<ExprNode*>& args, const std::string& f
             assign->left = dest;
         }
         assign->right = as_passed(g, a);
-        if (!gen_node(g, assign, MODE_VOID, regs)) genpanic(g, "SARG");
+        if (!gen_node(g, assign, MODE_VOID, regs)) return generation_failed(g, "SARG");
         offset += bytes;
     }
     return true;
@@ -229,7 +229,10 @@ bool contains_call(const Gen& g, const ExprNode* n, int depth = 0) {
 // that stands for the value from then on.
 ExprNode* argument_into_temp(Gen& g, ExprNode* a, std::uint16_t regs) {
     if (structure_value(a)) {
-        if (!gen_node(g, a, MODE_IMMEDIATE | MODE_Y | MODE_REG_OFFSET | MODE_D | MODE_ADDRESS, regs)) genpanic(g, "SARG");
+        if (!gen_node(g, a, MODE_IMMEDIATE | MODE_Y | MODE_REG_OFFSET | MODE_D | MODE_ADDRESS, regs)) {
+            generation_failed(g, "SARG");
+            return a;
+        }
         Operand p = a->place;
         ExprNode* leaf;
         if (p.ind == 0 && held_mask(p) == 0) {
@@ -239,7 +242,10 @@ ExprNode* argument_into_temp(Gen& g, ExprNode* a, std::uint16_t regs) {
             alloc_value_temp(g, word, CLASS_UINT);
             ExprNode* address = place_leaf(g, p);
             address->type = address->place.type = CLASS_UINT;
-            if (!move_to(g, address, word, regs)) genpanic(g, "SARG");
+            if (!move_to(g, address, word, regs)) {
+                generation_failed(g, "SARG");
+                return a;
+            }
             leaf = place_leaf(g, word);
         }
         leaf->type = leaf->leaf.type = leaf->place.type = CLASS_UINT;
@@ -256,7 +262,10 @@ ExprNode* argument_into_temp(Gen& g, ExprNode* a, std::uint16_t regs) {
     store->left = place_leaf(g, t);
     store->right = value;
     store->unused = true;
-    if (!gen_node(g, store, MODE_VOID, regs)) genpanic(g, "SARG");
+    if (!gen_node(g, store, MODE_VOID, regs)) {
+        generation_failed(g, "SARG");
+        return a;
+    }
     return place_leaf(g, t);
 }
 
@@ -297,7 +306,7 @@ bool call_operand(Gen& g, Callee& c, std::uint16_t regs, Operand& out) {
         if (!(out.reg == REG_Y || out.reg == REG_NONE)) {
             Operand y;
             init_operand(y, CLASS_UINT, 0, REG_Y, 0);
-            if (!move_to(g, f, y, regs & ~RM_D)) genpanic(g, "FNFORCE");
+            if (!move_to(g, f, y, regs & ~RM_D)) return generation_failed(g, "FNFORCE");
             out = f->place;
         }
         out.ind = 1;
@@ -348,7 +357,7 @@ bool emit_builtin(Gen& g, ExprNode* n, const Callee& c, const std::vector<ExprNo
             if (!gen_node(g, n->third, MODE_IMMEDIATE | MODE_ADDRESS | MODE_REG_OFFSET | MODE_ANY_MEMORY, regs)) return false;
             dest = n->third->place;
             dest.ind = static_cast<std::uint8_t>(dest.ind + 1);
-            dest.type = 10;
+            dest.type = CLASS_DOUBLE;
             dest.space = 0;
             dest.flags = dest.ind ? 1 : 0;
         } else {
@@ -371,7 +380,7 @@ bool emit_builtin(Gen& g, ExprNode* n, const Callee& c, const std::vector<ExprNo
         emit_code(g, " bclr 2,x,#128;", 3);
         g.frame_flags |= FRAME_LREG;
         n->place = v->place;
-        n->place.type = 9;
+        n->place.type = CLASS_FLOAT;
         if (type_class(n->type) != CLASS_FLOAT) {
             ExprNode* back = cast_node(g, place_leaf(g, n->place), n->type);
             if (!gen_node(g, back, MODE_ANY_MEMORY | MODE_D, regs)) return false;
@@ -450,7 +459,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             dest->place = dest->leaf;
             store->left = dest;
             store->right = area;
-            if (!gen_node(g, store, MODE_VOID, regs)) genpanic(g, "SARG");
+            if (!gen_node(g, store, MODE_VOID, regs)) return generation_failed(g, "SARG");
             area_place = area->place;
         }
         g.func_name = saved_caller;
@@ -466,7 +475,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             TempMark kept = temp_mark(g);
             int bytes = push_argument(g, args[i - 1], regs);
             release_temps(g, kept);
-            if (bytes < 0) genpanic(g, "PUSH");
+            if (bytes < 0) return generation_failed(g, "PUSH");
             pushed += bytes;
         }
         if (first == 1) in_register = args[0];
@@ -474,14 +483,14 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             // the result area's address, pushed last
             Operand s;
             init_operand(s, CLASS_UINT, 0, REG_S, 0);
-            if (!gen_node(g, area, MODE_D | MODE_IMMEDIATE | MODE_ANY_MEMORY, regs)) genpanic(g, "PUSH");
+            if (!gen_node(g, area, MODE_D | MODE_IMMEDIATE | MODE_ANY_MEMORY, regs)) return generation_failed(g, "PUSH");
             area_place = area->place;
-            if (!move_to(g, area, s, regs)) genpanic(g, "PUSH");
+            if (!move_to(g, area, s, regs)) return generation_failed(g, "PUSH");
             pushed += 2;
             g.frame_flags |= FRAME_PUSHES;
         }
     }
-    if (in_register && !load_register_argument(g, in_register, regs)) genpanic(g, "ARG");
+    if (in_register && !load_register_argument(g, in_register, regs)) return generation_failed(g, "ARG");
     std::uint16_t busy = in_register ? RM_D : 0;
     std::uint16_t call_regs = static_cast<std::uint16_t>(regs & ~busy);
 
@@ -491,7 +500,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         emit_code(g, asm_block_text(g, text), 0);
     } else if (c.interrupt) {
         Operand f;
-        if (!call_operand(g, c, call_regs, f)) genpanic(g, "FNCALL1");
+        if (!call_operand(g, c, call_regs, f)) return generation_failed(g, "FNCALL1");
         // the callee's address in Y, then the file's interrupt entry,
         // which builds below the return address the frame that the CPU
         // builds for an interrupt, so that the callee's rti comes back; the
@@ -506,7 +515,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             a.ind = 0;
             std::string op;
             int size = 0;
-            if (!operand_text(g, a, 0, 0, 0x0B, false, op, size)) genpanic(g, "FNCALL1");
+            if (!operand_text(g, a, 0, 0, 0x0B, false, op, size)) return generation_failed(g, "FNCALL1");
             emit_code(g, " ldy " + op + ";" + (g.opt.no_opt ? "" : "VL:;"), 4);
         }
         emit_code(g, " jsr " + label_text(g.interrupt_entry) + ";", 3);
@@ -516,7 +525,8 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             emit_code(g, " ldy #" + d + ";", 4);
         } else {
             ExprNode* f = c.node;
-            if (!far_descriptor_into_y(g, f->code == NODE_INDIRECT ? f->left : f, call_regs)) genpanic(g, "FNFORCE");
+            if (!far_descriptor_into_y(g, f->code == NODE_INDIRECT ? f->left : f, call_regs))
+                return generation_failed(g, "FNFORCE");
         }
         const char* routine = g.stackless ? (k ? "wcslk" : "wcslc") : (k ? "wcalk" : "wcalc");
         note_runtime_ref(g, routine);
@@ -528,10 +538,10 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         save_gen_state(g, saved);
         bool pushed_d = false;
         if (!call_operand(g, c, call_regs, f)) {
-            if (!in_register) genpanic(g, "FNCALL1");
+            if (!in_register) return generation_failed(g, "FNCALL1");
             restore_gen_state(g, saved);
             emit_code(g, " pshd;", 2);
-            if (!call_operand(g, c, regs, f)) genpanic(g, "FNCALL2");
+            if (!call_operand(g, c, regs, f)) return generation_failed(g, "FNCALL2");
             emit_code(g, " puld;", 2);
             pushed_d = true;
         }
@@ -544,7 +554,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         }
         std::string op;
         int size = 0;
-        if (!operand_text(g, f, 0, 0, 0, false, op, size)) genpanic(g, "FNCALL1");
+        if (!operand_text(g, f, 0, 0, 0, false, op, size)) return generation_failed(g, "FNCALL1");
         emit_code(g, " jsr " + op + ";", 1 + size);
     }
     if (!inline_asm && (!g.stackless || (g.opt.static_model & STATIC_BY_DCALL)))

@@ -174,10 +174,8 @@ enum : std::uint8_t {
 };
 
 // Node codes the generator makes of its own, beside those of the file.
-enum : std::uint16_t {
-    NODE_STRUCT_COPY = 164,  // an assignment of a structure: a copy
-    NODE_TEST = 174,         // a value tested for a branch (the test rows)
-};
+constexpr std::uint16_t NODE_STRUCT_COPY = 164;  // an assignment of a structure: a copy
+constexpr std::uint16_t NODE_TEST = 174;         // a value tested for a branch (the test rows)
 
 // Addressing modes: the one an operand's place is in (mode_of_operand),
 // and the sets of them that a row or a caller accepts.
@@ -487,6 +485,7 @@ struct Gen {
     // put out of reach gives up the generation for a more cautious one.
     std::int16_t frame_reached = 0;
     bool frame_retry = false;
+    bool beyond_reach = false;  // the generation is given up for a larger frame
     // Temporaries of a statement whose frame reaches far below its locals
     // (a call's result area of an earlier statement, free again, lies
     // between) are taken from the bottom of that free space, near X: the
@@ -558,7 +557,13 @@ std::string plain_name_of(std::string_view name);
 std::uint32_t new_label_number(Gen& g);
 void generr(Gen& g, std::string_view message, std::string_view argument = {});
 [[noreturn]] void genpanic(Gen& g, std::string_view text);
-struct FrameRetry {};  // thrown by genpanic for a generation to be made again
+// A generation that failed (no row, no order of evaluation served). When a
+// frame place was given a small index that the frame has since put out of
+// the index's reach, the failure is that, not a fault: the body is to be
+// generated again with a larger frame (generate_body), and this returns
+// false, which the generation hands up while it gives up. Any other such
+// failure is a fault: the PANIC with `text`.
+bool generation_failed(Gen& g, std::string_view text);
 [[noreturn]] void genfatal(Gen& g, std::string_view message);
 [[noreturn]] void end_run(Gen& g, int status);
 [[noreturn]] void write_failed(Gen& g);

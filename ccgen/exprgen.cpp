@@ -245,7 +245,7 @@ bool expand_places(Gen& g, const Operand& left, const Operand& right, const std:
 // A move of `n`'s value into `dest`, as an assignment.
 bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs) {
     if (g.move_count <= 1) {
-        if ((regs & RM_TOP) == RM_TOP) genpanic(g, "MOVCNT");
+        if ((regs & RM_TOP) == RM_TOP) return generation_failed(g, "MOVCNT");
         return false;
     }
     ExprNode* mv = new_expr(g);
@@ -425,7 +425,7 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
     GenState saved;
     save_gen_state(g, saved);
     std::vector<const TemplateRow*> rows = select_rows(g, n, left_given, regs);
-    if (rows.empty() && !left_given) genpanic(g, "MISSING ENTRY");
+    if (rows.empty() && !left_given) return generation_failed(g, "MISSING ENTRY");
     bool assign = is_assignment(n->code);
     ExprNode* l = n->left;
     ExprNode* r = is_empty(g, n->right) ? nullptr : n->right;
@@ -462,7 +462,8 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
                 bool wide = class_bytes(type_class(first->type)) > 4 || type_class(first->type) == CLASS_STRUCT;
                 std::uint16_t other = order == 3 ? rheld : lheld;
                 if (!gen_node(g, first, wide ? MODE_ANY_MEMORY : MODE_Y | MODE_D, static_cast<std::uint16_t>(regs & ~other))) {
-                    if (order == 3 && !wide && (regs & RM_TOP) == RM_TOP && l->code != NODE_LEAF) genpanic(g, "LTR bop");
+                    if (order == 3 && !wide && (regs & RM_TOP) == RM_TOP && l->code != NODE_LEAF)
+                        return generation_failed(g, "LTR bop");
                     continue;
                 }
                 if (!push_place(g, first, pushed, regs)) continue;
@@ -623,7 +624,7 @@ std::uint16_t operation_type(const Gen& g, const ExprNode* n) {
     if (!arithmetic_class(dc) || !arithmetic_class(rc)) return class_bytes(rc) > class_bytes(dc) ? rt : dt;
     if (dc == CLASS_DOUBLE || rc == CLASS_DOUBLE) return dc == CLASS_DOUBLE ? dt : rt;
     if (dc == CLASS_FLOAT || rc == CLASS_FLOAT) return dc == CLASS_FLOAT ? dt : rt;
-    if (op != 133 && op != 153) return class_bytes(rc) > class_bytes(dc) ? rt : dt;
+    if (op != NODE_DIV && op != NODE_MOD) return class_bytes(rc) > class_bytes(dc) ? rt : dt;
     const ExprNode* r = n->right;
     if ((dc == CLASS_CHAR || dc == CLASS_UCHAR) && r->code == NODE_LEAF && is_const(r->leaf)) {
         std::int32_t v = r->leaf.offset;
@@ -848,7 +849,7 @@ bool gen_special_form(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t re
                 right = b->place;
             }
             if (!gen_node(g, a, MODE_D, static_cast<std::uint16_t>(regs & ~held_mask(right)))) return false;
-            right.type = 2;
+            right.type = CLASS_UCHAR;
             if (!expand_places(g, a->place, right, "Maa BR; mul", regs)) return false;
             init_operand(n->place, n->type, 0, REG_D, 0);
             done = true;
@@ -947,6 +948,7 @@ std::string stored_text(const Gen& g, std::int32_t from) {
 }  // namespace
 
 bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
+    if (g.beyond_reach) return false;  // the generation is given up
     if (n->code == NODE_LEAF) return evaluate(g, n, modes, regs);
     EvalKey key{n, modes, regs, g.label_counter, g.frame_low, g.frame_cur, g.temp_low, g.move_count};
     auto it = g.evaluations.find(key);
@@ -1029,7 +1031,7 @@ bool evaluate(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     }
     if (is_relation(n->code)) return gen_truth_value(g, n, modes, regs);
     if (is_assignment(n->code)) return gen_assign(g, n, modes, regs);
-    if (n->code > 226) genpanic(g, "FIXOP");
+    if (n->code > NODE_MUL) genpanic(g, "FIXOP");  // the largest node code
     return gen_binary(g, n, modes, regs);
 }
 

@@ -242,7 +242,7 @@ void expression_statement(Gen& g) {
     ExprNode* tree = read_ir_tree(g);
     if (g.open) {
         begin_text(g);
-        if (!gen_void(g, tree, static_cast<std::uint16_t>(g.stmt_free | RM_TOP))) genpanic(g, "VOID");
+        if (!gen_void(g, tree, static_cast<std::uint16_t>(g.stmt_free | RM_TOP))) generation_failed(g, "VOID");
         append_text_item(g);
     }
     g.frame_cur = g.temp_low = frame;
@@ -264,7 +264,7 @@ void reset_function(Gen& g) {
     free_function(g);
     g.frame_low = g.frame_cur = g.temp_low = 0;
     g.last_area.offset = 1;
-    g.result_type = 0;
+    g.result_type = CLASS_NONE;
     g.stmt_free = g.func_free = 4;
     g.frame_flags = 0;
     g.regarg_size = 0;
@@ -288,9 +288,14 @@ void reset_function(Gen& g) {
     g.open = entry;
 }
 
-// The statement records of the body, up to the code that ends it.
+// What read_body returns for a generation given up for a larger frame.
+constexpr int BODY_BEYOND_REACH = -2;
+
+// The statement records of the body, up to the code that ends it, or until
+// the generation is given up.
 int read_body(Gen& g) {
     for (;;) {
+        if (g.beyond_reach) return BODY_BEYOND_REACH;
         int c = read_ir_records(g, 1);
         g.stmt_item = nullptr;
         g.attempts = 0;
@@ -462,8 +467,9 @@ void restore_body_start(Gen& g, const BodyStart& s) {
 // classification, and if an index then still does not fit, once more with
 // a floor that low again, and last as if the frame were as large as it can
 // be (no small frame index at all). A generation that fails on such an
-// index is given up where it fails, not only one that ends with it. The
-// output and diagnostics of a generation are held back until it stands.
+// index is given up where it fails (generation_failed), not only one that
+// ends with it. The output and diagnostics of a generation are held back
+// until it stands.
 int generate_body(Gen& g) {
     constexpr int last_pass = 3;
     BodyStart start;
@@ -480,15 +486,15 @@ int generate_body(Gen& g) {
     for (int pass = 0;; ++pass) {
         reset_function(g);
         g.frame_retry = pass < last_pass;
-        bool given_up = false;
-        try {
-            c = read_body(g);
-        } catch (const FrameRetry&) {
-            given_up = true;
+        g.beyond_reach = false;
+        c = read_body(g);
+        bool given_up = c == BODY_BEYOND_REACH;
+        if (given_up) {
             g.move_count = move_count;
             free_exprs(g);
         }
         g.frame_retry = false;
+        g.beyond_reach = false;
         if (!given_up) {
             if (pass > 0 && in.replay_pos != in.replay_end) genpanic(g, "REPLAY");
             body_read = true;

@@ -327,7 +327,7 @@ bool push_wide(Gen& g, ExprNode* n, std::uint16_t free, const TemplateRow&, std:
     else if ((free & RM_Y) && !y_used)
         text = "SMIy UR;PIy;MIy R;PIy";
     else
-        genpanic(g, "LGTOST");
+        return generation_failed(g, "LGTOST");
     return true;
 }
 

@@ -158,8 +158,15 @@ void generr(Gen& g, std::string_view message, std::string_view argument) {
     g.errors = true;
 }
 
+bool generation_failed(Gen& g, std::string_view text) {
+    if (g.frame_retry && g.frame_reached < g.frame_need) {
+        g.beyond_reach = true;
+        return false;
+    }
+    genpanic(g, text);
+}
+
 void genpanic(Gen& g, std::string_view text) {
-    if (g.frame_retry && g.frame_reached < g.frame_need) throw FrameRetry{};
     generr(g, "PANIC! ", text);
     if (!g.out.failed && g.out.file) {
         // a line of its own, whatever the engine was in the middle of
