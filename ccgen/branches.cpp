@@ -209,11 +209,6 @@ const BranchRow* branch_row(int code) {
     return i < 0 ? nullptr : &branch_table[i];
 }
 
-const char* branch_mnemonic(int code) {
-    const BranchRow* r = branch_row(code);
-    return r ? r->mnemonic : "BAD JMP";
-}
-
 int long_to_short(int code) {
     int i = table_index(code);
     return i >= 11 ? branch_table[i - 11].code : code;

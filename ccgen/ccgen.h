@@ -638,12 +638,7 @@ ExprNode* call_into_target(Gen& g, ExprNode* assign);
 void drop_result_area(Gen& g, const ExprNode* area);
 bool is_leaf(const ExprNode* n);
 bool is_const(const Operand& o);
-bool is_const_or_direct(const Operand& o);
-bool is_symbol_const(const Operand& o);
-std::uint16_t reg_of(const Operand& o);
 bool is_unary_op(int code);
-std::uint16_t operand_flags(const ExprNode* n);
-std::uint16_t result_mask(const Operand& o);
 // The reach of the 8-bit index (n,x and n,y), the one answer that the modes
 // and the rows ask: a place whose index from its base register lies in
 // 0..240 is reached by the index itself. The bytes above 240 leave room
@@ -667,7 +662,6 @@ std::uint8_t unsigned_class(std::uint8_t cls);
 bool signed_class(std::uint8_t cls);
 int class_order(std::uint8_t cls);
 std::uint16_t reg_to_mask(std::uint8_t reg);
-std::uint8_t mask_to_reg(std::uint16_t mask);
 std::uint16_t take_free_reg(Gen& g, std::uint16_t mask);
 bool same_place(const Operand& a, const Operand& b);
 void save_gen_state(const Gen& g, GenState& s, std::uint16_t value = 0);
@@ -817,7 +811,6 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 
 // ---- branches.cpp: compare and branch, switches
 const BranchRow* branch_row(int code);
-const char* branch_mnemonic(int code);
 int long_to_short(int code);
 int choose_branch(Gen& g, ExprNode* cmp, ExprNode*& left, ExprNode*& right, int code);
 void emit_cond_branch(Gen& g, bool direct, int code, std::uint32_t target, ExprNode* left, ExprNode* right,

@@ -183,28 +183,7 @@ bool is_const(const Operand& o) {
     return o.reg == REG_NONE && o.name[0] == '\0' && o.ind == 0 && type_class(o.type) <= CLASS_ULONG;
 }
 
-bool is_const_or_direct(const Operand& o) {
-    return o.reg == REG_NONE && o.ind == 0 && type_class(o.type) <= CLASS_ULONG && (o.name[0] == '\0' || (o.flags & SP_DIR));
-}
-
-bool is_symbol_const(const Operand& o) {
-    return o.reg == REG_NONE && o.ind == 0 && type_class(o.type) <= CLASS_ULONG && o.name[0] != '\0';
-}
-
-std::uint16_t reg_of(const Operand& o) {
-    if (o.name[0] != '\0' || o.offset != 0 || o.ind != 0) return 0;
-    return reg_to_mask(o.reg);
-}
-
 bool is_unary_op(int code) { return code == NODE_INDIRECT || is_move(code) || is_compound(code); }
-
-std::uint16_t operand_flags(const ExprNode* n) {
-    if (n->code == NODE_LEAF) return n->place.flags;
-    if (n->code == NODE_INDIRECT && n->left && n->left->code == NODE_LEAF) return n->left->place.flags;
-    return 0;
-}
-
-std::uint16_t result_mask(const Operand& o) { return o.ind == 0 ? reg_to_mask(o.reg) : 0; }
 
 std::uint16_t mode_class(std::uint16_t value) {
     constexpr std::uint16_t ports = SP_PORT | SP_BUILTIN;
@@ -334,16 +313,6 @@ std::uint16_t reg_to_mask(std::uint8_t reg) {
     case REG_Y: return RM_Y;
     case REG_S:
     case REG_FRAME: return RM_S;
-    default: return 0;
-    }
-}
-
-std::uint8_t mask_to_reg(std::uint16_t mask) {
-    switch (mask) {
-    case RM_D: return REG_D;
-    case RM_X: return REG_X;
-    case RM_Y: return REG_Y;
-    case RM_S: return REG_S;
     default: return 0;
     }
 }

@@ -933,12 +933,6 @@ Symbol* newsym(Symbol** list, const Name* name, std::uint8_t kind, TypeNode* typ
     return sym;
 }
 
-Symbol* lookupsym(const Name* name, Symbol* list, const Symbol* end) {
-    for (Symbol* s = list; s && s != end; s = s->link)
-        if (s->name == name && !(s->flags & SYM_HIDDEN)) return s;
-    return nullptr;
-}
-
 Symbol* global_symbol(const Name* name) {
     if (!name) return nullptr;
     auto& index = state.scopes.front().index;

@@ -69,8 +69,6 @@ void out_use_stdout() {
     state.is_stdout = true;
 }
 
-bool out_is_open() { return state.file != nullptr; }
-
 void out_byte(std::uint8_t byte) {
     state.buffer += static_cast<char>(byte);
     if (state.buffer.size() >= (1 << 16)) flush();

@@ -24,7 +24,6 @@ const std::string& out_failure();
 void out_abandon();
 // Writes to standard output.
 void out_use_stdout();
-bool out_is_open();
 
 void out_byte(std::uint8_t byte);
 void out_text(std::string_view text);

@@ -155,11 +155,6 @@ TypeNode* newtype(std::uint8_t code, TypeNode* base) {
     return node;
 }
 
-std::size_t type_mark() { return state.next; }
-void type_release(std::size_t mark) {
-    if (mark < state.next) state.next = mark;
-}
-
 std::uint32_t pointer_size(std::uint16_t attr) {
     switch (attr & SPACE_CLASS) {
     case SPACE_TINY: return 1;

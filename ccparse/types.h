@@ -94,9 +94,6 @@ TypeNode* basic_type(std::uint8_t code);
 
 // A new node of `code` over `base`.
 TypeNode* newtype(std::uint8_t code, TypeNode* base);
-// Pools of nodes that live while one function is parsed.
-std::size_t type_mark();
-void type_release(std::size_t mark);
 
 // The largest size of an object or a type: offsets and sizes on the
 // target are 16 bits.
