@@ -627,6 +627,11 @@ std::string far_descriptor(Gen& g, std::string_view name);
 ExprNode* new_expr(Gen& g);
 void free_exprs(Gen& g);
 void init_operand(Operand& o, std::uint16_t type, std::uint16_t space, std::uint8_t reg, std::uint8_t ind);
+ExprNode* place_leaf(Gen& g, const Operand& o);
+// A conversion of `x` to `type`.
+ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type);
+// A name an operand points at, kept as long as the run.
+const char* kept_name(Gen& g, const std::string& text);
 ExprNode* addrof(Gen& g, ExprNode* n);
 void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size);
 // Whether a call may write its result straight into the place at
@@ -656,12 +661,18 @@ std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n);
 std::uint16_t mode_class(std::uint16_t value);
 std::uint32_t field_mask(std::uint16_t type);
 std::uint8_t type_class(std::uint16_t type);
+int class_bytes(std::uint8_t cls);
+bool bit_field_class(std::uint8_t cls);
+// The type of a value read from a bit-field: the unsigned type of its unit.
+std::uint16_t read_type(std::uint16_t type);
 std::uint8_t promote_class(std::uint8_t cls);
 std::uint8_t unsigned_class(std::uint8_t cls);
 // char, int and long: the classes whose values have a sign
 bool signed_class(std::uint8_t cls);
 int class_order(std::uint8_t cls);
 std::uint16_t reg_to_mask(std::uint8_t reg);
+// The registers an operand holds: its value, or the base of its address.
+std::uint16_t held_mask(const Operand& o);
 std::uint16_t take_free_reg(Gen& g, std::uint16_t mask);
 bool same_place(const Operand& a, const Operand& b);
 void save_gen_state(const Gen& g, GenState& s, std::uint16_t value = 0);
@@ -698,6 +709,8 @@ void code_text(Gen& g, std::string_view text);
 void code_end_piece(Gen& g);
 const char* code_read_chunk(Gen& g);
 void replay_text(Gen& g, std::int32_t pos);
+// Stores `text` as the current item's code, of `size` bytes.
+void emit_code(Gen& g, const std::string& text, int size);
 
 // ---- templates.cpp: rows, row selection and expansion
 struct TemplateRow {
@@ -764,6 +777,8 @@ std::vector<const TemplateRow*> select_rows(Gen& g, ExprNode* n, const Operand* 
 std::uint16_t descriptor_modes(std::uint8_t desc);
 bool expand_template(Gen& g, ExprNode* n, const TemplateRow* row, const char* text, std::uint16_t free);
 bool operand_text(Gen& g, const Operand& o, int k, int part, int stem, bool complement, std::string& out, int& size);
+// Expands `text` with `left` and `right` as the operands' places.
+bool expand_places(Gen& g, const Operand& left, const Operand& right, const std::string& text, std::uint16_t regs);
 
 // ---- address.cpp: addresses brought into registers
 struct AddrText {
@@ -775,30 +790,38 @@ bool address_into_y(Gen& g, const Operand& o, AddrText& t, bool keep_d = true);
 bool address_into_d(Gen& g, const Operand& o, AddrText& t);
 bool form_address(Gen& g, const Operand& o, std::uint8_t target, AddrText& t);
 
-// ---- exprgen.cpp: expression code
+// ---- exprgen.cpp: expression code, the evaluation of a node
 bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t regs);
 bool apply_row(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t regs);
 bool gen_void(Gen& g, ExprNode* tree, std::uint16_t regs);
 bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs);
+// No operand: a unary node's right one.
+bool is_empty(const Gen& g, const ExprNode* n);
+
+// ---- assign.cpp: assignments and postfix steps
 // The assignments: a move (=), the compound assignments (op=) and the
-// in-place forms (x = -x, x = ~x).
+// in-place forms (x = -x, x = ~x); the operator that a compound or
+// in-place form applies.
 bool is_move(int code);
 bool is_compound(int code);
 bool is_in_place(int code);
 bool is_assignment(int code);
-int class_bytes(std::uint8_t cls);
-bool bit_field_class(std::uint8_t cls);
-// The type of a value read from a bit-field: the unsigned type of its unit.
-std::uint16_t read_type(std::uint16_t type);
-std::uint16_t held_mask(const Operand& o);
-void emit_code(Gen& g, const std::string& text, int size);
-ExprNode* place_leaf(Gen& g, const Operand& o);
-ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type);
-const char* kept_name(Gen& g, const std::string& text);
-bool expand_places(Gen& g, const Operand& left, const Operand& right, const std::string& text, std::uint16_t regs);
-bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs);
+int base_operator(int code);
+bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+
+// ---- operators.cpp: indirection, arithmetic and logical operators
+bool is_relation(int code);
+bool is_shift(int code);
+// An operand converted to `type` when its class differs.
+ExprNode* converted(Gen& g, ExprNode* x, std::uint16_t type);
+// The operands of an arithmetic node in its own class.
+void normalize_operands(Gen& g, ExprNode* n);
+bool gen_indirection(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+bool gen_binary(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 
 
 // ---- convert.cpp: conversions and double arithmetic

@@ -2,8 +2,9 @@
 // a template row; operands are brought into the addressing modes that the
 // row asks for, moves are assignments to a register, and a failed attempt
 // restores the saved generation state so that the next order or row can be
-// tried. Conversions and double arithmetic are in convert.cpp, calls in
-// calls.cpp, truth values and the conditional operator in branches.cpp.
+// tried. Assignments are in assign.cpp, the operators in operators.cpp,
+// conversions and double arithmetic in convert.cpp, calls in calls.cpp,
+// truth values and the conditional operator in branches.cpp.
 #include "ccgen/ccgen.h"
 
 namespace ccgen {
@@ -11,52 +12,6 @@ namespace ccgen {
 namespace {
 
 constexpr long ATTEMPT_LIMIT = 1000000;
-
-// The operator a compound assignment or an in-place form applies.
-int base_operator(int code) {
-    switch (code) {
-    case NODE_MUL_ASSIGN: return NODE_MUL;
-    case NODE_DIV_ASSIGN: return NODE_DIV;
-    case NODE_MOD_ASSIGN: return NODE_MOD;
-    case NODE_ADD_ASSIGN: return NODE_ADD;
-    case NODE_SUB_ASSIGN: return NODE_SUB;
-    case NODE_SHL_ASSIGN: return NODE_SHL;
-    case NODE_SHR_ASSIGN: return NODE_SHR;
-    case NODE_AND_ASSIGN: return NODE_AND;
-    case NODE_XOR_ASSIGN: return NODE_XOR;
-    case NODE_OR_ASSIGN: return NODE_OR;
-    case NODE_NEGATE_IN_PLACE: return NODE_NEGATE;
-    case NODE_COMPLEMENT_IN_PLACE: return NODE_COMPLEMENT;
-    default: return 0;
-    }
-}
-
-bool is_relation(int code) {
-    switch (code) {
-    case NODE_LT: case NODE_GE: case NODE_GT: case NODE_LE: case NODE_EQ: case NODE_NE: return true;
-    default: return false;
-    }
-}
-
-bool is_shift(int code) {
-    return code == NODE_SHL || code == NODE_SHR || code == NODE_SHL_ASSIGN || code == NODE_SHR_ASSIGN;
-}
-
-bool is_empty(const Gen& g, const ExprNode* n) { return !n || n == &g.empty_node; }
-
-}  // namespace
-
-// A value read from a bit-field is the unsigned type of its unit.
-std::uint16_t read_type(std::uint16_t type) {
-    switch (type_class(type)) {
-    case CLASS_FIELD16:
-    case CLASS_FIELD8: return CLASS_UINT;
-    case CLASS_FIELD32: return CLASS_ULONG;
-    default: return type;
-    }
-}
-
-namespace {
 
 // Pushes of an operand saved by an evaluation order: the operand's place
 // becomes the stack; `bytes` is what was pushed.
@@ -142,34 +97,9 @@ bool pop_place(Gen& g, Saved& s, std::uint16_t modes, std::uint16_t free, int& r
     return false;
 }
 
-// An operand of a node converted to `type` when its size differs.
-ExprNode* converted(Gen& g, ExprNode* x, std::uint16_t type) {
-    if (is_empty(g, x)) return x;
-    std::uint8_t from = type_class(x->code == NODE_LEAF ? x->leaf.type : x->type), to = type_class(type);
-    if (from == to) return x;
-    if (x->code == NODE_LEAF && is_const(x->leaf) && to <= CLASS_ULONG && from <= CLASS_ULONG) {
-        ExprNode* c = new_expr(g);
-        *c = *x;
-        c->type = c->leaf.type = c->place.type = type;
-        return c;
-    }
-    return cast_node(g, x, type);
-}
-
-// The operands of an arithmetic node in its own class (shift counts as
-// unsigned ints), so that a row never takes a narrower value for a wider.
-void normalize_operands(Gen& g, ExprNode* n) {
-    std::uint16_t t = read_type(n->type);
-    if (type_class(t) == CLASS_STRUCT || type_class(t) == CLASS_NONE) return;
-    if (!is_assignment(n->code)) n->left = converted(g, n->left, t);
-    if (is_empty(g, n->right)) return;
-    if (is_shift(n->code))
-        n->right = converted(g, n->right, CLASS_UINT);
-    else
-        n->right = converted(g, n->right, t);
-}
-
 }  // namespace
+
+bool is_empty(const Gen& g, const ExprNode* n) { return !n || n == &g.empty_node; }
 
 // The value brought into one of the modes asked.
 bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
@@ -182,64 +112,6 @@ bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (modes & MODE_VOID) return true;
     if (mode_of_operand(g, n->place) & modes) return true;
     return force_reg(g, n, modes, regs);
-}
-
-bool is_move(int code) { return code == NODE_ASSIGN; }
-
-bool is_compound(int code) { return base_operator(code) != 0 && !is_in_place(code); }
-
-bool is_in_place(int code) { return code == NODE_NEGATE_IN_PLACE || code == NODE_COMPLEMENT_IN_PLACE; }
-
-bool is_assignment(int code) { return is_move(code) || is_compound(code) || is_in_place(code); }
-
-int class_bytes(std::uint8_t c) {
-    static constexpr int bytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 8, 2, 2, 1, 0, 0};
-    return bytes[c & 15];
-}
-
-bool bit_field_class(std::uint8_t c) { return c == CLASS_FIELD16 || c == CLASS_FIELD32 || c == CLASS_FIELD8; }
-
-// The registers an operand holds: its value, or the base of its address.
-std::uint16_t held_mask(const Operand& o) {
-    if (o.reg == REG_D) return RM_D;
-    if (o.reg == REG_Y) return RM_Y;
-    return 0;
-}
-
-void emit_code(Gen& g, const std::string& text, int size) {
-    code_text(g, text);
-    g.code_offset = static_cast<std::uint16_t>(g.code_offset + size);
-}
-
-// A name an operand points at, kept as long as the run: the node's own
-// text may not change under a leaf that names it.
-const char* kept_name(Gen& g, const std::string& text) { return g.names.insert(text).first->c_str(); }
-
-// A conversion of `x` to `type`.
-ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type) {
-    ExprNode* cast = new_expr(g);
-    cast->code = NODE_CAST;
-    cast->type = type;
-    cast->space = x->space;
-    cast->left = x;
-    cast->right = &g.empty_node;
-    return cast;
-}
-
-ExprNode* place_leaf(Gen& g, const Operand& o) {
-    ExprNode* n = new_expr(g);
-    n->type = o.type;
-    n->space = o.space;
-    n->leaf = n->place = o;
-    return n;
-}
-
-// Expands `text` with `left` and `right` as the operands' places.
-bool expand_places(Gen& g, const Operand& left, const Operand& right, const std::string& text, std::uint16_t regs) {
-    ExprNode* n = new_expr(g);
-    n->left = place_leaf(g, left);
-    n->right = place_leaf(g, right);
-    return expand_template(g, n, nullptr, text.c_str(), regs);
 }
 
 // A move of `n`'s value into `dest`, as an assignment.
@@ -382,6 +254,8 @@ bool apply_row(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t regs) 
     return expand_template(g, n, row, text.c_str(), free);
 }
 
+namespace {
+
 // Whether a leaf could reach the modes asked, directly or by a move; an
 // operator node is not known before it is evaluated. Rows that a leaf
 // operand cannot take are passed over before anything is evaluated, so
@@ -413,6 +287,8 @@ std::uint16_t tree_regs(const Gen& g, const ExprNode* n, int depth = 0) {
     return static_cast<std::uint16_t>(tree_regs(g, n->left, depth + 1) | tree_regs(g, n->right, depth + 1) |
                                       tree_regs(g, n->third, depth + 1));
 }
+
+}  // namespace
 
 // Tries the rows that fit, each in up to five evaluation orders, until
 // one applies: (0) the left first (the right first for an assignment),
@@ -480,455 +356,6 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
     restore_gen_state(g, saved);
     return false;
 }
-
-namespace {
-
-// Postfix ++ and --: the old value kept in a register (Y for an int when
-// Y is free) or a temporary, the variable changed in place.
-bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    ExprNode* op = new_expr(g);
-    *op = *n;
-    op->code = n->code == NODE_POST_INC ? NODE_ADD_ASSIGN : NODE_SUB_ASSIGN;
-    if (n->unused) return gen_node(g, op, MODE_VOID, regs);
-    GenState saved;
-    save_gen_state(g, saved);
-    if (!gen_node(g, n->left, MODE_DEST, regs)) return false;
-    Operand var = n->left->place;
-    std::uint8_t cls = type_class(var.type);
-    ExprNode* old = place_leaf(g, var);
-    if (cls == CLASS_DOUBLE) {
-        // a double has no register to wait in: its old value is copied
-        // into a temporary of eight bytes. A variable reached through Y
-        // (p->x, a[i]) keeps its address in a word of the frame, since
-        // the copy takes Y for the temporary's address.
-        if (var.ind == 1 && var.reg == REG_Y) {
-            Operand address = var;
-            address.ind = 0;
-            address.type = CLASS_UINT;
-            address.flags = 0;
-            Operand word;
-            alloc_value_temp(g, word, CLASS_UINT);
-            if (!move_to(g, place_leaf(g, address), word, regs)) {
-                restore_gen_state(g, saved);
-                return false;
-            }
-            word.ind = 2;
-            word.type = var.type;
-            word.space = var.space;
-            word.flags = var.flags;
-            var = word;
-            old = place_leaf(g, var);
-        }
-        Operand t;
-        alloc_value_temp(g, t, var.type);
-        op->left = place_leaf(g, var);
-        op->unused = true;
-        if (!move_to(g, old, t, regs) || !gen_node(g, op, MODE_VOID, regs)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-        n->place = t;
-        return settle(g, n, modes, regs);
-    }
-    std::uint16_t held;
-    // a bit-field is read into D only: no row loads one into Y
-    bool y = class_bytes(cls) == 2 && !bit_field_class(cls) && (regs & RM_Y) && var.reg != REG_Y;
-    Operand holder;
-    if (y) {
-        init_operand(holder, read_type(var.type), 0, REG_Y, 0);
-        held = RM_Y;
-    } else {
-        // D holding a value of the other operand is no place for the old
-        // value: another order of evaluation is tried instead
-        if (!(regs & RM_D)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-        init_operand(holder, read_type(var.type), 0, REG_D, 0);
-        held = RM_D;
-    }
-    if (!move_to(g, old, holder, regs)) {
-        restore_gen_state(g, saved);
-        return false;
-    }
-    if (y) take_free_reg(g, RM_Y);
-    op->left = place_leaf(g, var);
-    op->unused = true;
-    std::uint16_t rest = static_cast<std::uint16_t>(regs & ~held);
-    GenState before;
-    save_gen_state(g, before);
-    if (!gen_node(g, op, MODE_VOID, rest)) {
-        // the old value into a temporary, and the change with D free
-        restore_gen_state(g, before);
-        // the temporary holds the value read, of the held type (a field of
-        // a char unit is read as an unsigned int: two bytes, not the unit's
-        // one)
-        Operand t;
-        alloc_value_temp(g, t, holder.type);
-        if (!move_to(g, old, t, regs)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-        if (!gen_node(g, op, MODE_VOID, regs)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-    }
-    n->place = old->place;
-    std::uint16_t type = read_type(n->type);
-    if (class_bytes(type_class(type)) != class_bytes(type_class(n->place.type))) {
-        // the value read has the size of the field's unit as the code
-        // generator reads it (a field within one byte or one word of its
-        // unit is read from there); the result is of the node's own type,
-        // whose size its users take for the value's
-        ExprNode* value = cast_node(g, place_leaf(g, n->place), type);
-        if (!gen_node(g, value, modes, regs)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-        n->place = value->place;
-    }
-    return settle(g, n, modes, regs);
-}
-
-// EEPROM stores: the value in D (the long register; a double pushed) and
-// the routine of its type with the cell's address in Y.
-bool eeprom_store(Gen& g, ExprNode* n, const Operand& dest, ExprNode* value, std::uint16_t regs) {
-    std::uint8_t cls = type_class(dest.type);
-    if (!(regs & RM_Y) && dest.reg != REG_Y) return false;
-    if (cls == CLASS_DOUBLE) {
-        if (!gen_node(g, value, MODE_ANY_MEMORY, regs)) return false;
-        return expand_places(g, dest, value->place, "&RKdtos;&LKeewrd;Kmsps; dc.b 8", regs);
-    }
-    if (!gen_node(g, value, MODE_D, static_cast<std::uint16_t>(regs & ~reg_to_mask(dest.reg)))) return false;
-    const char* text = class_bytes(cls) == 1 ? "&LKeewrc" : class_bytes(cls) == 2 ? "&LKeewrw" : "!&LKeewrl";
-    return expand_places(g, dest, value->place, text, regs);
-}
-
-std::uint16_t node_type(const ExprNode* x) { return x->code == NODE_LEAF ? x->leaf.type : x->type; }
-
-bool arithmetic_class(std::uint8_t c) { return c >= CLASS_CHAR && c <= CLASS_DOUBLE; }
-
-// The type in which a compound assignment `dest op= right` computes: the
-// destination's type, or the right operand's when it is wider or floating;
-// a division or remainder in the usual arithmetic conversions of both (chars
-// promoted to int, unsigned winning at equal width), since there the
-// signedness decides the value. A char divided by a constant of its own
-// range stays a char division: that is exact.
-std::uint16_t operation_type(const Gen& g, const ExprNode* n) {
-    std::uint16_t dt = read_type(n->left->type);
-    int op = base_operator(n->code);
-    if (is_in_place(n->code) || is_shift(op) || is_empty(g, n->right)) return dt;
-    std::uint16_t rt = read_type(node_type(n->right));
-    std::uint8_t dc = type_class(dt), rc = type_class(rt);
-    if (!arithmetic_class(dc) || !arithmetic_class(rc)) return class_bytes(rc) > class_bytes(dc) ? rt : dt;
-    if (dc == CLASS_DOUBLE || rc == CLASS_DOUBLE) return dc == CLASS_DOUBLE ? dt : rt;
-    if (dc == CLASS_FLOAT || rc == CLASS_FLOAT) return dc == CLASS_FLOAT ? dt : rt;
-    if (op != NODE_DIV && op != NODE_MOD) return class_bytes(rc) > class_bytes(dc) ? rt : dt;
-    const ExprNode* r = n->right;
-    if ((dc == CLASS_CHAR || dc == CLASS_UCHAR) && r->code == NODE_LEAF && is_const(r->leaf)) {
-        std::int32_t v = r->leaf.offset;
-        if (dc == CLASS_CHAR ? v >= -128 && v <= 127 : v >= 0 && v <= 255) return dt;
-    }
-    // a field of a char unit is promoted to int, as the front end reads it
-    std::uint8_t pd = type_class(n->left->type) == CLASS_FIELD8 ? CLASS_INT : promote_class(dc), pr = promote_class(rc);
-    if (pd == CLASS_ULONG || pr == CLASS_ULONG) return CLASS_ULONG;
-    if (pd == CLASS_LONG || pr == CLASS_LONG) return CLASS_LONG;
-    if (pd == CLASS_UINT || pr == CLASS_UINT) return CLASS_UINT;
-    return CLASS_INT;
-}
-
-bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    bool in_place = is_in_place(n->code);
-    std::uint16_t dtype = n->left->type;
-    if (n->code == NODE_ASSIGN) n->right = converted(g, n->right, read_type(dtype));
-    std::uint16_t optype = n->code == NODE_ASSIGN ? read_type(dtype) : operation_type(g, n);
-    if (n->code != NODE_ASSIGN && !in_place && !is_shift(base_operator(n->code)) && n->right->code == NODE_LEAF &&
-        is_const(n->right->leaf) && type_class(optype) <= CLASS_ULONG &&
-        class_bytes(type_class(optype)) == class_bytes(type_class(read_type(dtype))))
-        // a constant that the front end narrowed takes the operation's
-        // type, so that a row working in place sees it at its full width
-        n->right = converted(g, n->right, optype);
-    std::uint8_t opclass = type_class(optype);
-    if (n->code != NODE_ASSIGN && !in_place && (opclass == CLASS_FLOAT || opclass == CLASS_DOUBLE) &&
-        type_class(node_type(n->right)) != opclass)
-        // a floating operation takes its right operand converted: a row
-        // in place would take an integer constant's bytes for the floating
-        // value's (d /= 3L handed the routine 4 bytes as a double)
-        n->right = converted(g, n->right, optype);
-    GenState saved;
-    save_gen_state(g, saved);
-    // the destination placed on trial, to choose the row
-    if (!gen_node(g, n->left, MODE_DEST, regs)) return false;
-    Operand dest = n->left->place;
-    restore_gen_state(g, saved);
-    if (n->code == NODE_ASSIGN && n->right->code == NODE_LEAF && same_place(dest, n->right->leaf)) {
-        // x = x: nothing to do
-        n->place = dest;
-        return settle(g, n, modes, regs);
-    }
-    bool eeprom = (dest.flags & SP_EEPROM) && !bit_field_class(type_class(dest.type));
-    if (!eeprom && find_template(g, n, &dest, regs)) return settle(g, n, modes, regs);
-    restore_gen_state(g, saved);
-    if (!gen_node(g, n->left, MODE_DEST, regs)) return false;
-    dest = n->left->place;
-    // the value computed, then moved into the destination
-    ExprNode* value = n->right;
-    if (n->code != NODE_ASSIGN) {
-        std::uint16_t t = optype;  // then narrowed to the destination's type
-        ExprNode* op = new_expr(g);
-        op->code = static_cast<std::uint16_t>(base_operator(n->code));
-        op->type = t;
-        op->space = n->space;
-        op->left = converted(g, place_leaf(g, dest), t);
-        op->right = in_place ? &g.empty_node : n->right;
-        normalize_operands(g, op);
-        value = converted(g, op, read_type(dtype));
-    }
-    std::uint16_t rest = static_cast<std::uint16_t>(regs & ~held_mask(dest));
-    std::uint16_t vmodes = type_class(dtype) == CLASS_DOUBLE ? MODE_ANY_MEMORY : MODE_Y | MODE_D;
-    GenState placed;
-    save_gen_state(g, placed);
-    bool ok;
-    if (eeprom)
-        ok = eeprom_store(g, n, dest, value, rest);
-    else
-        ok = gen_node(g, value, vmodes, rest) && (same_place(dest, value->place) || move_to(g, value, dest, regs));
-    if (!ok && dest.reg == REG_Y && dest.ind >= 1 && (regs & RM_Y) && !eeprom) {
-        // the destination's address saved on the stack while the value
-        // takes Y; the value leaves Y before the address comes back
-        restore_gen_state(g, placed);
-        emit_code(g, " pshy;", 2);
-        ok = gen_node(g, value, vmodes, regs);
-        if (ok && (held_mask(value->place) & RM_Y)) {
-            if (type_class(dtype) == CLASS_DOUBLE) {
-                Operand t;
-                alloc_value_temp(g, t, dtype);
-                ok = move_to(g, value, t, static_cast<std::uint16_t>(regs & ~RM_Y));
-            } else {
-                ok = force_reg(g, value, MODE_D, static_cast<std::uint16_t>(regs & ~RM_Y));
-            }
-        }
-        if (ok) {
-            emit_code(g, " puly;", 2);
-            ok = same_place(dest, value->place) || move_to(g, value, dest, static_cast<std::uint16_t>(regs & ~RM_Y));
-        }
-    }
-    if (!ok && n->code != NODE_ASSIGN && !in_place && n->right->code != NODE_LEAF) {
-        // a value that needs the registers that hold the destination's
-        // address (a truth value into a local beyond the index's reach):
-        // the value first into a temporary, then the operation with it
-        restore_gen_state(g, saved);
-        std::uint16_t rtype = read_type(n->right->type);
-        Operand t;
-        alloc_value_temp(g, t, rtype);
-        ExprNode* store = new_expr(g);
-        store->code = NODE_ASSIGN;
-        store->type = rtype;
-        store->space = n->right->space;
-        store->left = place_leaf(g, t);
-        store->right = n->right;
-        store->unused = true;
-        ExprNode* right = n->right;
-        if (gen_node(g, store, MODE_VOID, regs)) {
-            n->right = place_leaf(g, t);
-            if (gen_assign(g, n, modes, regs)) return true;
-            // the store is undone below: a later try computes the value again
-            n->right = right;
-        }
-    }
-    if (!ok) {
-        restore_gen_state(g, saved);
-        return false;
-    }
-    n->place = dest;
-    return settle(g, n, modes, regs);
-}
-
-// The object a far pointer addresses: its second word is the address (the
-// first is the page, which the program's one map of memory ignores).
-bool far_object(Gen& g, ExprNode* n, ExprNode* p, std::uint16_t regs) {
-    if (!gen_node(g, p, MODE_ANY_MEMORY | MODE_D | MODE_IMMEDIATE, regs)) return false;
-    Operand o = p->place;
-    if (o.ind >= 1 && o.reg != REG_D) {
-        o.offset = wrap_add(o.offset, 2);
-        o.ind = static_cast<std::uint8_t>(o.ind + 1);
-    } else if (o.ind == 0 && o.reg == REG_NONE && o.name[0] == '\0') {
-        o.offset = static_cast<std::uint16_t>(o.offset);
-        o.type = CLASS_UINT;
-        o.ind = 1;
-    } else if (o.ind == 0 && o.reg == REG_D && (regs & RM_Y)) {
-        emit_code(g, " xgdy;", 2);
-        take_free_reg(g, RM_Y);
-        init_operand(o, CLASS_UINT, 0, REG_Y, 1);
-    } else {
-        return false;
-    }
-    n->place = o;
-    return true;
-}
-
-// The object a tiny pointer (one byte, in the zero page) addresses: the
-// pointer widened into Y.
-bool tiny_object(Gen& g, ExprNode* n, ExprNode* p, std::uint16_t regs) {
-    if (!(regs & RM_Y) || !(regs & RM_D) || !gen_node(g, p, MODE_D, regs)) return false;
-    emit_code(g, " clra; xgdy;", 3);
-    take_free_reg(g, RM_Y);
-    init_operand(n->place, CLASS_UINT, 0, REG_Y, 1);
-    return true;
-}
-
-bool gen_indirection(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    ExprNode* p = n->left;
-    std::uint8_t pc = type_class(p->code == NODE_LEAF ? p->leaf.type : p->type);
-    if (pc == CLASS_ULONG || pc == CLASS_UCHAR) {
-        if (!(pc == CLASS_ULONG ? far_object(g, n, p, regs) : tiny_object(g, n, p, regs))) return false;
-        n->place.type = n->type;
-        n->place.space = n->space;
-        n->place.flags = static_cast<std::uint16_t>(mode_class(p->space) | 1);
-        return settle(g, n, modes, regs);
-    }
-    if (!gen_node(g, p, MODE_IMMEDIATE | MODE_Y | MODE_REG_OFFSET, regs)) return false;
-    n->place = p->place;
-    n->place.ind = static_cast<std::uint8_t>(n->place.ind + 1);
-    n->place.type = n->type;
-    n->place.space = n->space;
-    n->place.flags = static_cast<std::uint16_t>(mode_class(p->space) | (n->place.ind ? 1 : 0));
-    return settle(g, n, modes, regs);
-}
-
-// An operator with no effect of its own: only its operands are evaluated
-// for their effects.
-bool has_no_effect(int code) {
-    switch (code) {
-    case NODE_LEAF: case NODE_CAST: case NODE_INDIRECT: case NODE_ADD: case NODE_SUB: case NODE_MUL: case NODE_DIV:
-    case NODE_MOD: case NODE_SHL: case NODE_SHR: case NODE_AND: case NODE_XOR: case NODE_OR: case NODE_NEGATE:
-    case NODE_COMPLEMENT: case NODE_NOT: case NODE_ANDAND: case NODE_OROR: case NODE_COMMA:
-        return true;
-    default: return is_relation(code);
-    }
-}
-
-// A char divided, or its remainder, is computed in int (the byte routine
-// serves only a divisor from 1 to 127) and its low byte taken.
-bool promoted_char_division(Gen& g, ExprNode* n) {
-    std::uint8_t cls = type_class(n->type);
-    if ((cls != CLASS_CHAR && cls != CLASS_UCHAR) || (n->code != NODE_DIV && n->code != NODE_MOD)) return false;
-    ExprNode* r = n->right;
-    if (r->code == NODE_LEAF && is_const(r->leaf) && r->leaf.offset >= 1 && r->leaf.offset <= 127) return false;
-    return true;
-}
-
-// The operand of a widening cast from `from` (a class), or null.
-ExprNode* widened_from(const Gen& g, ExprNode* x, std::uint8_t from) {
-    if (!x || x == &g.empty_node || x->code != NODE_CAST) return nullptr;
-    ExprNode* inner = x->left;
-    return type_class(inner->code == NODE_LEAF ? inner->leaf.type : inner->type) == from ? inner : nullptr;
-}
-
-bool byte_constant(const ExprNode* x, std::int32_t lo, std::int32_t hi) {
-    return x && x->code == NODE_LEAF && is_const(x->leaf) && x->leaf.offset >= lo && x->leaf.offset <= hi;
-}
-
-// Forms of + and * that the rows reach only through the operands'
-// narrower types: an int product of two unsigned chars (or of one and a
-// constant from 3 to 255 other than 4 and 8) by the hardware multiply, an
-// int plus an unsigned char in memory with the carry into A, and a long
-// product of two ints cast to long by the 16 x 16 routines under -alu.
-bool gen_special_form(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs, bool& done) {
-    done = false;
-    std::uint8_t cls = type_class(n->type);
-    if (n->code == NODE_MUL && (cls == CLASS_INT || cls == CLASS_UINT) && (regs & RM_D)) {
-        ExprNode* a = widened_from(g, n->left, CLASS_UCHAR);
-        ExprNode* b = widened_from(g, n->right, CLASS_UCHAR);
-        bool constant = byte_constant(n->right, 3, 255) && n->right->leaf.offset != 4 && n->right->leaf.offset != 8;
-        if (a && (b || constant)) {
-            Operand right = b ? Operand{} : n->right->leaf;
-            if (b) {
-                if (!gen_node(g, b, MODE_ANY_MEMORY | MODE_IMMEDIATE, regs)) return false;
-                right = b->place;
-            }
-            if (!gen_node(g, a, MODE_D, static_cast<std::uint16_t>(regs & ~held_mask(right)))) return false;
-            right.type = CLASS_UCHAR;
-            if (!expand_places(g, a->place, right, "Maa BR; mul", regs)) return false;
-            init_operand(n->place, n->type, 0, REG_D, 0);
-            done = true;
-            return settle(g, n, modes, regs);
-        }
-    }
-    if (n->code == NODE_ADD && (cls == CLASS_INT || cls == CLASS_UINT)) {
-        ExprNode* b = widened_from(g, n->right, CLASS_UCHAR);
-        if (b && b->code == NODE_LEAF && b->leaf.ind == 1) {
-            ExprNode* copy = new_expr(g);
-            *copy = *n;
-            copy->left = converted(g, n->left, CLASS_UINT);
-            copy->right = b;
-            copy->type = CLASS_UINT;
-            if (!find_template(g, copy, nullptr, regs)) return false;
-            n->place = copy->place;
-            n->place.type = n->type;
-            done = true;
-            return settle(g, n, modes, regs);
-        }
-    }
-    if (n->code == NODE_MUL && (cls == CLASS_LONG || cls == CLASS_ULONG) && g.opt.alu && (regs & (RM_D | RM_Y)) == (RM_D | RM_Y)) {
-        bool sgn = true;
-        ExprNode* a = widened_from(g, n->left, CLASS_INT);
-        ExprNode* b = widened_from(g, n->right, CLASS_INT);
-        if (!a || !b) {
-            a = widened_from(g, n->left, CLASS_UINT);
-            b = widened_from(g, n->right, CLASS_UINT);
-            sgn = false;
-        }
-        if (a && b) {
-            ExprNode* product = new_expr(g);
-            product->code = NODE_MUL;
-            product->type = CLASS_UINT;
-            product->left = a;
-            product->right = b;
-            // the operands in D and Y, the product in the long register
-            if (!gen_node(g, b, MODE_Y, regs)) return false;
-            if (!gen_node(g, a, MODE_D, static_cast<std::uint16_t>(regs & ~RM_Y))) return false;
-            if (!expand_places(g, a->place, b->place, sgn ? "!Kslmla" : "!Kulmla", regs)) return false;
-            init_operand(n->place, n->type, 0, REG_D, 0);
-            done = true;
-            return settle(g, n, modes, regs);
-        }
-    }
-    return false;
-}
-
-bool gen_binary(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    std::uint8_t cls = type_class(n->type);
-    {
-        GenState saved;
-        save_gen_state(g, saved);
-        bool done;
-        bool ok = gen_special_form(g, n, modes, regs, done);
-        if (done) return ok;
-        restore_gen_state(g, saved);
-    }
-    if (cls == CLASS_DOUBLE && (n->code == NODE_ADD || n->code == NODE_SUB || n->code == NODE_MUL || n->code == NODE_DIV || n->code == NODE_NEGATE))
-        return gen_double_operation(g, n, modes, regs);
-    if (promoted_char_division(g, n)) {
-        ExprNode* wide = new_expr(g);
-        *wide = *n;
-        wide->type = cls == CLASS_CHAR ? CLASS_INT : CLASS_UINT;
-        wide->left = converted(g, n->left, wide->type);
-        wide->right = converted(g, n->right, wide->type);
-        if (!gen_node(g, wide, MODE_D, regs)) return false;
-        n->place = wide->place;
-        n->place.type = n->type;
-        return settle(g, n, modes, regs);
-    }
-    normalize_operands(g, n);
-    if (!operator_rows(n->code)) genpanic(g, "FIXOP");
-    if (!find_template(g, n, nullptr, regs)) return false;
-    return settle(g, n, modes, regs);
-}
-
-}  // namespace
-
 
 namespace {
 
@@ -1033,6 +460,18 @@ bool evaluate(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (is_assignment(n->code)) return gen_assign(g, n, modes, regs);
     if (n->code > NODE_MUL) genpanic(g, "FIXOP");  // the largest node code
     return gen_binary(g, n, modes, regs);
+}
+
+// An operator with no effect of its own: only its operands are evaluated
+// for their effects.
+bool has_no_effect(int code) {
+    switch (code) {
+    case NODE_LEAF: case NODE_CAST: case NODE_INDIRECT: case NODE_ADD: case NODE_SUB: case NODE_MUL: case NODE_DIV:
+    case NODE_MOD: case NODE_SHL: case NODE_SHR: case NODE_AND: case NODE_XOR: case NODE_OR: case NODE_NEGATE:
+    case NODE_COMPLEMENT: case NODE_NOT: case NODE_ANDAND: case NODE_OROR: case NODE_COMMA:
+        return true;
+    default: return is_relation(code);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,29 @@ ExprNode* new_expr(Gen& g) {
     return &g.nodes.back();
 }
 
+ExprNode* place_leaf(Gen& g, const Operand& o) {
+    ExprNode* n = new_expr(g);
+    n->type = o.type;
+    n->space = o.space;
+    n->leaf = n->place = o;
+    return n;
+}
+
+// A conversion of `x` to `type`.
+ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type) {
+    ExprNode* cast = new_expr(g);
+    cast->code = NODE_CAST;
+    cast->type = type;
+    cast->space = x->space;
+    cast->left = x;
+    cast->right = &g.empty_node;
+    return cast;
+}
+
+// A name an operand points at, kept as long as the run: the node's own
+// text may not change under a leaf that names it.
+const char* kept_name(Gen& g, const std::string& text) { return g.names.insert(text).first->c_str(); }
+
 void free_exprs(Gen& g) {
     g.nodes.clear();
     g.evaluations.clear();
@@ -279,6 +302,24 @@ std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n) {
 
 // ------------------------------------------------------------ type classes
 
+int class_bytes(std::uint8_t c) {
+    static constexpr int bytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 8, 2, 2, 1, 0, 0};
+    return bytes[c & 15];
+}
+
+bool bit_field_class(std::uint8_t c) { return c == CLASS_FIELD16 || c == CLASS_FIELD32 || c == CLASS_FIELD8; }
+
+// A value read from a bit-field is the unsigned type of its unit.
+std::uint16_t read_type(std::uint16_t type) {
+    switch (type_class(type)) {
+    case CLASS_FIELD16:
+    case CLASS_FIELD8: return CLASS_UINT;
+    case CLASS_FIELD32: return CLASS_ULONG;
+    default: return type;
+    }
+}
+
+
 std::uint8_t type_class(std::uint16_t type) { return static_cast<std::uint8_t>(type & 15); }
 
 std::uint8_t promote_class(std::uint8_t c) {
@@ -305,6 +346,14 @@ bool signed_class(std::uint8_t c) { return c == CLASS_CHAR || c == CLASS_INT || 
 int class_order(std::uint8_t c) { return c == CLASS_FIELD8 ? 3 : 2 * c; }
 
 // ------------------------------------------------------------ registers
+
+// The registers an operand holds: its value, or the base of its address.
+std::uint16_t held_mask(const Operand& o) {
+    if (o.reg == REG_D) return RM_D;
+    if (o.reg == REG_Y) return RM_Y;
+    return 0;
+}
+
 
 std::uint16_t reg_to_mask(std::uint8_t reg) {
     switch (reg) {

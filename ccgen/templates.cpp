@@ -558,4 +558,12 @@ bool expand_template(Gen& g, ExprNode* n, const TemplateRow* row, const char* te
     return e.run(text);
 }
 
+// Expands `text` with `left` and `right` as the operands' places.
+bool expand_places(Gen& g, const Operand& left, const Operand& right, const std::string& text, std::uint16_t regs) {
+    ExprNode* n = new_expr(g);
+    n->left = place_leaf(g, left);
+    n->right = place_leaf(g, right);
+    return expand_template(g, n, nullptr, text.c_str(), regs);
+}
+
 }  // namespace ccgen
