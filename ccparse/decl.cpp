@@ -76,14 +76,7 @@ void extdecl() {
     ungettoken();
 
     DeclSpec spec;
-    declspec(spec, ALLOW_FILE);
-    if (opt.ck && spec.implicit) puterr("implicit int type in global declaration");
-    if (nexttoken().kind == K_SEMI) {
-        empty_declaration(spec);
-        return;
-    }
-    ungettoken();
-
+    if (!declaration_head(spec, ALLOW_FILE, "implicit int type in global declaration")) return;
     for (;;) {
         Declarator d = declarator(spec, false);
         if (!d.name) {

@@ -78,8 +78,10 @@ int slot_of(std::uint8_t kind);
 std::uint16_t type_bit(int kind);
 // Parses declaration specifiers; returns whether any were given.
 bool declspec(DeclSpec& spec, Allowed allowed);
-// Specifiers without a declarator: they must declare a tag.
-void empty_declaration(const DeclSpec& spec);
+// The specifiers that begin a declaration (with -ck, `implicit_int` for a
+// declaration without a type); false when `;` follows them: then they
+// must have declared a tag, and the declaration is done.
+bool declaration_head(DeclSpec& spec, Allowed allowed, const char* implicit_int);
 bool token_starts_declspec(const Token& t);
 
 // ---- tags.cpp

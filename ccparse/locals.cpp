@@ -134,13 +134,7 @@ bool local_declaration_follows() {
 
 void local_declaration(std::vector<LocalInit>& inits) {
     DeclSpec spec;
-    declspec(spec, ALLOW_BLOCK);
-    if (opt.ck && spec.implicit) puterr("implicit int type in local declaration");
-    if (nexttoken().kind == K_SEMI) {
-        empty_declaration(spec);
-        return;
-    }
-    ungettoken();
+    if (!declaration_head(spec, ALLOW_BLOCK, "implicit int type in local declaration")) return;
     for (;;) {
         Declarator d = declarator(spec, false);
         if (!d.name) {

@@ -3,6 +3,7 @@
 #include "ccparse/declare.h"
 
 #include "ccparse/diag.h"
+#include "ccparse/options.h"
 
 namespace vy::cc {
 
@@ -128,10 +129,17 @@ bool declspec(DeclSpec& spec, Allowed allowed) {
     return spec.any;
 }
 
-// Specifiers without a declarator: they must declare a tag, by its body or
-// alone.
-void empty_declaration(const DeclSpec& spec) {
+bool declaration_head(DeclSpec& spec, Allowed allowed, const char* implicit_int) {
+    declspec(spec, allowed);
+    if (opt.ck && spec.implicit) puterr(implicit_int);
+    if (nexttoken().kind != K_SEMI) {
+        ungettoken();
+        return true;
+    }
+    // Specifiers without a declarator: they must declare a tag, by its body
+    // or alone.
     if (!spec.tag_body && !spec.tag_alone) puterr("incomplete declaration");
+    return false;
 }
 
 bool token_starts_declspec(const Token& t) {
