@@ -232,7 +232,7 @@ static HWND openperf(const char* title, uint16_t flags, uint16_t view, FileRec* 
     SendMessageA(work, VWM_TEXTREADY, 0, 0);
     InvalidateRect(work, nullptr, TRUE);
     ShowWindow(work, SW_SHOW);
-    UpdateWindow(work);
+    PaintView(work);
     return work;
 }
 

@@ -47,7 +47,7 @@ void ShowReportText(HWND work) {
     SendMessageA(work, VWM_TEXTREADY, 0, 0);
     InvalidateRect(work, nullptr, TRUE);
     ShowWindow(work, SW_SHOWNA);
-    UpdateWindow(work);
+    PaintView(work);
 }
 
 // Each line is measured with the digits of its own number and 1 more.

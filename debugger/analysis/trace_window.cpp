@@ -10,6 +10,7 @@
 #include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/services.h"
+#include "debugger/views/command_window.h"
 #include "debugger/views/stack_window.h"
 
 namespace vy {
@@ -51,7 +52,10 @@ static void startreplay() {
     sourcetrace.monitorinfo = MonitorsWindowShown();
     sourcetrace.stackinfo = StackWindowShown();
     replay.sent300 = CmdWindowOpen();
-    if (replay.sent300) SendFrameCommand(300);
+    if (replay.sent300) {
+        replay.commandtext = CmdWindowText();
+        SendFrameCommand(300);
+    }
     replay.on = true;
     replay.regwindow = replay.savedregwindow = RegisterWindowShown();
     replay.stackshown = sourcetrace.stackinfo;
@@ -74,7 +78,11 @@ static void startreplay() {
 static void quitreplay() {
     if (!replay.on) return;
     replay.on = false;
-    if (replay.sent300) SendFrameCommand(300);
+    if (replay.sent300) {
+        SendFrameCommand(300);
+        CmdWindowTextBack(replay.commandtext);
+        replay.commandtext.clear();
+    }
     setframemenu(replay.savedmenu);
     trcquit();
     check(340, replay.monitorsshown);

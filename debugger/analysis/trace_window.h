@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace vy {
 
@@ -27,6 +28,7 @@ struct TraceReplay {
     bool stackshown = false;      // the stack window before View
     bool monitorsshown = false;   // the monitors window before View
     bool sent300 = false;         // the command window was switched by 300
+    std::string commandtext;      // and its text meanwhile
 };
 const TraceReplay& tracereplay();
 

@@ -46,7 +46,7 @@ HWND CreateWorkWindow(const char* hostclass, const char* workclass, DWORD style,
     SendMessageA(work, VWM_SETFONT, reinterpret_cast<WPARAM>(fonts[FONT_BROWSER].font),
                  static_cast<LPARAM>(fonts[FONT_BROWSER].textcolour));
     ShowWindow(host, SW_SHOW);
-    UpdateWindow(host);
+    PaintView(host);
     SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
     return work;
 }

@@ -260,10 +260,6 @@ std::vector<XrefLine> xrefbrackets(const XrefFields& fields, int32_t cw, int32_t
     return lines;
 }
 
-std::string FunctionXrefText(FuncRec* fn, FileRec*) { return functiontext(XrefIndex(), fn); }
-
-std::string VarXrefText(const char* name, FileRec*) { return vartext(XrefIndex(), name); }
-
 std::string functionxrefreport(const char* name, bool infile) {
     XrefIndex index;
     std::string text;

@@ -58,9 +58,6 @@ struct XrefLine {
 };
 std::vector<XrefLine> xrefbrackets(const XrefFields& fields, int32_t cw, int32_t lh, int32_t c0, int32_t l0);
 
-// The report texts of one function or variable.
-std::string FunctionXrefText(FuncRec* fn, FileRec* file);
-std::string VarXrefText(const char* name, FileRec* file);
 // The report of the function or variable named (in-file clear), of the
 // items of the file named (in-file set), or of every item (no name).
 std::string functionxrefreport(const char* name, bool infile);

@@ -206,7 +206,7 @@ static void openxref(const char* name, uint16_t kind) {
     SendMessageA(work, VWM_TEXTREADY, 0, 0);
     InvalidateRect(work, nullptr, TRUE);
     ShowWindow(work, SW_SHOW);
-    UpdateWindow(work);
+    PaintView(work);
 }
 
 void FunctionXrefWindow(const char* name) { openxref(name, XREF_FUNCTION); }

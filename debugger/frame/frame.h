@@ -104,8 +104,6 @@ extern HWND hwndStatus;
 extern int statusheight;
 HWND ShowStatusBar(bool on);
 void StatusBarParts();
-void StatusGaugeStart(bool on, uint32_t total);
-void StatusGaugeStep(uint32_t count);
 void CacheMenuHandles();
 void MenuSelectHelp(HWND frame, WPARAM wparam, LPARAM lparam);
 void ShowStatusHelp(HWND frame, int id, bool withkey);
@@ -205,6 +203,16 @@ void DlgError(HWND owner, std::initializer_list<std::string_view> texts);
 void BeginWait();
 void EndWait();
 void EnableProgramMenus(bool loaded);
+// What a run shows while it goes on (the menus of what cannot be done
+// greyed, the run buttons and the pointer changed), shown when the run
+// first lets messages through or paints; nothing once it is shown.
+void ShowRunning();
+
+// ---------------------------------------------------------------------------
+// The views' deferral and the message poll of a run (view_deferral.cpp)
+
+// A run or a stop starts the message poll's clock again.
+void PollClockRestart(bool running);
 // While the target runs, the views keep what they show current in memory
 // and leave their paints, scroll ranges and carets to the run's message
 // poll, which brings them up to date at the display period; the stop does
@@ -226,6 +234,14 @@ constexpr double DISPLAYPERIOD = 0.04;
 // make it now, and true when it is kept for FlushViews, whose turn it is
 // when take() is true (once for each time it was kept).
 void PaintView(HWND window);
+// A part of a view's window (null: the whole client area) to paint again:
+// invalidated now while the views draw at once, else kept, and invalidated
+// once a window by FlushViews. A window that scrolls its contents
+// (ScrollWindow) while a part of it is kept has the whole kept instead
+// (ViewScrolled): the part moved.
+void InvalidateView(HWND window, const RECT* part, bool erase);
+void ViewScrolled(HWND window);
+void InvalidateKeptViews();
 // While the views' paints at the display period or at the end are being
 // made; the tests tell by it a window painted then from one painted at once.
 extern bool viewspainting;

@@ -77,6 +77,7 @@ void FlushViews() {
     runstatus.flush();
     runtitle.flush();
     CmdWindowFlush(false);
+    InvalidateKeptViews();   // the views' flushes above keep theirs too
 }
 
 // The source, disassembly and memory windows' event marks and the events

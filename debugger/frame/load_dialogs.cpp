@@ -5,6 +5,7 @@
 #include "debugger/frame/load_dialogs.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,11 +166,25 @@ bool StartFromDialog() { return DialogBoxParamA(hinst, "VYRFROM", hwndFrame, Sta
 // ---------------------------------------------------------------------------
 // Progress boxes
 
+// A box is made once its load has lasted the display period: a load
+// shorter than that (a small program, a reload) shows none, and spends
+// nothing on making a box and on painting again what it covered (a tenth
+// of a second and more under Wine). What the box would show meanwhile is
+// kept, and put in it when it is made. A load's boxes follow one another
+// (the file read, then the debug data): a box opened within the display
+// period of the last one's closing counts the load's time from when that
+// one's did.
 static struct {
     HWND box;
+    const char* name;        // the box open (its template), null when none
+    ULONGLONG since;         // when its load began
+    ULONGLONG closed;        // when the last box closed
+    std::map<int, std::string> items;
     uint32_t total, done;
     HBRUSH brush;
 } progress;
+
+constexpr auto BOXDELAYMS = static_cast<ULONGLONG>(DISPLAYPERIOD * 1000);
 
 HWND LoadProgressBox() { return progress.box; }
 
@@ -202,28 +217,48 @@ static void drawgauge() {
     ReleaseDC(gauge, dc);
 }
 
-static void openbox(const char* name) {
-    if (progress.box) DestroyWindow(progress.box);
-    progress.box = CreateDialogParamA(hinst, name, hwndFrame, ProgressDlgProc, 0);
-    progress.total = progress.done = 0;
-    if (!progress.box) return;
+// The box open, made when its load has lasted the display period: null
+// before (and when it cannot be made).
+static HWND shownbox() {
+    if (progress.box || !progress.name || GetTickCount64() - progress.since < BOXDELAYMS) return progress.box;
+    progress.box = CreateDialogParamA(hinst, progress.name, hwndFrame, ProgressDlgProc, 0);
+    if (!progress.box) return nullptr;
+    for (const auto& [id, text] : progress.items) setfield(progress.box, id, text);
     // Shown without taking the keyboard from the window the user works in.
     ShowWindow(progress.box, SW_SHOWNOACTIVATE);
     UpdateWindow(progress.box);
+    drawgauge();
+    return progress.box;
 }
 
 static void closebox() {
     if (progress.brush) DeleteObject(progress.brush);
     progress.brush = nullptr;
+    bool shown = progress.box != nullptr;
     if (progress.box) DestroyWindow(progress.box);
+    if (progress.name) progress.closed = GetTickCount64();
     progress.box = nullptr;
-    if (hwndFrame) UpdateWindow(hwndFrame);
+    progress.name = nullptr;
+    progress.items.clear();
+    if (shown && hwndFrame) UpdateWindow(hwndFrame);
+}
+
+static void openbox(const char* name) {
+    closebox();
+    ULONGLONG now = GetTickCount64();
+    if (now - progress.closed >= BOXDELAYMS) progress.since = now;
+    progress.name = name;
+    progress.total = progress.done = 0;
 }
 
 static void setitem(int id, const std::string& text) {
-    if (!progress.box) return;
-    setfield(progress.box, id, text);
-    UpdateWindow(progress.box);
+    if (!progress.name) return;
+    progress.items[id] = text;
+    bool made = progress.box != nullptr;
+    HWND box = shownbox();
+    if (!box || !made) return;   // a box made now took the text with the others
+    setfield(box, id, text);
+    UpdateWindow(box);
 }
 
 void LoadProgress(int open, uint32_t total) {
@@ -246,7 +281,7 @@ void FileLoadBox(int open, const char* name) {
 }
 
 void ResetLoadProgress() {
-    if (!progress.box) return;
+    if (!progress.name) return;
     setitem(101, "");
     setitem(103, "");
     progress.done = 0;
@@ -257,7 +292,7 @@ void ShowLoadFile(const char* name) { setitem(101, name ? name : ""); }
 void ShowLoadFunction(const char* name) { setitem(103, name ? name : ""); }
 
 void GaugeStart(const char* title, uint32_t start, uint32_t total) {
-    if (!progress.box) return;
+    if (!progress.name) return;
     setitem(105, title ? title : "");
     setitem(107, hexaddr(start));
     setitem(109, std::to_string(total));
@@ -268,13 +303,13 @@ void GaugeStart(const char* title, uint32_t start, uint32_t total) {
 
 void GaugeStep(uint32_t n) {
     PollMessages();
-    if (!progress.box) return;
+    if (!progress.name) return;
     progress.done += n;
-    drawgauge();
+    if (shownbox()) drawgauge();
 }
 
 void GaugeEnd() {
-    if (!progress.box) return;
+    if (!progress.name) return;
     setitem(105, "");
     setitem(107, "");
     setitem(109, "");

@@ -22,7 +22,8 @@ bool StartFromDialog();
 // File > Reload Segment (146).
 void SegmentLoadDialog();
 
-// The progress box that is open, for tests; null when none.
+// The progress box that is shown, for tests; null when none (a box is
+// made once its load has lasted the display period).
 HWND LoadProgressBox();
 
 }  // namespace vy

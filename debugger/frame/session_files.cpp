@@ -155,8 +155,7 @@ public:
             host = hosts[row]();
         }
         if (!host) return;
-        HostPlace place = hostplace(*rect);
-        MoveWindow(host, place.x, place.y, place.width, place.height, TRUE);
+        place(host, hostplace(*rect));
     }
     void closememories() override { CloseMemWindows(); }
     void creatememory(const MemoryLine& m) override {
@@ -164,19 +163,34 @@ public:
         PlaceNextMemWindow(r);
         char title[24];
         std::snprintf(title, sizeof title, "%s:0x%x", m.code ? "code" : "data", static_cast<unsigned>(m.start));
-        if (m.code) CreateMemWindow(MEMKIND_CODE, 0, false, 0, 0, m.start, title, false);
-        else CreateMemWindow(MEMKIND_DATA, m.bytesperline, m.charcolumn != 0, m.size, m.base, m.start, title, false);
+        HWND host = m.code ? CreateMemWindow(MEMKIND_CODE, 0, false, 0, 0, m.start, title, false)
+                           : CreateMemWindow(MEMKIND_DATA, m.bytesperline, m.charcolumn != 0, m.size, m.base,
+                                             m.start, title, false);
+        if (host) place(host, {r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    // A window that the file opens after others tiles the MDI client again
+    // (and the disassembly pane takes half of the source's area): each
+    // window is put back where the file says once all are open.
+    void settle() {
+        for (const auto& [host, at] : placed)
+            if (IsWindow(host)) MoveWindow(host, at.x, at.y, at.width, at.height, TRUE);
     }
 
 private:
+    void place(HWND host, const HostPlace& at) {
+        MoveWindow(host, at.x, at.y, at.width, at.height, TRUE);
+        placed.emplace_back(host, at);
+    }
+
     const char* path;
+    std::vector<std::pair<HWND, HostPlace>> placed;
 };
 }  // namespace
 
 void ReadSession(const char* path, int session) {
     FrameSession frame(path);
     BeginWait();
-    readsession(frame, path, session);
+    if (readsession(frame, path, session)) frame.settle();
     EndWait();
 }
 

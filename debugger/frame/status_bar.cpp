@@ -1,4 +1,4 @@
-// The three-pane status bar with its progress gauge, the help line that
+// The three-pane status bar, the help line that
 // names each menu item while the user moves through the menus, and the
 // small exports GetExecName and MDIUpdate.
 #include <windows.h>
@@ -19,12 +19,6 @@ namespace vy {
 
 HWND hwndStatus;
 int statusheight;
-
-static struct {
-    bool on;
-    uint32_t total, done;
-    HBRUSH brush;
-} gauge;
 
 constexpr int STATUSID = 20000;
 
@@ -55,49 +49,6 @@ void StatusBarParts() {
     StatusParts parts = statusbarparts(client.right - client.left);
     int edges[3] = {parts.edge[0], parts.edge[1], parts.edge[2]};
     SendMessageA(hwndStatus, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
-}
-
-// The gauge's rectangle, right of the third pane.
-static RECT gaugerect() {
-    RECT client;
-    GetClientRect(hwndStatus, &client);
-    RECT r;
-    r.left = client.right - 120;
-    r.right = r.left + 100;
-    r.top = 2;
-    r.bottom = client.bottom - 2;
-    return r;
-}
-
-void StatusGaugeStart(bool on, uint32_t total) {
-    if (on) {
-        if (!gauge.brush) gauge.brush = CreateSolidBrush(RGB(255, 0, 0));
-        gauge.total = total;
-        gauge.done = 0;
-    } else {
-        gauge.total = gauge.done = 0;
-        if (gauge.brush) DeleteObject(gauge.brush);
-        gauge.brush = nullptr;
-    }
-    gauge.on = on;
-    if (hwndStatus) {
-        InvalidateRect(hwndStatus, nullptr, TRUE);
-        UpdateWindow(hwndStatus);
-    }
-}
-
-void StatusGaugeStep(uint32_t count) {
-    if (!gauge.on || !hwndStatus) return;
-    gauge.done += count;
-    RECT r = gaugerect();
-    HDC dc = GetDC(hwndStatus);
-    Draw3DFrame(dc, r, true);
-    if (gauge.total > 0) {
-        uint32_t done = gauge.done < gauge.total ? gauge.done : gauge.total;
-        RECT bar{r.left, r.top, r.left + static_cast<LONG>(100ull * done / gauge.total), r.bottom + 1};
-        FillRect(dc, &bar, gauge.brush);
-    }
-    ReleaseDC(hwndStatus, dc);
 }
 
 // ---------------------------------------------------------------------------

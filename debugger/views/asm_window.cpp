@@ -158,7 +158,7 @@ bool AsmShowPC(uint16_t address) {
         // paint at this stop would build it: where a later page begins
         // depends on it.
         if (!RunState && show == AsmShow::rebuild) buildpcpage();
-        InvalidateRect(asmwindow, nullptr, FALSE);
+        InvalidateView(asmwindow, nullptr, false);
         return show == AsmShow::rebuild;
     }
     if (show == AsmShow::rebuild) {

@@ -620,6 +620,25 @@ void CmdWindowPromptLater() {
     if (hwndCmdEdit && reprompt.pending) PostMessageA(hwndCmdFrame, CMDREPROMPT, 0, 0);
 }
 
+std::string CmdWindowText() {
+    if (!hwndCmdEdit) return {};
+    flushpending();
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwndCmdEdit)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(hwndCmdEdit, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void CmdWindowTextBack(const std::string& text) {
+    if (!hwndCmdEdit || text.empty()) return;
+    flushpending();
+    SetWindowTextA(hwndCmdEdit, text.c_str());
+    charcount = static_cast<uint32_t>(text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')));
+    reprompt = {};
+    prompted = false;
+    caretatend();
+    writeprompt();
+}
+
 bool CmdWindowBusy() { return busy > 0; }
 
 void ClearCmdHistory() { history.clear(); }

@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 namespace vy {
 
 // The frame below the menu bar and the edit control in it; null while the
@@ -36,6 +38,13 @@ void CmdWindowPrompt();
 // command file has ended: it comes when the line of commands that ran the
 // file has ended too.
 void CmdWindowPromptLater();
+
+// The window's text kept while it is closed and opened again (a source
+// trace's replay switches it off): what it shows, with the output that
+// waits; and that text given back to the window opened anew, the prompt
+// after it as it stood.
+std::string CmdWindowText();
+void CmdWindowTextBack(const std::string& text);
 
 // The prompt, and the largest number of characters the control keeps
 // before it is emptied.

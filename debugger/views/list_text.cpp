@@ -145,18 +145,6 @@ std::vector<Cell> linecells(std::string_view line, int32_t firstcolumn, int tabw
     return cells;
 }
 
-int32_t columnof(std::string_view line, std::size_t at, int tabwidth) {
-    int32_t column = 0;
-    for (std::size_t i = 0; i < line.size() && i < at;) {
-        if (std::size_t k = codelength(line, i)) {
-            i += k;
-            continue;
-        }
-        column = line[i++] == LT_TAB ? nexttab(column, tabwidth) : column + 1;
-    }
-    return column;
-}
-
 std::string linkat(std::string_view line, int32_t column, int tabwidth) {
     bool open = false;
     std::size_t payload = 0;

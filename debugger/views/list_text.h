@@ -72,10 +72,6 @@ struct Cell {
 };
 std::vector<Cell> linecells(std::string_view line, int32_t firstcolumn, int tabwidth = LISTTABWIDTH);
 
-// The column a line's byte starts in (codes take none, a tab runs to the
-// next multiple of the tab width).
-int32_t columnof(std::string_view line, std::size_t at, int tabwidth = LISTTABWIDTH);
-
 // The link under a column: its letter and payload up to the first blank
 // or LT_END, "" when the column holds none (a blank ends a link too).
 std::string linkat(std::string_view line, int32_t column, int tabwidth = LISTTABWIDTH);

@@ -168,7 +168,10 @@ static void scrolllines(HWND window, ViewRecord& r, int32_t top, bool whole) {
     r.topline = top;
     if (r.repaintvscroll) InvalidateRect(window, nullptr, FALSE);
     else if (whole) InvalidateRect(window, nullptr, TRUE);
-    else ScrollWindow(window, 0, moved * r.lineheight, nullptr, nullptr);
+    else {
+        ViewScrolled(window);
+        ScrollWindow(window, 0, moved * r.lineheight, nullptr, nullptr);
+    }
     MoveScrollPos(window, SB_VERT, r.topline);
 }
 
@@ -180,6 +183,7 @@ static void scrollcolumns(HWND window, ViewRecord& r, int32_t first, bool whole)
     if (whole) {
         InvalidateRect(window, nullptr, TRUE);
     } else {
+        ViewScrolled(window);
         ScrollWindow(window, moved * r.charwidth, 0, nullptr, nullptr);
         // The strip right of the last whole column shows part of a
         // character that did not move with the rest.

@@ -69,8 +69,6 @@ void SetPopupSelection(const std::string& expression, const std::string& word) {
     pop.word = word;
 }
 
-const std::string& PopupExpression() { return pop.expression; }
-
 static POINT screenpoint(HWND window, int x, int y) {
     POINT p{x, y};
     ClientToScreen(window, &p);

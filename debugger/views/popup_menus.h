@@ -23,7 +23,6 @@ extern UINT (*trackpopup)(HMENU menu, HWND owner, POINT screen);
 
 // The clicked window's selection: the expression text and the bare word.
 void SetPopupSelection(const std::string& expression, const std::string& word);
-const std::string& PopupExpression();
 
 // The pop-up of a C word at a client point of the window (the selection
 // set before), and of a word of assembler text (an assembler source file's

@@ -1,7 +1,5 @@
 #include "debugger/views/register_text.h"
 
-#include <cstring>
-
 #include "debugger/engine/run_control.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -31,11 +29,6 @@ std::string regwintext(const RegState& s) {
                         s.a, s.b, flags, 4, flags + 4, 4, s.x, s.y, s.sp, s.pc, s.runcycles, s.cycles);
     buffer[n] = '\0';
     return buffer;
-}
-
-void RegWinText(char* buffer) {
-    std::string text = regwintext(regstate());
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 
 std::string regwintext() { return regwintext(regstate()); }

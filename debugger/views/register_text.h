@@ -11,10 +11,9 @@
 
 namespace vy {
 
-// The register window's text (at most 511 characters and a NUL) into a
-// 512-byte buffer: A, B, the flag letters in two lines, X, Y, SP, PC, then
-// "Cycles:", the cycles of the last run and the total cycle counter.
-void RegWinText(char* buffer);
+// The register window's text (at most 511 characters): A, B, the flag
+// letters in two lines, X, Y, SP, PC, then "Cycles:", the cycles of the
+// last run and the total cycle counter.
 std::string regwintext();
 // What the text is made of: the registers and the two cycle counts, as
 // they are now; and the text of such a state.

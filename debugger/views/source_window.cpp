@@ -563,177 +563,255 @@ static void printitem(bool active) {
     DrawMenuBar(hwndFrame);
 }
 
+// The messages of the window, each handed to a small function with the
+// window's record (null before WM_CREATE has run and after WM_NCDESTROY).
+static LRESULT oncreate(HWND window, SourceRecord*, UINT, WPARAM, LPARAM) {
+    SetScrollRange(window, SB_VERT, 0, 0, FALSE);
+    SetScrollRange(window, SB_HORZ, 0, 0, FALSE);
+    return 0;
+}
+
+// The current-source window is never closed by the user.
+static LRESULT onclose(HWND window, SourceRecord* r, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (r && r->mode == SW_CURRENT) return 0;
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+static LRESULT ondestroy(HWND window, SourceRecord* r, UINT message, WPARAM wparam, LPARAM lparam) {
+    CloseSearchDialog(SearchDialogOf(window));   // the search dialog goes with its window
+    if (window == hwndCurSource) {
+        hwndCurSource = nullptr;
+        shownfile.clear();
+        sourceshown = false;
+    }
+    if (selection.owner == window) selection = {};
+    std::erase(withrecords, window);
+    SetWindowLongPtrA(window, 0, 0);
+    delete r;
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+static LRESULT onsize(HWND window, SourceRecord* r, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (r) {
+        // The PC line in view before a new size (the windows tiled again)
+        // stays in view.
+        bool pcinview = r->mode == SW_CURRENT && sourceshown && r->pcline > r->topline &&
+                        r->pcline <= r->topline + r->visiblelines;
+        ViewRelayout(window, *r);
+        ViewClientSize(window, *r);
+        if (pcinview && (r->pcline <= r->topline || r->pcline > r->topline + r->visiblelines))
+            SendMessageA(window, VWM_SETPCLINE, 0, r->pcline);
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// The text, or white while the current-source window shows no file.
+static void paintclient(HWND window, SourceRecord* r, HDC dc, const RECT& area) {
+    if (r && !(r->mode == SW_CURRENT && !sourceshown)) paintsource(window, *r, dc, area);
+    else FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+static LRESULT onpaint(HWND window, SourceRecord* r, UINT, WPARAM, LPARAM) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    paintclient(window, r, dc, ps.rcPaint);
+    EndPaint(window, &ps);
+    return 0;
+}
+
+static LRESULT onprintclient(HWND window, SourceRecord* r, UINT, WPARAM wparam, LPARAM) {
+    RECT client;
+    GetClientRect(window, &client);
+    paintclient(window, r, reinterpret_cast<HDC>(wparam), client);
+    return 0;
+}
+
+static LRESULT onscroll(HWND window, SourceRecord* r, UINT message, WPARAM wparam, LPARAM) {
+    if (r) ViewScrollInput(window, *r, message, wparam);
+    return 0;
+}
+
+// Only the current-source window takes typed characters.
+static LRESULT onchar(HWND, SourceRecord* r, UINT, WPARAM wparam, LPARAM) {
+    if (!r || r->mode != SW_CURRENT) ErrorBeep();
+    else runletterkey(sourceletterkey(static_cast<char>(wparam), tracereplaying));
+    return 0;
+}
+
+// From the host, as it comes to it.
+static LRESULT onactivate(HWND window, SourceRecord*, UINT, WPARAM, LPARAM lparam) {
+    printitem(reinterpret_cast<HWND>(lparam) == GetParent(window));
+    return 0;
+}
+
+static POINT pointof(LPARAM lparam) { return {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
+
+static LRESULT onbuttondown(HWND window, SourceRecord*, UINT, WPARAM, LPARAM lparam) {
+    dropselection();
+    selection.down = true;
+    selection.owner = window;
+    selection.start = pointof(lparam);
+    SetCapture(window);
+    return 0;
+}
+
+// A selection dragged out of the client area is dropped.
+static LRESULT onhittest(HWND window, SourceRecord*, UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT hit = DefWindowProcA(window, message, wparam, lparam);
+    if (selection.down && selection.owner == window && hit != HTCLIENT) dropselection();
+    return hit;
+}
+
+static LRESULT onmousemove(HWND window, SourceRecord* r, UINT, WPARAM wparam, LPARAM lparam) {
+    if (!r || !selection.down || selection.owner != window || !(wparam & MK_LBUTTON)) return 0;
+    POINT at = pointof(lparam);
+    // The capture brings the moves outside too: leaving the client area
+    // drops the selection.
+    RECT client;
+    GetClientRect(window, &client);
+    if (!PtInRect(&client, at)) {
+        dropselection();
+        return 0;
+    }
+    RECT now = gridrect(*r, selection.start, at);
+    if (!EqualRect(&now, &selection.shown)) {
+        invert(window, selection.shown);
+        invert(window, now);
+        selection.shown = now;
+    }
+    return 0;
+}
+
+static LRESULT onbuttonup(HWND window, SourceRecord* r, UINT, WPARAM wparam, LPARAM lparam) {
+    if (!selection.down || selection.owner != window) return 0;
+    POINT start = selection.start, end = pointof(lparam);
+    dropselection();
+    if (r && r->mode != SW_EVENTS && (start.x != end.x || start.y != end.y))
+        selectinsource(window, *r, start, end, wparam, false);
+    return 0;
+}
+
+static LRESULT onrightbutton(HWND window, SourceRecord* r, UINT, WPARAM, LPARAM lparam) {
+    if (r && issourcekind(r->mode)) dragword(window, *r, pointof(lparam));
+    return 0;
+}
+
+static LRESULT ondoubleclick(HWND window, SourceRecord* r, UINT, WPARAM wparam, LPARAM lparam) {
+    POINT at = pointof(lparam);
+    if (r && r->mode == SW_EVENTS) BrowserLineClick(window, at.x, at.y, wparam);
+    else if (r) selectinsource(window, *r, at, at, wparam, true);
+    return 0;
+}
+
+static LRESULT oncommand(HWND window, SourceRecord* r, UINT, WPARAM wparam, LPARAM) {
+    int id = LOWORD(wparam);
+    if (id >= 10010 && id <= 10014) gutteritems(window, id);
+    else if (id >= 127 && id <= 129) SearchCommand(window, id);
+    else if (id == 121 && r && issourcekind(r->mode)) PrintSource(window);
+    else if (r && r->mode == SW_EVENTS && id == 118) SaveEvents(window);
+    else if (r && r->mode == SW_EVENTS && id == 121) PrintEvents(window);
+    else if (!VarsWindowCommand(window, id)) PopupItemCommand(window, id);
+    return 0;
+}
+
+static LRESULT oncenterline(HWND window, SourceRecord* r, UINT, WPARAM, LPARAM lparam) {
+    if (!r) return 0;
+    int32_t page = r->clientheight / std::max(r->lineheight, 1) + 1;
+    r->topline = centerline(static_cast<int32_t>(lparam), r->linecount, page);
+    if (r->paintflags & 1) InvalidateView(window, nullptr, false);
+    return 0;
+}
+
+static LRESULT onlinetext(HWND, SourceRecord* r, UINT message, WPARAM wparam, LPARAM lparam) {
+    return r ? linemessage(*r, message, wparam, lparam) : 0;
+}
+
+static LRESULT onlinecount(HWND, SourceRecord* r, UINT, WPARAM, LPARAM) { return r && r->text.base ? r->linecount : 0; }
+
+static LRESULT ontextready(HWND window, SourceRecord* r, UINT message, WPARAM, LPARAM lparam) {
+    if (r) measure(window, *r, lparam, message == VWM_TEXTREADY);
+    return 0;
+}
+
+static LRESULT ongotoline(HWND window, SourceRecord* r, UINT, WPARAM, LPARAM lparam) {
+    if (!r) return 0;
+    r->topline = gotoline(static_cast<int32_t>(lparam), r->linecount, r->visiblelines);
+    MoveScrollPos(window, SB_VERT, r->topline);
+    if (r->paintflags & 1) InvalidateView(window, nullptr, false);
+    return 0;
+}
+
+static LRESULT onmarkline(HWND window, SourceRecord* r, UINT, WPARAM wparam, LPARAM lparam) {
+    if (!r) return 0;
+    r->markedline = static_cast<int32_t>(wparam);
+    r->markstart = LOWORD(lparam);
+    r->markend = r->markstart + HIWORD(lparam);
+    if (HIWORD(lparam) == 0) r->markend = 0;
+    if (r->paintflags & 1) InvalidateView(window, nullptr, false);
+    return 0;
+}
+
+static LRESULT onsetfont(HWND window, SourceRecord* r, UINT, WPARAM wparam, LPARAM lparam) {
+    if (r) ViewSetFont(window, *r, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
+    return 0;
+}
+
+static LRESULT onsetpcline(HWND window, SourceRecord* r, UINT, WPARAM, LPARAM lparam) {
+    if (!r) return 0;
+    int32_t top = pclinetop(static_cast<int32_t>(lparam), r->topline, r->visiblelines, r->linecount);
+    if (top >= 0) SendMessageA(window, VWM_GOTOLINE, 0, top);
+    return 0;
+}
+
+static LRESULT onrelayout(HWND window, SourceRecord* r, UINT, WPARAM, LPARAM) {
+    if (r) ViewRelayout(window, *r);
+    return 0;
+}
+
+struct SourceMessage {
+    UINT message;
+    LRESULT (*handler)(HWND window, SourceRecord* r, UINT message, WPARAM wparam, LPARAM lparam);
+};
+static const SourceMessage sourcemessages[] = {
+    {WM_CREATE,          oncreate},
+    {WM_CLOSE,           onclose},
+    {WM_NCDESTROY,       ondestroy},
+    {WM_SIZE,            onsize},
+    {WM_PAINT,           onpaint},
+    {WM_PRINTCLIENT,     onprintclient},
+    {WM_VSCROLL,         onscroll},
+    {WM_HSCROLL,         onscroll},
+    {WM_KEYDOWN,         onscroll},
+    {WM_CHAR,            onchar},
+    {VWM_CHAR,           onchar},
+    {WM_MDIACTIVATE,     onactivate},
+    {WM_LBUTTONDOWN,     onbuttondown},
+    {WM_NCHITTEST,       onhittest},
+    {WM_MOUSEMOVE,       onmousemove},
+    {WM_LBUTTONUP,       onbuttonup},
+    {WM_RBUTTONDOWN,     onrightbutton},
+    {WM_LBUTTONDBLCLK,   ondoubleclick},
+    {WM_COMMAND,         oncommand},
+    {VWM_CENTERLINE,     oncenterline},
+    {VWM_GETLINELEN,     onlinetext},
+    {VWM_GETLINELENTABS, onlinetext},
+    {VWM_GETLINE,        onlinetext},
+    {VWM_GETLINETABS,    onlinetext},
+    {VWM_GETPLAINLINE,   onlinetext},
+    {VWM_GETLINECOUNT,   onlinecount},
+    {VWM_TEXTREADY,      ontextready},
+    {VWM_TEXTMEASURE,    ontextready},
+    {VWM_GOTOLINE,       ongotoline},
+    {VWM_MARKLINE,       onmarkline},
+    {VWM_SETFONT,        onsetfont},
+    {VWM_SETPCLINE,      onsetpcline},
+    {VWM_RELAYOUT,       onrelayout},
+};
+
 static LRESULT CALLBACK SourceWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    SourceRecord* r = sourcerecord(window);
-    switch (message) {
-    case WM_CREATE:
-        SetScrollRange(window, SB_VERT, 0, 0, FALSE);
-        SetScrollRange(window, SB_HORZ, 0, 0, FALSE);
-        return 0;
-    case WM_CLOSE:
-        if (r && r->mode == SW_CURRENT) return 0;
-        break;
-    case WM_NCDESTROY:
-        CloseSearchDialog(SearchDialogOf(window));   // the search dialog goes with its window
-        if (window == hwndCurSource) {
-            hwndCurSource = nullptr;
-            shownfile.clear();
-            sourceshown = false;
-        }
-        if (selection.owner == window) selection = {};
-        std::erase(withrecords, window);
-        SetWindowLongPtrA(window, 0, 0);
-        delete r;
-        break;
-    case WM_SIZE:
-        if (r) {
-            // The PC line in view before a new size (the windows tiled
-            // again) stays in view.
-            bool pcinview = r->mode == SW_CURRENT && sourceshown && r->pcline > r->topline &&
-                            r->pcline <= r->topline + r->visiblelines;
-            ViewRelayout(window, *r);
-            ViewClientSize(window, *r);
-            if (pcinview && (r->pcline <= r->topline || r->pcline > r->topline + r->visiblelines))
-                SendMessageA(window, VWM_SETPCLINE, 0, r->pcline);
-        }
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (r && !(r->mode == SW_CURRENT && !sourceshown)) paintsource(window, *r, dc, ps.rcPaint);
-        else FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: {
-        RECT client;
-        GetClientRect(window, &client);
-        if (r && !(r->mode == SW_CURRENT && !sourceshown)) paintsource(window, *r, reinterpret_cast<HDC>(wparam), client);
-        else FillRect(reinterpret_cast<HDC>(wparam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        return 0;
-    }
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-    case WM_KEYDOWN:
-        if (r) ViewScrollInput(window, *r, message, wparam);
-        return 0;
-    case WM_CHAR:
-    case VWM_CHAR:
-        // Only the current-source window takes typed characters.
-        if (!r || r->mode != SW_CURRENT) ErrorBeep();
-        else runletterkey(sourceletterkey(static_cast<char>(wparam), tracereplaying));
-        return 0;
-    case WM_MDIACTIVATE:   // from the host, as it comes to it
-        printitem(reinterpret_cast<HWND>(lparam) == GetParent(window));
-        return 0;
-    case WM_LBUTTONDOWN:
-        dropselection();
-        selection.down = true;
-        selection.owner = window;
-        selection.start = {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-        SetCapture(window);
-        return 0;
-    case WM_NCHITTEST: {
-        // A selection dragged out of the client area is dropped.
-        LRESULT hit = DefWindowProcA(window, message, wparam, lparam);
-        if (selection.down && selection.owner == window && hit != HTCLIENT) dropselection();
-        return hit;
-    }
-    case WM_MOUSEMOVE:
-        if (r && selection.down && selection.owner == window && (wparam & MK_LBUTTON)) {
-            POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-            // The capture brings the moves outside too: leaving the client
-            // area drops the selection.
-            RECT client;
-            GetClientRect(window, &client);
-            if (!PtInRect(&client, at)) {
-                dropselection();
-                return 0;
-            }
-            RECT now = gridrect(*r, selection.start, at);
-            if (!EqualRect(&now, &selection.shown)) {
-                invert(window, selection.shown);
-                invert(window, now);
-                selection.shown = now;
-            }
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!selection.down || selection.owner != window) return 0;
-        POINT start = selection.start, end{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-        dropselection();
-        if (r && r->mode != SW_EVENTS && (start.x != end.x || start.y != end.y)) selectinsource(window, *r, start, end, wparam, false);
-        return 0;
-    }
-    case WM_RBUTTONDOWN:
-        if (r && issourcekind(r->mode)) dragword(window, *r, {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        if (r && r->mode == SW_EVENTS) BrowserLineClick(window, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), wparam);
-        else if (r) {
-            POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-            selectinsource(window, *r, at, at, wparam, true);
-        }
-        return 0;
-    case WM_COMMAND: {
-        int id = LOWORD(wparam);
-        if (id >= 10010 && id <= 10014) gutteritems(window, id);
-        else if (id >= 127 && id <= 129) SearchCommand(window, id);
-        else if (id == 121 && r && issourcekind(r->mode)) PrintSource(window);
-        else if (r && r->mode == SW_EVENTS && id == 118) SaveEvents(window);
-        else if (r && r->mode == SW_EVENTS && id == 121) PrintEvents(window);
-        else if (!VarsWindowCommand(window, id)) PopupItemCommand(window, id);
-        return 0;
-    }
-    case VWM_CENTERLINE:
-        if (r) {
-            int32_t page = r->clientheight / std::max(r->lineheight, 1) + 1;
-            r->topline = centerline(static_cast<int32_t>(lparam), r->linecount, page);
-            if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
-        }
-        return 0;
-    case VWM_GETLINELEN:
-    case VWM_GETLINELENTABS:
-    case VWM_GETLINE:
-    case VWM_GETLINETABS:
-    case VWM_GETPLAINLINE:
-        return r ? linemessage(*r, message, wparam, lparam) : 0;
-    case VWM_GETLINECOUNT:
-        return r && r->text.base ? r->linecount : 0;
-    case VWM_TEXTREADY:
-    case VWM_TEXTMEASURE:
-        if (r) measure(window, *r, lparam, message == VWM_TEXTREADY);
-        return 0;
-    case VWM_GOTOLINE:
-        if (r) {
-            r->topline = gotoline(static_cast<int32_t>(lparam), r->linecount, r->visiblelines);
-            MoveScrollPos(window, SB_VERT, r->topline);
-            if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
-        }
-        return 0;
-    case VWM_MARKLINE:
-        if (r) {
-            r->markedline = static_cast<int32_t>(wparam);
-            r->markstart = LOWORD(lparam);
-            r->markend = r->markstart + HIWORD(lparam);
-            if (HIWORD(lparam) == 0) r->markend = 0;
-            if (r->paintflags & 1) InvalidateRect(window, nullptr, FALSE);
-        }
-        return 0;
-    case VWM_SETFONT:
-        if (r) ViewSetFont(window, *r, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
-        return 0;
-    case VWM_SETPCLINE:
-        if (r) {
-            int32_t top = pclinetop(static_cast<int32_t>(lparam), r->topline, r->visiblelines, r->linecount);
-            if (top >= 0) SendMessageA(window, VWM_GOTOLINE, 0, top);
-        }
-        return 0;
-    case VWM_RELAYOUT:
-        if (r) ViewRelayout(window, *r);
-        return 0;
-    }
-    if (message >= 1025 && message <= 1045) return 0;
+    for (const SourceMessage& m : sourcemessages)
+        if (m.message == message) return m.handler(window, sourcerecord(window), message, wparam, lparam);
+    if (message >= 1025 && message <= 1045) return 0;   // the view messages that no row names
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
@@ -891,7 +969,7 @@ static void showfileincursource(FileRec* file, uint32_t line) {
 // which a run changes on any line): those are repainted.
 static void repaintpcrows(HWND window, const SourceRecord& r, int32_t oldtop) {
     if (r.topline != oldtop || !(r.paintflags & 1) || r.lineheight <= 0 || r.charwidth <= 0) {
-        InvalidateRect(window, nullptr, FALSE);
+        InvalidateView(window, nullptr, false);
         return;
     }
     RECT client;
@@ -900,14 +978,14 @@ static void repaintpcrows(HWND window, const SourceRecord& r, int32_t oldtop) {
         int32_t last = r.topline + r.visiblelines + 1;
         int32_t columns = numberwidth(last) + gutterwidth(r.gutter) - r.firstcolumn;
         RECT strip{0, 0, columns * r.charwidth, client.bottom};
-        if (columns > 0) InvalidateRect(window, &strip, FALSE);
+        if (columns > 0) InvalidateView(window, &strip, false);
     }
     PCPlace p = pcplace(getpc());
     int32_t now = p.how == PCPlace::FRAME && r.filename == p.filename ? static_cast<int32_t>(p.line) : 0;
     for (int32_t line : {r.pcline, now}) {
         if (line <= r.topline) continue;
         RECT row{0, (line - 1 - r.topline) * r.lineheight, client.right, (line - r.topline) * r.lineheight};
-        if (row.top < client.bottom) InvalidateRect(window, &row, FALSE);
+        if (row.top < client.bottom) InvalidateView(window, &row, false);
     }
 }
 
@@ -920,7 +998,7 @@ void SourceGotoPCLine() {
         if (!curframe) SetPlaceTitle(nullptr, nullptr, 0);
         if (!AsmPaneShown()) ToggleAsmPane();
         if (r) {
-            if (sourceshown) InvalidateRect(hwndCurSource, nullptr, TRUE);
+            if (sourceshown) InvalidateView(hwndCurSource, nullptr, true);
             sourceshown = false;
             ResetSourceScroll();
         }
@@ -934,7 +1012,7 @@ void SourceGotoPCLine() {
                 SendMessageA(hwndCurSource, VWM_SETPCLINE, 0, static_cast<LPARAM>(p.line));
                 if (!sourceshown) {
                     SendMessageA(hwndCurSource, VWM_RELAYOUT, 0, 0);
-                    InvalidateRect(hwndCurSource, nullptr, FALSE);
+                    InvalidateView(hwndCurSource, nullptr, false);
                 } else {
                     repaintpcrows(hwndCurSource, *r, top);
                 }

@@ -21,8 +21,8 @@
 // fastest counts, the machine being shared. Prints the seconds of each and
 // its ratio against the engine alone (1 is the engine's speed; the goal is
 // 0.5 at least with every view open), for a command file what each line
-// costs more than in the engine alone (the goal: 1 ms at most, 2 for a
-// step).
+// costs more than in the engine alone (the goal: 0.5 ms at most, `s`,
+// `so` and `x` alike; the per-line mode below measures it).
 //
 // The debugger runs with a settings file of its own in its work folder
 // (none of the user's start file, layout or fonts), and leaves it there.
@@ -30,6 +30,19 @@
 //   vyrdbgbench [ROUNDS [RUNS [SPINS]]]
 //       calls of the program's main loop, 250000; runs, 3; rounds of the
 //       long call, 15000 (60,000 source lines)
+//
+// The per-line mode:
+//
+//   vyrdbgbench -l [RUNS]
+//
+// prints what a line of a command file costs with every view open (sent
+// and typed) and with none, against the engine alone, for three files: `s`
+// (in the long call's loop), `so` (over the calls of main's loop) and
+// `x $pc`; the file's start and end (its opening, the last paint and the
+// prompt) are taken out: a line's cost is the time of a file of LONGFILE
+// lines less that of a file of SHORTFILE lines, over the lines between
+// (and beside it the long file's whole time over its lines). Beside them
+// a reload, `load` of the program that is loaded.
 //
 // With VYRDBGBENCH_PAINTS set in the environment it then runs each command
 // once more with every view open and prints where that run's time went:
@@ -140,6 +153,20 @@ const CommandFile COMMANDFILES[] = {
 constexpr int FILELINES = 200;
 constexpr int NCOMMANDS = sizeof COMMANDS / sizeof COMMANDS[0];
 
+// The per-line mode's files (`NAME.short.in`, `NAME.long.in`), each run
+// from its starting place.
+struct LineFile {
+    const char* name;
+    std::string before;   // run from reset first
+    const char* line;
+};
+const LineFile LINEFILES[] = {
+    {"s", "g " + at("spin(SPINS);"), "s"},
+    {"so", "g " + at("total += mix("), "so"},
+    {"x", "", "x $pc"},
+};
+constexpr int SHORTFILE = 200, LONGFILE = 400;
+
 std::string workfolder;
 
 // The program built in the work folder under the temporary folder, made
@@ -164,12 +191,19 @@ std::string buildprogram(unsigned long rounds, unsigned long spins) {
         std::fprintf(stderr, "vyrdbgbench: cc11 failed; see %s\\cc.txt\n", workfolder.c_str());
         return "";
     }
-    for (const CommandFile& c : COMMANDFILES) {
-        FILE* in = std::fopen((workfolder + "\\" + c.name).c_str(), "wb");
-        if (!in) return "";
-        for (int i = 0; i < FILELINES; ++i) std::fprintf(in, "%s\n", c.line);
+    auto write = [](const std::string& name, const char* line, int lines) {
+        FILE* in = std::fopen((workfolder + "\\" + name).c_str(), "wb");
+        if (!in) return false;
+        for (int i = 0; i < lines; ++i) std::fprintf(in, "%s\n", line);
         std::fclose(in);
-    }
+        return true;
+    };
+    for (const CommandFile& c : COMMANDFILES)
+        if (!write(c.name, c.line, FILELINES)) return "";
+    for (const LineFile& f : LINEFILES)
+        if (!write(std::string(f.name) + ".short.in", f.line, SHORTFILE) ||
+            !write(std::string(f.name) + ".long.in", f.line, LONGFILE))
+            return "";
     SetCurrentDirectoryA(workfolder.c_str());
     return workfolder + "\\loop.h11";
 }
@@ -285,6 +319,37 @@ double measure(const Command& c, Way way, long runs) {
     return best;
 }
 
+// Where one run of a command with every view open spends its time (sent
+// and typed), by window and message: the text printed after the table.
+std::string whereitgoes(const Command& c) {
+    std::string profile;
+    HHOOK call = SetWindowsHookExA(WH_CALLWNDPROC, callhook, nullptr, GetCurrentThreadId());
+    HHOOK ret = SetWindowsHookExA(WH_CALLWNDPROCRET, rethook, nullptr, GetCurrentThreadId());
+    for (Way way : {Way::docmd, Way::typed}) {
+        measure(c, way, 1);   // the same work before, not counted
+        spent.clear();
+        profiling = true;
+        double total = measure(c, way, 1);
+        profiling = false;
+        char line[160];
+        std::snprintf(line, sizeof line, "%s, %s: %.3f s\n", c.name, way == Way::docmd ? "sent" : "typed", total);
+        profile += line;
+        double counted = 0;
+        for (const auto& [name, e] : spent) counted += e.first;
+        std::snprintf(line, sizeof line, "    %8.4f s in window messages, %.4f s outside them\n", counted,
+                      total - counted);
+        profile += line;
+        for (const auto& [name, e] : spent)
+            if (e.first >= 0.0002) {
+                std::snprintf(line, sizeof line, "    %8.4f s %5ld  %s\n", e.first, e.second, name.c_str());
+                profile += line;
+            }
+    }
+    UnhookWindowsHookEx(call);
+    UnhookWindowsHookEx(ret);
+    return profile;
+}
+
 void openviews() {
     ShowCurrentSource(true);
     if (!AsmPaneShown()) ToggleAsmPane();
@@ -326,14 +391,112 @@ void closeviews() {
     pumpall();
 }
 
+// The frame brought up with settings of its own, the program loaded, no
+// view open; and its end.
+bool startframe(const std::string& program) {
+    UseSettingsFile((workfolder + "\\VYRS11.INI").c_str());
+    SplashSeconds = 0;
+    if (!StartDebugger(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL)) return false;
+    pumpall();
+    ::docmd(("load " + program).c_str(), 1);
+    pumpall();
+    closeviews();
+    return true;
+}
+
+void endframe() {
+    closeviews();
+    SendFrameCommand(117);
+    pumpall();
+    ShutDebugger();
+}
+
 }  // namespace
 
+// The per-line mode (above): each file's line cost, in milliseconds, in
+// the engine alone, in the frame with no view, and with every view open
+// (sent and typed); and a reload's seconds.
+int linesmode(long runs) {
+    std::string program = buildprogram(250000, 15000);
+    if (program.empty()) return 1;
+    auto commands = [](const LineFile& f, const char* length) {
+        return Command{f.name, f.before, std::string("input ") + f.name + "." + length + ".in"};
+    };
+    constexpr int NFILES = sizeof LINEFILES / sizeof LINEFILES[0];
+    enum { ENGINE, NOVIEW, SENT, TYPED, NWAYS };
+    double perline[NFILES][NWAYS], whole[NFILES][NWAYS], reload[NWAYS];
+    const Command load{"load", "", "load " + program};
+    auto measureall = [&](int column, Way way) {
+        for (int i = 0; i < NFILES; ++i) {
+            double shorter = measure(commands(LINEFILES[i], "short"), way, runs);
+            double longer = measure(commands(LINEFILES[i], "long"), way, runs);
+            perline[i][column] = (longer - shorter) * 1000 / (LONGFILE - SHORTFILE);
+            whole[i][column] = longer * 1000 / LONGFILE;
+        }
+        reload[column] = measure(load, way, runs);
+    };
+    meminit();
+    engineinit();
+    ::docmd(("load " + program).c_str(), 1);
+    measureall(ENGINE, Way::engine);
+    if (!startframe(program)) return 1;
+    measureall(NOVIEW, Way::docmd);
+    openviews();
+    std::string open = openwindows();
+    measureall(SENT, Way::docmd);
+    measureall(TYPED, Way::typed);
+    std::string profile;
+    if (std::getenv("VYRDBGBENCH_PAINTS")) {
+        for (const LineFile& f : LINEFILES) profile += whereitgoes(commands(f, "long"));
+        profile += whereitgoes(load);
+    }
+    endframe();
+
+    std::printf("open with every view: %s\n", open.c_str());
+    std::printf("a command file's line, in ms (the fastest of %ld runs; a %d-line file less a %d-line one); "
+                "in brackets what it costs more than in the engine alone\n",
+                runs, LONGFILE, SHORTFILE);
+    std::printf("%-10s %12s %20s %20s %20s\n", "line", "engine alone", "frame, no view", "every view, sent",
+                "every view, typed");
+    auto cell = [](double ms, double engine) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%7.3f (%+.3f)", ms, ms - engine);
+        return std::string(text);
+    };
+    for (int i = 0; i < NFILES; ++i) {
+        const double* t = perline[i];
+        std::printf("%-10s %12.3f %20s %20s %20s\n", LINEFILES[i].line, t[ENGINE], cell(t[NOVIEW], t[ENGINE]).c_str(),
+                    cell(t[SENT], t[ENGINE]).c_str(), cell(t[TYPED], t[ENGINE]).c_str());
+    }
+    std::printf("the same, the %d-line file's whole time (its start, last paint and prompt included) over its "
+                "lines\n",
+                LONGFILE);
+    for (int i = 0; i < NFILES; ++i) {
+        const double* t = whole[i];
+        std::printf("%-10s %12.3f %20s %20s %20s\n", LINEFILES[i].line, t[ENGINE], cell(t[NOVIEW], t[ENGINE]).c_str(),
+                    cell(t[SENT], t[ENGINE]).c_str(), cell(t[TYPED], t[ENGINE]).c_str());
+    }
+    std::printf("%-10s %12.4f %20.4f %20.4f %20.4f  (seconds)\n", "reload", reload[ENGINE], reload[NOVIEW],
+                reload[SENT], reload[TYPED]);
+    if (!profile.empty()) std::printf("where the time goes with every view open (one run):\n%s", profile.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "-l") {
+        long runs = argc > 2 ? std::strtol(argv[2], nullptr, 0) : 3;
+        if (runs <= 0) {
+            std::fprintf(stderr, "usage: vyrdbgbench -l [RUNS]\n");
+            return 2;
+        }
+        return linesmode(runs);
+    }
     unsigned long rounds = argc > 1 ? std::strtoul(argv[1], nullptr, 0) : 250000;
     long runs = argc > 2 ? std::strtol(argv[2], nullptr, 0) : 3;
     unsigned long spins = argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 15000;
     if (rounds == 0 || runs <= 0 || spins == 0 || spins > 65535) {
-        std::fprintf(stderr, "usage: vyrdbgbench [ROUNDS [RUNS [SPINS]]]\n");
+        std::fprintf(stderr, "usage: vyrdbgbench [ROUNDS [RUNS [SPINS]]] | -l [RUNS]\n");
         return 2;
     }
     std::string program = buildprogram(rounds, spins);
@@ -360,13 +523,7 @@ int main(int argc, char** argv) {
 
     // The frame with settings of its own, with no view and with every view
     // open.
-    UseSettingsFile((workfolder + "\\VYRS11.INI").c_str());
-    SplashSeconds = 0;
-    if (!StartDebugger(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL)) return 1;
-    pumpall();
-    ::docmd(("load " + program).c_str(), 1);
-    pumpall();
-    closeviews();
+    if (!startframe(program)) return 1;
     double noview[NCOMMANDS];
     for (int i = 0; i < NCOMMANDS; ++i) noview[i] = measure(COMMANDS[i], Way::docmd, runs);
     openviews();
@@ -377,38 +534,9 @@ int main(int argc, char** argv) {
         typedin[i] = measure(COMMANDS[i], Way::typed, runs);
     }
     std::string profile;
-    if (std::getenv("VYRDBGBENCH_PAINTS")) {
-        HHOOK call = SetWindowsHookExA(WH_CALLWNDPROC, callhook, nullptr, GetCurrentThreadId());
-        HHOOK ret = SetWindowsHookExA(WH_CALLWNDPROCRET, rethook, nullptr, GetCurrentThreadId());
-        for (int i = 0; i < NCOMMANDS; ++i)
-            for (Way way : {Way::docmd, Way::typed}) {
-                measure(COMMANDS[i], way, 1);   // the same work before, not counted
-                spent.clear();
-                profiling = true;
-                double total = measure(COMMANDS[i], way, 1);
-                profiling = false;
-                char line[160];
-                std::snprintf(line, sizeof line, "%s, %s: %.3f s\n", COMMANDS[i].name,
-                              way == Way::docmd ? "sent" : "typed", total);
-                profile += line;
-                double counted = 0;
-                for (const auto& [name, e] : spent) counted += e.first;
-                std::snprintf(line, sizeof line, "    %8.4f s in window messages, %.4f s outside them\n", counted,
-                              total - counted);
-                profile += line;
-                for (const auto& [name, e] : spent)
-                    if (e.first >= 0.0002) {
-                        std::snprintf(line, sizeof line, "    %8.4f s %5ld  %s\n", e.first, e.second, name.c_str());
-                        profile += line;
-                    }
-            }
-        UnhookWindowsHookEx(call);
-        UnhookWindowsHookEx(ret);
-    }
-    closeviews();
-    SendFrameCommand(117);
-    pumpall();
-    ShutDebugger();
+    if (std::getenv("VYRDBGBENCH_PAINTS"))
+        for (const Command& c : COMMANDS) profile += whereitgoes(c);
+    endframe();
 
     std::printf("open with every view: %s\n", open.c_str());
     std::printf("%-24s %12s %22s %22s %22s\n", "seconds (/ engine alone)", "engine alone", "frame, no view",

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "debugger/analysis/xref_window.h"
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
@@ -356,6 +357,57 @@ TEST_F(CommandFiles, WindowsThatAFileOpensPaintWithTheFile) {
         if (std::find(before.begin(), before.end(), w) == before.end() && uidriver::classof(w) != "REGHOST")
             SendMessageA(vy::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
     command(191);   // tiled again, as the suite had them
+    pump();
+    for (const WindowInfo& box : answered()) ADD_FAILURE() << box.title << ": " << box.message;
+}
+
+// The analysis windows that a file's time opens are painted by its paints
+// too: the frame's commands of the performance, chronology, coverage and
+// usage windows, and a function's cross references (asked for by a window
+// of the test's own, as a caller's link asks), all handled after the
+// file's first line.
+LRESULT CALLBACK xrefopener(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_APP) {
+        vy::FunctionXrefWindow("mix");
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST_F(CommandFiles, AnalysisWindowsThatAFileOpensPaintWithTheFile) {
+    std::string path = work() + "\\analysis.in";
+    writefile(path, "x 1\nx 2\nx 3\n");
+    begin();
+    WNDCLASSA opener{};
+    opener.lpfnWndProc = xrefopener;
+    opener.hInstance = GetModuleHandleA(nullptr);
+    opener.lpszClassName = "XREFOPENER";
+    RegisterClassA(&opener);
+    HWND xref = CreateWindowA("XREFOPENER", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, opener.hInstance, nullptr);
+    ASSERT_NE(xref, nullptr);
+    std::vector<HWND> before = mdiwindows();
+    {
+        Counted counted;
+        ASSERT_TRUE(counted.hooked());
+        for (int id : {1001, 1014, 1400, 1410}) PostMessageA(vy::hwndFrame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+        PostMessageA(xref, WM_APP, 0, 0);
+        ::docmd(("input " + path).c_str(), 1);
+        pump();
+        EXPECT_TRUE(counts::atonce.empty()) << "painted at once: " << ::testing::PrintToString(counts::atonce);
+        std::vector<std::string> opened;
+        for (HWND w : mdiwindows()) {
+            if (std::find(before.begin(), before.end(), w) != before.end()) continue;
+            opened.push_back(textof(w));
+            EXPECT_FALSE(unpainted(w)) << textof(w) << " was left unpainted";
+        }
+        EXPECT_EQ(opened.size(), 5u) << ::testing::PrintToString(opened);
+    }
+    DestroyWindow(xref);
+    UnregisterClassA("XREFOPENER", opener.hInstance);
+    for (HWND w : mdiwindows())
+        if (std::find(before.begin(), before.end(), w) == before.end())
+            SendMessageA(vy::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+    command(191);
     pump();
     for (const WindowInfo& box : answered()) ADD_FAILURE() << box.title << ": " << box.message;
 }

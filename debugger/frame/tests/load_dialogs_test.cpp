@@ -30,6 +30,14 @@ struct Cancelling {
     bool posted = false;
 };
 
+// A message that holds a load for twice the display period when its
+// poll takes it, as a busy machine does.
+LRESULT CALLBACK holdload(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message != WM_APP) return DefWindowProcA(window, message, wparam, lparam);
+    Sleep(static_cast<DWORD>(2000 * DISPLAYPERIOD));
+    return 0;
+}
+
 class LoadDialogs : public WindowTest {
 protected:
     static void SetUpTestSuite() {
@@ -132,12 +140,15 @@ TEST_F(LoadDialogs, TheOpenDialogLoadsTheChosenFileAndALoadClearsTheBrowsers) {
 }
 
 TEST_F(LoadDialogs, TheProgressBoxShowsItsGaugeAndCancelOnlySetsTheFlag) {
+    Sleep(static_cast<DWORD>(DISPLAYPERIOD * 1000) + 20);   // a load of its own, no earlier one's going on
     LoadProgress(1, 0);
+    ShowLoadFile("main.c");
+    EXPECT_EQ(LoadProgressBox(), nullptr) << "no box before the load has lasted the display period";
+    Sleep(static_cast<DWORD>(DISPLAYPERIOD * 1000) + 20);
+    ShowLoadFunction("helper");
     HWND box = LoadProgressBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(uidriver::textof(box), "Building Debug Data");
-    ShowLoadFile("main.c");
-    ShowLoadFunction("helper");
     EXPECT_EQ(uidriver::textof(GetDlgItem(box, 101)), "main.c");
     EXPECT_EQ(uidriver::textof(GetDlgItem(box, 103)), "helper");
     HWND gauge = GetDlgItem(box, 150);
@@ -180,8 +191,14 @@ TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     cancelling = {};
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, watchfields, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
+    // The load lasts the display period however fast the machine (its
+    // boxes are made only then).
+    HWND holder = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(holder, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(holdload));
+    PostMessageA(holder, WM_APP, 0, 0);
     load("big.h11");
     UnhookWindowsHookEx(hook);
+    DestroyWindow(holder);
     const bool cancelled = cancelling.posted;
     const std::string shownfile = cancelling.file, shownfunction = cancelling.function;
     ASSERT_TRUE(cancelled);

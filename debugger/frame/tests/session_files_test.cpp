@@ -251,6 +251,85 @@ TEST_F(Sessions, InFreeTilingWindowsComeBackWhereTheyWere) {
     command(TILE_CASCADE);
 }
 
+// Tiled or not, a session puts each window where its file says, and so
+// does a layout: the windows moved by hand out of their tiled places, the
+// file saved, the windows then closed or tiled again; the windows that the
+// file opens (and the memory window that a session makes anew, and the
+// monitors window that its `monit` line asks for) tile nothing over the
+// places already given.
+TEST_F(Sessions, EveryWindowComesBackWhereTheFileSaysTiledOrNot) {
+    struct Kind {
+        const char* name;
+        HWND (*host)();
+        int menu;           // opens and closes it (0: stays open)
+        bool sessiononly;   // a layout leaves it where it is
+    };
+    static const Kind kinds[] = {
+        {"Source", [] { return GetParent(hwndCurSource) == hwndClient ? hwndCurSource : GetParent(hwndCurSource); }, 0, false},
+        {"Disassembly", [] { return FindWindowExA(hwndClient, nullptr, "ASMHOST", nullptr); }, 320, false},
+        {"Command", [] { return hwndCmdFrame ? GetParent(hwndCmdFrame) : nullptr; }, 300, false},
+        {"Stack", [] { return FindWindowExA(hwndClient, nullptr, "STACKHOST", nullptr); }, 330, false},
+        {"Monitors", [] { return FindWindowExA(hwndClient, nullptr, "MONHOST", nullptr); }, 0, false},
+        {"Registers", [] { return FindWindowExA(hwndClient, nullptr, "REGHOST", nullptr); }, 310, false},
+        {"Memory", [] { return FindWindowExA(hwndClient, nullptr, "MEMHOST", nullptr); }, 0, true},
+    };
+    auto openall = [] {
+        ensurecommandwindow();
+        for (const Kind& k : kinds)
+            if (k.menu && !k.host()) command(k.menu);
+        if (monitlines().empty()) docmd("monit 1+2", 1);
+        if (!memorywindows()) CreateMemWindow(MEMKIND_DATA, 8, true, 1, 4, 0x100, "data:0x100", false);
+        pump();
+    };
+    auto rectof = [](HWND w) {
+        RECT r{};
+        if (w) GetWindowRect(w, &r);
+        return r;
+    };
+    auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    // Tiled (the MDI client tiles again as a window opens) and cascaded (the
+    // disassembly pane takes half of the source's area as it opens).
+    for (int tiling : {TILE_HORIZONTAL, TILE_CASCADE}) {
+        openall();
+        command(tiling);
+        // Each window out of its tiled place: a staircase of sizes no
+        // tiling gives.
+        int step = 0;
+        for (const Kind& k : kinds) {
+            HWND host = k.host();
+            ASSERT_NE(host, nullptr) << k.name;
+            MoveWindow(host, 12 + 23 * step, 9 + 17 * step, 260 + 11 * step, 110 + 7 * step, TRUE);
+            ++step;
+        }
+        pump();
+        std::vector<RECT> saved;
+        for (const Kind& k : kinds) saved.push_back(rectof(k.host()));
+        for (const char* kind : {"session", "layout"}) {
+            std::string file = work() + "\\placed" + std::to_string(tiling) + (kind[0] == 's' ? ".ssn" : ".lyt");
+            docmd((std::string(kind) + " /s " + file).c_str(), 1);
+            // Closed or tiled again before the file is read back.
+            for (const Kind& k : kinds)
+                if (k.menu && k.host()) command(k.menu);
+            command(tiling);
+            docmd((std::string(kind) + " /l " + file).c_str(), 1);
+            pump();
+            for (std::size_t i = 0; i < std::size(kinds); ++i) {
+                if (kind[0] == 'l' && kinds[i].sessiononly) continue;
+                RECT now = rectof(kinds[i].host());
+                EXPECT_TRUE(same(now, saved[i]))
+                    << kind << " /l in tiling " << tiling << ": " << kinds[i].name << " at " << now.left << ","
+                    << now.top << "-" << now.right << "," << now.bottom << " for " << saved[i].left << ","
+                    << saved[i].top << "-" << saved[i].right << "," << saved[i].bottom;
+            }
+            openall();
+        }
+    }
+    for (const WindowInfo& b : answered()) ADD_FAILURE() << b.title << ": " << b.message;
+    command(TILE_CASCADE);
+}
+
 TEST_F(Sessions, AFileWithoutVyrIsNoSessionAndBadValuesArePassedOver) {
     std::string none = work() + "\\none.ssn";
     uidriver::writefile(none, "[Windows]\r\nSource=YES,1,2,3,4\r\n");

@@ -179,6 +179,10 @@ TEST_F(TraceWindow, QuitGivesBackTheWindowsAndTheMonitorsAsTheyWereBeforeView) {
     MonitorRecord* live = monitors;
     trace(3);
     std::vector<std::string> livestack = stacklines();
+    docmd("x 0x1234", 1);
+    pump();
+    std::string transcript = uidriver::textof(hwndCmdEdit);
+    ASSERT_NE(transcript.find("4660"), std::string::npos) << transcript;
 
     command(1022);
     EXPECT_EQ(hwndCmdEdit, nullptr) << "the command window is switched off by 300";
@@ -192,6 +196,8 @@ TEST_F(TraceWindow, QuitGivesBackTheWindowsAndTheMonitorsAsTheyWereBeforeView) {
 
     command(1030);
     EXPECT_NE(hwndCmdEdit, nullptr) << "300 sent again";
+    pump();
+    EXPECT_EQ(uidriver::textof(hwndCmdEdit), transcript) << "the command window's text kept over the replay";
     EXPECT_EQ(monitors, live);
     EXPECT_EQ(monitorcount, 1u);
     EXPECT_TRUE(MonitorsWindowShown());
