@@ -10,6 +10,8 @@ namespace vy::ir {
 
 // The header: magic, model byte, flags, parser configuration.
 constexpr std::uint8_t MAGIC = 0xCB;
+// The bits of the model byte that no file for the 68HC11 has.
+constexpr std::uint8_t MODEL_FOREIGN = 0xE3;
 enum HeaderFlag : std::uint8_t {
     HEADER_SINGLE_FLOATS = 0x01,  // -f: double is float
     HEADER_NO_WIDENING = 0x02,    // -nw: char arguments are not widened

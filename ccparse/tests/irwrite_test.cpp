@@ -503,7 +503,7 @@ TEST(IrWriter, SharedCodesAreTheFormatsNumbers) {
     const std::pair<int, int> others[] = {
         {ir::STORAGE_NAMED, 0},     {ir::STORAGE_RESULT, 1},   {ir::STORAGE_SWITCH, 2},
         {ir::STORAGE_LOCAL, 32},    {ir::STORAGE_PARAM, 160},  {ir::LEAF_ADDRESS, 0},
-        {ir::LEAF_CONTENTS, 1},     {ir::MAGIC, 0xCB},         {ir::HEADER_SINGLE_FLOATS, 1},
+        {ir::LEAF_CONTENTS, 1},     {ir::MAGIC, 0xCB},         {ir::MODEL_FOREIGN, 0xE3},         {ir::HEADER_SINGLE_FLOATS, 1},
         {ir::HEADER_NO_WIDENING, 2}, {ir::HEADER_DEBUG, 4},    {ir::HEADER_DEBUG_DATA, 8},
         {ir::NAME_OBJECT, 0x81},    {ir::NAME_FUNCTION, 0x84}, {ir::NAME_FUNCTION_DOUBLE, 0x85},
         {ir::NAME_FUNCTION_STRUCT, 0x86}, {ir::NAME_FAR, 0x08}, {ir::NAME_ABSOLUTE, 0x10},
