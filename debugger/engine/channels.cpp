@@ -11,6 +11,7 @@
 #include "debugger/engine/core.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/handlers.h"
+#include "debugger/engine/held_files.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/monitors.h"
 #include "debugger/engine/options.h"
@@ -112,91 +113,43 @@ static std::FILE* openalongpath(const char* name, const char* mode, std::string*
     return nullptr;
 }
 
-std::FILE* srcopen(const char* name, bool binary) { return openalongpath(name, binary ? "rb" : "r"); }
+// A source read is held until the next load: the program's windows and
+// listings show it meanwhile.
+std::FILE* srcopen(const char* name, bool binary) {
+    std::string opened;
+    std::FILE* f = openalongpath(name, binary ? "rb" : "r", &opened);
+    if (f) holdfile(Held::source, opened);
+    return f;
+}
 
 // ---------------------------------------------------------------------------
 // Files read and written at once
 //
-// A command file being run is never written, and a file being written is
-// never run as commands: redirecting output onto a command file that is
-// being read would feed the reader its own output without end, and saving
-// state, a session or a layout onto it would cut the script short while it
-// runs. The files being written are the redirection file, the command log,
-// the script channels and the older core's output file. Files are compared
-// by identity, so a second name or a link is the same file.
-
-namespace fs = std::filesystem;
-
-static std::vector<fs::path> runningfiles;   // the command files being run
-static fs::path redirpath, logpath;
-
-// A name that the host cannot take as a path (bytes that are no text in its
-// code page) gives an empty path, which is the same as no file.
-static fs::path fullpath(const char* name) {
-    try {
-        std::error_code ec;
-        fs::path p = fs::absolute(fs::path(name), ec);
-        return ec ? fs::path(name) : p;
-    } catch (...) {
-        return {};
-    }
-}
-
-// A file being written is not there yet (its text lies under a temporary
-// name until it is closed): then the names are compared.
-static bool samefile(const fs::path& a, const fs::path& b) {
-    if (a.empty() || b.empty()) return false;
-    std::error_code ec;
-    bool same = fs::equivalent(a, b, ec);
-    if (!ec) return same;
-#ifdef _WIN32
-    auto lower = [](const fs::path& p) {
-        std::string s = p.lexically_normal().string();
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    return lower(a) == lower(b);
-#else
-    return a.lexically_normal() == b.lexically_normal();
-#endif
-}
-
-static bool beingrun(const fs::path& p) {
-    for (const fs::path& f : runningfiles)
-        if (samefile(f, p)) return true;
-    return false;
-}
-
-static const char* const BEINGRUN = "a command file being run";
-
-void beginreading(const char* path) { runningfiles.push_back(path && *path ? fullpath(path) : fs::path()); }
-
-void endreading() {
-    if (!runningfiles.empty()) runningfiles.pop_back();
-}
+// A file the debugger reads and still uses is never written, and a file
+// being written is never run as commands: redirecting output onto a command
+// file that is being read would feed the reader its own output without end,
+// and saving state, a session or a layout onto it would cut the script
+// short while it runs; a save over the program or a source would destroy
+// what is being debugged. Every such file is held (held_files.h), and the
+// one guard of the process's inputs tells it by what it is, whatever name
+// it goes by (a second path, a link).
 
 bool writerefused(const char* name, std::string_view failure) {
-    fs::path p = fullpath(name);
-    // The logs are written as they go: a file saved over one would lose
-    // every line logged so far, and lose the lines logged after it too.
-    const char* clash = beingrun(p)                ? BEINGRUN
-                        : samefile(p, logpath)     ? "the command log"
-                        : samefile(p, redirpath)   ? "the output redirection file"
-                                                   : nullptr;
-    if (!clash) return false;
-    dberror({failure, ": the file is ", clash, "\n"});
+    std::string why = heldreason(name);
+    if (why.empty()) return false;
+    dberror({failure, ": ", why, "\n"});
     return true;
 }
 
-// What a file to be run as commands is being written as, or null.
-static const char* runclash(const fs::path& p) {
-    if (samefile(p, redirpath)) return "the output redirection file";
-    if (samefile(p, logpath)) return "the command log";
-    const std::string& core = coreredirectname();
-    if (!core.empty() && samefile(p, fullpath(core.c_str()))) return "the older core's output file";
+// Why the command file `opened`, held as one now, may not be run: it is
+// being written as a log or on a script channel. Empty when it may.
+static std::string runclash(const std::string& opened) {
+    std::string why;
+    if (heldaslog(opened, why)) return why;
     for (const ChannelRecord* c = channels; c; c = c->next)
-        if (samefile(p, fullpath(c->name.c_str()))) return "a script channel";
-    return nullptr;
+        if (oneheldfile(opened, c->name))
+            return "the file is " + c->name + ", open on script channel " + std::to_string(c->number);
+    return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -215,69 +168,86 @@ void abandoninput() {
     if (inputdepth > 1) abandoning = true;
 }
 
-static void runfile(std::FILE* file, const fs::path& path, const std::string& name);
+int CmdFileFailures;
+
+std::FILE* opencmdfile(const char* name, std::string& opened) {
+    opened = name;
+    std::FILE* f = std::fopen(name, "rb");
+    int error = errno;   // why the name as given does not open
+    if (!f) f = openalongpath(name, "rb", &opened);
+    std::string why;
+    std::error_code ec;
+    if (!f) {
+        why = error_reason(error);
+    } else if (std::filesystem::is_directory(opened, ec)) {
+        // A folder opens on some hosts, and reads nothing.
+        std::fclose(f);
+        f = nullptr;
+        why = "the name is a folder";
+    }
+    if (!f) {
+        ++CmdFileFailures;
+        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), ": ", why, "\n"});
+    }
+    return f;
+}
+
+static bool runfile(std::FILE* file, const std::string& held, std::FILE* heldstream, const std::string& name);
 
 int docmdfile(const char* name) {
     if (!*name) return 1;
     if (inputdepth >= INPUTDEPTH) {
+        ++CmdFileFailures;
         dberror({"input nested too deeply\n"});
         abandoning = true;
         return 0;
     }
-    std::string opened = name;
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f) f = openalongpath(name, "rb", &opened);
-    fs::path path = fullpath(opened.c_str());
-    // A file being written may not be there yet: it is named for what it is.
-    if (const char* clash = runclash(path)) {
-        if (f) std::fclose(f);
-        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), ": the file is ", clash, "\n"});
-        return 0;
-    }
-    if (!f) {
-        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), "\n"});
-        return 0;
-    }
-    // A folder opens on some hosts, and reads nothing.
-    std::error_code ec;
-    if (fs::is_directory(opened, ec)) {
-        std::fclose(f);
-        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), ": the name is a folder\n"});
-        return 0;
-    }
-    runfile(f, path, name);
+    std::string opened;
+    std::FILE* f = opencmdfile(name, opened);
+    if (!f) return 0;
+    bool ran = runfile(f, opened, nullptr, name);
     std::fclose(f);
-    return 1;
+    return ran ? 1 : 0;
 }
 
-void runcmdfile(std::FILE* file, const char* path) {
-    runfile(file, path ? fullpath(path) : fs::path(), path ? path : "standard input");
+void runcmdfile(std::FILE* file, const char* name) {
+    std::string shown = name ? name : "standard input";
+    runfile(file, shown, file, shown);
 }
 
-static void runlines(std::FILE* file, const fs::path& path, const std::string& name);
+static bool runlines(std::FILE* file, const std::string& held, std::FILE* heldstream, const std::string& name);
 
-static void runfile(std::FILE* file, const fs::path& path, const std::string& name) {
-    runlines(file, path, name);
+// Runs the lines of `file`, held as `held` meanwhile (known by
+// `heldstream` when given); false when it may not be run.
+static bool runfile(std::FILE* file, const std::string& held, std::FILE* heldstream, const std::string& name) {
+    bool ran = runlines(file, held, heldstream, name);
     if (inputdepth == 0) ShowViewsNow();
+    return ran;
 }
 
-static void runlines(std::FILE* file, const fs::path& path, const std::string& name) {
+static bool runlines(std::FILE* file, const std::string& held, std::FILE* heldstream, const std::string& name) {
     // Undone however the file ends (a command that ran out of memory ends
     // the commands that ran it too).
     struct Running {
         bool wasrunning = CmdFileRunning;
-        Running(const fs::path& path) {
-            runningfiles.push_back(path);
+        const std::string& held;
+        Running(const std::string& held, std::FILE* stream) : held(held) {
+            holdfile(Held::commandfile, held, stream);
             ++inputdepth;
         }
         ~Running() {
             CmdFileRunning = wasrunning;
             --inputdepth;
-            runningfiles.pop_back();
+            releasefile(Held::commandfile, held);
         }
-    } running(path);
+    } running(held, heldstream);
+    if (std::string clash = runclash(held); !clash.empty()) {
+        ++CmdFileFailures;
+        dberror({name, ": ", msgtext(MSG_CANTREDIRECT), ": ", clash, "\n"});
+        return false;
+    }
     std::string line;   // each file has its own
-    uint32_t number = 0;   // of the line, as an editor counts it
+    uint32_t number = 0;   // of the line read last, as an editor counts it
     skip_bom(file);
     for (;;) {
         if (QuitRequested) break;
@@ -285,27 +255,8 @@ static void runlines(std::FILE* file, const fs::path& path, const std::string& n
             if (inputdepth > 1) break;
             abandoning = false;
         }
-        errno = 0;
-        LineRead read = getboundedline(file, line, line_length_limit);
-        ++number;
-        if (read == LineRead::ended) {
-            if (std::ferror(file)) {
-                CmdFileRunning = true;
-                dberror({name, ": ", msgtext(MSG_READERROR), errno ? ": " + error_reason(errno) : "", "\n"});
-            }
-            break;
-        }
+        if (!readcmdline(file, name, number, line)) break;
         CmdFileRunning = true;
-        if (read == LineRead::endless) {
-            dberror({name, ":", std::to_string(number), ": ", file_read_message(FileRead::too_large), "\n"});
-            break;
-        }
-        if (read == LineRead::too_long) {
-            // Not run: what runs is never a piece of a line.
-            dberror({name, ":", std::to_string(number), ": line too long\n"});
-            DispatchMessages();
-            continue;
-        }
         try {
             dbputs({line, "\n"});
             docmdline(line.c_str(), 1);
@@ -315,6 +266,31 @@ static void runlines(std::FILE* file, const fs::path& path, const std::string& n
             dberror({"no memory\n"});
         }
         DispatchMessages();
+    }
+    return true;
+}
+
+bool readcmdline(std::FILE* file, const std::string& name, uint32_t& number, std::string& line) {
+    for (;;) {
+        errno = 0;
+        LineRead read = getboundedline(file, line, line_length_limit);
+        if (read == LineRead::line) {
+            ++number;
+            return true;
+        }
+        if (read == LineRead::ended && !std::ferror(file)) return false;
+        CmdFileRunning = true;
+        if (read == LineRead::too_long) {
+            // Not run: what runs is never a piece of a line.
+            dberror({name, ":", std::to_string(++number), ": line too long\n"});
+            continue;
+        }
+        ++CmdFileFailures;
+        if (read == LineRead::endless)
+            dberror({name, ":", std::to_string(++number), ": ", file_read_message(FileRead::too_large), "\n"});
+        else
+            dberror({name, ": ", msgtext(MSG_READERROR), errno ? ": " + error_reason(errno) : "", "\n"});
+        return false;
     }
 }
 
@@ -337,18 +313,12 @@ int setoutput(const char* name, bool append) {
     redirclose();
     name = skipblanks(name);
     if (!*name) return 1;
-    fs::path path = fullpath(name);
-    const char* clash = beingrun(path) ? BEINGRUN : samefile(path, logpath) ? "the command log" : nullptr;
-    if (clash) {
-        dberror({"Can't Open ", name, " for output redirection: the file is ", clash, "\n"});
-        return 0;
-    }
-    if (redirlog.open(name, append) != SaveResult::ok) {
-        dberror({"Can't Open ", name, " for output redirection: ", redirlog.reason(), "\n"});
+    std::string why;
+    if (!openheldlog(redirlog, Held::redirection, name, append, why)) {
+        dberror({"Can't Open ", name, " for output redirection: ", why, "\n"});
         return 0;
     }
     redirname = name;
-    redirpath = path;
     RedirectOn = true;
     return 1;
 }
@@ -361,8 +331,7 @@ void saylogfailed(const std::string& name, const std::string& reason, const char
 // report, which is output too.
 static void redirfailed() {
     RedirectOn = false;
-    redirpath.clear();
-    redirlog.close();
+    closeheldlog(redirlog, Held::redirection, redirname);
     saylogfailed(redirname, redirlog.reason(), REDIRECTION_OFF);
 }
 
@@ -376,8 +345,7 @@ void flushlogs() {
 
 void redirclose() {
     RedirectOn = false;
-    redirpath.clear();
-    if (redirlog.active() && !redirlog.close())
+    if (!closeheldlog(redirlog, Held::redirection, redirname))
         saylogfailed(redirname, redirlog.reason(), REDIRECTION_OFF);
 }
 
@@ -409,8 +377,7 @@ static bool begincreate(FileSave& save, const char* name) {
 // The command log failed: it is closed, then the failure reported (once).
 static void logfailed() {
     RecordOn = false;
-    logpath.clear();
-    cmdlog.close();
+    closeheldlog(cmdlog, Held::commandlog, logname);
     saylogfailed(logname, cmdlog.reason(), LOG_CLOSED);
 }
 
@@ -422,8 +389,7 @@ void recordline(const char* line) {
 void logopen(const char* name) {
     if (!*name) {
         RecordOn = false;
-        logpath.clear();
-        if (cmdlog.active() && !cmdlog.close())
+        if (!closeheldlog(cmdlog, Held::commandlog, logname))
             saylogfailed(logname, cmdlog.reason(), LOG_CLOSED);
         return;
     }
@@ -431,19 +397,13 @@ void logopen(const char* name) {
         dberror({msgtext(MSG_LOGOPEN), "\n"});
         return;
     }
-    fs::path path = fullpath(name);
-    const char* clash = beingrun(path) ? BEINGRUN : samefile(path, redirpath) ? "the output redirection file" : nullptr;
-    if (clash) {
-        dberror({msgtext(MSG_CANTCREATE), ": ", name, ": the file is ", clash, "\n"});
-        return;
-    }
-    if (cmdlog.open(name, false) != SaveResult::ok) {
-        dberror({msgtext(MSG_CANTCREATE), ": ", name, ": ", cmdlog.reason(), "\n"});
+    std::string why;
+    if (!openheldlog(cmdlog, Held::commandlog, name, false, why)) {
+        dberror({msgtext(MSG_CANTCREATE), ": ", name, ": ", why, "\n"});
         return;
     }
     RecordOn = true;
     logname = name;
-    logpath = path;
 }
 
 const char* dorecord(const char* text, int arg) {

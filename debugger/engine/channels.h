@@ -39,11 +39,27 @@ void abandoninput();
 void reporterror(std::string_view text);
 
 // Runs a command file found as named or along the search path: 1 when it
-// ran (or the name is empty), 0 when it could not be opened.
+// ran (or the name is empty), 0 when it could not be opened or may not be
+// run (it is being written, or nested too deep).
 int docmdfile(const char* name);
-// Runs the lines of an open command file; `path`, when known, names it, so
-// that output is never redirected onto it while it runs.
-void runcmdfile(std::FILE* file, const char* path = nullptr);
+// Runs the lines of an open command file (standard input, unless `name`
+// names it), which counts as a command file being run meanwhile: no command
+// writes it.
+void runcmdfile(std::FILE* file, const char* name = nullptr);
+// Opens a command file as named, else along the search path; `opened` gets
+// the name that opened. Null after reporting the name, "cannot redirect"
+// and why (a folder, the host's reason).
+std::FILE* opencmdfile(const char* name, std::string& opened);
+// The next line of the open command file `file` (`name` in messages,
+// `number` the number of the line read last, as an editor counts them): a
+// line past the bound is said and skipped; false at the end of the file,
+// and after saying that the file cannot be read on (a read error, a file
+// that never ends), which is a failure of it.
+bool readcmdline(std::FILE* file, const std::string& name, uint32_t& number, std::string& line);
+// The command files that could not be run whole since the engine started:
+// not opened, refused, or not read to their end (a read error, a file too
+// large). A program that runs command files ends with a failure for them.
+extern int CmdFileFailures;
 
 // Starts redirection to a file (appending in place, or emptied), or with
 // an empty name only stops it: 1 on success, 0 when the file cannot be
@@ -58,17 +74,11 @@ void redirclose();
 // at the end of each command.
 void flushlogs();
 
-// A file read as commands by other means than `input` (the lines a console
-// types from a file): while it is read it counts as a command file being
-// run, so that no command writes it. A null or empty name is no file.
-void beginreading(const char* path);
-void endreading();
-
-// A command that writes a file refuses a command file being run, the
-// command log and the output redirection file (compared by the files'
-// identities): true after reporting the command's failure text followed by
-// ": the file is a command file being run" (or "the command log", "the
-// output redirection file").
+// A command that writes a file refuses every file the debugger holds (the
+// program, its sources, a command file being run, the logs: held_files.h),
+// whatever name it goes by: true after reporting the command's failure
+// text followed by ": the file is NAME, a command file being run" (or what
+// else it is held as).
 bool writerefused(const char* name, std::string_view failure);
 
 // `record`: opens the command log, or with an empty name closes it. Each

@@ -77,18 +77,10 @@ bool coremacroexists(const char* name);
 // The console of the core: the next line the user typed, without its line
 // end; false when there is none. The debugger's console reads nothing.
 extern bool (*conread)(std::string& line);
-// Reads the next input line: from the command file (false at its end, where
-// input returns to the console) or from the console (false at its end,
-// after "no more input", and the text being run is abandoned). A journal
-// gets a copy of every line.
+// Reads the next line of the console: false at its end, after "no more
+// input", and the text being run is abandoned.
 bool rdline(std::string& line);
-// Command file input and the journal: 1 on success; an empty name closes.
-int coreinput(const char* name);
-void coreclosecmd();
-int corejournal(const char* name);
 
-// The three banner lines on the command window.
-void corebanner();
 
 // ---------------------------------------------------------------------------
 // Output and errors
@@ -101,7 +93,8 @@ void coreprintf(const char* format, const A&... args) {
     fmtout(corewriter, nullptr, format, args...);
 }
 // Redirects the output, appending, to a file (an empty name ends it); false
-// when the file cannot be opened (a read-only file is refused), `reason`,
+// when the file cannot be opened (a read-only file is refused, and so is a
+// file the debugger holds: held_files.h), `reason`,
 // when given, saying why. The file is a log: written as it goes, flushed
 // at the end of each command, so that a debugger that is killed keeps what
 // the commands before printed; the first write that fails is reported with
@@ -109,8 +102,6 @@ void coreprintf(const char* format, const A&... args) {
 bool coreredirect(const char* name, std::string* reason = nullptr);
 // Puts what was redirected so far into the file (at each command's end).
 void coreflush();
-// The name of the file the output is redirected to ("" when none).
-const std::string& coreredirectname();
 
 // Reports a numbered message. Fatal ones (stack overflow, incorrect
 // argument, too many arguments) also abandon the text being run.

@@ -447,10 +447,8 @@ static void killcmd() {
 // A file that cannot take the output is named with the reason.
 static void redirectcmd() {
     std::string name = restofstatement();
-    std::string failure = std::string(msgtext(MSG_CANTREDIRECT)) + ": " + name;
-    if (!name.empty() && writerefused(name.c_str(), failure)) return;
     std::string why;
-    if (!coreredirect(name.c_str(), &why)) dberror({failure, ": ", why, "\n"});
+    if (!coreredirect(name.c_str(), &why)) dberror({msgtext(MSG_CANTREDIRECT), ": ", name, ": ", why, "\n"});
 }
 
 // "format" args: %s a string at an address, %b n bytes at an address, %c,

@@ -1,7 +1,6 @@
 // The older core's statement interpreter: statements and blocks, the
 // keyword statements if, else, while, return and shift, macro calls, the
-// input (console or command file) with its journal, the output with its
-// redirection, and the banner.
+// console input, the output with its redirection, start and end.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -9,6 +8,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/core.h"
 #include "debugger/engine/core_state.h"
+#include "debugger/engine/held_files.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/program.h"
 #include "debugger/engine/runstate.h"
@@ -18,7 +18,6 @@
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
 #include "debugger/target/watch.h"
-#include "support/line_read.h"
 #include "support/log_file.h"
 
 namespace vy {
@@ -49,10 +48,6 @@ static bool abandoned;            // a fatal message: the text is given up
 static int entries;               // interp calls in progress
 static int textruns;              // given texts being run
 
-static std::FILE* cmdfile;        // input from a command file, else console
-static std::string cmdname;       // its name, and the number of its last line
-static uint32_t cmdlines;
-static std::FILE* journal;
 static LogFile redirect;          // the output file of '>', a log
 static std::string redirectname;
 
@@ -84,7 +79,7 @@ int16_t corewriter(void*, const char* bytes, int16_t count) {
 static void redirectfailed() {
     std::string name = std::move(redirectname);
     redirectname.clear();
-    redirect.close();
+    closeheldlog(redirect, Held::coreoutput, name);
     saylogfailed(name, redirect.reason(), REDIRECTION_OFF);
 }
 
@@ -100,19 +95,18 @@ void coreflush() {
 }
 
 bool coreredirect(const char* name, std::string* reason) {
-    if (redirect.active() && !redirect.close())
+    if (!closeheldlog(redirect, Held::coreoutput, redirectname))
         saylogfailed(redirectname, redirect.reason(), REDIRECTION_OFF);
     redirectname.clear();
     if (!*name) return true;
-    if (redirect.open(name, true) != SaveResult::ok) {
-        if (reason) *reason = redirect.reason();
+    std::string why;
+    if (!openheldlog(redirect, Held::coreoutput, name, true, why)) {
+        if (reason) *reason = why;
         return false;
     }
     redirectname = name;
     return true;
 }
-
-const std::string& coreredirectname() { return redirectname; }
 
 void coreerror(int id) { dberror({msgtext(id), "\n"}); }
 
@@ -127,60 +121,16 @@ void corefatal(int id) {
 // ---------------------------------------------------------------------------
 // Input
 
-bool consoleinput() { return cmdfile == nullptr; }
-
-void coreprompt(const char* text) {
-    if (consoleinput()) cmdprintf("%p", text);
-}
-
-int coreinput(const char* name) {
-    coreclosecmd();
-    if (!*name) return 1;
-    cmdfile = std::fopen(name, "rb");
-    skip_bom(cmdfile);
-    cmdname = name;
-    cmdlines = 0;
-    return cmdfile != nullptr;
-}
-
-void coreclosecmd() {
-    if (cmdfile) std::fclose(cmdfile);
-    cmdfile = nullptr;
-}
-
-int corejournal(const char* name) {
-    if (journal) std::fclose(journal);
-    journal = nullptr;
-    if (!*name) return 1;
-    journal = std::fopen(name, "a");
-    return journal != nullptr;
-}
+void coreprompt(const char* text) { cmdprintf("%p", text); }
 
 bool rdline(std::string& line) {
     if (abandoned) return false;
-    if (cmdfile) {
-        LineRead read;
-        // A line past the bound is said and skipped: no piece of it runs.
-        while ((read = getboundedline(cmdfile, line, line_length_limit)) == LineRead::too_long)
-            dberror({cmdname, ":", std::to_string(++cmdlines), ": line too long\n"});
-        if (read == LineRead::endless) dberror({cmdname, ":", std::to_string(++cmdlines), ": file too large\n"});
-        if (read == LineRead::ended || read == LineRead::endless) {
-            coreclosecmd();
-            return false;
-        }
-        ++cmdlines;
-    } else {
-        if (!conread || !conread(line)) {
-            dberror({"no more input\n"});
-            abandoned = true;
-            return false;
-        }
-        cmdprintf("\n");
+    if (!conread || !conread(line)) {
+        dberror({"no more input\n"});
+        abandoned = true;
+        return false;
     }
-    if (journal) {
-        std::fwrite(line.data(), 1, line.size(), journal);
-        std::fputc('\n', journal);
-    }
+    cmdprintf("\n");
     return true;
 }
 
@@ -494,27 +444,13 @@ int interp(const char* text, int execute) {
 }
 
 // ---------------------------------------------------------------------------
-// Banner, start and end
-
-void corebanner() {
-    static const char title[] = "VYR 68HC11 COMMAND CORE";
-    static const char notice[] = "Single-letter commands, macros and machine breakpoints";
-    cmdprintf("          %p\n", title);
-    cmdprintf("          %p\n", notice);
-    std::string middle = std::string(" ") + msgtext(MSG_BANNER) + " MC68HC11 ";
-    if (middle.size() > 38) middle.resize(38);
-    std::string rule(38, '-');
-    rule.replace((38 - middle.size()) / 2, middle.size(), middle);
-    cmdprintf("          %p\n", rule.c_str());
-}
+// Start and end
 
 void corefree() {
     clrbreaks();
     reindexevents();
     flushactions();
     coremacros.clear();
-    coreclosecmd();
-    corejournal("");
     coreredirect("");
 }
 

@@ -10,10 +10,8 @@ namespace vy {
 // such argument (or, for n 0, no macro running: then value is 0).
 bool macroargument(int32_t n, int32_t& value);
 
-// Prints a prompt on the command window when the input is the console.
+// Prints a prompt on the command window.
 void coreprompt(const char* text);
-// True when lines come from the console, not from a command file.
-bool consoleinput();
 
 // g, s and t: inside a given text (a breakpoint action, the register panel)
 // or inside a run they only ask the caller to resume; from the console the

@@ -6,6 +6,7 @@
 #include "debugger/engine/commands.h"
 #include "debugger/engine/core.h"
 #include "debugger/engine/events.h"
+#include "debugger/engine/held_files.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/monitors.h"
 #include "debugger/engine/program.h"
@@ -72,6 +73,7 @@ void engineinit() {
     DeleteInternalEvents = true;
     CmdFileRunning = false;
     InputResult = 0;
+    CmdFileFailures = 0;
     SourcePath.clear();
     ProgramFolder.clear();
     QuitRequested = false;
@@ -97,6 +99,7 @@ void engineclose() {
     corefree();
     closechannels();
     trcfree();
+    releaseall();
 }
 
 }  // namespace vy

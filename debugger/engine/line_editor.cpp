@@ -74,7 +74,7 @@ static int readaddress(const char*& p, int current, int last, bool& given) {
 static std::vector<std::string> readlines(int number) {
     std::vector<std::string> typed;
     for (std::string line;; ++number) {
-        if (consoleinput()) cmdprintf("%- 2i\t", number);
+        cmdprintf("%- 2i\t", number);
         if (!rdline(line) || line == ".") return typed;
         typed.push_back(line);
     }
@@ -169,7 +169,7 @@ static bool readsubstitution(const char* p) {
 
 char editlines(std::vector<std::string>& lines) {
     int current = static_cast<int>(lines.size());
-    if (consoleinput()) cmdprintf("[%i]\n", static_cast<int32_t>(lines.size()));
+    cmdprintf("[%i]\n", static_cast<int32_t>(lines.size()));
     for (std::string command;;) {
         if (coreabandoned()) return 'q';
         coreprompt(">");

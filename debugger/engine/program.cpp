@@ -10,6 +10,7 @@
 #include "debugger/engine/commands.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/handlers.h"
+#include "debugger/engine/held_files.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/monitors.h"
@@ -45,6 +46,13 @@ static void dropuserstate() {
     clearasserts();
     clearmonitors();
     clearevents();
+}
+
+void engineload(const char* name, const char* start) {
+    releaseall(Held::source);
+    releaseall(Held::program);
+    dbload(name, start);
+    if (!LoadFailed && !LoadAbortFlag) holdfile(Held::program, name);
 }
 
 // `l`/`load`: /S loads symbols and debug information only, /O: names a
@@ -93,7 +101,7 @@ const char* doload(const char* text, int arg) {
     uint8_t mode = loadimage;
     if (symbolsonly) loadimage = 0;
     LoadAbortFlag = 0;
-    dbload(name.c_str(), LoadStart.empty() ? nullptr : LoadStart.c_str());
+    engineload(name.c_str(), LoadStart.empty() ? nullptr : LoadStart.c_str());
     loadimage = mode;
     // A load the user cancelled leaves nothing of the program behind, and
     // the frame's title says so.

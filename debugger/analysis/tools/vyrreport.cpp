@@ -3,8 +3,9 @@
 //   vyrreport [-t] [-n COUNT] [-b COLUMNS] PROGRAM CMDFILE REQUEST...
 //
 // Loads PROGRAM, runs CMDFILE through the command engine (what the command
-// window shows is dropped; error boxes go to standard error as "Error: "
-// lines), then carries out each request in order:
+// window shows is dropped but for its "#error: " lines, which go to
+// standard error, as error boxes do as "Error: " lines), then carries out
+// each request in order:
 //
 //   perf:VIEW[:FILE]            print the performance window's text of view
 //                               1010, 1011 or 1012, of the whole application
@@ -42,9 +43,13 @@
 // each request took to standard error as "time REQUEST SECONDS" (for the
 // benchmarks).
 //
-// Exit status: 0; 1 when the program cannot be loaded, the command file
-// cannot be run, or a report cannot be written ("Can't write " NAME on
-// standard error); 2 for a wrong command line.
+// No report is written over a file the run reads (the program, a source
+// file read for a report, the command file).
+//
+// Exit status: 0; 1 when the program cannot be loaded, a command file
+// cannot be run whole (CMDFILE, or one that `input` runs: it cannot be
+// opened or read to its end), or a report cannot be written ("Can't write "
+// NAME and why on standard error); 2 for a wrong command line.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,15 +67,24 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/engine.h"
 #include "debugger/engine/headless.h"
+#include "debugger/engine/program.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "support/input_files.h"
-#include "debugger/target/load_driver.h"
 #include "debugger/target/memory.h"
 
 using namespace vy;
 
-static void dropscreen(std::string_view) {}
+// What the command window shows is dropped, but for its error lines.
+static void errorsonly(std::string_view text) {
+    static std::string line;
+    for (char c : text) {
+        line += c;
+        if (c != '\n') continue;
+        if (line.starts_with("#error: ")) std::fputs(line.c_str(), stderr);
+        line.clear();
+    }
+}
 
 static void tobox(std::string_view text) {
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
@@ -232,16 +246,16 @@ int main(int argc, char** argv) {
     meminit();
     engineinit();
     headless.runbound = bound;
-    headless.echo = dropscreen;
+    headless.echo = errorsonly;
     headless.boxecho = tobox;
 
-    // What the run reads: no report may replace one of them.
+    // The command file is an input of the whole run, not only while it runs
+    // (the engine holds the program and the sources it reads).
     vy::InputRun inputs;
-    vy::note_input(program);
     vy::note_input(cmdfile);
     int result = 0;
-    dbload(program, nullptr);
-    if (LoadFailed || !docmdfile(cmdfile)) result = 1;
+    engineload(program, nullptr);
+    if (LoadFailed || !docmdfile(cmdfile) || CmdFileFailures > 0) result = 1;
     for (int i = arg + 2; result == 0 && i < argc; ++i) {
         bool failed = false;
         auto start = std::chrono::steady_clock::now();

@@ -86,7 +86,7 @@ TEST_F(Channels, TheSearchPathFindsSourcesAndCommandFiles) {
     SourcePath.clear();
     EXPECT_STREQ(readsrcline("g.c", 1), "file not found");
     EXPECT_EQ(docmdfile("c.in"), 0);
-    EXPECT_EQ(headless.boxes.back(), "c.in: cannot redirect\n");
+    EXPECT_EQ(headless.boxes.back(), "c.in: cannot redirect: No such file or directory\n");
     EXPECT_EQ(docmdfile(""), 1);
 }
 

@@ -241,28 +241,6 @@ TEST_F(Core, TheEndOfTheConsoleIsAMessage) {
     EXPECT_EQ(type({"x ? + 1", "2*3"}), typed("x ? + 1") + "?> 2*3\n7\n");
 }
 
-TEST_F(Core, LinesFromACommandFileAndTheJournal) {
-    write("cmds.in", "x 1\r\nx 2\n");
-    ASSERT_EQ(coreinput("cmds.in"), 1);
-    ASSERT_EQ(corejournal("journal.txt"), 1);
-    interp(nullptr, 1);
-    interp(nullptr, 1);
-    interp(nullptr, 1);   // the end of the file: back to the console
-    EXPECT_EQ(shown(), "1\n2\n");
-    EXPECT_EQ(type({"x 3"}), typed("x 3") + "3\n");
-    corejournal("");
-    EXPECT_EQ(lflines(read("journal.txt")), "x 1\nx 2\nx 3\n");
-    EXPECT_EQ(coreinput("nosuch.in"), 0);
-}
-
-TEST_F(Core, Banner) {
-    corebanner();
-    EXPECT_EQ(shown(),
-              "          VYR 68HC11 COMMAND CORE\n"
-              "          Single-letter commands, macros and machine breakpoints\n"
-              "          ---- SOURCE DEBUGGER FOR MC68HC11 ----\n");
-}
-
 // ---------------------------------------------------------------------------
 // The line assembler, listings, breakpoints and runs
 
@@ -420,13 +398,13 @@ TEST_F(Core, OutputIsNeverRedirectedOntoACommandFileThatRuns) {
     type({"b 0x8001 {> run.in; x 7}"});
     std::string ran = run("si 3\n");
     EXPECT_EQ(read("run.in"), "si 3\n");
-    EXPECT_EQ(ran, "si 3\n#error: cannot redirect: run.in: the file is a command file being run\n7\n");
+    EXPECT_EQ(ran, "si 3\n#error: cannot redirect: run.in: the file is run.in, a command file being run\n7\n");
     type({"bk 1"});
     // Nor is the file the output goes to run as commands.
     type({"> out.txt", "x 8"});
     shown();
     EXPECT_EQ(docmdfile("out.txt"), 0);
-    EXPECT_EQ(shown(), "#error: out.txt: cannot redirect: the file is the older core's output file\n");
+    EXPECT_EQ(shown(), "#error: out.txt: cannot redirect: the file is out.txt, the older core's output file\n");
     type({">"});
     EXPECT_EQ(lflines(read("out.txt")), "8\n");
 }

@@ -18,6 +18,7 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -86,6 +87,7 @@ protected:
         Files files;          // written first; "t.in" is the command file
         std::string shown;    // standard output
         Files after = {};     // files expected afterwards (LF line ends)
+        int status = 0;       // 1 when a command file could not be run whole
     };
 
     // Runs the cases one after the other in the same directory (with -k, at
@@ -94,7 +96,7 @@ protected:
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             for (const auto& [name, text] : c.files) write(name, text);
-            EXPECT_EQ(run(options + "t.in"), 0) << err;
+            EXPECT_EQ(run(options + "t.in"), c.status) << err;
             EXPECT_EQ(out, c.shown);
             EXPECT_EQ(err, "");
             for (const auto& [name, text] : c.after) {
@@ -160,7 +162,11 @@ TEST_F(Driver, OutputRedirection) {
 
 TEST_F(Driver, CommandFilesAndTheLog) {
     const std::vector<Driver::Case> cases = {
-        {"missing file", {{"t.in", "input nosuch.in\n"}}, "input nosuch.in\n#error: nosuch.in: cannot redirect\n"},
+        {"missing file",
+         {{"t.in", "input nosuch.in\n"}},
+         "input nosuch.in\n#error: nosuch.in: cannot redirect: No such file or directory\n",
+         {},
+         1},
         {"CRLF lines", {{"t.in", "input sub.in\r\nrem back\r\n"}, {"sub.in", "gox\r\n;c\r\n"}},
          "input sub.in\ngox\n#error: unknown command: gox\n;c\nrem back\n"},
         {"a lone CR ending the last line", {{"t.in", "input sub.in\r"}}, "input sub.in\ngox\n#error: unknown command: gox\n;c\n"},
@@ -347,35 +353,37 @@ TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
     const std::string saves = "write t.in\nwrite /e ./t.in\nsession /s t.in\nlayout t.in\nfopen /c:1 t.in\nrem a\n";
     std::vector<Driver::Case> cases = {
         {"state, a session, a layout and a channel onto the running file", {{"t.in", saves}},
-         "write t.in\n#error: cannot create file: t.in: the file is a command file being run\n"
-         "write /e ./t.in\n#error: cannot create file: ./t.in: the file is a command file being run\n"
-         "session /s t.in\n#error: Can't Access File: .\\t.in: the file is a command file being run\n"
-         "layout t.in\n#error: Can't Access File: .\\t.in: the file is a command file being run\n"
-         "fopen /c:1 t.in\n#error: Can't Open:t.in: the file is a command file being run\nrem a\n",
+         "write t.in\n#error: cannot create file: t.in: the file is t.in, a command file being run\n"
+         "write /e ./t.in\n#error: cannot create file: ./t.in: the file is t.in, a command file being run\n"
+         "session /s t.in\n#error: Can't Access File: .\\t.in: the file is t.in, a command file being run\n"
+         "layout t.in\n#error: Can't Access File: .\\t.in: the file is t.in, a command file being run\n"
+         "fopen /c:1 t.in\n#error: Can't Open:t.in: the file is t.in, a command file being run\nrem a\n",
          {{"t.in", saves}}},
         {"a file open on a script channel is not run",
          {{"t.in", "fopen /c:2 gen.in\nfwrite /c:2 \"x 5\\n\"\ninput gen.in\nfclose 2\ninput gen.in\n"}},
          "fopen /c:2 gen.in\nfwrite /c:2 \"x 5\\n\"\ninput gen.in\n"
-         "#error: gen.in: cannot redirect: the file is a script channel\nfclose 2\ninput gen.in\nx 5\n    5 = 5\n",
-         {{"gen.in", "x 5\n"}}},
+         "#error: gen.in: cannot redirect: the file is gen.in, open on script channel 2\nfclose 2\ninput gen.in\n"
+         "x 5\n    5 = 5\n",
+         {{"gen.in", "x 5\n"}},
+         1},
         {"the log onto the redirection file",
          {{"t.in", "output o.txt\nrecord ./o.txt\nrem a\noutput\n"}},
-         "output o.txt\nrecord ./o.txt\n#error: cannot create file: ./o.txt: the file is the output redirection file\n"
+         "output o.txt\nrecord ./o.txt\n#error: cannot create file: ./o.txt: the file is o.txt, the output redirection file\n"
          "rem a\noutput\n",
-         {{"o.txt", "record ./o.txt\n#error: cannot create file: ./o.txt: the file is the output redirection file\n"
+         {{"o.txt", "record ./o.txt\n#error: cannot create file: ./o.txt: the file is o.txt, the output redirection file\n"
                     "rem a\noutput\n"}}},
         {"output onto the log",
          {{"t.in", "record l.txt\noutput ./l.txt\nrecord\n"}},
-         "record l.txt\noutput ./l.txt\n#error: Can't Open ./l.txt for output redirection: the file is the command log\n"
+         "record l.txt\noutput ./l.txt\n#error: Can't Open ./l.txt for output redirection: the file is l.txt, the command log\n"
          "record\n",
          {{"l.txt", "output ./l.txt\nrecord\n"}}},
         {"state written onto the log and onto the redirection file",
          {{"t.in", "record l3.txt\nwrite l3.txt\noutput o3.txt\nwrite /e ./o3.txt\noutput\nrecord\n"}},
-         "record l3.txt\nwrite l3.txt\n#error: cannot create file: l3.txt: the file is the command log\n"
-         "output o3.txt\nwrite /e ./o3.txt\n#error: cannot create file: ./o3.txt: the file is the output redirection file\n"
+         "record l3.txt\nwrite l3.txt\n#error: cannot create file: l3.txt: the file is l3.txt, the command log\n"
+         "output o3.txt\nwrite /e ./o3.txt\n#error: cannot create file: ./o3.txt: the file is o3.txt, the output redirection file\n"
          "output\nrecord\n",
          {{"l3.txt", "write l3.txt\noutput o3.txt\nwrite /e ./o3.txt\noutput\nrecord\n"},
-          {"o3.txt", "write /e ./o3.txt\n#error: cannot create file: ./o3.txt: the file is the output redirection file\n"
+          {"o3.txt", "write /e ./o3.txt\n#error: cannot create file: ./o3.txt: the file is o3.txt, the output redirection file\n"
                      "output\n"}}},
     };
 #ifndef _WIN32
@@ -387,24 +395,26 @@ TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
         {"output onto the running file",
          {{"t.in", "input case.in\n"}, {"case.in", "rem a\noutput case.in\noutput ./link.in\nrem b\n"}},
          "input case.in\nrem a\noutput case.in\n"
-         "#error: Can't Open case.in for output redirection: the file is a command file being run\n"
-         "output ./link.in\n#error: Can't Open ./link.in for output redirection: the file is a command file being run\n"
+         "#error: Can't Open case.in for output redirection: the file is case.in, a command file being run\n"
+         "output ./link.in\n#error: Can't Open ./link.in for output redirection: the file is case.in, a command file being run\n"
          "rem b\n",
          {{"case.in", "rem a\noutput case.in\noutput ./link.in\nrem b\n"}}},
         {"output onto a file that runs it",
          {{"t.in", "input case2.in\n"}, {"case2.in", "input inner.in\n"}, {"inner.in", "output case2.in\nrem in\n"}},
          "input case2.in\ninput inner.in\noutput case2.in\n"
-         "#error: Can't Open case2.in for output redirection: the file is a command file being run\nrem in\n",
+         "#error: Can't Open case2.in for output redirection: the file is case2.in, a command file being run\nrem in\n",
          {{"case2.in", "input inner.in\n"}}},
         {"the log onto the running file",
          {{"t.in", "record t.in\nrem a\n"}},
-         "record t.in\n#error: cannot create file: t.in: the file is a command file being run\nrem a\n",
+         "record t.in\n#error: cannot create file: t.in: the file is t.in, a command file being run\nrem a\n",
          {{"t.in", "record t.in\nrem a\n"}}},
         {"running the redirection file and the log",
          {{"t.in", "output o2.txt\ninput o2.txt\noutput\nrecord l2.txt\ninput ./l2.txt\nrecord\n"}},
-         "output o2.txt\ninput o2.txt\n#error: o2.txt: cannot redirect: the file is the output redirection file\n"
-         "output\nrecord l2.txt\ninput ./l2.txt\n#error: ./l2.txt: cannot redirect: the file is the command log\nrecord\n",
-         {{"l2.txt", "input ./l2.txt\nrecord\n"}}},
+         "output o2.txt\ninput o2.txt\n#error: o2.txt: cannot redirect: the file is o2.txt, the output redirection file\n"
+         "output\nrecord l2.txt\ninput ./l2.txt\n#error: ./l2.txt: cannot redirect: the file is l2.txt, the command log\n"
+         "record\n",
+         {{"l2.txt", "input ./l2.txt\nrecord\n"}},
+         1},
     };
     cases.insert(cases.end(), feeding.begin(), feeding.end());
 #endif
@@ -413,19 +423,21 @@ TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
 #ifndef _WIN32
     write("s.in", "output s.in\nrem s\n");
     EXPECT_EQ(run("-", "s.in"), 0);
-    EXPECT_EQ(out, "output s.in\n#error: Can't Open s.in for output redirection: the file is a command file being run\n"
+    EXPECT_EQ(out, "output s.in\n#error: Can't Open s.in for output redirection: the file is standard input, a command "
+                   "file being run\n"
                    "rem s\n");
     EXPECT_EQ(read("s.in"), "output s.in\nrem s\n");
     // The older core's console types a file: its output sent onto that
     // file would be typed again without end, named or as standard input.
     filelimit = true;
     const std::string typed = "> t.in\nx 1\n>\n";
-    const std::string shown =
-        "-> > t.in\n#error: cannot redirect: t.in: the file is a command file being run\n-> x 1\n1\n-> >\n";
+    const std::string shown = "-> > t.in\n#error: cannot redirect: t.in: the file is t.in, a command file being run\n"
+                              "-> x 1\n1\n-> >\n";
     check({{"the older core's output onto the file it types", {{"t.in", typed}}, shown, {{"t.in", typed}}}}, "-k ");
     write("t.in", typed);
     EXPECT_EQ(run("-k -", "t.in"), 0);
-    EXPECT_EQ(out, shown);
+    EXPECT_EQ(out, "-> > t.in\n#error: cannot redirect: t.in: the file is standard input, a command file being run\n"
+                   "-> x 1\n1\n-> >\n");
     EXPECT_EQ(read("t.in"), typed);
 #endif
 }
@@ -440,7 +452,7 @@ TEST_F(Driver, NestingEndsInAMessage) {
         if (k < 16) expect += "input n" + std::to_string(k + 1) + ".in\n";
     }
     expect += "#error: input nested too deeply\nrem outer goes on\n";
-    EXPECT_EQ(run("t.in"), 0);
+    EXPECT_EQ(run("t.in"), 1);
     EXPECT_EQ(out, expect);
 
     // A file that inputs itself twice ends as soon, not after 2^16 files.
@@ -449,7 +461,7 @@ TEST_F(Driver, NestingEndsInAMessage) {
     expect = "input self.in\n";
     for (int k = 0; k < 15; ++k) expect += "input self.in\n";
     expect += "#error: input nested too deeply\nrem end\n";
-    EXPECT_EQ(run("t.in"), 0);
+    EXPECT_EQ(run("t.in"), 1);
     EXPECT_EQ(out, expect);
 }
 
@@ -479,10 +491,13 @@ TEST_F(Driver, LinesPastTheBoundAreSaidAndSkipped) {
     EXPECT_EQ(out, "-> #error: k.in:1: line too long\nx 5\n5\n");
 #ifndef _WIN32
     write("z.in", "input /dev/zero\nx 6\n");
-    EXPECT_EQ(run("z.in"), 0) << err;
+    EXPECT_EQ(run("z.in"), 1) << err;
     EXPECT_EQ(out, "input /dev/zero\n#error: /dev/zero:1: file too large\nx 6\n    6 = 6\n");
-    EXPECT_EQ(run("/dev/zero"), 0) << err;
+    EXPECT_EQ(run("/dev/zero"), 1) << err;
     EXPECT_EQ(out, "#error: /dev/zero:1: file too large\n");
+    // The older core's console ends there too: no more line is typed.
+    EXPECT_EQ(run("-k -", "/dev/zero"), 1) << err;
+    EXPECT_EQ(out, "-> #error: standard input:1: file too large\n#error: no more input\n");
 #endif
 }
 
@@ -498,8 +513,26 @@ TEST_F(Driver, FilesThatCannotBeReadAreNamed) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "Error: sub: cannot redirect: the name is a folder\n");
     write("t.in", "input sub\nx 2\n");
-    EXPECT_EQ(run("t.in"), 0);
+    EXPECT_EQ(run("t.in"), 1);
     EXPECT_EQ(out, "input sub\n#error: sub: cannot redirect: the name is a folder\nx 2\n    2 = 2\n");
+    EXPECT_EQ(run("-k sub"), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Error: sub: cannot redirect: the name is a folder\n");
+    // A file that fails while it is read ends there, said with the reason,
+    // and so does the run's status; the lines of the file that ran it go on.
+    write("t.in", "input /proc/self/mem\nx 3\n");
+    EXPECT_EQ(run("t.in"), 1);
+    EXPECT_EQ(out, "input /proc/self/mem\n#error: /proc/self/mem: read error: Input/output error\nx 3\n    3 = 3\n");
+    EXPECT_EQ(run("-k /proc/self/mem"), 1);
+    EXPECT_EQ(out, "-> #error: /proc/self/mem: read error: Input/output error\n#error: no more input\n");
+    // A file this user may not read (the superuser reads every file).
+    write("locked.in", "x 4\n");
+    std::filesystem::permissions(dir / "locked.in", std::filesystem::perms::none);
+    if (access((dir / "locked.in").c_str(), R_OK) != 0) {
+        write("t.in", "input locked.in\nx 5\n");
+        EXPECT_EQ(run("t.in"), 1);
+        EXPECT_EQ(out, "input locked.in\n#error: locked.in: cannot redirect: Permission denied\nx 5\n    5 = 5\n");
+    }
     EXPECT_EQ(run("one.in sub"), 1);
     EXPECT_EQ(err, "Error: ***** absolute *****\nError: read error absolu: sub: file too large\n");
 #endif
@@ -527,7 +560,7 @@ TEST_F(Driver, ValuesMemoryAndControlFlow) {
          "0100 170 170 170 170 170 170 170 170 170 170 170 170 170 170 170 170 ****************\n"},
         {"update and messages",
          {{"t.in", "u $a = 5\nu $time = 20\nmess \"a=%d t=%u\\n\", $a, $time\nmess x\n"}},
-         "u $a = 5\n    machine register $a = 0x0 => 5\nu $time = 20\n    timing register $time = 0 => 20\n"
+         "u $a = 5\n    machine register $a = 0x0 => 0x5\nu $time = 20\n    timing register $time = 0 => 20\n"
          "mess \"a=%d t=%u\\n\", $a, $time\na=5 t=20\nmess x\n#error: Missing \" \n"},
     };
     check(cases);
@@ -559,7 +592,7 @@ TEST_F(Driver, EventsAndMonitors) {
          "del 9\n#error: breakpoint not found\ndel *\ndel *\nno breakpoint\nb\nno breakpoint\n"},
         {"options", {{"t.in", "b /C5 main()\nw /C:2 /x @0x8000\ndb f.c:10\ndw /T:w\n"}},
          "b /C5 main()\n#error: Wrong option C5 main()\nw /C:2 /x @0x8000\n#error: Unknown Option x @0x8000\n"
-         "db f.c:10\n#error: Illegal Variable specification for DATA Event\ndw /T:w\nno breakpoint\n"},
+         "db f.c:10\n#error: Illegal Variable specification for DATA Event: f.c:10\ndw /T:w\nno breakpoint\n"},
         {"a location evaluated whole", {{"t.in", "b 1+2\nb .v\nb *(char *)0x100 {x 1}\n"}},
          "b 1+2\n#error: illegal breakpoint: 1+2\nb .v\n(1)  .v (user) (count = 1, left = 1) (on)\n"
          "b *(char *)0x100 {x 1}\n(2)  *(char *)0x100   {x 1} (user) (count = 1, left = 1) (on)\n"},
@@ -636,7 +669,7 @@ TEST_F(Driver, CommandLine) {
     EXPECT_EQ(out, "gox\n#error: unknown command: gox\nquit\n");
     EXPECT_EQ(run("nosuch.in"), 1);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(err, "Error: nosuch.in: cannot redirect\n");
+    EXPECT_EQ(err, "Error: nosuch.in: cannot redirect: No such file or directory\n");
     EXPECT_EQ(run("t.in noprogram.s19"), 1);
     EXPECT_NE(err, "");
     EXPECT_EQ(run("a b c"), 2);
@@ -661,7 +694,7 @@ TEST_F(Driver, RunsEndAtTheInstructionBound) {
           "g\nx /d $time\n");
     EXPECT_EQ(run("-n 1000 t.in p.s19"), 0) << err;
     EXPECT_EQ(out,
-              "T: 0x0\nu $pc = 0x8000\n    machine register $pc = 0x0 => -32768\n"
+              "T: 0x0\nu $pc = 0x8000\n    machine register $pc = 0x0 => 0x8000\n"
               "g\nx /d $time\n    $time = 3000\nsi 5000\nx /d $time\n    $time = 6000\n"
               "while (.n >= 0) x /q .n = .n + 1\nx .n\n    .n = 1000\n"
               "g\nx /d $time\n    $time = 9000\n");
@@ -686,7 +719,7 @@ TEST_F(Driver, ALineSpendsOneBoundOverItsNestedFilesAndRuns) {
     std::string nested, twice;
     for (int i = 0; i < 10; ++i) nested += "x /q .n = .n + 1\n";
     for (int i = 0; i < 10; ++i) twice += "input twice.in\nx /q .m = .m + 1\n";
-    EXPECT_EQ(out, "T: 0x0\nu $pc = 0x8000\n    machine register $pc = 0x0 => -32768\n"
+    EXPECT_EQ(out, "T: 0x0\nu $pc = 0x8000\n    machine register $pc = 0x0 => 0x8000\n"
                    "while (.n < 100) input n.in\n" + nested + "x .n\n    .n = 10\n"
                    "while ($time < 300) si 1\nx /d $time\n    $time = 33\n"
                    "g; g\nx /d $time\n    $time = 96\n" +

@@ -30,8 +30,10 @@
 // removed at every end the program sees: the end of the file, `quit`, an
 // exit, and the signals that end it (TERM, INT, HUP, QUIT, PIPE).
 //
-// Exit status: 0, or 1 when the command file cannot be opened or the program
-// cannot be loaded, 2 for a wrong command line.
+// Exit status: 0, or 1 when the program cannot be loaded or a command file
+// cannot be run whole (the one named, or one that `input` runs: it cannot be
+// opened, may not be run, or cannot be read to its end), 2 for a wrong
+// command line.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +49,9 @@
 #include "debugger/engine/core.h"
 #include "debugger/engine/engine.h"
 #include "debugger/engine/headless.h"
-#include "debugger/target/load_driver.h"
-#include "debugger/target/loader.h"
+#include "debugger/engine/held_files.h"
+#include "debugger/engine/program.h"
 #include "debugger/target/memory.h"
-#include "debugger/target/messages.h"
 #include "debugger/target/services.h"
 #include "support/line_read.h"
 
@@ -71,25 +72,25 @@ static void tobox(std::string_view text) {
 // The older core's console: the lines of a file, shown as they are typed.
 static std::FILE* console;
 
-static const char* consolename;
+static std::string consolename;
 static uint32_t consolelines;
+static bool consoleended;   // no line is typed after the end or a failure
 
 static bool typeline(std::string& line) {
     endofline();
-    LineRead read;
-    // A line past the bound is said and skipped: no piece of it is typed.
-    while ((read = getboundedline(console, line, line_length_limit)) == LineRead::too_long)
-        dberror({consolename, ":", std::to_string(++consolelines), ": line too long\n"});
-    if (read == LineRead::endless) dberror({consolename, ":", std::to_string(++consolelines), ": file too large\n"});
-    if (read == LineRead::ended || read == LineRead::endless) return false;
-    ++consolelines;
+    if (consoleended || !readcmdline(console, consolename, consolelines, line)) {
+        consoleended = true;
+        return false;
+    }
     services().cmdoutput(line);
     return true;
 }
 
+// Whether a line is left to type; a file that cannot be read on is typed
+// once more, so that its reader says why.
 static bool moretyped() {
     int c = std::getc(console);
-    if (c == EOF) return false;
+    if (c == EOF) return std::ferror(console) != 0;
     std::ungetc(c, console);
     return true;
 }
@@ -158,39 +159,32 @@ int main(int argc, char** argv) {
 
     int result = 0;
     if (program) {
-        dbload(program, nullptr);
+        engineload(program, nullptr);
         if (LoadFailed) result = 1;
     }
     if (result == 0 && kvol) {
-        console = std::strcmp(cmdfile, "-") == 0 ? stdin : std::fopen(cmdfile, "rb");
-        consolename = console == stdin ? "standard input" : cmdfile;
-        skip_bom(console);
-        if (!console) {
-            std::fprintf(stderr, "Error: %s: %s\n", cmdfile, msgtext(MSG_CANTREDIRECT));
-            result = 1;
-        } else {
+        bool typed = std::strcmp(cmdfile, "-") == 0;
+        std::string opened;
+        console = typed ? stdin : opencmdfile(cmdfile, opened);
+        if (console) {
+            consolename = typed ? "standard input" : cmdfile;
+            skip_bom(console);
             conread = typeline;
             CmdFileRunning = true;
             // The file typed is a command file being run: output redirected
             // onto it would be typed again without end.
-#ifdef _WIN32
-            beginreading(console == stdin ? nullptr : cmdfile);
-#else
-            beginreading(console == stdin ? "/dev/stdin" : cmdfile);
-#endif
-            while (!core.quit && moretyped()) interp(nullptr, 1);
-            endreading();
-            if (console != stdin) std::fclose(console);
+            std::string held = typed ? consolename : opened;
+            holdfile(Held::commandfile, held, typed ? stdin : nullptr);
+            while (!core.quit && !consoleended && moretyped()) interp(nullptr, 1);
+            releasefile(Held::commandfile, held);
+            if (!typed) std::fclose(console);
         }
     } else if (result == 0) {
         endofline();   // what loading polled is no part of the first line
-#ifdef _WIN32
         if (std::strcmp(cmdfile, "-") == 0) runcmdfile(stdin);
-#else
-        if (std::strcmp(cmdfile, "-") == 0) runcmdfile(stdin, "/dev/stdin");
-#endif
-        else if (!docmdfile(cmdfile)) result = 1;
+        else docmdfile(cmdfile);
     }
+    if (CmdFileFailures > 0) result = 1;
     std::fflush(stdout);
     engineclose();
     memclose();

@@ -105,7 +105,7 @@ TEST_F(ViewSaves, AViewsSaveRefusesTheCommandFileBeingRun) {
         regsave(&regs);
         EXPECT_EQ(regs.a, 0x11) << c.save << ": the file's last line did not run";
         std::string shown = uidriver::lf(uidriver::textof(hwndCmdEdit));
-        EXPECT_EQ(static_cast<int>(occurrences(shown, "#error: Can't write " + script + ": the file is a command file being run\n")),
+        EXPECT_EQ(static_cast<int>(occurrences(shown, "#error: Can't write " + script + ": the file is " + script + ", a command file being run\n")),
                   ++refusals)
             << c.save << "\n" << shown;
         for (const WindowInfo& box : answered())
