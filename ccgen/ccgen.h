@@ -546,11 +546,9 @@ struct Gen {
 
 // ---- support.cpp: numbers, labels, floats, diagnostics
 std::string label_text(std::uint32_t number);
-int stotext16(char* buffer, std::int16_t value, int base);
 std::string short_text(std::int16_t value, int base);
 std::string long_text(std::int32_t value, int base);
 std::uint16_t be16(std::uint8_t high, std::uint8_t low);
-int split_double(const std::uint8_t host[8], std::uint8_t out[8]);
 void target_float(const std::uint8_t host[8], bool wide, std::uint8_t out[8]);
 char name_marker(const Gen& g, std::string_view name);
 std::string plain_name_of(std::string_view name);
@@ -593,7 +591,6 @@ void write_runtime_refs(Gen& g);
 void note_extern_ref(Gen& g, std::string_view name);
 void write_extern_refs(Gen& g);
 void call_runtime(Gen& g, std::string_view name);
-std::string jump_runtime_text(Gen& g, std::string_view name);
 
 // ---- spaces.cpp: space modifiers
 void init_spaces(Gen& g);

@@ -532,7 +532,7 @@ int compile_function(Gen& g) {
     int c = generate_body(g);
 
     for (LabelNode* l = g.labels; l; l = l->next)
-        if ((l->flags & 3) == LF_KEPT) {
+        if ((l->flags & (LF_KEPT | LF_VISITED)) == LF_KEPT) {
             l->flags |= LF_VISITED | LF_BLOCK;
             place_blocks(g, l, g.label_records);
         }

@@ -85,10 +85,10 @@ const std::string& read_ir_name(Gen& g, std::string* buffer) {
         s += '<';
         std::uint8_t attr = read_ir_byte(g);
         if (attr & NAME_SYMBOL) {
-            switch (attr & 7) {
-            case NAME_FUNCTION & 7: s += '@'; break;
-            case NAME_FUNCTION_DOUBLE & 7: s += '^'; break;
-            case NAME_FUNCTION_STRUCT & 7: s += '&'; break;
+            switch (attr & NAME_KIND) {
+            case NAME_FUNCTION & NAME_KIND: s += '@'; break;
+            case NAME_FUNCTION_DOUBLE & NAME_KIND: s += '^'; break;
+            case NAME_FUNCTION_STRUCT & NAME_KIND: s += '&'; break;
             default: break;
             }
         }

@@ -384,9 +384,4 @@ void call_runtime(Gen& g, std::string_view name) {
     emit_asm(g, "\x07" "c~%p;", n);
 }
 
-std::string jump_runtime_text(Gen& g, std::string_view name) {
-    note_runtime_ref(g, name);
-    return " jmp c~" + std::string(name.substr(0, name_length(name))) + ";";
-}
-
 }  // namespace ccgen

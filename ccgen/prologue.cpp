@@ -181,7 +181,7 @@ Sequence frameless_sequence(Gen& g, int R, int& ofst) {
                 // a dead one)
                 if (!g.opt.no_opt) e += "VL:;";
                 note_runtime_ref(g, "lreg");
-                if (g.result_type >= 6) return {e, " ldy 2,x; pulx; sty 2,x; rts;", 8};
+                if (g.result_type >= CLASS_LONG) return {e, " ldy 2,x; pulx; sty 2,x; rts;", 8};
                 return {e, " pulx; rts;", 2};
             }
         }

@@ -49,8 +49,6 @@ bool out_open_file(const char* name, bool binary) {
     return state.file != nullptr;
 }
 
-const char* out_temporary() { return state.save.temporary().c_str(); }
-
 const std::string& out_failure() { return state.save.reason(); }
 
 void out_abandon() {

@@ -164,6 +164,7 @@ enum SectionWord : std::uint16_t {
 // The attribute byte of a symbol's name.
 enum NameAttribute : std::uint8_t {
     NAME_SYMBOL = 0x80,           // bit 7: the name is a symbol's, its kind in the low three bits
+    NAME_KIND = 0x07,             // those three bits
     NAME_OBJECT = 0x81,
     NAME_FUNCTION = 0x84,
     NAME_FUNCTION_DOUBLE = 0x85,  // returns a double through memory
