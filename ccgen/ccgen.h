@@ -733,6 +733,7 @@ enum : std::uint8_t {
     KIND_Y_OR_OFFSET = 11,        // Y, or a register plus a small offset
 };
 constexpr std::uint8_t descriptor(int kind, int cls) { return static_cast<std::uint8_t>(kind << 4 | cls); }
+constexpr std::uint8_t descriptor_class(std::uint8_t desc) { return desc & TYPE_CLASS_BITS; }
 enum : std::uint8_t {
     DESC_MINUS_ONE = 0x09,      // the constant -1
     DESC_UNSIGNED16 = 0x0A,     // a constant of 16 bits, unsigned

@@ -183,7 +183,7 @@ bool result_in_place(const ExprNode* address) {
 
 ExprNode* call_into_target(Gen& g, ExprNode* a) {
     ExprNode* v = a->right;
-    if (!v || !(v->code == NODE_CALL || v->code == NODE_CALL_ARGS) || (v->type & 15) != (a->type & 15)) return a;
+    if (!v || !(v->code == NODE_CALL || v->code == NODE_CALL_ARGS) || type_class(v->type) != type_class(a->type)) return a;
     ExprNode* t = a->left;
     if (t->code == NODE_LEAF && t->leaf.ind > 0) {
         drop_result_area(g, v->third);
@@ -304,7 +304,7 @@ std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n) {
 
 int class_bytes(std::uint8_t c) {
     static constexpr int bytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 8, 2, 2, 1, 0, 0};
-    return bytes[c & 15];
+    return bytes[c & TYPE_CLASS_BITS];
 }
 
 bool bit_field_class(std::uint8_t c) { return c == CLASS_FIELD16 || c == CLASS_FIELD32 || c == CLASS_FIELD8; }
@@ -320,7 +320,7 @@ std::uint16_t read_type(std::uint16_t type) {
 }
 
 
-std::uint8_t type_class(std::uint16_t type) { return static_cast<std::uint8_t>(type & 15); }
+std::uint8_t type_class(std::uint16_t type) { return static_cast<std::uint8_t>(type & TYPE_CLASS_BITS); }
 
 std::uint8_t promote_class(std::uint8_t c) {
     // the promoted class of each class, in their order
@@ -328,7 +328,7 @@ std::uint8_t promote_class(std::uint8_t c) {
         CLASS_NONE, CLASS_INT,    CLASS_INT,  CLASS_INT,  CLASS_UINT, CLASS_UINT, CLASS_LONG,   CLASS_ULONG,
         CLASS_ULONG, CLASS_FLOAT, CLASS_DOUBLE, CLASS_UINT, CLASS_UINT, CLASS_UINT, CLASS_STRUCT, 15,
     };
-    return t[c & 15];
+    return t[c & TYPE_CLASS_BITS];
 }
 
 std::uint8_t unsigned_class(std::uint8_t c) {
@@ -337,7 +337,7 @@ std::uint8_t unsigned_class(std::uint8_t c) {
         CLASS_NONE,  CLASS_UCHAR, CLASS_UCHAR,  CLASS_UINT, CLASS_FIELD16, CLASS_UINT,   CLASS_ULONG,  CLASS_FIELD32,
         CLASS_ULONG, CLASS_FLOAT, CLASS_DOUBLE, CLASS_UINT, CLASS_UINT,    CLASS_FIELD8, CLASS_STRUCT, 15,
     };
-    return t[c & 15];
+    return t[c & TYPE_CLASS_BITS];
 }
 
 bool signed_class(std::uint8_t c) { return c == CLASS_CHAR || c == CLASS_INT || c == CLASS_LONG; }
@@ -375,8 +375,8 @@ std::uint16_t take_free_reg(Gen& g, std::uint16_t mask) {
 bool same_place(const Operand& a, const Operand& b) {
     return a.reg == b.reg && a.ind == b.ind && a.offset == b.offset && std::strcmp(a.name, b.name) == 0 &&
            !(a.flags & SP_VOL) && !(b.flags & SP_VOL) &&
-           promote_class(a.type & 15) == promote_class(b.type & 15) &&
-           class_order(a.type & 15) == class_order(b.type & 15);
+           promote_class(type_class(a.type)) == promote_class(type_class(b.type)) &&
+           class_order(type_class(a.type)) == class_order(type_class(b.type));
 }
 
 // ------------------------------------------------------------ generation state

@@ -85,9 +85,9 @@ bool fits(const Gen& g, const ExprNode* n, const Operand& o, std::uint8_t desc, 
         default: return v == desc;
         }
     }
-    if (desc >= DESC_TABLE_FIRST && desc <= DESC_TABLE_LAST) return plain && v == constant_of[desc & 15];
+    if (desc >= DESC_TABLE_FIRST && desc <= DESC_TABLE_LAST) return plain && v == constant_of[desc - DESC_TABLE_FIRST];
     if (desc == DESC_CONSTANT) return plain;
-    std::uint8_t dcls = desc & 15;
+    std::uint8_t dcls = descriptor_class(desc);
     if (!plain && !same_storage(cls, dcls)) return false;
     if (plain) {
         // a constant brought into the long register must be of its class:
@@ -171,7 +171,7 @@ std::vector<const TemplateRow*> select_rows(Gen& g, ExprNode* n, const Operand* 
             bool match = fits(g, lnode, left, row.left, lmodes, lc) &&
                          fits(g, n->right, right, row.right, rmodes, rc) &&
                          (code == NODE_TEST || constant_descriptor(row.left) ||
-                          class_order(res) <= class_order(row.left & 15));
+                          class_order(res) <= class_order(descriptor_class(row.left)));
             if (!match) continue;
             if ((row.flags & ROW_SPECIAL) && (row.first & ROW_SKIP)) {
                 i += row.first & ROW_HANDLER;

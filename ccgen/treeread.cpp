@@ -144,7 +144,7 @@ ExprNode* rewrite_plus(Gen& g, ExprNode* n) {
     ExprNode* r = n->right;
     if (!is_plain_constant(r)) {
         if (l->code == NODE_ADD && is_plain_constant(l->right) &&
-            g.size_class[l->type & 15] == g.size_class[n->type & 15]) {
+            g.size_class[type_class(l->type)] == g.size_class[type_class(n->type)]) {
             ExprNode* c = l->right;
             l->right = r;
             n->right = c;
@@ -160,7 +160,7 @@ ExprNode* rewrite_plus(Gen& g, ExprNode* n) {
         set_place(l);
         return l;
     }
-    if (l->code == NODE_ADD && is_plain_constant(l->right) && g.size_class[l->type & 15] == g.size_class[n->type & 15]) {
+    if (l->code == NODE_ADD && is_plain_constant(l->right) && g.size_class[type_class(l->type)] == g.size_class[type_class(n->type)]) {
         l->right->leaf.offset = add(l->right->leaf.offset, r->leaf.offset);
         set_place(l->right);
         return l;
@@ -183,7 +183,7 @@ ExprNode* rewrite(Gen& g, ExprNode* n) {
     switch (n->code) {
     case NODE_CAST: {
         ExprNode* o = n->left;
-        if (g.size_class[o->type & 15] == g.size_class[n->type & 15] && o->space == n->space) {
+        if (g.size_class[type_class(o->type)] == g.size_class[type_class(n->type)] && o->space == n->space) {
             // The same bytes. A change of signedness stays with the value,
             // whose consumers (widening, comparison, shift, conversion) go
             // by its type: a leaf or a read is retyped, any other operand

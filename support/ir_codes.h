@@ -152,6 +152,7 @@ enum TypeClass : std::uint8_t {
     CLASS_STRUCT = 14,      // structure or union: its size follows
 };
 constexpr std::uint8_t TYPE_ATTRIBUTE_FOLLOWS = 0x80;
+constexpr std::uint8_t TYPE_CLASS_BITS = 0x0F;  // the class in a type word's low bits
 
 // The word of a section record: the kind of section, and the low bits the
 // space modifiers of the directive.
