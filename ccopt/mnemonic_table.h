@@ -114,7 +114,7 @@ inline constexpr MnemonicRow mnemonics[] = {
     {"cpd", R_D, F_ALL, R_C1_C2_C5},
     {"cpx", R_X, F_ALL, R_C1_C2_C5},
     {"cpy", R_Y, F_ALL, R_C1_C2_C5},
-    {"daa", R_A, F_ALL | R_A, nullptr},
+    {"daa", F_C | R_A, F_ALL | R_A, nullptr},  // and H: the carries of the add before it
     {"dec", 0, E_RMW | F_NZV, R_M0},
     {"deca", R_A, F_NZV | R_A, nullptr},
     {"decb", R_B, F_NZV | R_B, nullptr},
