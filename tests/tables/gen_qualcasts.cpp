@@ -29,13 +29,13 @@
 // programs are written to DIR as qualcasts_NN.c and stops/qualcasts_NN.c.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "generator_args.h"
 
 namespace {
 
@@ -261,7 +261,7 @@ void cases_of(long count, std::vector<PointerCase>& pointers, std::vector<ValueC
     int pairings = static_cast<int>(ch.size()) * kUseCount;
     long total = 0;
     auto room = [&] { return count < 0 || total < count; };
-    if (count == -2) {
+    if (count == tables::FIRST_ROUND) {
         for (int k = 0; k < pairings; ++k)
             pointers.push_back({ch[static_cast<std::size_t>(k / kUseCount)], k % kPairCount, k % kOperandCount,
                                 k % kUseCount});
@@ -273,7 +273,7 @@ void cases_of(long count, std::vector<PointerCase>& pointers, std::vector<ValueC
             }
     }
     const char* qualifiers[] = {"const", "volatile", "const volatile"};
-    if (count == -2) {
+    if (count == tables::FIRST_ROUND) {
         for (int pair = 0; pair < kScalarCount; ++pair)
             values.push_back({qualifiers[pair % 3], pair % 2 == 0, pair, pair % 4 >= 2});
         return;
@@ -299,15 +299,6 @@ std::string globals(const std::set<std::string>& getters, const std::vector<Poin
     return g;
 }
 
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::cerr << "gen_qualcasts: cannot write " << path << "\n";
-        std::exit(1);
-    }
-}
-
 // One program of pointer writers (and value writers), with main calling
 // each function; a program that stops has no main's calls to run.
 std::string program(const std::string& what, const std::vector<PointerWriter>& p, const std::vector<ValueWriter>& v,
@@ -327,23 +318,11 @@ std::string program(const std::string& what, const std::vector<PointerWriter>& p
 }  // namespace
 
 int main(int argc, char** argv) {
-    if ((argc != 3 && argc != 4) || std::string(argv[1]) != "qualcasts") {
-        std::cerr << "usage: gen_qualcasts qualcasts [CASES|all] DIR\n";
-        return 2;
-    }
-    std::string dir = argv[argc - 1];
-    long count = -2;  // the first round
-    if (argc == 4) {
-        std::string c = argv[2];
-        count = c == "all" ? -1 : std::strtol(c.c_str(), nullptr, 10);
-        if (count <= 0 && c != "all") {
-            std::cerr << "gen_qualcasts: bad count " << c << "\n";
-            return 2;
-        }
-    }
+    tables::GeneratorArgs args = tables::generator_args(argc, argv, "gen_qualcasts", "qualcasts");
+    std::string dir = args.dir;
     std::vector<PointerCase> pointers;
     std::vector<ValueCase> values;
-    cases_of(count, pointers, values);
+    cases_of(args.count, pointers, values);
 
     // Numbered in one sequence: pointer cases, then value cases.
     std::vector<PointerWriter> runs, stops;
@@ -369,14 +348,14 @@ int main(int argc, char** argv) {
         }
         char name[40];
         std::snprintf(name, sizeof name, "/qualcasts_%02d.c", ++programs);
-        write_file(dir + name, program("cases that run", p, v, true));
+        tables::write_text(dir + name, program("cases that run", p, v, true), "gen_qualcasts");
     }
     for (std::size_t first = 0; first < stops.size(); first += kCasesPerProgram) {
         std::size_t end = std::min(stops.size(), first + kCasesPerProgram);
         std::vector<PointerWriter> p(stops.begin() + static_cast<long>(first), stops.begin() + static_cast<long>(end));
         char name[40];
         std::snprintf(name, sizeof name, "/stops/qualcasts_%02d.c", ++stop_programs);
-        write_file(dir + name, program("stores that must stop", p, {}, false));
+        tables::write_text(dir + name, program("stores that must stop", p, {}, false), "gen_qualcasts");
     }
     std::cout << pointers.size() + values.size() << " cases (" << stops.size() << " that stop) in " << programs + stop_programs
               << " programs\n";

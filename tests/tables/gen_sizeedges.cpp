@@ -6,7 +6,7 @@
 // function); never a wrapped size, a PANIC, an assembler error on the
 // compiler's output or a wrong run.
 //
-//   gen_sizeedges sizeedges [all] DIR
+//   gen_sizeedges sizeedges [CASES|all] DIR
 //
 // A case is a size, a shape of that many bytes and a storage:
 //   shapes: an array of chars, an array of ints (even sizes), a structure
@@ -40,12 +40,12 @@
 // shapes in turn; "all" (or a count: the family is small) every shape in
 // every storage. The programs are written to DIR/stops as sizeedges_NN.c.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "generator_args.h"
 
 namespace {
 
@@ -274,15 +274,6 @@ void add_two_locals(Program& p) {
 
 Program program(const char* mode, const std::string& what) { return Program{mode, what, "", "", "", 0}; }
 
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::cerr << "gen_sizeedges: cannot write " << path << "\n";
-        std::exit(1);
-    }
-}
-
 // Every shape of a size that it fits, or in the first round the one of the
 // turn given.
 std::vector<Case> shapes(long size, int storage, bool all, int turn) {
@@ -376,23 +367,16 @@ std::vector<Program> programs(bool all) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if ((argc != 3 && argc != 4) || std::string(argv[1]) != "sizeedges") {
-        std::cerr << "usage: gen_sizeedges sizeedges [all] DIR\n";
-        return 2;
-    }
-    std::string dir = argv[argc - 1];
-    bool all = argc == 4;  // "all", or a count: the family is small
-    if (all && std::string(argv[2]) != "all" && std::strtol(argv[2], nullptr, 10) <= 0) {
-        std::cerr << "gen_sizeedges: bad count " << argv[2] << "\n";
-        return 2;
-    }
+    tables::GeneratorArgs args = tables::generator_args(argc, argv, "gen_sizeedges", "sizeedges");
+    std::string dir = args.dir;
+    bool all = args.count != tables::FIRST_ROUND;  // "all", or a count: the family is small
     std::error_code ec;
     std::filesystem::create_directories(dir + "/stops", ec);
     int cases = 0, n = 0;
     for (const Program& p : programs(all)) {
         char name[40];
         std::snprintf(name, sizeof name, "/stops/sizeedges_%02d.c", ++n);
-        write_file(dir + name, p.text());
+        tables::write_text(dir + name, p.text(), "gen_sizeedges");
         cases += p.cases;
     }
     std::cout << cases << " cases in " << n << " programs\n";

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The generated programs that must stop, or may: each is compiled by the
-# chain (cc11, to an object file) in every build, and what the chain
-# reports must be what the program's marks say, no more and no less:
+# The generated programs that must stop, or may: each is built by the
+# chain (cc11) in every build, and what the chain reports must be what the
+# program's marks say, no more and no less:
 #   /*! error MESSAGE */             this line must give MESSAGE
 #   /*! error MESSAGE names A|B */   MESSAGE naming A or B (as a word, or
 #                                    with the assembler's "_" before it),
@@ -9,14 +9,17 @@
 #                                    the function, wherever it stops)
 #   /*! may MESSAGE names A */       the same, allowed but not required
 # A PANIC, a diagnostic that no mark allows, a failure without a
-# diagnostic or a diagnostic with success fails the build. A program that
-# compiles where its marks allow it does what its first line says:
-#   /*! compile */   nothing more: no map holds it (an initialised object
-#                    of 32 KB and its image, an object of 64 KB)
-#   /*! run */       runs under the ABI check in a map for large objects
-#                    (data from 0x1100, the stack below 0xC000, code from
-#                    0xC000), against the host compiler, as the corpus does
-#                    (run_corpus.sh)
+# diagnostic or a diagnostic with success fails the build. What a program
+# that the marks let compile does, its first line says:
+#   /*! compile */   compiles to an object file, nothing more: no map holds
+#                    it (an initialised object of 32 KB and its image, an
+#                    object of 64 KB)
+#   /*! run */       is built, linked and run under the ABI check in a map
+#                    for large objects (data from 0x1100, the stack below
+#                    0xC000, code from 0xC000) against the host compiler,
+#                    as the corpus runs (run_corpus.sh); a build that stops
+#                    is judged by the marks
+#   neither          must stop: its marks say where and how
 #
 #   bash tests/tables/stops.sh --bin DIR [--variants LIST] [-j N] [--work DIR] PROGRAM...
 #
