@@ -12,11 +12,11 @@
 //     reached through a pointer, a union member, an array element named by
 //     a variable index, and a parameter (a member of a structure passed by
 //     value);
-//   forms: a call `D = f(p)`, a call whose callee returns another call's
-//     value `D = h(p)`, `D = c ? f(p) : f(&other)` (the overlapping call
-//     in either arm), an assignment `D = (e = f(p))` and a comma
-//     `D = (k++, f(p))`.
-// The callee f returns `*p`, and p points into the destination's own
+//   forms: a call `D = value(p)`, a call whose callee returns another
+//     call's value `D = relay(p)`, `D = c ? value(p) : value(&other)` (the
+//     overlapping call in either arm), an assignment `D = (e = value(p))`
+//     and a comma `D = (k++, value(p))`.
+// The callee `value` returns `*p`, and p points into the destination's own
 // storage at an offset from the destination that a loop of the case takes
 // from -(size - 1) to size - 1 (the local whose address is never taken
 // cannot be reached: its source lies elsewhere): so the source overlaps the
@@ -154,9 +154,9 @@ private:
     // bytes on either side, all that a source at any offset reaches.
     std::string window() const { return storage() + " + " + offset() + " - " + N_ + ", " + str(3 * c_.size); }
     std::string statement(const std::string& D) const {
-        std::string f = "f" + N_;
+        std::string f = "value" + N_;
         switch (c_.form) {
-        case NESTED_CALL: return D + " = h" + N_ + "(p)";
+        case NESTED_CALL: return D + " = relay" + N_ + "(p)";
         case CONDITIONAL:
             // the overlapping call in the first arm, then in the second
             return std::stoi(n_) % 2 == 0 ? D + " = one ? " + f + "(p) : " + f + "(&other" + N_ + ")"
@@ -177,8 +177,8 @@ std::string size_globals(int n) {
            "struct W" + N + " {\n    u8 lo[" + P + "];\n    " + S + " s;\n    u8 hi[" + P + "];\n} gw" + N + ";\n" +
            "union U" + N + " {\n    struct {\n        u8 lo[" + P + "];\n        " + S + " s;\n    } at;\n    u8 bytes[" +
            str(n + 2 * kPad) + "];\n};\n" + S + " ga" + N + "[3], other" + N + ", g" + N + ";\n\n" +
-           S + " f" + N + "(" + S + " *p)\n{\n    return *p;\n}\n\n" +
-           S + " h" + N + "(" + S + " *p)\n{\n    return f" + N + "(p);\n}\n\n";
+           S + " value" + N + "(" + S + " *p)\n{\n    return *p;\n}\n\n" +
+           S + " relay" + N + "(" + S + " *p)\n{\n    return value" + N + "(p);\n}\n\n";
 }
 
 std::string common_globals() {
