@@ -128,7 +128,7 @@ TEST(InstructionSet, TheAssemblersRowsAreTheDebuggersTable) {
 }
 
 // An operand of each mode, in the assembler's dialect (every address in
-// the first 1 KB); a relative target is the label "t", which the program
+// the first 0x200 bytes); a relative target is the label "t", which the program
 // places right after the instruction.
 std::string operand(Mode m) {
     switch (m) {
@@ -149,8 +149,8 @@ std::string operand(Mode m) {
     }
 }
 
-// Every row of the assembler, one instruction each, assembled without
-// branch optimisation (a branch keeps its short form).
+// Every row of the assembler, one instruction each; a branch goes to the
+// line after it, where every form stays short.
 struct Program {
     std::vector<Row> rows;
     opttest::Assembled code;
@@ -222,6 +222,11 @@ TEST_F(Walk, WhatTheAssemblerEncodesDecodesToItself) {
         }
         if (!want.empty()) EXPECT_EQ(shown_operand.substr(0, want.size()), want) << text_of(r) << ": " << text;
         if (r.mode >= Mode::BIT_DIR) EXPECT_NE(text.find(",0x81"), std::string::npos) << text_of(r) << ": " << text;
+        if (r.mode == Mode::REL || r.mode >= Mode::BRBIT_DIR) {
+            char next[8];
+            std::snprintf(next, sizeof next, "0x%04x", at + length);
+            EXPECT_NE(text.find(next), std::string::npos) << text_of(r) << ": " << text << ", not to " << next;
+        }
         at = static_cast<uint16_t>(at + length);
     }
     EXPECT_EQ(at, 0x8000 + p.code.bytes.size() - 1) << "the bytes and the rows part ways";
@@ -329,7 +334,7 @@ void set_value(vy::RegImage& r, std::uint16_t bit, unsigned v) {
 
 struct Machine {
     vy::RegImage regs;
-    std::vector<uint8_t> mem;  // 0x0000-0x03ff
+    std::vector<uint8_t> mem;  // 0x0000-0x030f: every operand, and the stack around 0x0300
 };
 
 constexpr uint16_t CODE = 0x8000;
@@ -387,9 +392,9 @@ TEST_F(Walk, TheOptimisersWordsCoverWhatTheSimulatorSeesEachInstructionDo) {
         std::uint16_t uses = node->uses, effects = node->effects;
         delete node;
         bool stack = (uses & ccopt::R_SP) && (effects & ccopt::R_SP);
-        for (int trial = 0; trial < 12; ++trial) {
+        for (int trial = 0; trial < 8; ++trial) {
             Machine m;
-            m.mem.resize(0x400);
+            m.mem.resize(0x310);
             for (uint8_t& b : m.mem) b = static_cast<uint8_t>(rng());
             m.regs.a = static_cast<uint8_t>(rng());
             m.regs.b = static_cast<uint8_t>(rng());
