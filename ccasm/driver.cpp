@@ -6,6 +6,7 @@
 
 #include "ccasm/asm.h"
 #include "ccparse/toolkit/toolkit.h"
+#include "support/file_save.h"
 #include "support/one_line.h"
 
 namespace ccasm {
@@ -61,8 +62,10 @@ void reset_macros(Asm& a) {
     a.macros.clear();
 }
 
+// The saves under way (object, listing, verilog file) leave their files as
+// they were; nothing here allocates.
 void asmbreak(int) {
-    if (const char* name = object_being_written()) vy::removefile(name);
+    vy::remove_unfinished_saves();
     std::_Exit(2);
 }
 
@@ -131,8 +134,9 @@ bool asmpass(Asm& a) {
     SourceFile* src = load_source(a, a.source, &read);
     if (!src) {
         if (a.pass > 1 && !a.final_listing_pass)
-            a.pending_diags.push_back(noline_line(
-                a, a.source, read == vy::FileRead::too_large ? "file too large" : "can't open " + a.source));
+            a.pending_diags.push_back(noline_line(a, a.source,
+                                                  read == vy::FileRead::failed ? "can't open " + a.source
+                                                                               : vy::file_read_message(read)));
         return false;
     }
     push_file(a, src);

@@ -30,17 +30,6 @@ std::string host_path(const std::string& name) {
 #endif
 }
 
-// A whole file, bounded in size: an endless one (a device, a pipe) is
-// "file too large" instead of filling memory. No file name holds a NUL.
-vy::FileRead read_file(const std::string& name, std::string& content) {
-    FILE* f = name.find('\0') == std::string::npos ? std::fopen(host_path(name).c_str(), "rb") : nullptr;
-    if (!f) return vy::FileRead::failed;
-    // No output of the run may replace it.
-    vy::note_input(f, name);
-    vy::FileRead result = vy::read_whole(f, content);
-    std::fclose(f);
-    return result;
-}
 
 bool is_absolute_path(const std::string& name) {
     if (name.empty()) return false;
@@ -82,7 +71,11 @@ void append_argument(Asm& a, InputEntry& e, size_t index, std::string& out) {
 }  // namespace
 
 std::string refusal(vy::FileRead result, const std::string& name) {
-    return result == vy::FileRead::too_large ? "file too large: " + name : "can't open " + name;
+    switch (result) {
+    case vy::FileRead::too_large: return "file too large: " + name;
+    case vy::FileRead::folder: return "can't open " + name + ": " + vy::file_read_message(result);
+    default: return "can't open " + name;
+    }
 }
 
 std::string join_path(const std::string& dir, const std::string& name) {
@@ -106,12 +99,15 @@ SourceFile* load_source(Asm& a, const std::string& name, vy::FileRead* result) {
         if (result) *result = refused->second;
         return nullptr;
     }
+    // A whole file, bounded in size: an endless one (a device, a pipe) is
+    // "file too large" instead of filling memory. No output of the run may
+    // replace it.
     std::string content;
-    vy::FileRead read = read_file(name, content);
+    vy::FileRead read = vy::read_whole(host_path(name), content);
     if (result) *result = read;
     if (read != vy::FileRead::ok) {
-        // An endless file is not read again in every pass.
-        if (read == vy::FileRead::too_large) a.unreadable.emplace(name, read);
+        // An endless file or a folder is not read again in every pass.
+        if (read == vy::FileRead::too_large || read == vy::FileRead::folder) a.unreadable.emplace(name, read);
         return nullptr;
     }
     // Lines are found by their LFs from here on, whatever ends them in the file.

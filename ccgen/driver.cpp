@@ -6,6 +6,9 @@
 #include "ccgen/ccgen.h"
 #include "ccparse/interrupt.h"
 #include "ccparse/toolkit/toolkit.h"
+#include "support/file_read.h"
+#include "support/file_save.h"
+#include "support/input_files.h"
 
 namespace ccgen {
 
@@ -13,78 +16,67 @@ namespace {
 
 const char* const TITLE = "68HC11 Code Generator";
 
-// An intermediate file larger than this is refused rather than read.
-constexpr std::uintmax_t largest_input = 256u << 20;
-
-bool same_file(const char* a, const char* b) {
-    std::error_code ec;
-    return std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec);
-}
+// The output and the error file are saved whole at the end of a run that
+// keeps them: until then they are written to temporaries beside them, and
+// the files of an earlier run stay as they were.
+vy::FileSave output_save;
+vy::FileSave error_save;
 
 void remove_output(Gen& g) {
     std::erase_if(g.out.held, [](const auto& h) { return !h.first; });
     release_output(g);  // the diagnostics held back
-    if (g.out.file && g.out.file != stdout) std::fclose(g.out.file);
+    if (g.out.file && g.out.file != stdout) output_save.abandon();
     g.out.file = nullptr;
-    if (g.out.created) vy::removefile(g.out.path.c_str());
     g.out.created = false;
 }
 
-// Closes the error file: kept with a closing message when errors were
-// reported, removed when not.
-void close_error_file(Gen& g, const char* name) {
+// Ends the error file: kept when errors were reported (with a closing
+// message), and without them an earlier run's file is removed.
+void close_error_file(Gen& g) {
     if (!g.err) return;
-    std::fclose(g.err);
     g.err = nullptr;
-    if (g.errors) {
-        vy::toolwrite(std::string("errors reported in ") + name + "\n");
-    } else {
-        vy::removefile(name);
-    }
+    vy::end_error_save(error_save, g.errors, [](const std::string& message) { return message + "\n"; });
 }
 
-const char* error_file_name = nullptr;
-
-void close_files(Gen& g) {
+// Closes the files; the output is put in place only when `keep`. The error
+// file ends first: an output named as the error file is then the output.
+void close_files(Gen& g, bool keep) {
     release_output(g);
     if (g.in.file) std::fclose(g.in.file);
     g.in.file = nullptr;
-    if (g.out.file) {
-        bool failed = g.out.failed;
-        if (!failed) {
-            out_flush(g);
-            failed = g.out.failed;
-        }
-        if (g.out.file == stdout)
-            failed = std::fflush(stdout) != 0 || failed;
-        else if (g.out.file)
-            failed = std::fclose(g.out.file) != 0 || failed;
-        g.out.file = nullptr;
-        if (failed) {
-            g.out.failed = true;
-            vy::toolstream("can't write!\n");
-            if (g.out.created) vy::removefile(g.out.path.c_str());
-            g.errors = true;
-        }
+    close_error_file(g);
+    if (!g.out.file) return;
+    bool failed = g.out.failed;
+    if (!failed) {
+        out_flush(g);
+        failed = g.out.failed;
     }
-    close_error_file(g, error_file_name);
+    if (g.out.file == stdout)
+        failed = std::fflush(stdout) != 0 || failed;
+    else if (keep && !failed)
+        failed = output_save.finish() != vy::SaveResult::ok;
+    else
+        output_save.abandon();
+    g.out.file = nullptr;
+    g.out.created = false;
+    if (failed) {
+        g.out.failed = true;
+        vy::toolstream("can't write!\n");
+        g.errors = true;
+    }
 }
 
-// Closes the files at the end of a run; a run that failed keeps no output
-// file, even a whole one (the PANIC comment in it is on the error stream
-// too).
-void finish_files(Gen& g, int status) {
-    close_files(g);
-    if ((status != 0 || g.errors) && g.out.created) vy::removefile(g.out.path.c_str());
-    g.out.created = false;
-}
+// Closes the files at the end of a run; a run that failed keeps the output
+// of an earlier run as it was (the PANIC comment of this one is on the
+// error stream too).
+void finish_files(Gen& g, int status) { close_files(g, status == 0 && !g.errors); }
 
 }  // namespace
 
 void end_run(Gen& g, int status) {
     if (status == 2) {
         remove_output(g);
-        close_files(g);
+        close_files(g, false);
     } else {
         finish_files(g, status);
         if (g.out.failed) status = 1;
@@ -93,7 +85,7 @@ void end_run(Gen& g, int status) {
     vy::toolexit(status);
 }
 
-// A block write that did not complete: the partial output is removed.
+// A block write that did not complete: the partial output is given up.
 void write_failed(Gen& g) {
     g.out.failed = true;
     vy::toolstream("can't write!\n");
@@ -101,7 +93,7 @@ void write_failed(Gen& g) {
     g.errors = true;
     if (g.in.file) std::fclose(g.in.file);
     g.in.file = nullptr;
-    close_error_file(g, error_file_name);
+    close_error_file(g);
     vy::cc::remove_interrupt_handler();
     vy::toolexit(1);
 }
@@ -184,44 +176,41 @@ int run(Gen& g, int argc, char** argv) {
         return 1;
     }
     g.input_name = argv[0];
-    g.in.file = std::fopen(argv[0], "rb");
+    vy::FileRead opened = vy::FileRead::ok;
+    g.in.file = vy::open_input(argv[0], opened);
     if (!g.in.file) {
-        vy::toolwrite("can't open input file " + g.input_name + "\n");
+        std::string why = opened == vy::FileRead::folder ? std::string(": ") + vy::file_read_message(opened) : "";
+        vy::toolwrite("can't open input file " + g.input_name + why + "\n");
         return 1;
     }
     std::error_code ec;
-    if (std::filesystem::is_regular_file(argv[0], ec) && std::filesystem::file_size(argv[0], ec) > largest_input) {
+    if (std::filesystem::is_regular_file(argv[0], ec) && std::filesystem::file_size(argv[0], ec) > vy::input_size_limit) {
         vy::toolwrite("file too large: " + g.input_name + "\n");
         return 1;
     }
+    // A refusal says why when the name is an input of the run.
+    auto refused = [](const char* what, const char* name) {
+        std::string clash = vy::input_clash(name);
+        vy::toolwrite(std::string("can't create ") + what + name + (clash.empty() ? "" : ": " + clash) + "\n");
+    };
     if (output) {
-        // the interrupt knows the file before it exists, so that it never
-        // leaves one behind
-        g.out.path = output;
-        if (!same_file(argv[0], output)) {
-            vy::cc::set_interrupt_output(g.out.path.c_str());
-            g.out.file = std::fopen(output, "w");
-        }
-        if (!g.out.file) {
-            vy::cc::set_interrupt_output(nullptr);
-            std::string why = same_file(argv[0], output) ? std::string(": the file is the input ") + argv[0] : "";
-            vy::toolwrite(std::string("can't create output file ") + output + why + "\n");
+        if (output_save.begin(output, vy::SaveMode::text) != vy::SaveResult::ok) {
+            refused("output file ", output);
             return 1;
         }
+        g.out.path = output;
+        g.out.file = output_save.stream();
         g.out.created = true;
     } else {
         g.out.file = stdout;
     }
     if (error_file) {
-        bool clash = same_file(argv[0], error_file) || (output && same_file(output, error_file));
-        g.err = clash ? nullptr : std::fopen(error_file, "w");
-        if (!g.err) {
-            std::string why = same_file(argv[0], error_file) ? std::string(": the file is the input ") + argv[0] : "";
-            vy::toolwrite(std::string("can't create error file ") + error_file + why + "\n");
+        if (!vy::begin_error_save(error_save, error_file).empty()) {
+            refused("error file ", error_file);
             remove_output(g);
             return 1;
         }
-        error_file_name = error_file;
+        g.err = error_save.stream();
     }
 
     write_file_head(g);
@@ -241,9 +230,10 @@ int run(Gen& g, int argc, char** argv) {
 
 int code_generator_main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
+    // What the run reads: no output of it may replace one of them.
+    vy::InputRun inputs;
     vy::version_text = "V4.3k";
     vy::date_text = "03 Jan 2002";
-    error_file_name = nullptr;
     vy::cc::install_interrupt_handler();
     Gen g;
     int status;
@@ -252,8 +242,8 @@ int code_generator_main(int argc, char** argv) {
     } catch (...) {
         // an ending from a test's exit hook: the files are closed already
         if (g.in.file) std::fclose(g.in.file);
-        if (g.out.file && g.out.file != stdout) std::fclose(g.out.file);
-        if (g.err) std::fclose(g.err);
+        output_save.abandon();
+        error_save.abandon();
         vy::cc::remove_interrupt_handler();
         throw;
     }

@@ -23,10 +23,10 @@ const char* const TITLE = "68HC11 Optimizer";
 // The output being saved: whole at the end, so that the file of an earlier
 // run stays until then and an input is never replaced.
 vy::FileSave* output_save = nullptr;
-char output_temporary[4096];   // its temporary, for the handler of interrupts
 
+// The output's temporary goes; nothing here allocates.
 void on_interrupt(int) {
-    if (output_temporary[0]) vy::removefile(output_temporary);
+    vy::remove_unfinished_saves();
     std::_Exit(2);
 }
 
@@ -56,7 +56,6 @@ void optfatal(const char* message, std::string_view argument) {
         // A fatal condition leaves no half-written output behind.
         output_save->abandon();
         output_save = nullptr;
-        output_temporary[0] = '\0';
     }
     vy::toolexit(1);
 }
@@ -105,7 +104,6 @@ int optmain(int argc, char** argv) {
     vy::version_text = "V4.1l";
     vy::date_text = "28 Nov 2001";
     output_save = nullptr;
-    output_temporary[0] = '\0';
 
     int comments = 0, stats = 0, list_rules = 0;
     const char *disable = nullptr, *output = nullptr;
@@ -137,14 +135,17 @@ int optmain(int argc, char** argv) {
 
     // The input is read once, whole, and refused as soon as it passes the
     // bound of every input (a device or a pipe that never ends included).
-    FILE* in = std::fopen(name, "rb");
-    if (!in) optfatal("can't open ", name);
-    vy::note_input(in, name);
+    vy::FileRead read = vy::FileRead::ok;
+    std::FILE* in = vy::open_input(name, read);
+    if (!in && read == vy::FileRead::failed) optfatal("can't open ", name);
     std::string input;
-    vy::FileRead read = vy::read_whole(in, input);
-    std::fclose(in);
-    if (read == vy::FileRead::too_large) {
-        vy::toolwrite("#error " + std::string(vy::progname()) + " " + vy::one_line(name) + ":0 file too large\n");
+    if (in) {
+        read = vy::read_whole(in, input);
+        std::fclose(in);
+    }
+    if (read == vy::FileRead::too_large || read == vy::FileRead::folder) {
+        vy::toolwrite("#error " + std::string(vy::progname()) + " " + vy::one_line(name) + ":0 " +
+                      vy::file_read_message(read) + "\n");
         vy::toolexit(1);
     }
     if (read != vy::FileRead::ok) optfatal("can't read ", name);
@@ -156,7 +157,6 @@ int optmain(int argc, char** argv) {
             optfatal("can't create ", std::string(output) + ": " + save.reason());
         out = save.stream();
         output_save = &save;
-        std::snprintf(output_temporary, sizeof output_temporary, "%s", save.temporary().c_str());
     }
     optimize_lines(o, input, [&](std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), out);
@@ -164,7 +164,6 @@ int optmain(int argc, char** argv) {
     });
     if (output) {
         output_save = nullptr;
-        output_temporary[0] = '\0';
         if (save.finish() != vy::SaveResult::ok) optfatal("can't write ", std::string(output) + ": " + save.reason());
     } else if (std::fflush(out) != 0 || std::ferror(out)) {
         optfatal("can't write ", "standard output");

@@ -98,7 +98,6 @@ void reset_all() {
 void close_output() {
     if (!state.output_open) return;
     state.output_open = false;
-    set_interrupt_output(nullptr);
     if (!out_close()) {
         std::string name = state.created_output.empty() ? std::string("output") : state.created_output;
         std::string why = out_failure();
@@ -110,7 +109,6 @@ void close_output() {
 // Gives the output up: what was written goes, and so does an earlier file
 // of the name (never an input).
 void remove_output() {
-    set_interrupt_output(nullptr);
     out_abandon();
     state.output_open = false;
     if (state.created_output.empty()) return;
@@ -155,7 +153,6 @@ bool open_files() {
     }
     state.output_open = true;
     state.created_output = opt.output;
-    set_interrupt_output(out_temporary());
     return true;
 }
 
@@ -186,7 +183,6 @@ void compile() {
 void check_interrupt() {
     if (!interrupt_requested()) return;
     // The output of an earlier run stays: only this run's is given up.
-    set_interrupt_output(nullptr);
     out_abandon();
     remove_interrupt_handler();
     vy::toolexit(2);

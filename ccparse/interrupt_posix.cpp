@@ -1,7 +1,9 @@
-// Console interrupt on POSIX systems: the handler removes the output file
-// and ends the process itself.
-#include "ccparse/toolkit/toolkit.h"
+// Console interrupt on POSIX systems: the handler removes the temporaries of
+// the saves under way (the output and the error file stay as they were) and
+// ends the process itself. It allocates nothing: the temporaries' names
+// were put in fixed places when the saves began.
 #include "ccparse/interrupt.h"
+#include "support/file_save.h"
 
 #include <csignal>
 #include <unistd.h>
@@ -10,12 +12,10 @@ namespace vy::cc {
 
 namespace {
 
-const char* volatile output_path = nullptr;
 struct sigaction previous;
 
 void on_interrupt(int) {
-    const char* path = output_path;
-    vy::removefile(path);
+    vy::remove_unfinished_saves();
     _exit(2);
 }
 
@@ -28,12 +28,7 @@ void install_interrupt_handler() {
     sigaction(SIGINT, &action, &previous);
 }
 
-void remove_interrupt_handler() {
-    sigaction(SIGINT, &previous, nullptr);
-    output_path = nullptr;
-}
-
-void set_interrupt_output(const char* path) { output_path = path; }
+void remove_interrupt_handler() { sigaction(SIGINT, &previous, nullptr); }
 
 bool interrupt_requested() { return false; }
 

@@ -25,8 +25,6 @@ void install_interrupt_handler() {
 
 void remove_interrupt_handler() { SetConsoleCtrlHandler(on_control, FALSE); }
 
-void set_interrupt_output(const char*) {}
-
 bool interrupt_requested() { return requested != 0; }
 
 }  // namespace vy::cc

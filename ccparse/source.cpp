@@ -31,9 +31,9 @@ namespace {
 // (a device, a file without line ends) fills no memory.
 constexpr std::size_t kept_line_limit = 1 << 16;
 
-// Reads physical lines from a file in large blocks; lines may hold any byte.
-// Past `vy::input_size_limit` bytes the file reads as ended and `too_large`
-// tells why.
+// Reads physical lines from a file in large blocks; lines may hold any byte
+// and end as the line scanner says. Past `vy::input_size_limit` bytes the
+// file reads as ended and `too_large` tells why.
 class LineReader {
 public:
     explicit LineReader(std::FILE* file) : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {}
@@ -46,67 +46,66 @@ public:
         file_ = nullptr;
     }
 
-    // The first byte of the file without taking it; -1 at end of file.
-    int peek() {
-        if (pos_ == end_ && !fill()) return -1;
-        return static_cast<unsigned char>(buffer_[pos_]);
-    }
-    void skip() { ++pos_; }
-    // The bytes from here on are scrambled, those already buffered included.
-    void set_scrambled() {
+    // The first byte of a plain file, or, when it is 0xFE, the mark of a
+    // scrambled one: the bytes after it are unscrambled as they are read.
+    // A plain file's byte-order mark is passed over.
+    bool begin_scrambled() {
+        if (!fill()) return false;
+        if (static_cast<unsigned char>(buffer_[0]) != 0xFE) {
+            scan_ = vy::LineScanner(vy::text_lines);
+            feed_block(0);
+            return false;
+        }
         scrambled_ = true;
-        for (std::size_t i = pos_; i < end_; ++i) buffer_[i] = static_cast<char>(buffer_[i] ^ scramble_key(key_index_++));
+        for (std::size_t i = 1; i < end_; ++i) buffer_[i] = static_cast<char>(buffer_[i] ^ scramble_key(key_index_++));
+        scan_ = vy::LineScanner(vy::stream_lines);
+        feed_block(1);
+        return true;
     }
 
-    // Passes over a UTF-8 byte-order mark at the start of the file.
-    void skip_bom() {
-        if (pos_ == end_ && !fill()) return;
-        const std::string_view head(buffer_.get() + pos_, end_ - pos_);
-        pos_ += vy::bom_length(head);
+    // True when no line is left (between lines, where no line end is
+    // left undecided).
+    bool at_end() {
+        while (scan_.left() == 0) {
+            if (ended_) return true;
+            refill();
+        }
+        return false;
     }
 
-    // A line without its line end: LF, CR LF or a CR alone. Of a line
-    // longer than `kept_line_limit` the first bytes are kept and the last
-    // byte stays last, so that a joining backslash still joins.
+    // A line without its line end. Of a line longer than `kept_line_limit`
+    // the first bytes are kept and the last byte stays last, so that a
+    // joining backslash still joins.
     bool read_line(std::string& line) {
         line.clear();
-        bool any = false;
         bool cut = false;
         char last = 0;  // the last byte of a cut line
-        auto take = [&](const char* from, const char* to) {
-            if (from == to) return;
-            std::size_t room = kept_line_limit - line.size();
-            std::size_t n = static_cast<std::size_t>(to - from);
-            line.append(from, std::min(n, room));
-            if (n > room) cut = true;
-            last = to[-1];
-        };
+        std::string_view piece;
+        vy::LineEnd end = vy::LineEnd::open;
         for (;;) {
-            if (pos_ == end_ && !fill()) break;
-            any = true;
-            const char* start = buffer_.get() + pos_;
-            const char* stop = buffer_.get() + end_;
-            const char* end = vy::find_line_end(start, stop);
-            if (end < stop) {
-                take(start, end);
-                pos_ += static_cast<std::size_t>(end - start) + 1;
-                // The LF of a CR LF, in this block or the next.
-                if (*end == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n') ++pos_;
-                break;
+            if (!scan_.next(piece, end)) {
+                if (!refill()) return false;
+                continue;
             }
-            take(start, stop);
-            pos_ = end_;
+            if (!piece.empty()) {
+                std::size_t room = kept_line_limit - line.size();
+                line.append(piece.data(), std::min(piece.size(), room));
+                if (piece.size() > room) cut = true;
+                last = piece.back();
+            }
+            if (end != vy::LineEnd::open) break;
         }
         if (cut) line.back() = last;
-        return any;
+        return true;
     }
 
     bool too_large() const { return too_large_; }
 
 private:
+    // The next block into the buffer: false at the end of the file or past
+    // the bound.
     bool fill() {
         if (!file_ || too_large_) return false;
-        pos_ = 0;
         end_ = std::fread(buffer_.get(), 1, buffer_size, file_);
         read_ += end_;
         if (read_ > vy::input_size_limit) {
@@ -119,13 +118,30 @@ private:
         return end_ > 0;
     }
 
+    void feed_block(std::size_t from) { scan_.feed(std::string_view(buffer_.get() + from, end_ - from)); }
+
+    // The next block for the scanner; at the end of the file the scanner
+    // hears so (once) and false comes back.
+    bool refill() {
+        if (ended_) return false;
+        if (fill()) {
+            feed_block(0);
+            return true;
+        }
+        ended_ = true;
+        scan_.finish();
+        return true;
+    }
+
     std::FILE* file_;
     // Not cleared: only the bytes read are looked at (a small file touches
     // a page of it, each file included opens one).
     static constexpr std::size_t buffer_size = 1 << 16;
     std::unique_ptr<char[]> buffer_;
-    std::size_t pos_ = 0, end_ = 0;
+    std::size_t end_ = 0;
+    vy::LineScanner scan_;
     bool scrambled_ = false;
+    bool ended_ = false;
     std::uint32_t key_index_ = 0;
     std::uint64_t read_ = 0;
     bool too_large_ = false;
@@ -138,7 +154,7 @@ struct IncludeFrame {
 
 struct SourceState {
     std::deque<SourceFile> files;  // every file opened, in opening order
-    std::unordered_set<std::string> names;  // their names
+    std::unordered_set<std::string> names;  // their names, for the dependency line
     SourceFile* current = nullptr;
     std::unique_ptr<LineReader> reader;
     std::vector<IncludeFrame> stack;
@@ -165,7 +181,6 @@ void source_reset() { state = SourceState{}; }
 
 SourceFile* current_source() { return state.current; }
 int include_depth() { return static_cast<int>(state.stack.size()); }
-SourceFile* first_source() { return state.files.empty() ? nullptr : &state.files.front(); }
 
 std::uint32_t current_line() { return state.current ? state.current->lines : 0; }
 
@@ -223,12 +238,9 @@ bool openfile(std::string_view name, bool search) {
         puterr("can't open %s", 0, name);
         return false;
     }
-    // No output of the run may replace it (a name is noted once: a header
-    // included thousands of times costs one look at the host's file).
-    if (state.names.insert(opened).second) {
-        vy::note_input(file, opened);
-        depend_on(opened);
-    }
+    // No output of the run may replace it.
+    vy::note_input(file, opened);
+    if (state.names.insert(opened).second) depend_on(opened);
 
     auto reader = std::make_unique<LineReader>(file);
     if (!state.files.empty()) state.files.back().next = nullptr;
@@ -236,13 +248,7 @@ bool openfile(std::string_view name, bool search) {
     SourceFile& source = state.files.emplace_back();
     if (previous) previous->next = &source;
     source.name = opened;
-    if (reader->peek() == 0xFE) {
-        reader->skip();
-        reader->set_scrambled();
-        source.scrambled = true;
-    } else {
-        reader->skip_bom();
-    }
+    source.scrambled = reader->begin_scrambled();
     if (state.current) state.stack.push_back({state.current, std::move(state.reader)});
     state.current = &source;
     state.reader = std::move(reader);
@@ -275,7 +281,7 @@ void give_up_includes() {
     }
 }
 
-bool source_at_end() { return !state.reader || state.reader->peek() < 0; }
+bool source_at_end() { return !state.reader || state.reader->at_end(); }
 
 bool readsrc(std::string& line) {
     for (;;) {

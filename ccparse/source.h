@@ -51,7 +51,6 @@ void give_up_includes();
 SourceFile* current_source();
 // The number of files suspended by #include (or headers) under the current one.
 int include_depth();
-SourceFile* first_source();
 
 // The line number of the last line read in the current file.
 std::uint32_t current_line();

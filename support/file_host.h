@@ -44,4 +44,13 @@ struct FileIdentity {
 bool file_identity(const std::string& path, FileIdentity& identity);
 bool file_identity(std::FILE* stream, FileIdentity& identity);
 
+// The name that `path` reaches through symbolic links (a relative link
+// read from the link's folder); `path` itself when it is no link. A chain
+// of more than 40 links stops where it got to.
+std::string link_target(const std::string& path);
+
+// Whether `path` names a folder, or `stream` reads one.
+bool is_folder(const std::string& path);
+bool is_folder(std::FILE* stream);
+
 }  // namespace vy

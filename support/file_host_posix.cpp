@@ -69,4 +69,30 @@ bool file_identity(std::FILE* stream, FileIdentity& identity) {
     return stream && ::fstat(fileno(stream), &st) == 0 && plain_identity(st, identity);
 }
 
+std::string link_target(const std::string& path) {
+    std::string name = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        char target[4096];
+        ssize_t n = ::readlink(name.c_str(), target, sizeof target - 1);
+        if (n <= 0) break;
+        std::string next(target, static_cast<std::size_t>(n));
+        if (next[0] != '/') {
+            std::size_t cut = name.find_last_of('/');
+            if (cut != std::string::npos) next = name.substr(0, cut + 1) + next;
+        }
+        name = next;
+    }
+    return name;
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_folder(std::FILE* stream) {
+    struct stat st;
+    return stream && ::fstat(fileno(stream), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace vy

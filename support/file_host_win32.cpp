@@ -99,4 +99,15 @@ bool file_identity(std::FILE* stream, FileIdentity& identity) {
     return handle_identity(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), identity);
 }
 
+// The programs make no symbolic links on Windows and follow none by name.
+std::string link_target(const std::string& path) { return path; }
+
+bool is_folder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The C runtime opens no folder as a stream.
+bool is_folder(std::FILE*) { return false; }
+
 }  // namespace vy

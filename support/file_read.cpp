@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "support/file_host.h"
+#include "support/input_files.h"
+
 namespace vy {
 
 namespace {
@@ -36,7 +39,35 @@ FileRead read_into(std::FILE* file, Bytes& content, std::uint64_t limit) {
     return std::ferror(file) ? FileRead::failed : FileRead::ok;
 }
 
+template <class Bytes>
+FileRead read_path(const std::string& path, Bytes& content, std::uint64_t limit) {
+    content.clear();
+    FileRead result = FileRead::ok;
+    std::FILE* file = open_input(path, result);
+    if (!file) return result;
+    result = read_into(file, content, limit);
+    std::fclose(file);
+    return result;
+}
+
 }  // namespace
+
+std::FILE* open_input(const std::string& path, FileRead& result) {
+    // No file name holds a NUL: the host would open the name before it.
+    std::FILE* file = path.find('\0') == std::string::npos ? std::fopen(path.c_str(), "rb") : nullptr;
+    result = FileRead::ok;
+    if (file && is_folder(file)) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!file) {
+        result = is_folder(path) ? FileRead::folder : FileRead::failed;
+        return nullptr;
+    }
+    // No output of the run may replace it.
+    note_input(file, path);
+    return file;
+}
 
 FileRead read_whole(std::FILE* file, std::string& content, std::uint64_t limit) {
     return read_into(file, content, limit);
@@ -46,10 +77,19 @@ FileRead read_whole(std::FILE* file, std::vector<std::uint8_t>& content, std::ui
     return read_into(file, content, limit);
 }
 
+FileRead read_whole(const std::string& path, std::string& content, std::uint64_t limit) {
+    return read_path(path, content, limit);
+}
+
+FileRead read_whole(const std::string& path, std::vector<std::uint8_t>& content, std::uint64_t limit) {
+    return read_path(path, content, limit);
+}
+
 const char* file_read_message(FileRead result) {
     switch (result) {
     case FileRead::too_large: return "file too large";
     case FileRead::failed: return "read error";
+    case FileRead::folder: return "the name is a folder";
     default: return nullptr;
     }
 }

@@ -1,7 +1,8 @@
 // Reading a whole input file of bounded size. A source, include, object or
 // program file larger than a program can sensibly hold, or one that never
 // ends (a device, a pipe), is refused once the bound is passed instead of
-// filling memory.
+// filling memory. A folder is no input: it is refused as one, whatever the
+// host would read from it.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +15,28 @@ namespace vy {
 // The bound on every input file read whole or line by line.
 constexpr std::uint64_t input_size_limit = std::uint64_t{256} << 20;
 
-enum class FileRead { ok, too_large, failed };
+enum class FileRead { ok, too_large, failed, folder };
+
+// Opens `path` for reading bytes: null when it cannot be opened (`failed`)
+// or names a folder (`folder`: some hosts open a folder as a stream, whose
+// size and bytes are no file's), with `result` saying which. The file is
+// noted as an input of the run (support/input_files.h). This is where
+// every tool learns that an input is a folder.
+std::FILE* open_input(const std::string& path, FileRead& result);
 
 // Reads the rest of `file` into `content` (replacing it). `too_large` as soon
-// as more than `limit` bytes have come; `failed` on a read error.
+// as more than `limit` bytes have come; `failed` on a read error. (A folder
+// is refused where it is opened, by open_input.)
 FileRead read_whole(std::FILE* file, std::string& content, std::uint64_t limit = input_size_limit);
 FileRead read_whole(std::FILE* file, std::vector<std::uint8_t>& content, std::uint64_t limit = input_size_limit);
 
-// "file too large" or "read error" for a refused read (null for `ok`).
+// The whole file `path`, opened as open_input opens it.
+FileRead read_whole(const std::string& path, std::string& content, std::uint64_t limit = input_size_limit);
+FileRead read_whole(const std::string& path, std::vector<std::uint8_t>& content,
+                    std::uint64_t limit = input_size_limit);
+
+// "file too large", "read error" or "the name is a folder" for a refused
+// read (null for `ok`).
 const char* file_read_message(FileRead result);
 
 }  // namespace vy

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -65,28 +67,6 @@ bool is_separator(char c) {
     return c == '/' || c == '\\' || c == ':';
 #else
     return c == '/' || c == '\\';
-#endif
-}
-
-// The file a name stands for: a link is followed to the file it names, so
-// that the file is replaced and the link kept.
-std::string resolved(const std::string& path) {
-#ifndef _WIN32
-    std::string name = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        char target[4096];
-        ssize_t n = ::readlink(name.c_str(), target, sizeof target - 1);
-        if (n <= 0) break;
-        std::string next(target, static_cast<std::size_t>(n));
-        if (next[0] != '/') {
-            std::size_t cut = name.find_last_of('/');
-            if (cut != std::string::npos) next = name.substr(0, cut + 1) + next;
-        }
-        name = next;
-    }
-    return name;
-#else
-    return path;
 #endif
 }
 
@@ -243,7 +223,46 @@ bool copy_into(const std::string& from, std::FILE* to) {
     return ok;
 }
 
+// The temporaries of the saves under way, for a handler of signals: names
+// in fixed arrays, each put in a free slot before the slot is marked ready,
+// and the mark taken away before the temporary is renamed or removed.
+struct TemporarySlot {
+    std::atomic<int> state{0};   // 0 free, 1 being filled, 2 ready
+    char name[4096];
+};
+TemporarySlot temporary_slots[16];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+int hold_temporary(const std::string& name) {
+    if (name.size() >= sizeof temporary_slots[0].name) return -1;
+    for (int i = 0; i < static_cast<int>(std::size(temporary_slots)); ++i) {
+        TemporarySlot& slot = temporary_slots[i];
+        int free = 0;
+        if (!slot.state.compare_exchange_strong(free, 1)) continue;
+        std::memcpy(slot.name, name.c_str(), name.size() + 1);
+        slot.state.store(2);
+        return i;
+    }
+    return -1;   // more saves at once than slots: an interrupt leaves this one's temporary
+}
+
+void let_temporary_go(int& slot) {
+    if (slot >= 0) temporary_slots[slot].state.store(0);
+    slot = -1;
+}
+
 }  // namespace
+
+void remove_unfinished_saves() {
+    for (TemporarySlot& slot : temporary_slots) {
+        if (slot.state.load() != 2) continue;
+#ifdef _WIN32
+        _unlink(slot.name);
+#else
+        ::unlink(slot.name);
+#endif
+    }
+}
 
 FileSave::~FileSave() { abandon(); }
 
@@ -264,7 +283,7 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
     reason_.clear();
     target_ = path;
     if (path.empty()) return refuse(SaveResult::failed, "no file name");
-    std::string file = resolved(path);
+    std::string file = link_target(path);
     Status status = file_status(file);
     if (status.kind == Kind::folder) return refuse(SaveResult::failed, "the name is a folder");
     if (status.kind == Kind::device) {
@@ -274,8 +293,7 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
         return file_ ? SaveResult::ok : refuse(SaveResult::failed, error_reason(errno));
     }
     if (status.kind == Kind::plain && !status.writable) return refuse(SaveResult::read_only, READ_ONLY_REASON);
-    if (std::string input = input_named(file); !input.empty())
-        return refuse(SaveResult::failed, input_reason(input));
+    if (std::string clash = input_clash(path); !clash.empty()) return refuse(SaveResult::failed, clash);
 
     std::string folder, base;
     split(file, folder, base);
@@ -284,6 +302,7 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
     // The old text is copied byte for byte, then the stream takes the mode.
     int fd = make_temporary(file, copy ? SaveMode::binary : mode, temporary_);
     if (fd < 0) return refuse(SaveResult::failed, error_reason(errno));
+    slot_ = hold_temporary(temporary_);
 #ifndef _WIN32
     // The file keeps who may read and write it.
     if (status.kind == Kind::plain) (void)::fchmod(fd, status.mode);
@@ -296,6 +315,7 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
     if (!file_) {
         int error = errno;
         close_descriptor(fd);
+        let_temporary_go(slot_);
         remove_file(temporary_);
         temporary_.clear();
         return refuse(SaveResult::failed, error_reason(error));
@@ -344,10 +364,12 @@ SaveResult FileSave::finish() {
     if (std::fclose(file_) != 0) failed(errno);
     file_ = nullptr;
     if (temporary_.empty()) return failed_ ? SaveResult::failed : SaveResult::ok;
+    // From here on the temporary is the file, or goes: not the interrupt's.
+    let_temporary_go(slot_);
     // An input read since the save began (a file included on the way) is
     // not replaced either.
-    if (std::string input = input_named(target_); !failed_ && !input.empty()) {
-        reason_ = input_reason(input);
+    if (std::string clash = input_clash(target_); !failed_ && !clash.empty()) {
+        reason_ = clash;
         failed_ = true;
     }
     if (!failed_) {
@@ -365,6 +387,7 @@ SaveResult FileSave::finish() {
 void FileSave::abandon() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    let_temporary_go(slot_);
     if (!temporary_.empty()) remove_file(temporary_);
     temporary_.clear();
 }
@@ -387,12 +410,12 @@ SaveResult can_save(const std::string& path, std::string* reason) {
     };
     if (reason) reason->clear();
     if (path.empty()) return refuse(SaveResult::failed, "no file name");
-    std::string file = resolved(path);
+    std::string file = link_target(path);
     Status status = file_status(file);
     if (status.kind == Kind::folder) return refuse(SaveResult::failed, "the name is a folder");
     if (status.kind == Kind::device) return SaveResult::ok;
     if (status.kind == Kind::plain && !status.writable) return refuse(SaveResult::read_only, READ_ONLY_REASON);
-    if (std::string input = input_named(file); !input.empty()) return refuse(SaveResult::failed, input_reason(input));
+    if (std::string clash = input_clash(path); !clash.empty()) return refuse(SaveResult::failed, clash);
     std::string probe;
     int fd = make_temporary(file, SaveMode::binary, probe);
     if (fd < 0) return refuse(SaveResult::failed, error_reason(errno));

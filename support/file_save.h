@@ -70,8 +70,7 @@ public:
     // Why the save was refused or failed, as a user reads it ("the file is
     // read-only", "No space left on device"); empty while nothing failed.
     const std::string& reason() const { return reason_; }
-    // The temporary being written (empty when none): for a handler of
-    // signals that ends the program, which removes it.
+    // The temporary being written (empty when none).
     const std::string& temporary() const { return temporary_; }
 
 private:
@@ -80,6 +79,7 @@ private:
     std::string temporary_;  // the temporary, or empty when written directly
     std::string reason_;
     bool failed_ = false;
+    int slot_ = -1;          // where remove_unfinished_saves finds the temporary
 
     SaveResult refuse(SaveResult result, std::string reason);
     void failed(int error);
@@ -101,6 +101,13 @@ bool read_only_file(const std::string& path);
 // The reason texts of saves and logs.
 extern const char* const READ_ONLY_REASON;   // "the file is read-only"
 std::string error_reason(int error);         // the host's text for an errno value
+
+// For a handler of signals that ends the program: removes the temporaries
+// of the saves under way, so that an interrupted save leaves its file as it
+// was and nothing beside it. Removes nothing else, allocates nothing and
+// takes no lock: the names were put in fixed places when the saves began,
+// and only files that this process made as temporaries are named there.
+void remove_unfinished_saves();
 
 // For tests: the n-th save from now (1: the next one) and every one after it
 // fail at their end as on a full device; 0 ends this.

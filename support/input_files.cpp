@@ -1,5 +1,6 @@
 #include "support/input_files.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "support/file_host.h"
@@ -10,11 +11,12 @@ namespace {
 
 struct Input {
     FileIdentity identity;
-    std::string name;
+    std::string name;   // as first noted
+    int notes = 0;
 };
 
-// No lock: the programs that note inputs do so on one thread, and a
-// handler of signals that removes a file may look here.
+// No lock: the programs that note inputs do so on one thread. A handler of
+// signals never looks here (it allocates).
 std::vector<Input>& inputs() {
     static std::vector<Input> noted;
     return noted;
@@ -22,8 +24,31 @@ std::vector<Input>& inputs() {
 
 int runs = 0;   // the InputRun objects alive
 
+Input* by_name(const std::string& name) {
+    for (Input& input : inputs())
+        if (input.name == name) return &input;
+    return nullptr;
+}
+
+Input* by_identity(const FileIdentity& identity) {
+    for (Input& input : inputs())
+        if (input.identity == identity) return &input;
+    return nullptr;
+}
+
 void add(const FileIdentity& identity, const std::string& name) {
-    if (runs > 0) inputs().push_back({identity, name});
+    if (Input* held = by_identity(identity)) {
+        ++held->notes;
+        return;
+    }
+    inputs().push_back({identity, name, 1});
+}
+
+// A name noted before: counted again, no look at the host.
+bool noted_again(const std::string& name) {
+    Input* held = by_name(name);
+    if (held) ++held->notes;
+    return held != nullptr;
 }
 
 }  // namespace
@@ -36,33 +61,55 @@ InputRun::~InputRun() {
 
 void note_input(const std::string& name) {
     FileIdentity identity;
-    if (runs > 0 && file_identity(name, identity)) add(identity, name);
+    if (runs > 0 && !noted_again(name) && file_identity(name, identity)) add(identity, name);
 }
 
 void note_input(std::FILE* stream, const std::string& name) {
     FileIdentity identity;
-    if (runs > 0 && file_identity(stream, identity)) add(identity, name);
+    if (runs > 0 && !noted_again(name) && file_identity(stream, identity)) add(identity, name);
 }
 
 void forget_input(const std::string& name) {
+    Input* held = by_name(name);
+    FileIdentity identity;
+    if (!held && file_identity(name, identity)) held = by_identity(identity);
+    if (!held || --held->notes > 0) return;
     std::vector<Input>& noted = inputs();
-    for (auto at = noted.end(); at != noted.begin();) {
-        --at;
-        if (at->name == name) {
-            noted.erase(at);
-            return;
-        }
-    }
+    noted.erase(noted.begin() + (held - noted.data()));
 }
 
 std::string input_named(const std::string& path) {
     FileIdentity identity;
     if (inputs().empty() || path.empty() || !file_identity(path, identity)) return {};
-    for (const Input& input : inputs())
-        if (input.identity == identity) return input.name;
-    return {};
+    const Input* input = by_identity(identity);
+    return input ? input->name : std::string();
 }
 
-std::string input_reason(const std::string& input) { return "the file is the input " + input; }
+std::string input_clash(const std::string& path) {
+    std::string input = input_named(path);
+    if (input.empty()) return {};
+    std::string reason = "the file is the input " + input;
+    // A link names a file that neither name shows: it is said.
+    const std::string reached = link_target(path);
+    if (reached != path) reason += " (" + path + " is a link to " + reached + ")";
+    const std::string input_reached = link_target(input);
+    if (input_reached != input && input_reached != reached)
+        reason += " (" + input + " is a link to " + input_reached + ")";
+    return reason;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    FileIdentity first, second;
+    if (file_identity(a, first) && file_identity(b, second)) return first == second;
+    auto plain = [](const std::string& name) {
+        std::string text = std::filesystem::path(link_target(name)).lexically_normal().generic_string();
+#ifdef _WIN32
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+#endif
+        return text;
+    };
+    return plain(a) == plain(b);
+}
 
 }  // namespace vy

@@ -4,7 +4,8 @@
 // save (support/file_save.h) never replaces an input and the tools never
 // remove one. Files are compared by what they are to the host, not by
 // their names: a link, "./a.s" and "a.s", another case on Windows are one
-// file.
+// file. This is the one check of every tool: an output is refused with
+// `input_clash`'s reason, which names the input.
 //
 // A tool notes each file when it opens it for reading, and the mark lasts
 // for the run, also after the file was closed (its output is made from
@@ -29,18 +30,32 @@ public:
 
 // Notes the plain file `name` (a folder, a device or a missing name is no
 // input to protect), or the one that `stream`, just opened as `name`,
-// reads.
+// reads. A file is held once however often it is noted: a name noted
+// before is counted again without a look at the host's file (a header
+// included thousands of times costs one), and another name of a file held
+// is counted under the first.
 void note_input(const std::string& name);
 void note_input(std::FILE* stream, const std::string& name);
-// Forgets the file that `name` was noted as (once per note): a file the run
-// reads and then saves again on purpose (a library it changes).
+// Forgets one note of the file that `name` was noted as (by that name, else
+// by the file's identity): a file the run reads and then saves again on
+// purpose (a library it changes), or a command file that ended. The file
+// stays an input while it has other notes.
 void forget_input(const std::string& name);
 
 // The name under which the file that `path` names was noted as an input;
 // empty when it was not.
 std::string input_named(const std::string& path);
 
-// Why a file was refused as an output: "the file is the input NAME".
-std::string input_reason(const std::string& input);
+// Why `path` is refused as an output: "the file is the input NAME", and
+// where `path` or the input's name is a symbolic link, the file it reaches
+// too ("the file is the input m.c (out.o is a link to m.c)"); empty when
+// `path` is none of the run's inputs.
+std::string input_clash(const std::string& path);
+
+// Whether two names are one file, for two outputs of a run that must not
+// be one (a map and a program): by the host's identity when both files are
+// there, else by the names as their links lead and without "./" and "..",
+// ignoring case where names do.
+bool same_file(const std::string& a, const std::string& b);
 
 }  // namespace vy

@@ -25,6 +25,65 @@ inline constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 // 3 when `text` begins with a UTF-8 byte-order mark, else 0.
 inline std::size_t bom_length(std::string_view text) { return text.starts_with(utf8_bom) ? utf8_bom.size() : 0; }
 
+// How a line ends: `open` when it goes on in the next block of the input.
+// `input_end` ends a last line that has no line end.
+enum class LineEnd : std::uint8_t { open, lf, crlf, cr, input_end };
+
+// The bytes of a line end as they stood in the input ("" for none).
+std::string_view line_end_text(LineEnd end);
+
+// The rules a scan follows: every reader of what a user writes takes
+// `text_lines`; `stream_lines` is the same for a stream whose byte-order
+// mark was dealt with already (or that has none: a console); the report
+// and spool files that the system writes and reads back itself take
+// `report_lines`: LF, CR LF and LF CR, CR LF CR each end one line (a text's
+// "\n\r", written with CR LF for each LF) and a CR alone is a byte of its line.
+struct LineRules {
+    bool skip_bom;      // a byte-order mark at the start is no part of the first line
+    bool lone_cr;       // a CR alone ends a line
+    bool cr_after_lf;   // a CR right after an LF belongs to that line end
+};
+inline constexpr LineRules text_lines{true, true, false};
+inline constexpr LineRules stream_lines{false, true, false};
+inline constexpr LineRules report_lines{false, false, true};
+
+// The one scanner of line ends. The input comes in blocks (a file read a
+// block at a time, a whole text as one block, or a byte at a time); the
+// scanner gives the pieces of lines in each block: the bytes up to a line
+// end, or to the block's end when the line goes on in the next one. A CR
+// at a block's end is decided by the next block's first byte; a byte-order
+// mark is looked for in the first block (which holds its three bytes, but
+// for an input shorter than that). Readers put the pieces together, and
+// cut or split lines as their own rules say.
+class LineScanner {
+public:
+    explicit LineScanner(LineRules rules = text_lines) : rules_(rules) {}
+
+    // The next block of the input (the last one was used up: `next` said
+    // false); `last` when no more input follows it.
+    void feed(std::string_view block, bool last = false);
+    // The input has ended (as feeding an empty last block).
+    void finish() { feed({}, true); }
+    // The next piece of a line and how it ends; false when the block is
+    // used up (and, after the last block, at the end of the input).
+    bool next(std::string_view& piece, LineEnd& end);
+    // The bytes of the block after the last piece given.
+    std::size_t left() const { return block_.size() - at_; }
+    // The input began with a byte-order mark (that was skipped).
+    bool bom() const { return bom_; }
+
+private:
+    LineRules rules_;
+    std::string_view block_;
+    std::size_t at_ = 0;
+    bool last_ = false;
+    bool started_ = false;    // a block with bytes was seen
+    bool bom_ = false;
+    bool open_ = false;       // the last piece did not end its line
+    bool pending_cr_ = false; // the last block ended with a CR
+    bool after_lf_ = false;   // a CR that follows now belongs to the last line end
+};
+
 // Skips a UTF-8 byte-order mark at the stream's position (a file just
 // opened). Anything else is left to be read: a seekable stream goes back to
 // where it was, another gets back what it read through ungetc.

@@ -53,15 +53,13 @@ std::string profile_key(std::string_view name) {
 ProfileEdit::ProfileEdit(std::string_view text) {
     blocks_.emplace_back();
     bom_ = text.substr(0, bom_length(text));
-    std::size_t pos = bom_.size();
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::size_t after = end;
-        if (after < text.size() && text[after] == '\r') ++after;
-        if (after < text.size() && text[after] == '\n') ++after;
-        Line line{std::string(text.substr(pos, end - pos)), std::string(text.substr(end, after - end))};
-        pos = after;
+    // Each line keeps its own line end, as the file has it.
+    LineScanner scan(stream_lines);
+    scan.feed(text.substr(bom_.size()), true);
+    std::string_view piece;
+    LineEnd end;
+    while (scan.next(piece, end)) {
+        Line line{std::string(piece), std::string(line_end_text(end))};
         std::string_view name;
         if (section_name(line.text, name)) {
             sections_.try_emplace(profile_key(name), blocks_.size());

@@ -283,16 +283,10 @@ bool read(const std::vector<uint8_t>& image, Object& obj, std::string& error, bo
 }
 
 bool read_file(const std::string& path, Object& obj, std::string& error) {
-    FILE* f = path.find('\0') == std::string::npos ? std::fopen(path.c_str(), "rb") : nullptr;
-    if (!f) {
-        error = "can't open " + path;
-        return false;
-    }
     std::vector<uint8_t> image;
-    vy::FileRead result = vy::read_whole(f, image);
-    std::fclose(f);
+    vy::FileRead result = vy::read_whole(path, image);
     if (result != vy::FileRead::ok) {
-        error = vy::file_read_message(result);
+        error = result == vy::FileRead::failed ? "can't open " + path : vy::file_read_message(result);
         return false;
     }
     return read(image, obj, error);

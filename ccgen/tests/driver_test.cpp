@@ -243,8 +243,14 @@ TEST(Program, InterruptRemovesTheOutputAndEndsWithStatus2) {
     ASSERT_GE(fd, 0);
     std::vector<std::uint8_t> head = data_file();
     ASSERT_EQ(write(fd, head.data(), 4), 4);
-    for (int i = 0; i < 3000 && !dir.exists("out.s"); ++i) usleep(10000);  // 30 s: a busy machine is slow to start it
-    EXPECT_TRUE(dir.exists("out.s"));
+    // The output is written to a temporary beside it until the run ends.
+    auto beside = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind(".out.s.", 0) == 0) return true;
+        return false;
+    };
+    for (int i = 0; i < 3000 && !beside(); ++i) usleep(10000);  // 30 s: a busy machine is slow to start it
+    EXPECT_TRUE(beside());
     kill(child, SIGINT);
     int status = 0;
     waitpid(child, &status, 0);
@@ -252,6 +258,7 @@ TEST(Program, InterruptRemovesTheOutputAndEndsWithStatus2) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_FALSE(dir.exists("out.s"));
+    EXPECT_FALSE(beside());
 }
 #endif
 

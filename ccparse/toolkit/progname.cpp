@@ -39,8 +39,6 @@ std::string banner_text(const char* title) {
     return text;
 }
 
-void putbanner(const char* title) { toolwrite(banner_text(title)); }
-
 std::string version_line(const char* title) {
     std::string text = banner_text(title);
     if (date_text) {

@@ -1,6 +1,7 @@
 // Program endings, standard-error writes and allocation of the console passes.
 #include "ccparse/toolkit/toolkit.h"
 
+#include "support/file_read.h"
 #include "support/file_save.h"
 #include "support/input_files.h"
 #include "support/one_line.h"
@@ -58,23 +59,66 @@ std::string error_file_problem(const char* name) {
     return "can't create " + std::string(name) + ": " + why;
 }
 
+namespace {
+
+// Without errors: an error file of an earlier run goes, unless it is an
+// input (then false with `why`).
+bool no_error_file(const char* name, std::string& why) {
+    why = input_clash(name);
+    if (!why.empty()) return false;
+    removefile(name);
+    return true;
+}
+
+// The errors could not be saved: they go to standard error, and so does
+// why, as `failure` words it.
+bool errors_to_stderr(const char* name, std::string_view text, const std::string& why,
+                      const std::function<std::string(const std::string& message)>& failure) {
+    toolstream(text);
+    toolstream(failure("can't write " + std::string(name) + ": " + why));
+    return false;
+}
+
+}  // namespace
+
 bool end_error_file(const char* name, const std::string& text, bool errors,
                     const std::function<std::string(const std::string& message)>& failure) {
     std::string why;
     if (!errors) {
-        std::string input = input_named(name);
-        if (input.empty()) {
-            removefile(name);
-            return true;
-        }
-        why = input_reason(input);
+        if (no_error_file(name, why)) return true;
     } else if (save_file(name, text, SaveMode::text, &why) == SaveResult::ok) {
         toolstream("errors reported in " + one_line(name) + "\n");
         return true;
     }
-    toolstream(text);
-    toolstream(failure("can't write " + std::string(name) + ": " + why));
-    return false;
+    return errors_to_stderr(name, text, why, failure);
+}
+
+std::string begin_error_save(FileSave& save, const char* name) {
+    if (save.begin(name, SaveMode::text) == SaveResult::ok) return {};
+    return "can't create " + std::string(name) + ": " + save.reason();
+}
+
+bool end_error_save(FileSave& save, bool errors,
+                    const std::function<std::string(const std::string& message)>& failure) {
+    const std::string name = save.path();
+    std::string why;
+    if (!errors) {
+        save.abandon();
+        if (no_error_file(name.c_str(), why)) return true;
+        return errors_to_stderr(name.c_str(), "", why, failure);
+    }
+    // What was written, for standard error should the file not take it.
+    std::string text;
+    if (save.stream()) std::fflush(save.stream());
+    if (std::FILE* back = save.temporary().empty() ? nullptr : std::fopen(save.temporary().c_str(), "rb")) {
+        read_whole(back, text);
+        std::fclose(back);
+    }
+    if (save.finish() == SaveResult::ok) {
+        toolstream("errors reported in " + one_line(name) + "\n");
+        return true;
+    }
+    return errors_to_stderr(name.c_str(), text, save.reason(), failure);
 }
 
 void toolexit(int status) {

@@ -20,6 +20,8 @@
 
 namespace vy {
 
+class FileSave;
+
 // ---------------------------------------------------------------- texts
 
 // Version and release-date texts of the program (ccparse: "V4.3k" and
@@ -34,7 +36,6 @@ void setprogname(const char* first_word);
 
 // "Talvex Software", the title and the version text, without a line end.
 std::string banner_text(const char* title);
-void putbanner(const char* title);
 
 // The banner, " - " and the date when set, " - Win32" and a line end.
 std::string version_line(const char* title);
@@ -160,8 +161,10 @@ ErrorWriter set_error_writer(ErrorWriter writer);
 // Removes a file that the program wrote and now gives up (a partial output,
 // an error file without errors), but only a plain file that is none of the
 // program's inputs (support/input_files.h): a name that is a device
-// (/dev/null, /dev/full, NUL), a directory or an input is left alone. Safe
-// in a signal handler on POSIX. True when the file was removed.
+// (/dev/null, /dev/full, NUL), a directory or an input is left alone. True
+// when the file was removed. Not for a handler of signals (it looks at the
+// inputs, which allocates): a handler ends the saves under way with
+// `remove_unfinished_saves` (support/file_save.h).
 bool removefile(const char* path);
 
 // ---------------------------------------------------------- error files
@@ -182,6 +185,16 @@ bool removefile(const char* path);
 // program's form), and the result is false.
 std::string error_file_problem(const char* name);
 bool end_error_file(const char* name, const std::string& text, bool errors,
+                    const std::function<std::string(const std::string& message)>& failure);
+
+// The same for a pass that writes its diagnostics as they come (ccgen):
+// they go to `save`'s temporary beside the error file, which stays as it
+// was until the end. `begin_error_save` starts it (empty, or "can't create
+// NAME: why"); `end_error_save` puts it in place with errors, and without
+// gives it up and removes an error file of an earlier run, as
+// `end_error_file` does.
+std::string begin_error_save(FileSave& save, const char* name);
+bool end_error_save(FileSave& save, bool errors,
                     const std::function<std::string(const std::string& message)>& failure);
 
 }  // namespace vy

@@ -381,22 +381,18 @@ int irdump_main(int argc, char** argv) {
 }
 
 int irdump(const std::string& path, bool with_offsets, std::string& out, std::string& errors) {
-    std::FILE* file = path.find('\0') == std::string::npos ? std::fopen(path.c_str(), "rb") : nullptr;
-    if (!file) {
-        errors += "irdump: can't open " + one_line(path) + "\n";
-        return 1;
-    }
     std::vector<std::uint8_t> bytes;
-    FileRead read = read_whole(file, bytes);
-    std::fclose(file);
+    FileRead read = read_whole(path, bytes);
     if (read != FileRead::ok) {
-        errors += "irdump: " + one_line(path) + ": " + file_read_message(read) + "\n";
+        errors += "irdump: " + (read == FileRead::failed ? "can't open " + one_line(path)
+                                                         : one_line(path) + ": " + file_read_message(read)) + "\n";
         return 1;
     }
+    // Every message names the file: it may be one of several.
     Decoded decoded = decode(bytes, with_offsets);
     for (const std::string& line : decoded.lines) out += line + "\n";
     if (!decoded.ok) {
-        errors += "irdump: " + one_line(decoded.error) + "\n";
+        errors += "irdump: " + one_line(path) + ": " + one_line(decoded.error) + "\n";
         return 1;
     }
     return 0;

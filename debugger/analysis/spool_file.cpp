@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "debugger/analysis/report_file.h"
 #include "debugger/target/services.h"
+#include "support/line_read.h"
 
 namespace vy {
 
@@ -27,49 +29,54 @@ bool spoolprint(std::string_view text, const SpoolJob& job, const std::function<
 }
 
 namespace {
-std::FILE* spool = nullptr;
-char spoolline[512];
+
+// The spool file being read, a block at a time, and its line.
+struct Spool {
+    std::FILE* file = nullptr;
+    LineScanner scan{report_lines};
+    char block[4096];
+    bool ended = false;
+    std::string line;
+};
+Spool spool;
 
 void closespool() {
-    if (spool) std::fclose(spool);
-    spool = nullptr;
+    if (spool.file) std::fclose(spool.file);
+    spool.file = nullptr;
 }
+
 }  // namespace
 
 const char* ReadSpoolLine(bool restart) {
     if (restart) {
         closespool();
-        spool = std::fopen(SPOOLNAME, "rb");
+        spool.file = std::fopen(SPOOLNAME, "rb");
+        spool.scan = LineScanner(report_lines);
+        spool.ended = false;
     }
-    if (!spool) return nullptr;
-    std::size_t n = 0;
-    int c = std::fgetc(spool);
-    if (c == EOF) {
+    if (!spool.file) return nullptr;
+    spool.line.clear();
+    std::string_view piece;
+    LineEnd end = LineEnd::open;
+    bool any = false;
+    for (;;) {
+        if (!spool.scan.next(piece, end)) {
+            if (spool.ended) break;
+            std::size_t got = std::fread(spool.block, 1, sizeof spool.block, spool.file);
+            spool.ended = got == 0;
+            spool.scan.feed(std::string_view(spool.block, got), spool.ended);
+            continue;
+        }
+        any = true;
+        spool.line.append(piece);
+        if (end != LineEnd::open) break;
+    }
+    if (!any) {
         closespool();
         return nullptr;
     }
-    for (; c != EOF; c = std::fgetc(spool)) {
-        if (c == '\n') {
-            // A CR right after the LF belongs to the same line end.
-            int after = std::fgetc(spool);
-            if (after != '\r' && after != EOF) std::ungetc(after, spool);
-            break;
-        }
-        if (c == '\r') {
-            int after = std::fgetc(spool);
-            if (after == '\n') {
-                int third = std::fgetc(spool);
-                if (third != '\r' && third != EOF) std::ungetc(third, spool);
-                break;
-            }
-            if (after != EOF) std::ungetc(after, spool);
-        }
-        spoolline[n++] = static_cast<char>(c);
-        if (n == sizeof spoolline - 2) break;
-    }
-    spoolline[n++] = '\n';
-    spoolline[n] = '\0';
-    return spoolline;
+    spool.line += '\n';
+    return spool.line.c_str();
 }
 
 }  // namespace vy

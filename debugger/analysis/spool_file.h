@@ -29,10 +29,10 @@ bool spoolprint(std::string_view text, const SpoolJob& job, const std::function<
                 bool* made);
 
 // With `restart`, the spool file opened again from its start (closed
-// first when open); then its next line with a single "\n" as its end (CR
-// LF CR, CR LF and LF are each one line end), in pieces of at most 511
-// characters, or null at its end, where the file is closed. Null when the
-// file cannot be opened.
+// first when open); then its next line, whole, with a single "\n" as its
+// end (CR LF CR, CR LF and LF are each one line end; a CR elsewhere is a
+// byte of the line), or null at its end, where the file is closed. Null
+// when the file cannot be opened. The text lasts until the next call.
 const char* ReadSpoolLine(bool restart);
 
 }  // namespace vy

@@ -12,6 +12,7 @@
 #include "debugger/target/output.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
+#include "support/file_read.h"
 #include "support/list_node.h"
 
 namespace vy {
@@ -21,9 +22,6 @@ MarkerNode* markers;
 SectionMarker* sectionmarkers[256];
 std::vector<std::string> sectionnames;
 std::vector<uint8_t> objimage;
-
-// A program file larger than this is refused rather than read.
-constexpr long MAXOBJECT = 256L << 20;
 
 static uint32_t debugoffset, debugsize;
 
@@ -112,30 +110,15 @@ static bool inimage(uint64_t offset, uint64_t size) {
 // Reads the whole file; false (reported) when it cannot be read or is too
 // large to be a program.
 static bool readimage(std::FILE* f) {
-    objimage.clear();
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        if (size > MAXOBJECT) {
-            dberror({msgtext(MSG_READERROR), " object file: file too large"});
-            return false;
-        }
-        if (size > 0) objimage.reserve(static_cast<std::size_t>(size));
-    }
     std::rewind(f);
-    uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        objimage.insert(objimage.end(), chunk, chunk + n);
-        if (objimage.size() > static_cast<std::size_t>(MAXOBJECT)) {
-            dberror({msgtext(MSG_READERROR), " object file: file too large"});
-            return false;
-        }
-    }
-    if (std::ferror(f)) {
+    const FileRead read = read_whole(f, objimage);
+    if (read == FileRead::ok) return true;
+    if (read == FileRead::failed)
         dberror({msgtext(MSG_READERROR), " object file"});
-        return false;
-    }
-    return true;
+    else
+        dberror({msgtext(MSG_READERROR), " object file: ", file_read_message(read)});
+    objimage.clear();
+    return false;
 }
 
 // A refused file: the message has been given; nothing of it stays.

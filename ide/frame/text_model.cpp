@@ -10,6 +10,7 @@
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "ide/project/text_lines.h"
+#include "support/file_read.h"
 #include "support/file_save.h"
 #include "support/line_read.h"
 
@@ -19,9 +20,6 @@ namespace {
 
 // The end state of a line whose state is still to be followed.
 constexpr std::int32_t UNSETTLED = -1;
-
-// Files larger than this are not read into a document.
-constexpr long MAX_FILE_SIZE = 256L * 1024 * 1024;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -87,41 +85,43 @@ ReadLines read_text_lines(const std::string& path, std::size_t piece) {
     if (!regular_file(path)) return r;
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) return r;
-    std::string data;
+    vy::LineScanner scan(vy::text_lines);
+    std::vector<std::string> lines;
+    std::string line;
     char block[65536];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, f.get())) > 0) {
-        if (static_cast<long>(data.size() + got) > MAX_FILE_SIZE) {
+    std::uint64_t total = 0;
+    std::string_view part;
+    vy::LineEnd end;
+    for (bool more = true; more;) {
+        std::size_t got = std::fread(block, 1, sizeof block, f.get());
+        total += got;
+        if (total > vy::input_size_limit) {
             r.toolarge = true;
             return r;
         }
-        data.append(block, got);
+        more = got > 0;
+        scan.feed(std::string_view(block, got), !more);
+        while (scan.next(part, end)) {
+            // A full piece ends its line unless the line ends right after it.
+            while (!part.empty()) {
+                if (line.size() == piece) {
+                    lines.push_back(std::move(line));
+                    line.clear();
+                    r.split = true;
+                }
+                std::size_t n = std::min(part.size(), piece - line.size());
+                line.append(part.substr(0, n));
+                part.remove_prefix(n);
+            }
+            if (end == vy::LineEnd::open) continue;
+            lines.push_back(std::move(line));
+            line.clear();
+        }
     }
     if (std::ferror(f.get())) return r;
     r.opened = true;
-    auto newline_at = [&](std::size_t i) { return i < data.size() && (data[i] == '\n' || data[i] == '\r'); };
-    std::string line;
-    bool pending = false;  // characters since the last line end
-    r.bom = vy::bom_length(data) > 0;
-    for (std::size_t i = vy::bom_length(data); i < data.size(); ++i) {
-        if (newline_at(i)) {
-            if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
-            r.lines.push_back(std::move(line));
-            line.clear();
-            pending = false;
-            continue;
-        }
-        line += data[i];
-        pending = true;
-        // A full piece ends its line unless the line ends right after it.
-        if (line.size() == piece && i + 1 < data.size() && !newline_at(i + 1)) {
-            r.lines.push_back(std::move(line));
-            line.clear();
-            r.split = true;
-            pending = false;
-        }
-    }
-    if (pending) r.lines.push_back(std::move(line));
+    r.bom = scan.bom();
+    r.lines = std::move(lines);
     return r;
 }
 

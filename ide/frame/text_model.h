@@ -142,7 +142,6 @@ public:
     LineRecord& record(std::int32_t index) { return lines_[static_cast<std::size_t>(index)]; }
     const LineRecord& record(std::int32_t index) const { return lines_[static_cast<std::size_t>(index)]; }
     std::int32_t currentLine() const { return current_; }
-    const std::string& editBuffer() const { return buffer_; }
     bool lineDirty() const { return dirty_; }
     // Writes the edit buffer back into its line.
     void StoreEditLine();
@@ -184,7 +183,6 @@ public:
     // one starts it, snapped to its character's left edge; the end snapped
     // to the right edge of a character it lies inside.
     void ExtendSelection(std::int32_t line, std::int32_t column);
-    void ClearSelection() { selectionShown = false; }
     void AnchorAtCaret();
 
     // The mouse, at a point given as a window row and the character cell

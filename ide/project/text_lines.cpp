@@ -49,74 +49,36 @@ bool scan_lines(const std::string& path, LineScan& scan, const std::function<voi
     if (!f) return fail(vy::error_reason(errno));
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
     std::vector<char> block(std::size_t{1} << 16);
+    vy::LineScanner scanner(vy::text_lines);
     std::string line;
-    bool cut = false;         // the line passed the bound
-    bool pending_cr = false;  // a CR ended the last block: an LF may follow
-    bool first = true;
+    bool cut = false;  // the line passed the bound
     std::int32_t number = 1;
     std::uint64_t total = 0;
-    auto take = [&](const char* from, const char* to) {
-        std::size_t n = static_cast<std::size_t>(to - from);
-        if (cut || n == 0) return;
-        if (line.size() + n > LINE_BOUND) {
-            line.append(from, LINE_BOUND - line.size());
-            cut = true;
-            return;
-        }
-        line.append(from, n);
-    };
-    auto finish = [&](std::string_view end) {
-        if (cut) scan.too_long.push_back(number);
-        each(ScannedLine{line, end, cut});
-        line.clear();
-        cut = false;
-        ++number;
-    };
-    for (;;) {
+    std::string_view piece;
+    vy::LineEnd end;
+    for (bool more = true; more;) {
         std::size_t got = std::fread(block.data(), 1, block.size(), f);
-        if (got == 0) break;
         total += got;
         if (total > vy::input_size_limit) return fail(vy::file_read_message(vy::FileRead::too_large));
-        const char* p = block.data();
-        const char* e = p + got;
-        if (first) {
-            first = false;
-            scan.bom = vy::bom_length(std::string_view(p, got)) != 0;
-            if (scan.bom) p += vy::utf8_bom.size();
-        }
-        if (pending_cr && p < e) {
-            pending_cr = false;
-            if (*p == '\n') {
-                ++p;
-                finish("\r\n");
-            } else {
-                finish("\r");
+        more = got > 0;
+        scanner.feed(std::string_view(block.data(), got), !more);
+        scan.bom = scanner.bom();
+        while (scanner.next(piece, end)) {
+            if (!cut && line.size() + piece.size() > LINE_BOUND) {
+                line.append(piece.data(), LINE_BOUND - line.size());
+                cut = true;
+            } else if (!cut) {
+                line.append(piece);
             }
-        }
-        while (p < e) {
-            const char* stop = vy::find_line_end(p, e);
-            take(p, stop);
-            if (stop == e) break;
-            if (*stop == '\n') {
-                finish("\n");
-                p = stop + 1;
-            } else if (stop + 1 == e) {
-                pending_cr = true;
-                p = e;
-            } else if (stop[1] == '\n') {
-                finish("\r\n");
-                p = stop + 2;
-            } else {
-                finish("\r");
-                p = stop + 1;
-            }
+            if (end == vy::LineEnd::open) continue;
+            if (cut) scan.too_long.push_back(number);
+            each(ScannedLine{line, vy::line_end_text(end), cut});
+            line.clear();
+            cut = false;
+            ++number;
         }
     }
     if (std::ferror(f)) return fail(vy::file_read_message(vy::FileRead::failed));
-    if (pending_cr)
-        finish("\r");
-    else if (!line.empty() || cut)
-        finish("");
     return true;
 }
 

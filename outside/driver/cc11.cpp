@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -28,6 +29,7 @@
 #include "outside/driver/spawn.h"
 #include "outside/lomar/diag.h"
 #include "outside/lomar/library.h"
+#include "support/file_read.h"
 #include "support/input_files.h"
 
 namespace {
@@ -65,9 +67,53 @@ bool exists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return a == b || std::filesystem::equivalent(a, b, ec);
+// A file that a pass writes, and what it is to the run.
+struct Output {
+    std::string name;
+    std::string role;   // "object", "intermediate file", "listing", ...
+};
+
+// The options of the passes that name a file the pass writes, as the
+// pass's own option table reads them: the rest of the word, or the next
+// word when the rest is empty, is the name.
+struct OutputOption {
+    const char* pass;
+    const char* option;
+    const char* role;
+};
+constexpr OutputOption output_options[] = {
+    {"ccparse", "+e", "error file"},
+    {"ccgen", "+e", "error file"},
+    {"ccasm", "+e", "error file"},
+    {"ccasm", "+l", "listing"},
+    {"ccasm", "+v", "verilog file"},
+    {"lomar", "-m", "map"},
+    {"lomar", "-e", "error file"},
+};
+// The words of ccasm that make a listing named after the object when +l
+// names none (the verilog file comes with one too).
+constexpr const char* listing_words[] = {"-l", "-c", "-u"};
+
+// The files that `pass`, run with `words` (the options passed on to it),
+// writes besides its output.
+std::vector<Output> option_outputs(const char* pass, const std::vector<std::string>& words, const std::string& object) {
+    std::vector<Output> outputs;
+    bool listing = false, named_listing = false;
+    for (size_t w = 0; w < words.size(); ++w) {
+        const std::string& word = words[w];
+        for (const OutputOption& o : output_options) {
+            if (std::string(o.pass) != pass || word.compare(0, std::strlen(o.option), o.option) != 0) continue;
+            std::string name = word.substr(std::strlen(o.option));
+            if (name.empty() && w + 1 < words.size()) name = words[++w];
+            if (!name.empty()) outputs.push_back({name, o.role});
+            named_listing = named_listing || std::string(o.role) == "listing";
+            listing = listing || std::string(o.role) == "verilog file";
+            break;
+        }
+        for (const char* flag : listing_words) listing = listing || (std::string(pass) == "ccasm" && word == flag);
+    }
+    if (listing && !named_listing) outputs.push_back({lomar::replace_extension(object, ".ls"), "listing"});
+    return outputs;
 }
 
 class Driver {
@@ -83,7 +129,14 @@ public:
         }
         if (!opt_.output.empty() && !opt_.do_link && sources > 1)
             return fail(files[0], "only one source file with -o option");
+        // What the run reads: the files named, the driver's own files beside
+        // it, and, as the run goes, the headers the front end opens and the
+        // objects the link takes. No output of the run may replace one.
         for (const std::string& f : files) vy::note_input(f);
+        for (const char* own : {MACRO_FILE, STARTUP_SOURCE, LINK_HEADER, RUNTIME_LIBRARY}) vy::note_input(beside(own));
+        program_ = opt_.output.empty() ? lomar::replace_extension(files[0], ".h11") : opt_.output;
+        if (opt_.do_link) link_outputs_ = link_outputs();
+        if (int status = refuse_clash(files[0], link_outputs_, {})) return status;
         std::vector<std::string> objects;  // in the order of the command line
         for (const std::string& f : files) {
             if (kind_of(f) == Kind::OBJECT) {
@@ -93,6 +146,7 @@ public:
             std::string object = !opt_.output.empty() && !opt_.do_link ? opt_.output : lomar::replace_extension(f, ".o");
             if (int status = compile(f, object)) return status;
             objects.push_back(object);
+            if (opt_.do_link) vy::note_input(object);
         }
         if (opt_.do_link) return link(files[0], objects);
         return 0;
@@ -101,6 +155,8 @@ public:
 private:
     std::string dir_;
     Options opt_;
+    std::string program_;
+    std::vector<Output> link_outputs_;
 
     std::string beside(const std::string& name) const {
         return (std::filesystem::path(dir_) / name).string();
@@ -116,7 +172,9 @@ private:
     bool have(const char* pass) const { return exists(beside(std::string(pass) + cc11::EXE_SUFFIX)); }
 
     // Runs one pass; its status, or 1 after a message when it cannot run.
-    int pass(const std::string& file, const char* program, std::vector<std::string> args) {
+    // With `output`, the pass's standard output is kept there.
+    int pass(const std::string& file, const char* program, std::vector<std::string> args,
+             std::string* output = nullptr) {
         if (cc11::interrupted()) return 2;
         std::string path = beside(std::string(program) + cc11::EXE_SUFFIX);
         args.insert(args.begin(), path);
@@ -124,36 +182,113 @@ private:
         std::fflush(stdout);
         std::fflush(stderr);
         int status = 0;
-        if (!cc11::run_program(path, args, status)) return fail(file, std::string("can't run ") + path);
+        if (!cc11::run_program(path, args, status, output)) return fail(file, std::string("can't run ") + path);
         if (cc11::interrupted()) return 2;
         return status;
     }
 
+    // Files the run made and gives up; never an input.
     void remove_all(const std::vector<std::string>& files) const {
         if (opt_.keep) return;
-        for (const std::string& f : files) std::remove(f.c_str());
+        for (const std::string& f : files) vy::removefile(f.c_str());
     }
 
     static void append(std::vector<std::string>& args, const std::vector<std::string>& more) {
         args.insert(args.end(), more.begin(), more.end());
     }
 
+    // The files the link writes.
+    std::vector<Output> link_outputs() const {
+        std::vector<Output> outputs = {{lomar::replace_extension(program_, ".st~"), "start-up object"},
+                                       {lomar::replace_extension(program_, ".lk~"), "link command file"},
+                                       {program_, "program"}};
+        for (Output& o : option_outputs("lomar", opt_.link, program_)) outputs.push_back(std::move(o));
+        return outputs;
+    }
+
+    // The first file of `writes` that is a file the run reads, an input or
+    // one of `reads` (the intermediate files and objects that later passes
+    // take), refused with both names; 0 when there is none.
+    int refuse_clash(const std::string& src, const std::vector<Output>& writes, const std::vector<Output>& reads) {
+        for (const Output& w : writes) {
+            if (std::string clash = vy::input_clash(w.name); !clash.empty())
+                return fail(src, "can't create " + w.name + ": " + clash);
+            for (const Output& r : reads)
+                if ((r.role != w.role || r.name != w.name) && vy::same_file(w.name, r.name))
+                    return fail(src, "can't create " + w.name + ": the file is the " + r.role + " " + r.name);
+        }
+        return 0;
+    }
+
+    // The front end's options for a source.
+    std::vector<std::string> parse_options() const {
+        std::vector<std::string> args = opt_.parse;
+        for (const std::string& d : opt_.defines) args.push_back("-d" + d);
+        for (const std::string& i : opt_.includes) args.push_back("-i" + i);
+        if (opt_.debug) args.push_back("-x");
+        return args;
+    }
+
+    // Notes the headers that the front end opens for `src`, as its
+    // dependency line names them (with the directory it found them in).
+    int note_headers(const std::string& src) {
+        std::vector<std::string> args;
+        for (const std::string& a : parse_options())
+            if (a != "-xp") args.push_back(a);   // the names as opened, not their base names
+        args.insert(args.end(), {"-md", src});
+        std::string line;
+        if (int status = pass(src, "ccparse", args, &line)) return status;
+        std::string name;
+        for (char c : line + " ") {
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                name += c;
+                continue;
+            }
+            if (!name.empty() && name != "\\") vy::note_input(name);
+            name.clear();
+        }
+        return 0;
+    }
+
     int compile(const std::string& src, const std::string& object) {
-        if (same_file(src, object)) return fail(src, "the object " + object + " would overwrite the source " + src);
         std::vector<std::string> asm_args = opt_.assemble;
         asm_args.push_back("-i" + dir_);
-        if (kind_of(src) != Kind::C) {
+        bool c_source = kind_of(src) == Kind::C;
+        bool optimise = c_source && !opt_.no_opt && have("ccopt");
+        std::string ir = lomar::replace_extension(object, ".ir");
+        std::string generated = lomar::replace_extension(object, ".gs");
+        std::string optimised = lomar::replace_extension(object, ".os");
+
+        // What the passes of this source write and what later passes read.
+        std::vector<Output> writes, reads;
+        auto add = [](std::vector<Output>& to, std::vector<Output> more) { to.insert(to.end(), more.begin(), more.end()); };
+        if (c_source) {
+            writes = {{ir, "intermediate file"}};
+            add(writes, option_outputs("ccparse", opt_.parse, object));
+            writes.push_back({generated, "intermediate file"});
+            add(writes, option_outputs("ccgen", opt_.gen, object));
+            if (optimise) writes.push_back({optimised, "intermediate file"});
+            reads = {{ir, "intermediate file"}, {generated, "intermediate file"}};
+            if (optimise) reads.push_back({optimised, "intermediate file"});
+        }
+        writes.push_back({object, "object"});
+        add(writes, option_outputs("ccasm", opt_.assemble, object));
+        if (opt_.do_link) reads.push_back({object, "object"});
+        // A header of the source could be any file that is there already.
+        bool any_there = false;
+        for (const std::vector<Output>* list : {&writes, &link_outputs_})
+            for (const Output& w : *list) any_there = any_there || exists(w.name);
+        if (c_source && any_there)
+            if (int status = note_headers(src)) return status;
+        if (int status = refuse_clash(src, writes, reads)) return status;
+        // The link's files too, now that the source's headers are known.
+        if (int status = refuse_clash(src, link_outputs_, {})) return status;
+
+        if (!c_source) {
             if (opt_.debug) asm_args.push_back("-x");
             asm_args.insert(asm_args.end(), {"-o", object, src});
             return pass(src, "ccasm", asm_args);
         }
-        bool optimise = !opt_.no_opt && have("ccopt");
-        std::string ir = lomar::replace_extension(object, ".ir");
-        std::string generated = lomar::replace_extension(object, ".gs");
-        std::string optimised = lomar::replace_extension(object, ".os");
-        for (const std::string& t : {ir, generated, optimised})
-            if (same_file(src, t)) return fail(src, "the intermediate file " + t + " would overwrite the source");
-
         std::vector<std::string> made;
         auto step = [&](const char* program, std::vector<std::string> args, const std::string& out) {
             made.push_back(out);
@@ -161,10 +296,7 @@ private:
             if (status) remove_all(made);
             return status;
         };
-        std::vector<std::string> args = opt_.parse;
-        for (const std::string& d : opt_.defines) args.push_back("-d" + d);
-        for (const std::string& i : opt_.includes) args.push_back("-i" + i);
-        if (opt_.debug) args.push_back("-x");
+        std::vector<std::string> args = parse_options();
         args.insert(args.end(), {"-o", ir, src});
         if (int status = step("ccparse", args, ir)) return status;
 
@@ -191,17 +323,14 @@ private:
     }
 
     int link(const std::string& first, const std::vector<std::string>& objects) {
-        std::string program = opt_.output.empty() ? lomar::replace_extension(first, ".h11") : opt_.output;
+        const std::string& program = program_;
         std::string script = lomar::replace_extension(program, ".lk~");
         std::string startup = lomar::replace_extension(program, ".st~");
-        for (const std::string& o : objects)
-            if (same_file(o, program)) return fail(o, "the program " + program + " would overwrite " + o);
-        // The sources named on the command line too.
-        if (std::string input = vy::input_named(program); !input.empty())
-            return fail(input, "the program " + program + " would overwrite " + input);
+        std::vector<Output> reads = {{startup, "start-up object"}, {script, "link command file"}};
+        if (int status = refuse_clash(first, link_outputs_, reads)) return status;
         std::vector<uint8_t> header;
-        std::string error;
-        if (!lomar::read_file(beside(LINK_HEADER), header, error)) return fail(beside(LINK_HEADER), error);
+        if (vy::FileRead read = vy::read_whole(beside(LINK_HEADER), header); read != vy::FileRead::ok)
+            return fail(beside(LINK_HEADER), lomar::read_refusal(read, beside(LINK_HEADER)));
 
         int status = pass(first, "ccasm", {"-i" + dir_, "-o", startup, beside(STARTUP_SOURCE)});
         if (status) return status;
@@ -221,7 +350,7 @@ private:
         // A library made for this link only goes in any case.
         auto done = [&](int result) {
             remove_all({startup, script});
-            if (!own_library.empty()) std::remove(own_library.c_str());
+            if (!own_library.empty()) vy::removefile(own_library.c_str());
             return result;
         };
         for (const std::string& in : inputs) {
@@ -259,9 +388,8 @@ private:
             m.name = lomar::replace_extension(lomar::base_name(src), ".o");
             std::string object = (std::filesystem::path(work) / m.name).string();
             if ((status = pass(src, "ccasm", {"-i" + dir, "-o", object, src}))) break;
-            std::string error;
-            if (!lomar::read_file(object, m.bytes, error)) {
-                status = fail(object, error);
+            if (vy::FileRead read = vy::read_whole(object, m.bytes); read != vy::FileRead::ok) {
+                status = fail(object, lomar::read_refusal(read, object));
                 break;
             }
             // A file of this run's own, removed below: not an input whose

@@ -17,8 +17,10 @@ std::string program_directory(const char* argv0);
 // streams of this program and stores its exit status (a pass that a signal
 // ended counts as status 1, or 2 for the console interrupt); false when it
 // could not be started. A console interrupt while it runs reaches the pass
-// and is remembered here.
-bool run_program(const std::string& path, const std::vector<std::string>& args, int& status);
+// and is remembered here. With `output`, what the program writes on its
+// standard output is kept there instead.
+bool run_program(const std::string& path, const std::vector<std::string>& args, int& status,
+                 std::string* output = nullptr);
 
 // True once a console interrupt came.
 bool interrupted();

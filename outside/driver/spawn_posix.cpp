@@ -26,7 +26,7 @@ std::string program_directory(const char* argv0) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool run_program(const std::string& path, const std::vector<std::string>& args, int& status) {
+bool run_program(const std::string& path, const std::vector<std::string>& args, int& status, std::string* output) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -41,9 +41,32 @@ bool run_program(const std::string& path, const std::vector<std::string>& args, 
     sigaddset(&defaults, SIGINT);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // Its standard output into a pipe, read to its end.
+    int pipe_ends[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output) {
+        if (pipe(pipe_ends) != 0) {
+            posix_spawn_file_actions_destroy(&actions);
+            posix_spawnattr_destroy(&attributes);
+            return false;
+        }
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+    }
     pid_t pid = 0;
-    int started = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
+    int started = posix_spawn(&pid, path.c_str(), output ? &actions : nullptr, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    if (output) {
+        close(pipe_ends[1]);
+        output->clear();
+        char block[4096];
+        for (ssize_t n; started == 0 && ((n = read(pipe_ends[0], block, sizeof block)) > 0 || (n < 0 && errno == EINTR));)
+            if (n > 0) output->append(block, static_cast<size_t>(n));
+        close(pipe_ends[0]);
+    }
     if (started != 0) return false;
     int raw = 0;
     while (waitpid(pid, &raw, 0) < 0)

@@ -57,11 +57,28 @@ std::string command_text(const std::vector<std::string>& args) {
     return text;
 }
 
-bool run_program(const std::string& path, const std::vector<std::string>& args, int& status) {
+bool run_program(const std::string& path, const std::vector<std::string>& args, int& status, std::string* output) {
     std::string line = command_text(args);
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
+    // Its standard output into a pipe, read to its end; only the writing
+    // end is the child's.
+    HANDLE reading = nullptr, writing = nullptr;
+    if (output) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        if (!CreatePipe(&reading, &writing, &inherit, 0)) return false;
+        SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        si.hStdOutput = writing;
+        si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
+    auto close_pipe = [&] {
+        if (reading) CloseHandle(reading);
+        if (writing) CloseHandle(writing);
+        reading = writing = nullptr;
+    };
     // A start that fails for want of resources is tried again (a loaded
     // machine, Wine above all, now and then refuses one); a program that is
     // not there, or no program, is not.
@@ -69,9 +86,20 @@ bool run_program(const std::string& path, const std::vector<std::string>& args, 
         if (CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) break;
         DWORD error = GetLastError();
         if (tries == 3 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-            error == ERROR_BAD_EXE_FORMAT || error == ERROR_ACCESS_DENIED)
+            error == ERROR_BAD_EXE_FORMAT || error == ERROR_ACCESS_DENIED) {
+            close_pipe();
             return false;
+        }
         Sleep(200 * tries);
+    }
+    if (output) {
+        CloseHandle(writing);
+        writing = nullptr;
+        output->clear();
+        char block[4096];
+        DWORD n = 0;
+        while (ReadFile(reading, block, sizeof block, &n, nullptr) && n > 0) output->append(block, n);
+        close_pipe();
     }
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = 1;

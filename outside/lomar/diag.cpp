@@ -1,9 +1,8 @@
-// Diagnostic lines and whole-file reads and writes.
+// Diagnostic lines and the messages of whole-file reads and writes.
 #include "outside/lomar/diag.h"
 
 #include "ccparse/toolkit/toolkit.h"
 #include "support/file_save.h"
-#include "support/input_files.h"
 #include "support/one_line.h"
 
 #include <cstdio>
@@ -26,44 +25,17 @@ std::string Diagnostics::text() const {
     return all;
 }
 
-bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    bytes.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = "can't open " + path;
-        return false;
-    }
-    vy::note_input(f, path);
-    uint8_t buf[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (bytes.size() + n > MAX_INPUT_SIZE) {
-            error = "file too large";
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), buf, buf + n);
-    }
-    if (ok && std::ferror(f)) {
-        error = "read error";
-        ok = false;
-    }
-    std::fclose(f);
-    if (!ok) bytes.clear();
-    return ok;
+std::string read_refusal(vy::FileRead result, const std::string& name) {
+    if (result == vy::FileRead::failed) return "can't open " + name;
+    return name + ": " + vy::file_read_message(result);
 }
-
-char writing[4096];
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* reason) {
     vy::FileSave save;
     bool ok = save.begin(path) == vy::SaveResult::ok;
     if (ok) {
-        std::snprintf(writing, sizeof writing, "%s", save.temporary().c_str());
         save.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         ok = save.finish() == vy::SaveResult::ok;
-        writing[0] = '\0';
     }
     if (!ok && reason) *reason = save.reason();
     return ok;

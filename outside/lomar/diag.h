@@ -1,10 +1,12 @@
 // Diagnostics of the linker and the librarian: "#error" lines in the form
 // the environment's error window reads, one line each whatever the input
-// holds, and the file reading that every input goes through.
+// holds, and the messages of reading and writing whole files.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support/file_read.h"
 
 namespace lomar {
 
@@ -25,21 +27,15 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Bytes of a file that is read whole. Files beyond this are refused.
-constexpr uint64_t MAX_INPUT_SIZE = 256u << 20;
-
-// Reads a whole file; false with "can't open NAME" or "file too large".
-bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+// Why the file `name` could not be read whole (vy::read_whole): "can't
+// open NAME", or NAME and the reader's word ("NAME: file too large",
+// "NAME: the name is a folder").
+std::string read_refusal(vy::FileRead result, const std::string& name);
 
 // Writes a whole file, whole or not at all, through the one save of every
 // output: false when it could not be written (a read-only file is
 // refused), the file then as it was and `reason`, when given, saying why.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* reason = nullptr);
-
-// The temporary of the file that write_file is writing ("" when none), for
-// a handler of interrupts to remove: the file itself is as it was until the
-// temporary takes its place.
-extern char writing[4096];
 
 // The name after the last '/' or '\'.
 std::string base_name(const std::string& path);

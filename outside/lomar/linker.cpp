@@ -162,8 +162,8 @@ private:
             std::string path = open_path(line.name);
             std::vector<uint8_t> bytes;
             std::string error;
-            if (!read_file(path, bytes, error)) {
-                diag_.error(script_.path, line.line, error == "can't open " + path ? "can't open " + line.name : error);
+            if (vy::FileRead read = vy::read_whole(path, bytes); read != vy::FileRead::ok) {
+                diag_.error(script_.path, line.line, read_refusal(read, line.name));
                 continue;
             }
             if (options_.verbose) verbose_ += "reading " + path + "\n";

@@ -6,7 +6,6 @@
 //   lomar [-v] [-s] [-p] [-bsN] [-o program] [-m map] [-e errors] [-l dir]... file.lkf
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <new>
 
 #include "ccparse/toolkit/toolkit.h"
@@ -21,15 +20,10 @@ namespace {
 const char* const TITLE = "68HC11 Linker";
 
 // An interrupt leaves the files as they were: what was being written lies
-// in a temporary until it is whole.
+// in a temporary until it is whole, and goes. Nothing here allocates.
 void on_interrupt(int) {
-    if (lomar::writing[0]) vy::removefile(lomar::writing);
+    vy::remove_unfinished_saves();
     std::_Exit(2);
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return a == b || std::filesystem::equivalent(a, b, ec);
 }
 
 // The bank size of -bs: a power of two, or its log2 up to 16.
@@ -91,19 +85,21 @@ int main(int argc, char** argv) {
     std::string error;
     lomar::LinkScript script;
     if (!diag.count()) {
-        if (!lomar::read_file(lkf, text, error)) diag.error(lkf, 0, error);
-        else lomar::parse_link_script(lkf, std::string(text.begin(), text.end()), script, diag);
+        if (vy::FileRead read = vy::read_whole(lkf, text); read != vy::FileRead::ok)
+            diag.error(lkf, 0, lomar::read_refusal(read, lkf));
+        else
+            lomar::parse_link_script(lkf, std::string(text.begin(), text.end()), script, diag);
     }
     lomar::LinkResult result;
-    if (!diag.count()) {
-        if (same_file(program, lkf)) diag.error(lkf, 0, "the program " + program + " would overwrite " + lkf);
-        for (const lomar::FileLine& f : script.files)
-            if (same_file(program, f.name))
-                diag.error(lkf, f.line, "the program " + program + " would overwrite " + f.name);
-        if (map && same_file(map, lkf)) diag.error(lkf, 0, "the map " + std::string(map) + " would overwrite " + lkf);
-        if (map && same_file(map, program)) diag.error(lkf, 0, "the map would overwrite the program " + program);
-    }
+    if (!diag.count() && map && vy::same_file(map, program))
+        diag.error(lkf, 0, "can't write " + std::string(map) + ": the file is the program " + program);
     if (!diag.count()) result = lomar::link(script, opt, diag);
+    // Every input is read now: neither output may replace one. Nothing is
+    // written before both are known to be free.
+    for (const std::string& out : {program, std::string(map ? map : "")}) {
+        std::string clash = out.empty() || diag.count() ? "" : vy::input_clash(out);
+        if (!clash.empty()) diag.error(lkf, 0, "can't write " + out + ": " + clash);
+    }
     if (verbose) std::fputs(result.verbose.c_str(), stdout);
     // The map first: a map that cannot be written leaves the program as it
     // was (older than its objects, so that it is linked again).

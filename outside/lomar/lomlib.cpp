@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     if (!diag.count() && (exists || !replace)) {
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!lomar::read_file(lib, bytes, error) || !lomar::read_library(bytes, members, error))
+        if (vy::FileRead read = vy::read_whole(lib, bytes); read != vy::FileRead::ok)
+            diag.error(lib, 0, lomar::read_refusal(read, lib));
+        else if (!lomar::read_library(bytes, members, error))
             diag.error(lib, 0, error);
         // The library is the file that -r and -d change: it is saved over
         // itself, whole, once its members are read. An extraction never
@@ -95,13 +97,21 @@ int main(int argc, char** argv) {
             for (const std::string& file : names) {
                 LibraryMember m;
                 m.name = lomar::base_name(file);
+                if (m.name.empty()) {
+                    diag.error(lib, 0, "no member name in \"" + file + "\"");
+                    continue;
+                }
                 std::string error;
                 objfile::Object obj;
-                if (!lomar::read_file(file, m.bytes, error) || !objfile::read(m.bytes, obj, error)) {
+                if (vy::FileRead read = vy::read_whole(file, m.bytes); read != vy::FileRead::ok) {
+                    diag.error(file, 0, lomar::read_refusal(read, file));
+                    continue;
+                }
+                if (!objfile::read(m.bytes, obj, error)) {
                     diag.error(file, 0, error);
                     continue;
                 }
-                if (m.name.empty() || m.name.size() > 255) {
+                if (m.name.size() > 255) {
                     diag.error(file, 0, "member name longer than 255 characters");
                     continue;
                 }
@@ -144,6 +154,10 @@ int main(int argc, char** argv) {
                 bool wanted = names.empty();
                 for (const std::string& n : names) wanted = wanted || n == m.name;
                 if (!wanted) continue;
+                if (m.name.empty()) {
+                    diag.error(lib, 0, "a member has no name");
+                    continue;
+                }
                 if (m.name.find_first_of("/\\:") != std::string::npos || m.name == "." || m.name == "..") {
                     diag.error(lib, 0, "member name " + m.name + " is not a plain file name");
                     continue;

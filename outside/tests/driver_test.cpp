@@ -93,9 +93,11 @@ TEST_F(CompileDriver, TheOptimiserRunsWhenItIsThereAndNotRefused) {
               "ccopt -c -o t.os t.gs\n"
               "ccasm -iBIN -o t.o t.os\n");
     EXPECT_FALSE(exists("t.os"));
+    // t.o is there now: the front end first names the headers, which no
+    // output may replace.
     r = cc11("-no t.c");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(log(), "ccparse -o t.ir t.c\nccgen -no -o t.gs t.ir\nccasm -iBIN -o t.o t.gs\n");
+    EXPECT_EQ(log(), "ccparse -md t.c\nccparse -o t.ir t.c\nccgen -no -o t.gs t.ir\nccasm -iBIN -o t.o t.gs\n");
 }
 
 TEST_F(CompileDriver, TheFirstFailingPassEndsTheRunWithItsStatus) {
@@ -202,7 +204,7 @@ TEST_F(CompileDriver, MistakesAreReportedBeforeAnyPassRuns) {
     } cases[] = {
         {"-o x.o t.c u.s", "#error cc11 t.c:0 only one source file with -o option\n"},
         {"t.c x.o", "#error cc11 x.o:0 object files and libraries are only linked (-link)\n"},
-        {"-o u.s u.s", "#error cc11 u.s:0 the object u.s would overwrite the source u.s\n"},
+        {"-o u.s u.s", "#error cc11 u.s:0 can't create u.s: the file is the input u.s\n"},
     };
     for (const auto& c : cases) {
         ToolRun r = cc11(c.args);

@@ -4,7 +4,9 @@
 // and otherwise writes its -o file: ccgen the file named by FAKE_CCGEN
 // (else one comment line), ccopt a copy of its input, lomar a copy of its
 // link command file (also kept as linked.lkf), the others one line;
-// FAKE_HANG names a pass that waits to be interrupted.
+// FAKE_HANG names a pass that waits to be interrupted. With -md (the
+// front end's dependency line) it prints the source and FAKE_HEADERS.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,13 @@ int main(int argc, char** argv) {
         std::string f = fail;
         size_t at = f.find(name + "=");
         if (at != std::string::npos) return std::atoi(f.c_str() + at + name.size() + 1);
+    }
+    // The front end's dependency line: the source, and the headers that
+    // FAKE_HEADERS names.
+    if (std::find(args.begin(), args.end(), "-md") != args.end()) {
+        const char* headers = std::getenv("FAKE_HEADERS");
+        std::printf(" %s%s%s\n", args.empty() ? "" : args.back().c_str(), headers ? " " : "", headers ? headers : "");
+        return 0;
     }
     std::string output, input = args.empty() ? "" : args.back();
     for (size_t i = 0; i + 1 < args.size(); ++i)

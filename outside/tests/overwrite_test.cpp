@@ -117,6 +117,76 @@ TEST_F(NoOverwrite, TheCompilerPassesTheDriverAndTheAnalyzer) {
     });
 }
 
+// The compile driver knows every file of its run: the files named, the
+// headers the front end opens, the intermediate files and objects that
+// later passes read. No option it passes on to a pass, and no intermediate
+// file, replaces one of them: refused before the pass that would write it
+// runs, with both names.
+TEST_F(NoOverwrite, TheDriversPassOptionsAndItsOwnFiles) {
+    run_cases({
+        {"cc11", "-o {} m.c", "h.h"},
+        {"cc11", "+p+e{} m.c", "h.h"},
+        {"cc11", "+g+e{} m.c", "m.c"},
+        {"cc11", "+a+l{} m.c", "h.h"},
+        {"cc11", "+a+l +a{} m.c", "h.h"},   // the name in the next word
+        {"cc11", "+a+v{} m.c", "m.c"},
+        {"cc11", "+a+e{} m.c", "m.c"},
+        {"cc11", "-link -o {} m.c", "h.h"},
+        {"cc11", "-link +l-m{} m.c", "m.c"},
+        {"cc11", "-link +l-m +l{} m.c", "h.h"},
+        {"cc11", "-link +l-e{} m.c", "m.c"},
+        {"cc11", "-link +l-m{} m.c a1.o", "a1.o"},
+    });
+    // A listing named after the object, over a header.
+    write("n.c", "#include \"n.ls\"\nint f(void) { return N; }\n");
+    write("n.ls", "#define N 1\n");
+    ToolRun r = run_tool("cc11", "+a-l n.c");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "#error cc11 n.c:0 can't create n.ls: the file is the input n.ls\n");
+    EXPECT_EQ(read("n.ls"), "#define N 1\n");
+    EXPECT_FALSE(exists("n.o"));
+}
+
+// Every name of an intermediate file and of the object, named on the
+// command line as an input (a source, an object to link) or reached
+// through a link: refused before the front end runs, nothing made.
+TEST_F(NoOverwrite, TheDriversIntermediateFilesAndObjects) {
+    write("w.c", "int main(void) { return 0; }\n");
+    write("v.s", "\tnop\n");
+    write_bytes("v.o", read_bytes("a1.o"));
+    for (const char* extension : {".ir", ".gs", ".os", ".o"}) {
+        const std::string made = std::string("w") + extension;
+        const bool object = std::string(extension) == ".o";
+        for (int way = 0; way < 2; ++way) {
+            // The input: the intermediate's own name, or a file that a link
+            // of that name reaches.
+            std::string victim = made;
+            if (way == 0) {
+                if (object) write_bytes(made, read_bytes("a1.o"));
+                else write(made, "\tnop\n");
+            } else {
+                victim = object ? "v.o" : "v.s";
+#ifdef _WIN32
+                continue;   // no links to make
+#else
+                fs::create_symlink(victim, made);
+#endif
+            }
+            SCOPED_TRACE(made + " " + victim);
+            std::string before = read(victim);
+            ToolRun r = run_tool("cc11", "-link -o q.h11 w.c " + victim);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find("can't create " + made + ": the file is the input " + victim), std::string::npos)
+                << r.err;
+            EXPECT_EQ(read(victim), before);
+            for (const char* left : {"w.ir", "w.gs", "w.os", "w.o", "q.h11"})
+                if (left != made) EXPECT_FALSE(exists(left)) << left;
+            fs::remove(made);
+        }
+    }
+    for (const auto& e : fs::directory_iterator(".")) EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
 TEST_F(NoOverwrite, TheLinkerThePostLinkToolsAndTheReports) {
     ASSERT_EQ(run_tool("lomar", "-o p.h11 ok.lkf").status, 0);
     run_cases({

@@ -61,10 +61,11 @@ TEST_F(Tools, LomarErrorsLeaveNoProgram) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(exists("errors.txt"));
 
-    EXPECT_EQ(run_tool("lomar", "-o a.o ok.lkf").err, "#error lomar ok.lkf:2 the program a.o would overwrite a.o\n");
+    EXPECT_EQ(run_tool("lomar", "-o a.o ok.lkf").err,
+              "#error lomar ok.lkf:0 can't write a.o: the file is the input a.o\n");
     r = run_tool("lomar", "-m out.h11 -o out.h11 ok.lkf");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "#error lomar ok.lkf:0 the map would overwrite the program out.h11\n");
+    EXPECT_EQ(r.err, "#error lomar ok.lkf:0 can't write out.h11: the file is the program out.h11\n");
     EXPECT_FALSE(exists("out.h11"));
     EXPECT_EQ(run_tool("lomar", "-bs3000 ok.lkf").err, "#error lomar ok.lkf:0 bad bank size 3000\n");
     EXPECT_EQ(run_tool("lomar", "missing.lkf").err, "#error lomar missing.lkf:0 can't open missing.lkf\n");
@@ -264,6 +265,38 @@ TEST_F(Tools, LomlibNeverExtractsOverItsLibrary) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "#error lomlib own.lib:0 can't write own.lib: the file is the input own.lib\n");
     EXPECT_EQ(read_bytes("own.lib"), library);
+}
+
+// What a tool says of an input it cannot take: a folder is said to be one
+// (not "file too large", what the host's size of a folder reads as), a
+// folder named in a link file is named, and every message names the file.
+TEST_F(Tools, MessagesNameTheInputAndSayAFolderIsOne) {
+    std::filesystem::create_directories("dir.o");
+    write("dirs.lkf", "+seg .text -b0x8000\na.o\ndir.o\n");
+    write("empty.ir", "");
+    struct {
+        const char* tool;
+        const char* args;
+        const char* said;   // a line of the standard error, whole
+    } cases[] = {
+        {"ccasm", "dir.o", "#error ccasm dir.o:0 the name is a folder"},
+        {"ccopt", "dir.o", "#error ccopt dir.o:0 the name is a folder"},
+        {"ccgen", "dir.o", "can't open input file dir.o: the name is a folder"},
+        {"tesk", "dir.o", "#error tesk dir.o:0 the name is a folder"},
+        {"pirn", "dir.o", "#error pirn dir.o:0 the name is a folder"},
+        {"objdump11", "dir.o", "objdump11: dir.o: the name is a folder"},
+        {"vyrsim", "dir.o", "vyrsim: dir.o: the name is a folder"},
+        {"lomar", "dirs.lkf", "#error lomar dirs.lkf:3 dir.o: the name is a folder"},
+        {"irdump", "empty.ir", "irdump: empty.ir: truncated header"},
+        {"lomlib", "-r new.lib a.o \"\"", "#error lomlib new.lib:0 no member name in \"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.args);
+        ToolRun r = run_tool(c.tool, c.args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(("\n" + lf_lines(r.err)).find("\n" + std::string(c.said) + "\n"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(exists("new.lib"));
 }
 
 }  // namespace

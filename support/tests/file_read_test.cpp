@@ -66,4 +66,25 @@ TEST(FileRead, EndlessInputsStopAtTheBound) {
 }
 #endif
 
+// A folder is no input: the reader says so where it opens it, whatever
+// the host would read from it; a missing file cannot be opened.
+TEST(FileRead, AFolderIsRefusedAsOne) {
+    std::string folder = (std::filesystem::temp_directory_path() / "vy_file_read_folder").string();
+    std::filesystem::create_directories(folder);
+    vy::FileRead result = vy::FileRead::ok;
+    EXPECT_EQ(vy::open_input(folder, result), nullptr);
+    EXPECT_EQ(result, vy::FileRead::folder);
+    std::string content = "left";
+    EXPECT_EQ(vy::read_whole(folder, content), vy::FileRead::folder);
+    EXPECT_EQ(content, "");
+    EXPECT_STREQ(vy::file_read_message(vy::FileRead::folder), "the name is a folder");
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(vy::read_whole(folder + "/missing", bytes), vy::FileRead::failed);
+    std::string path = temp_file("vy_file_read_path.bin", "whole");
+    EXPECT_EQ(vy::read_whole(path, content), vy::FileRead::ok);
+    EXPECT_EQ(content, "whole");
+    std::filesystem::remove(path);
+    std::filesystem::remove(folder);
+}
+
 }  // namespace

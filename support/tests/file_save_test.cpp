@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -314,11 +316,14 @@ TEST_F(FileSave, AnInputOfTheRunIsNeverReplaced) {
         std::fclose(read);
         for (const std::string& name : spellings) {
             SCOPED_TRACE(name);
+            // A link is said with the file it reaches.
+            std::string reason = "the file is the input in.s";
+            if (name == at("soft.s")) reason += " (" + name + " is a link to " + input + ")";
             std::string why;
             EXPECT_EQ(vy::save_file(name, "output\n", vy::SaveMode::binary, &why), vy::SaveResult::failed);
-            EXPECT_EQ(why, "the file is the input in.s");
+            EXPECT_EQ(why, reason);
             EXPECT_EQ(vy::can_save(name, &why), vy::SaveResult::failed);
-            EXPECT_EQ(why, "the file is the input in.s");
+            EXPECT_EQ(why, reason);
             EXPECT_EQ(vy::input_named(name), "in.s");
         }
         EXPECT_EQ(vy::input_named(at("other.s")), "");
@@ -377,6 +382,109 @@ TEST_F(FileSave, TwoSavesAtOnceNeverMix) {
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     }
     EXPECT_EQ(names(), std::vector<std::string>{"both.txt"});
+}
+
+// A file is held once, however often and under whichever names it is
+// noted; each note is forgotten once, and the file stays an input while a
+// note is left (a command file that runs itself, a library read and saved).
+TEST_F(FileSave, NotesAreCountedAndForgottenOneByOne) {
+    put(at("a.s"), "a\n");
+    fs::create_directories(folder / "sub");
+    vy::InputRun run;
+    vy::note_input(at("a.s"));
+    vy::note_input(at("a.s"));
+    vy::note_input(at("sub/../a.s"));
+    EXPECT_EQ(vy::input_named(at("a.s")), at("a.s")) << "held under the first name";
+    for (const std::string& name : {at("sub/../a.s"), at("a.s")}) {
+        vy::forget_input(name);
+        EXPECT_EQ(vy::input_named(at("a.s")), at("a.s")) << "notes are left";
+    }
+    vy::forget_input(at("a.s"));
+    EXPECT_EQ(vy::input_named(at("a.s")), "");
+    EXPECT_EQ(vy::input_clash(at("a.s")), "");
+    vy::forget_input(at("a.s"));   // nothing left to forget
+    EXPECT_EQ(vy::save_file(at("a.s"), "saved\n"), vy::SaveResult::ok);
+
+#ifndef _WIN32
+    // An input named through a link: a refusal names the file it reaches,
+    // which the output's own name may be.
+    fs::create_symlink("a.s", at("link.s"));
+    fs::create_symlink("a.s", at("out.s"));
+    vy::note_input(at("link.s"));
+    EXPECT_EQ(vy::input_clash(at("a.s")), "the file is the input " + at("link.s"));
+    EXPECT_EQ(vy::input_clash(at("out.s")), "the file is the input " + at("link.s") + " (" + at("out.s") +
+                                                " is a link to " + at("a.s") + ")");
+    EXPECT_EQ(vy::input_clash(at("link.s")), "the file is the input " + at("link.s") + " (" + at("link.s") +
+                                                 " is a link to " + at("a.s") + ")");
+#endif
+}
+
+// Two outputs that must not be one file: by identity when both are there,
+// by their names (through links, "./" and "..") when not.
+TEST_F(FileSave, SameFileByIdentityOrByName) {
+    put(at("a.s"), "a\n");
+    fs::create_directories(folder / "sub");
+    EXPECT_TRUE(vy::same_file(at("a.s"), at("sub/../a.s")));
+    EXPECT_TRUE(vy::same_file(at("new.o"), at("sub/../new.o")));
+    EXPECT_FALSE(vy::same_file(at("new.o"), at("new.ls")));
+    EXPECT_FALSE(vy::same_file(at("a.s"), at("new.o")));
+#ifdef _WIN32
+    EXPECT_TRUE(vy::same_file(at("new.o"), at("NEW.O")));
+#else
+    fs::create_symlink("new.o", at("alias.o"));
+    EXPECT_TRUE(vy::same_file(at("alias.o"), at("new.o")));
+#endif
+}
+
+}  // namespace
+
+// Counts the allocations of this program while `counting`: the removal of
+// an interrupted run's temporaries runs in a handler of signals, where no
+// allocation may happen.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST_F(FileSave, AnInterruptRemovesOnlyTheTemporariesOfSavesUnderWay) {
+    put(at("out.s"), "old\n");
+    put(at("other.s"), "other\n");
+    vy::FileSave save, second;
+    ASSERT_EQ(save.begin(at("out.s")), vy::SaveResult::ok);
+    ASSERT_EQ(second.begin(at("new.s")), vy::SaveResult::ok);
+    save.write("new\n");
+    ASSERT_EQ(names().size(), 4u);
+    counting = true;
+    vy::remove_unfinished_saves();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << "the handler's part allocates";
+    EXPECT_EQ(content(at("out.s")), "old\n");
+#ifndef _WIN32
+    // (Windows removes no file while it is open: there the next save
+    // removes what an interrupted one left.)
+    std::vector<std::string> now = names(), stay = {"other.s", "out.s"};
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, stay);
+    EXPECT_EQ(save.finish(), vy::SaveResult::failed);
+#else
+    save.abandon();
+#endif
+    // A save that ended is no longer the interrupt's.
+    second.abandon();
+    vy::remove_unfinished_saves();
+    ASSERT_EQ(vy::save_file(at("out.s"), "done\n"), vy::SaveResult::ok);
+    vy::remove_unfinished_saves();
+    EXPECT_EQ(content(at("out.s")), "done\n");
 }
 
 }  // namespace

@@ -183,3 +183,99 @@ TEST(LineRead, FatalExitMessage) {
 }
 
 }  // namespace
+
+// The one scanner of line ends: every way of cutting a text into blocks
+// (two blocks at every point, three blocks, a byte at a time) gives the
+// same lines with the same ends, whatever falls on a block's edge: a CR
+// whose LF comes in the next block, the CR after an LF of a report, a
+// byte-order mark.
+namespace {
+
+// The lines of `text` fed as the blocks that `cuts` (ascending offsets) make:
+// each line's text, then its end in brackets.
+std::string scanned_lines(std::string_view text, const std::vector<std::size_t>& cuts, vy::LineRules rules) {
+    vy::LineScanner scan(rules);
+    std::string out, line;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= cuts.size(); ++i) {
+        std::size_t to = i < cuts.size() ? cuts[i] : text.size();
+        scan.feed(text.substr(from, to - from), i == cuts.size());
+        std::string_view piece;
+        vy::LineEnd end;
+        while (scan.next(piece, end)) {
+            line.append(piece);
+            if (end == vy::LineEnd::open) continue;
+            const char* name[] = {"open", "lf", "crlf", "cr", "end"};
+            out += line + "[" + name[static_cast<int>(end)] + "]";
+            line.clear();
+        }
+        from = to;
+    }
+    EXPECT_EQ(line, "") << "a piece left without its end";
+    return out;
+}
+
+struct LineScanCase {
+    const char* name;
+    std::string text;
+    vy::LineRules rules;
+    const char* lines;
+};
+
+const LineScanCase line_scan_cases[] = {
+    {"every_end", "a\nb\r\nc\rd", vy::text_lines, "a[lf]b[crlf]c[cr]d[end]"},
+    {"empty_lines", "\n\r\n\r\r", vy::text_lines, "[lf][crlf][cr][cr]"},
+    {"cr_then_lf_line", "a\r\r\nb\n", vy::text_lines, "a[cr][crlf]b[lf]"},
+    {"no_text", "", vy::text_lines, ""},
+    {"bom_only", "\xEF\xBB\xBF", vy::text_lines, ""},
+    {"bom_then_lines", "\xEF\xBB\xBFx\r\ny", vy::text_lines, "x[crlf]y[end]"},
+    {"bom_kept_in_a_stream", "\xEF\xBB\xBFx\n", vy::stream_lines, "\xEF\xBB\xBFx[lf]"},
+    {"ends_with_cr", "a\rb\r", vy::text_lines, "a[cr]b[cr]"},
+    // A report's "\n\r" is written CR LF CR: one line end; so is LF CR. A CR
+    // before anything but an LF is a byte of its line.
+    {"report_ends", "\r\n\r head\r\n\r  x\r\nplain\nlast", vy::report_lines, "[crlf] head[crlf]  x[crlf]plain[lf]last[end]"},
+    {"report_lf_cr", "a\n\rb\n\r", vy::report_lines, "a[lf]b[lf]"},
+    {"report_lone_cr", "a\rb\r\r\nc\r", vy::report_lines, "a\rb\r[crlf]c\r[end]"},
+    {"report_blank_lines", "a\r\n\r\r\n\rb", vy::report_lines, "a[crlf][crlf]b[end]"},
+};
+
+class LineScan : public ::testing::TestWithParam<LineScanCase> {};
+
+TEST_P(LineScan, EveryCutOfTheInputReadsTheSame) {
+    const LineScanCase& c = GetParam();
+    EXPECT_EQ(scanned_lines(c.text, {}, c.rules), c.lines) << "one block";
+    // A byte-order mark comes whole in the first block (of a file read in
+    // blocks of kilobytes).
+    const std::size_t first = c.rules.skip_bom ? vy::bom_length(c.text) : 0;
+    for (std::size_t cut = first; cut <= c.text.size(); ++cut) {
+        EXPECT_EQ(scanned_lines(c.text, {cut}, c.rules), c.lines) << "cut at " << cut;
+        for (std::size_t second = cut; second <= c.text.size(); ++second)
+            EXPECT_EQ(scanned_lines(c.text, {cut, second}, c.rules), c.lines) << "cuts at " << cut << ", " << second;
+    }
+    std::vector<std::size_t> bytes;
+    for (std::size_t i = std::max<std::size_t>(first, 1); i < c.text.size(); ++i) bytes.push_back(i);
+    EXPECT_EQ(scanned_lines(c.text, bytes, c.rules), c.lines) << "a byte at a time";
+}
+
+INSTANTIATE_TEST_SUITE_P(LineRead, LineScan, ::testing::ValuesIn(line_scan_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The readers built on it: a whole text (next_line, plain_line_ends) and a
+// stream (getl) read the same lines as the scanner does.
+TEST(LineRead, TextAndStreamReadersFollowTheScanner) {
+    const std::string text = "\xEF\xBB\xBF" "a\nb\r\nc\rd\r\r\ne";
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    for (std::string_view line; vy::next_line(text, pos, line);) lines.emplace_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+    std::string plain = text;
+    vy::plain_line_ends(plain);
+    EXPECT_EQ(plain, "a\nb\nc\nd\n\ne");
+
+    // A CR as the n-th byte takes its LF along; the byte after a lone CR
+    // stays for the next line.
+    std::vector<std::string> got = read_lines("ab\r\ncd\rx\r", 2);
+    EXPECT_EQ(got, (std::vector<std::string>{"ab", "\n", "cd", "\n", "x\n"}));
+}
+
+}  // namespace

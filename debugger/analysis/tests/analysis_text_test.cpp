@@ -183,20 +183,11 @@ TEST_F(SpoolFile, HoldsTheReportBytesAndReadsBackEveryLineEndAsOne) {
     EXPECT_FALSE(made) << "the file existed";
 }
 
-TEST_F(SpoolFile, LongLinesComeInPiecesAndNothingIsLost) {
+// A line of any length comes whole, as one printed line.
+TEST_F(SpoolFile, LongLinesComeWhole) {
     std::string longline(1200, 'x');
-    ASSERT_TRUE(writespool(longline + "\nend\n", nullptr));
-    std::string back;
-    int pieces = 0;
-    for (const char* line = ReadSpoolLine(true); line; line = ReadSpoolLine(false)) {
-        std::string piece(line);
-        EXPECT_LE(piece.size(), 511u);
-        ASSERT_EQ(piece.back(), '\n');
-        back += piece.substr(0, piece.size() - 1);
-        ++pieces;
-    }
-    EXPECT_EQ(back, longline + "end");
-    EXPECT_EQ(pieces, 4);
+    ASSERT_TRUE(writespool(longline + "\n\r" + longline + "y\nend\n", nullptr));
+    EXPECT_EQ(readall(), longline + "\n|" + longline + "y\n|end\n|");
 }
 
 TEST_F(SpoolFile, WithoutTheFileThereIsNoLineAndAnUncreatableOneIsRefused) {

@@ -74,6 +74,7 @@
 #include "debugger/target/tools/sim_run.h"
 #include "debugger/target/tools/vyrsim.h"
 #include "debugger/target/watch.h"
+#include "support/file_read.h"
 #include "support/list_node.h"
 
 using namespace vy;
@@ -459,7 +460,12 @@ int vyrsim_main(int argc, char** argv) {
     const char* file = argv[i++];
     nomemoryends(argv[0], file);
     int status = 0;
-    if (std::strcmp(file, "-") != 0) {
+    vy::FileRead opened = vy::FileRead::ok;
+    if (std::FILE* f = std::strcmp(file, "-") != 0 ? vy::open_input(file, opened) : nullptr) std::fclose(f);
+    if (opened == vy::FileRead::folder) {
+        std::fprintf(stderr, "vyrsim: %s: %s\n", printable(file).c_str(), vy::file_read_message(opened));
+        status = 1;
+    } else if (std::strcmp(file, "-") != 0) {
         if (raw) ldprog(file, 1, 0, base, 0);
         else dbload(file, start);
         if (LoadFailed) status = 1;

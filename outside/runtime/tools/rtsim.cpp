@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #ifdef _WIN32
 #include <process.h>
@@ -34,10 +33,9 @@ namespace {
 vy::ConsoleServices console;
 
 std::string read_text(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    std::string text;
+    vy::read_whole(p.string(), text);
+    return text;
 }
 
 // Assembles `source` into `object`; the diagnostics, empty when clean.
@@ -116,7 +114,9 @@ Target::Target(const std::vector<std::string>& extra) {
         m.name = object.filename().string();
         std::string error;
         objfile::Object obj;
-        if (!lomar::read_file(object.string(), m.bytes, error) || !objfile::read(m.bytes, obj, error))
+        if (vy::FileRead read = vy::read_whole(object.string(), m.bytes); read != vy::FileRead::ok)
+            build_errors += lomar::read_refusal(read, object.string()) + "\n";
+        else if (!objfile::read(m.bytes, obj, error))
             build_errors += error + "\n";
         for (const objfile::Symbol& s : obj.symbols)
             if ((s.flags & 0x05) == 0x05) publics.push_back(s.name);
