@@ -189,16 +189,26 @@ bool gen_indirection(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t reg
     return settle(g, n, modes, regs);
 }
 
+namespace {
+
+// A special form when one applies (done), from a state left as it was
+// when none does. Never inlined: gen_binary stands on the stack at every
+// level of a deeply nested expression, and this one's locals need not.
+[[gnu::noinline]] bool try_special_form(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs, bool& done) {
+    GenState saved;
+    save_gen_state(g, saved);
+    bool ok = gen_special_form(g, n, modes, regs, done);
+    if (!done) restore_gen_state(g, saved);
+    return ok;
+}
+
+}  // namespace
+
 bool gen_binary(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     std::uint8_t cls = type_class(n->type);
-    {
-        GenState saved;
-        save_gen_state(g, saved);
-        bool done;
-        bool ok = gen_special_form(g, n, modes, regs, done);
-        if (done) return ok;
-        restore_gen_state(g, saved);
-    }
+    bool done;
+    bool ok = try_special_form(g, n, modes, regs, done);
+    if (done) return ok;
     if (cls == CLASS_DOUBLE && (n->code == NODE_ADD || n->code == NODE_SUB || n->code == NODE_MUL || n->code == NODE_DIV || n->code == NODE_NEGATE))
         return gen_double_operation(g, n, modes, regs);
     if (promoted_char_division(g, n)) {
