@@ -4,7 +4,7 @@
 //
 //   gen_bitfields bitfields [CASES] DIR
 //
-// A case is a field: a unit (signed char, unsigned char, short, int,
+// A case is a field: a unit (char, unsigned char, short, int,
 // unsigned int, long, unsigned long), a width from 1 to the unit's bits and
 // a position (at bit 0, at a byte boundary inside the unit, across a byte
 // boundary, across the words of a long unit, at the top), with neighbours
@@ -22,9 +22,10 @@
 // elements) and of the locals declared first and last in the function, the
 // bytes that lie next to the saved X and to the frame's temporaries.
 //
-// The target reads every field as unsigned, whatever its unit's type says;
-// the host declares the fields with the unsigned fixed-width types of the
-// units' sizes and computes each operation in 32 unsigned bits (the macros
+// The target reads every plain field as unsigned (a field declared
+// `signed` is signed, and the corpus's signed_fields.c checks those); the
+// units here are plain or unsigned, and the host declares the fields with
+// the unsigned fixed-width types of the units' sizes and computes each operation in 32 unsigned bits (the macros
 // ASG, PREINC, ... below), so that its values are those of the target's
 // semantics without any overflow of its own: the right operands are never
 // negative and the shift counts stay below 16. Only field values are
@@ -56,7 +57,7 @@ struct Unit {
 };
 
 const Unit kUnits[] = {
-    {"signed char", "SCHAR_UNIT", 8}, {"unsigned char", "UCHAR_UNIT", 8}, {"short", "SHORT_UNIT", 16},
+    {"char", "CHAR_UNIT", 8}, {"unsigned char", "UCHAR_UNIT", 8}, {"short", "SHORT_UNIT", 16},
     {"int", "INT_UNIT", 16},          {"unsigned", "UINT_UNIT", 16},      {"long", "LONG_UNIT", 32},
     {"unsigned long", "ULONG_UNIT", 32},
 };
@@ -319,11 +320,10 @@ private:
 
 const char* const kHeader = R"(#include "harness.h"
 
-/* The target reads every field as unsigned, whatever the unit's type: the
-   host declares the fields unsigned, of the unit's size, and computes each
+/* The target reads every plain field as unsigned: the host declares the fields unsigned, of the unit's size, and computes each
    operation in 32 unsigned bits; the target compiles the operators. */
 #ifdef VY_HOST
-#define SCHAR_UNIT u8
+#define CHAR_UNIT u8
 #define UCHAR_UNIT u8
 #define SHORT_UNIT u16
 #define INT_UNIT u16
@@ -336,7 +336,7 @@ const char* const kHeader = R"(#include "harness.h"
 #define POSTINC(lv) ({ u32 old_ = (lv); (lv) = old_ + 1u; old_; })
 #define POSTDEC(lv) ({ u32 old_ = (lv); (lv) = old_ - 1u; old_; })
 #else
-#define SCHAR_UNIT signed char
+#define CHAR_UNIT char
 #define UCHAR_UNIT unsigned char
 #define SHORT_UNIT short
 #define INT_UNIT int

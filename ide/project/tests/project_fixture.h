@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/project.h"
@@ -118,8 +120,10 @@ protected:
     void SetUp() override {
         old_dir = std::filesystem::current_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process's own folder: two runs of the tests side by side
+        // (two trees on one machine) never share one.
         dir = std::filesystem::temp_directory_path() /
-              (std::string("vesk_") + info->test_suite_name() + "_" + info->name());
+              (std::string("vesk_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
