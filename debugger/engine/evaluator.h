@@ -67,6 +67,8 @@ int isstring(const ResultRecord* r);
 // The value as a 32-bit integer (a floating value cut toward zero and held
 // to 32 bits).
 int32_t intvalue(const ResultRecord* r);
+// The value as a double (an unsigned integer as its unsigned value).
+double realvalue(const ResultRecord* r);
 
 // The text putfloat writes, without writing it.
 const char* floattext(double value);

@@ -8,6 +8,7 @@
 
 #include "debugger/engine/commands.h"
 #include "debugger/engine/evaluator.h"
+#include "debugger/engine/event_items.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/handlers.h"
 #include "debugger/engine/location.h"
@@ -62,14 +63,6 @@ static const char* eventoptions(const char* p, const char* letters, EventOptions
     });
 }
 
-// A label of the program: a local label (class 18) or a global one (class
-// 19, the labels of assembler files).
-static bool islabel(const ResultRecord* r) { return r->storage == CL_LOCAL18 || r->storage == CL_GLOBAL; }
-
-// An item of a list that names nothing: the end of the text or of the
-// statement, or an empty item before a ','.
-static bool noitem(const char* p) { return *p == '\0' || *p == ';' || *p == ',' || *p == '}'; }
-
 // "/A" or "/S": "*" or a list of event numbers.
 static const char* activation(const char* p, const EventOptions& o) {
     char letter = o.activate ? 'a' : 's';
@@ -78,19 +71,14 @@ static const char* activation(const char* p, const EventOptions& o) {
         activevent(letter, -1);
         return skipblanks(p + 1);
     }
-    for (;;) {
-        LocationSpec item{};
-        const char* after = parseloc(p, item);
-        if (!iscount(item)) {
-            std::string text(p, std::strcspn(p, ",;"));
-            dberror({msgtext(MSG_BADARG), " for: ", text, "\n"});
-            return p + std::strcspn(p, ";");
-        }
-        activevent(letter, static_cast<int>(item.number));
-        p = skipblanks(after);
-        if (*p != ',') return p;
-        p = skipblanks(p + 1);
-    }
+    auto number = [&](const char* at) {
+        EventItem item;
+        readitem(at, ItemUse::NUMBERS, item);
+        if (item.kind != ItemKind::NUMBER) return at + std::strcspn(at, ";");
+        activevent(letter, static_cast<int>(item.where.number));
+        return item.after;
+    };
+    return eachitem(p, number, number);
 }
 
 // A break, watch, dbreak or dwatch command: its options (of the letters
@@ -104,58 +92,40 @@ static const char* eventcommand(const char* text, const char* letters, Make make
     const char* p = eventoptions(text, letters, o);
     if (!p) return CMD_END;
     if (o.activate || o.suspend) return activation(p, o);
-    for (;;) {
-        p = skipblanks(p);
-        if (noitem(p)) {
-            listevents();
-            CommandQuiet = true;
-            return p;
-        }
-        const char* next = make(p, o);
-        if (!next) return CMD_END;
-        p = skipblanks(next);
-        if (*p != ',') return p;
-        ++p;
-    }
+    auto list = [](const char* at) {
+        listevents();
+        CommandQuiet = true;
+        return at;
+    };
+    return eachitem(p, list, [&](const char* at) {
+        const char* next = make(at, o);
+        return next ? next : CMD_END;
+    });
 }
 
 static const char* codeevents(const char* text, int arg, int watch) {
     return eventcommand(text, "asce", [&](const char* p, const EventOptions& o) -> const char* {
         EventMaking m{o.count, arg, watch, o.wholefunction};
-        LocationSpec where{};
-        const char* after = parseloc(p, where);
-        if (where.isaddress) return addabsevt(after, where.address, m);
-        if (isline(where)) return addlinevt(after, where, curframe, m);
-        // Any other location is an expression, read whole.
-        const char* q = p;
-        int error = 0;
-        ResultRecord* r = xexpr(&q, &error, 1);
-        if (error || r->storage == ST_VALUE) {
-            dberror({msgtext(error ? error : MSG_BADBREAKPOINT), ": ", r->text, "\n"});
-            xfree(r);
-            return nullptr;
+        EventItem item;
+        readitem(p, ItemUse::CODE, item);
+        switch (item.kind) {
+        case ItemKind::ADDRESS: return addabsevt(item.after, item.where.address, m);
+        case ItemKind::LINES: return addlinevt(item.after, item.where, curframe, m);
+        case ItemKind::SYMBOL: return addsymevt(item.after, item.text.c_str(), m);
+        case ItemKind::LABEL: return addlabevt(item.after, item.take(), m);
+        case ItemKind::VALUE: return addexpevt(item.after, item.take(), m);
+        default: return nullptr;
         }
-        if (r->storage == ST_SYMBOL) {
-            std::string symbol = r->text;
-            xfree(r);
-            return addsymevt(q, symbol.c_str(), m);
-        }
-        if (islabel(r)) return addlabevt(q, r, m);
-        return addexpevt(q, r, m);
     });
 }
 
 static const char* dataevents(const char* text, int arg, int watch) {
     return eventcommand(text, "asct", [&](const char* p, const EventOptions& o) -> const char* {
         EventMaking m{o.count, arg, watch, true};
-        LocationSpec where{};
-        const char* after = parseloc(p, where);
-        if (!hasname(where)) {
-            dberror({"Illegal Variable specification for DATA Event", "\n"});
-            return nullptr;
-        }
-        std::string written(p, after);
-        return adddataevt(after, where, written.c_str(), o.access, m);
+        EventItem item;
+        readitem(p, ItemUse::DATA, item);
+        if (item.kind != ItemKind::VARIABLE) return nullptr;
+        return adddataevt(item.after, item.where, item.text.c_str(), o.access, m);
     });
 }
 
@@ -169,36 +139,30 @@ const char* dodwatch(const char* text, int arg) { return dataevents(text, arg, 1
 
 // One event item: a number, a source range, an address or an expression.
 static const char* deleteevent(const char* p) {
-    LocationSpec where{};
-    const char* after = parseloc(p, where);
-    std::string item(p, after);
-    // A number alone names an event; "1+1" is an expression.
-    if (iscount(where) && (noitem(skipblanks(after)) || isblankbyte(*after))) {
-        rmevent(static_cast<int>(where.number), 1);
-        return after;
+    EventItem item;
+    readitem(p, ItemUse::DELETE, item);
+    const char* unknown = nullptr;
+    switch (item.kind) {
+    case ItemKind::NUMBER: rmevent(static_cast<int>(item.where.number), 1); break;
+    case ItemKind::ADDRESS:
+        if (!rmabsevts(item.where.address)) unknown = "Unknown Absolute Event: ";
+        break;
+    case ItemKind::LINES:
+        if (rmlinevts(item.where, curframe) == 0) unknown = "Unknown Code Event: ";
+        break;
+    case ItemKind::SYMBOL:
+        if (!rmsymevts(item.text.c_str())) unknown = "Unknown Symbol Event: ";
+        break;
+    case ItemKind::LABEL:
+        if (!rmlabevts(item.expression->address)) unknown = "Unknown Label Event: ";
+        break;
+    case ItemKind::VALUE:
+        if (!rmexpevts(item.text.c_str())) unknown = "Unknown Data Event: ";
+        break;
+    default: break;
     }
-    if (where.isaddress) {
-        if (!rmabsevts(where.address)) dberror({"Unknown Absolute Event: ", item, "\n"});
-        return after;
-    }
-    if (isline(where)) {
-        if (rmlinevts(where, curframe) == 0) dberror({"Unknown Code Event: ", item, "\n"});
-        return after;
-    }
-    const char* q = p;
-    int error = 0;
-    ResultRecord* r = xexpr(&q, &error, 1);
-    if (error || r->storage == ST_VALUE) {
-        dberror({msgtext(error ? error : MSG_BADBREAKPOINT), ": ", r->text, "\n"});
-    } else if (r->storage == ST_SYMBOL) {
-        if (!rmsymevts(r->text)) dberror({"Unknown Symbol Event: ", r->text, "\n"});
-    } else if (islabel(r)) {
-        if (!rmlabevts(r->address)) dberror({"Unknown Label Event: ", r->text, "\n"});
-    } else if (!rmexpevts(r->text)) {
-        dberror({"Unknown Data Event: ", r->text, "\n"});
-    }
-    xfree(r);
-    return q;
+    if (unknown) dberror({unknown, item.text, "\n"});
+    return item.after;
 }
 
 // One monitor item: an expression, parsed without evaluating; null after
@@ -228,15 +192,11 @@ const char* dodelete(const char* text, int arg) {
         else rmevent(-1, 1);
         return skipblanks(p + 1);
     }
-    for (;;) {
-        p = skipblanks(p);
-        if (noitem(p)) return p;
-        const char* next = ofmonitors ? deletemonitor(p) : deleteevent(p);
-        if (!next) return stmtend(p);
-        p = skipblanks(next);
-        if (*p != ',') return p;
-        ++p;
-    }
+    return eachitem(p, [](const char* at) { return at; }, [&](const char* at) {
+        if (!ofmonitors) return deleteevent(at);
+        const char* next = deletemonitor(at);
+        return next ? next : stmtend(at);
+    });
 }
 
 }  // namespace vy

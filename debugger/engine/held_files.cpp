@@ -122,7 +122,7 @@ std::string heldreason(const std::string& path) {
     std::string noted = input_named(path);
     if (noted.empty()) return {};
     const HeldFile* f = notedas(noted);
-    return f ? whyheld(*f) : input_reason(noted);
+    return f ? whyheld(*f) : input_clash(path);
 }
 
 bool heldaslog(const std::string& path, std::string& reason) {

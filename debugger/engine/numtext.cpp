@@ -24,11 +24,6 @@ const char* sdecstr(int32_t v) {
     return b;
 }
 
-const char* udecstr(uint32_t v) {
-    static char b[16];
-    return digits(b, v, 10);
-}
-
 const char* decstr(int32_t v) {
     static char b[16];
     return digits(b, static_cast<uint32_t>(v), 10);
@@ -62,22 +57,6 @@ const char* padnum(uint32_t v, int width, char fill) {
     char text[16];
     if (width < 0 || width > 15) width = 15;
     return pad(b, digits(text, v, 10), width, fill);
-}
-
-const char* decpad(int32_t v, int width, char fill) {
-    static char b[32];
-    char text[16];
-    if (width < 0 || width > 31) width = 31;
-    int32_t n = ltotext(text, v, 0);
-    text[n] = '\0';
-    return pad(b, text, width, fill);
-}
-
-const char* hexpad(uint32_t v, int width, char fill) {
-    static char b[32];
-    char text[16];
-    if (width < 0 || width > 31) width = 31;
-    return pad(b, digits(text, v, 16), width, fill);
 }
 
 bool wholenumber(const std::string& text, uint32_t& value) {

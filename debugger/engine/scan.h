@@ -18,4 +18,10 @@ inline const char* skipblanks(const char* text) {
 // first "{", a "}" that closes a block the statement stands in, or the end.
 const char* stmtend(const char* text);
 
+// The end of an argument list: the end of the statement.
+inline bool argumentsend(const char* p) {
+    p = skipblanks(p);
+    return *p == '\0' || *p == ';' || *p == '}';
+}
+
 }  // namespace vy

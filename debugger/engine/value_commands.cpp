@@ -12,6 +12,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/options.h"
 #include "debugger/engine/scan.h"
+#include "debugger/engine/target_assignment.h"
 #include "debugger/engine/typecode.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/messages.h"
@@ -150,9 +151,10 @@ static const char* readliterals(const char* p, std::string& bytes) {
     return p;
 }
 
-// The symbol of a debugger variable written ".name".
+// The symbol of a debugger variable written ".name" (in parentheses too).
 static std::string debugsymbol(const char* text) {
-    const char* p = skipblanks(text + 1);
+    const char* p = std::strchr(text, '.');
+    p = p ? skipblanks(p + 1) : text;
     const char* q = p;
     while (std::isalnum(static_cast<unsigned char>(*q)) || *q == '_' || *q == '$') ++q;
     return ".." + std::string(p, q);
@@ -197,11 +199,7 @@ const char* doupdate(const char* text, int arg) {
     if (*p == '=') p = skipblanks(p + 1);
 
     bool strings = *p == '"' || (p[0] == '?' && (p[1] == 's' || p[1] == 'S'));
-    uint8_t base = basetype(target->type);
-    bool updatable = target->storage != ST_VALUE && !isaggregate(target->type) &&
-                     topderiv(target->type) != DERIV_FUNCTION &&
-                     !(topderiv(target->type) == DERIV_NONE && (base == T_STRUCT || base == T_UNION));
-    if (strings ? !isstring(target) : !updatable) {
+    if (strings ? !isstring(target) : !isupdatable(target->storage, target->type)) {
         exprerror(strings ? MSG_ILLEGALTYPE : MSG_NOTUPDATABLE, target->text);
         xfree(target);
         return CMD_END;
@@ -230,38 +228,17 @@ const char* doupdate(const char* text, int arg) {
         return CMD_END;
     }
 
-    int32_t value = intvalue(source);
-    double real = isfloating(source->type)      ? source->value.real
-                  : isunsignedtype(source->type) ? static_cast<double>(static_cast<uint32_t>(value))
-                                                 : static_cast<double>(value);
-    std::string name;
-    switch (target->storage) {
-    case ST_REGISTER: {
-        uint16_t pc = getpc();
-        setreg(target->address, static_cast<uint32_t>(value));
-        if (getpc() != pc) RegsChanged(1);
-        break;
-    }
-    case ST_CYCLES:
-        if (target->address == 1 && timeptr) {
-            *timeptr = static_cast<uint32_t>(value);
-            RunStartCycles = static_cast<uint32_t>(value);
-        }
-        break;
-    case ST_DEBUGVAR:
-        name = debugsymbol(target->text);
-        defsym(name.c_str(), static_cast<uint32_t>(value));
-        break;
-    default:
-        names().writevalue(*target, value, real);
-        UpdateMemWindows(1);
-        break;
-    }
+    // What the object holds after the store is printed, not what was
+    // given: a byte given 300 holds 44.
+    ResultRecord stored = *target;
+    std::string symbol = target->storage == ST_DEBUGVAR ? debugsymbol(target->text) : std::string();
+    storevalue(stored, symbol, intvalue(source), realvalue(source));
+    if (inmemory(stored.storage)) UpdateMemWindows(1);
     std::string described = target->storage == ST_DEBUGVAR ? std::string(target->text) : names().describe(*target);
     dbputs({"    ", described, " = "});
     putresult(target, 0);
     dbputs({" => "});
-    putresult(source, 0);
+    putresult(&stored, 0);
     dbputs({"\n"});
     refreshfollowers();
     xfree(target);

@@ -578,4 +578,27 @@ TEST_F(OverlapRun, ADataEventStopsAtEveryWordThatOverlapsItsVariable) {
     EXPECT_EQ(stops("db w", 7), (Lines{"7", "8", "9", "9", "10", "11", "end"}));
 }
 
+class DataItemRun : public CompiledRun {
+protected:
+    static void SetUpTestSuite() { build(vy::recordprogram, false); }
+};
+
+TEST_F(DataItemRun, ADataEventsItemIsAVariablesNameAndAnyOtherItemIsRefusedWhole) {
+    // Each refused item is named once and makes no event (the run passes
+    // the stores into ra and arr); a refused item ends its command, as an
+    // item that fails does.
+    const std::string refused = "#error: Illegal Variable specification for DATA Event: ";
+    EXPECT_EQ(run("g main\ndb /T:W ra.val\ndb /T:R ra.big, w\ndb /T:W arr[1]\ndb w+1\ndb ra .val\ndb (w)\n"
+                  "db /T:W w\nb\ng\nframe\n"),
+              "g main\ndb /T:W ra.val\n" + refused + "ra.val\n" +
+              "db /T:R ra.big, w\n" + refused + "ra.big\n" +
+              "db /T:W arr[1]\n" + refused + "arr[1]\n" +
+              "db w+1\n" + refused + "w+1\n" +
+              "db ra .val\n" + refused + "ra .val\n" +
+              "db (w)\n" + refused + "(w)\n" +
+              "db /T:W w\n(1)   w (write) (user) (count = 1, left = 1) (on)\n"
+              "b\n(1)    w (write) (user) (count = 1, left = 1) (on)\n"
+              "g\n***** breakpoint: w (write) \nframe\n| main():10|    return w;\n");
+}
+
 }  // namespace

@@ -560,7 +560,7 @@ TEST_F(Driver, ValuesMemoryAndControlFlow) {
          "0100 170 170 170 170 170 170 170 170 170 170 170 170 170 170 170 170 ****************\n"},
         {"update and messages",
          {{"t.in", "u $a = 5\nu $time = 20\nmess \"a=%d t=%u\\n\", $a, $time\nmess x\n"}},
-         "u $a = 5\n    machine register $a = 0x0 => 5\nu $time = 20\n    timing register $time = 0 => 20\n"
+         "u $a = 5\n    machine register $a = 0x0 => 0x5\nu $time = 20\n    timing register $time = 0 => 20\n"
          "mess \"a=%d t=%u\\n\", $a, $time\na=5 t=20\nmess x\n#error: Missing \" \n"},
     };
     check(cases);
@@ -592,7 +592,7 @@ TEST_F(Driver, EventsAndMonitors) {
          "del 9\n#error: breakpoint not found\ndel *\ndel *\nno breakpoint\nb\nno breakpoint\n"},
         {"options", {{"t.in", "b /C5 main()\nw /C:2 /x @0x8000\ndb f.c:10\ndw /T:w\n"}},
          "b /C5 main()\n#error: Wrong option C5 main()\nw /C:2 /x @0x8000\n#error: Unknown Option x @0x8000\n"
-         "db f.c:10\n#error: Illegal Variable specification for DATA Event\ndw /T:w\nno breakpoint\n"},
+         "db f.c:10\n#error: Illegal Variable specification for DATA Event: f.c:10\ndw /T:w\nno breakpoint\n"},
         {"a location evaluated whole", {{"t.in", "b 1+2\nb .v\nb *(char *)0x100 {x 1}\n"}},
          "b 1+2\n#error: illegal breakpoint: 1+2\nb .v\n(1)  .v (user) (count = 1, left = 1) (on)\n"
          "b *(char *)0x100 {x 1}\n(2)  *(char *)0x100   {x 1} (user) (count = 1, left = 1) (on)\n"},
@@ -694,7 +694,7 @@ TEST_F(Driver, RunsEndAtTheInstructionBound) {
           "g\nx /d $time\n");
     EXPECT_EQ(run("-n 1000 t.in p.s19"), 0) << err;
     EXPECT_EQ(out,
-              "T: 0x0\nu $pc = 0x8000\n    machine register $pc = 0x0 => -32768\n"
+              "T: 0x0\nu $pc = 0x8000\n    machine register $pc = 0x0 => 0x8000\n"
               "g\nx /d $time\n    $time = 3000\nsi 5000\nx /d $time\n    $time = 6000\n"
               "while (.n >= 0) x /q .n = .n + 1\nx .n\n    .n = 1000\n"
               "g\nx /d $time\n    $time = 9000\n");
@@ -719,7 +719,7 @@ TEST_F(Driver, ALineSpendsOneBoundOverItsNestedFilesAndRuns) {
     std::string nested, twice;
     for (int i = 0; i < 10; ++i) nested += "x /q .n = .n + 1\n";
     for (int i = 0; i < 10; ++i) twice += "input twice.in\nx /q .m = .m + 1\n";
-    EXPECT_EQ(out, "T: 0x0\nu $pc = 0x8000\n    machine register $pc = 0x0 => -32768\n"
+    EXPECT_EQ(out, "T: 0x0\nu $pc = 0x8000\n    machine register $pc = 0x0 => 0x8000\n"
                    "while (.n < 100) input n.in\n" + nested + "x .n\n    .n = 10\n"
                    "while ($time < 300) si 1\nx /d $time\n    $time = 33\n"
                    "g; g\nx /d $time\n    $time = 96\n" +

@@ -104,6 +104,41 @@ TEST_F(Evaluator, IntegerExpressionsFollowCsPrecedenceAndConversions) {
     }
 }
 
+TEST_F(Evaluator, ConstantsTakeCsTypesWithA16BitInt) {
+    // The type shows in the natural format (an int prints its low 16 bits
+    // signed) and in the conversions of the operators it meets: an
+    // unsigned int turns an int operand unsigned and wraps at 65536; a long
+    // holds every unsigned int.
+    struct Printed {
+        const char* text;
+        const char* shown;
+    } printedcases[] = {
+        {"0x7fff", "32767"}, {"0xbeef", "48879"}, {"0x8000", "32768"}, {"0xffff", "65535"},
+        {"0x10000", "65536"}, {"0xffffffff", "4294967295"}, {"0177777", "65535"}, {"0b1000000000000000", "32768"},
+        {"32767", "32767"}, {"32768", "32768"}, {"40000", "40000"}, {"2147483648", "2147483648"},
+        {"10u", "10"}, {"65535U", "65535"}, {"65536u", "65536"}, {"10l", "10"}, {"10ul", "10"}, {"10LU", "10"},
+        {"-1", "-1"}, {"-0x8000", "32768"}, {"-32768", "-32768"}, {"-1u", "65535"},
+        {"10uu", "error 13"}, {"10ll", "error 13"}, {"12x", "error 13"}, {"0x1g", "error 13"},
+    };
+    for (const Printed& c : printedcases) EXPECT_EQ(printed(c.text), c.shown) << c.text;
+
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"-1 < 0x8000", 0}, {"-1 < 32768", 1}, {"-1 < 1u", 0}, {"-1 < 1l", 1}, {"-1 < 1ul", 0},
+        {"0xffff + 1", 0}, {"0x8000 * 2", 0}, {"0xfffe / -2", 1}, {"-0x8000 > 0", 1}, {"0x8000 == -32768", 0},
+        {"0x8000 == (int)-32768", 1}, {"0x8000 >> 1", 0x4000}, {"0x8000 << 1", 0}, {"0xffff >> 16", 0},
+        {"~0x8000", 0x7fff}, {"!0x10000", 0}, {"0x8000 + 0x10000", 0x18000}, {"sizeof(int) - 3 < 0", 0},
+        {"sizeof(long) - 5", 0xffff}, {"(unsigned short)1 - 2", 0xffff},
+    };
+    for (const Case& c : cases) {
+        Value v = evaluate(c.text);
+        EXPECT_EQ(v.error, 0) << c.text;
+        EXPECT_EQ(v.integer, c.value) << c.text;
+    }
+}
+
 TEST_F(Evaluator, FloatingExpressions) {
     struct Case {
         const char* text;
@@ -274,7 +309,7 @@ TEST_F(Evaluator, EvalNumberGivesTheValueOrWhyNot) {
         uint32_t value;
         int error;
     } cases[] = {
-        {"0x10+2", 18, 0}, {"-1", 0xFFFFFFFFu, 0}, {"3.9*2", 7, 0}, {"12x", 0, -1}, {"1 2", 0, -1},
+        {"0x10+2", 18, 0}, {"-1", 0xFFFFFFFFu, 0}, {"3.9*2", 7, 0}, {"12x", 0, MSG_SYNTAX}, {"1 2", 0, -1},
         {"nosuch", 0, MSG_NOACCESS}, {"", 0, MSG_SYNTAX}, {"1/0", 0, MSG_ZERODIVIDE},
     };
     for (const Case& c : cases) {
@@ -421,7 +456,7 @@ TEST_F(Evaluator, FormatLetters) {
         {"-1", 'x', "0xffff"}, {"(long)-1", 'x', "0xffffffff"}, {"-1", 'h', "ffffffff"}, {"-1", 'd', "-1"},
         {"(unsigned long)-1", 'd', "-1"}, {"5", 'b', "0b101"}, {"(char)-1", 'b', "0b11111111"}, {"8", 'o', "010"},
         {"65", 'c', "A"}, {"65", 'C', "'A'"}, {"10", 'C', "'\\n'"}, {"200", 'C', "'\\310'"}, {"39", 'C', "'''"},
-        {"0x12345", 0, "9029"}, {"0x12345", 'd', "74565"}, {"(long)0x12345", 0, "74565"}, {"(unsigned)40000", 0, "40000"},
+        {"0x12345", 0, "74565"}, {"0x12345", 'd', "74565"}, {"(long)0x12345", 0, "74565"}, {"(unsigned)40000", 0, "40000"},
         {"-1", 0, "-1"}, {"(unsigned char)200", 0, "200"}, {"(signed char)200", 0, "-56"}, {"1.5", 'x', "0x1"},
         {"p", 0, "0x306"}, {"p", 'x', "0x306"}, {"nil", 0, "NULL"}, {"nil", 'S', "NULL"}, {"(char *)0", 0, "NULL"},
         {"str", 'S', "\"hello\""}, {"str", 's', "hello"}, {"buf", 'S', "\"hello\""}, {"buf", 's', "hello"},

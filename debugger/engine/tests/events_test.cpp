@@ -220,12 +220,19 @@ TEST_F(Events, AGoAfterADataHitRunsOnToTheNextAccess) {
 
 TEST_F(Events, DataEventErrors) {
     EXPECT_EQ(EngineTest::run("db p.s:10\ndb @0x100\ndb nosuch\ndb main():cnt\ndb /E cnt\ndb /T cnt\n"),
-              "db p.s:10\n#error: Illegal Variable specification for DATA Event\n"
-              "db @0x100\n#error: Illegal Variable specification for DATA Event\n"
+              "db p.s:10\n#error: Illegal Variable specification for DATA Event: p.s:10\n"
+              "db @0x100\n#error: Illegal Variable specification for DATA Event: @0x100\n"
               "db nosuch\n#error: Illegal Variable Specification for DATA Event\n"
               "db main():cnt\n#error: Illegal Variable Specification for DATA Event\n"
               "db /E cnt\n#error: Unknown Option E cnt\n"
               "db /T cnt\n#error: Wrong option T cnt\n");
+    // A qualified name is a name; with anything after it, the item is
+    // refused whole and the list ends there.
+    EXPECT_EQ(EngineTest::run("db cnt , p.s:wide\ndb p.s:wide+1, cnt\ndb cnt wide\n"),
+              "db cnt , p.s:wide\n(1)   cnt (access) (user) (count = 1, left = 1) (on)\n"
+              "(2)   p.s:wide (access) (user) (count = 1, left = 1) (on)\n"
+              "db p.s:wide+1, cnt\n#error: Illegal Variable specification for DATA Event: p.s:wide+1\n"
+              "db cnt wide\n#error: Illegal Variable specification for DATA Event: cnt wide\n");
 }
 
 TEST_F(Events, InternalEventsLastOneCommandOrOneHit) {

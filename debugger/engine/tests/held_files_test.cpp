@@ -20,6 +20,7 @@
 #include "debugger/engine/tests/engine_fixture.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/tools/program_builder.h"
+#include "support/file_host.h"
 #include "support/input_files.h"
 #include "support/tests/test_system.h"
 
@@ -31,6 +32,15 @@ namespace vy {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the one save says of an output named `name` that is the input the
+// run holds as `held`: through a link, the file it reaches too.
+std::string inputclash(const std::string& name, const std::string& held) {
+    std::string why = "the file is the input " + held;
+    std::string reached = link_target(name);
+    if (reached != name) why += " (" + name + " is a link to " + reached + ")";
+    return why;
+}
 
 const std::string SEP(1, fs::path::preferred_separator);
 
@@ -174,7 +184,7 @@ TEST_F(HeldFiles, EverySaveRefusesEveryFileInUseByEitherName) {
                 v.close();
 
                 std::string refusal = filled(s.failure, name) + ": " +
-                                      (s.debuggers ? "the file is " + v.held + ", " + v.use : input_reason(v.held));
+                                      (s.debuggers ? "the file is " + v.held + ", " + v.use : inputclash(name, v.held));
                 if (s.command) {
                     EXPECT_EQ(shown, line + "#error: " + refusal + "\n");
                 } else {
@@ -232,7 +242,7 @@ TEST_F(ReportTool, WritesNoReportOverWhatItReads) {
         SCOPED_TRACE(request);
         std::string before = read(c.victim);
         EXPECT_EQ(report("g.in " + request), 1);
-        EXPECT_EQ(err, "Can't write " + name + ": " + input_reason(c.held) + "\n");
+        EXPECT_EQ(err, "Can't write " + name + ": " + inputclash(name, c.held) + "\n");
         EXPECT_EQ(read(c.victim), before);
         EXPECT_EQ(beside(), std::vector<std::string>{});
     }

@@ -86,7 +86,6 @@ TEST_F(Locations, AWordOfAnyLengthIsKeptWhole) {
 TEST_F(Locations, NumberTexts) {
     EXPECT_STREQ(sdecstr(-5), "-5");
     EXPECT_STREQ(sdecstr(INT32_MIN), "-2147483648");
-    EXPECT_STREQ(udecstr(4294967295u), "4294967295");
     EXPECT_STREQ(decstr(-1), "4294967295");
     EXPECT_STREQ(uhexstr(0xABCDEF01), "0xabcdef01");
     EXPECT_STREQ(hexstr(0), "0x0");
@@ -96,13 +95,9 @@ TEST_F(Locations, NumberTexts) {
     EXPECT_STREQ(padnum(42, 5, ' '), "   42");
     EXPECT_STREQ(padnum(7, 0, ' '), "");
     EXPECT_STREQ(padnum(1, 40, '0'), "000000000000001");   // width outside 0-15: 15
-    EXPECT_STREQ(hexpad(255, 4, '0'), "00ff");
-    EXPECT_STREQ(hexpad(0x12345, 4, '0'), "****");
-    EXPECT_STREQ(decpad(-12, 5, ' '), "  -12");
-    EXPECT_EQ(std::string(decpad(-12, -1, '.')), std::string(28, '.') + "-12");
     // Each converter has its own buffer.
     const char* a = sdecstr(1);
-    const char* b = udecstr(2);
+    const char* b = decstr(2);
     EXPECT_STREQ(a, "1");
     EXPECT_STREQ(b, "2");
 }

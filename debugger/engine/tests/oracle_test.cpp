@@ -34,54 +34,60 @@ int count(const char* variable, int fallback) {
     return fallback;
 }
 
-// An expression in the evaluator's words and in the host's: leaves and
-// casts of 32-bit (and narrower) integer types; the host computes division,
-// remainder, shifts and the logical operators in functions that hold C's
+// An expression in the evaluator's words and in the host's. The host
+// compiles C++ with a 32-bit int, so its side names C's types with a 16-bit
+// int by bit-precise integers, which the host converts by C's usual
+// arithmetic conversions without promoting them to its own int: I is int,
+// U unsigned int, L long, UL unsigned long. The host computes division,
+// remainder, shifts, the logical operators and the signed 16-bit additions,
+// subtractions, products and negations in functions that hold C's
 // conversions and the evaluator's rules where C has none (a zero divisor,
-// INT_MIN / -1, shifts of 32 or more, both operands of && and || evaluated).
+// INT_MIN / -1 of a long, shifts of the width or more, both operands of &&
+// and || evaluated) and that mark an int that overflows 16 bits: C leaves
+// that undefined, and the evaluator keeps 32 bits for an int.
 struct Expr {
     std::string ours, host;
 };
+
+// The type C gives an integer constant with a 16-bit int and a 32-bit long
+// (C89 3.1.3.2): unsuffixed decimal int, long, unsigned long; unsuffixed
+// octal or hexadecimal int, unsigned int, long, unsigned long; with u
+// unsigned int, unsigned long; with l long, unsigned long; with both
+// unsigned long.
+std::string constanttype(uint32_t value, bool decimal, bool u, bool l) {
+    if (u && l) return "UL";
+    if (u) return value <= 0xFFFF ? "U" : "UL";
+    if (!l && value <= 0x7FFF) return "I";
+    if (!l && !decimal && value <= 0xFFFF) return "U";
+    return value <= 0x7FFFFFFF ? "L" : "UL";
+}
 
 class Generator {
 public:
     explicit Generator(uint32_t seed) : random(seed) {}
 
-    Expr leaf() {
-        switch (random() % 4) {
-        case 0: {
-            auto v = static_cast<int32_t>(random());
-            if (v < 0) return {"(-" + std::to_string(-static_cast<int64_t>(v)) + ")", "((int32_t)" + std::to_string(v) + "LL)"};
-            return {std::to_string(v), "((int32_t)" + std::to_string(v) + ")"};
-        }
-        case 1: {
-            uint32_t u = random();
-            return {"(unsigned long)" + std::to_string(u), "((uint32_t)" + std::to_string(u) + "u)"};
-        }
-        case 2: {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%" PRIx32, static_cast<uint32_t>(random()));
-            return {hex, std::string("((int32_t)") + hex + "u)"};
-        }
-        default: {
-            int v = static_cast<int>(random() % 81) - 40;
-            if (v < 0) return {"(" + std::to_string(v) + ")", "((int32_t)" + std::to_string(v) + ")"};
-            return {std::to_string(v), "((int32_t)" + std::to_string(v) + ")"};
-        }
+    // A constant (negated when negative: C has no negative constants).
+    // Without `ints`, none of type int: a chain of them has no parentheses
+    // for the overflow checks.
+    Expr leaf(bool ints = true) {
+        for (;;) {
+            Expr e = constant();
+            if (ints || e.host.find("((I)") == std::string::npos) return e;
         }
     }
 
     Expr tree(int depth) {
         if (depth == 0 || random() % 4 == 0) return leaf();
         static const char* const casts[][2] = {
-            {"(long)", "(int32_t)"}, {"(unsigned long)", "(uint32_t)"}, {"(short)", "(int16_t)"},
-            {"(unsigned short)", "(uint16_t)"}, {"(char)", "(uint8_t)"}, {"(signed char)", "(int8_t)"},
-            {"(int)", "(int16_t)"}, {"(unsigned)", "(uint16_t)"},
+            {"(long)", "(L)"}, {"(unsigned long)", "(UL)"}, {"(short)", "(I)"}, {"(unsigned short)", "(U)"},
+            {"(char)", "(I)(uint8_t)"}, {"(signed char)", "(I)(int8_t)"}, {"(int)", "(I)"}, {"(unsigned)", "(U)"},
         };
-        static const char* const unary[] = {"-", "~", "!"};
-        static const char* const infix[] = {"+", "-", "*", "&", "^", "|", "<", "<=", ">", ">=", "==", "!="};
+        static const char* const unary[][2] = {{"-", "NEG"}, {"~", "~"}, {"!", "NOT"}};
+        static const char* const bitwise[] = {"&", "^", "|"};
+        static const char* const relations[] = {"<", "<=", ">", ">=", "==", "!="};
         static const char* const calls[][2] = {
-            {"/", "DIV"}, {"%", "MOD"}, {"<<", "SHL"}, {">>", "SHR"}, {"&&", "AND"}, {"||", "OR"},
+            {"+", "ADD"}, {"-", "SUB"}, {"*", "MUL"}, {"/", "DIV"}, {"%", "MOD"}, {"<<", "SHL"}, {">>", "SHR"},
+            {"&&", "AND"}, {"||", "OR"},
         };
         Expr a = tree(depth - 1);
         switch (random() % 8) {
@@ -90,31 +96,39 @@ public:
             return {std::string(c[0]) + "(" + a.ours + ")", std::string("(") + c[1] + "(" + a.host + "))"};
         }
         case 1: {
-            std::string op = unary[random() % std::size(unary)];
-            return {op + "(" + a.ours + ")", "(" + op + "(" + a.host + "))"};
+            const auto& c = unary[random() % std::size(unary)];
+            return {std::string(c[0]) + "(" + a.ours + ")", std::string(c[1]) + "(" + a.host + ")"};
         }
         case 2:
-        case 3: {
+        case 3:
+        case 4: {
             const auto& c = calls[random() % std::size(calls)];
             Expr b = tree(depth - 1);
             return {"(" + a.ours + ") " + c[0] + " (" + b.ours + ")", std::string(c[1]) + "(" + a.host + ", " + b.host + ")"};
         }
-        default: {
-            std::string op = infix[random() % std::size(infix)];
+        case 5: {
+            std::string op = bitwise[random() % std::size(bitwise)];
             Expr b = tree(depth - 1);
             return {"(" + a.ours + ") " + op + " (" + b.ours + ")", "((" + a.host + ") " + op + " (" + b.host + "))"};
+        }
+        default: {
+            std::string op = relations[random() % std::size(relations)];
+            Expr b = tree(depth - 1);
+            return {"(" + a.ours + ") " + op + " (" + b.ours + ")", "(I)((" + a.host + ") " + op + " (" + b.host + "))"};
         }
         }
     }
 
-    // Leaves joined by infix operators without parentheses: C's precedence
-    // and left-to-right grouping decide in both.
+    // Constants joined by infix operators without parentheses: C's
+    // precedence and left-to-right grouping decide in both. No constant is
+    // an int, so no sum or product can overflow one; and no comparison
+    // takes part (the host's gives a bool, which its own int takes up).
     Expr chain() {
-        static const char* const infix[] = {"+", "-", "*", "&", "^", "|", "<", ">", "==", "!=", "<=", ">="};
-        Expr e = leaf();
+        static const char* const infix[] = {"+", "-", "*", "&", "^", "|"};
+        Expr e = leaf(false);
         for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n) {
             std::string op = infix[random() % std::size(infix)];
-            Expr b = leaf();
+            Expr b = leaf(false);
             e = {e.ours + " " + op + " " + b.ours, e.host + " " + op + " " + b.host};
         }
         e.host = "(" + e.host + ")";
@@ -122,43 +136,108 @@ public:
     }
 
 private:
+    Expr constant() {
+        uint32_t value = 0;
+        bool decimal = true, negative = false;
+        std::string digits, suffix;
+        switch (random() % 6) {
+        case 0:   // a 32-bit decimal
+            value = random();
+            negative = random() % 2;
+            break;
+        case 1:   // a small decimal
+            value = random() % 41;
+            negative = random() % 2;
+            break;
+        case 2:   // a 32-bit hexadecimal
+        case 3: {   // a 16-bit hexadecimal or octal
+            value = random();
+            if (random() % 4 == 3) value &= 0xFFFF;
+            decimal = false;
+            char text[16];
+            std::snprintf(text, sizeof text, random() % 3 ? "0x%" PRIx32 : "0%" PRIo32, value);
+            digits = text;
+            break;
+        }
+        default: {   // a decimal with suffixes
+            value = random() % 2 ? random() % 0x10000 : random();
+            static const char* const suffixes[] = {"u", "l", "ul", "LU", "U"};
+            suffix = suffixes[random() % std::size(suffixes)];
+            break;
+        }
+        }
+        if (decimal) digits = std::to_string(value);
+        bool u = suffix.find_first_of("uU") != std::string::npos, l = suffix.find_first_of("lL") != std::string::npos;
+        std::string type = constanttype(value, decimal, u, l);
+        Expr e{digits + suffix, "((" + type + ")" + std::to_string(value) + "ULL)"};
+        if (negative) e = {"(-" + e.ours + ")", "NEG(" + e.host + ")"};
+        return e;
+    }
+
     std::mt19937 random;
 };
 
 const char* hostprelude = R"(#include <cstdint>
 #include <cstdio>
-#include <type_traits>
-static bool zero;
+typedef _BitInt(16) I;
+typedef unsigned _BitInt(16) U;
+typedef _BitInt(32) L;
+typedef unsigned _BitInt(32) UL;
+static bool zero, undefined;
+template <class C> constexpr bool issigned = C(-1) < C(0);
+template <class C> constexpr int width = int(sizeof(C)) * 8;
+// The result of a signed operation of C: one that overflows an int is
+// undefined (a long wraps, as -fwrapv and the evaluator make it).
+template <class C> C checked(long long exact) {
+    if (issigned<C> && width<C> == 16 && (exact < -32768 || exact > 32767)) undefined = true;
+    return C(exact);
+}
+template <class A, class B> auto ADD(A a, B b) {
+    using C = decltype(a + b);
+    return issigned<C> ? checked<C>((long long)C(a) + (long long)C(b)) : C(a + b);
+}
+template <class A, class B> auto SUB(A a, B b) {
+    using C = decltype(a - b);
+    return issigned<C> ? checked<C>((long long)C(a) - (long long)C(b)) : C(a - b);
+}
+template <class A, class B> auto MUL(A a, B b) {
+    using C = decltype(a * b);
+    return issigned<C> ? checked<C>((long long)C(a) * (long long)C(b)) : C(a * b);
+}
+template <class A> auto NEG(A a) { return issigned<A> ? checked<A>(-(long long)a) : A(-a); }
+template <class A> I NOT(A a) { return I(!a); }
 template <class A, class B> auto DIV(A a, B b) {
     using C = decltype(a / b);
     if (b == 0) { zero = true; return C(a); }
-    if (std::is_signed_v<C> && C(a) == INT32_MIN && C(b) == -1) return C(a);
+    if (issigned<C> && C(b) == -1) return checked<C>(-(long long)C(a));
     return C(a / b);
 }
 template <class A, class B> auto MOD(A a, B b) {
     using C = decltype(a % b);
     if (b == 0) { zero = true; return C(a); }
-    if (std::is_signed_v<C> && C(a) == INT32_MIN && C(b) == -1) return C(0);
+    if (issigned<C> && C(b) == -1) return C(0);
     return C(a % b);
 }
-template <class A, class B> auto SHL(A a, B b) {
-    using T = decltype(+a);
-    uint32_t n = uint32_t(b);
-    return n >= 32 ? T(0) : T(T(a) << n);
+template <class A, class B> A SHL(A a, B b) {
+    unsigned long long n = (unsigned long long)(UL)b;
+    if (n >= width<A>) {
+        if (issigned<A> && width<A> == 16) undefined = true;
+        return A(0);
+    }
+    return issigned<A> ? checked<A>((long long)a * (1LL << n)) : A(a << n);
 }
-template <class A, class B> auto SHR(A a, B b) {
-    using T = decltype(+a);
-    uint32_t n = uint32_t(b);
-    return n >= 32 ? T(T(a) < 0 ? -1 : 0) : T(T(a) >> n);
+template <class A, class B> A SHR(A a, B b) {
+    unsigned long long n = (unsigned long long)(UL)b;
+    return n >= width<A> ? A(a < 0 ? -1 : 0) : A(a >> n);
 }
-template <class A, class B> int AND(A a, B b) { return bool(a) & bool(b); }
-template <class A, class B> int OR(A a, B b) { return bool(a) | bool(b); }
-#define E(x) { zero = false; auto v = (x); std::printf("%d %u\n", zero ? 1 : 0, unsigned(uint32_t(v))); }
+template <class A, class B> I AND(A a, B b) { return I(bool(a) & bool(b)); }
+template <class A, class B> I OR(A a, B b) { return I(bool(a) | bool(b)); }
+#define E(x) { zero = undefined = false; auto v = (x); std::printf("%d %d %u\n", zero ? 1 : 0, undefined ? 1 : 0, unsigned((UL)v)); }
 int main() {
 )";
 
 TEST_F(Oracle, IntegerResultsEqualTheHostCompilers) {
-    if (!have("c++")) GTEST_SKIP() << "no host compiler";
+    if (!have("clang++")) GTEST_SKIP() << "no clang++ (the host's bit-precise integers)";
     Generator g(1234);
     std::vector<Expr> exprs;
     int n = count("VY_ORACLE_EXPRESSIONS", 1200);
@@ -169,17 +248,21 @@ TEST_F(Oracle, IntegerResultsEqualTheHostCompilers) {
         for (const Expr& e : exprs) host << "E(" << e.host << ")\n";
         host << "}\n";
     }
-    ASSERT_EQ(std::system("c++ -std=c++20 -O0 -fwrapv -w host.cpp -o host && ./host >host.out"), 0);
+    ASSERT_EQ(std::system("clang++ -std=c++20 -O0 -fwrapv -w host.cpp -o host && ./host >host.out"), 0);
     std::ifstream results("host.out");
-    int checked = 0, zerodivides = 0;
+    int checked = 0, zerodivides = 0, undefineds = 0;
     for (const Expr& e : exprs) {
-        int zero = 0;
+        int zero = 0, undefined = 0;
         uint32_t expected = 0;
-        ASSERT_TRUE(results >> zero >> expected) << e.host;
+        ASSERT_TRUE(results >> zero >> undefined >> expected) << e.host;
         int isfloat = 0;
         int32_t value = 0;
         double real = 0;
         int error = Expression(1, e.ours.c_str(), &isfloat, &value, &real);
+        if (undefined) {
+            ++undefineds;
+            continue;
+        }
         if (zero) {
             EXPECT_EQ(error, MSG_ZERODIVIDE) << e.ours;
             ++zerodivides;
@@ -190,8 +273,9 @@ TEST_F(Oracle, IntegerResultsEqualTheHostCompilers) {
         EXPECT_EQ(static_cast<uint32_t>(value), expected) << e.ours << "\n   host: " << e.host;
         ++checked;
     }
-    EXPECT_GT(checked, n / 2);
+    EXPECT_GT(checked, n / 2) << undefineds << " overflowed an int";
     EXPECT_GT(zerodivides, 0);
+    std::printf("%d checked, %d zero divisors, %d overflowed an int\n", checked, zerodivides, undefineds);
 }
 
 // The evaluator's short form of a floating value, from the host's text of

@@ -131,13 +131,13 @@ TEST_F(RunDriver, InstructionStepsBreakpointsAndReset) {
         {"reset puts the PC at the reset vector's address", "g @0x8004\nreset\nx /x $pc\nsi\nr\n",
          "g @0x8004\nreset\nx /x $pc\n    $pc = 0x8008\nsi\nr\ncc:.X.I.... a:00 b:07 x:0000 y:0000 s:0000 pc:800a\n"},
         {"a PC set after reset is kept", "reset\nu $pc = 0x8003\nsi\nx /x $pc\n",
-         "reset\nu $pc = 0x8003\n    machine register $pc = 0x8008 => -32765\nsi\nx /x $pc\n    $pc = 0x8004\n"},
+         "reset\nu $pc = 0x8003\n    machine register $pc = 0x8008 => 0x8003\nsi\nx /x $pc\n    $pc = 0x8004\n"},
         {"zero puts the PC at the entry point; its options",
          "g @0x8005\nb @0x8010\nmonit $a\nzero /e/m\nx /x $pc\nb\nzero /q\n",
          "g @0x8005\nb @0x8010\n" + breakpoint1 + "monit $a\nzero /e/m\nx /x $pc\n    $pc = 0x8000\nb\nno breakpoint\n"
          "zero /q\n#error: Unknown Option q\n"},
         {"an illegal instruction ends the run", "u $pc = 0x8100\ng\nx /x $pc\nsi\ns\n",
-         "u $pc = 0x8100\n    machine register $pc = 0x8000 => -32512\ng\n#error: illegal instruction at 0x8100\n"
+         "u $pc = 0x8100\n    machine register $pc = 0x8000 => 0x8100\ng\n#error: illegal instruction at 0x8100\n"
          "x /x $pc\n    $pc = 0x8100\nsi\n#error: illegal instruction at 0x8100\ns\n#error: illegal instruction at 0x8100\n"},
         {"a run target that cannot be used", "g $a+1\ng nosuch\n",
          "g $a+1\n#error: illegal breakpoint: $a+1\ng nosuch\n#error: variable can't be accessed: nosuch\n"},
@@ -185,7 +185,7 @@ TEST_F(RunDriver, InterruptsPathsAndRegisters) {
     check({
         {"interrupts by vector address and by name",
          "u $s = 0x200\nint @0xfff2\nsi\nr\nint XIRQ\nsi\nr\nint @0x1234\nint @\nint nothing\n",
-         "u $s = 0x200\n    machine register $s = 0x0 => 512\nint @0xfff2\nsi\nr\n"
+         "u $s = 0x200\n    machine register $s = 0x0 => 0x200\nint @0xfff2\nsi\nr\n"
          "cc:...I.... a:00 b:00 x:0000 y:0000 s:01f7 pc:0000\nint XIRQ\nsi\nr\n"
          "cc:.X.I.... a:00 b:00 x:0000 y:0000 s:01ee pc:0000\nint @0x1234\n#error: Unknown Interrupt Vector: 0x1234\n"
          "int @\n#error: Missing Interrupt number: \nint nothing\n#error: Unknown Interrupt: nothing\n"},

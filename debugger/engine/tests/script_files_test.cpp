@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "debugger/engine/channels.h"
+#include "debugger/engine/print_format.h"
+#include "debugger/engine/scan_format.h"
 #include "debugger/engine/script_files.h"
 #include "engine_fixture.h"
 

@@ -1,6 +1,6 @@
-// Two C programs of the run control tests, built by cc11: a timer
-// interrupt taken inside a function, and word accesses that overlap a
-// variable. The engine's tests and the frame's run them alike.
+// C programs of the run control tests, built by cc11: a timer interrupt
+// taken inside a function, word accesses that overlap a variable, and the
+// items of data events. The engine's tests and the frame's run them alike.
 #pragma once
 
 namespace vy {
@@ -55,5 +55,21 @@ inline constexpr const char* overlapprogram =
     "    spare = *(int *)at;\n"            // 11
     "    return spare;\n"                  // 12
     "}\n";                                 // 13
+
+// A structure, an array and an int side by side, each written once: a data
+// event's item is a variable's name, and a member or an element of one is
+// refused whole (an event on all of ra or arr would stop at lines 6 to 8).
+inline constexpr const char* recordprogram =
+    "struct rec { int val; long big; };\n"    // 1
+    "struct rec ra;\n"                        // 2
+    "int arr[4], w;\n"                        // 3
+    "int main(void)\n"                        // 4
+    "{\n"                                     // 5
+    "    ra.val = 1;\n"                       // 6
+    "    ra.big = 2;\n"                       // 7
+    "    arr[1] = 3;\n"                       // 8
+    "    w = 4;\n"                            // 9
+    "    return w;\n"                         // 10
+    "}\n";                                    // 11
 
 }  // namespace vy

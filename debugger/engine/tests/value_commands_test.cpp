@@ -99,16 +99,17 @@ TEST_F(Commands, EvalAcceptsARegisterVariableWithoutAnAddress) {
 
 TEST_F(Commands, Update) {
     check({
-        {"u $a = 5", "    machine register $a = 0x0 => 5\n"},
-        {"u $a 6", "    machine register $a = 0x5 => 6\n"},
-        {"updat $x = $a * 2", "    machine register $x = 0x0 => 12\n"},
-        {"update $pc = 0x8000", "    machine register $pc = 0x0 => -32768\n"},
+        {"u $a = 5", "    machine register $a = 0x0 => 0x5\n"},
+        {"u $a 6", "    machine register $a = 0x5 => 0x6\n"},
+        {"updat $x = $a * 2", "    machine register $x = 0x0 => 0xc\n"},
+        {"update $pc = 0x8000", "    machine register $pc = 0x0 => 0x8000\n"},
         {"u $time = 1000", "    timing register $time = 0 => 1000\n"},
         {"u .v = 7; x .v", "    .v = 0 => 7\n    .v = 7\n"},
         {"u .big = (long)100000; x /x .big", "    .big = 0 => 100000\n    .big = 0x186a0\n"},
+        {"u (.w) = 3; x .w", "    (.w) = 0 => 3\n    .w = 3\n"},
         {"u *(unsigned short *)0x200 = 0x1234", "    static unsigned short  *(unsigned short *)0x200 = 0 => 4660\n"},
-        {"u *(double *)0x210 = 2", "    static double  *(double *)0x210 = 0.0 => 2\n"},
-        {"u *(char *)0x220 = 1.5", "    static unsigned char  *(char *)0x220 = 0 => 1.5\n"},
+        {"u *(double *)0x210 = 2", "    static double  *(double *)0x210 = 0.0 => 2.0\n"},
+        {"u *(char *)0x220 = 1.5", "    static unsigned char  *(char *)0x220 = 0 => 1\n"},
         {"u 3 = 4", "#error: expression not updatable: 3\n"},
         {"u nosuch = 4", "#error: variable can't be accessed: nosuch\n"},
         {"u $a = 1/0", "#error: zero divide: 1/0\n"},
@@ -140,7 +141,7 @@ TEST_F(Commands, UpdateOfProgramVariables) {
         {"u main():calls = calls + 1", "#error: variable can't be accessed: calls + 1\n"},
         {"u main():calls = main():calls + 1", "    static auto int  main():calls = 12 => 13\n"},
         {"u c = blue", "#error: variable can't be accessed: blue\n"},
-        {"u c = 2; x c", "    static (int) enum color c = green => 2\n    c = blue\n"},
+        {"u c = 2; x c", "    static (int) enum color c = green => blue\n    c = blue\n"},
         {"u s = 1", "#error: expression not updatable: s\n"},
         {"u arr = 1", "#error: expression not updatable: arr\n"},
         {"u main = 1", "#error: expression not updatable: main\n"},
@@ -151,10 +152,28 @@ TEST_F(Commands, UpdateOfProgramVariables) {
     EXPECT_EQ(rdword(0x350), 0x340);          // and str itself stays
 }
 
+TEST_F(Commands, UpdatePrintsTheValueStoredNotTheValueGiven) {
+    // What the object holds after the store: cut to a byte, sign-extended,
+    // cut to a 3-bit field, cut to an 8-bit register, rounded to a float
+    // (0.1f is 0.100000001490116...).
+    loadsample();
+    shown();
+    check({
+        {"u uc = 300", "    extern unsigned char  uc = 200 => 44\n"},
+        {"u sc = 200", "    extern signed char  sc = -1 => -56\n"},
+        {"u bits = 9", "    extern char bit-field  bits = 7 => 1\n"},
+        {"u $a = 300", "    machine register $a = 0x0 => 0x2c\n"},
+        {"u f = 0.1", "    extern float  f = 1.5 => 0.1000000014\n"},
+        {"u s.x = 70000", "    static int  s.x = 5 => 4464\n"},
+    });
+    EXPECT_EQ(rdbyte(0x362), 44);
+    EXPECT_EQ(regs.a, 44);
+}
+
 TEST_F(Commands, UpdateAsksTheUser) {
     headless.answers = {"40 + 2", "typed"};
     check({
-        {"u $b = ?", "    machine register $b = 0x0 => 42\n"},
+        {"u $b = ?", "    machine register $b = 0x0 => 0x2a\n"},
         {"u (char *)0x300 = ?s", "    unsigned char  @near *(char *)0x300 = \"\" => \"typed\"\n"},
         {"u $b = ?", "#error: syntax error: \n"},
     });

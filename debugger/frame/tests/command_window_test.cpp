@@ -186,7 +186,7 @@ TEST_F(CommandWindow, LinesTypedWhileGoRunsThenStopLeaveOnePrompt) {
 TEST_F(CommandWindow, ACommandAsksForALineTypedInTheWindow) {
     // The first Enter waits for the answer, so the keys are posted.
     for (char c : std::string("u $a = ?\r5\r")) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
-    EXPECT_TRUE(waitfor([&] { return endswith("=> 5\nVyr>"); }, 20000)) << text();
+    EXPECT_TRUE(waitfor([&] { return endswith("=> 0x5\nVyr>"); }, 20000)) << text();
     typed("x $a\r");
     EXPECT_TRUE(endswith("    $a = 0x5\nVyr>")) << text();
 }

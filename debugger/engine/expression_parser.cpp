@@ -1,19 +1,18 @@
-// The expression evaluator: tokens, the grammar (precedence climbing over a
-// unary expression with its postfix operators) and C's operators on the
-// values of the simulated target.
-#include "debugger/engine/evaluator.h"
-
+// The expression evaluator's parser: tokens, the names it resolves (the
+// registers, the cycle counter, the debugger's own variables, the program's
+// C names and the symbol table), type names of casts and sizeof, and the
+// grammar (precedence climbing over a unary expression with its postfix
+// operators); and the exported entries. The operators it applies are those
+// of typed_arithmetic.cpp.
 #include <cctype>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "debugger/engine/hooks.h"
+#include "debugger/engine/evaluator.h"
 #include "debugger/engine/location.h"
-#include "debugger/engine/runstate.h"
 #include "debugger/engine/scan.h"
-#include "debugger/engine/typecode.h"
+#include "debugger/engine/typed_arithmetic.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/symbols.h"
@@ -26,6 +25,8 @@ bool exprassign = true;
 
 namespace {
 
+using namespace expr;
+
 // Nesting of unary expressions (prefix operators, parentheses, casts,
 // indexes) beyond which an expression is refused: no text, however deep,
 // exhausts the stack.
@@ -33,16 +34,11 @@ constexpr int MAXDEPTH = 128;
 // The largest element count that "[i#n]" prints.
 constexpr int32_t MAXCOUNT = 65536;
 
-enum Tok : uint8_t {
-    TK_END, TK_INT, TK_REAL, TK_NAME, TK_DOT, TK_ARROW, TK_LP, TK_RP, TK_LB, TK_RB, TK_HASH,
-    TK_NOT, TK_TILDE, TK_STAR, TK_AMP, TK_PLUS, TK_MINUS, TK_SLASH, TK_PERCENT, TK_SHL, TK_SHR,
-    TK_LT, TK_LE, TK_GT, TK_GE, TK_EQ, TK_NE, TK_XOR, TK_BAR, TK_ANDAND, TK_OROR, TK_ASSIGN, TK_BAD,
-};
-
 struct Token {
     Tok kind = TK_END;
     const char* start = nullptr;
     int32_t integer = 0;
+    uint32_t type = T_INT;   // an integer constant's type
     double real = 0;
 };
 
@@ -55,33 +51,11 @@ struct NameRef {
     bool qualified = false;   // a form with ':'
 };
 
-// A value while it is being computed.
-struct Val {
-    uint16_t address = 0;
-    uint32_t type = T_INT;
-    uint16_t aux = 0;
-    const TypeDetail* detail = nullptr;
-    std::shared_ptr<TypeDetail> own;   // holds the detail when this value made it
-    int32_t i = 0;
-    double d = 0;
-    uint32_t count = 0;
-    uint8_t storage = ST_VALUE;
-    bool known = true;               // the value was computed, not left unread
-    std::string symbol;              // a debugger variable's symbol
-
-    void setdetail(TypeDetail* nd) {
-        own.reset(nd);
-        detail = nd;
-    }
-};
-
+// Where the parser stands in the text.
 struct Parser {
     const char* pos = nullptr;
     bool haspushed = false;
     Token pushed;
-    int error = 0;
-    bool evaluate = true;
-    bool noeffects = false;   // inside sizeof: nothing is assigned
     int depth = 0;
     NameRef name;             // the name of the last name token
     // Where the word at a position ends and where its next ':' stands,
@@ -96,10 +70,6 @@ Parser P;
 
 Val parsebinary(int minprec);
 Val parseunary();
-
-void seterror(int e) {
-    if (!P.error) P.error = e;
-}
 
 // ---------------------------------------------------------------------------
 // Tokens
@@ -167,14 +137,15 @@ void readname() {
     if (r.function) n.function = r.function, n.hasfunction = true;
 }
 
-// A constant: an integer by the support library's scanner, read again as a
-// double when '.', 'e' or 'E' follows it.
+// A constant: an integer by the support library's scanner (which takes an
+// 'l' after the digits) with its suffixes, read again as a double when '.',
+// 'e' or 'E' follows it.
 void readnumber(Token& t) {
     const char* p = P.pos;
     const char* q = p;
     while (std::isalnum(static_cast<unsigned char>(*q))) ++q;
-    int32_t v = 0;
-    int32_t used = scanlong(p, static_cast<int32_t>(q - p), v, 1);
+    uint32_t v = 0;
+    int32_t used = scanulong(p, static_cast<int32_t>(q - p), v, 1);
     if (used <= 0) used = 1;
     char after = p[used];
     if (after == '.' || after == 'e' || after == 'E') {
@@ -197,9 +168,23 @@ void readnumber(Token& t) {
         P.pos = p + (n > 0 ? n : used);
         return;
     }
+    // 'u' and 'l' each at most once, in any order; any other letter or
+    // digit left makes no constant.
+    const char* s = p + used;
+    bool longsuffix = s[-1] == 'l' || s[-1] == 'L', unsignedsuffix = false;
+    for (;; ++s) {
+        bool u = *s == 'u' || *s == 'U', l = *s == 'l' || *s == 'L';
+        if ((u && unsignedsuffix) || (l && longsuffix) || !(u || l)) break;
+        (u ? unsignedsuffix : longsuffix) = true;
+    }
+    if (identch(*s)) {
+        seterror(MSG_SYNTAX);
+        while (identch(*s)) ++s;
+    }
     t.kind = TK_INT;
-    t.integer = v;
-    P.pos = p + used;
+    t.integer = static_cast<int32_t>(v);
+    t.type = constanttype(v, p[0] != '0', unsignedsuffix, longsuffix);
+    P.pos = s;
 }
 
 // 'abc': the characters shifted in from the right, no escapes.
@@ -309,127 +294,6 @@ void skiprest() {
     }
     P.pos = p;
 }
-
-// ---------------------------------------------------------------------------
-// Values
-
-int32_t asint(const Val& v) {
-    if (!isfloating(v.type)) return v.i;
-    double d = v.d;
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483647.0) return INT32_MAX;
-    if (d <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(d);
-}
-
-double asdouble(const Val& v) {
-    if (isfloating(v.type)) return v.d;
-    if (basetype(v.type) == T_ULONG && topderiv(v.type) == DERIV_NONE) return static_cast<uint32_t>(v.i);
-    return v.i;
-}
-
-Val intval(int32_t value, uint32_t type = T_INT) {
-    Val v;
-    v.type = type;
-    v.i = value;
-    return v;
-}
-
-ResultRecord asrecord(const Val& v) {
-    ResultRecord r{};
-    r.address = v.address;
-    r.type = v.type;
-    r.aux = v.aux;
-    r.detail = v.detail;
-    r.storage = v.storage;
-    r.count = v.count;
-    if (isfloating(v.type)) r.value.real = v.d;
-    else r.value.integer = v.i;
-    return r;
-}
-
-// Loads an object's value from the target: aggregates, functions and
-// records of class 18 keep their address as the value.
-void fetch(Val& v) {
-    if (!P.evaluate) {
-        v.known = false;
-        return;
-    }
-    v.known = true;
-    if (isaggregate(v.type) || topderiv(v.type) == DERIV_FUNCTION || v.storage == 18) {
-        v.i = v.address;
-        return;
-    }
-    ResultRecord r = asrecord(v);
-    names().readvalue(r);
-    if (isfloating(v.type)) v.d = r.value.real;
-    else v.i = r.value.integer;
-}
-
-// An enumeration counts as int in arithmetic.
-uint32_t arithtype(uint32_t type) {
-    if (topderiv(type) == DERIV_NONE && isenum(basetype(type))) return T_INT;
-    return type;
-}
-
-// The type of a promoted integer operand: unsigned long and long stay, the
-// unsigned 16-bit types are unsigned int, all others int. Arithmetic is in
-// 32 bits: unsigned when unsigned long takes part, else signed.
-uint32_t promote(uint32_t type) {
-    switch (basetype(type)) {
-    case T_ULONG: return T_ULONG;
-    case T_LONG: case T_LONGFIELD: return T_LONG;
-    case T_USHORT: case T_UINT: return T_UINT;
-    default: return T_INT;
-    }
-}
-
-uint32_t commontype(uint32_t a, uint32_t b) {
-    a = promote(a);
-    b = promote(b);
-    if (a == T_ULONG || b == T_ULONG) return T_ULONG;
-    if (a == T_LONG || b == T_LONG) return T_LONG;
-    if (a == T_UINT || b == T_UINT) return T_UINT;
-    return T_INT;
-}
-
-// A value with the outermost pointer or array derivation removed.
-void dropone(Val& v) {
-    uint32_t type = v.type;
-    if (v.detail) v.setdetail(dropdetail(type, v.detail));
-    v.type = dropderiv(type);
-    v.aux = (v.aux & 0x8000) && v.detail && !v.detail->words.empty() ? static_cast<uint16_t>(v.detail->words[0]) : 0;
-}
-
-uint32_t elementsize(const Val& v) {
-    std::unique_ptr<TypeDetail> d(dropdetail(v.type, v.detail));
-    return sizeoftype(dropderiv(v.type), d.get());
-}
-
-// An array as a pointer to its first element.
-void decay(Val& v) {
-    if (topderiv(v.type) != DERIV_ARRAY) return;
-    if (v.detail) {
-        std::unique_ptr<TypeDetail> element(dropdetail(v.type, v.detail));
-        v.setdetail(pointerdetail(dropderiv(v.type), element.get(), 0));
-    }
-    v.type = (v.type & ~0xC0000000u) | 0x40000000u;
-    v.i = v.address;
-}
-
-void deref(Val& v) {
-    if (!ispointerlike(v.type)) {
-        seterror(MSG_ILLEGALTYPE);
-        return;
-    }
-    if (topderiv(v.type) == DERIV_POINTER) v.address = static_cast<uint16_t>(v.i);
-    dropone(v);
-    v.storage = ST_MEMORY;
-    v.count = 0;
-    v.symbol.clear();
-    fetch(v);
-}
-
 // ---------------------------------------------------------------------------
 // Names
 
@@ -488,7 +352,7 @@ Val lookupname() {
         }
         VarRef var{};
         int e = names().variable(n.hasfile ? n.file.c_str() : nullptr, n.hasfunction ? n.function.c_str() : nullptr,
-                                 n.name.c_str(), P.evaluate, var);
+                                 n.name.c_str(), evaluation.evaluate, var);
         if (e == 0 || e == MSG_NOTADDRESSABLE) {
             seterror(e);
             return fromvariable(var);
@@ -519,7 +383,7 @@ Val lookupname() {
     VarRef var{};
     // A variable without an address (a local held in a register) is still
     // found, with its message.
-    int e = names().variable(nullptr, nullptr, name, P.evaluate, var);
+    int e = names().variable(nullptr, nullptr, name, evaluation.evaluate, var);
     if (e == 0 || e == MSG_NOTADDRESSABLE) {
         seterror(e);
         return fromvariable(var);
@@ -572,14 +436,6 @@ const TypeWords typewords[] = {
     {KW_LONG, T_LONG}, {KW_SIGNED | KW_LONG, T_LONG}, {KW_UNSIGNED | KW_LONG, T_ULONG},
     {KW_LONG | KW_INT, T_LONG}, {KW_SIGNED | KW_LONG | KW_INT, T_LONG}, {KW_UNSIGNED | KW_LONG | KW_INT, T_ULONG},
     {KW_FLOAT, T_FLOAT}, {KW_DOUBLE, T_DOUBLE}, {KW_LONG | KW_DOUBLE, T_LDOUBLE}, {KW_VOID, T_VOID},
-};
-
-// A type name as a cast or sizeof writes it.
-struct TypeName {
-    uint32_t type = 0;
-    std::shared_ptr<TypeDetail> detail;   // a copy of the typedef's or tag's
-    int stars = 0;
-    bool named = false;   // a structure, union, enumeration or typedef
 };
 
 // Reads a type name and its ')' at P.pos; without one, leaves the position.
@@ -642,61 +498,6 @@ bool readtypename(TypeName& tn) {
     return true;
 }
 
-// The type with the type name's pointers added outside.
-void starred(const TypeName& tn, Val& v) {
-    uint32_t type = tn.type;
-    std::shared_ptr<TypeDetail> detail = tn.detail;
-    for (int k = 0; k < tn.stars; ++k) {
-        detail.reset(pointerdetail(type, detail.get(), 0));
-        type = addderiv(type, DERIV_POINTER);
-    }
-    v.type = type;
-    v.own = detail;
-    v.detail = detail.get();
-}
-
-Val cast(const TypeName& tn, Val v) {
-    uint8_t base = basetype(tn.type);
-    bool aggregate = topderiv(tn.type) == DERIV_NONE && (base == T_STRUCT || base == T_UNION || isenum(base));
-    bool operandaggregate = topderiv(v.type) == DERIV_NONE &&
-                            (basetype(v.type) == T_STRUCT || basetype(v.type) == T_UNION || isenum(basetype(v.type)));
-    v.storage = ST_VALUE;
-    v.count = 0;
-    v.symbol.clear();
-    if (tn.stars > 0 || topderiv(tn.type) == DERIV_POINTER) {
-        if (aggregate && isfloating(v.type)) {
-            seterror(MSG_SYNTAX);
-            return v;
-        }
-        if (topderiv(v.type) == DERIV_ARRAY) decay(v);
-        int32_t value = asint(v);
-        starred(tn, v);
-        v.i = value;
-        return v;
-    }
-    if (aggregate || operandaggregate || topderiv(tn.type) != DERIV_NONE) {
-        seterror(MSG_SYNTAX);
-        return v;
-    }
-    if (topderiv(v.type) == DERIV_ARRAY) decay(v);
-    double real = asdouble(v);
-    int32_t value = asint(v);
-    starred(tn, v);
-    switch (base) {
-    case T_CHAR: case T_SCHAR: v.i = static_cast<int8_t>(value); break;
-    case T_UCHAR: v.i = value & 0xFF; break;
-    case T_SHORT: case T_INT: v.i = static_cast<int16_t>(value); break;
-    case T_USHORT: case T_UINT: v.i = value & 0xFFFF; break;
-    case T_FLOAT: {
-        bool fits = !std::isfinite(real) || std::fabs(real) <= 3.4028234663852886e+38;
-        v.d = fits ? static_cast<float>(real) : real;
-        break;
-    }
-    case T_DOUBLE: case T_LDOUBLE: v.d = real; break;
-    default: v.i = value; break;
-    }
-    return v;
-}
 
 Val sizeofexpr() {
     next();   // the '('
@@ -704,261 +505,16 @@ Val sizeofexpr() {
     if (readtypename(tn)) {
         Val t;
         starred(tn, t);
-        return intval(static_cast<int32_t>(sizeoftype(t.type, t.detail)));
+        return intval(static_cast<int32_t>(sizeoftype(t.type, t.detail)), T_UINT);
     }
-    bool evaluate = P.evaluate, noeffects = P.noeffects;
-    P.evaluate = false;
-    P.noeffects = true;
+    bool evaluate = evaluation.evaluate, noeffects = evaluation.noeffects;
+    evaluation.evaluate = false;
+    evaluation.noeffects = true;
     Val v = parsebinary(1);
-    P.evaluate = evaluate;
-    P.noeffects = noeffects;
+    evaluation.evaluate = evaluate;
+    evaluation.noeffects = noeffects;
     expect(TK_RP);
-    return intval(static_cast<int32_t>(sizeoftype(v.type, v.detail)));
-}
-
-// ---------------------------------------------------------------------------
-// Operators
-
-Val unaryop(Tok op, Val v) {
-    v.count = 0;
-    v.symbol.clear();
-    switch (op) {
-    case TK_HASH:
-        v.storage = ST_VALUE;
-        return v;
-    case TK_STAR:
-        deref(v);
-        return v;
-    case TK_AMP: {
-        static const uint8_t refused[] = {0, 4, 5, 7, 12, 13, 15, 20, 24};
-        for (uint8_t s : refused)
-            if (v.storage == s) {
-                seterror(MSG_NOTADDRESSABLE);
-                v.storage = ST_VALUE;
-                return v;
-            }
-        v.setdetail(pointerdetail(v.type, v.detail, 0));
-        v.type = addderiv(v.type, DERIV_POINTER);
-        v.i = v.address;
-        v.storage = ST_VALUE;
-        return v;
-    }
-    default: break;
-    }
-    v.storage = ST_VALUE;
-    uint32_t type = arithtype(v.type);
-    if (op == TK_NOT || op == TK_TILDE) {
-        if (!isintegral(type)) {
-            seterror(MSG_ILLEGALTYPE);
-            return v;
-        }
-        if (op == TK_NOT) return intval(v.i == 0);
-        return intval(~v.i, promote(type));
-    }
-    // Plus and minus.
-    if (topderiv(type) != DERIV_NONE || basetype(type) >= 43) {
-        seterror(MSG_ILLEGALTYPE);
-        return v;
-    }
-    if (isfloating(type)) {
-        if (op == TK_MINUS) v.d = -v.d;
-        return v;
-    }
-    int32_t value = op == TK_MINUS ? static_cast<int32_t>(0u - static_cast<uint32_t>(v.i)) : v.i;
-    Val r = intval(value, promote(type));
-    r.known = v.known;
-    return r;
-}
-
-bool isrelation(Tok op) { return op == TK_LT || op == TK_LE || op == TK_GT || op == TK_GE || op == TK_EQ || op == TK_NE; }
-
-template <class T>
-int32_t compare(Tok op, T a, T b) {
-    switch (op) {
-    case TK_LT: return a < b;
-    case TK_LE: return a <= b;
-    case TK_GT: return a > b;
-    case TK_GE: return a >= b;
-    case TK_EQ: return a == b;
-    default: return a != b;
-    }
-}
-
-Val assign(Val left, const Val& right);
-
-Val pointerop(Tok op, Val l, Val r) {
-    bool lp = ispointerlike(l.type), rp = ispointerlike(r.type);
-    if (op == TK_ASSIGN) {
-        bool zero = isintegral(arithtype(r.type)) && r.i == 0;
-        if (!lp || topderiv(l.type) == DERIV_ARRAY) {
-            seterror(lp ? MSG_NOTUPDATABLE : MSG_ILLEGALTYPE);
-            return l;
-        }
-        decay(r);
-        if (!(rp && r.type == l.type) && !zero) {
-            seterror(MSG_ILLEGALTYPE);
-            return l;
-        }
-        return assign(l, r);
-    }
-    decay(l);
-    decay(r);
-    if ((lp && !rp && !isintegral(arithtype(r.type))) || (rp && !lp && !isintegral(arithtype(l.type)))) {
-        seterror(MSG_ILLEGALTYPE);
-        return l;
-    }
-    Val result = lp ? l : r;
-    result.storage = ST_VALUE;
-    result.count = 0;
-    result.symbol.clear();
-    result.known = l.known && r.known;
-    switch (op) {
-    case TK_PLUS:
-        if (lp && rp) break;
-        result.i = static_cast<int32_t>(static_cast<uint32_t>(lp ? l.i : r.i) +
-                                        static_cast<uint32_t>(lp ? r.i : l.i) * elementsize(result));
-        return result;
-    case TK_MINUS:
-        if (!lp) break;
-        if (!rp) {
-            result.i = static_cast<int32_t>(static_cast<uint32_t>(l.i) - static_cast<uint32_t>(r.i) * elementsize(l));
-            return result;
-        }
-        if (l.type == r.type) {
-            auto size = static_cast<int32_t>(elementsize(l));
-            if (size <= 0) break;
-            return intval(static_cast<int32_t>(static_cast<uint32_t>(l.i) - static_cast<uint32_t>(r.i)) / size);
-        }
-        break;
-    default:
-        if (isrelation(op)) {
-            if (lp && rp && l.type != r.type) break;
-            return intval(compare(op, l.i, r.i));
-        }
-        seterror(MSG_ILLEGALOP);
-        return l;
-    }
-    seterror(MSG_ILLEGALTYPE);
-    return l;
-}
-
-Val binop(Tok op, Val l, Val r) {
-    if (ispointerlike(l.type) || ispointerlike(r.type)) return pointerop(op, l, r);
-    uint32_t lt = arithtype(l.type), rt = arithtype(r.type);
-    bool numeric = topderiv(lt) == DERIV_NONE && topderiv(rt) == DERIV_NONE && basetype(lt) <= 42 && basetype(rt) <= 42;
-    if (!numeric) {
-        seterror(MSG_ILLEGALTYPE);
-        return l;
-    }
-    if (op == TK_ASSIGN) return assign(l, r);
-    bool known = l.known && r.known;
-    auto truth = [](const Val& v, uint32_t t) { return isfloating(t) ? v.d != 0 : v.i != 0; };
-    if (op == TK_ANDAND) return intval(truth(l, lt) && truth(r, rt));
-    if (op == TK_OROR) return intval(truth(l, lt) || truth(r, rt));
-
-    if (isfloating(lt) || isfloating(rt)) {
-        double a = asdouble(l), b = asdouble(r);
-        if (isrelation(op)) return intval(compare(op, a, b));
-        Val v;
-        v.type = T_DOUBLE;
-        v.known = known;
-        switch (op) {
-        case TK_STAR: v.d = a * b; return v;
-        case TK_PLUS: v.d = a + b; return v;
-        case TK_MINUS: v.d = a - b; return v;
-        case TK_SLASH:
-            if (b == 0 && r.known) {
-                seterror(MSG_ZERODIVIDE);
-                v.d = a;
-                return v;
-            }
-            v.d = b == 0 ? 0 : a / b;
-            return v;
-        default:
-            seterror(MSG_ILLEGALOP);
-            return l;
-        }
-    }
-
-    uint32_t type = commontype(lt, rt);
-    bool isunsigned = type == T_ULONG;
-    uint32_t a = static_cast<uint32_t>(l.i), b = static_cast<uint32_t>(r.i);
-    if (isrelation(op))
-        return isunsigned ? intval(compare(op, a, b)) : intval(compare(op, l.i, r.i));
-    uint32_t result = 0;
-    switch (op) {
-    case TK_STAR: result = a * b; break;
-    case TK_PLUS: result = a + b; break;
-    case TK_MINUS: result = a - b; break;
-    case TK_AMP: result = a & b; break;
-    case TK_XOR: result = a ^ b; break;
-    case TK_BAR: result = a | b; break;
-    case TK_SLASH:
-    case TK_PERCENT:
-        if (b == 0) {
-            if (r.known) seterror(MSG_ZERODIVIDE);
-            result = a;
-            break;
-        }
-        if (isunsigned) result = op == TK_SLASH ? a / b : a % b;
-        else if (l.i == INT32_MIN && r.i == -1) result = op == TK_SLASH ? a : 0;
-        else result = static_cast<uint32_t>(op == TK_SLASH ? l.i / r.i : l.i % r.i);
-        break;
-    case TK_SHL:
-    case TK_SHR: {
-        // Counts of the width or more give 0, or the sign for a signed right shift.
-        type = promote(lt);
-        bool arithmetic = op == TK_SHR && type != T_ULONG && l.i < 0;
-        if (b >= 32) result = arithmetic ? 0xFFFFFFFFu : 0;
-        else if (op == TK_SHL) result = a << b;
-        else if (arithmetic) result = ~(~a >> b);
-        else result = a >> b;
-        break;
-    }
-    default:
-        seterror(MSG_ILLEGALOP);
-        return l;
-    }
-    Val v = intval(static_cast<int32_t>(result), type);
-    v.known = known;
-    return v;
-}
-
-Val assign(Val left, const Val& right) {
-    if (left.storage == ST_VALUE || isaggregate(left.type)) {
-        seterror(MSG_NOTUPDATABLE);
-        return left;
-    }
-    if (P.error || P.noeffects) return left;
-    int32_t value = asint(right);
-    double real = asdouble(right);
-    if (isfloating(left.type)) left.d = real;
-    else left.i = value;
-    switch (left.storage) {
-    case ST_CYCLES:
-        if (left.address == 1 && timeptr) {
-            *timeptr = static_cast<uint32_t>(value);
-            RunStartCycles = static_cast<uint32_t>(value);
-        }
-        return left;
-    case ST_DEBUGVAR:
-        defsym(left.symbol.c_str(), static_cast<uint32_t>(value));
-        return left;
-    case ST_REGISTER: {
-        uint16_t pc = getpc();
-        setreg(left.address, static_cast<uint32_t>(value));
-        left.i = static_cast<int32_t>(getreg(left.address));
-        if (getpc() != pc) RegsChanged(1);
-        return left;
-    }
-    default:
-        // Without evaluating, the address of an object is not known for
-        // certain: target memory is written only while evaluating.
-        if (!P.evaluate) return left;
-        names().writevalue(asrecord(left), value, real);
-        fetch(left);
-        return left;
-    }
+    return intval(static_cast<int32_t>(sizeoftype(v.type, v.detail)), T_UINT);
 }
 
 // ---------------------------------------------------------------------------
@@ -1116,7 +672,7 @@ Val parseunary() {
         v = lookupname();
         break;
     case TK_INT:
-        v = intval(t.integer);
+        v = intval(t.integer, t.type);
         break;
     case TK_REAL:
         v.type = T_DOUBLE;
@@ -1132,27 +688,23 @@ Val parseunary() {
 }
 
 }  // namespace
+}  // namespace vy
 
 // ---------------------------------------------------------------------------
 // The exported entries
 
-int32_t intvalue(const ResultRecord* r) {
-    Val v;
-    v.type = r->type;
-    if (isfloating(r->type)) v.d = r->value.real;
-    else v.i = r->value.integer;
-    return asint(v);
-}
-
-}  // namespace vy
-
 using namespace vy;
+using namespace vy::expr;
 
 ResultRecord* xexpr(const char** position, int* error, int evaluate) {
+    // A nested evaluation (a monitor refreshed during a command) leaves the
+    // outer one as it was.
     Parser saved = P;
+    Evaluation savedevaluation = evaluation;
     P = Parser{};
     P.pos = *position;
-    P.evaluate = evaluate != 0;
+    evaluation = Evaluation{};
+    evaluation.evaluate = evaluate != 0;
     const char* start = *position;
 
     Val v = parsebinary(1);
@@ -1190,8 +742,9 @@ ResultRecord* xexpr(const char** position, int* error, int evaluate) {
     r->text[n + 1] = static_cast<char>(v.storage ? v.storage : 9);
 
     *position = end;
-    *error = P.error;
+    *error = evaluation.error;
     P = saved;
+    evaluation = savedevaluation;
     return r;
 }
 
