@@ -73,10 +73,10 @@ TEST_F(HeldSaves, TheFramesSavesRefuseTheProgramAndItsSource) {
     const std::vector<Case> cases = {
         {"session", program, "Can't Access File: {}: the file is " + program + ", the program loaded", 132},
         {"layout", source, "Can't Access File: {}: the file is " + source + ", a source file of the program", 134},
-        {"interrupt description", program, "Can't write {}: " + "the file is the input " + program, 225},
-        {"interrupt description", source, "Can't write {}: " + "the file is the input " + source, 225},
-        {"settings", program, "Can't write {}: " + "the file is the input " + program, 0},
-        {"settings", source, "Can't write {}: " + "the file is the input " + source, 0},
+        {"interrupt description", program, "Can't write {}: the file is the input " + program, 225},
+        {"interrupt description", source, "Can't write {}: the file is the input " + source, 225},
+        {"settings", program, "Can't write {}: the file is the input " + program, 0},
+        {"settings", source, "Can't write {}: the file is the input " + source, 0},
     };
     for (const Case& c : cases) {
         std::string name = incapitals(c.held);
@@ -115,7 +115,7 @@ TEST_F(HeldSaves, TheFramesSavesRefuseACommandFileThatRuns) {
     };
     const std::vector<Case> cases = {
         {132, "#error: Can't Access File: {}: the file is " + script + ", a command file being run\n"},
-        {225, "#error: Can't write {}: " + "the file is the input " + script + "\n"},
+        {225, "#error: Can't write {}: the file is the input " + script + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
