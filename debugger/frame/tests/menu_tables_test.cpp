@@ -1,8 +1,8 @@
 // The debugger's menus against its tables: every item of the frame's menu
 // has its command row and its help row, and every row of the command,
-// help, key-binding and ribbon tables names a command the frame answers.
-// The design leaves a few ids without a row; each list below is exactly
-// those, so a row added or lost shows here.
+// help, key-binding, ribbon and coverage tables names a command the frame
+// answers. A few ids are without a row on purpose; each list below is
+// exactly those, so a row added or lost shows here.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,13 +16,7 @@ namespace {
 
 using namespace vy;
 using vytest::sourcepath;
-
-std::set<int> without(const std::set<int>& ids, const std::set<int>& known) {
-    std::set<int> out;
-    for (int id : ids)
-        if (!known.count(id)) out.insert(id);
-    return out;
-}
+using vytest::without;
 
 struct DebuggerMenus : ::testing::Test {
     std::vector<vytest::MenuItem> items = vytest::menuitems(sourcepath("debugger/frame/vyrdbg.rc"));
@@ -71,6 +65,16 @@ TEST_F(DebuggerMenus, EveryRowOfTheTablesNamesACommandTheFrameAnswers) {
 
     for (const RibbonButton& b : ribbonbuttons)
         if (!(b.flags & RIBBON_TARGET)) EXPECT_TRUE(commands.count(b.command)) << b.bitmap << " " << b.command;
+
+    // The coverage table's rows (its windows, 1400-1409, and its reports,
+    // 8000-8009) are exactly the menu's items of those ranges.
+    std::set<int> coverage =
+        vytest::rowids(sourcepath("debugger/analysis/cover_window.cpp"), "CoverRow coverrows[] = {");
+    std::set<int> coveritems;
+    for (int id : frame)
+        if ((id >= 1400 && id <= 1409) || (id >= 8000 && id <= 8009)) coveritems.insert(id);
+    EXPECT_EQ(coverage, coveritems);
+    EXPECT_EQ(coverage.size(), 12u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The environment's menus against its tables: every item of the main menu
 // and every accelerator has its dispatch row, every item its help row, and
 // every row of the help, key-binding and toolbar tables names a command
-// the frame answers. The design leaves a few ids without a row; each list
+// the frame answers. A few ids are without a row on purpose; each list
 // below is exactly those, so a row added or lost shows here.
 #include <gtest/gtest.h>
 
@@ -14,15 +14,9 @@ namespace {
 
 using namespace vesk;
 using vytest::sourcepath;
+using vytest::without;
 
-std::set<int> without(const std::set<int>& ids, const std::set<int>& known) {
-    std::set<int> out;
-    for (int id : ids)
-        if (!known.count(id)) out.insert(id);
-    return out;
-}
-
-// The bindable commands and help rows the design names although the frame
+// The bindable commands and help rows kept although the frame
 // has no action for them: they do nothing.
 const std::set<int> noaction = {204, 901, 903, 905, 909, 910, 911, 912, 913, 1027, 1028, 1031};
 

@@ -75,19 +75,40 @@ std::set<int> acceleratorids(const std::string& script, const std::string& name)
     return ids;
 }
 
-std::set<int> tableids(const std::string& source, const std::string& start) {
-    static const std::regex row(R"re(^\s*\{\s*(\d+)\s*,\s*(\d+)\s*,)re");
+// The ids of the rows of the table that starts on the line holding
+// `start`, by `row`: its first group is the first id, its second (when it
+// has one) the last.
+static std::set<int> rows(const std::string& source, const std::string& start, const std::regex& row) {
     std::set<int> ids;
     bool inside = false;
     for (const std::string& line : lines(source)) {
         std::smatch m;
         if (!inside) inside = line.find(start) != std::string::npos;
         else if (line.rfind("};", 0) == 0) break;
-        else if (std::regex_search(line, m, row))
-            for (int id = std::stoi(m[1]); id <= std::stoi(m[2]); ++id) ids.insert(id);
+        else if (std::regex_search(line, m, row)) {
+            int first = std::stoi(m[1]), last = m.size() > 2 && m[2].matched ? std::stoi(m[2]) : first;
+            for (int id = first; id <= last; ++id) ids.insert(id);
+        }
     }
     EXPECT_FALSE(ids.empty()) << "no rows after \"" << start << "\" in " << source;
     return ids;
+}
+
+std::set<int> tableids(const std::string& source, const std::string& start) {
+    static const std::regex row(R"re(^\s*\{\s*(\d+)\s*,\s*(\d+)\s*,)re");
+    return rows(source, start, row);
+}
+
+std::set<int> rowids(const std::string& source, const std::string& start) {
+    static const std::regex row(R"re(^\s*\{\s*(\d+)\s*,)re");
+    return rows(source, start, row);
+}
+
+std::set<int> without(const std::set<int>& ids, const std::set<int>& known) {
+    std::set<int> out;
+    for (int id : ids)
+        if (!known.count(id)) out.insert(id);
+    return out;
 }
 
 }  // namespace vytest

@@ -27,6 +27,11 @@ std::set<int> acceleratorids(const std::string& script, const std::string& name)
 // `start`: each row line until "};" begins "{first, last," and covers
 // first..last.
 std::set<int> tableids(const std::string& source, const std::string& start);
+// The same for a table whose rows name one id each: "{id, ...".
+std::set<int> rowids(const std::string& source, const std::string& start);
+
+// The ids of `ids` that `known` does not hold.
+std::set<int> without(const std::set<int>& ids, const std::set<int>& known);
 
 // A path under the source tree.
 std::string sourcepath(const std::string& relative);
