@@ -24,8 +24,6 @@ int ProgressTotal();
 void ErrorWindowHook(bool show);
 // The error window, docked or not (null when there is none).
 HWND ErrorWindow();
-// Its top visible line.
-int ErrorWindowTop();
 
 // The documents in which errors are shown: the document windows.
 void UseDocumentWindowsForErrors();

@@ -173,7 +173,7 @@ bool SaveDocumentAs(HWND window) {
     if (!d) return false;
     std::string preset = d->doc.untitled || d->doc.fileName == "New File" ? "" : d->doc.fileName;
     std::string path = FileDialog(true, SaveAsFileType(d->doc.kind), "Save File As", preset);
-    if (path.empty()) return false;
+    if (path.empty() || RefusedSaveOntoOpenFile(path, window)) return false;
     d->doc.StoreEditLine();
     if (std::FILE* existing = std::fopen(path.c_str(), "r+")) {
         std::fclose(existing);

@@ -127,7 +127,7 @@ void paintdocument(HWND window, HDC dc) {
     if (!d) return;
     DocModel& doc = d->doc;
     doc.colouring = flags.syntaxcolour;
-    doc.tabWidth = EditorTabWidth();
+    doc.SetTabWidth(EditorTabWidth());
     HGDIOBJ old = SelectObject(dc, d->font ? d->font : GetStockObject(SYSTEM_FIXED_FONT));
     SetBkMode(dc, OPAQUE);
     RECT client;
@@ -473,9 +473,10 @@ HWND LoadTextFile(const std::string& shortname, const std::string& name, bool re
     return window;
 }
 
-HWND FindDocument(const std::string& path) {
+HWND FindDocument(const std::string& path, HWND except) {
     for (HWND w : documentwindows())
-        if (DocumentOf(w)->doc.fileName == path || SamePath(DocumentOf(w)->doc.fileName, path)) return w;
+        if (w != except && (DocumentOf(w)->doc.fileName == path || SamePath(DocumentOf(w)->doc.fileName, path)))
+            return w;
     return nullptr;
 }
 
@@ -571,6 +572,16 @@ void PrintDocument(HWND window) {
 
 // The frame's calls.
 void RepaintDocuments() { ApplyEditorFont(0); }
+void ApplyTabWidth() {
+    for (HWND w : documentwindows()) {
+        DocWindow* d = DocumentOf(w);
+        d->doc.SetTabWidth(EditorTabWidth());
+        setscrollbars(*d);
+        InvalidateRect(w, nullptr, TRUE);
+    }
+    if (DocWindow* d = DocumentOf(statusowner)) showstatus(*d);
+    if (IsDocumentWindow(GetFocus())) RestoreCaret(GetFocus());
+}
 void CloseDocumentWindows() { CloseAllDocuments(); }
 bool OfferToSaveDocuments() { return SaveModifiedDocuments() == 0; }
 // Save All saves what was changed: an unmodified document is not written

@@ -66,8 +66,8 @@ HWND CreateDocumentWindow(const std::string& title, const std::string& path, boo
 HWND LoadTextFile(const std::string& shortname, const std::string& name, bool readonly, int startline,
                   int forcedkind = 0);
 // The first document window that shows the file, or null (two names for
-// one file are the same document).
-HWND FindDocument(const std::string& path);
+// one file are the same document); `except` is passed over.
+HWND FindDocument(const std::string& path, HWND except = nullptr);
 // The title: one form from the window's start, the one a save gives it:
 // the file's path (or the name it shows instead), " (read only)" when it
 // is read-only, " (modified)" when modified; nothing after its last word.

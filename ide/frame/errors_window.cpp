@@ -364,8 +364,6 @@ void ErrorWindowHook(bool show) {
 
 HWND ErrorWindow() { return view.window; }
 
-int ErrorWindowTop() { return view.firstLine; }
-
 HWND DockedErrorWindow() { return view.docked ? view.window : nullptr; }
 
 void GotoError(int command) { ErrorNavigate(command); }

@@ -12,6 +12,7 @@
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/error_window.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/project.h"
 
 namespace vesk {
@@ -251,7 +252,7 @@ bool colour(int id, LPARAM) {
     return true;
 }
 bool tabs(int, LPARAM) {
-    if (EditTabWidth()) RepaintDocuments();
+    if (EditTabWidth()) ApplyTabWidth();
     return true;
 }
 bool keybinding(int, LPARAM) {
@@ -534,11 +535,12 @@ LRESULT CALLBACK MainFrameProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     case WM_MENUSELECT: {
         HMENU menu = reinterpret_cast<HMENU>(lparam);
         if (menu == mainmenu && (HIWORD(wparam) & MF_POPUP) && LOWORD(wparam) == 1 && !flags.recentitems) {
-            AppendRecentProjects(projectmenu);
             flags.recentitems = true;
+            FillRecentProjects();
         } else if (HIWORD(wparam) == 0xFFFF && !menu && flags.recentitems) {
             RemoveRecentItems();
             flags.recentitems = false;
+            RecentProjectsClosed();
         }
         MenuSelectHelp(window, wparam, menu);
         break;

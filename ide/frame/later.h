@@ -46,6 +46,10 @@ void CompileDocument(HWND document);
 void EditCommand(HWND document, int command);
 void SetEditItems(HMENU menu, HWND active);
 void RepaintDocuments();
+// After a Tab Width change: every document counts its columns again (its
+// caret and selection stay on their characters), and the status bar shows
+// the caret's column in the new width.
+void ApplyTabWidth();
 void CloseDocumentWindows();
 bool OfferToSaveDocuments();
 void RestoreCaret(HWND document);
@@ -62,7 +66,6 @@ void ProjectCommand(int command, LPARAM lparam);
 void OpenProjectFile(const std::string& file, bool readonly);
 void ProjectMembership(int command, HWND document);
 void OpenRecentProject(int command);   // 395-399
-void AppendRecentProjects(HMENU projectmenu);
 bool OfferToSaveProject();
 int LinkProject();
 void SaveDependencies();

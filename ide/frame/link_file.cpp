@@ -62,7 +62,7 @@ LinkSave write_link_file(DocModel& doc, const std::string& path, ProjectRecord& 
 }  // namespace
 
 DocumentFile document_file(const std::string& name, const std::string& shortname) {
-    DocumentFile file{FullPath(name), document_kind(shortname)};
+    DocumentFile file{DocumentPath(name), document_kind(shortname)};
     const ProjectRecord* project = current_project();
     const std::string& incmd = project ? linksettings(*project).InCmd : std::string();
     if (!incmd.empty() && SamePath(incmd, file.path)) file.kind = DOC_LINK;

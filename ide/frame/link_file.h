@@ -26,7 +26,7 @@ LinkFileChoice choose_link_file(const ProjectRecord& project, const std::string&
 // How a file opens in a document window: under its full path (a relative
 // name taken from the project's folder, not from the current one, so that
 // a save writes the file that was loaded, whatever folder is current by
-// then), and of the kind of its short name, except that the project's link
+// then; spelt as DocumentPath spells it), and of the kind of its short name, except that the project's link
 // file (InCmd), whatever its name, is the link editor's.
 struct DocumentFile {
     std::string path;

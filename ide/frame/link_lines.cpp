@@ -182,9 +182,4 @@ std::vector<std::string> defined_symbols(const DocModel& doc) {
     return words;
 }
 
-void type_line(DocModel& doc, const std::string& line) {
-    for (char c : line) doc.EditKeystroke(static_cast<unsigned char>(c), nullptr);
-    doc.EditKeystroke(KEY_ENTER, nullptr);
-}
-
 }  // namespace vesk

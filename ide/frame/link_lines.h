@@ -85,7 +85,4 @@ std::vector<std::string> segment_names(const DocModel& doc);
 std::vector<std::string> segment_spaces(const DocModel& doc);
 std::vector<std::string> defined_symbols(const DocModel& doc);
 
-// Types a line into the document as keys, then a carriage return.
-void type_line(DocModel& doc, const std::string& line);
-
 }  // namespace vesk

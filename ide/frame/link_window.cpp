@@ -296,7 +296,7 @@ bool SaveLinkFileAs(HWND window) {
     ProjectRecord* project = current_project();
     if (!d || !project) return false;
     std::string path = RunFileDialog({true, LINKFILTER, "Save As", "", project->Directory});
-    if (path.empty()) return false;
+    if (path.empty() || RefusedSaveOntoOpenFile(path, window)) return false;
     d->doc.StoreEditLine();
     std::string name = lower_case(path);
     if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES &&

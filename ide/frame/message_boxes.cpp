@@ -11,6 +11,7 @@
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/build_window.h"
+#include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/frame_hooks.h"
@@ -74,6 +75,10 @@ public:
     void filenodes() override { UpdateFileNodes(); }
     void recentitems(const std::vector<std::string>& texts) override { ShowRecentProjects(texts); }
     void closedocuments() override { CloseDocumentWindows(); }
+    std::string documentshowing(const std::string& path, const void* except) override {
+        HWND shown = FindDocument(path, static_cast<HWND>(const_cast<void*>(except)));
+        return shown ? DocumentTitle(*DocumentOf(shown)) : "";
+    }
     void waitcursor(bool on) override { on ? WaitCursorOn() : WaitCursorOff(); }
 
     // Builds: the boxes, the documents and the errors (build_window.cpp).
@@ -133,11 +138,6 @@ void WaitCursorOn() {
 void WaitCursorOff() {
     SetCursor(remembered ? remembered : LoadCursor(nullptr, IDC_ARROW));
     remembered = nullptr;
-}
-
-bool DirectoryExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::string LocateExe() {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
@@ -32,11 +33,13 @@ OptionSheet& assemblersheet() {
 }
 
 // What a page works on: its sheet, its letter (USER_FLAGS_PAGE for the
-// fifth) and the font of its list items.
+// fifth), the font of its list items and the options its list shows (the
+// list keeps no data of its own: an item is drawn from its option).
 struct Page {
     OptionSheet* sheet;
     char letter;
     const LOGFONTA* font;
+    std::vector<std::size_t> shown;
 };
 
 constexpr int FLAGS_EDIT = 300, USE_DEFAULTS = 102, OPTION_LIST = 341, COMMAND_EDIT = 343;
@@ -44,11 +47,9 @@ constexpr WPARAM TYPED = 1025;  // an OPTEDIT's report of a key
 
 Page* pageof(HWND page) { return reinterpret_cast<Page*>(GetWindowLongPtrA(page, DWLP_USER)); }
 
-// The n-th option of a page, in chain order.
-const OptionRecord* pageoption(const OptionSet& set, char letter, std::size_t n) {
-    for (const OptionRecord& o : set.Options)
-        if (o.Page == letter && n-- == 0) return &o;
-    return nullptr;
+// The n-th option of a page's list, in chain order.
+const OptionRecord* pageoption(const Page& p, std::size_t n) {
+    return n < p.shown.size() ? &p.sheet->set.Options[p.shown[n]] : nullptr;
 }
 
 std::string edittext(HWND page, int id) {
@@ -70,8 +71,8 @@ void openpage(HWND page, Page& p) {
     SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(&p));
     if (p.letter != USER_FLAGS_PAGE) {
         CheckDlgButton(page, USE_DEFAULTS, p.sheet->UseDefaults ? BST_CHECKED : BST_UNCHECKED);
-        for (const OptionRecord& o : p.sheet->set.Options)
-            if (o.Page == p.letter) SendDlgItemMessageA(page, OPTION_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(o.Label.c_str()));
+        p.shown = PageOptions(p.sheet->set, p.letter);
+        FillOptionList(GetDlgItem(page, OPTION_LIST), p.shown.size());
     }
     refresh(page, p, true, true);
 }
@@ -80,7 +81,7 @@ void openpage(HWND page, Page& p) {
 // selection before every click, so that each click selects): the option
 // turns over before the item is drawn.
 void drawitem(HWND page, Page& p, const DRAWITEMSTRUCT& item) {
-    const OptionRecord* option = pageoption(p.sheet->set, p.letter, item.itemID);
+    const OptionRecord* option = pageoption(p, item.itemID);
     if (!option) return;
     if (item.itemAction == ODA_SELECT && (item.itemState & ODS_SELECTED)) {
         ToggleOption(*p.sheet, p.letter, item.itemID);
@@ -170,17 +171,17 @@ HWND sheetowner(HWND owner) {
 // name given), then the user flags. The sheet's state tells how it ended.
 void runsheet(OptionSheet& sheet, const char* caption, bool titleprefix, const std::string& file, HWND owner,
               const LOGFONTA& font) {
-    static const char* const TITLES[] = {"General", "Optimizer", "Listings", "Miscellaneous", "User Flags"};
-    Page pages[] = {{&sheet, 'g', &font}, {&sheet, 'o', &font}, {&sheet, 'l', &font}, {&sheet, 'm', &font},
-                    {&sheet, USER_FLAGS_PAGE, &font}};
+    Page pages[5];
     PROPSHEETPAGEA sheets[5] = {};
     for (int i = 0; i < 5; ++i) {
+        bool options = i < 4;
+        pages[i] = {&sheet, options ? option_pages[i].letter : USER_FLAGS_PAGE, &font, {}};
         sheets[i].dwSize = sizeof sheets[i];
         sheets[i].dwFlags = PSP_USETITLE;
         sheets[i].hInstance = hinst;
-        sheets[i].pszTemplate = i == 4 ? "USEREDIT" : !file.empty() ? "PROPDEFEDIT" : "PROPEDIT";
+        sheets[i].pszTemplate = !options ? "USEREDIT" : !file.empty() ? "PROPDEFEDIT" : "PROPEDIT";
         sheets[i].pfnDlgProc = PageProc;
-        sheets[i].pszTitle = TITLES[i];
+        sheets[i].pszTitle = options ? option_pages[i].title : "User Flags";
         sheets[i].lParam = reinterpret_cast<LPARAM>(&pages[i]);
     }
     std::string title = !file.empty() ? std::string(caption) + "for: " + file : caption;
@@ -197,6 +198,8 @@ void runsheet(OptionSheet& sheet, const char* caption, bool titleprefix, const s
 }
 
 }  // namespace
+
+void FillOptionList(HWND list, std::size_t count) { SendMessageA(list, LB_SETCOUNT, count, 0); }
 
 void InitCompilerSheetFont() { GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof compilerfont, &compilerfont); }
 void InitAssemblerSheetFont() { GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof assemblerfont, &assemblerfont); }
@@ -235,12 +238,6 @@ void EditFileOptions(HWND owner, const std::string& name) {
     runsheet(sheet, compiler ? "Compiler Options " : "Assembler Options ", compiler, target.file, owner,
              compiler ? compilerfont : assemblerfont);
     FinishFileSheet(sheet, target, std::time(nullptr));
-}
-
-std::optional<SheetResult> EditToolOptions(int which, const std::string& cmd, const std::string& user_flags) {
-    if (which == 221) return AssemblerOptions(cmd, user_flags, nullptr);
-    if (which == 222) return CompilerOptions(cmd, user_flags, nullptr);
-    return std::nullopt;
 }
 
 bool ToolOptionSheet(int kind) {

@@ -11,6 +11,12 @@
 
 namespace vesk {
 
+// A list of options (a sheet's page, the tesk dialog) holding `count`
+// items at once: the list keeps no data (it is made LBS_NODATA) and each
+// item is drawn from its option, so that a list of many options fills in a
+// time that does not grow with them.
+void FillOptionList(HWND list, std::size_t count);
+
 // The sheets' list item height comes from the default GUI font.
 void InitCompilerSheetFont();
 void InitAssemblerSheetFont();
@@ -28,9 +34,6 @@ std::optional<SheetResult> AssemblerOptions(const std::string& cmd, const std::s
 // the assembler sheet; a result becomes the file's CompCmd and UserFlags,
 // when the file is still in the current project.
 void EditFileOptions(HWND owner, const std::string& name);
-
-// The project's compiler (222) or assembler (221) sheet.
-std::optional<SheetResult> EditToolOptions(int which, const std::string& cmd, const std::string& user_flags);
 
 // The options of the tool a node of the project or tool tree stands for
 // (the compiler or the assembler node, or its Options node): a result

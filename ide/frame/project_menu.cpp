@@ -163,11 +163,6 @@ void OpenProjectFile(const std::string& file, bool readonly) {
     if (DocumentOf(window)->doc.kind == DOC_LINK) DragAcceptFiles(window, TRUE);
 }
 
-void AppendRecentProjects(HMENU) {
-    flags.recentitems = true;
-    RefreshRecentProjects();
-}
-
 bool OfferToSaveProject() { return SaveProjectPrompt() >= 0; }
 
 void SaveDependencies() { SaveDependencyFile(); }

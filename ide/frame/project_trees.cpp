@@ -278,8 +278,8 @@ void ProjectRightClick(HWND host, HWND tree) {
         return showpopup(host, tree, DOCFILEPOPUP);
     case NodeDirFile: {
         NodeText = ListedFilePath(NodeText, ancestors(tree, PopupItem));
-        if (hassuffix(NodeText, ".h11")) return showpopup(host, tree, EXECFILEPOPUP);
-        if (hassuffix(NodeText, ".o")) return showpopup(host, tree, OBJFILEPOPUP);
+        if (ish11file(NodeText)) return showpopup(host, tree, EXECFILEPOPUP);
+        if (isobjfile(NodeText)) return showpopup(host, tree, OBJFILEPOPUP);
         enableopen(contextmenus[FILEPOPUP], HasAssociation(NodeText));
         return showpopup(host, tree, FILEPOPUP);
     }
@@ -800,21 +800,16 @@ void SetNodeTextByKind(HWND tree, int kind, const std::string& text) {
     }
 }
 
-bool HasAssociation(const std::string& name) {
-    return std::any_of(associations.begin(), associations.end(),
-                       [&](const Association& a) { return hassuffix(name, a.extension); });
-}
+bool HasAssociation(const std::string& name) { return FindAssociation(name) != nullptr; }
 
 int OpenWithAssociation(HWND host) {
     HWND tree = GetDlgItem(host, 11111);
     int kind = NodeKind(tree, PopupItem);
     if (kind != NodeDoc && kind != NodeDirFile && kind != NodeDependency) return 0;
-    for (const Association& a : associations) {
-        if (!hassuffix(NodeText, a.extension)) continue;
-        startprogram(a.program + " " + NodeText, SW_SHOWNORMAL);
-        return 1;
-    }
-    return 0;
+    const Association* a = FindAssociation(NodeText);
+    if (!a) return 0;
+    startprogram(a->program + " " + NodeText, SW_SHOWNORMAL);
+    return 1;
 }
 
 void DebugFile(const std::string& file) {

@@ -194,9 +194,7 @@ std::int32_t state_before(const DocModel& doc, std::int32_t line) {
     return line > 0 && line <= doc.size() ? doc.record(line - 1).endState : 0;
 }
 
-namespace {
-
-std::vector<PaintRun> paint(DocModel& doc, std::int32_t line, std::int32_t& paintState, bool invert) {
+std::vector<PaintRun> PaintLine(DocModel& doc, std::int32_t line, std::int32_t& paintState) {
     if (line < 0 || line >= doc.size()) return {};
     const std::string& text = doc.line(line);
     std::uint8_t endcolour = COLOUR_NORMAL;
@@ -205,18 +203,8 @@ std::vector<PaintRun> paint(DocModel& doc, std::int32_t line, std::int32_t& pain
     record.endState = paintState;
     record.endColour = endcolour;
     std::int32_t from = 0, to = 0;
-    if (invert) selection_columns(doc, line, from, to);
+    selection_columns(doc, line, from, to);
     return paint_runs(text, colours, doc.tabWidth, from, to);
-}
-
-}  // namespace
-
-std::vector<PaintRun> PaintLine(DocModel& doc, std::int32_t line, std::int32_t& paintState) {
-    return paint(doc, line, paintState, true);
-}
-
-std::vector<PaintRun> PaintCurrentLine(DocModel& doc, std::int32_t line, std::int32_t& paintState) {
-    return paint(doc, line, paintState, doc.colouring && doc.kind != DOC_OTHER);
 }
 
 }  // namespace vesk

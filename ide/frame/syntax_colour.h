@@ -63,9 +63,5 @@ std::int32_t state_before(const DocModel& doc, std::int32_t line);
 // Paints a line of the document: its runs, with the state carried in and
 // out, storing the line's end state and end colour as the painters do.
 std::vector<PaintRun> PaintLine(DocModel& doc, std::int32_t line, std::int32_t& paintState);
-// The line under edit painted at once by the editing engine: as PaintLine,
-// but with colouring off or in a plain document without the selection's
-// inversion. The window pads the rest of the row.
-std::vector<PaintRun> PaintCurrentLine(DocModel& doc, std::int32_t line, std::int32_t& paintState);
 
 }  // namespace vesk

@@ -272,6 +272,26 @@ void DocModel::UpdateDocumentExtent() {
     lineCount = size();
 }
 
+void DocModel::SetTabWidth(std::int32_t width) {
+    if (width == tabWidth) return;
+    auto clamped = [&](std::int32_t index) { return std::clamp(index, 0, size() - 1); };
+    // Each position as a character index under the old width, then as a
+    // display column under the new one.
+    auto recount = [&](std::int32_t line, std::int32_t& column, std::int32_t old) {
+        const std::string& text = this->line(clamped(line));
+        column = PrefixWidth(text, ColumnToIndex(text, column, old), width);
+    };
+    std::int32_t old = tabWidth;
+    std::int32_t caret = caretColumn - 1;
+    recount(caretIndex(), caret, old);
+    recount(selStartLine, selStartCol, old);
+    recount(selEndLine, selEndCol, old);
+    recount(anchorLine, anchorCol, old);
+    caretColumn = caret + 1;
+    tabWidth = width;
+    UpdateDocumentExtent();
+}
+
 std::string DocModel::StatusText() const {
     char text[64];
     std::snprintf(text, sizeof text, "Line %i Col %i ", static_cast<int>(caretLine), static_cast<int>(caretColumn));

@@ -176,6 +176,10 @@ public:
     // Scrolls so that the caret lies in the window; true when it scrolled.
     bool KeepCaretVisible();
     void UpdateDocumentExtent();
+    // Another tab width: the caret, the selection and the anchor stay on
+    // their characters and their display columns are counted again, as the
+    // widest line is.
+    void SetTabWidth(std::int32_t width);
     // "Line %i Col %i " of the caret.
     std::string StatusText() const;
 

@@ -12,6 +12,7 @@
 
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/frame/shared/shared_host.h"
+#include "ide/frame/option_sheets.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/settings_values.h"
 #include "ide/frame/vesk_frame.h"
@@ -108,7 +109,7 @@ INT_PTR CALLBACK TeskDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam)
     switch (message) {
     case WM_INITDIALOG: {
         TeskValues v = TeskDialogValues(*s->block);
-        for (const OptionRecord& option : TeskOptions.Options) addstring(d, TESK_LIST, LB_ADDSTRING, option.Label);
+        FillOptionList(GetDlgItem(d, TESK_LIST), PageOptions(TeskOptions, 0).size());
         limit(d, TESK_COMMAND, 1019);
         vy::setfield(d, TESK_COMMAND, v.command);
         showfilerow(d, TO_FILE, OUTPUT_FILE, FIND, v.to_file, v.output_file);

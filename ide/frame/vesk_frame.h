@@ -190,7 +190,6 @@ int YesNoCancelBox(const std::string& title, const std::string& text);
 void AccessErrorBox(const std::string& file, const char* detail);
 void WaitCursorOn();
 void WaitCursorOff();
-bool DirectoryExists(const std::string& path);
 // The open dialog over the frame for a program ("Locate "): its path, or
 // "" after Cancel.
 std::string LocateExe();

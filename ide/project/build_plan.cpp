@@ -7,10 +7,11 @@
 namespace vesk {
 namespace {
 
-PlanStep message(StepKind kind, const std::string& text) {
+PlanStep message(StepKind kind, const std::string& text, const std::string& outcome = "") {
     PlanStep s;
     s.kind = kind;
     s.title = text;
+    s.outcome = outcome;
     return s;
 }
 
@@ -123,7 +124,7 @@ BuildPlan PlanBuild(bool build) {
 
     const LinkSettings& link = linksettings(*p);
     if (link.InCmd.empty()) {
-        plan.steps.push_back(message(StepKind::error, "Missing Command file for Linker "));
+        plan.steps.push_back(message(StepKind::error, "Missing Command file for Linker ", NOT_LINKED));
         return plan;
     }
     PlanStep s;
@@ -150,6 +151,7 @@ BuildPlan PlanLink() {
     plan.batch = true;
     if (linksettings(*p).InCmd.empty()) {
         frame().yesno("BUILD", "Missing Command file for Linker  Skip ?? ");
+        plan.steps.push_back(message(StepKind::skipped, "", NOT_LINKED));
         return plan;
     }
     plan.box = "ONECMD";
@@ -195,6 +197,9 @@ std::string PlanText(const BuildPlan& plan) {
                 continue;
             case StepKind::warning:
                 out += "warning: " + s.title + "\n";
+                continue;
+            case StepKind::skipped:
+                out += "skipped: " + s.outcome + "\n";
                 continue;
             case StepKind::assemble: out += "assemble"; break;
             case StepKind::compile: out += "compile"; break;

@@ -19,7 +19,12 @@ enum class StepKind {
     tool,     // a post-link tool or user filter
     error,    // an error box that ends the run
     warning,  // a warning box that ends the run
+    skipped,  // the run ends without a box: a step the user chose to skip
 };
+
+// What the middle status field says of a run that ended before its link:
+// never the "No Errors" of the sources compiled before.
+inline const char* const NOT_LINKED = "Not Linked";
 
 struct PlanStep {
     StepKind kind = StepKind::error;
@@ -31,6 +36,7 @@ struct PlanStep {
     std::string aborted;  // the warning when it is cancelled
     std::string remove;   // deleted before it runs
     std::string show;     // the temporary output shown read-only on success
+    std::string outcome;  // a message step's text for the middle status field
 };
 
 struct BuildPlan {

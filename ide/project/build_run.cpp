@@ -69,11 +69,12 @@ private:
 
 // A step run: 1 success, 0 ended (its message given).
 int run_step(Run& run, const PlanStep& s) {
-    if (s.kind == StepKind::error || s.kind == StepKind::warning) {
+    if (s.kind == StepKind::error || s.kind == StepKind::warning || s.kind == StepKind::skipped) {
         run.end();
+        if (!s.outcome.empty()) frame().middlestatus(s.outcome);
         if (s.kind == StepKind::error)
             frame().error(s.title);
-        else
+        else if (s.kind == StepKind::warning)
             frame().warning(s.title);
         return 0;
     }

@@ -88,6 +88,9 @@ public:
     // Every document window asked for (a modified one saved on Yes) and
     // closed, with the error window, before another project is opened.
     virtual void closedocuments() {}
+    // The title of a document window that shows the file (the window
+    // `except` passed over), or empty when none does.
+    virtual std::string documentshowing(const std::string& path, const void* except) { return ""; }
     // The wait cursor on or off.
     virtual void waitcursor(bool on) {}
     // A file shown read-only from its top in a new document titled `title`.

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "ide/project/frame_hooks.h"
+#include "ide/project/paths.h"
 #include "ide/project/text_lines.h"
 #include "support/number_text.h"
 
@@ -21,9 +24,10 @@ const char* const DEFAULT_LINK_FILE = "6811LKF.LKF";
 
 // Reads a file line by line: the first line is the header, `each` takes
 // every other one. False for a file that cannot be opened or holds nothing.
-// A line too long is said with the file and its number, and left out; the
-// other lines are read. Memory that runs out is said too: the set is then
-// empty and the file counts as not read.
+// A line too long is said with the file (named in full, as every reader of
+// the environment names its file) and its number, and left out; the other
+// lines are read. Memory that runs out is said too: the set is then empty
+// and the file counts as not read.
 bool read_set(OptionSet& set, const std::string& name, const std::function<void(const std::string&)>& each) {
     set.Options.clear();
     set.UserFlags.clear();
@@ -45,10 +49,10 @@ bool read_set(OptionSet& set, const std::string& name, const std::function<void(
         if (!read) return false;
     } catch (const std::bad_alloc&) {
         set = {};
-        frame().error("Not enough memory to read " + name);
+        frame().error("Not enough memory to read " + AbsolutePath(name));
         return false;
     }
-    if (!scan.too_long.empty()) frame().error(too_long_message(name, scan.too_long));
+    if (!scan.too_long.empty()) frame().error(too_long_message(AbsolutePath(name), scan.too_long));
     return any;
 }
 
@@ -80,6 +84,17 @@ bool parse_fields(const std::string& line, std::size_t pos, OptionRecord& r) {
 // Each record read went in front of the chain.
 void in_chain_order(OptionSet& set) { std::reverse(set.Options.begin(), set.Options.end()); }
 
+// A list that cannot show all of its options is said so, with the file.
+// (It shows them in chain order, the last of the file first: "the first"
+// would mislead.)
+void say_list_limit(const OptionSet& set, const std::string& name, char page, const std::string& list) {
+    std::size_t count = 0;
+    for (const OptionRecord& r : set.Options) count += r.Page == page;
+    if (count <= OPTION_LIST_LIMIT) return;
+    frame().warning(AbsolutePath(name) + ": " + std::to_string(count) + " options" + list + ": the list shows " +
+                    std::to_string(OPTION_LIST_LIMIT) + " of them");
+}
+
 [[noreturn]] void incorrect(const std::string& line, const std::string& name) {
     frame().error("INCORRECT OPTIONS: " + line + " IN FILE: " + name);
     frame().endprogram(3);
@@ -98,6 +113,8 @@ int LoadOptionFile(OptionSet& set, const std::string& name) {
         }))
         return 0;
     in_chain_order(set);
+    for (const OptionPage& page : option_pages)
+        say_list_limit(set, name, page.letter, std::string(" on the page \"") + page.title + "\"");
     return 1;
 }
 
@@ -109,6 +126,7 @@ int LoadToolOptionFile(OptionSet& set, const std::string& name) {
         }))
         return 0;
     in_chain_order(set);
+    say_list_limit(set, name, 0, "");
     return 1;
 }
 
@@ -134,9 +152,22 @@ int LoadOptionFiles() {
     return 0;
 }
 
+std::vector<std::size_t> PageOptions(const OptionSet& set, char page) {
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < set.Options.size() && shown.size() < OPTION_LIST_LIMIT; ++i)
+        if (set.Options[i].Page == page) shown.push_back(i);
+    return shown;
+}
+
+// Each word finds the first record of its text at once: a command of many
+// words over many options takes a time linear in both.
 void MarkOptions(const std::string& text, OptionSet& set, char page) {
-    for (OptionRecord& r : set.Options)
-        if (page == 0 || r.Page == page) r.Selected = 0;
+    std::unordered_map<std::string_view, OptionRecord*> first;
+    for (OptionRecord& r : set.Options) {
+        if (page != 0 && r.Page != page) continue;
+        r.Selected = 0;
+        first.try_emplace(r.Option, &r);
+    }
     std::size_t pos = 0;
     auto printable = [](char c) { return c >= 33 && c <= 126; };
     while (pos < text.size()) {
@@ -144,13 +175,8 @@ void MarkOptions(const std::string& text, OptionSet& set, char page) {
         std::size_t end = pos;
         while (end < text.size() && printable(text[end])) ++end;
         if (end == pos) break;
-        std::string word = text.substr(pos, end - pos);
-        for (OptionRecord& r : set.Options) {
-            if ((page == 0 || r.Page == page) && r.Option == word) {
-                r.Selected = 1;
-                break;
-            }
-        }
+        auto found = first.find(std::string_view(text).substr(pos, end - pos));
+        if (found != first.end()) found->second->Selected = 1;
         pos = end;
     }
 }

@@ -11,6 +11,7 @@
 // lines have no page letter and no check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,26 @@ struct OptionSet {
 };
 
 extern OptionSet AsmOptions, CompOptions, TeskOptions;
+
+// The option pages of the sheets, in their order: the letter of their
+// options and their title.
+struct OptionPage {
+    char letter;
+    const char* title;
+};
+inline constexpr OptionPage option_pages[] = {
+    {'g', "General"}, {'o', "Optimizer"}, {'l', "Listings"}, {'m', "Miscellaneous"}};
+
+// The most options that one list (a page of a sheet, the tesk dialog's)
+// shows: a list box's scroll bar reaches no further, its thumb's position
+// being 16 bits. A file that holds more for one list says so as it is read;
+// the options past the limit are still marked from a command's words.
+constexpr std::size_t OPTION_LIST_LIMIT = 65535;
+
+// The options a list shows, as indexes into the set's Options in chain
+// order: those of a page letter (0: the tesk set's, which have none), at
+// most OPTION_LIST_LIMIT.
+std::vector<std::size_t> PageOptions(const OptionSet& set, char page);
 
 // 1 when the file was opened and its header read, 0 when it could not be
 // opened or is empty.

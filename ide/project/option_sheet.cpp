@@ -1,6 +1,7 @@
 #include "ide/project/option_sheet.h"
 
 #include "ide/project/frame_hooks.h"
+#include "ide/project/out_of_date.h"
 #include "ide/project/tool_dialogs.h"
 
 namespace vesk {
@@ -59,14 +60,6 @@ void ApplySheet(OptionSheet& sheet) {
 
 namespace {
 
-// A source whose object was made with other options: out of date from
-// `now` on, as a change of its definitions makes it. The stamp is its own:
-// the Defines node shows a change of the defines only.
-void optionschanged(ProjectFile& file, std::time_t now) {
-    file.OptsChanged = static_cast<std::uint32_t>(now);
-    file.OutOfDate = 1;
-}
-
 // A file's own command and options replaced: the file is stamped when they
 // differ.
 void storefile(ProjectFile& file, const std::string& command, const std::string& user_flags, std::time_t now) {
@@ -74,7 +67,7 @@ void storefile(ProjectFile& file, const std::string& command, const std::string&
     if (file.CompCmd == command && file.UserFlags == user_flags) return;
     file.CompCmd = command;
     file.UserFlags = user_flags;
-    optionschanged(file, now);
+    OptionsChanged(file, now);
     frame().filenodes();
 }
 
@@ -134,7 +127,7 @@ void StoreToolOptions(ProjectRecord& project, bool compiler, const SheetResult& 
     // project.
     for (ProjectFile& f : project.Files) {
         if (!(compiler ? iscsource(f.FileName) : isasmsource(f.FileName))) continue;
-        if ((command && f.CompCmd.empty()) || (flags && f.UserFlags.empty())) optionschanged(f, now);
+        if ((command && f.CompCmd.empty()) || (flags && f.UserFlags.empty())) OptionsChanged(f, now);
     }
     frame().filenodes();
 }

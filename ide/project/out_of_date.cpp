@@ -145,6 +145,11 @@ std::optional<std::int64_t> file_time(const std::string& name) {
     return static_cast<std::int64_t>(s.st_mtime);
 }
 
+void OptionsChanged(ProjectFile& file, std::time_t now) {
+    file.OptsChanged = static_cast<std::uint32_t>(now);
+    file.OutOfDate = 1;
+}
+
 bool isreadable(const std::string& name) {
     if (!regular_file(name)) return false;
     std::FILE* f = std::fopen(name.c_str(), "rt");

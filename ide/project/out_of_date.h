@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ std::optional<std::string> objectname(const std::string& source);
 // 1 when the project file must be compiled (C) or assembled again.
 std::uint32_t coutofdate(const ProjectFile& file);
 std::uint32_t asmoutofdate(const ProjectFile& file);
+
+// A source whose object was made with other options or another include
+// path: out of date from `now` on, as a change of its definitions makes
+// it. The stamp (OptsChanged) is kept with the project, so that the source
+// is still out of date after a load; the Defines node shows a change of
+// the defines only.
+void OptionsChanged(ProjectFile& file, std::time_t now);
 
 // A regular file that opens for reading as text.
 bool isreadable(const std::string& name);

@@ -89,6 +89,20 @@ std::string FullPath(const std::string& name) {
     return std::filesystem::path(path).lexically_normal().string();
 }
 
+std::string AbsolutePath(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(name, ec);
+    return ec ? name : full.string();
+}
+
+std::string DocumentPath(const std::string& name) {
+    std::string path = FullPath(name);
+#ifdef _WIN32
+    for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+    return path;
+}
+
 bool SamePath(const std::string& a, const std::string& b) {
     std::string x = FullPath(a), y = FullPath(b);
     return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char c, char d) {

@@ -70,6 +70,16 @@ std::string join_path(const std::string& directory, const std::string& name);
 // The part of a name after its last separator or ':'.
 std::string base_name(const std::string& path);
 
+// The full path of a name taken from the current directory (the name as
+// given when the system cannot make it one).
+std::string AbsolutePath(const std::string& name);
+
+// The name a document keeps of its file: its full path (FullPath), in
+// lower case where the file system ignores case, as Open and Save As keep
+// the names the dialogs give, so that a file has one spelling in every
+// title whichever way it was opened.
+std::string DocumentPath(const std::string& name);
+
 // The full path of a name: a relative one is taken from the current
 // project's Directory (or the current directory when it has none); every
 // separator becomes the host's and "." and ".." are resolved.

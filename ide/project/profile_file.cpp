@@ -42,6 +42,14 @@ std::string unwritable;
 // Why that file could not be read (empty when it could, or is missing).
 std::string unreadable;
 
+// Why a file is not written whose lines were too long to be kept (the
+// writer's message names the file): the first of them, and how many more.
+std::string too_long_reason(const std::vector<std::int32_t>& lines) {
+    std::string text = "line " + std::to_string(lines.front()) + " too long";
+    if (lines.size() > 1) text += " (and " + std::to_string(lines.size() - 1) + " more)";
+    return text;
+}
+
 // The text of a file, line by line: a line too long is left out (its
 // reader says so, naming it), so that a file of one endless line fills no
 // memory. None when the file cannot be read or memory runs out.
@@ -66,7 +74,7 @@ std::string read_text(const std::string& path) {
         unwritable = unreadable = "out of memory";
         return "";
     }
-    if (!scan.too_long.empty()) unwritable = too_long_message(path, scan.too_long);
+    if (!scan.too_long.empty()) unwritable = too_long_reason(scan.too_long);
     if (scan.bom) content.insert(0, vy::utf8_bom);
     return content;
 }

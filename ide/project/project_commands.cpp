@@ -67,9 +67,11 @@ bool save_question(const std::string& title, const std::string& text) {
     return answer == 0 || SaveCurrentProject() == 1;
 }
 
-// A new file of the current project, at the head of its list.
+// A new file of the current project, at the end of its list as its node
+// is at the end of the Files node: the order the tree shows is the order
+// saved, and a load shows it again.
 ProjectFile& enter_file(ProjectRecord& p, const std::string& name) {
-    ProjectFile& f = p.Files.emplace_front();
+    ProjectFile& f = p.Files.emplace_back();
     f.FileName = lowered(name);
     f.Kind = filekind(f.FileName);
     f.Exists = 1;
@@ -283,7 +285,7 @@ int SaveProjectAs() {
     d.save = true;
     d.folder = p->Directory;  // a new project's file goes beside its sources
     std::vector<std::string> chosen = frame().choosefiles(d);
-    if (chosen.empty()) return 0;
+    if (chosen.empty() || RefusedSaveOntoOpenFile(chosen.front())) return 0;
     const std::string& name = chosen.front();
     std::error_code ec;
     if (std::filesystem::exists(FullPath(name), ec) &&
@@ -445,7 +447,7 @@ void SaveDependencyFile() {
     d.filters = {{"Dependency Files(*.dep)", "*.dep"}};
     d.save = true;
     std::vector<std::string> chosen = frame().choosefiles(d);
-    if (chosen.empty()) return;
+    if (chosen.empty() || RefusedSaveOntoOpenFile(chosen.front())) return;
     const std::string& name = chosen.front();
     if (std::FILE* existing = std::fopen(name.c_str(), "r+")) {
         std::fclose(existing);
@@ -454,6 +456,14 @@ void SaveDependencyFile() {
     std::string why;
     if (vy::save_file(name, DependencyText(), vy::SaveMode::text, &why) != vy::SaveResult::ok)
         frame().error("Can't write " + name + ": " + why);
+}
+
+bool RefusedSaveOntoOpenFile(const std::string& path, const void* except) {
+    std::string window = frame().documentshowing(path, except);
+    if (window.empty()) return false;
+    frame().beep();
+    frame().error("File Already Open in the Window: " + window);
+    return true;
 }
 
 void TouchFile(const std::string& name) {

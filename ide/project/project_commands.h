@@ -106,7 +106,7 @@ void RemoveFromProject(const std::string& name, bool error_window);
 // a name the project holds already is refused, a directory is added whole
 // when the user agrees.
 void DropFiles(const std::vector<std::string>& names);
-// One file, at the head of Files (its node at the end of the Files node);
+// One file, at the end of Files (its node at the end of the Files node);
 // `directory` empty for a name as dropped.
 void AddDroppedFile(const std::string& name, const std::string& directory);
 // Every plain file of a directory that the project does not hold yet.
@@ -115,6 +115,13 @@ void AddDirectoryFiles(const std::string& directory);
 // "D&ependencies": the ".dep" listing of the project written to a file
 // chosen in the save dialog.
 void SaveDependencyFile();
+
+// Save As onto a file that a document window shows is refused, as Open of
+// it is: two windows on one file, or a window on a file written over
+// behind it, would each write their text over the other's. True, after a
+// beep and the box that names that window, when refused; `except` is the
+// document saving (its own file is no other window's).
+bool RefusedSaveOntoOpenFile(const std::string& path, const void* except = nullptr);
 
 // Touching: a file's time set to now, its project file marked out of date.
 void TouchFile(const std::string& name);

@@ -10,6 +10,7 @@
 
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"
+#include "ide/project/paths.h"
 #include "ide/project/profile.h"
 #include "support/number_text.h"
 
@@ -323,13 +324,6 @@ bool is_directory(const std::string& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
-// The profile functions of the platform look for a name without a
-// directory in the Windows directory: a project file is named in full.
-std::string full_path(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.string();
-}
 
 // ------------------------------------------------------------ writing
 
@@ -474,8 +468,10 @@ ProjectRecord* LoadProject(const std::string& path) {
     p->ProjectPath = path;
     LinkSettings& link = linksettings(*p);
     set_current_project(p);
-    say_unread_profile_lines(full_path(path));
-    Reader in(full_path(path));
+    // The profile functions of the platform look for a name without a
+    // directory in the Windows directory: a project file is named in full.
+    say_unread_profile_lines(AbsolutePath(path));
+    Reader in(AbsolutePath(path));
     const char* P = "Project";
 
     // 2. The names, and the project directory made current.
@@ -483,12 +479,18 @@ ProjectRecord* LoadProject(const std::string& path) {
     p->Description = in.get(P, "Description");
     p->ExecName = in.get(P, "ExecName");
     link.OutputFile = p->ExecName;
+    // A stored directory that does not exist (a project copied from another
+    // computer): the project's folder is the one its file lies in, for the
+    // tree, the documents and the builds alike.
     p->Directory = in.get(P, "Directory");
     if (!p->Directory.empty()) {
-        if (is_directory(p->Directory))
-            frame().changedir(p->Directory);
-        else
-            frame().error("Project Directory: " + p->Directory + " Does not EXIST ");
+        if (!is_directory(p->Directory)) {
+            std::string folder = std::filesystem::path(AbsolutePath(path)).parent_path().string();
+            frame().error("Project Directory: " + p->Directory + " Does not EXIST : the folder of the project file, " +
+                          folder + ", is taken");
+            p->Directory = folder;
+        }
+        frame().changedir(p->Directory);
     }
 
     // 3. The search lists and the values the frame keeps.
@@ -590,7 +592,7 @@ bool SaveProject(const std::string& path) {
     // Whole or not at all: a save that fails leaves the file as it was, and
     // a read-only file is never replaced.
     std::string why;
-    if (out.file.save(full_path(path), &why)) return true;
+    if (out.file.save(AbsolutePath(path), &why)) return true;
     frame().error("Can't Write Project File: " + path + ": " + why);
     return false;
 }

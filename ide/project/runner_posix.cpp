@@ -1,7 +1,9 @@
 // The runner on a POSIX host (the native build): the child is forked and
 // its program found on the path; the command line is split as Windows
 // programs split theirs (blanks between words, double quotes around one,
-// \" a quote inside a word and backslashes doubled before a quote).
+// \" a quote inside a word and backslashes doubled before a quote). The
+// child leads a process group of its own, which the programs it starts
+// join: Cancel ends them all.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -99,12 +101,14 @@ bool process_start(const std::string& command, int /*show*/, int redirect) {
         return false;
     }
     if (pid == 0) {
+        setpgid(0, 0);
         if (redirect && capture_fd >= 0) dup2(capture_fd, 2);
         execvp(argv[0], argv.data());
         int e = errno;
         (void)!write(report[1], &e, sizeof e);
         _exit(127);
     }
+    setpgid(pid, pid);  // made before a Cancel can ask for it, whichever runs first
     close(report[1]);
     int e = 0;
     ssize_t n = read(report[0], &e, sizeof e);
@@ -142,7 +146,7 @@ bool process_wait(int milliseconds, int& code) {
 }
 
 void process_terminate() {
-    if (child > 0) kill(child, SIGTERM);
+    if (child > 0) kill(-child, SIGTERM);
 }
 
 void pump() {}

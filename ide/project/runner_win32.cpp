@@ -1,6 +1,8 @@
 // The runner on Windows: the capture file as the process's standard error
 // while CreateProcess passes it on, the wait on the process handle, and the
-// message step that lets only the progress box and painting through.
+// message step that lets only the progress box and painting through. Each
+// program runs in a job of its own, which the programs it starts join:
+// Cancel ends them all (a compile driver's pass as well as the driver).
 #include <windows.h>
 
 #include <string>
@@ -19,11 +21,24 @@ namespace {
 HANDLE capture = INVALID_HANDLE_VALUE;
 HANDLE saved_stderr = nullptr;
 PROCESS_INFORMATION last{};
+HANDLE job = nullptr;  // the job of the program started last, or null
 
 void close_last() {
     if (last.hProcess) CloseHandle(last.hProcess);
     if (last.hThread) CloseHandle(last.hThread);
     last = {};
+    if (job) CloseHandle(job);
+    job = nullptr;
+}
+
+// The new program, still suspended, in a job of its own; a system that
+// refuses it one (a job that allows none inside it) runs it without.
+void enter_job() {
+    job = CreateJobObjectA(nullptr, nullptr);
+    if (job && !AssignProcessToJobObject(job, last.hProcess)) {
+        CloseHandle(job);
+        job = nullptr;
+    }
 }
 
 }  // namespace
@@ -66,10 +81,12 @@ bool process_start(const std::string& command, int show, int redirect) {
         si.hStdError = capture;
     }
     std::string line = command;  // CreateProcess may write into it
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &last)) {
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &si, &last)) {
         last = {};
         return false;
     }
+    enter_job();
+    ResumeThread(last.hThread);
     return true;
 }
 
@@ -89,7 +106,10 @@ bool process_wait(int milliseconds, int& code) {
 }
 
 void process_terminate() {
-    if (last.hProcess) TerminateProcess(last.hProcess, 1);
+    if (job)
+        TerminateJobObject(job, 1);
+    else if (last.hProcess)
+        TerminateProcess(last.hProcess, 1);
 }
 
 void pump() {

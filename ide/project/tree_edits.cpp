@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ide/project/frame_hooks.h"
+#include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
 #include "ide/project/project_commands.h"
 #include "ide/project/tree_layout.h"
@@ -112,7 +113,7 @@ std::vector<std::string> AddDocuments(ProjectFile* file, const std::vector<std::
             frame().error("File: " + full + " Already in Project");
             continue;
         }
-        docs.insert(docs.begin(), full);
+        docs.push_back(full);
         modified();
         added.push_back(full);
     }
@@ -127,11 +128,18 @@ ProjectFile* DocumentOwner(const std::string& name) {
     return nullptr;
 }
 
-std::string EditIncludePaths(const std::string& text) {
+std::string EditIncludePaths(const std::string& text, std::time_t now) {
     ProjectRecord* p = real_project();
     if (!p) return "";
+    bool other = p->IncPath != text;
     p->IncPath = shared.IncludeSearch = text;
     modified();
+    if (other) {
+        // Both commands take the include path ("-i" options).
+        for (ProjectFile& f : p->Files)
+            if (iscsource(f.FileName) || isasmsource(f.FileName)) OptionsChanged(f, now);
+        frame().filenodes();
+    }
     return "Include Paths: " + text;
 }
 

@@ -39,16 +39,19 @@ bool RemoveProjectFile(const std::string& name);
 // True when the list is empty afterwards (the closed book).
 bool RemoveDocument(ProjectFile* file, const std::string& name);
 // The documents chosen in the "Add File" dialog (one full path, or a
-// directory followed by names) added at the head of the owner's list, in
-// lower case; one already listed is refused. The names added, in order.
+// directory followed by names) added at the end of the owner's list, in
+// lower case, as the tree appends their nodes; one already listed is
+// refused. The names added, in order.
 std::vector<std::string> AddDocuments(ProjectFile* file, const std::vector<std::string>& chosen);
 // The owner of "Add Documentation" for a file name: its project file, or
 // none after the error " PANIC ADD DOC TO FILE ".
 ProjectFile* DocumentOwner(const std::string& name);
 
 // A path list edited in the path editor: IncPath (and the include search)
-// or ObjPath (and the object path); the node's new label.
-std::string EditIncludePaths(const std::string& text);
+// or ObjPath (and the object path); the node's new label. Another include
+// path stamps every C and assembler source with `now` and marks it out of
+// date: its object may have been made with other headers.
+std::string EditIncludePaths(const std::string& text, std::time_t now);
 std::string EditObjectPaths(const std::string& text);
 
 }  // namespace vesk

@@ -156,13 +156,6 @@ Rows BrowseRows(const ProjectFile& file, bool analysis, std::uint32_t level) {
     return rows;
 }
 
-std::string FunctionLabel(const BrowseFunction& function) {
-    std::string label = function.Text.substr(0, function.Text.size() >= 2 ? function.Text.size() - 2 : 0) + "(";
-    for (std::size_t i = 0; i < function.Locals.size() && is_parameter_class(function.Locals[i].Class); ++i)
-        label += (i ? ", " : "") + function.Locals[i].Text;
-    return label + ")";
-}
-
 std::string ListedFilePath(const std::string& label, const std::vector<TreeRow>& ancestors) {
     std::string path = label;
     for (const TreeRow& parent : ancestors) {

@@ -110,10 +110,6 @@ std::string DefinesLabel(std::uint32_t defs_changed);
 // classes get no node.
 std::vector<TreeRow> BrowseRows(const ProjectFile& file, bool analysis, std::uint32_t level);
 
-// A function's name without its "()", then its parameters' texts joined by
-// ", " in parentheses.
-std::string FunctionLabel(const BrowseFunction& function);
-
 // The full path of a file in a directory listing from its label and its
 // ancestors (nearest first): each folder's label before it, up to and
 // with the project directory (kind 103), or up to a path node (kind 104

@@ -174,6 +174,34 @@ TEST_F(VeskBuild, CancelInTheMakeBoxEndsTheSlowStepAndShowsTheGaugeAndTheLongCom
     EXPECT_EQ(uidriver::readfile(dir + "\\VESKBLD.BAT"), line + "\n");
 }
 
+// Cancel ends the whole run: the tool and a pass it started, which waits
+// (a compile driver's pass), are ended together, and nothing of the run
+// goes on behind the environment.
+TEST_F(VeskBuild, CancelInTheMakeBoxEndsThePassTheToolStarted) {
+    project->Assembler.Cmd = slowtool(0, 30000, "-pass pass.pid");
+    const std::string pidfile = dir + "\\pass.pid";
+    int result = -1;
+    bool found = dialog("Make Project", [&] { result = vesk::BuildProject(false); }, [&](HWND box) {
+        uidriver::waituntil([&] { return !uidriver::readfile(pidfile).empty(); }, 20000);
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(102, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, 102)));
+        uidriver::waituntil([&] { return !IsWindow(box); }, 20000);
+    });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(result, 0);
+    std::vector<WindowInfo> boxes = answered();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "BUILD Aborted");
+    const std::string pid = uidriver::readfile(pidfile);
+    ASSERT_FALSE(pid.empty());
+    HANDLE pass = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, static_cast<DWORD>(std::stoul(pid)));
+    if (pass) {
+        bool ended = WaitForSingleObject(pass, 10000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << "the pass is still running";
+        if (!ended) TerminateProcess(pass, 1);
+        CloseHandle(pass);
+    }
+}
+
 TEST_F(VeskBuild, CancelInTheStatusBoxOfACompileWarnsCommandAborted) {
     project->Compiler.Cmd = slowtool(0, 30000);
     HWND main = open("main.c");
@@ -185,7 +213,7 @@ TEST_F(VeskBuild, CancelInTheStatusBoxOfACompileWarnsCommandAborted) {
     EXPECT_LT(GetTickCount() - began, 20000u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "Command Aborted");
-    EXPECT_EQ(seen.title, " Compiling " + dir + "\\main.c");
+    EXPECT_EQ(seen.title, " Compiling " + lowered(dir + "\\main.c"));
     EXPECT_FALSE(seen.gauge) << "the status box has no gauge";
     EXPECT_EQ(vesk::ProgressBoxWindow(), nullptr);
     EXPECT_EQ(vesk::StatusText(1), "before") << "no success reported, no errors counted";
@@ -234,8 +262,8 @@ TEST_F(VeskBuild, CompilesWithoutErrorsAMissingToolAndTheErrorWindowsOwnCompile)
     std::vector<WindowInfo> boxes = shown(310);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Error");
-    EXPECT_EQ(boxes[0].message, "Create process: no_such_compiler_zq \"" + dir +
-                                    "\\main.c\" failed. Check your compiler installation.");
+    EXPECT_EQ(boxes[0].message, "Create process: no_such_compiler_zq \"" + lowered(dir + "\\main.c") +
+                                    "\" failed. Check your compiler installation.");
     EXPECT_EQ(vesk::ErrorWindow(), nullptr);
 }
 
@@ -411,6 +439,32 @@ TEST_F(VeskErrors, ACompileErrorOpensTheDockedWindowOnTheOpenDocumentWithTheSpan
     EXPECT_EQ(selected(main), "3:8-3:14");
     command(114);
     EXPECT_TRUE(vesk::flags.automaticerrors);
+}
+
+// A Tab Width change keeps the current error's span on its characters and
+// the status line counts the caret's column with the new width.
+TEST_F(VeskErrors, ATabWidthChangeCountsTheErrorsColumnAgain) {
+    HWND main = open("main.c");
+    ASSERT_TRUE(main);
+    uidriver::writefile(dir + "\\VESK.ERR", "#error ccparse main.c:3(1+6) undefined twice\n");
+    EXPECT_EQ(vesk::CountErrors(), 1);
+    pump();
+    ASSERT_EQ(selected(main), "3:8-3:14");
+    EXPECT_EQ(vesk::StatusText(2), "Line 3 Col 9 ");
+    auto tabwidth = [&](const char* width) {
+        ASSERT_TRUE(dialog("Tab Width", [] { command(412); },
+                           [&](HWND d) {
+                               SetDlgItemTextA(d, 356, width);
+                               PostMessageA(d, WM_COMMAND, IDOK, 0);
+                           }));
+        pump();
+    };
+    tabwidth("4");
+    EXPECT_EQ(selected(main), "3:4-3:10") << "still \"return\"";
+    EXPECT_EQ(vesk::StatusText(2), "Line 3 Col 5 ");
+    tabwidth("8");
+    EXPECT_EQ(selected(main), "3:8-3:14");
+    EXPECT_EQ(vesk::StatusText(2), "Line 3 Col 9 ");
 }
 
 TEST_F(VeskErrors, NavigationDoubleClicksMissingFilesAndLineZero) {

@@ -238,6 +238,65 @@ TEST_F(VeskDocuments, ReadOnlyDocumentsAndUnwritableFilesRefuseAndKeepTheirState
     EXPECT_TRUE(model(r).modified);
 }
 
+// A file opened from the project (its name taken from the project's folder,
+// which the system spells with capitals) and through File Open (whose names
+// are kept in lower case) is spelt one way in its title.
+TEST_F(VeskDocuments, AFolderIsSpeltOneWayWhicheverWayAFileOpens) {
+    const std::string folder = work() + "\\Spelt";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    writefile(folder + "\\calc.c", "int calc;\n");
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    project->Directory = folder;
+    vesk::set_current_project(project);
+    HWND fromtree = vesk::LoadTextFile("calc.c", "calc.c", false, 0);
+    ASSERT_TRUE(fromtree);
+    const std::string treetitle = titleof(fromtree);
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(fromtree), 0);
+    uidriver::answerfilewith(folder + "\\calc.c");
+    command(302);
+    HWND fromopen = vesk::FindDocument(folder + "\\calc.c");
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+    ASSERT_TRUE(fromopen);
+    EXPECT_EQ(titleof(fromopen), treetitle);
+    EXPECT_EQ(treetitle, lower(folder + "\\calc.c"));
+}
+
+// Save As onto a file that another window shows is refused, as Open of it
+// is: a beep and the box that names that window. Nothing is written and
+// each window keeps its own file (a save from either would otherwise
+// write its text over the other's), from a document and from the link
+// editor alike, whatever the letter case of the name chosen.
+TEST_F(VeskDocuments, SaveAsOntoAFileAnotherWindowShowsIsRefused) {
+    for (const char* folder : {"\\saother", "\\saproj"}) CreateDirectoryA((work() + folder).c_str(), nullptr);
+    HWND shown = open("saproj\\twice.c", "int twice;\n");
+    HWND main = open("saother\\main.c", "int main;\n");
+    HWND link = open("saother\\app.lkf", "+seg .text\n");
+    ASSERT_TRUE(shown && main && link);
+    const std::string target = model(shown).fileName;
+    std::string upper = target;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (HWND saved : {main, link}) {
+        const std::string before = model(saved).fileName;
+        type(saved, "x");
+        for (const std::string& chosen : {target, upper}) {
+            SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(saved), 0);
+            unsigned beeps = vesk::errorbeeps;
+            uidriver::answerfilewith(chosen);
+            std::vector<WindowInfo> boxes = command(305);
+            EXPECT_EQ(vesk::errorbeeps, beeps + 1) << chosen;
+            EXPECT_TRUE(said(boxes, "File Already Open in the Window: " + titleof(shown))) << chosen;
+            EXPECT_FALSE(std::any_of(boxes.begin(), boxes.end(),
+                                     [](const WindowInfo& b) { return b.message.find("Overwrite") != std::string::npos; }))
+                << "no question whether to overwrite it";
+            EXPECT_EQ(model(saved).fileName, before);
+            EXPECT_TRUE(model(saved).modified);
+        }
+    }
+    EXPECT_EQ(readfile(target), "int twice;\n");
+    EXPECT_EQ(vesk::FindDocument(target), shown);
+}
+
 // Save All, the saves before a make and before a compile, and new windows
 // tiled as the frame tiles.
 TEST_F(VeskDocuments, SaveAllAutoSaveAndTheQuestionBeforeACompile) {

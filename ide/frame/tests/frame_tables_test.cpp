@@ -1,6 +1,7 @@
 // The frame's tables and the rules over them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 #include "ide/frame/frame_tables.h"
@@ -65,11 +66,13 @@ TEST(Bindings, RowsBindTheCommandsOfTheItemsTheyName) {
             if (std::string(b.text) == text) return b.id;
         return 0;
     };
-    EXPECT_EQ(find(" Set Default File Type To Link Command"), 327);
-    EXPECT_EQ(find(" Delete Text"), 354);
-    EXPECT_EQ(find(" Set Default File Type To C "), 324);
-    EXPECT_EQ(find(" Cut To Clipboard"), 351);
+    EXPECT_EQ(find("Set Default File Type To Link Command"), 327);
+    EXPECT_EQ(find("Delete Text"), 354);
+    EXPECT_EQ(find("Set Default File Type To C "), 324);
+    EXPECT_EQ(find("Cut To Clipboard"), 351);
     EXPECT_EQ(bindablecommands().size(), 64u);
+    // A list of them finds a command by its first letter.
+    for (const BindableCommand& b : bindablecommands()) EXPECT_TRUE(std::isalpha(b.text[0])) << b.text;
 }
 
 TEST(Bindings, MenuTextsWithAndWithoutAKey) {

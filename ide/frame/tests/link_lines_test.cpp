@@ -112,6 +112,13 @@ TEST(WordScans, ReadTheDocumentsSegAndDefLines) {
     EXPECT_EQ(defined_symbols(doc), (Words{"_stack", "top"}));
 }
 
+// A line typed into the document as keys, then a carriage return, as the
+// link editor's window types its insertions.
+void type_line(DocModel& doc, const std::string& line) {
+    for (char c : line) doc.EditKeystroke(static_cast<unsigned char>(c), nullptr);
+    doc.EditKeystroke(KEY_ENTER, nullptr);
+}
+
 TEST(TypedLines, GoInAtTheCaretEndingWithACarriageReturn) {
     DocModel doc = document({"\"a.o\"", ""}, DOC_LINK);
     doc.PlaceCaret(1, 0);

@@ -258,6 +258,51 @@ TEST_F(VeskProjects, LoadThroughOpenProjectMakesItCurrentFirstInTheListAndGoesIn
     EXPECT_NE(vesk::ProjectTree, nullptr);
 }
 
+// A project copied from another computer names a directory that does not
+// exist here: the folder of its file is taken and the box names it; the
+// tree shows its file as present, the file opens from the tree, and Make
+// runs there, never in the folder that was current before.
+TEST_F(VeskProjects, AProjectWhoseDirectoryIsMissingIsTheFolderOfItsFile) {
+    const std::string copied = path("copied"), previous = path("previous"), file = path("copied\\calc.prj");
+    CreateDirectoryA(copied.c_str(), nullptr);
+    CreateDirectoryA(previous.c_str(), nullptr);
+    uidriver::writefile(copied + "\\calc.c", "int calc;\n");
+    writeproject(file, "c:\\gone\\away", "calc", {"calc.c"});
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    const std::string program = self;
+    const std::string compile = "\"" + program.substr(0, program.rfind('\\')) + "\\slowtool.exe\" 0 0";
+    for (const char* tool : {"Compiler", "Assembler"}) WritePrivateProfileStringA(tool, "Cmd", compile.c_str(), file.c_str());
+    SetCurrentDirectoryA(previous.c_str());
+
+    uidriver::answerfilewith(file);
+    std::vector<WindowInfo> boxes = command(1021);
+    EXPECT_TRUE(said(boxes, "Project Directory: c:\\gone\\away Does not EXIST"));
+    EXPECT_TRUE(said(boxes, ", " + copied + ", is taken")) << "the folder taken is named";
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(vesk::SamePath(p->Directory, copied)) << p->Directory;
+    EXPECT_TRUE(vesk::SamePath(currentdirectory(), copied)) << currentdirectory();
+    ASSERT_EQ(filenodes(), std::vector<std::string>{"calc.c"});
+    EXPECT_NE(vesk::NodeKind(vesk::ProjectTree, static_cast<HTREEITEM>(p->Files.front().FileNode)),
+              vesk::NodeFileMissing);
+
+    boxes.clear();
+    vesk::OpenProjectFile("calc.c", false);
+    for (const WindowInfo& b : answered()) boxes.push_back(b);
+    EXPECT_TRUE(boxes.empty()) << listed(boxes);
+    HWND calc = vesk::FindDocument(copied + "\\calc.c");
+    ASSERT_TRUE(calc);
+
+    leave("Make Project");
+    boxes = command(1025);
+    leave("");
+    EXPECT_TRUE(said(boxes, "Missing Command file for Linker"));
+    EXPECT_NE(uidriver::readfile(copied + "\\VESKBLD.BAT").find("\"calc.c\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(previous + "\\VESKBLD.BAT"));
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(calc), 0);
+}
+
 TEST_F(VeskProjects, RecentProjectsStopAtTheFirstGapAreNeverDoubledAndOpenTheirProject) {
     std::string a = path("a.prj");
     writeproject(a, dir, "a", {});
@@ -422,12 +467,11 @@ TEST_F(VeskProjects, AddFileEntersBareNamesHereFullPathsElsewhereInLowerCaseAndR
 
     std::vector<std::string> names;
     for (const vesk::ProjectFile& f : p->Files) names.push_back(f.FileName);
-    EXPECT_EQ(names, (std::vector<std::string>{lowered(path("util.c")), lowered(other) + "\\c.s", lowered(other) + "\\b.c",
-                                               "main.c"}));
-    EXPECT_EQ(filenodes(), (std::vector<std::string>{"main.c", lowered(other) + "\\b.c", lowered(other) + "\\c.s",
-                                                     lowered(path("util.c"))}))
-        << "each new node at the end of Files";
-    EXPECT_EQ(vesk::NodeLabel(vesk::ProjectTree, static_cast<HTREEITEM>(p->Files.front().FileNode)),
+    const std::vector<std::string> added{"main.c", lowered(other) + "\\b.c", lowered(other) + "\\c.s",
+                                         lowered(path("util.c"))};
+    EXPECT_EQ(filenodes(), added) << "each new node at the end of Files";
+    EXPECT_EQ(names, added) << "and each new file at the end of the list";
+    EXPECT_EQ(vesk::NodeLabel(vesk::ProjectTree, static_cast<HTREEITEM>(p->Files.back().FileNode)),
               lowered(path("util.c")));
 
     picks.push_back({dir, "MAIN.c", "new.c"});
@@ -435,7 +479,7 @@ TEST_F(VeskProjects, AddFileEntersBareNamesHereFullPathsElsewhereInLowerCaseAndR
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Error");
     EXPECT_EQ(boxes[0].message, "File: main.c Already in Project");
-    EXPECT_EQ(p->Files.front().FileName, "new.c") << "the other names still go in";
+    EXPECT_EQ(p->Files.back().FileName, "new.c") << "the other names still go in";
 }
 
 TEST_F(VeskProjects, TheSystemDialogsAnswerIsOnePathOrAFolderWithNames) {
@@ -507,9 +551,9 @@ TEST_F(VeskProjects, TouchingFromTheTreeDatesAFileNowWithoutWritingAndMarksItOut
     EXPECT_EQ(uidriver::readfile(path("empty.c")), "");
     EXPECT_TRUE(recent("empty.c"));
     EXPECT_FALSE(recent("start.s"));
-    EXPECT_EQ(p->Files.back().OutOfDate, 1u);
-    EXPECT_EQ(kind(p->Files.back()), vesk::NodeFileOutOfDate);
-    EXPECT_EQ(p->Files.front().OutOfDate, 0u);
+    EXPECT_EQ(p->Files.front().OutOfDate, 1u);
+    EXPECT_EQ(kind(p->Files.front()), vesk::NodeFileOutOfDate);
+    EXPECT_EQ(p->Files.back().OutOfDate, 0u);
 
     settle();
     send(host, WM_COMMAND, 1920);

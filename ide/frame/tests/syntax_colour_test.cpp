@@ -110,9 +110,6 @@ TEST(Painting, SelectionInvertsFromTheStartColumnToTheEndColumn) {
     EXPECT_EQ(inverted(1), "...######");
     EXPECT_EQ(inverted(2), "###########");
     EXPECT_EQ(inverted(3), "#####.....");
-    std::int32_t state = 0;
-    for (const PaintRun& run : PaintCurrentLine(doc, 2, state))
-        EXPECT_FALSE(run.inverted) << "the line under edit paints without inversion with colouring off";
 }
 
 }  // namespace

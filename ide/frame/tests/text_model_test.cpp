@@ -189,6 +189,31 @@ TEST(DisplayColumns, TabsGoToTheNextStop) {
     EXPECT_EQ(ColumnToIndex("a\tb", 20, 8), 3u);
 }
 
+// Another tab width keeps the caret and the selection on their characters
+// (a span an error selected, the status line's column) and counts their
+// columns again.
+TEST(DisplayColumns, AnotherTabWidthCountsTheColumnsAgain) {
+    DocModel doc = document({"\tint x;", "a\tb\tc"});
+    doc.PlaceCaret(1, 4);  // at the 'c'
+    doc.AnchorAtCaret();
+    doc.ExtendSelection(0, 8);  // from "int" up to the 'c'
+    ASSERT_TRUE(doc.selectionShown);
+    ASSERT_EQ(doc.StatusText(), "Line 2 Col 17 ");
+    ASSERT_EQ(doc.selStartCol, 8);
+    ASSERT_EQ(doc.selEndCol, 16);
+    doc.SetTabWidth(4);
+    EXPECT_EQ(doc.StatusText(), "Line 2 Col 9 ");
+    EXPECT_EQ(doc.caretCharIndex(), 4u);
+    EXPECT_EQ(doc.selStartLine, 0);
+    EXPECT_EQ(doc.selStartCol, 4) << "still before 'i'";
+    EXPECT_EQ(doc.selEndCol, 8) << "still before 'c'";
+    EXPECT_EQ(doc.anchorCol, 8);
+    EXPECT_EQ(doc.widestLine, 10);
+    doc.SetTabWidth(8);
+    EXPECT_EQ(doc.StatusText(), "Line 2 Col 17 ");
+    EXPECT_EQ(doc.widestLine, 17);
+}
+
 TEST(CaretKeys, MoveOverTabsLinesAndEnds) {
     DocModel doc = document({"", "0123456789", "next"});
     doc.EditKeystroke('\t', nullptr);

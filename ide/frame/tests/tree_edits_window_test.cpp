@@ -418,11 +418,10 @@ TEST_F(VeskTreeEdits, DroppedFilesComeInDropOrderInLowerCase) {
     std::vector<std::string> names;
     for (const vesk::ProjectFile& f : project->Files) names.push_back(f.FileName);
     std::string ldir = lowerpath(dir);
-    EXPECT_EQ(names, (std::vector<std::string>{ldir + "\\drop2.s", ldir + "\\drop1.c", dir + "\\main.c",
-                                                dir + "\\notes.txt"}));
-    EXPECT_EQ(labelsbelow(filesnode()), (std::vector<std::string>{dir + "\\main.c", dir + "\\notes.txt",
-                                                                   ldir + "\\drop1.c", ldir + "\\drop2.s"}));
-    const vesk::ProjectFile& drop1 = *std::next(project->Files.begin());
+    const std::vector<std::string> shown{dir + "\\main.c", dir + "\\notes.txt", ldir + "\\drop1.c", ldir + "\\drop2.s"};
+    EXPECT_EQ(labelsbelow(filesnode()), shown);
+    EXPECT_EQ(names, shown) << "the order stored is the order shown";
+    const vesk::ProjectFile& drop1 = *std::next(project->Files.begin(), 2);
     EXPECT_EQ(vesk::NodeLabel(ProjectTree, static_cast<HTREEITEM>(drop1.FileNode)), drop1.FileName);
     EXPECT_EQ(TreeView_GetParent(ProjectTree, static_cast<HTREEITEM>(drop1.DepsNode)), drop1.FileNode);
     EXPECT_TRUE(project->Modified);
@@ -439,7 +438,7 @@ TEST_F(VeskTreeEdits, DroppedFilesComeInDropOrderInLowerCase) {
     names.clear();
     for (const vesk::ProjectFile& f : project->Files) names.push_back(f.FileName);
     EXPECT_EQ(names.size(), 5u);
-    EXPECT_EQ(names.front(), ldir + "\\sub\\prog.h11");
+    EXPECT_EQ(names.back(), ldir + "\\sub\\prog.h11");
     EXPECT_EQ(std::count(names.begin(), names.end(), ldir + "\\sub\\table.o"), 1);
 
     // The tool browser takes no drops.

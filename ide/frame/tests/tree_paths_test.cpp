@@ -55,6 +55,16 @@ std::vector<std::string> batchlines(const std::string& name) {
     return found;
 }
 
+void push(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::string boxtexts(const std::vector<WindowInfo>& boxes) {
+    std::string text;
+    for (const WindowInfo& b : boxes) text += b.title + ": " + b.message + "\n";
+    return text;
+}
+
 // main.c of the demo with a global variable; main's first line is line 6.
 const char* const MAIN_WITH_GLOBAL =
     "#include \"scale.h\"\nint twice(int x);\nint fast(int x);\nint calls;\n\nint main(void)\n{\n"
@@ -195,7 +205,7 @@ TEST_F(VeskTreePaths, OptionsOfOneFileReachItsBuildLineAndTheHexFileLoadsInTheDe
     EXPECT_EQ(out.find("S-record"), std::string::npos) << out;
 }
 
-TEST_F(VeskTreePaths, ABuildFromTheProjectPopupTakesTheOutOfDateMarksOffTheFileNodes) {
+TEST_F(VeskTreePaths, ABuildFromTheProjectPopupTakesTheOutOfDateMarksOffAndAnotherIncludePathPutsThemBack) {
     command(1103);
     ASSERT_TRUE(ProjectTree);
     auto files = static_cast<HTREEITEM>(project->FilesNode);
@@ -218,6 +228,37 @@ TEST_F(VeskTreePaths, ABuildFromTheProjectPopupTakesTheOutOfDateMarksOffTheFileN
     for (const char* name : {"main.c", "util.c", "fast.s"})
         EXPECT_EQ(vesk::NodeKind(ProjectTree, node(name)), vesk::NodeFile) << name;
     EXPECT_EQ(vesk::NodeKind(ProjectTree, files), vesk::NodeFiles);
+
+    // Another folder put first in the include path's editor holds a header
+    // older than the objects: every source is out of date again, and the
+    // next Make compiles and assembles each with the include path as it is
+    // now.
+    CreateDirectoryA((dir + "\\inc2").c_str(), nullptr);
+    demoproject::writetext(dir + "\\inc2\\scale.h", "#define TWICE(x) ((x) * 3 * SCALE)\n");
+    ASSERT_TRUE(vesktest::ageonehour(dir + "\\inc2\\scale.h")) << "older than every object";
+    rightclick(static_cast<HTREEITEM>(project->IncPathNode));
+    ASSERT_TRUE(dialog("Include Path Editor", [&] { send(GetParent(ProjectTree), WM_COMMAND, 1302, 0); },
+                       [&](HWND d) {
+                           SendDlgItemMessageA(d, 1126, LB_SETCURSEL, 0, 0);  // "inc"
+                           SetCurrentDirectoryA((dir + "\\inc2").c_str());
+                           push(d, 1026);  // before it
+                           SetCurrentDirectoryA(dir.c_str());
+                           PostMessageA(d, WM_COMMAND, IDOK, 0);
+                       }));
+    SetCurrentDirectoryA(dir.c_str());
+    std::string first = project->IncPath.substr(0, project->IncPath.find(';'));
+    ASSERT_TRUE(vesk::SamePath(first, dir + "\\inc2")) << project->IncPath;
+    for (const char* name : {"main.c", "util.c", "fast.s"})
+        EXPECT_EQ(vesk::NodeKind(ProjectTree, node(name)), vesk::NodeFileOutOfDate) << name;
+    leave("Make Project");
+    boxes = command(1025);
+    leave("");
+    EXPECT_TRUE(boxes.empty()) << boxtexts(boxes) << demoproject::readtext("VESK.ERR");
+    for (const char* name : {"main.c", "util.c", "fast.s"}) {
+        std::vector<std::string> lines = batchlines("\"" + std::string(name) + "\"");
+        ASSERT_EQ(lines.size(), 1u) << name << "\n" << demoproject::readtext("VESKBLD.BAT");
+        EXPECT_NE(lines[0].find("inc2"), std::string::npos) << lines[0];
+    }
 }
 
 }  // namespace
@@ -227,16 +268,6 @@ namespace {
 using namespace windowtest;
 using vesk::ProjectTree;
 using treetest::child;
-
-void push(HWND dialog, int id) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-std::string boxtexts(const std::vector<WindowInfo>& boxes) {
-    std::string text;
-    for (const WindowInfo& b : boxes) text += b.title + ": " + b.message + "\n";
-    return text;
-}
 
 // The demo's sources, in a project made with New and set up from its tree
 // alone: files added through "Add &File", the include path, a define, the

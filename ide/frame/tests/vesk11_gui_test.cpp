@@ -734,9 +734,9 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     HWND select = dialogtitled(v.program, "Select Files");
     ASSERT_TRUE(select);
     HWND list = GetDlgItem(select, 305);
-    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3) << "calc.h, calc.c and main.c as objects";
+    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3) << "main.c, calc.c and calc.h as objects, as added";
+    SendMessageA(list, LB_SETSEL, TRUE, 0);
     SendMessageA(list, LB_SETSEL, TRUE, 1);
-    SendMessageA(list, LB_SETSEL, TRUE, 2);
     click(select, IDOK);
     EXPECT_EQ(boxes(uidriver::sendanswering(v.program, link, WM_COMMAND, 1930, 0)), "");
 
@@ -750,12 +750,12 @@ TEST(Vesk11, ANewProjectGivenItsFilesAndEveryPostLinkStepBuildsSavesAndLoadsAgai
     EXPECT_EQ(made[0].title, "Exit Vesk");
     EXPECT_EQ(made[0].message.rfind("Save file: " + lowered(folder) + "\\6811lkf.lkf", 0), 0u) << made[0].message;
     EXPECT_EQ(made[1].title, "Save As") << "the link editor's Save As";
-    EXPECT_EQ(steps(batchlines(folder)), "cc11 calc.c, cc11 main.c, lomar");
+    EXPECT_EQ(steps(batchlines(folder)), "cc11 main.c, cc11 calc.c, lomar");
     EXPECT_GT(uidriver::readfile(folder + "\\calc.h11").size(), 0u);
     EXPECT_TRUE(childof(v.frame, "LNKWIN", "link.cmd"));
     std::string linkfile = uidriver::readfile(folder + "\\link.cmd");
     EXPECT_NE(linkfile.find("\"start11.o\""), std::string::npos) << linkfile;
-    EXPECT_NE(linkfile.find("\"calc.o\"\n\"main.o\"\n\"" + uidriver::lf(bin)), std::string::npos) << linkfile;
+    EXPECT_NE(linkfile.find("\"main.o\"\n\"calc.o\"\n\"" + uidriver::lf(bin)), std::string::npos) << linkfile;
 
     // The project's link file is the link editor's whatever its name:
     // closed and opened again from the pane, link.cmd comes back in

@@ -671,7 +671,7 @@ TEST_F(VeskDialogs, KeyBindingListsTheEnvironmentsCommandsAndNamesTheKeyAfterOk)
                            press(d, 114);   // F5
                            press(d, 200);   // Ctrl
                            EXPECT_EQ(vy::fieldtext(d, 401), "<Ctrl><F5>");
-                           pickrow(d, " Set Default File Type To Link Command");
+                           pickrow(d, "Set Default File Type To Link Command");
                            EXPECT_EQ(vesk::keytable()[4][vesk::KEY_CTRL], 327);
                            // Not in the menu before OK.
                            EXPECT_EQ(menutext(vesk::mainmenu, 327, MF_BYCOMMAND), "&Link Command (.lkf)");
@@ -685,7 +685,7 @@ TEST_F(VeskDialogs, KeyBindingListsTheEnvironmentsCommandsAndNamesTheKeyAfterOk)
                            press(d, 114);
                            press(d, 200);
                            EXPECT_EQ(SendDlgItemMessageA(d, 402, CB_GETCURSEL, 0, 0), 11);
-                           pickrow(d, " Delete Text");
+                           pickrow(d, "Delete Text");
                            EXPECT_EQ(vesk::keytable()[4][vesk::KEY_CTRL], 354);
                            press(d, 406);
                            EXPECT_EQ(vesk::keytable()[4][vesk::KEY_CTRL], 0);
@@ -697,6 +697,23 @@ TEST_F(VeskDialogs, KeyBindingListsTheEnvironmentsCommandsAndNamesTheKeyAfterOk)
     EXPECT_EQ(menutext(vesk::mainmenu, 327, MF_BYCOMMAND), "&Link Command (.lkf)\t");
 }
 
+// The command list answers typed letters: a letter selects the next
+// command that begins with it, and binds it to the key chosen.
+TEST_F(VeskDialogs, KeyBindingsCommandListAnswersTypedLetters) {
+    vesk::KeyTable saved = vesk::keytable();
+    ASSERT_TRUE(dialog("Key Binding", [] { command(420); },
+                       [](HWND d) {
+                           press(d, 114);  // F5
+                           HWND list = GetDlgItem(d, 402);
+                           SendMessageA(list, WM_CHAR, 'P', 0);
+                           EXPECT_EQ(vesk::keytable()[4][vesk::KEY_PLAIN], 307) << "Print File";
+                           SendMessageA(list, WM_CHAR, 'p', 0);
+                           EXPECT_EQ(vesk::keytable()[4][vesk::KEY_PLAIN], 353) << "Paste From Clipboard";
+                           press(d, 101);
+                       }));
+    EXPECT_EQ(vesk::keytable(), saved);
+}
+
 // A row picked or Clear pressed before a key is chosen: the box says so on
 // one line (the shared dialog's report ends its line, a box does not).
 TEST_F(VeskDialogs, KeyBindingWithoutAKeySaysNoKeySelected) {
@@ -705,7 +722,7 @@ TEST_F(VeskDialogs, KeyBindingWithoutAKeySaysNoKeySelected) {
     std::vector<WindowInfo> boxes;
     ASSERT_TRUE(dialog("Key Binding", [&] { boxes = command(420); },
                        [](HWND d) {
-                           pickrow(d, " Print File");
+                           pickrow(d, "Print File");
                            press(d, 406);
                            press(d, 101);
                        }));

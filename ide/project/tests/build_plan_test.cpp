@@ -33,7 +33,7 @@ protected:
     static std::vector<std::string> steps(const BuildPlan& plan) {
         std::vector<std::string> out;
         for (const vesk::PlanStep& s : plan.steps) {
-            const char* kind[] = {"assemble", "compile", "link", "tool", "error", "warning"};
+            const char* kind[] = {"assemble", "compile", "link", "tool", "error", "warning", "skipped"};
             out.push_back(std::string(kind[static_cast<int>(s.kind)]) + ": " + s.title);
         }
         return out;
@@ -135,7 +135,9 @@ TEST_F(BuildPlanTest, LinkAlone) {
     EXPECT_EQ(plan.steps[0].command, "lomar -bs16384 \"prog.lkf\"");
     EXPECT_EQ(vesk::PlanBuild(false).steps[0].command, "lomar -bs14 \"prog.lkf\"");
     s.InCmd.clear();
-    EXPECT_TRUE(vesk::PlanLink().steps.empty());
+    plan = vesk::PlanLink();
+    EXPECT_EQ(steps(plan), std::vector<std::string>{"skipped: "});
+    EXPECT_EQ(plan.steps[0].outcome, vesk::NOT_LINKED);
     EXPECT_EQ(frame.messages, std::vector<std::string>{"BUILD: Missing Command file for Linker  Skip ?? "});
 }
 

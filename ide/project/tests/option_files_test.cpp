@@ -134,14 +134,48 @@ TEST_F(OptionFilesTest, DamagedFilesNeverCrashTheReaders) {
     EXPECT_EQ(set.Options[0].Label.size(), 50000u);
 }
 
-// A line too long to be kept is said with the file and its number, and the
-// file's other lines are read (the header's too).
+// A page holding more options than its list can show is said so as the
+// file is read, with the file and the page; the list shows the first ones
+// in chain order, and a command's words still mark every option. The tesk
+// dialog's one list likewise.
+TEST_F(OptionFilesTest, MoreOptionsThanAListShowsAreSaid) {
+    const std::size_t many = vesk::OPTION_LIST_LIMIT + 1;
+    std::string text = "cc11\n", tesk = "tesk\n";
+    for (std::size_t i = 0; i < many; ++i) {
+        text += "g,-o" + std::to_string(i) + ",level " + std::to_string(i) + ",0\n";
+        tesk += "-t" + std::to_string(i) + ",test,0\n";
+    }
+    write("MANY.OPT", text + "o,-x,extra,0\n");
+    write("TESK.OPT", tesk);
+    OptionSet set;
+    ASSERT_EQ(vesk::LoadOptionFile(set, "MANY.OPT"), 1);
+    const std::string limit = std::to_string(vesk::OPTION_LIST_LIMIT);
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Warning: " + path("MANY.OPT") + ": " + std::to_string(many) +
+                                                       " options on the page \"General\": the list shows " +
+                                                       limit + " of them"});
+    std::vector<std::size_t> general = vesk::PageOptions(set, 'g');
+    ASSERT_EQ(general.size(), vesk::OPTION_LIST_LIMIT);
+    EXPECT_EQ(set.Options[general.front()].Option, "-o" + std::to_string(many - 1)) << "chain order";
+    EXPECT_EQ(vesk::PageOptions(set, 'o').size(), 1u);
+    vesk::MarkOptions("cc11 -o0 -x -o0", set, 0);
+    EXPECT_EQ(vesk::CommandString(set), "cc11 -x -o0") << "an option past the list is marked too";
+
+    frame.messages.clear();
+    ASSERT_EQ(vesk::LoadToolOptionFile(set, "TESK.OPT"), 1);
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Warning: " + path("TESK.OPT") + ": " + std::to_string(many) +
+                                                       " options: the list shows " + limit + " of them"});
+    EXPECT_EQ(vesk::PageOptions(set, 0).size(), vesk::OPTION_LIST_LIMIT);
+}
+
+// A line too long to be kept is said with the file, named in full as the
+// other readers name theirs, and its number, and the file's other lines are
+// read (the header's too).
 TEST_F(OptionFilesTest, ALineTooLongIsSaidAndTheOtherLinesAreRead) {
     const std::string endless(vesk::LINE_BOUND + 1, 'x');
     write("X.OPT", "cc11\ng,-o1,One,1\n" + endless + "\ng,-o2,Two,2\n" + endless);
     OptionSet set;
     ASSERT_EQ(vesk::LoadOptionFile(set, "X.OPT"), 1);
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: X.OPT:3: line too long (and 1 more)"});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: " + path("X.OPT") + ":3: line too long (and 1 more)"});
     EXPECT_EQ(set.Header, "cc11");
     ASSERT_EQ(set.Options.size(), 2u);
     EXPECT_EQ(set.Options[0].Option, "-o2");
@@ -150,7 +184,7 @@ TEST_F(OptionFilesTest, ALineTooLongIsSaidAndTheOtherLinesAreRead) {
     frame.messages.clear();
     write("TESK.OPT", endless + "\r\n-a,All,1\r\n");
     ASSERT_EQ(vesk::LoadToolOptionFile(set, "TESK.OPT"), 1);
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: TESK.OPT:1: line too long"});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: " + path("TESK.OPT") + ":1: line too long"});
     EXPECT_EQ(set.Header, "");
     ASSERT_EQ(set.Options.size(), 1u);
     EXPECT_EQ(set.Options[0].Label, "All");

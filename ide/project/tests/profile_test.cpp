@@ -184,7 +184,7 @@ TEST_F(ProfileTest, ALineTooLongIsLeftOutAndTheFileIsNotRewritten) {
     EXPECT_EQ(keys_of(side, path("long.ini"), "S"), "a|b");
     std::string why;
     EXPECT_FALSE(side.writeall(path("long.ini"), {{"S", "c", "3"}}, &why));
-    EXPECT_EQ(why, path("long.ini") + ":3: line too long");
+    EXPECT_EQ(why, "line 3 too long") << "the writer names the file, once";
     EXPECT_EQ(read("long.ini"), text);
 }
 

@@ -113,6 +113,25 @@ TEST_F(ProjectCommandsTest, SaveAsOverAnExistingFileAsks) {
     EXPECT_EQ(vesk::profile_read(path("b.prj"), "Project", "Name"), "<Project_Name>");
 }
 
+// A project or a dependency listing saved onto a file that a document
+// window shows is refused, as a document's Save As onto it is: the window
+// would keep the old text, and its next save write it over the file.
+TEST_F(ProjectCommandsTest, SaveAsOntoAFileADocumentShowsIsRefused) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    write("b.prj", "[Project]\nName=other\n");
+    frame.documents[path("b.prj")] = path("b.prj") + " (modified) ";
+    frame.messages.clear();
+    frame.chosen.push_back({path("b.prj")});
+    EXPECT_EQ(vesk::SaveProjectAs(), 0);
+    frame.chosen.push_back({path("b.prj")});
+    vesk::SaveDependencyFile();
+    const std::string refused = "Error: File Already Open in the Window: " + path("b.prj") + " (modified) ";
+    EXPECT_EQ(frame.messages, (std::vector<std::string>{refused, refused}));
+    EXPECT_EQ(frame.beeps, 2);
+    EXPECT_EQ(read("b.prj"), "[Project]\nName=other\n");
+    EXPECT_EQ(p->ProjectPath, path("a.prj"));
+}
+
 TEST_F(ProjectCommandsTest, SaveAsOpensInTheProjectsFolder) {
     vesk::NewProject();
     fs::create_directory(path("elsewhere"));
@@ -367,10 +386,10 @@ TEST_F(ProjectCommandsTest, AddFile) {
     std::vector<std::string> names;
     for (const vesk::ProjectFile& f : p->Files) names.push_back(f.FileName);
     std::string sep(1, vesk::PATH_SEPARATOR);
-    EXPECT_EQ(names, (std::vector<std::string>{lower(dir.string()) + sep + "util.c", lower(other) + sep + "b.c",
-                                               "start.s", "util.c", "main.c"}));
-    EXPECT_EQ(p->Files.back().Kind, vesk::KIND_C);
-    EXPECT_EQ(p->Files.back().Exists, 1u);
+    EXPECT_EQ(names, (std::vector<std::string>{"main.c", "util.c", "start.s", lower(other) + sep + "b.c",
+                                               lower(dir.string()) + sep + "util.c"}));
+    EXPECT_EQ(p->Files.front().Kind, vesk::KIND_C);
+    EXPECT_EQ(p->Files.front().Exists, 1u);
     EXPECT_EQ(frame.frame_title, "vesk11 (modified)");
 
     frame.messages.clear();
@@ -378,7 +397,7 @@ TEST_F(ProjectCommandsTest, AddFile) {
     vesk::shared.AbsoluteNames = 0;
     vesk::AddFilesDialog();
     EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: File: main.c Already in Project"});
-    EXPECT_EQ(p->Files.front().FileName, "new.c") << "the other names are still added";
+    EXPECT_EQ(p->Files.back().FileName, "new.c") << "the other names are still added";
 }
 
 TEST_F(ProjectCommandsTest, AddToAndRemoveFromProject) {
@@ -411,8 +430,8 @@ TEST_F(ProjectCommandsTest, AddToAndRemoveFromProject) {
     vesk::AddActiveToProject(path("main.c"), false);
     EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: File Already in Project"});
     ASSERT_EQ(p->Files.size(), 2u);
-    EXPECT_EQ(p->Files.back().FileName, "main.c");
-    EXPECT_EQ(p->Files.front().FileName, lower(path("other/b.c")));
+    EXPECT_EQ(p->Files.front().FileName, "main.c");
+    EXPECT_EQ(p->Files.back().FileName, lower(path("other/b.c")));
     vesk::RemoveFromProject(path("MAIN.C"), false);
     ASSERT_EQ(p->Files.size(), 1u);
     EXPECT_EQ(p->Files.front().FileName, lower(path("other/b.c")));

@@ -3,6 +3,7 @@
 // files written by hand or damaged.
 #include <map>
 
+#include "ide/project/paths.h"
 #include "ide/project/profile.h"
 #include "ide/project/project_file.h"
 #include "ide/project/project_text.h"
@@ -278,11 +279,35 @@ TEST_F(ProjectFileTest, ProjectDirectoryAndSharedValues) {
     frame.messages.clear();
     frame.filetypes.clear();
     p = load_text("[Project]\nDirectory=" + path("nowhere") + "\nName=still\nFileType=5\nTabWidth=\n");
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Project Directory: " + path("nowhere") + " Does not EXIST "});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Error: Project Directory: " + path("nowhere") +
+                                                       " Does not EXIST : the folder of the project file, " +
+                                                       dir.string() + ", is taken"});
     EXPECT_EQ(p->Name, "still");
     EXPECT_EQ(frame.filetypes, std::vector<int>{326});
     EXPECT_EQ(vesk::shared.TabWidth, 4);
     EXPECT_EQ(std::filesystem::current_path(), dir);
+}
+
+// A project copied from another computer names a directory that does not
+// exist here: its folder is the one its file lies in, whatever folder was
+// current, and its files are found there, by the tree, the documents and
+// the builds alike.
+TEST_F(ProjectFileTest, AStoredDirectoryThatDoesNotExistIsTheProjectFilesFolder) {
+    std::filesystem::create_directories("copied");
+    std::filesystem::create_directories("previous");
+    write("copied/main.c", "int main(void) { return 0; }\n");
+    write("copied/demo.prj", "[Project]\nDirectory=" + path("elsewhere") + "\n[Files]\n1=main.c\n");
+    std::filesystem::current_path("previous");
+    ProjectRecord* p = load("copied/demo.prj");
+    const std::string copied = path("copied");
+    ASSERT_EQ(frame.messages.size(), 1u);
+    EXPECT_NE(frame.messages[0].find("Project Directory: " + path("elsewhere") + " Does not EXIST"), std::string::npos);
+    EXPECT_NE(frame.messages[0].find(copied), std::string::npos) << "the folder taken is named";
+    EXPECT_EQ(p->Directory, copied);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(copied));
+    EXPECT_EQ(p->Files.front().Exists, 1u);
+    EXPECT_EQ(p->Files.front().OutOfDate, 1u) << "no object yet";
+    EXPECT_TRUE(vesk::SamePath(vesk::FullPath("main.c"), copied + vesk::PATH_SEPARATOR + "main.c"));
 }
 
 // A CR alone ends a line as CR LF and LF do: nothing of the next line stays

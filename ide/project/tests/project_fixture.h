@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -55,6 +56,7 @@ public:
     std::vector<std::string> progress;  // "open BOX caption total", "step title | command", "close"
     int cancel_after = -1;              // pumps before Cancel is pressed (-1 never)
     std::string cancel_on;              // Cancel is pressed while a step of this title runs
+    std::function<bool()> cancel_when;  // Cancel is pressed once this holds
     int saves = 0;                      // the documents saved before a run, so often
     int save_answer = 0;                // what saving them answers (-1: Cancel at a question)
 
@@ -77,6 +79,11 @@ public:
     void recentitems(const std::vector<std::string>& texts) override { recent = texts; }
     int documentcloses = 0;  // the documents closed before another project opens
     void closedocuments() override { ++documentcloses; }
+    std::map<std::string, std::string> documents;  // the windows' titles by the paths they show
+    std::string documentshowing(const std::string& path, const void*) override {
+        auto shown = documents.find(path);
+        return shown == documents.end() ? "" : shown->second;
+    }
     std::vector<std::string> nodes;  // "+name" and "-name" of the file nodes put in and taken out
     void insertfilenode(const vesk::ProjectFile& file) override { nodes.push_back("+" + file.FileName); }
     void removefilenode(const vesk::ProjectFile& file) override { nodes.push_back("-" + file.FileName); }
@@ -99,6 +106,7 @@ public:
         if (cancel_after >= 0 && cancel_after-- == 0) vesk::BuildAborted = 1;
         if (!cancel_on.empty() && !progress.empty() && progress.back().find(cancel_on) != std::string::npos)
             vesk::BuildAborted = 1;
+        if (cancel_when && cancel_when()) vesk::BuildAborted = 1;
     }
 };
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "debugger/engine/tests/bin_path.h"
 #include "ide/project/build_run.h"
@@ -76,6 +78,28 @@ TEST_F(RunnerTest, CancelEndsTheChild) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     EXPECT_EQ(vesk::BuildAborted, 1u);
     EXPECT_NE(code, 0) << "a cancelled tool never reads as a success";
+}
+
+// Whether the process of an id has ended (waited up to `ms` for it).
+bool process_ended(unsigned long pid, int ms);
+// Ends a process that was left running.
+void end_process(unsigned long pid);
+
+// Cancel ends the tool and every program it started: a compile driver's
+// pass that waits ends with the driver, and nothing of the run is left.
+TEST_F(RunnerTest, CancelEndsTheProgramsTheToolStarted) {
+    frame.cancel_when = [] {
+        std::ifstream in("pass.pid");
+        std::string line;
+        return std::getline(in, line) && !line.empty();
+    };
+    int code = vesk::RunCaptured(slowtool(0, 30000, "-pass pass.pid"), 0, "VESK.ERR");
+    EXPECT_EQ(vesk::BuildAborted, 1u);
+    EXPECT_NE(code, 0);
+    unsigned long pass = std::stoul(read("pass.pid"));
+    bool ended = process_ended(pass, 10000);
+    EXPECT_TRUE(ended) << "the pass the tool started is still running";
+    if (!ended) end_process(pass);
 }
 
 #ifdef _WIN32
@@ -214,6 +238,29 @@ TEST_F(BuildRunTest, AFailedRunWhoseFirstErrorNamesAnObjectKeepsItsStatus) {
     EXPECT_TRUE(frame.messages.empty());
 }
 
+// A run whose link never ran (no link command file) does not end on the
+// "No Errors" of the sources it compiled: the status says that nothing was
+// linked, after a Make, a Build and the Link command alike.
+TEST_F(BuildRunTest, ARunWithoutALinkCommandFileSaysItWasNotLinked) {
+    vesk::linksettings(*p).InCmd.clear();
+    for (bool build : {false, true}) {
+        frame.messages.clear();
+        frame.middle = "before";
+        file("main.c").Changed = 1;
+        EXPECT_EQ(vesk::BuildProject(build), 0);
+        EXPECT_EQ(frame.messages, Lines{"Error: Missing Command file for Linker "}) << build;
+        EXPECT_EQ(frame.middle, vesk::NOT_LINKED) << build;
+        EXPECT_EQ(file("main.c").OutOfDate, 0u) << "the sources were compiled";
+        EXPECT_EQ(read_lines("VESKBLD.BAT").back(), slowtool(0, 0) + " \"main.c\"") << "no link line";
+    }
+    frame.messages.clear();
+    frame.middle = "No Errors";
+    EXPECT_EQ(vesk::LinkProject(), 0);
+    EXPECT_EQ(frame.messages, Lines{"BUILD: Missing Command file for Linker  Skip ?? "});
+    EXPECT_EQ(frame.middle, vesk::NOT_LINKED);
+    EXPECT_TRUE(read_lines("VESKBLD.BAT").empty()) << "nothing run";
+}
+
 TEST_F(BuildRunTest, CancelAtASaveQuestionStopsMakeBuildAndLinkBeforeAnythingRuns) {
     frame.save_answer = -1;
     EXPECT_EQ(vesk::BuildProject(false), 0);
@@ -349,6 +396,49 @@ TEST_F(RunnerTest, TheWaitLetsOnlyTheProgressBoxThrough) {
     DestroyWindow(box);
     DestroyWindow(other);
 }
+
+}  // namespace
+#endif
+
+#ifdef _WIN32
+namespace {
+
+bool process_ended(unsigned long pid, int ms) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process) return true;
+    bool ended = WaitForSingleObject(process, static_cast<DWORD>(ms)) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+void end_process(unsigned long pid) {
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid))) {
+        TerminateProcess(process, 1);
+        CloseHandle(process);
+    }
+}
+
+}  // namespace
+#else
+#include <signal.h>
+
+namespace {
+
+// Gone, or a zombie that only waits for its reaping.
+bool process_ended(unsigned long pid, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text;
+        std::getline(stat, text);
+        std::size_t paren = text.rfind(')');
+        if (!stat || paren == std::string::npos || text.compare(paren + 1, 3, " Z ") == 0) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void end_process(unsigned long pid) { kill(static_cast<pid_t>(pid), SIGKILL); }
 
 }  // namespace
 #endif

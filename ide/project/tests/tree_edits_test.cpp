@@ -2,8 +2,11 @@
 // directories, labels edited in place, defines, documents and path lists.
 #include <gtest/gtest.h>
 
+#include "ide/project/build_plan.h"
+#include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
 #include "ide/project/project_commands.h"
+#include "ide/project/project_file.h"
 #include "ide/project/tests/project_fixture.h"
 #include "ide/project/tree_edits.h"
 #include "ide/project/tree_layout.h"
@@ -41,14 +44,38 @@ protected:
     }
 };
 
-TEST_F(TreeEditsTest, DroppedFilesInDropOrder) {
-    for (const char* name : {"a.c", "B.S", "c.lkf"}) write(name, "x\n");
-    vesk::DropFiles({"a.c", "B.S", "c.lkf", "A.C"});
-    EXPECT_EQ(tree.nodes, (Lines{"a.c", "b.s", "c.lkf"})) << "the tree shows the drop order";
-    EXPECT_EQ(names(), (Lines{"c.lkf", "b.s", "a.c"})) << "Files holds them reversed";
-    EXPECT_EQ(tree.messages, Lines{"Error: A.C Already in Project"});
-    EXPECT_EQ(p->Files.front().Kind, vesk::KIND_LINK);
+// The files of the project tree in the order they were added, and that
+// order stored: a save and a load show them so again, and a file removed
+// and added again goes to the end of both.
+TEST_F(TreeEditsTest, TheOrderShownIsTheOrderStored) {
+    for (const char* name : {"main.c", "calc.c", "twice.c", "triple.s"}) write(name, "x\n");
+    vesk::DropFiles({"main.c", "calc.c", "twice.c", "triple.s", "CALC.C"});
+    const Lines added{"main.c", "calc.c", "twice.c", "triple.s"};
+    EXPECT_EQ(tree.nodes, added) << "the tree shows the drop order";
+    EXPECT_EQ(names(), added) << "and Files holds it";
+    EXPECT_EQ(tree.messages, Lines{"Error: CALC.C Already in Project"});
+    EXPECT_EQ(p->Files.back().Kind, vesk::KIND_ASM);
     EXPECT_EQ(p->Modified, 1u);
+
+    auto reloaded = [&] {
+        EXPECT_TRUE(vesk::SaveProject("order.prj"));
+        vesk::ProjectRecord* saved = p;
+        p = vesk::LoadProject(path("order.prj"));
+        vesk::FreeProject(saved);
+        Lines shown;
+        for (const vesk::TreeRow& row : vesk::ProjectBrowserRows(*p))
+            if (row.kind == vesk::NodeFile || row.kind == vesk::NodeFileOutOfDate) shown.push_back(row.label);
+        EXPECT_EQ(shown, names()) << "the tree built from the list";
+        return names();
+    };
+    EXPECT_EQ(reloaded(), added);
+
+    vesk::RemoveProjectFile("calc.c");
+    vesk::DropFiles({"calc.c"});
+    const Lines moved{"main.c", "twice.c", "triple.s", "calc.c"};
+    EXPECT_EQ(names(), moved);
+    EXPECT_EQ(tree.nodes.back(), "calc.c") << "its node at the end too";
+    EXPECT_EQ(reloaded(), moved);
 }
 
 TEST_F(TreeEditsTest, ADroppedDirectoryAddsWhatIsNotHeldYet) {
@@ -62,7 +89,7 @@ TEST_F(TreeEditsTest, ADroppedDirectoryAddsWhatIsNotHeldYet) {
     EXPECT_EQ(p->Files.size(), 1u) << "Cancel skips the directory";
     tree.answer = 1;
     vesk::DropFiles({src});
-    EXPECT_EQ(names(), (Lines{lower(in(src, "two.s")), lower(in(src, "one.c"))}));
+    EXPECT_EQ(names(), (Lines{lower(in(src, "one.c")), lower(in(src, "two.s"))}));
 }
 
 TEST_F(TreeEditsTest, LabelEdits) {
@@ -134,17 +161,66 @@ TEST_F(TreeEditsTest, AddingDocuments) {
     std::string docs = (dir / "Docs").string();
     vesk::AddDocuments(&f, {docs, "One.txt", "two.txt"});
     vesk::AddDocuments(&f, {in(docs, "ONE.TXT")});
-    EXPECT_EQ(f.Docs, (Lines{lower(in(docs, "two.txt")), lower(in(docs, "one.txt"))}));
+    EXPECT_EQ(f.Docs, (Lines{lower(in(docs, "one.txt")), lower(in(docs, "two.txt"))})) << "in the order chosen";
     EXPECT_EQ(tree.messages.back(), "Error: File: " + lower(in(docs, "one.txt")) + " Already in Project");
 }
 
 TEST_F(TreeEditsTest, PathLists) {
-    EXPECT_EQ(vesk::EditIncludePaths("inc;c:\\h"), "Include Paths: inc;c:\\h");
+    EXPECT_EQ(vesk::EditIncludePaths("inc;c:\\h", 1000), "Include Paths: inc;c:\\h");
     EXPECT_EQ(vesk::shared.IncludeSearch, "inc;c:\\h");
     EXPECT_EQ(vesk::EditObjectPaths("obj"), "Object Paths: obj");
     EXPECT_EQ(p->ObjPath, "obj");
     EXPECT_EQ(vesk::shared.ObjectPath, "obj");
     EXPECT_EQ(p->Modified, 1u);
+}
+
+// Another include path may find other headers than the objects were made
+// with, older than they are: every C and assembler source is compiled or
+// assembled again, also after the project is saved and loaded; the same
+// path given again changes nothing.
+TEST_F(TreeEditsTest, AnotherIncludePathMakesEverySourceOutOfDate) {
+    fs::create_directories("hdr");
+    fs::create_directories("hdr2");
+    write("hdr/tw.h", "#define TW 2\n");
+    write("hdr2/tw.h", "#define TW 3\n");
+    write("main.c", "#include <tw.h>\nint twice(int x) { return TW * x; }\n");
+    write("start.s", "\trts\n");
+    write("notes.txt", "x\n");
+    for (const char* older : {"hdr/tw.h", "hdr2/tw.h", "main.c", "start.s"}) stamp(older, -200);
+    for (const char* object : {"main.o", "start.o"}) stamp(object, -100);
+    p->IncPath = vesk::shared.IncludeSearch = "hdr";
+    p->Compiler.Cmd = p->Assembler.Cmd = "cc11";
+    for (const char* name : {"main.c", "start.s", "notes.txt"}) add_file(*p, name).Exists = 1;
+    auto outofdate = [&] {
+        Lines marks;
+        for (const vesk::ProjectFile& f : p->Files)
+            marks.push_back(f.FileName + " " + std::to_string(f.OutOfDate) + " " +
+                            std::to_string(f.Kind == vesk::KIND_C     ? vesk::coutofdate(f)
+                                           : f.Kind == vesk::KIND_ASM ? vesk::asmoutofdate(f)
+                                                                      : 0));
+        return marks;
+    };
+    const Lines uptodate{"main.c 0 0", "start.s 0 0", "notes.txt 0 0"};
+    const Lines rebuilt{"main.c 1 1", "start.s 1 1", "notes.txt 0 0"};
+    ASSERT_EQ(outofdate(), uptodate);
+
+    std::time_t now = std::time(nullptr);
+    vesk::EditIncludePaths("hdr", now);
+    EXPECT_EQ(outofdate(), uptodate) << "the same path";
+    int shows = tree.filenodeshows;
+    EXPECT_EQ(vesk::EditIncludePaths("hdr2;hdr", now), "Include Paths: hdr2;hdr");
+    EXPECT_EQ(outofdate(), rebuilt);
+    EXPECT_GT(tree.filenodeshows, shows) << "the nodes show it";
+    int built = 0;
+    for (const vesk::PlanStep& s : vesk::PlanBuild(false).steps)
+        built += s.kind == vesk::StepKind::compile || s.kind == vesk::StepKind::assemble;
+    EXPECT_EQ(built, 2);
+
+    ASSERT_TRUE(vesk::SaveProject("demo.prj"));
+    vesk::ProjectRecord* saved = p;
+    p = vesk::LoadProject(path("demo.prj"));
+    vesk::FreeProject(saved);
+    EXPECT_EQ(outofdate(), rebuilt) << "after a load";
 }
 
 }  // namespace

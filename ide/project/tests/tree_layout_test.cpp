@@ -189,7 +189,6 @@ TEST_F(TreeLayoutTest, BrowseNodes) {
     EXPECT_TRUE(vesk::BrowseRows(f, false, 4).empty());
     f.Kind = vesk::KIND_ASM;
     EXPECT_TRUE(vesk::BrowseRows(f, true, 4).empty());
-    EXPECT_EQ(vesk::FunctionLabel(fn), "int  area( int  p, static argument int  q)");
 }
 
 TEST_F(TreeLayoutTest, RecheckKeepsTheMarkOfAMissingFile) {

@@ -119,6 +119,7 @@ check "browse" 0 "Functions
 Variables
   static signed char  *names[4]
   int  (*f)()" env PATH="$bin:$PATH" "$core" browse m.c
+printf '\trts\n' >m.s
 check "browse an assembler source" 1 "no browse data (1)" "$core" browse m.s
 cd ..
 
@@ -127,7 +128,7 @@ cd ..
 mkdir long && cd long || exit 1
 xs() { head -c "$1" /dev/zero | tr '\0' x; }
 { printf 'cc11\ng,-o1,One,1\n'; xs 2000000; printf '\ng,-o2,Two,2\n'; } >LONG.OPT
-check "an option line too long" 0 "Error: LONG.OPT:3: line too long
+check "an option line too long" 0 "Error: $PWD/LONG.OPT:3: line too long
 header: cc11
   g,-o2,Two,2
   g,-o1,One,1
@@ -160,6 +161,19 @@ if ! nm "$core" 2>/dev/null | grep -q __asan_init; then
   done
 fi
 cd ..
+
+# A folder or a file that cannot be read, where a file is named: said so,
+# and the status is 1 (a folder alone after opt is the start-up load there).
+mkdir -p afolder
+for args in "opt afolder -x" "defs afolder" "browse afolder" "errparse afolder" "prj afolder" "ood afolder" \
+    "deps afolder" "cmdline make afolder" "cmdline compile afolder m.c"; do
+  # shellcheck disable=SC2086
+  check "veskcore $args" 1 "Error: afolder is a folder" "$core" $args
+done
+for args in "prj none.prj" "ood none.prj" "deps none.prj" "cmdline link none.prj" "defs NONE.OPT"; do
+  # shellcheck disable=SC2086
+  check "veskcore $args" 1 "Error: can't read ${args##* }: No such file or directory" "$core" $args
+done
 
 check "usage" 2 "usage: veskcore opt FILE [TEXT] | opt DIR | defs FILE | prj FILE [OUT]
        veskcore cmdline build|make|link|compile PRJ [FILE] | ood PRJ | deps PRJ | errparse FILE

@@ -5,21 +5,76 @@
 // "show N" with the show command its starter gave, or "show default"; the
 // LINE "-leave" starts a copy of it that inherits its handles and outlives
 // it by two seconds, as the console host of a program that a program
-// without a console starts does.
+// without a console starts does. On every host the LINE "-pass FILE"
+// starts a copy of it that writes its process id into FILE and waits a
+// minute, as a pass that a compile driver started waits, and "-pid FILE"
+// writes this program's process id into FILE.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <spawn.h>
+#include <unistd.h>
+extern char** environ;
 #endif
 
 namespace {
 
-void write_line(const char* line) {
+// Starts a copy of this program with its arguments (`self` is the path it
+// was started by), without waiting for it.
+void start_copy(const char* self, const std::string& arguments) {
+#ifdef _WIN32
+    (void)self;
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string command = "\"" + std::string(path) + "\" " + arguments;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+#else
+    std::string copy = arguments;
+    std::vector<char*> argv{const_cast<char*>(self)};
+    for (char* word = std::strtok(copy.data(), " "); word; word = std::strtok(nullptr, " ")) argv.push_back(word);
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    posix_spawn(&pid, self, nullptr, nullptr, argv.data(), environ);
+#endif
+}
+
+void write_pid(const char* file) {
+#ifdef _WIN32
+    unsigned long pid = GetCurrentProcessId();
+#else
+    unsigned long pid = static_cast<unsigned long>(getpid());
+#endif
+    if (std::FILE* f = std::fopen(file, "w")) {
+        std::fprintf(f, "%lu\n", pid);
+        std::fclose(f);
+    }
+}
+
+// The LINE at argv[i] (and the file name after it, which `i` passes over).
+void write_line(char** argv, int argc, int& i) {
+    const char* line = argv[i];
+    if (std::strcmp(line, "-pass") == 0 && i + 1 < argc) {
+        start_copy(argv[0], std::string("0 60000 -pid ") + argv[++i]);
+        return;
+    }
+    if (std::strcmp(line, "-pid") == 0 && i + 1 < argc) {
+        write_pid(argv[++i]);
+        return;
+    }
 #ifdef _WIN32
     if (std::strcmp(line, "-show") == 0) {
         STARTUPINFOA si{};
@@ -32,16 +87,7 @@ void write_line(const char* line) {
         return;
     }
     if (std::strcmp(line, "-leave") == 0) {
-        char self[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, self, sizeof self);
-        std::string command = "\"" + std::string(self) + "\" 0 2000";
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-            CloseHandle(pi.hProcess);
-            CloseHandle(pi.hThread);
-        }
+        start_copy(argv[0], "0 2000");
         return;
     }
 #endif
@@ -55,7 +101,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: slowtool STATUS MILLISECONDS [LINE...]\n", stdout);
         return 2;
     }
-    for (int i = 3; i < argc; ++i) write_line(argv[i]);
+    for (int i = 3; i < argc; ++i) write_line(argv, argc, i);
     std::fflush(stderr);
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(argv[2])));
     return std::atoi(argv[1]);

@@ -22,7 +22,12 @@
 //                              window reads them, with the span they select
 //                              on the line they name (tab width 8), or the
 //                              warning for a file it cannot show
+//
+// A FILE or PRJ that is a folder, or that cannot be read, is said so
+// ("Error: NAME is a folder", "Error: can't read NAME: why") and the status
+// is 1.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -37,11 +42,14 @@
 #include "ide/project/frame_hooks.h"
 #include "ide/project/option_files.h"
 #include "ide/project/out_of_date.h"
+#include "ide/project/paths.h"
 #include "ide/project/project_file.h"
 #include "ide/project/project_text.h"
 #include "ide/project/text_lines.h"
 #include "ide/project/tool_definitions.h"
 #include "ide/project/tree_layout.h"
+#include "support/file_read.h"
+#include "support/file_save.h"
 
 namespace {
 
@@ -56,22 +64,41 @@ std::string base_upper(const std::string& path) {
     return name;
 }
 
-std::string absolute(const std::string& path) {
+
+bool is_folder(const std::string& name) {
     std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.string();
+    return std::filesystem::is_directory(name, ec);
+}
+
+// An input that cannot be read is said so: a folder (as every tool learns
+// it, from the shared opening of an input), or a file that does not open;
+// false then.
+bool readable_input(const std::string& name) {
+    vy::FileRead result = vy::FileRead::ok;
+    std::FILE* f = vy::open_input(name, result);
+    if (f) {
+        std::fclose(f);
+        return true;
+    }
+    if (result == vy::FileRead::folder)
+        std::printf("Error: %s is a folder\n", name.c_str());
+    else
+        std::printf("Error: can't read %s: %s\n", name.c_str(), vy::error_reason(errno).c_str());
+    return false;
 }
 
 int options(int argc, char** argv) {
     std::string file = argv[2];
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+    // A folder alone is the start-up load there; with a TEXT it names no file.
+    if (argc == 3 && is_folder(file)) {
         std::filesystem::current_path(file, ec);
         if (!vesk::LoadOptionFiles()) return 1;
         std::printf("ASM11.OPT\n%sCOMP11.OPT\n%sTESK.OPT\n%s", vesk::OptionSetText(vesk::AsmOptions).c_str(),
                     vesk::OptionSetText(vesk::CompOptions).c_str(), vesk::OptionSetText(vesk::TeskOptions).c_str());
         return 0;
     }
+    if (!readable_input(file)) return 1;
     vesk::OptionSet set;
     bool tesk = base_upper(file) == "TESK.OPT";
     if (!(tesk ? vesk::LoadToolOptionFile(set, file) : vesk::LoadOptionFile(set, file))) {
@@ -84,14 +111,16 @@ int options(int argc, char** argv) {
 }
 
 int definitions(const std::string& file) {
-    if (!vesk::ReadToolDefinitions(absolute(file))) return 1;
+    if (!readable_input(file)) return 1;
+    if (!vesk::ReadToolDefinitions(vesk::AbsolutePath(file))) return 1;
     std::fputs(vesk::DefinitionsText().c_str(), stdout);
     return 0;
 }
 
 int project(int argc, char** argv) {
-    std::string out = argc > 3 ? absolute(argv[3]) : "";
-    vesk::ProjectRecord* p = vesk::LoadProject(absolute(argv[2]));
+    if (!readable_input(argv[2])) return 1;
+    std::string out = argc > 3 ? vesk::AbsolutePath(argv[3]) : "";
+    vesk::ProjectRecord* p = vesk::LoadProject(vesk::AbsolutePath(argv[2]));
     std::fputs(vesk::ProjectText(*p).c_str(), stdout);
     int status = 0;
     if (!out.empty() && !vesk::SaveProject(out)) status = 1;
@@ -99,7 +128,10 @@ int project(int argc, char** argv) {
     return status;
 }
 
-vesk::ProjectRecord* load(const char* path) { return vesk::LoadProject(absolute(path)); }
+// A project file that can be read, loaded; null (said) when it cannot.
+vesk::ProjectRecord* load(const char* path) {
+    return readable_input(path) ? vesk::LoadProject(vesk::AbsolutePath(path)) : nullptr;
+}
 
 int plan(int argc, char** argv) {
     std::string what = argv[2];
@@ -107,6 +139,7 @@ int plan(int argc, char** argv) {
     if ((what == "compile") != (argc == 5)) return 2;
     std::string file = argc == 5 ? argv[4] : "";
     vesk::ProjectRecord* p = load(argv[3]);
+    if (!p) return 1;
     vesk::BuildPlan plan = what == "link" ? vesk::PlanLink()
                            : what == "compile" ? vesk::PlanCompile(file)
                                                : vesk::PlanBuild(what == "build");
@@ -117,6 +150,7 @@ int plan(int argc, char** argv) {
 
 int outofdate(const char* path) {
     vesk::ProjectRecord* p = load(path);
+    if (!p) return 1;
     for (const vesk::ProjectFile& f : p->Files) {
         std::optional<std::string> object = vesk::objectname(f.FileName);
         std::printf("%s: exists %u, out of date %u, object %s\n", f.FileName.c_str(), f.Exists, f.OutOfDate,
@@ -137,6 +171,7 @@ void print_tree(const std::vector<vesk::DependencyNode>& nodes, int depth) {
 
 int dependencies(const char* path) {
     vesk::ProjectRecord* p = load(path);
+    if (!p) return 1;
     for (const vesk::ProjectFile& f : p->Files) {
         std::printf("%s\n", f.FileName.c_str());
         print_tree(vesk::DependencyTree(f.FileName), 1);
@@ -147,6 +182,7 @@ int dependencies(const char* path) {
 }
 
 int browse(const char* source) {
+    if (!readable_input(source)) return 1;
     vesk::ProjectFile file;
     file.FileName = source;
     file.Kind = vesk::filekind(source);
@@ -171,6 +207,7 @@ struct NamedFile {
 
 int errors(const char* path) {
     std::vector<std::string> lines;
+    if (!readable_input(path)) return 1;
     if (!vesk::read_lines(path, lines)) {
         std::printf("Error: can't read %s\n", path);
         return 1;
