@@ -556,7 +556,6 @@ Section& cursec(Asm& a);
 // objwrite.cpp
 void addreloc(Asm& a, Section& s, int kind, uint32_t index, uint32_t value);
 bool writeobj(Asm& a);
-const char* object_being_written();  // for the interrupt handler
 
 // debugrec.cpp
 void dodebug(Asm& a, int kind);

@@ -55,13 +55,7 @@ bool written_without_number(const Symbol* s) {
            !(s->attr & (SA_REGISTER | SA_LOCAL | SA_DEBUG | SA_ALIAS));
 }
 
-// The interrupt handler removes the temporary of an object file that is
-// being written.
-char writing_name[4096];
-
 }  // namespace
-
-const char* object_being_written() { return writing_name[0] ? writing_name : nullptr; }
 
 void addreloc(Asm& a, Section& s, int kind, uint32_t index, uint32_t value) {
     std::vector<uint8_t>& r = s.reloc;
@@ -181,10 +175,8 @@ bool writeobj(Asm& a) {
         ++a.errors;
         return false;
     }
-    std::snprintf(writing_name, sizeof writing_name, "%s", save.temporary().c_str());
     save.write(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
     bool ok = save.finish() == vy::SaveResult::ok;
-    writing_name[0] = '\0';
     if (!ok) {
         diag_noline(a, a.source, "can't write " + name + ": " + save.reason());
         ++a.errors;

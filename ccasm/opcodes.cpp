@@ -1,7 +1,6 @@
 // The 68HC11 opcode map as rows of the assembler's instruction table.
 #include "ccasm/opcodes.h"
 
-#include <algorithm>
 #include <array>
 
 namespace ccasm {
@@ -347,14 +346,6 @@ constexpr AsmOpcodeRow rows[] = {
     {0x00, MN_NONE, 0x00, MODE_INH},
 };
 
-struct FirstRows {
-    std::array<uint16_t, MNEMONIC_COUNT + 1> index{};
-    constexpr FirstRows() {
-        for (int i = static_cast<int>(std::size(rows)) - 2; i >= 1; --i) index[rows[i].mnemonic] = static_cast<uint16_t>(i);
-    }
-};
-constexpr FirstRows first_rows;
-
 }  // namespace
 
 std::string_view mnemonic_name(int index) {
@@ -364,13 +355,5 @@ std::string_view mnemonic_name(int index) {
 const AsmOpcodeRow* opcode_rows() { return rows; }
 
 int opcode_row_count() { return static_cast<int>(std::size(rows)); }
-
-const AsmOpcodeRow* first_row(int mnemonic) { return &rows[first_rows.index[mnemonic]]; }
-
-int mnemonic_index(std::string_view name) {
-    auto begin = mnemonic_names.begin() + 1;
-    auto it = std::lower_bound(begin, mnemonic_names.end(), name);
-    return it != mnemonic_names.end() && *it == name ? static_cast<int>(it - mnemonic_names.begin()) : 0;
-}
 
 }  // namespace ccasm

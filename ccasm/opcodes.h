@@ -59,10 +59,4 @@ std::string_view mnemonic_name(int index);
 const AsmOpcodeRow* opcode_rows();
 int opcode_row_count();
 
-// First row of a mnemonic (1-based index), never null for a valid index.
-const AsmOpcodeRow* first_row(int mnemonic);
-
-// Mnemonic index of a lower-case name, 0 when unknown.
-int mnemonic_index(std::string_view name);
-
 }  // namespace ccasm

@@ -10,31 +10,44 @@ namespace ccgen {
 
 namespace {
 
+// Branch codes: the conditional pseudo-branches are the codes of the
+// compare-and-jump records; 161 means never.
 enum : std::uint16_t {
-    JBGE = 135,
-    JBGT = 136,
-    JBEQ = 138,
-    JBR = 139,
-    JBLT = 141,
-    JBLE = 142,
-    JBNE = 143,
+    JBGE = REC_JUMP_GE,
+    JBGT = REC_JUMP_GT,
+    JBEQ = REC_JUMP_EQ,
+    JBR = REC_JUMP,
+    JBLT = REC_JUMP_LT,
+    JBLE = REC_JUMP_LE,
+    JBNE = REC_JUMP_NE,
     JBLO = 168,
     JBLS = 169,
     JBHI = 170,
     JBHS = 171,
-    NEVER = 161,
+    NEVER = CODE_DELETED,
+    BLT = 152,
+    BLE = 153,
+    BGT = 154,
+    BGE = 155,
+    BEQ = 156,
+    BNE = 157,
+    BRA = CODE_BRA,
+    BLO = 172,
+    BLS = 173,
+    BHI = 174,
+    BHS = 175,
 };
 
 // Short branches first, then the pseudo-branches in the same order.
 constexpr BranchRow branch_table[22] = {
-    {158, "bra", 2, 0, 0, 0},         {152, "blt", 2, 16, 155, 135},   {153, "ble", 2, 24, 154, 136},
-    {154, "bgt", 2, 24, 153, 142},    {155, "bge", 2, 16, 152, 141},   {156, "beq", 2, 8, 157, 143},
-    {157, "bne", 2, 8, 156, 138},     {172, "blo", 2, 32, 175, 171},   {173, "bls", 2, 40, 174, 170},
-    {174, "bhi", 2, 40, 173, 169},    {175, "bhs", 2, 32, 172, 168},   {139, "jbr", 3, 0, 0, 0},
-    {141, "jblt", 5, 16, 155, 135},   {142, "jble", 5, 24, 154, 136},  {136, "jbgt", 5, 24, 153, 142},
-    {135, "jbge", 5, 16, 152, 141},   {138, "jbeq", 5, 8, 157, 143},   {143, "jbne", 5, 8, 156, 138},
-    {168, "jblo", 5, 32, 175, 171},   {169, "jbls", 5, 40, 174, 170},  {170, "jbhi", 5, 40, 173, 169},
-    {171, "jbhs", 5, 32, 172, 168},
+    {BRA, "bra", 2, 0, 0, 0},           {BLT, "blt", 2, 16, BGE, JBGE},    {BLE, "ble", 2, 24, BGT, JBGT},
+    {BGT, "bgt", 2, 24, BLE, JBLE},     {BGE, "bge", 2, 16, BLT, JBLT},    {BEQ, "beq", 2, 8, BNE, JBNE},
+    {BNE, "bne", 2, 8, BEQ, JBEQ},      {BLO, "blo", 2, 32, BHS, JBHS},    {BLS, "bls", 2, 40, BHI, JBHI},
+    {BHI, "bhi", 2, 40, BLS, JBLS},     {BHS, "bhs", 2, 32, BLO, JBLO},    {JBR, "jbr", 3, 0, 0, 0},
+    {JBLT, "jblt", 5, 16, BGE, JBGE},   {JBLE, "jble", 5, 24, BGT, JBGT},  {JBGT, "jbgt", 5, 24, BLE, JBLE},
+    {JBGE, "jbge", 5, 16, BLT, JBLT},   {JBEQ, "jbeq", 5, 8, BNE, JBNE},   {JBNE, "jbne", 5, 8, BEQ, JBEQ},
+    {JBLO, "jblo", 5, 32, BHS, JBHS},   {JBLS, "jbls", 5, 40, BHI, JBHI},  {JBHI, "jbhi", 5, 40, BLS, JBLS},
+    {JBHS, "jbhs", 5, 32, BLO, JBLO},
 };
 
 // Under -no a pseudo-branch is a jmp, or the opposite short branch over a
@@ -49,11 +62,13 @@ int table_index(int code) {
     return -1;
 }
 
-bool plain_constant(const ExprNode* n) { return n && n->code == 0 && is_const(n->leaf); }
+bool plain_constant(const ExprNode* n) { return n && n->code == NODE_LEAF && is_const(n->leaf); }
 
 bool unsigned_class_of(std::uint8_t c) {
     switch (c) {
-    case 2: case 4: case 5: case 7: case 8: case 11: case 12: case 13: return true;
+    case CLASS_UCHAR: case CLASS_FIELD16: case CLASS_UINT: case CLASS_FIELD32: case CLASS_ULONG: case CLASS_POINTER:
+    case CLASS_SHORT_REAL: case CLASS_FIELD8:
+        return true;
     default: return false;
     }
 }
@@ -80,7 +95,7 @@ int unsigned_code(int code, bool against_zero) {
 
 std::uint8_t pair_class(const ExprNode* l, const ExprNode* r) {
     std::uint8_t lc = type_class(l->type), rc = type_class(r->type);
-    if (lc == 13) return (plain_constant(r) && rc == 2) || rc == 1 ? 13 : rc;
+    if (lc == CLASS_FIELD8) return (plain_constant(r) && rc == CLASS_UCHAR) || rc == CLASS_CHAR ? CLASS_FIELD8 : rc;
     return lc > rc ? lc : rc;
 }
 
@@ -88,7 +103,7 @@ std::uint8_t pair_class(const ExprNode* l, const ExprNode* r) {
 // the wider type, unsigned when that type is.
 bool compare_constants(const Gen& g, const ExprNode* l, const ExprNode* r, int code) {
     auto width = [&](std::uint8_t c) {
-        int w = g.eval_size[c < 15 ? c : 0];
+        int w = g.eval_size[c < g.eval_size.size() ? c : CLASS_NONE];
         return w < 2 || w > 4 ? 2 : w;
     };
     std::uint8_t lc = type_class(l->type), rc = type_class(r->type);
@@ -135,7 +150,7 @@ void undo_raised(ExprNode* r) {
 // A constant compared with a float or a double takes its format; operands
 // of different sizes are compared in the wider type (a constant keeps its
 // value and is narrowed by the choice of the branch).
-std::uint8_t own_class(const ExprNode* n) { return type_class(n->code == 0 ? n->leaf.type : n->type); }
+std::uint8_t own_class(const ExprNode* n) { return type_class(n->code == NODE_LEAF ? n->leaf.type : n->type); }
 
 // A signed and an unsigned operand of one size compare as unsigned, as
 // C's conversions make them; the front end's cast to the unsigned type is
@@ -143,20 +158,20 @@ std::uint8_t own_class(const ExprNode* n) { return type_class(n->code == 0 ? n->
 // that still arrives signed is converted here (a constant keeps its value).
 void compare_unsigned(Gen& g, ExprNode*& left, ExprNode*& right) {
     std::uint8_t lc = own_class(left), rc = own_class(right);
-    if ((lc == 3 || lc == 6) && unsigned_class(lc) == rc && !plain_constant(left))
+    if ((lc == CLASS_INT || lc == CLASS_LONG) && unsigned_class(lc) == rc && !plain_constant(left))
         left = cast_node(g, left, rc);
-    else if ((rc == 3 || rc == 6) && unsigned_class(rc) == lc && !plain_constant(right))
+    else if ((rc == CLASS_INT || rc == CLASS_LONG) && unsigned_class(rc) == lc && !plain_constant(right))
         right = cast_node(g, right, lc);
 }
 
 void compare_operands(Gen& g, ExprNode*& left, ExprNode*& right) {
     std::uint8_t lc = own_class(left), rc = own_class(right);
-    auto floating = [](std::uint8_t c) { return c == 9 || c == 10; };
+    auto floating = [](std::uint8_t c) { return c == CLASS_FLOAT || c == CLASS_DOUBLE; };
     if (plain_constant(left) && plain_constant(right)) return;
-    if (bit_field_class(lc) && !plain_constant(right)) left = cast_node(g, left, lc == 7 ? 8 : 5), lc = own_class(left);
-    if (bit_field_class(rc) && !plain_constant(left)) right = cast_node(g, right, rc == 7 ? 8 : 5), rc = own_class(right);
+    if (bit_field_class(lc) && !plain_constant(right)) left = cast_node(g, left, read_type(lc)), lc = own_class(left);
+    if (bit_field_class(rc) && !plain_constant(left)) right = cast_node(g, right, read_type(rc)), rc = own_class(right);
     if (floating(lc) || floating(rc)) {
-        std::uint16_t t = lc == 10 || rc == 10 ? 10 : 9;
+        std::uint16_t t = lc == CLASS_DOUBLE || rc == CLASS_DOUBLE ? CLASS_DOUBLE : CLASS_FLOAT;
         if (own_class(left) != t) left = cast_node(g, left, t);
         if (own_class(right) != t) right = cast_node(g, right, t);
         return;
@@ -167,8 +182,8 @@ void compare_operands(Gen& g, ExprNode*& left, ExprNode*& right) {
     }
     if (bit_field_class(lc) || bit_field_class(rc)) return;
     int lb = class_bytes(lc), rb = class_bytes(rc);
-    if (lb < rb) left = cast_node(g, left, right->code == 0 ? right->leaf.type : right->type);
-    if (rb < lb) right = cast_node(g, right, left->code == 0 ? left->leaf.type : left->type);
+    if (lb < rb) left = cast_node(g, left, right->code == NODE_LEAF ? right->leaf.type : right->type);
+    if (rb < lb) right = cast_node(g, right, left->code == NODE_LEAF ? left->leaf.type : left->type);
     compare_unsigned(g, left, right);
 }
 
@@ -178,13 +193,13 @@ void jump_to(Gen& g, std::uint32_t label) {
     std::int32_t at = g.store.write_pos;
     code_text(g, std::string(g.opt.no_opt ? " jmp " : " jbr ") + label_text(label) + ";");
     g.code_offset = static_cast<std::uint16_t>(g.code_offset + 3);
-    if (g.recording) g.direct_branches.push_back({0, label, at, g.code_offset});
+    if (g.recording) g.direct_branches.push_back({DIRECT_JUMP, label, at, g.code_offset});
 }
 
 void define_here(Gen& g, std::uint32_t label) {
     std::int32_t at = g.store.write_pos;
     code_text(g, label_text(label) + ":;");
-    if (g.recording) g.direct_branches.push_back({100, label, at, g.code_offset});
+    if (g.recording) g.direct_branches.push_back({DIRECT_LABEL, label, at, g.code_offset});
 }
 
 }  // namespace
@@ -192,11 +207,6 @@ void define_here(Gen& g, std::uint32_t label) {
 const BranchRow* branch_row(int code) {
     int i = table_index(code);
     return i < 0 ? nullptr : &branch_table[i];
-}
-
-const char* branch_mnemonic(int code) {
-    const BranchRow* r = branch_row(code);
-    return r ? r->mnemonic : "BAD JMP";
 }
 
 int long_to_short(int code) {
@@ -217,31 +227,34 @@ int choose_branch(Gen& g, ExprNode* cmp, ExprNode*& left, ExprNode*& right, int 
     if (plain_constant(left) && plain_constant(right)) return compare_constants(g, left, right, code) ? JBR : NEVER;
     std::uint8_t lc = type_class(left->type), rc = type_class(right->type);
     std::uint8_t pair = pair_class(left, right);
-    bool keep = !plain_constant(left) && (left->code != 0 || right->code == 0) &&
+    bool keep = !plain_constant(left) && (left->code != NODE_LEAF || right->code == NODE_LEAF) &&
                 (plain_constant(right) ||
-                 ((rc >= 3 || lc < 3 || lc == 13) &&
-                  ((pair != 6 && pair != 8) || lc < 6 || rc < 6 || (code != JBLE && code != JBGT))));
+                 ((rc >= CLASS_INT || lc < CLASS_INT || lc == CLASS_FIELD8) &&
+                  ((pair != CLASS_LONG && pair != CLASS_ULONG) || lc < CLASS_LONG || rc < CLASS_LONG ||
+                   (code != JBLE && code != JBGT))));
     if (!keep) {
         std::swap(left, right);
         code = mirrored(code);
     }
     std::uint8_t c = type_class(left->type);
-    if (c == 13) c = 2;
+    if (c == CLASS_FIELD8) c = CLASS_UCHAR;
     if (plain_constant(right)) {
         std::int32_t k = right->leaf.offset;
-        bool at_max = (c == 6 && k == 0x7FFFFFFF) || ((c == 7 || c == 8) && static_cast<std::uint32_t>(k) == 0xFFFFFFFFu);
-        if (k != 0 && c >= 6 && c <= 8 && !at_max && (code == JBLE || code == JBGT)) {
+        bool at_max = (c == CLASS_LONG && k == 0x7FFFFFFF) ||
+                      ((c == CLASS_FIELD32 || c == CLASS_ULONG) && static_cast<std::uint32_t>(k) == 0xFFFFFFFFu);
+        if (k != 0 && c >= CLASS_LONG && c <= CLASS_ULONG && !at_max && (code == JBLE || code == JBGT)) {
             code = code == JBLE ? JBLT : JBGE;
             right->leaf.offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(k) + 1);
             right->flags |= NF_RAISED;
             right->place = right->leaf;
         }
         k = right->leaf.offset;
-        if (c == 2 && k >= 0 && k <= 255) right->type = right->leaf.type = right->place.type = 2;
-        if (c == 1 && k >= -128 && k <= 127) right->type = right->leaf.type = right->place.type = 1;
+        if (c == CLASS_UCHAR && k >= 0 && k <= 255) right->type = right->leaf.type = right->place.type = CLASS_UCHAR;
+        if (c == CLASS_CHAR && k >= -128 && k <= 127) right->type = right->leaf.type = right->place.type = CLASS_CHAR;
     }
-    // bit-field values are unsigned, like the classes 2, 5 and 8
-    if (pair_class(left, right) == 2 || c == 5 || c == 8 || c == 4 || c == 7)
+    // bit-field values are unsigned, like unsigned char, int and long
+    if (pair_class(left, right) == CLASS_UCHAR || c == CLASS_UINT || c == CLASS_ULONG || c == CLASS_FIELD16 ||
+        c == CLASS_FIELD32)
         code = unsigned_code(code, plain_constant(right) && right->leaf.offset == 0);
     cmp->left = left;
     cmp->right = right;
@@ -253,13 +266,16 @@ int choose_branch(Gen& g, ExprNode* cmp, ExprNode*& left, ExprNode*& right, int 
 void emit_cond_branch(Gen& g, bool direct, int code, std::uint32_t target, ExprNode* left, ExprNode* right,
                       std::uint16_t regs) {
     ExprNode* cmp = new_expr(g);
-    cmp->code = 174;
+    cmp->code = NODE_TEST;
     compare_operands(g, left, right);
     code = choose_branch(g, cmp, left, right, code);
     LabelNode* t = direct ? nullptr : find_label(g, target);
     if (!direct) begin_text(g);
     if (code == NEVER || code == JBR) {
-        if (!gen_void(g, left, regs) || !gen_void(g, right, regs)) genpanic(g, "CVOID");
+        if (!gen_void(g, left, regs) || !gen_void(g, right, regs)) {
+            generation_failed(g, "CVOID");
+            return;
+        }
         if (direct) {
             if (code == JBR) {
                 jump_to(g, target);
@@ -277,7 +293,10 @@ void emit_cond_branch(Gen& g, bool direct, int code, std::uint32_t target, ExprN
     }
     const BranchRow* row = branch_row(code);
     g.condition_class = row->cls;
-    if (!find_template(g, cmp, nullptr, regs)) genpanic(g, "X ? Y");
+    if (!find_template(g, cmp, nullptr, regs)) {
+        generation_failed(g, "X ? Y");
+        return;
+    }
     if (direct) {
         std::int32_t at = g.store.write_pos;
         code_text(g, " " + branch_text(g, code) + " " + label_text(target) + ";");
@@ -296,12 +315,12 @@ namespace {
 
 int relation_code(int node, bool when_true) {
     switch (node) {
-    case 149: return when_true ? JBLT : JBGE;
-    case 150: return when_true ? JBLE : JBGT;
-    case 143: return when_true ? JBGT : JBLE;
-    case 144: return when_true ? JBGE : JBLT;
-    case 148: return when_true ? JBEQ : JBNE;
-    case 155: return when_true ? JBNE : JBEQ;
+    case NODE_LT: return when_true ? JBLT : JBGE;
+    case NODE_LE: return when_true ? JBLE : JBGT;
+    case NODE_GT: return when_true ? JBGT : JBLE;
+    case NODE_GE: return when_true ? JBGE : JBLT;
+    case NODE_EQ: return when_true ? JBEQ : JBNE;
+    case NODE_NE: return when_true ? JBNE : JBEQ;
     default: return 0;
     }
 }
@@ -309,15 +328,18 @@ int relation_code(int node, bool when_true) {
 std::uint32_t branch_on(Gen& g, ExprNode* tree, std::uint32_t label, std::uint32_t define_after, std::uint16_t regs,
                         bool when_true) {
     if (!label) label = new_label_number(g);
-    while (tree->code == 168) {
-        if (!gen_void(g, tree->left, regs)) genpanic(g, "CVOID");
+    while (tree->code == NODE_COMMA) {
+        if (!gen_void(g, tree->left, regs)) {
+            generation_failed(g, "CVOID");
+            return label;
+        }
         tree = tree->right;
     }
     switch (tree->code) {
-    case 90: branch_on(g, tree->left, label, 0, regs, !when_true); break;
-    case 130:
-    case 157: {
-        bool all_same = (tree->code == 130) != when_true;  // && on false, || on true
+    case NODE_NOT: branch_on(g, tree->left, label, 0, regs, !when_true); break;
+    case NODE_ANDAND:
+    case NODE_OROR: {
+        bool all_same = (tree->code == NODE_ANDAND) != when_true;  // && on false, || on true
         if (all_same) {
             branch_on(g, tree->left, label, 0, regs, when_true);
             branch_on(g, tree->right, label, 0, regs, when_true);
@@ -332,7 +354,7 @@ std::uint32_t branch_on(Gen& g, ExprNode* tree, std::uint32_t label, std::uint32
             emit_cond_branch(g, true, code, label, tree->left, tree->right, regs);
         } else {
             // compared with 0 (an int 0, converted to a floating type)
-            std::uint16_t t = type_class(tree->type) == 9 || type_class(tree->type) == 10 ? 3 : tree->type;
+            std::uint16_t t = type_class(tree->type) == CLASS_FLOAT || type_class(tree->type) == CLASS_DOUBLE ? CLASS_INT : tree->type;
             ExprNode* zero = new_expr(g);
             zero->type = t;
             init_operand(zero->leaf, t, 0, REG_NONE, 0);
@@ -344,7 +366,7 @@ std::uint32_t branch_on(Gen& g, ExprNode* tree, std::uint32_t label, std::uint32
     if (define_after) {
         std::int32_t at = g.store.write_pos;
         code_text(g, label_text(define_after) + ":;");
-        if (g.recording) g.direct_branches.push_back({100, define_after, at, g.code_offset});
+        if (g.recording) g.direct_branches.push_back({DIRECT_LABEL, define_after, at, g.code_offset});
     }
     return label;
 }
@@ -375,7 +397,7 @@ void emit_switch_chain(Gen& g, std::uint32_t default_label) {
     };
     int c = next_input_byte(g);
     bool text = false;
-    while (c == 205) {
+    while (c == REC_JUMP_TABLE) {
         std::uint16_t span = read_ir_word(g);
         std::int32_t first = static_cast<std::int32_t>(read_ir_long(g));
         std::vector<std::uint16_t> labels(span);
@@ -409,7 +431,7 @@ void emit_switch_chain(Gen& g, std::uint32_t default_label) {
         c = next_input_byte(g);
     }
     if (text) append_text_item(g);
-    if (c == 206) {
+    if (c == REC_CASES) {
         std::uint16_t n = read_ir_word(g);
         for (std::uint32_t i = 0; i < n; ++i) {
             std::int32_t value = static_cast<std::int32_t>(read_ir_long(g));
@@ -502,16 +524,16 @@ void shorten_direct_branches(Gen& g, std::size_t mark, std::int32_t start) {
     std::vector<DirectBranch>& rec = g.direct_branches;
     std::vector<std::pair<std::int32_t, std::string>> rewrites;
     for (std::size_t i = mark; i < rec.size(); ++i) {
-        if (rec[i].kind == 100) continue;
+        if (rec[i].kind == DIRECT_LABEL) continue;
         const DirectBranch* target = nullptr;
         for (std::size_t j = i + 1; j < rec.size(); ++j)
-            if (rec[j].kind == 100 && rec[j].label == rec[i].label) {
+            if (rec[j].kind == DIRECT_LABEL && rec[j].label == rec[i].label) {
                 target = &rec[j];
                 break;
             }
         if (!target || target->offset - rec[i].offset >= 128) continue;
-        int saved = rec[i].kind == 0 ? 1 : 3;
-        const char* mnemonic = rec[i].kind == 0 ? "bra" : branch_table[rec[i].kind].mnemonic;
+        int saved = rec[i].kind == DIRECT_JUMP ? 1 : 3;
+        const char* mnemonic = rec[i].kind == DIRECT_JUMP ? "bra" : branch_table[rec[i].kind].mnemonic;
         rewrites.push_back({rec[i].line_pos, std::string(" ") + mnemonic + " " + label_text(rec[i].label) + ";"});
         for (std::size_t j = i + 1; j < rec.size(); ++j) rec[j].offset = static_cast<std::uint16_t>(rec[j].offset - saved);
         g.code_offset = static_cast<std::uint16_t>(g.code_offset - saved);
@@ -538,7 +560,7 @@ void shorten_direct_branches(Gen& g, std::size_t mark, std::int32_t start) {
 // One arm of a conditional: its value into the result's place.
 bool arm_value(Gen& g, ExprNode* arm, const Operand& target, std::uint16_t regs) {
     bool memory = target.ind != 0;
-    if (!gen_node(g, arm, memory ? 0x0A : 0x80, regs)) return false;
+    if (!gen_node(g, arm, memory ? MODE_ANY_MEMORY : MODE_D, regs)) return false;
     if (same_place(arm->place, target)) return true;
     if (!memory && arm->place.reg == REG_D && arm->place.ind == 0) return true;
     return move_to(g, arm, target, regs);
@@ -573,8 +595,8 @@ bool emit_conditional(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t re
     Recording rec(g);
     std::uint8_t cls = type_class(n->type);
     Operand target;
-    if (cls == 10 && !n->unused)
-        alloc_value_temp(g, 8, target, n->type);
+    if (cls == CLASS_DOUBLE && !n->unused)
+        alloc_value_temp(g, target, n->type);
     else
         init_operand(target, n->type, 0, REG_D, 0);
     // what the condition and each arm take of the frame is free again when
@@ -583,11 +605,13 @@ bool emit_conditional(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t re
     std::uint32_t false_label = branch_false(g, n->left, 0, 0, regs);
     release_temps(g, kept);
     std::uint32_t end = new_label_number(g);
-    if (n->unused ? !gen_void(g, n->third, regs) : !arm_value(g, n->third, target, regs)) genpanic(g, "? X");
+    if (n->unused ? !gen_void(g, n->third, regs) : !arm_value(g, n->third, target, regs))
+        return generation_failed(g, "? X");
     release_temps(g, kept);
     jump_to(g, end);
     define_here(g, false_label);
-    if (n->unused ? !gen_void(g, n->right, regs) : !arm_value(g, n->right, target, regs)) genpanic(g, ": X");
+    if (n->unused ? !gen_void(g, n->right, regs) : !arm_value(g, n->right, target, regs))
+        return generation_failed(g, ": X");
     release_temps(g, kept);
     define_here(g, end);
     rec.finish();
@@ -600,8 +624,8 @@ bool emit_conditional(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t re
 bool emit_void_logical(Gen& g, ExprNode* n, std::uint16_t regs) {
     if ((regs & RM_TOP) != RM_TOP) return false;
     Recording rec(g);
-    std::uint32_t over = n->code == 130 ? branch_false(g, n->left, 0, 0, regs) : branch_true(g, n->left, 0, 0, regs);
-    if (!gen_void(g, n->right, regs)) genpanic(g, "CVOID");
+    std::uint32_t over = n->code == NODE_ANDAND ? branch_false(g, n->left, 0, 0, regs) : branch_true(g, n->left, 0, 0, regs);
+    if (!gen_void(g, n->right, regs)) return generation_failed(g, "CVOID");
     define_here(g, over);
     rec.finish();
     return true;

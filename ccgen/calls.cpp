@@ -25,9 +25,9 @@ Callee callee_of(const ExprNode* call) {
     // when the function's space (far, interrupt, one of the file's own)
     // forbids folding it; it is still a call of f by name
     ExprNode* named = c.node;
-    if (named->code == 107 && named->left && named->left->code == 0 && named->left->leaf.ind == 0)
+    if (named->code == NODE_INDIRECT && named->left && named->left->code == NODE_LEAF && named->left->leaf.ind == 0)
         named = named->left;
-    if (named->code == 0 && named->leaf.reg == REG_NONE && named->text.size() > 1 && named->text[0] == '<') {
+    if (named->code == NODE_LEAF && named->leaf.reg == REG_NONE && named->text.size() > 1 && named->text[0] == '<') {
         c.node = named;
         c.name = named->text;
         c.space |= named->leaf.space;
@@ -43,7 +43,7 @@ Callee callee_of(const ExprNode* call) {
 std::vector<ExprNode*> argument_list(Gen& g, ExprNode* chain) {
     std::vector<ExprNode*> args;
     while (chain && chain != &g.empty_node) {
-        if (chain->code == 165) {
+        if (chain->code == NODE_ARGUMENT) {
             args.push_back(chain->left);
             chain = chain->right;
         } else {
@@ -58,17 +58,17 @@ std::vector<ExprNode*> argument_list(Gen& g, ExprNode* chain) {
 // keeps the structure's size.
 bool structure_value(const ExprNode* a) {
     std::uint8_t c = type_class(a->type);
-    return c == 14 || (c == 5 && a->struct_size > 0);
+    return c == CLASS_STRUCT || (c == CLASS_UINT && a->struct_size > 0);
 }
 
 // The class an argument is passed in: chars and shorts as ints, a float
 // as a double, unless the header turned promotion off.
 std::uint16_t passed_type(const Gen& g, std::uint16_t type) {
     std::uint8_t c = type_class(type);
-    if (c == 14) return type;
-    if (c == 9 && !g.single_precision && !g.no_promotion) return 10;
-    if ((c == 1 || c == 2 || c == 13) && g.no_promotion) return c == 13 ? 2 : c;
-    std::uint8_t p = g.promoted[c < 15 ? c : 0];
+    if (c == CLASS_STRUCT) return type;
+    if (c == CLASS_FLOAT && !g.single_precision && !g.no_promotion) return CLASS_DOUBLE;
+    if ((c == CLASS_CHAR || c == CLASS_UCHAR || c == CLASS_FIELD8) && g.no_promotion) return c == CLASS_FIELD8 ? CLASS_UCHAR : c;
+    std::uint8_t p = g.promoted[c < g.promoted.size() ? c : CLASS_NONE];
     return p ? p : type;
 }
 
@@ -82,12 +82,12 @@ int passed_bytes(const Gen& g, const ExprNode* a) {
 bool register_argument(const Gen& g, const ExprNode* a) {
     if (structure_value(a)) return false;
     std::uint8_t c = type_class(passed_type(g, a->type));
-    return c != 14 && c != 10 && c != 0;
+    return c != CLASS_STRUCT && c != CLASS_DOUBLE && c != CLASS_NONE;
 }
 
 ExprNode* as_passed(Gen& g, ExprNode* a) {
     std::uint16_t t = passed_type(g, a->type);
-    if (type_class(t) == type_class(a->type) || type_class(t) == 14) return a;
+    if (type_class(t) == type_class(a->type) || type_class(t) == CLASS_STRUCT) return a;
     return cast_node(g, a, t);
 }
 
@@ -96,14 +96,14 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
     if (structure_value(a)) {
         // a structure: its bytes from the last to the first
         std::uint32_t n = a->struct_size;
-        if (!gen_node(g, a, 0x114 | 0x80, regs)) return -1;
+        if (!gen_node(g, a, MODE_IMMEDIATE | MODE_Y | MODE_REG_OFFSET | MODE_D, regs)) return -1;
         Operand p = a->place;  // the structure's address
         if (n >= 256) {
             // the source address into D first: the routine that moves SP
             // keeps D, not Y (where a call's result area comes back)
             ExprNode* src = place_leaf(g, p);
             Operand d;
-            init_operand(d, 5, 0, REG_D, 0);
+            init_operand(d, CLASS_UINT, 0, REG_D, 0);
             if (!(p.reg == REG_D && p.ind == 0) && !move_to(g, src, d, regs)) return -1;
             std::string adjust = stack_adjust_text(g, -static_cast<int>(n));
             emit_code(g, adjust + ";", 0);
@@ -115,7 +115,7 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
         }
         Operand mem = p;
         bool reachable = p.ind == 0 && (p.reg == REG_NONE || p.reg == REG_Y ||
-                                        ((p.reg == REG_FRAME || p.reg == REG_TEMP) && mode_of_operand(g, p) == 0x100));
+                                        ((p.reg == REG_FRAME || p.reg == REG_TEMP) && mode_of_operand(g, p) == MODE_REG_OFFSET));
         if (n <= 4 && reachable && (regs & RM_D)) {
             mem.ind = 1;
             const char* text = n == 1 ? "Mab L;Pb" : n == 2 ? "Md L;PId" : n == 3 ? "Mab UL;Pb;Md L;PId" : "Md UL;PId;Md L;PId";
@@ -133,7 +133,7 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
         } else {
             ExprNode* src = place_leaf(g, p);
             Operand y;
-            init_operand(y, 5, 0, REG_Y, 0);
+            init_operand(y, CLASS_UINT, 0, REG_Y, 0);
             if (!(p.reg == REG_Y && p.ind == 0 && p.offset == 0) && !move_to(g, src, y, regs)) return -1;
             emit_code(g, " ldab #" + std::to_string(n) + "; aby;", 4);
         }
@@ -146,18 +146,18 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
     std::uint16_t t = value->type;
     // a conversion to double straight onto the stack
     ExprNode* source = value;
-    if (type_class(t) == 10 && value->code == 102 && type_class(value->left->type) != 10) {
+    if (type_class(t) == CLASS_DOUBLE && value->code == NODE_CAST && type_class(value->left->type) != CLASS_DOUBLE) {
         source = value->left;
         // a char widened to an int first: the routines convert a whole D
         std::uint8_t c = type_class(source->type);
-        if (c == 1 || c == 2 || c == 13) source = cast_node(g, source, c == 1 ? 3 : 5);
+        if (c == CLASS_CHAR || c == CLASS_UCHAR || c == CLASS_FIELD8) source = cast_node(g, source, c == CLASS_CHAR ? CLASS_INT : CLASS_UINT);
     }
     Operand s;
     init_operand(s, t, 0, REG_S, 0);
     GenState saved;
     save_gen_state(g, saved);
-    std::uint16_t want = type_class(source->type) == 10 ? 0x0A : 0x80 | 0x0E;
-    if (source != value) want = 0x80;
+    std::uint16_t want = type_class(source->type) == CLASS_DOUBLE ? MODE_ANY_MEMORY : MODE_D | MODE_ANY_MEMORY | MODE_IMMEDIATE;
+    if (source != value) want = MODE_D;
     if (!gen_node(g, source, want, regs)) return -1;
     if (!move_to(g, source, s, regs)) {
         restore_gen_state(g, saved);
@@ -170,7 +170,7 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
 // The first argument into B, D or the long register.
 bool load_register_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
     ExprNode* value = as_passed(g, a);
-    if (!gen_node(g, value, 0x80, regs)) return false;
+    if (!gen_node(g, value, MODE_D, regs)) return false;
     return value->place.reg == REG_D && value->place.ind == 0;
 }
 
@@ -191,24 +191,24 @@ bool store_args(Gen& g, const std::vector<ExprNode*>& args, const std::string& f
         init_operand(dest->leaf, passed_type(g, a->type), 0, REG_NONE, 1);
         dest->leaf.name = dest->text.c_str();
         dest->leaf.offset = offset;
-        if (g.opt.static_model & 0x01) dest->leaf.flags |= SP_DIR;
+        if (g.opt.static_model & STATIC_ZERO_PAGE) dest->leaf.flags |= SP_DIR;
         dest->type = dest->leaf.type;
         dest->place = dest->leaf;
         ExprNode* assign = new_expr(g);
-        assign->code = static_cast<std::uint16_t>(structure_value(a) ? 164 : 136);
+        assign->code = static_cast<std::uint16_t>(structure_value(a) ? NODE_STRUCT_COPY : NODE_ASSIGN);
         assign->type = dest->type;
         assign->struct_size = a->struct_size;
         assign->unused = true;
-        if (assign->code == 164) {
+        if (assign->code == NODE_STRUCT_COPY) {
             ExprNode* address = place_leaf(g, dest->leaf);
             address->leaf.ind = address->place.ind = 0;
-            address->leaf.type = address->place.type = address->type = 5;
+            address->leaf.type = address->place.type = address->type = CLASS_UINT;
             assign->left = address;
         } else {
             assign->left = dest;
         }
         assign->right = as_passed(g, a);
-        if (!gen_node(g, assign, MODE_VOID, regs)) genpanic(g, "SARG");
+        if (!gen_node(g, assign, MODE_VOID, regs)) return generation_failed(g, "SARG");
         offset += bytes;
     }
     return true;
@@ -217,8 +217,8 @@ bool store_args(Gen& g, const std::vector<ExprNode*>& args, const std::string& f
 // Whether a tree holds a call (whose callee may store into the static frame
 // that the arguments around it are being stored into).
 bool contains_call(const Gen& g, const ExprNode* n, int depth = 0) {
-    if (!n || n == &g.empty_node || n->code == 0) return false;
-    if (n->code == 105 || n->code == 169 || n->code == 113 || n->code == 180 || depth > 2000) return true;
+    if (!n || n == &g.empty_node || n->code == NODE_LEAF) return false;
+    if (n->code == NODE_CALL || n->code == NODE_CALL_ARGS || n->code == NODE_ASM || n->code == NODE_ASM_ARGS || depth > 2000) return true;
     return contains_call(g, n->left, depth + 1) || contains_call(g, n->right, depth + 1) ||
            contains_call(g, n->third, depth + 1);
 }
@@ -229,40 +229,48 @@ bool contains_call(const Gen& g, const ExprNode* n, int depth = 0) {
 // that stands for the value from then on.
 ExprNode* argument_into_temp(Gen& g, ExprNode* a, std::uint16_t regs) {
     if (structure_value(a)) {
-        if (!gen_node(g, a, 0x114 | 0x80 | 0x40 | 0x04, regs)) genpanic(g, "SARG");
+        if (!gen_node(g, a, MODE_IMMEDIATE | MODE_Y | MODE_REG_OFFSET | MODE_D | MODE_ADDRESS, regs)) {
+            generation_failed(g, "SARG");
+            return a;
+        }
         Operand p = a->place;
         ExprNode* leaf;
         if (p.ind == 0 && held_mask(p) == 0) {
             leaf = place_leaf(g, p);
         } else {
             Operand word;
-            alloc_value_temp(g, 2, word, 5);
+            alloc_value_temp(g, word, CLASS_UINT);
             ExprNode* address = place_leaf(g, p);
-            address->type = address->place.type = 5;
-            if (!move_to(g, address, word, regs)) genpanic(g, "SARG");
+            address->type = address->place.type = CLASS_UINT;
+            if (!move_to(g, address, word, regs)) {
+                generation_failed(g, "SARG");
+                return a;
+            }
             leaf = place_leaf(g, word);
         }
-        leaf->type = leaf->leaf.type = leaf->place.type = 5;
+        leaf->type = leaf->leaf.type = leaf->place.type = CLASS_UINT;
         leaf->struct_size = a->struct_size;
         return leaf;
     }
     ExprNode* value = as_passed(g, a);
     Operand t;
-    alloc_value_temp(g, class_bytes(type_class(value->type)) ? class_bytes(type_class(value->type)) : 2, t,
-                     value->type);
+    alloc_value_temp(g, t, value->type);
     ExprNode* store = new_expr(g);
-    store->code = 136;
+    store->code = NODE_ASSIGN;
     store->type = value->type;
     store->space = value->space;
     store->left = place_leaf(g, t);
     store->right = value;
     store->unused = true;
-    if (!gen_node(g, store, MODE_VOID, regs)) genpanic(g, "SARG");
+    if (!gen_node(g, store, MODE_VOID, regs)) {
+        generation_failed(g, "SARG");
+        return a;
+    }
     return place_leaf(g, t);
 }
 
 std::string call_graph_line(const Gen& g, const std::string& caller, const std::string& callee) {
-    if (g.stackless && !(g.opt.static_model & 0x02)) return "";
+    if (g.stackless && !(g.opt.static_model & STATIC_BY_DCALL)) return "";
     return " .dcall \"" + caller + ":" + callee + "\";";
 }
 
@@ -271,23 +279,23 @@ bool call_operand(Gen& g, Callee& c, std::uint16_t regs, Operand& out) {
     ExprNode* f = c.node;
     if (!c.name.empty()) {
         // a function called by name: its symbol, whatever its space bits
-        init_operand(out, 5, 0, REG_NONE, 1);
+        init_operand(out, CLASS_UINT, 0, REG_NONE, 1);
         out.name = f->leaf.name;
         out.offset = f->leaf.offset;
         out.flags = 0;
         return true;
     }
     // `regs` leaves D out while it holds the register argument
-    if (!gen_node(g, f, 0x0B, regs)) return false;
+    if (!gen_node(g, f, MODE_ANY_MEMORY | MODE_FORM_FIRST, regs)) return false;
     out = f->place;
     if (out.ind >= 2 || (out.ind == 1 && out.reg == REG_D)) {
         // the address is a pointer in memory, or reached through D: into Y
         Operand pointer = out;
         pointer.ind = static_cast<std::uint8_t>(pointer.ind - 1);
-        pointer.type = 5;
+        pointer.type = CLASS_UINT;
         pointer.flags = static_cast<std::uint16_t>(pointer.ind ? 1 : 0);
         Operand y;
-        init_operand(y, 5, 0, REG_Y, 0);
+        init_operand(y, CLASS_UINT, 0, REG_Y, 0);
         if (!(regs & RM_Y) && out.reg != REG_Y) return false;
         if (!move_to(g, place_leaf(g, pointer), y, regs)) return false;
         take_free_reg(g, RM_Y);
@@ -297,8 +305,8 @@ bool call_operand(Gen& g, Callee& c, std::uint16_t regs, Operand& out) {
         // an address held in a register or as a constant: call through it
         if (!(out.reg == REG_Y || out.reg == REG_NONE)) {
             Operand y;
-            init_operand(y, 5, 0, REG_Y, 0);
-            if (!move_to(g, f, y, regs & ~RM_D)) genpanic(g, "FNFORCE");
+            init_operand(y, CLASS_UINT, 0, REG_Y, 0);
+            if (!move_to(g, f, y, regs & ~RM_D)) return generation_failed(g, "FNFORCE");
             out = f->place;
         }
         out.ind = 1;
@@ -310,26 +318,26 @@ bool call_operand(Gen& g, Callee& c, std::uint16_t regs, Operand& out) {
 // (page, address) are the far-call descriptor, so Y gets the address of
 // the place that holds them (a temporary when the value is in a register).
 bool far_descriptor_into_y(Gen& g, ExprNode* p, std::uint16_t regs) {
-    if (type_class(p->code == 0 ? p->leaf.type : p->type) != 8) return gen_node(g, p, 0x10, regs);
-    if (!gen_node(g, p, 0x0B, regs)) return false;
+    if (type_class(p->code == NODE_LEAF ? p->leaf.type : p->type) != CLASS_ULONG) return gen_node(g, p, MODE_Y, regs);
+    if (!gen_node(g, p, MODE_ANY_MEMORY | MODE_FORM_FIRST, regs)) return false;
     if (p->place.ind == 0) {
         Operand t;
-        alloc_value_temp(g, 4, t, p->place.type);
+        alloc_value_temp(g, t, p->place.type);
         if (!move_to(g, p, t, regs)) return false;
         p->place = t;
     }
     Operand a = p->place;
     a.ind = static_cast<std::uint8_t>(a.ind - 1);
-    a.type = 5;
+    a.type = CLASS_UINT;
     a.flags = static_cast<std::uint16_t>(a.ind ? 1 : 0);
-    return gen_node(g, place_leaf(g, a), 0x10, regs);
+    return gen_node(g, place_leaf(g, a), MODE_Y, regs);
 }
 
 bool emit_builtin(Gen& g, ExprNode* n, const Callee& c, const std::vector<ExprNode*>& args, std::uint16_t modes,
                   std::uint16_t regs) {
-    if (c.name == "<@abs" && args.size() == 1 && type_class(args[0]->type) < 6) {
+    if (c.name == "<@abs" && args.size() == 1 && type_class(args[0]->type) < CLASS_LONG) {
         std::uint8_t cls = type_class(args[0]->type);
-        if (!gen_node(g, args[0], 0x80, regs)) return false;
+        if (!gen_node(g, args[0], MODE_D, regs)) return false;
         bool byte = class_bytes(cls) == 1;
         if (!expand_places(g, args[0]->place, args[0]->place, byte ? "Z1b; bpl $$;Z3b" : "Z1a; bpl $$;Z3a;Z3b; sbca #I0",
                            regs))
@@ -338,24 +346,24 @@ bool emit_builtin(Gen& g, ExprNode* n, const Callee& c, const std::vector<ExprNo
         n->place.type = n->type;
         return (modes & MODE_VOID) || force_reg(g, n, modes, regs);
     }
-    if ((c.name == "<@fabs" || c.name == "<^fabs") && args.size() == 1 && type_class(n->type) == 10) {
+    if ((c.name == "<@fabs" || c.name == "<^fabs") && args.size() == 1 && type_class(n->type) == CLASS_DOUBLE) {
         // double fabs(double), which returns through memory: the argument
         // copied into the result area (or a temporary), its sign cleared
         if (!(regs & RM_Y)) return false;
         ExprNode* v = args[0];
-        if (type_class(v->type) != 10) v = cast_node(g, v, 10);
+        if (type_class(v->type) != CLASS_DOUBLE) v = cast_node(g, v, CLASS_DOUBLE);
         Operand dest;
         if (n->third) {
-            if (!gen_node(g, n->third, 0x04 | 0x40 | 0x100 | 0x0A, regs)) return false;
+            if (!gen_node(g, n->third, MODE_IMMEDIATE | MODE_ADDRESS | MODE_REG_OFFSET | MODE_ANY_MEMORY, regs)) return false;
             dest = n->third->place;
             dest.ind = static_cast<std::uint8_t>(dest.ind + 1);
-            dest.type = 10;
+            dest.type = CLASS_DOUBLE;
             dest.space = 0;
             dest.flags = dest.ind ? 1 : 0;
         } else {
-            alloc_value_temp(g, 8, dest, 10);
+            alloc_value_temp(g, dest, CLASS_DOUBLE);
         }
-        if (!gen_node(g, v, 0x0A, static_cast<std::uint16_t>(regs & ~held_mask(dest)))) return false;
+        if (!gen_node(g, v, MODE_ANY_MEMORY, static_cast<std::uint16_t>(regs & ~held_mask(dest)))) return false;
         if (!same_place(dest, v->place) && !move_to(g, v, dest, regs)) return false;
         AddrText t;
         if (!address_into_y(g, dest, t)) return false;
@@ -367,15 +375,15 @@ bool emit_builtin(Gen& g, ExprNode* n, const Callee& c, const std::vector<ExprNo
     }
     if ((c.name == "<@fabs" || c.name == "<^fabs") && args.size() == 1) {
         ExprNode* v = args[0];
-        if (type_class(v->type) != 9) v = cast_node(g, v, 9);
-        if (!gen_node(g, v, 0x80, regs)) return false;
+        if (type_class(v->type) != CLASS_FLOAT) v = cast_node(g, v, CLASS_FLOAT);
+        if (!gen_node(g, v, MODE_D, regs)) return false;
         emit_code(g, " bclr 2,x,#128;", 3);
         g.frame_flags |= FRAME_LREG;
         n->place = v->place;
-        n->place.type = 9;
-        if (type_class(n->type) != 9) {
+        n->place.type = CLASS_FLOAT;
+        if (type_class(n->type) != CLASS_FLOAT) {
             ExprNode* back = cast_node(g, place_leaf(g, n->place), n->type);
-            if (!gen_node(g, back, 0x8A, regs)) return false;
+            if (!gen_node(g, back, MODE_ANY_MEMORY | MODE_D, regs)) return false;
             n->place = back->place;
         }
         return (modes & MODE_VOID) || force_reg(g, n, modes, regs);
@@ -387,8 +395,8 @@ bool emit_builtin(Gen& g, ExprNode* n, const Callee& c, const std::vector<ExprNo
 
 bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     Callee c = callee_of(n);
-    bool inline_asm = n->code == 113 || n->code == 180;
-    std::vector<ExprNode*> args = n->code == 169 || n->code == 180 ? argument_list(g, n->right) : std::vector<ExprNode*>{};
+    bool inline_asm = n->code == NODE_ASM || n->code == NODE_ASM_ARGS;
+    std::vector<ExprNode*> args = n->code == NODE_CALL_ARGS || n->code == NODE_ASM_ARGS ? argument_list(g, n->right) : std::vector<ExprNode*>{};
     if (c.builtin) {
         GenState saved;
         save_gen_state(g, saved);
@@ -399,7 +407,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (!(inline_asm && args.empty()) && (regs & RM_TOP) != RM_TOP) return false;
     std::uint8_t rcls = type_class(n->type);
     ExprNode* area = n->third;  // the result area of a double or a structure
-    bool through_memory = area && (rcls == 10 || rcls == 14);
+    bool through_memory = area && (rcls == CLASS_DOUBLE || rcls == CLASS_STRUCT);
     int pushed = 0;
     std::string caller = g.func_name;
 
@@ -413,7 +421,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
                              call_graph_line(g, caller, k ? "c~wsavk" : "c~wsavc"), 3);
         } else {
             Operand t;
-            std::int16_t off = alloc_value_temp(g, context, t, 5);
+            std::int16_t off = alloc_raw_temp(g, context, t);
             emit_code(g, " ldy #" + g.frame_name + (off < 0 ? "" : "+") + std::to_string(off) + ";", 4);
             note_runtime_ref(g, k ? "wssvk" : "wssvc");
             emit_code(g, std::string("\x07") + (k ? "c~wssvk" : "c~wssvc") + ";" +
@@ -439,19 +447,19 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         store_args(g, args, callee_frame, through_memory ? 2 : 0, regs, in_register);
         if (through_memory) {
             ExprNode* store = new_expr(g);
-            store->code = 136;
-            store->type = 5;
+            store->code = NODE_ASSIGN;
+            store->type = CLASS_UINT;
             store->unused = true;
             ExprNode* dest = new_expr(g);
             dest->text = callee_frame;
-            init_operand(dest->leaf, 5, 0, REG_NONE, 1);
+            init_operand(dest->leaf, CLASS_UINT, 0, REG_NONE, 1);
             dest->leaf.name = dest->text.c_str();
-            if (g.opt.static_model & 0x01) dest->leaf.flags |= SP_DIR;
-            dest->type = 5;
+            if (g.opt.static_model & STATIC_ZERO_PAGE) dest->leaf.flags |= SP_DIR;
+            dest->type = CLASS_UINT;
             dest->place = dest->leaf;
             store->left = dest;
             store->right = area;
-            if (!gen_node(g, store, MODE_VOID, regs)) genpanic(g, "SARG");
+            if (!gen_node(g, store, MODE_VOID, regs)) return generation_failed(g, "SARG");
             area_place = area->place;
         }
         g.func_name = saved_caller;
@@ -467,22 +475,22 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             TempMark kept = temp_mark(g);
             int bytes = push_argument(g, args[i - 1], regs);
             release_temps(g, kept);
-            if (bytes < 0) genpanic(g, "PUSH");
+            if (bytes < 0) return generation_failed(g, "PUSH");
             pushed += bytes;
         }
         if (first == 1) in_register = args[0];
         if (through_memory) {
             // the result area's address, pushed last
             Operand s;
-            init_operand(s, 5, 0, REG_S, 0);
-            if (!gen_node(g, area, 0x80 | 0x04 | 0x0A, regs)) genpanic(g, "PUSH");
+            init_operand(s, CLASS_UINT, 0, REG_S, 0);
+            if (!gen_node(g, area, MODE_D | MODE_IMMEDIATE | MODE_ANY_MEMORY, regs)) return generation_failed(g, "PUSH");
             area_place = area->place;
-            if (!move_to(g, area, s, regs)) genpanic(g, "PUSH");
+            if (!move_to(g, area, s, regs)) return generation_failed(g, "PUSH");
             pushed += 2;
             g.frame_flags |= FRAME_PUSHES;
         }
     }
-    if (in_register && !load_register_argument(g, in_register, regs)) genpanic(g, "ARG");
+    if (in_register && !load_register_argument(g, in_register, regs)) return generation_failed(g, "ARG");
     std::uint16_t busy = in_register ? RM_D : 0;
     std::uint16_t call_regs = static_cast<std::uint16_t>(regs & ~busy);
 
@@ -492,7 +500,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         emit_code(g, asm_block_text(g, text), 0);
     } else if (c.interrupt) {
         Operand f;
-        if (!call_operand(g, c, call_regs, f)) genpanic(g, "FNCALL1");
+        if (!call_operand(g, c, call_regs, f)) return generation_failed(g, "FNCALL1");
         // the callee's address in Y, then the file's interrupt entry,
         // which builds below the return address the frame that the CPU
         // builds for an interrupt, so that the callee's rti comes back; the
@@ -507,7 +515,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             a.ind = 0;
             std::string op;
             int size = 0;
-            if (!operand_text(g, a, 0, 0, 0x0B, false, op, size)) genpanic(g, "FNCALL1");
+            if (!operand_text(g, a, 0, 0, 0x0B, false, op, size)) return generation_failed(g, "FNCALL1");
             emit_code(g, " ldy " + op + ";" + (g.opt.no_opt ? "" : "VL:;"), 4);
         }
         emit_code(g, " jsr " + label_text(g.interrupt_entry) + ";", 3);
@@ -517,7 +525,8 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             emit_code(g, " ldy #" + d + ";", 4);
         } else {
             ExprNode* f = c.node;
-            if (!far_descriptor_into_y(g, f->code == 107 ? f->left : f, call_regs)) genpanic(g, "FNFORCE");
+            if (!far_descriptor_into_y(g, f->code == NODE_INDIRECT ? f->left : f, call_regs))
+                return generation_failed(g, "FNFORCE");
         }
         const char* routine = g.stackless ? (k ? "wcslk" : "wcslc") : (k ? "wcalk" : "wcalc");
         note_runtime_ref(g, routine);
@@ -529,10 +538,10 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         save_gen_state(g, saved);
         bool pushed_d = false;
         if (!call_operand(g, c, call_regs, f)) {
-            if (!in_register) genpanic(g, "FNCALL1");
+            if (!in_register) return generation_failed(g, "FNCALL1");
             restore_gen_state(g, saved);
             emit_code(g, " pshd;", 2);
-            if (!call_operand(g, c, regs, f)) genpanic(g, "FNCALL2");
+            if (!call_operand(g, c, regs, f)) return generation_failed(g, "FNCALL2");
             emit_code(g, " puld;", 2);
             pushed_d = true;
         }
@@ -540,39 +549,39 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         if (!g.opt.no_opt) {
             if (!in_register)
                 emit_code(g, " nod;", 0);
-            else if (type_class(in_register->type) < 3 && g.no_promotion)
+            else if (type_class(in_register->type) < CLASS_INT && g.no_promotion)
                 emit_code(g, " noa;", 0);
         }
         std::string op;
         int size = 0;
-        if (!operand_text(g, f, 0, 0, 0, false, op, size)) genpanic(g, "FNCALL1");
+        if (!operand_text(g, f, 0, 0, 0, false, op, size)) return generation_failed(g, "FNCALL1");
         emit_code(g, " jsr " + op + ";", 1 + size);
     }
-    if (!inline_asm && (!g.stackless || (g.opt.static_model & 0x02)))
+    if (!inline_asm && (!g.stackless || (g.opt.static_model & STATIC_BY_DCALL)))
         emit_code(g, call_graph_line(g, caller, c.name), 0);
 
     // the result
-    if (rcls >= 6 && rcls <= 9) g.frame_flags |= FRAME_LREG;
+    if (rcls >= CLASS_LONG && rcls <= CLASS_FLOAT) g.frame_flags |= FRAME_LREG;
     int release = pushed + (c.far && !g.stackless ? context : 0);
     bool popped = false;
     if (through_memory) {
         // the area's address, where it was: a plain place is still good
         const Operand& a = area_place;
-        bool plain = a.reg != REG_D && a.reg != REG_Y && a.reg != REG_S && a.ind <= 1 && rcls != 5;
+        bool plain = a.reg != REG_D && a.reg != REG_Y && a.reg != REG_S && a.ind <= 1 && rcls != CLASS_UINT;
         if (plain) {
             n->place = a;
             n->place.ind = static_cast<std::uint8_t>(a.ind + 1);
             n->place.type = n->type;
-            if (rcls == 14) n->place = a;  // a structure is its address
+            if (rcls == CLASS_STRUCT) n->place = a;  // a structure is its address
         } else if (!callee_frame.empty()) {
             emit_code(g, " ldy " + callee_frame + ";", 4);
-            init_operand(n->place, rcls == 14 ? 5 : n->type, 0, REG_Y, rcls == 14 ? 0 : 1);
+            init_operand(n->place, rcls == CLASS_STRUCT ? CLASS_UINT : n->type, 0, REG_Y, rcls == CLASS_STRUCT ? 0 : 1);
             take_free_reg(g, RM_Y);
         } else {
             emit_code(g, " puld;", 2);
             release -= 2;
             popped = true;
-            init_operand(n->place, rcls == 14 ? 5 : n->type, 0, REG_Y, rcls == 14 ? 0 : 1);
+            init_operand(n->place, rcls == CLASS_STRUCT ? CLASS_UINT : n->type, 0, REG_Y, rcls == CLASS_STRUCT ? 0 : 1);
             take_free_reg(g, RM_Y);
         }
     } else {

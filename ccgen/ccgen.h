@@ -14,7 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/ir_codes.h"
+
 namespace ccgen {
+
+// The codes of the intermediate file (record codes REC_*, node codes
+// NODE_*, type classes CLASS_*, storage bytes STORAGE_*), shared with the
+// front end that writes them.
+using namespace vy::ir;
 
 struct Gen;
 
@@ -30,9 +37,15 @@ struct Options {
     bool full_listing = false;    // f
     bool listing = false;         // l
     bool no_opt = false;          // no: no optimiser hints, real branches
-    int static_model = 0;         // st#: 0x01 zero page, 0x02 declared by .dcall
+    int static_model = 0;         // st#: STATIC_ZERO_PAGE, STATIC_BY_DCALL
     int proc_type = 0;            // t?
     bool verbose = false;         // v
+};
+
+// Bits of the static model (-st#) of the frames of nostack functions.
+enum : int {
+    STATIC_ZERO_PAGE = 0x01,  // in the zero-page section, referenced as such
+    STATIC_BY_DCALL = 0x02,   // declared by a .dcall record and referenced, not reserved here
 };
 
 // ------------------------------------------------------------ output
@@ -160,11 +173,28 @@ enum : std::uint8_t {
     REG_TEMP = 18,   // a temporary in the frame
 };
 
-// Addressing modes asked of an operand besides those of mode_of_operand:
-// evaluated for its effect only, or placed as the destination of an
-// assignment.
-constexpr std::uint16_t MODE_VOID = 0x200;
-constexpr std::uint16_t MODE_DEST = 0x400;
+// Node codes the generator makes of its own, beside those of the file.
+constexpr std::uint16_t NODE_STRUCT_COPY = 164;  // an assignment of a structure: a copy
+constexpr std::uint16_t NODE_TEST = 174;         // a value tested for a branch (the test rows)
+
+// Addressing modes: the one an operand's place is in (mode_of_operand),
+// and the sets of them that a row or a caller accepts.
+enum : std::uint16_t {
+    MODE_FORM_FIRST = 0x0001,  // its address must be formed first (contents of contents, beyond the index)
+    MODE_MEMORY = 0x0002,      // memory: direct, or a small index
+    MODE_IMMEDIATE = 0x0004,
+    MODE_EXTENDED = 0x0008,    // memory: extended, or an index beyond the small one
+    MODE_Y = 0x0010,           // register Y
+    MODE_STACK = 0x0020,       // register S: on the stack
+    MODE_ADDRESS = 0x0040,     // an address to be formed
+    MODE_D = 0x0080,           // register D
+    MODE_REG_OFFSET = 0x0100,  // a register plus a small offset
+    MODE_VOID = 0x0200,        // asked: evaluated for its effect only
+    MODE_DEST = 0x0400,        // asked: the destination of an assignment
+    MODE_BUILTIN = 0x0800,     // an operand of the builtin space
+    MODE_PORT = 0x4000,        // a port operand without a register
+    MODE_ANY_MEMORY = MODE_MEMORY | MODE_EXTENDED,
+};
 
 // Register masks of free-register sets; 0x200 marks statement level.
 enum : std::uint16_t {
@@ -211,6 +241,12 @@ struct ExprNode {
     std::uint16_t flags = 0;
     std::uint8_t cls = 0;       // class settled by a row
     bool unused = false;        // the value is not used
+    // Places that nothing the function calls can reach, so that a call
+    // may write its result straight there: the leaf's own object (a local
+    // or parameter whose address the function never takes), or the object
+    // it points to (the result area the function's caller gave it).
+    bool private_object = false;
+    bool private_target = false;
     std::string text;           // a leaf's name, an _asm call's text
 };
 
@@ -295,6 +331,7 @@ enum : std::uint16_t {
     CODE_DELETED = 161,
     CODE_FALLIN = 162,
     CODE_SWITCH1 = 190,
+    CODE_BYTE_DISPATCH = 191,  // the dispatch of a switch on a byte (read_switch_table's answer)
 };
 
 // Label flags.
@@ -352,8 +389,10 @@ struct BranchRow {
 };
 
 // A branch written in direct mode while a conditional operator is compiled.
+constexpr int DIRECT_JUMP = 0;
+constexpr int DIRECT_LABEL = 100;
 struct DirectBranch {
-    int kind;  // 0 jump, 100 label, else the short code's position
+    int kind;  // DIRECT_JUMP, DIRECT_LABEL, else the short code's position
     std::uint32_t label;
     std::int32_t line_pos;
     std::uint16_t offset;
@@ -446,6 +485,7 @@ struct Gen {
     // put out of reach gives up the generation for a more cautious one.
     std::int16_t frame_reached = 0;
     bool frame_retry = false;
+    bool beyond_reach = false;  // the generation is given up for a larger frame
     // Temporaries of a statement whose frame reaches far below its locals
     // (a call's result area of an earlier statement, free again, lies
     // between) are taken from the bottom of that free space, near X: the
@@ -506,18 +546,22 @@ struct Gen {
 
 // ---- support.cpp: numbers, labels, floats, diagnostics
 std::string label_text(std::uint32_t number);
-int stotext16(char* buffer, std::int16_t value, int base);
 std::string short_text(std::int16_t value, int base);
 std::string long_text(std::int32_t value, int base);
 std::uint16_t be16(std::uint8_t high, std::uint8_t low);
-int split_double(const std::uint8_t host[8], std::uint8_t out[8]);
 void target_float(const std::uint8_t host[8], bool wide, std::uint8_t out[8]);
 char name_marker(const Gen& g, std::string_view name);
 std::string plain_name_of(std::string_view name);
 std::uint32_t new_label_number(Gen& g);
 void generr(Gen& g, std::string_view message, std::string_view argument = {});
 [[noreturn]] void genpanic(Gen& g, std::string_view text);
-struct FrameRetry {};  // thrown by genpanic for a generation to be made again
+// A generation that failed (no row, no order of evaluation served). When a
+// frame place was given a small index that the frame has since put out of
+// the index's reach, the failure is that, not a fault: the body is to be
+// generated again with a larger frame (generate_body), and this returns
+// false, which the generation hands up while it gives up. Any other such
+// failure is a fault: the PANIC with `text`.
+bool generation_failed(Gen& g, std::string_view text);
 [[noreturn]] void genfatal(Gen& g, std::string_view message);
 [[noreturn]] void end_run(Gen& g, int status);
 [[noreturn]] void write_failed(Gen& g);
@@ -547,7 +591,6 @@ void write_runtime_refs(Gen& g);
 void note_extern_ref(Gen& g, std::string_view name);
 void write_extern_refs(Gen& g);
 void call_runtime(Gen& g, std::string_view name);
-std::string jump_runtime_text(Gen& g, std::string_view name);
 
 // ---- spaces.cpp: space modifiers
 void init_spaces(Gen& g);
@@ -581,18 +624,23 @@ std::string far_descriptor(Gen& g, std::string_view name);
 ExprNode* new_expr(Gen& g);
 void free_exprs(Gen& g);
 void init_operand(Operand& o, std::uint16_t type, std::uint16_t space, std::uint8_t reg, std::uint8_t ind);
+ExprNode* place_leaf(Gen& g, const Operand& o);
+// A conversion of `x` to `type`.
+ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type);
+// A name an operand points at, kept as long as the run.
+const char* kept_name(Gen& g, const std::string& text);
 ExprNode* addrof(Gen& g, ExprNode* n);
 void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size);
+// Whether a call may write its result straight into the place at
+// `address`, instead of into its own area that is copied after it: only
+// into a place that the callee cannot reach, since it may read what it
+// returns from memory that overlaps the destination.
+bool result_in_place(const ExprNode* address);
 ExprNode* call_into_target(Gen& g, ExprNode* assign);
 void drop_result_area(Gen& g, const ExprNode* area);
 bool is_leaf(const ExprNode* n);
 bool is_const(const Operand& o);
-bool is_const_or_direct(const Operand& o);
-bool is_symbol_const(const Operand& o);
-std::uint16_t reg_of(const Operand& o);
 bool is_unary_op(int code);
-std::uint16_t operand_flags(const ExprNode* n);
-std::uint16_t result_mask(const Operand& o);
 // The reach of the 8-bit index (n,x and n,y), the one answer that the modes
 // and the rows ask: a place whose index from its base register lies in
 // 0..240 is reached by the index itself. The bytes above 240 leave room
@@ -610,18 +658,33 @@ std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n);
 std::uint16_t mode_class(std::uint16_t value);
 std::uint32_t field_mask(std::uint16_t type);
 std::uint8_t type_class(std::uint16_t type);
+int class_bytes(std::uint8_t cls);
+bool bit_field_class(std::uint8_t cls);
+// The type of a value read from a bit-field: the unsigned type of its unit.
+std::uint16_t read_type(std::uint16_t type);
 std::uint8_t promote_class(std::uint8_t cls);
 std::uint8_t unsigned_class(std::uint8_t cls);
 // char, int and long: the classes whose values have a sign
 bool signed_class(std::uint8_t cls);
 int class_order(std::uint8_t cls);
 std::uint16_t reg_to_mask(std::uint8_t reg);
-std::uint8_t mask_to_reg(std::uint16_t mask);
+// The registers an operand holds: its value, or the base of its address.
+std::uint16_t held_mask(const Operand& o);
 std::uint16_t take_free_reg(Gen& g, std::uint16_t mask);
 bool same_place(const Operand& a, const Operand& b);
 void save_gen_state(const Gen& g, GenState& s, std::uint16_t value = 0);
 std::uint16_t restore_gen_state(Gen& g, const GenState& s);
+// A frame whose lowest offset is `low` (with the function's arguments above
+// it) must lie within the offsets the generated code reaches; a larger one
+// ends the run with "frame too large", naming the function.
+void check_frame(Gen& g, std::int64_t low);
 std::int16_t alloc_temp(Gen& g, int size);
+// A temporary of the frame (or the static frame) for a value of `type`,
+// as large as the type's class; its offset.
+std::int16_t alloc_value_temp(Gen& g, Operand& t, std::uint16_t type);
+// A temporary of `bytes` that no value type describes (the context a far
+// call saves), addressed as an unsigned int; its offset.
+std::int16_t alloc_raw_temp(Gen& g, int bytes, Operand& t);
 void start_statement_temps(Gen& g);
 // The temporaries of a statement as they stand; those taken after a mark
 // are given back by `release_temps` once their values are consumed (the
@@ -643,6 +706,8 @@ void code_text(Gen& g, std::string_view text);
 void code_end_piece(Gen& g);
 const char* code_read_chunk(Gen& g);
 void replay_text(Gen& g, std::int32_t pos);
+// Stores `text` as the current item's code, of `size` bytes.
+void emit_code(Gen& g, const std::string& text, int size);
 
 // ---- templates.cpp: rows, row selection and expansion
 struct TemplateRow {
@@ -651,6 +716,47 @@ struct TemplateRow {
     std::uint8_t flags;
     std::uint8_t first;  // special rows: handler number (+0x40 for a skip row)
     const char* text;
+};
+// A row's descriptor of an operand: its kind (the high nibble) and its
+// class (the low nibble); the descriptors below 0x10 and from 0x20 to 0x2F
+// stand for constants (rows.cpp lists them).
+enum : std::uint8_t {
+    KIND_STACK = 1,               // S
+    KIND_IMMEDIATE_OR_REG = 3,    // immediate, D or Y
+    KIND_D = 4,
+    KIND_Y = 5,
+    KIND_D_OR_Y = 6,
+    KIND_Y_OR_MEMORY = 7,
+    KIND_MEMORY = 8,
+    KIND_NEAR_MEMORY = 9,         // memory: direct, or a small index
+    KIND_NEAR_OR_IMMEDIATE = 10,  // memory (direct, small index) or immediate
+    KIND_Y_OR_OFFSET = 11,        // Y, or a register plus a small offset
+};
+constexpr std::uint8_t descriptor(int kind, int cls) { return static_cast<std::uint8_t>(kind << 4 | cls); }
+constexpr std::uint8_t descriptor_class(std::uint8_t desc) { return desc & TYPE_CLASS_BITS; }
+enum : std::uint8_t {
+    DESC_MINUS_ONE = 0x09,      // the constant -1
+    DESC_UNSIGNED16 = 0x0A,     // a constant of 16 bits, unsigned
+    DESC_SIXTEEN = 0x0B,        // the constant 16
+    DESC_BYTE = 0x0D,           // a constant of one byte
+    DESC_LOW_ZERO = 0x0E,       // a constant whose low byte is 0
+    DESC_CONSTANT = 0x0F,       // any plain constant
+    DESC_TABLE_FIRST = 0x20,    // 0x20-0x2F: the constants of a table (templates.cpp)
+    DESC_TABLE_LAST = 0x2F,
+};
+
+// Flags of a row (rows.cpp says what each row's flags and descriptors mean).
+enum : std::uint8_t {
+    ROW_D_FREE = 0x01,   // D must be free (unless the right operand is in D)
+    ROW_DIRECT = 0x02,   // the left operand must be a register or direct-page operand
+    ROW_MARKS = 0x04,    // sets the node's NF_ROW4 (a test row: 0x08-0x20 are its condition classes)
+    ROW_UNUSED = 0x40,   // only for a value that is not used
+    ROW_SPECIAL = 0x80,  // `first` is the number of a special handler
+};
+// In `first` of a special row: its handler, and a row that skips others.
+enum : std::uint8_t {
+    ROW_HANDLER = 0x3F,
+    ROW_SKIP = 0x40,
 };
 struct OperatorRows {
     std::uint8_t codes[3];
@@ -669,6 +775,8 @@ std::vector<const TemplateRow*> select_rows(Gen& g, ExprNode* n, const Operand* 
 std::uint16_t descriptor_modes(std::uint8_t desc);
 bool expand_template(Gen& g, ExprNode* n, const TemplateRow* row, const char* text, std::uint16_t free);
 bool operand_text(Gen& g, const Operand& o, int k, int part, int stem, bool complement, std::string& out, int& size);
+// Expands `text` with `left` and `right` as the operands' places.
+bool expand_places(Gen& g, const Operand& left, const Operand& right, const std::string& text, std::uint16_t regs);
 
 // ---- address.cpp: addresses brought into registers
 struct AddrText {
@@ -680,26 +788,39 @@ bool address_into_y(Gen& g, const Operand& o, AddrText& t, bool keep_d = true);
 bool address_into_d(Gen& g, const Operand& o, AddrText& t);
 bool form_address(Gen& g, const Operand& o, std::uint8_t target, AddrText& t);
 
-// ---- exprgen.cpp: expression code
+// ---- exprgen.cpp: expression code, the evaluation of a node
 bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t regs);
 bool apply_row(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t regs);
 bool gen_void(Gen& g, ExprNode* tree, std::uint16_t regs);
 bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
-bool is_assignment(int code);
-int class_bytes(std::uint8_t cls);
-bool bit_field_class(std::uint8_t cls);
-// The type of a value read from a bit-field: the unsigned type of its unit.
-std::uint16_t read_type(std::uint16_t type);
-std::uint16_t held_mask(const Operand& o);
-void emit_code(Gen& g, const std::string& text, int size);
-ExprNode* place_leaf(Gen& g, const Operand& o);
-ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type);
-const char* kept_name(Gen& g, const std::string& text);
-bool expand_places(Gen& g, const Operand& left, const Operand& right, const std::string& text, std::uint16_t regs);
 bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs);
-std::int16_t alloc_value_temp(Gen& g, int bytes, Operand& t, std::uint16_t type);
+// No operand: a unary node's right one.
+bool is_empty(const Gen& g, const ExprNode* n);
+
+// ---- assign.cpp: assignments and postfix steps
+// The assignments: a move (=), the compound assignments (op=) and the
+// in-place forms (x = -x, x = ~x); the operator that a compound or
+// in-place form applies.
+bool is_move(int code);
+bool is_compound(int code);
+bool is_in_place(int code);
+bool is_assignment(int code);
+int base_operator(int code);
+bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+
+// ---- operators.cpp: indirection, arithmetic and logical operators
+bool is_relation(int code);
+bool is_shift(int code);
+// An operand converted to `type` when its class differs.
+ExprNode* converted(Gen& g, ExprNode* x, std::uint16_t type);
+// The operands of an arithmetic node in its own class.
+void normalize_operands(Gen& g, ExprNode* n);
+bool gen_indirection(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+bool gen_binary(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
+
 
 // ---- convert.cpp: conversions and double arithmetic
 bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
@@ -711,7 +832,6 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 
 // ---- branches.cpp: compare and branch, switches
 const BranchRow* branch_row(int code);
-const char* branch_mnemonic(int code);
 int long_to_short(int code);
 int choose_branch(Gen& g, ExprNode* cmp, ExprNode*& left, ExprNode*& right, int code);
 void emit_cond_branch(Gen& g, bool direct, int code, std::uint32_t target, ExprNode* left, ExprNode* right,

@@ -54,4 +54,9 @@ void replay_text(Gen& g, std::int32_t pos) {
     }
 }
 
+void emit_code(Gen& g, const std::string& text, int size) {
+    code_text(g, text);
+    g.code_offset = static_cast<std::uint16_t>(g.code_offset + size);
+}
+
 }  // namespace ccgen

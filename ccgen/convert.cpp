@@ -14,11 +14,11 @@ enum Kind { K_CHAR, K_INT, K_LONG, K_FLOAT, K_DOUBLE, K_OTHER };
 
 Kind kind_of(std::uint8_t c) {
     switch (c) {
-    case 1: case 2: case 13: return K_CHAR;
-    case 3: case 4: case 5: case 11: case 12: return K_INT;
-    case 6: case 7: case 8: return K_LONG;
-    case 9: return K_FLOAT;
-    case 10: return K_DOUBLE;
+    case CLASS_CHAR: case CLASS_UCHAR: case CLASS_FIELD8: return K_CHAR;
+    case CLASS_INT: case CLASS_FIELD16: case CLASS_UINT: case CLASS_POINTER: case CLASS_SHORT_REAL: return K_INT;
+    case CLASS_LONG: case CLASS_FIELD32: case CLASS_ULONG: return K_LONG;
+    case CLASS_FLOAT: return K_FLOAT;
+    case CLASS_DOUBLE: return K_DOUBLE;
     default: return K_OTHER;
     }
 }
@@ -99,7 +99,7 @@ std::string double_const_label(Gen& g, double value) {
 bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     ExprNode* l = n->left;
     std::uint8_t to = type_class(n->type);
-    std::uint8_t from = type_class(l->code == 0 ? l->leaf.type : l->type);
+    std::uint8_t from = type_class(l->code == NODE_LEAF ? l->leaf.type : l->type);
     if (bit_field_class(to)) {
         // a value converted for a store into a bit-field: the store keeps
         // the field's bits of it, so it is converted to the unsigned type
@@ -113,15 +113,15 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         n->place = c->place;
         return true;
     }
-    if (to == 0 || to == 14 || from == 14) {
+    if (to == CLASS_NONE || to == CLASS_STRUCT || from == CLASS_STRUCT) {
         // a structure's value is its address
         if (!gen_node(g, l, modes, regs)) return false;
         n->place = l->place;
-        if (from == 14 && to != 14 && to != 0) n->place.type = n->type;
+        if (from == CLASS_STRUCT && to != CLASS_STRUCT && to != CLASS_NONE) n->place.type = n->type;
         return settle(g, n, modes, regs);
     }
     // a constant converted at compile time
-    if (l->code == 0 && is_const(l->leaf) && kind_of(from) <= K_LONG) {
+    if (l->code == NODE_LEAF && is_const(l->leaf) && kind_of(from) <= K_LONG) {
         Operand c;
         if (fold_constant(g, l->leaf.offset, from, to, c, n)) {
             n->place = c;
@@ -131,7 +131,7 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     bool evaluated = false;
     if (bit_field_class(from)) {
         // a bit-field is read first: the unsigned type of its unit
-        if (!gen_node(g, l, 0x80, regs)) return false;
+        if (!gen_node(g, l, MODE_D, regs)) return false;
         from = type_class(l->place.type);
         evaluated = true;
     }
@@ -147,12 +147,12 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (tk <= K_LONG && fk <= K_LONG && tk < fk) {
         // narrowing between integers: the low bytes, in D or further on
         // in memory
-        if (!evaluated && !gen_node(g, l, 0x8E, regs)) return false;
+        if (!evaluated && !gen_node(g, l, MODE_ANY_MEMORY | MODE_IMMEDIATE | MODE_D, regs)) return false;
         Operand p = l->place;
         if (p.ind == 1 && p.reg != REG_D && p.reg != REG_S && !(p.flags & SP_VOL)) {
             p.offset = wrap_add(p.offset, class_bytes(from) - class_bytes(to));
         } else if (!(p.ind == 0 && (p.reg == REG_D || is_const(p)))) {
-            if (!force_reg(g, l, 0x80, regs)) return false;
+            if (!force_reg(g, l, MODE_D, regs)) return false;
             p = l->place;
         }
         p.type = n->type;
@@ -161,7 +161,7 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     }
     // the operand evaluated where the conversion takes it: in D (the long
     // register), or a double in memory
-    std::uint16_t want = fk == K_DOUBLE ? 0x0A : 0x80;
+    std::uint16_t want = fk == K_DOUBLE ? MODE_ANY_MEMORY : MODE_D;
     // a double is converted from memory into D: D must be free (any other
     // operand is converted where it stands, in D)
     if (fk == K_DOUBLE && !(regs & RM_D)) return false;
@@ -171,7 +171,7 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (fk == K_CHAR) {
         // widened to an int first
         if (!expand_places(g, v, v, signed_class(from) ? "E" : "Qa", rest)) return false;
-        std::uint8_t c = signed_class(from) ? 3 : 5;
+        std::uint8_t c = signed_class(from) ? CLASS_INT : CLASS_UINT;
         v = d_place(c);
         from = c;
         fk = K_INT;
@@ -239,7 +239,7 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     case K_DOUBLE: {
         if (!(regs & RM_Y)) return false;
         Operand t;
-        alloc_value_temp(g, 8, t, n->type);
+        alloc_value_temp(g, t, n->type);
         const char* text = fk == K_INT     ? (sgn ? "&LKitod" : "&LKuitod")
                            : fk == K_LONG  ? (sgn ? "!&LKltod" : "!&LKultod")
                            : fk == K_FLOAT ? "!&LKftod"
@@ -265,36 +265,36 @@ bool gen_double_operation(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_
     GenState saved;
     save_gen_state(g, saved);
     ExprNode* l = n->left;
-    if (type_class(l->type) != 10) l = cast_node(g, l, 10);
+    if (type_class(l->type) != CLASS_DOUBLE) l = cast_node(g, l, CLASS_DOUBLE);
     TempMark before = temp_mark(g);
-    if (!gen_node(g, l, 0x0A, regs)) return false;
+    if (!gen_node(g, l, MODE_ANY_MEMORY, regs)) return false;
     Operand t;
     if (temp_since(g, l->place, before)) {
         t = l->place;
-        t.type = 10;
+        t.type = CLASS_DOUBLE;
         t.space = 0;
         t.flags = 1;
     } else {
-        alloc_value_temp(g, 8, t, 10);
+        alloc_value_temp(g, t, CLASS_DOUBLE);
         if (!expand_places(g, t, l->place, "OKdtod", regs)) {
             restore_gen_state(g, saved);
             return false;
         }
     }
     TempMark result = temp_mark(g);
-    if (n->code == 108) {
+    if (n->code == NODE_NEGATE) {
         if (!expand_places(g, t, t, "&LKdneg", regs)) {
             restore_gen_state(g, saved);
             return false;
         }
     } else {
         ExprNode* r = n->right;
-        if (type_class(r->type) != 10) r = cast_node(g, r, 10);
-        if (!gen_node(g, r, 0x0A, regs)) {
+        if (type_class(r->type) != CLASS_DOUBLE) r = cast_node(g, r, CLASS_DOUBLE);
+        if (!gen_node(g, r, MODE_ANY_MEMORY, regs)) {
             restore_gen_state(g, saved);
             return false;
         }
-        const char* text = n->code == 222 ? "OKdadd" : n->code == 216 ? "OKdsub" : n->code == 226 ? "O?3Kdmula?Kdmul?" : "OKddiv";
+        const char* text = n->code == NODE_ADD ? "OKdadd" : n->code == NODE_SUB ? "OKdsub" : n->code == NODE_MUL ? "O?3Kdmula?Kdmul?" : "OKddiv";
         if (!expand_places(g, t, r->place, text, regs)) {
             restore_gen_state(g, saved);
             return false;

@@ -103,12 +103,12 @@ namespace {
 // The four header bytes; false when the run cannot go on.
 bool read_header(Gen& g) {
     int magic = next_input_byte(g);
-    if (magic != 203) {
+    if (magic != MAGIC) {
         generr(g, "bad intermediate file ", g.input_name);
         return false;
     }
     int flags = next_input_byte(g);
-    if (flags == IR_EOF || (flags & 0xE3)) {
+    if (flags == IR_EOF || (flags & MODEL_FOREIGN)) {
         generr(g, flags == IR_EOF ? "bad intermediate file " : "bad flags for MC68HC11 target ", g.input_name);
         return false;
     }
@@ -119,10 +119,10 @@ bool read_header(Gen& g) {
         return false;
     }
     if (!g.errors) {
-        g.single_precision = mode & 0x01;
-        g.no_promotion = mode & 0x02;
+        g.single_precision = mode & HEADER_SINGLE_FLOATS;
+        g.no_promotion = mode & HEADER_NO_WIDENING;
         if (g.no_promotion) apply_char_config(g);
-        g.full_debug = mode & 0x04;
+        g.full_debug = mode & HEADER_DEBUG;
         if (g.full_debug) g.opt.line_debug_kind = -1;
         g.line_debug = g.opt.line_debug_kind >= 0;
     }
@@ -168,7 +168,7 @@ int run(Gen& g, int argc, char** argv) {
     o.verbose = verbose;
     init_sections(g);
     init_reader(g);
-    init_operand(g.zero, 2, 0, REG_NONE, 0);
+    init_operand(g.zero, CLASS_UCHAR, 0, REG_NONE, 0);
     g.empty_node.leaf = g.empty_node.place = g.zero;
 
     if (argc < 1) {
@@ -218,7 +218,7 @@ int run(Gen& g, int argc, char** argv) {
     select_section(g, OC_TEXT);
     int c = read_ir_records(g, 0);
     while (c != -1 && c != 0) {
-        if (c != 134) genpanic(g, "NO FUNC");
+        if (c != REC_FUNCTION) genpanic(g, "NO FUNC");
         c = compile_function(g);
     }
     write_file_end(g);

@@ -25,11 +25,11 @@ void exit_item(Gen& g, const CodeNode* c, const std::string& exit_text) {
     stored_lines(g, c);
     if (g.full_debug && !g.line_debug) emit_asm(g, "%Q%p%~%p:%u;", g.raw_name, g.plain_name, g.exit_number++);
     if (!g.opt.no_opt) {
-        if (g.result_type == 0)
+        if (g.result_type == CLASS_NONE)
             emit_asm(g, " nod;");
-        else if (g.result_type <= 2)
+        else if (g.result_type <= CLASS_UCHAR)
             emit_asm(g, " noa;");
-        else if (g.result_type <= 5)
+        else if (g.result_type <= CLASS_UINT)
             emit_asm(g, " noy;");
     }
     emit_asm(g, exit_text.c_str());

@@ -2,8 +2,9 @@
 // a template row; operands are brought into the addressing modes that the
 // row asks for, moves are assignments to a register, and a failed attempt
 // restores the saved generation state so that the next order or row can be
-// tried. Conversions and double arithmetic are in convert.cpp, calls in
-// calls.cpp, truth values and the conditional operator in branches.cpp.
+// tried. Assignments are in assign.cpp, the operators in operators.cpp,
+// conversions and double arithmetic in convert.cpp, calls in calls.cpp,
+// truth values and the conditional operator in branches.cpp.
 #include "ccgen/ccgen.h"
 
 namespace ccgen {
@@ -11,50 +12,6 @@ namespace ccgen {
 namespace {
 
 constexpr long ATTEMPT_LIMIT = 1000000;
-
-// The operator a compound assignment or an in-place form applies.
-int base_operator(int code) {
-    switch (code) {
-    case 145: return 226;
-    case 135: return 133;
-    case 140: return 153;
-    case 142: return 222;
-    case 139: return 216;
-    case 137: return 151;
-    case 138: return 160;
-    case 134: return 193;
-    case 146: return 163;
-    case 141: return 156;
-    case 114: return 108;
-    case 115: return 67;
-    default: return 0;
-    }
-}
-
-bool is_relation(int code) {
-    switch (code) {
-    case 149: case 144: case 143: case 150: case 148: case 155: return true;
-    default: return false;
-    }
-}
-
-bool is_shift(int code) { return code == 151 || code == 160 || code == 137 || code == 138; }
-
-bool is_empty(const Gen& g, const ExprNode* n) { return !n || n == &g.empty_node; }
-
-}  // namespace
-
-// A value read from a bit-field is the unsigned type of its unit.
-std::uint16_t read_type(std::uint16_t type) {
-    switch (type_class(type)) {
-    case 4:
-    case 13: return 5;
-    case 7: return 8;
-    default: return type;
-    }
-}
-
-namespace {
 
 // Pushes of an operand saved by an evaluation order: the operand's place
 // becomes the stack; `bytes` is what was pushed.
@@ -70,7 +27,7 @@ bool push_place(Gen& g, ExprNode* n, Saved& s, std::uint16_t regs) {
     if (p.ind != 0 && p.reg == REG_Y) {
         // memory reached through Y: copied into a temporary of the frame
         Operand t;
-        alloc_value_temp(g, class_bytes(type_class(p.type)), t, p.type);
+        alloc_value_temp(g, t, p.type);
         return move_to(g, n, t, regs);
     }
     if (p.ind != 0 || (p.reg != REG_D && p.reg != REG_Y)) return p.reg != REG_D;
@@ -114,13 +71,13 @@ bool pop_place(Gen& g, Saved& s, std::uint16_t modes, std::uint16_t free, int& r
     ExprNode* n = s.node;
     Operand& p = n->place;
     std::uint8_t c = type_class(p.type);
-    if (s.bytes == 2 && (modes & 0x10) && (free & RM_Y)) {
+    if (s.bytes == 2 && (modes & MODE_Y) && (free & RM_Y)) {
         emit_code(g, " puly;", 2);
         init_operand(p, p.type, p.space, REG_Y, 0);
         take_free_reg(g, RM_Y);
         return true;
     }
-    if ((modes & 0x80) && (free & RM_D)) {
+    if ((modes & MODE_D) && (free & RM_D)) {
         if (s.bytes == 1)
             emit_code(g, " pulb;", 1);
         else if (s.bytes == 2)
@@ -130,7 +87,7 @@ bool pop_place(Gen& g, Saved& s, std::uint16_t modes, std::uint16_t free, int& r
         init_operand(p, p.type, p.space, REG_D, 0);
         return true;
     }
-    if ((modes & 0x0A) && (free & RM_Y) && c != 10) {
+    if ((modes & MODE_ANY_MEMORY) && (free & RM_Y) && c != CLASS_DOUBLE) {
         emit_code(g, " tsy;", 2);
         take_free_reg(g, RM_Y);
         init_operand(p, p.type, p.space, REG_Y, 1);
@@ -140,41 +97,16 @@ bool pop_place(Gen& g, Saved& s, std::uint16_t modes, std::uint16_t free, int& r
     return false;
 }
 
-// An operand of a node converted to `type` when its size differs.
-ExprNode* converted(Gen& g, ExprNode* x, std::uint16_t type) {
-    if (is_empty(g, x)) return x;
-    std::uint8_t from = type_class(x->code == 0 ? x->leaf.type : x->type), to = type_class(type);
-    if (from == to) return x;
-    if (x->code == 0 && is_const(x->leaf) && to <= 8 && from <= 8) {
-        ExprNode* c = new_expr(g);
-        *c = *x;
-        c->type = c->leaf.type = c->place.type = type;
-        return c;
-    }
-    return cast_node(g, x, type);
-}
-
-// The operands of an arithmetic node in its own class (shift counts as
-// unsigned ints), so that a row never takes a narrower value for a wider.
-void normalize_operands(Gen& g, ExprNode* n) {
-    std::uint16_t t = read_type(n->type);
-    if (type_class(t) == 14 || type_class(t) == 0) return;
-    if (n->code != 114 && n->code != 115 && !is_assignment(n->code)) n->left = converted(g, n->left, t);
-    if (is_empty(g, n->right)) return;
-    if (is_shift(n->code))
-        n->right = converted(g, n->right, 5);
-    else
-        n->right = converted(g, n->right, t);
-}
-
 }  // namespace
+
+bool is_empty(const Gen& g, const ExprNode* n) { return !n || n == &g.empty_node; }
 
 // The value brought into one of the modes asked.
 bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (modes & MODE_DEST) {
         // a destination that needs its address formed first (contents of
         // contents, a far index) is brought within reach of Y
-        if (n->place.ind >= 1 && (mode_of_operand(g, n->place) & 0x01)) return force_reg(g, n, 0x0A, regs);
+        if (n->place.ind >= 1 && (mode_of_operand(g, n->place) & MODE_FORM_FIRST)) return force_reg(g, n, MODE_ANY_MEMORY, regs);
         return true;
     }
     if (modes & MODE_VOID) return true;
@@ -182,73 +114,14 @@ bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     return force_reg(g, n, modes, regs);
 }
 
-bool is_assignment(int code) {
-    switch (code) {
-    case 136: case 145: case 135: case 140: case 142: case 139: case 137: case 138: case 134: case 146: case 141:
-    case 114: case 115:
-        return true;
-    default: return false;
-    }
-}
-
-int class_bytes(std::uint8_t c) {
-    static constexpr int bytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 8, 2, 2, 1, 0, 0};
-    return bytes[c & 15];
-}
-
-bool bit_field_class(std::uint8_t c) { return c == 4 || c == 7 || c == 13; }
-
-// The registers an operand holds: its value, or the base of its address.
-std::uint16_t held_mask(const Operand& o) {
-    if (o.reg == REG_D) return RM_D;
-    if (o.reg == REG_Y) return RM_Y;
-    return 0;
-}
-
-void emit_code(Gen& g, const std::string& text, int size) {
-    code_text(g, text);
-    g.code_offset = static_cast<std::uint16_t>(g.code_offset + size);
-}
-
-// A name an operand points at, kept as long as the run: the node's own
-// text may not change under a leaf that names it.
-const char* kept_name(Gen& g, const std::string& text) { return g.names.insert(text).first->c_str(); }
-
-// A conversion of `x` to `type`.
-ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type) {
-    ExprNode* cast = new_expr(g);
-    cast->code = 102;
-    cast->type = type;
-    cast->space = x->space;
-    cast->left = x;
-    cast->right = &g.empty_node;
-    return cast;
-}
-
-ExprNode* place_leaf(Gen& g, const Operand& o) {
-    ExprNode* n = new_expr(g);
-    n->type = o.type;
-    n->space = o.space;
-    n->leaf = n->place = o;
-    return n;
-}
-
-// Expands `text` with `left` and `right` as the operands' places.
-bool expand_places(Gen& g, const Operand& left, const Operand& right, const std::string& text, std::uint16_t regs) {
-    ExprNode* n = new_expr(g);
-    n->left = place_leaf(g, left);
-    n->right = place_leaf(g, right);
-    return expand_template(g, n, nullptr, text.c_str(), regs);
-}
-
 // A move of `n`'s value into `dest`, as an assignment.
 bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs) {
     if (g.move_count <= 1) {
-        if ((regs & RM_TOP) == RM_TOP) genpanic(g, "MOVCNT");
+        if ((regs & RM_TOP) == RM_TOP) return generation_failed(g, "MOVCNT");
         return false;
     }
     ExprNode* mv = new_expr(g);
-    mv->code = 136;
+    mv->code = NODE_ASSIGN;
     mv->type = dest.type;
     mv->space = dest.space;
     mv->left = place_leaf(g, dest);
@@ -260,18 +133,11 @@ bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs) {
     return ok;
 }
 
-std::int16_t alloc_value_temp(Gen& g, int bytes, Operand& t, std::uint16_t type) {
-    init_operand(t, type, 0, g.stackless ? REG_NONE : REG_FRAME, 1);
-    t.offset = alloc_temp(g, bytes);
-    if (g.stackless) t.name = g.frame_name.c_str();
-    return static_cast<std::int16_t>(t.offset);
-}
-
 bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     Operand& p = n->place;
     if (mode_of_operand(g, p) & modes) return true;
     std::uint8_t cls = type_class(p.type);
-    if ((modes & 0x0A) && p.reg == REG_NONE && p.name[0] == '\0' && p.ind == 0 && cls >= 6 && cls <= 9) {
+    if ((modes & MODE_ANY_MEMORY) && p.reg == REG_NONE && p.name[0] == '\0' && p.ind == 0 && cls >= CLASS_LONG && cls <= CLASS_FLOAT) {
         // a long constant needed in memory
         p.name = kept_name(g, long_const_label(g, static_cast<std::uint32_t>(p.offset)));
         p.offset = 0;
@@ -282,8 +148,8 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (p.ind == 0 && p.reg != REG_NONE && p.reg != REG_D && p.reg != REG_S &&
         !(p.reg == REG_Y && p.offset == 0 && p.name[0] == '\0')) {
         // an address that the operand stands for, formed in a register
-        std::uint8_t target = (modes & 0x80) && (regs & RM_D) ? REG_D
-                              : (modes & 0x10) && (regs & RM_Y) ? REG_Y
+        std::uint8_t target = (modes & MODE_D) && (regs & RM_D) ? REG_D
+                              : (modes & MODE_Y) && (regs & RM_Y) ? REG_Y
                                                                 : REG_NONE;
         if (target != REG_NONE) {
             AddrText t;
@@ -291,12 +157,12 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             emit_code(g, t.text, t.size);
             if (target == REG_Y) take_free_reg(g, RM_Y);
             Operand r;
-            init_operand(r, 5, p.space, target, 0);
+            init_operand(r, CLASS_UINT, p.space, target, 0);
             p = r;
             return force_reg(g, n, modes, regs);
         }
     }
-    if (p.ind == 1 && p.reg != REG_NONE && p.reg != REG_D && p.reg != REG_S && (mode_of_operand(g, p) & 0x01) &&
+    if (p.ind == 1 && p.reg != REG_NONE && p.reg != REG_D && p.reg != REG_S && (mode_of_operand(g, p) & MODE_FORM_FIRST) &&
         (regs & RM_Y)) {
         // Y := the base register plus the offset, D kept
         Operand base = p;
@@ -312,7 +178,7 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         p = through;
         // Y holds the address; it may take the word there itself (ldy 0,y)
         // when the value is wanted in Y rather than in D
-        bool into_y = (modes & 0x10) && !((modes & 0x80) && (regs & RM_D)) && class_bytes(cls) == 2;
+        bool into_y = (modes & MODE_Y) && !((modes & MODE_D) && (regs & RM_D)) && class_bytes(cls) == 2;
         return force_reg(g, n, modes, into_y ? regs : static_cast<std::uint16_t>(regs & ~RM_Y));
     }
     if (p.ind >= 2 && (regs & RM_Y)) {
@@ -320,13 +186,13 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         // level at a time, each a move of its own
         Operand pointer = p;
         pointer.ind = 1;
-        pointer.type = 5;
+        pointer.type = CLASS_UINT;
         pointer.flags &= SP_DIR;
         Operand y;
-        init_operand(y, 5, 0, REG_Y, 0);
+        init_operand(y, CLASS_UINT, 0, REG_Y, 0);
         if (!move_to(g, place_leaf(g, pointer), y, regs)) return false;
         Operand through;
-        init_operand(through, 5, 0, REG_Y, 1);
+        init_operand(through, CLASS_UINT, 0, REG_Y, 1);
         for (int level = 2; level < p.ind; ++level)
             if (!move_to(g, place_leaf(g, through), y, regs)) return false;
         take_free_reg(g, RM_Y);
@@ -336,11 +202,11 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         p = through;
         return force_reg(g, n, modes, static_cast<std::uint16_t>(regs & ~RM_Y));
     }
-    if (cls == 10 || cls == 14) return false;  // doubles and structures stay in memory
+    if (cls == CLASS_DOUBLE || cls == CLASS_STRUCT) return false;  // doubles and structures stay in memory
     std::uint8_t reg = REG_NONE;
-    if ((modes & 0x80) && (regs & RM_D))
+    if ((modes & MODE_D) && (regs & RM_D))
         reg = REG_D;
-    else if ((modes & 0x10) && (regs & RM_Y) && class_bytes(cls) == 2)
+    else if ((modes & MODE_Y) && (regs & RM_Y) && class_bytes(cls) == 2)
         reg = REG_Y;
     if (reg != REG_NONE) {
         Operand d;
@@ -349,10 +215,10 @@ bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         if (reg == REG_Y) take_free_reg(g, RM_Y);
         return true;
     }
-    if ((modes & 0x0A) && p.ind == 0 && (p.reg == REG_D || p.reg == REG_Y)) {
+    if ((modes & MODE_ANY_MEMORY) && p.ind == 0 && (p.reg == REG_D || p.reg == REG_Y)) {
         // a register value needed in memory: a temporary of the frame
         Operand t;
-        alloc_value_temp(g, class_bytes(cls) ? class_bytes(cls) : 2, t, p.type);
+        alloc_value_temp(g, t, p.type);
         return move_to(g, n, t, regs);
     }
     return false;
@@ -363,37 +229,39 @@ bool apply_row(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t regs) 
     ExprNode* r = is_empty(g, n->right) ? nullptr : n->right;
     // a move onto its own place is done; a compound assignment whose right
     // operand is its own left one (g += g, both in memory) still reads both
-    if (n->code == 136 && l && r && same_place(l->place, r->place)) {
+    if (n->code == NODE_ASSIGN && l && r && same_place(l->place, r->place)) {
         n->place = l->place;
         return true;
     }
     if (l) {
         n->place = l->place;
         n->place.type = read_type(n->type);
-        if (is_assignment(n->code) && n->code != 114 && n->code != 115) n->place.type = l->place.type;
+        if (is_move(n->code) || is_compound(n->code)) n->place.type = l->place.type;
     }
     std::uint8_t c = promote_class(type_class(n->type));
-    n->cls = type_class(n->type) == 13 ? 2 : c;
+    n->cls = type_class(n->type) == CLASS_FIELD8 ? CLASS_UCHAR : c;
     if ((l && l->place.reg == REG_Y) || (r && r->place.reg == REG_Y)) take_free_reg(g, RM_Y);
-    if ((row->flags & 0x04) && n->code != 174) n->flags |= NF_ROW4;
+    if ((row->flags & ROW_MARKS) && n->code != NODE_TEST) n->flags |= NF_ROW4;
     // the registers that hold the operands are not free for the text
     std::uint16_t free = regs;
     if (l) free = static_cast<std::uint16_t>(free & ~reg_to_mask(l->place.reg));
     if (r) free = static_cast<std::uint16_t>(free & ~reg_to_mask(r->place.reg));
     std::string text = row->text ? row->text : "";
-    if (row->flags & 0x80) {
-        std::size_t handler = row->first & 0x3F;
-        if (handler >= 11 || !special_handlers[handler](g, n, free, *row, text)) return false;
+    if (row->flags & ROW_SPECIAL) {
+        std::size_t handler = row->first & ROW_HANDLER;
+        if (handler >= std::size(special_handlers) || !special_handlers[handler](g, n, free, *row, text)) return false;
     }
     return expand_template(g, n, row, text.c_str(), free);
 }
+
+namespace {
 
 // Whether a leaf could reach the modes asked, directly or by a move; an
 // operator node is not known before it is evaluated. Rows that a leaf
 // operand cannot take are passed over before anything is evaluated, so
 // that a failed row does not cost the evaluation of the other operand.
 bool reachable(const Gen& g, const ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    if (!n || n->code != 0) return true;
+    if (!n || n->code != NODE_LEAF) return true;
     Operand p = n->leaf;
     if (p.reg == REG_TEMP) p.reg = REG_FRAME;
     std::uint16_t mode = mode_of_operand(g, p);
@@ -401,12 +269,12 @@ bool reachable(const Gen& g, const ExprNode* n, std::uint16_t modes, std::uint16
     std::uint8_t cls = type_class(p.type);
     // memory whose address is formed in Y first (a frame place beyond the
     // index's reach), doubles and structures too
-    if ((mode & 0x01) && (modes & 0x0A)) return regs & RM_Y;
-    if (cls == 10 || cls == 14) return false;
-    if (((modes & 0x80) && (regs & RM_D)) || ((modes & 0x10) && (regs & RM_Y))) return true;
-    if (mode & 0x01) return regs & RM_Y;
-    if ((modes & 0x0A) && p.reg == REG_NONE && p.name[0] == '\0' && p.ind == 0 && cls >= 6 && cls <= 9) return true;
-    if ((modes & 0x0A) && p.ind == 0 && p.reg != REG_NONE) return true;
+    if ((mode & MODE_FORM_FIRST) && (modes & MODE_ANY_MEMORY)) return regs & RM_Y;
+    if (cls == CLASS_DOUBLE || cls == CLASS_STRUCT) return false;
+    if (((modes & MODE_D) && (regs & RM_D)) || ((modes & MODE_Y) && (regs & RM_Y))) return true;
+    if (mode & MODE_FORM_FIRST) return regs & RM_Y;
+    if ((modes & MODE_ANY_MEMORY) && p.reg == REG_NONE && p.name[0] == '\0' && p.ind == 0 && cls >= CLASS_LONG && cls <= CLASS_FLOAT) return true;
+    if ((modes & MODE_ANY_MEMORY) && p.ind == 0 && p.reg != REG_NONE) return true;
     return false;
 }
 
@@ -415,10 +283,12 @@ bool reachable(const Gen& g, const ExprNode* n, std::uint16_t modes, std::uint16
 // evaluating the other operand first must leave them alone.
 std::uint16_t tree_regs(const Gen& g, const ExprNode* n, int depth = 0) {
     if (!n || n == &g.empty_node || depth > 64) return 0;
-    if (n->code == 0) return held_mask(n->leaf);
+    if (n->code == NODE_LEAF) return held_mask(n->leaf);
     return static_cast<std::uint16_t>(tree_regs(g, n->left, depth + 1) | tree_regs(g, n->right, depth + 1) |
                                       tree_regs(g, n->third, depth + 1));
 }
+
+}  // namespace
 
 // Tries the rows that fit, each in up to five evaluation orders, until
 // one applies: (0) the left first (the right first for an assignment),
@@ -431,7 +301,7 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
     GenState saved;
     save_gen_state(g, saved);
     std::vector<const TemplateRow*> rows = select_rows(g, n, left_given, regs);
-    if (rows.empty() && !left_given) genpanic(g, "MISSING ENTRY");
+    if (rows.empty() && !left_given) return generation_failed(g, "MISSING ENTRY");
     bool assign = is_assignment(n->code);
     ExprNode* l = n->left;
     ExprNode* r = is_empty(g, n->right) ? nullptr : n->right;
@@ -439,16 +309,16 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
     std::uint16_t lheld = left_given ? (left_given->ind ? held_mask(*left_given) : 0) : tree_regs(g, l);
     std::uint16_t rheld = tree_regs(g, r);
     for (const TemplateRow* row : rows) {
-        if ((row->flags & 0x40) && !assign) continue;  // in place only for an assignment
+        if ((row->flags & ROW_UNUSED) && !assign) continue;  // in place only for an assignment
         std::uint16_t lmodes = descriptor_modes(row->left);
-        if (n->code != 174 && n->code != 164 && !(row->flags & 0x40)) lmodes &= 0x90;
+        if (n->code != NODE_TEST && n->code != NODE_STRUCT_COPY && !(row->flags & ROW_UNUSED)) lmodes &= MODE_Y | MODE_D;
         if (assign) lmodes |= MODE_DEST;
         std::uint16_t rmodes = descriptor_modes(row->right);
         if (!reachable(g, l, lmodes, regs) || !reachable(g, r, rmodes, regs)) continue;
         for (int order = 0; order < 5; ++order) {
             restore_gen_state(g, saved);
             if (order >= 2 && (!l || !r || assign)) break;
-            if (order == 2 && !(rmodes & 0x0A)) continue;
+            if (order == 2 && !(rmodes & MODE_ANY_MEMORY)) continue;
             bool ok = true;
             Saved pushed;
             int release = 0;
@@ -465,10 +335,11 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
                 ExprNode* first = order == 3 ? l : r;
                 ExprNode* second = order == 3 ? r : l;
                 std::uint16_t m2 = order == 3 ? rmodes : lmodes;
-                bool wide = class_bytes(type_class(first->type)) > 4 || type_class(first->type) == 14;
+                bool wide = class_bytes(type_class(first->type)) > 4 || type_class(first->type) == CLASS_STRUCT;
                 std::uint16_t other = order == 3 ? rheld : lheld;
-                if (!gen_node(g, first, wide ? 0x0A : 0x90, static_cast<std::uint16_t>(regs & ~other))) {
-                    if (order == 3 && !wide && (regs & RM_TOP) == RM_TOP && l->code != 0) genpanic(g, "LTR bop");
+                if (!gen_node(g, first, wide ? MODE_ANY_MEMORY : MODE_Y | MODE_D, static_cast<std::uint16_t>(regs & ~other))) {
+                    if (order == 3 && !wide && (regs & RM_TOP) == RM_TOP && l->code != NODE_LEAF)
+                        return generation_failed(g, "LTR bop");
                     continue;
                 }
                 if (!push_place(g, first, pushed, regs)) continue;
@@ -488,454 +359,6 @@ bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t
 
 namespace {
 
-// Postfix ++ and --: the old value kept in a register (Y for an int when
-// Y is free) or a temporary, the variable changed in place.
-bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    ExprNode* op = new_expr(g);
-    *op = *n;
-    op->code = n->code == 170 ? 142 : 139;
-    if (n->unused) return gen_node(g, op, MODE_VOID, regs);
-    GenState saved;
-    save_gen_state(g, saved);
-    if (!gen_node(g, n->left, MODE_DEST, regs)) return false;
-    Operand var = n->left->place;
-    std::uint8_t cls = type_class(var.type);
-    ExprNode* old = place_leaf(g, var);
-    if (cls == 10) {
-        // a double has no register to wait in: its old value is copied
-        // into a temporary of eight bytes. A variable reached through Y
-        // (p->x, a[i]) keeps its address in a word of the frame, since
-        // the copy takes Y for the temporary's address.
-        if (var.ind == 1 && var.reg == REG_Y) {
-            Operand address = var;
-            address.ind = 0;
-            address.type = 5;
-            address.flags = 0;
-            Operand word;
-            alloc_value_temp(g, 2, word, 5);
-            if (!move_to(g, place_leaf(g, address), word, regs)) {
-                restore_gen_state(g, saved);
-                return false;
-            }
-            word.ind = 2;
-            word.type = var.type;
-            word.space = var.space;
-            word.flags = var.flags;
-            var = word;
-            old = place_leaf(g, var);
-        }
-        Operand t;
-        alloc_value_temp(g, 8, t, var.type);
-        op->left = place_leaf(g, var);
-        op->unused = true;
-        if (!move_to(g, old, t, regs) || !gen_node(g, op, MODE_VOID, regs)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-        n->place = t;
-        return settle(g, n, modes, regs);
-    }
-    std::uint16_t held;
-    // a bit-field is read into D only: no row loads one into Y
-    bool y = class_bytes(cls) == 2 && !bit_field_class(cls) && (regs & RM_Y) && var.reg != REG_Y;
-    Operand holder;
-    if (y) {
-        init_operand(holder, read_type(var.type), 0, REG_Y, 0);
-        held = RM_Y;
-    } else {
-        // D holding a value of the other operand is no place for the old
-        // value: another order of evaluation is tried instead
-        if (!(regs & RM_D)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-        init_operand(holder, read_type(var.type), 0, REG_D, 0);
-        held = RM_D;
-    }
-    if (!move_to(g, old, holder, regs)) {
-        restore_gen_state(g, saved);
-        return false;
-    }
-    if (y) take_free_reg(g, RM_Y);
-    op->left = place_leaf(g, var);
-    op->unused = true;
-    std::uint16_t rest = static_cast<std::uint16_t>(regs & ~held);
-    GenState before;
-    save_gen_state(g, before);
-    if (!gen_node(g, op, MODE_VOID, rest)) {
-        // the old value into a temporary, and the change with D free
-        restore_gen_state(g, before);
-        // the temporary holds the value read, of the held type (a field of
-        // a char unit is read as an unsigned int: two bytes, not the unit's
-        // one)
-        Operand t;
-        alloc_value_temp(g, class_bytes(type_class(holder.type)), t, holder.type);
-        if (!move_to(g, old, t, regs)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-        if (!gen_node(g, op, MODE_VOID, regs)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-    }
-    n->place = old->place;
-    std::uint16_t type = read_type(n->type);
-    if (class_bytes(type_class(type)) != class_bytes(type_class(n->place.type))) {
-        // the value read has the size of the field's unit as the code
-        // generator reads it (a field within one byte or one word of its
-        // unit is read from there); the result is of the node's own type,
-        // whose size its users take for the value's
-        ExprNode* value = cast_node(g, place_leaf(g, n->place), type);
-        if (!gen_node(g, value, modes, regs)) {
-            restore_gen_state(g, saved);
-            return false;
-        }
-        n->place = value->place;
-    }
-    return settle(g, n, modes, regs);
-}
-
-// EEPROM stores: the value in D (the long register; a double pushed) and
-// the routine of its type with the cell's address in Y.
-bool eeprom_store(Gen& g, ExprNode* n, const Operand& dest, ExprNode* value, std::uint16_t regs) {
-    std::uint8_t cls = type_class(dest.type);
-    if (!(regs & RM_Y) && dest.reg != REG_Y) return false;
-    if (cls == 10) {
-        if (!gen_node(g, value, 0x0A, regs)) return false;
-        return expand_places(g, dest, value->place, "&RKdtos;&LKeewrd;Kmsps; dc.b 8", regs);
-    }
-    if (!gen_node(g, value, 0x80, static_cast<std::uint16_t>(regs & ~reg_to_mask(dest.reg)))) return false;
-    const char* text = class_bytes(cls) == 1 ? "&LKeewrc" : class_bytes(cls) == 2 ? "&LKeewrw" : "!&LKeewrl";
-    return expand_places(g, dest, value->place, text, regs);
-}
-
-std::uint16_t node_type(const ExprNode* x) { return x->code == 0 ? x->leaf.type : x->type; }
-
-bool arithmetic_class(std::uint8_t c) { return c >= 1 && c <= 10; }
-
-// The type in which a compound assignment `dest op= right` computes: the
-// destination's type, or the right operand's when it is wider or floating;
-// a division or remainder in the usual arithmetic conversions of both (chars
-// promoted to int, unsigned winning at equal width), since there the
-// signedness decides the value. A char divided by a constant of its own
-// range stays a char division: that is exact.
-std::uint16_t operation_type(const Gen& g, const ExprNode* n) {
-    std::uint16_t dt = read_type(n->left->type);
-    int op = base_operator(n->code);
-    if (n->code == 114 || n->code == 115 || is_shift(op) || is_empty(g, n->right)) return dt;
-    std::uint16_t rt = read_type(node_type(n->right));
-    std::uint8_t dc = type_class(dt), rc = type_class(rt);
-    if (!arithmetic_class(dc) || !arithmetic_class(rc)) return class_bytes(rc) > class_bytes(dc) ? rt : dt;
-    if (dc == 10 || rc == 10) return dc == 10 ? dt : rt;
-    if (dc == 9 || rc == 9) return dc == 9 ? dt : rt;
-    if (op != 133 && op != 153) return class_bytes(rc) > class_bytes(dc) ? rt : dt;
-    const ExprNode* r = n->right;
-    if ((dc == 1 || dc == 2) && r->code == 0 && is_const(r->leaf)) {
-        std::int32_t v = r->leaf.offset;
-        if (dc == 1 ? v >= -128 && v <= 127 : v >= 0 && v <= 255) return dt;
-    }
-    // a field of a char unit is promoted to int, as the front end reads it
-    std::uint8_t pd = type_class(n->left->type) == 13 ? 3 : promote_class(dc), pr = promote_class(rc);
-    if (pd == 8 || pr == 8) return 8;
-    if (pd == 6 || pr == 6) return 6;
-    if (pd == 5 || pr == 5) return 5;
-    return 3;
-}
-
-bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    bool in_place = n->code == 114 || n->code == 115;
-    std::uint16_t dtype = n->left->type;
-    if (n->code == 136) n->right = converted(g, n->right, read_type(dtype));
-    std::uint16_t optype = n->code == 136 ? read_type(dtype) : operation_type(g, n);
-    if (n->code != 136 && !in_place && !is_shift(base_operator(n->code)) && n->right->code == 0 &&
-        is_const(n->right->leaf) && type_class(optype) <= 8 &&
-        class_bytes(type_class(optype)) == class_bytes(type_class(read_type(dtype))))
-        // a constant that the front end narrowed takes the operation's
-        // type, so that a row working in place sees it at its full width
-        n->right = converted(g, n->right, optype);
-    std::uint8_t opclass = type_class(optype);
-    if (n->code != 136 && !in_place && (opclass == 9 || opclass == 10) &&
-        type_class(node_type(n->right)) != opclass)
-        // a floating operation takes its right operand converted: a row
-        // in place would take an integer constant's bytes for the floating
-        // value's (d /= 3L handed the routine 4 bytes as a double)
-        n->right = converted(g, n->right, optype);
-    GenState saved;
-    save_gen_state(g, saved);
-    // the destination placed on trial, to choose the row
-    if (!gen_node(g, n->left, MODE_DEST, regs)) return false;
-    Operand dest = n->left->place;
-    restore_gen_state(g, saved);
-    if (n->code == 136 && n->right->code == 0 && same_place(dest, n->right->leaf)) {
-        // x = x: nothing to do
-        n->place = dest;
-        return settle(g, n, modes, regs);
-    }
-    bool eeprom = (dest.flags & SP_EEPROM) && !bit_field_class(type_class(dest.type));
-    if (!eeprom && find_template(g, n, &dest, regs)) return settle(g, n, modes, regs);
-    restore_gen_state(g, saved);
-    if (!gen_node(g, n->left, MODE_DEST, regs)) return false;
-    dest = n->left->place;
-    // the value computed, then moved into the destination
-    ExprNode* value = n->right;
-    if (n->code != 136) {
-        std::uint16_t t = optype;  // then narrowed to the destination's type
-        ExprNode* op = new_expr(g);
-        op->code = static_cast<std::uint16_t>(base_operator(n->code));
-        op->type = t;
-        op->space = n->space;
-        op->left = converted(g, place_leaf(g, dest), t);
-        op->right = in_place ? &g.empty_node : n->right;
-        normalize_operands(g, op);
-        value = converted(g, op, read_type(dtype));
-    }
-    std::uint16_t rest = static_cast<std::uint16_t>(regs & ~held_mask(dest));
-    std::uint16_t vmodes = type_class(dtype) == 10 ? 0x0A : 0x90;
-    GenState placed;
-    save_gen_state(g, placed);
-    bool ok;
-    if (eeprom)
-        ok = eeprom_store(g, n, dest, value, rest);
-    else
-        ok = gen_node(g, value, vmodes, rest) && (same_place(dest, value->place) || move_to(g, value, dest, regs));
-    if (!ok && dest.reg == REG_Y && dest.ind >= 1 && (regs & RM_Y) && !eeprom) {
-        // the destination's address saved on the stack while the value
-        // takes Y; the value leaves Y before the address comes back
-        restore_gen_state(g, placed);
-        emit_code(g, " pshy;", 2);
-        ok = gen_node(g, value, vmodes, regs);
-        if (ok && (held_mask(value->place) & RM_Y)) {
-            if (type_class(dtype) == 10) {
-                Operand t;
-                alloc_value_temp(g, 8, t, dtype);
-                ok = move_to(g, value, t, static_cast<std::uint16_t>(regs & ~RM_Y));
-            } else {
-                ok = force_reg(g, value, 0x80, static_cast<std::uint16_t>(regs & ~RM_Y));
-            }
-        }
-        if (ok) {
-            emit_code(g, " puly;", 2);
-            ok = same_place(dest, value->place) || move_to(g, value, dest, static_cast<std::uint16_t>(regs & ~RM_Y));
-        }
-    }
-    if (!ok && n->code != 136 && !in_place && n->right->code != 0) {
-        // a value that needs the registers that hold the destination's
-        // address (a truth value into a local beyond the index's reach):
-        // the value first into a temporary, then the operation with it
-        restore_gen_state(g, saved);
-        std::uint16_t rtype = read_type(n->right->type);
-        Operand t;
-        alloc_value_temp(g, class_bytes(type_class(rtype)), t, rtype);
-        ExprNode* store = new_expr(g);
-        store->code = 136;
-        store->type = rtype;
-        store->space = n->right->space;
-        store->left = place_leaf(g, t);
-        store->right = n->right;
-        store->unused = true;
-        ExprNode* right = n->right;
-        if (gen_node(g, store, MODE_VOID, regs)) {
-            n->right = place_leaf(g, t);
-            if (gen_assign(g, n, modes, regs)) return true;
-            // the store is undone below: a later try computes the value again
-            n->right = right;
-        }
-    }
-    if (!ok) {
-        restore_gen_state(g, saved);
-        return false;
-    }
-    n->place = dest;
-    return settle(g, n, modes, regs);
-}
-
-// The object a far pointer addresses: its second word is the address (the
-// first is the page, which the program's one map of memory ignores).
-bool far_object(Gen& g, ExprNode* n, ExprNode* p, std::uint16_t regs) {
-    if (!gen_node(g, p, 0x0A | 0x80 | 0x04, regs)) return false;
-    Operand o = p->place;
-    if (o.ind >= 1 && o.reg != REG_D) {
-        o.offset = wrap_add(o.offset, 2);
-        o.ind = static_cast<std::uint8_t>(o.ind + 1);
-    } else if (o.ind == 0 && o.reg == REG_NONE && o.name[0] == '\0') {
-        o.offset = static_cast<std::uint16_t>(o.offset);
-        o.type = 5;
-        o.ind = 1;
-    } else if (o.ind == 0 && o.reg == REG_D && (regs & RM_Y)) {
-        emit_code(g, " xgdy;", 2);
-        take_free_reg(g, RM_Y);
-        init_operand(o, 5, 0, REG_Y, 1);
-    } else {
-        return false;
-    }
-    n->place = o;
-    return true;
-}
-
-// The object a tiny pointer (one byte, in the zero page) addresses: the
-// pointer widened into Y.
-bool tiny_object(Gen& g, ExprNode* n, ExprNode* p, std::uint16_t regs) {
-    if (!(regs & RM_Y) || !(regs & RM_D) || !gen_node(g, p, 0x80, regs)) return false;
-    emit_code(g, " clra; xgdy;", 3);
-    take_free_reg(g, RM_Y);
-    init_operand(n->place, 5, 0, REG_Y, 1);
-    return true;
-}
-
-bool gen_indirection(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    ExprNode* p = n->left;
-    std::uint8_t pc = type_class(p->code == 0 ? p->leaf.type : p->type);
-    if (pc == 8 || pc == 2) {
-        if (!(pc == 8 ? far_object(g, n, p, regs) : tiny_object(g, n, p, regs))) return false;
-        n->place.type = n->type;
-        n->place.space = n->space;
-        n->place.flags = static_cast<std::uint16_t>(mode_class(p->space) | 1);
-        return settle(g, n, modes, regs);
-    }
-    if (!gen_node(g, p, 0x114, regs)) return false;
-    n->place = p->place;
-    n->place.ind = static_cast<std::uint8_t>(n->place.ind + 1);
-    n->place.type = n->type;
-    n->place.space = n->space;
-    n->place.flags = static_cast<std::uint16_t>(mode_class(p->space) | (n->place.ind ? 1 : 0));
-    return settle(g, n, modes, regs);
-}
-
-// An operator with no effect of its own: only its operands are evaluated
-// for their effects.
-bool has_no_effect(int code) {
-    switch (code) {
-    case 0: case 102: case 107: case 222: case 216: case 226: case 133: case 153: case 151: case 160: case 193:
-    case 163: case 156: case 108: case 67: case 90: case 130: case 157: case 168:
-        return true;
-    default: return is_relation(code);
-    }
-}
-
-// A char divided, or its remainder, is computed in int (the byte routine
-// serves only a divisor from 1 to 127) and its low byte taken.
-bool promoted_char_division(Gen& g, ExprNode* n) {
-    std::uint8_t cls = type_class(n->type);
-    if ((cls != 1 && cls != 2) || (n->code != 133 && n->code != 153)) return false;
-    ExprNode* r = n->right;
-    if (r->code == 0 && is_const(r->leaf) && r->leaf.offset >= 1 && r->leaf.offset <= 127) return false;
-    return true;
-}
-
-// The operand of a widening cast from `from` (a class), or null.
-ExprNode* widened_from(const Gen& g, ExprNode* x, std::uint8_t from) {
-    if (!x || x == &g.empty_node || x->code != 102) return nullptr;
-    ExprNode* inner = x->left;
-    return type_class(inner->code == 0 ? inner->leaf.type : inner->type) == from ? inner : nullptr;
-}
-
-bool byte_constant(const ExprNode* x, std::int32_t lo, std::int32_t hi) {
-    return x && x->code == 0 && is_const(x->leaf) && x->leaf.offset >= lo && x->leaf.offset <= hi;
-}
-
-// Forms of + and * that the rows reach only through the operands'
-// narrower types: an int product of two unsigned chars (or of one and a
-// constant from 3 to 255 other than 4 and 8) by the hardware multiply, an
-// int plus an unsigned char in memory with the carry into A, and a long
-// product of two ints cast to long by the 16 x 16 routines under -alu.
-bool gen_special_form(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs, bool& done) {
-    done = false;
-    std::uint8_t cls = type_class(n->type);
-    if (n->code == 226 && (cls == 3 || cls == 5) && (regs & RM_D)) {
-        ExprNode* a = widened_from(g, n->left, 2);
-        ExprNode* b = widened_from(g, n->right, 2);
-        bool constant = byte_constant(n->right, 3, 255) && n->right->leaf.offset != 4 && n->right->leaf.offset != 8;
-        if (a && (b || constant)) {
-            Operand right = b ? Operand{} : n->right->leaf;
-            if (b) {
-                if (!gen_node(g, b, 0x0E, regs)) return false;
-                right = b->place;
-            }
-            if (!gen_node(g, a, 0x80, static_cast<std::uint16_t>(regs & ~held_mask(right)))) return false;
-            right.type = 2;
-            if (!expand_places(g, a->place, right, "Maa BR; mul", regs)) return false;
-            init_operand(n->place, n->type, 0, REG_D, 0);
-            done = true;
-            return settle(g, n, modes, regs);
-        }
-    }
-    if (n->code == 222 && (cls == 3 || cls == 5)) {
-        ExprNode* b = widened_from(g, n->right, 2);
-        if (b && b->code == 0 && b->leaf.ind == 1) {
-            ExprNode* copy = new_expr(g);
-            *copy = *n;
-            copy->left = converted(g, n->left, 5);
-            copy->right = b;
-            copy->type = 5;
-            if (!find_template(g, copy, nullptr, regs)) return false;
-            n->place = copy->place;
-            n->place.type = n->type;
-            done = true;
-            return settle(g, n, modes, regs);
-        }
-    }
-    if (n->code == 226 && (cls == 6 || cls == 8) && g.opt.alu && (regs & (RM_D | RM_Y)) == (RM_D | RM_Y)) {
-        bool sgn = true;
-        ExprNode* a = widened_from(g, n->left, 3);
-        ExprNode* b = widened_from(g, n->right, 3);
-        if (!a || !b) {
-            a = widened_from(g, n->left, 5);
-            b = widened_from(g, n->right, 5);
-            sgn = false;
-        }
-        if (a && b) {
-            ExprNode* product = new_expr(g);
-            product->code = 226;
-            product->type = 5;
-            product->left = a;
-            product->right = b;
-            // the operands in D and Y, the product in the long register
-            if (!gen_node(g, b, 0x10, regs)) return false;
-            if (!gen_node(g, a, 0x80, static_cast<std::uint16_t>(regs & ~RM_Y))) return false;
-            if (!expand_places(g, a->place, b->place, sgn ? "!Kslmla" : "!Kulmla", regs)) return false;
-            init_operand(n->place, n->type, 0, REG_D, 0);
-            done = true;
-            return settle(g, n, modes, regs);
-        }
-    }
-    return false;
-}
-
-bool gen_binary(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    std::uint8_t cls = type_class(n->type);
-    {
-        GenState saved;
-        save_gen_state(g, saved);
-        bool done;
-        bool ok = gen_special_form(g, n, modes, regs, done);
-        if (done) return ok;
-        restore_gen_state(g, saved);
-    }
-    if (cls == 10 && (n->code == 222 || n->code == 216 || n->code == 226 || n->code == 133 || n->code == 108))
-        return gen_double_operation(g, n, modes, regs);
-    if (promoted_char_division(g, n)) {
-        ExprNode* wide = new_expr(g);
-        *wide = *n;
-        wide->type = cls == 1 ? 3 : 5;
-        wide->left = converted(g, n->left, wide->type);
-        wide->right = converted(g, n->right, wide->type);
-        if (!gen_node(g, wide, 0x80, regs)) return false;
-        n->place = wide->place;
-        n->place.type = n->type;
-        return settle(g, n, modes, regs);
-    }
-    normalize_operands(g, n);
-    if (!operator_rows(n->code)) genpanic(g, "FIXOP");
-    if (!find_template(g, n, nullptr, regs)) return false;
-    return settle(g, n, modes, regs);
-}
-
-}  // namespace
-
-
-namespace {
-
 bool evaluate(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 
 // The bytes stored from `from` up to the write position.
@@ -952,7 +375,8 @@ std::string stored_text(const Gen& g, std::int32_t from) {
 }  // namespace
 
 bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    if (n->code == 0) return evaluate(g, n, modes, regs);
+    if (g.beyond_reach) return false;  // the generation is given up
+    if (n->code == NODE_LEAF) return evaluate(g, n, modes, regs);
     EvalKey key{n, modes, regs, g.label_counter, g.frame_low, g.frame_cur, g.temp_low, g.move_count};
     auto it = g.evaluations.find(key);
     bool seen = it != g.evaluations.end();
@@ -1001,53 +425,65 @@ bool evaluate(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     // the attempts of one statement are bounded, whatever its trees
     if (++g.attempts > ATTEMPT_LIMIT) genfatal(g, "expression too complex");
     switch (n->code) {
-    case 0:
+    case NODE_LEAF:
         n->place = n->leaf;
         if (n->place.reg == REG_TEMP) n->place.reg = REG_FRAME;
         if (modes & MODE_VOID) {
             std::uint8_t c = type_class(n->place.type);
-            if (is_const(n->place) || n->place.ind == 0 || c == 10 || c == 14 || c == 0) return true;
-            return force_reg(g, n, 0x90, regs);
+            if (is_const(n->place) || n->place.ind == 0 || c == CLASS_DOUBLE || c == CLASS_STRUCT || c == CLASS_NONE) return true;
+            return force_reg(g, n, MODE_Y | MODE_D, regs);
         }
         return settle(g, n, modes, regs);
-    case 102: return gen_cast(g, n, modes, regs);
-    case 107: return gen_indirection(g, n, modes, regs);
-    case 168:
+    case NODE_CAST: return gen_cast(g, n, modes, regs);
+    case NODE_INDIRECT: return gen_indirection(g, n, modes, regs);
+    case NODE_COMMA:
         if (!gen_void(g, n->left, regs)) return false;
         if (!gen_node(g, n->right, modes, regs)) return false;
         n->place = n->right->place;
         return true;
-    case 159: return emit_conditional(g, n, modes, regs);
-    case 105:
-    case 169:
-    case 113:
-    case 180: return emit_call(g, n, modes, regs);
-    case 90:
-    case 130:
-    case 157: return gen_truth_value(g, n, modes, regs);
-    case 170:
-    case 167: return gen_postfix(g, n, modes, regs);
-    case 164:
+    case NODE_CONDITIONAL: return emit_conditional(g, n, modes, regs);
+    case NODE_CALL:
+    case NODE_CALL_ARGS:
+    case NODE_ASM:
+    case NODE_ASM_ARGS: return emit_call(g, n, modes, regs);
+    case NODE_NOT:
+    case NODE_ANDAND:
+    case NODE_OROR: return gen_truth_value(g, n, modes, regs);
+    case NODE_POST_INC:
+    case NODE_POST_DEC: return gen_postfix(g, n, modes, regs);
+    case NODE_STRUCT_COPY:
         if (!find_template(g, n, nullptr, regs)) return false;
         return settle(g, n, modes, regs);
     default: break;
     }
     if (is_relation(n->code)) return gen_truth_value(g, n, modes, regs);
     if (is_assignment(n->code)) return gen_assign(g, n, modes, regs);
-    if (n->code > 226) genpanic(g, "FIXOP");
+    if (n->code > NODE_MUL) genpanic(g, "FIXOP");  // the largest node code
     return gen_binary(g, n, modes, regs);
+}
+
+// An operator with no effect of its own: only its operands are evaluated
+// for their effects.
+bool has_no_effect(int code) {
+    switch (code) {
+    case NODE_LEAF: case NODE_CAST: case NODE_INDIRECT: case NODE_ADD: case NODE_SUB: case NODE_MUL: case NODE_DIV:
+    case NODE_MOD: case NODE_SHL: case NODE_SHR: case NODE_AND: case NODE_XOR: case NODE_OR: case NODE_NEGATE:
+    case NODE_COMPLEMENT: case NODE_NOT: case NODE_ANDAND: case NODE_OROR: case NODE_COMMA:
+        return true;
+    default: return is_relation(code);
+    }
 }
 
 }  // namespace
 
 bool gen_void(Gen& g, ExprNode* tree, std::uint16_t regs) {
     tree->unused = true;
-    if (tree->code == 168) return gen_void(g, tree->left, regs) && gen_void(g, tree->right, regs);
+    if (tree->code == NODE_COMMA) return gen_void(g, tree->left, regs) && gen_void(g, tree->right, regs);
     // a right operand with more than a leaf in it may have effects, which
     // happen only when the left one leaves the value open
-    if ((tree->code == 130 || tree->code == 157) && !is_empty(g, tree->right) && tree->right->code != 0)
+    if ((tree->code == NODE_ANDAND || tree->code == NODE_OROR) && !is_empty(g, tree->right) && tree->right->code != NODE_LEAF)
         return emit_void_logical(g, tree, regs);
-    if (tree->code != 0 && has_no_effect(tree->code)) {
+    if (tree->code != NODE_LEAF && has_no_effect(tree->code)) {
         // an operator whose value is discarded: its operands for their effects
         if (tree->left && !is_empty(g, tree->left) && !gen_void(g, tree->left, regs)) return false;
         if (tree->right && !is_empty(g, tree->right) && !gen_void(g, tree->right, regs)) return false;

@@ -1,6 +1,7 @@
 // Expression nodes and operand places: allocation, addresses, result
 // areas, the addressing-mode classification, type classes, register masks
 // and the saved generation state.
+#include <algorithm>
 #include <cstring>
 
 #include "ccgen/ccgen.h"
@@ -11,6 +12,29 @@ ExprNode* new_expr(Gen& g) {
     g.nodes.emplace_back();
     return &g.nodes.back();
 }
+
+ExprNode* place_leaf(Gen& g, const Operand& o) {
+    ExprNode* n = new_expr(g);
+    n->type = o.type;
+    n->space = o.space;
+    n->leaf = n->place = o;
+    return n;
+}
+
+// A conversion of `x` to `type`.
+ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type) {
+    ExprNode* cast = new_expr(g);
+    cast->code = NODE_CAST;
+    cast->type = type;
+    cast->space = x->space;
+    cast->left = x;
+    cast->right = &g.empty_node;
+    return cast;
+}
+
+// A name an operand points at, kept as long as the run: the node's own
+// text may not change under a leaf that names it.
+const char* kept_name(Gen& g, const std::string& text) { return g.names.insert(text).first->c_str(); }
 
 void free_exprs(Gen& g) {
     g.nodes.clear();
@@ -29,25 +53,25 @@ void init_operand(Operand& o, std::uint16_t type, std::uint16_t space, std::uint
 // The address of a node: a leaf that stands for contents loses one level
 // of indirection; an indirection gives its operand.
 ExprNode* addrof(Gen& g, ExprNode* n) {
-    if (n->code == 0) {
+    if (n->code == NODE_LEAF) {
         if (n->leaf.ind == 0) genpanic(g, "ADDROF1");
         n->leaf.ind -= 1;
-        n->leaf.type = n->type = 5;
+        n->leaf.type = n->type = CLASS_UINT;
         n->leaf.space = n->space = n->leaf.flags;
         n->place = n->leaf;
         return n;
     }
-    if (n->code == 107) return n->left;
+    if (n->code == NODE_INDIRECT) return n->left;
     genpanic(g, "ADDROF2");
 }
 
 std::int16_t alloc_temp(Gen& g, int size) {
-    std::int16_t offset;
+    std::int32_t offset;
     if (g.temp_low == g.frame_cur) {
         // below the statement's locals and the temporaries before it
-        g.frame_cur = static_cast<std::int16_t>(g.frame_cur - size);
-        g.temp_low = g.frame_cur;
-        offset = g.frame_cur;
+        offset = g.frame_cur - size;
+        check_frame(g, offset);
+        g.frame_cur = g.temp_low = static_cast<std::int16_t>(offset);
     } else if (g.temp_low + size < g.frame_cur) {
         // from below, in the free space at the bottom of the frame (never
         // up to the statement's base: there the temporaries would start
@@ -56,13 +80,33 @@ std::int16_t alloc_temp(Gen& g, int size) {
         g.temp_low = static_cast<std::int16_t>(g.temp_low + size);
     } else {
         // too large for that space: below the whole frame
-        offset = static_cast<std::int16_t>(g.frame_low - size);
+        offset = g.frame_low - size;
+        check_frame(g, offset);
     }
-    if (offset < g.frame_low) g.frame_low = offset;
+    if (offset < g.frame_low) g.frame_low = static_cast<std::int16_t>(offset);
     if (g.frame_low < g.frame_reached) g.frame_reached = g.frame_low;
     if (!g.stackless) g.frame_flags |= FRAME_LOCALS;
     return offset;
 }
+
+namespace {
+
+std::int16_t place_temp(Gen& g, int bytes, Operand& t, std::uint16_t type) {
+    init_operand(t, type, 0, g.stackless ? REG_NONE : REG_FRAME, 1);
+    t.offset = alloc_temp(g, bytes);
+    if (g.stackless) t.name = g.frame_name.c_str();
+    return static_cast<std::int16_t>(t.offset);
+}
+
+}  // namespace
+
+std::int16_t alloc_value_temp(Gen& g, Operand& t, std::uint16_t type) {
+    // a value of no size of its own (void) takes a word, as a register's would
+    int bytes = class_bytes(type_class(type));
+    return place_temp(g, bytes ? bytes : 2, t, type);
+}
+
+std::int16_t alloc_raw_temp(Gen& g, int bytes, Operand& t) { return place_temp(g, bytes, t, CLASS_UINT); }
 
 TempMark temp_mark(const Gen& g) { return {g.frame_cur, g.temp_low}; }
 
@@ -101,13 +145,14 @@ void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size) {
     g.last_area.frame_cur = g.frame_cur;
     g.last_area.temp_low = g.temp_low;
     g.last_area.frame_flags = g.frame_flags;
-    std::int16_t offset = alloc_temp(g, static_cast<int>(size > 0x7FFF ? 0x7FFF : size));
+    // (an area past every offset is refused by the frame's check)
+    std::int16_t offset = alloc_temp(g, static_cast<int>(std::min<std::uint32_t>(size, 0x10000)));
     g.last_area.after_cur = g.frame_cur;
     g.last_area.after_low = g.temp_low;
     g.last_area.offset = g.stackless ? std::int16_t{1} : offset;
     ExprNode* t = new_expr(g);
-    t->type = 5;
-    init_operand(t->leaf, 5, 0, g.stackless ? REG_NONE : REG_TEMP, 0);
+    t->type = CLASS_UINT;
+    init_operand(t->leaf, CLASS_UINT, 0, g.stackless ? REG_NONE : REG_TEMP, 0);
     t->leaf.offset = offset;
     if (g.stackless) t->leaf.name = g.frame_name.c_str();
     t->place = t->leaf;
@@ -119,7 +164,7 @@ void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size) {
 // (a large structure's area would otherwise grow the frame for nothing,
 // and push the offsets of code already written out of the indexed range).
 void drop_result_area(Gen& g, const ExprNode* area) {
-    if (!area || area->code != 0 || area->leaf.reg != REG_TEMP) return;
+    if (!area || area->code != NODE_LEAF || area->leaf.reg != REG_TEMP) return;
     auto offset = static_cast<std::int16_t>(area->leaf.offset);
     if (offset != g.last_area.offset || g.frame_cur != g.last_area.after_cur || g.temp_low != g.last_area.after_low)
         return;
@@ -130,16 +175,22 @@ void drop_result_area(Gen& g, const ExprNode* area) {
     g.last_area.offset = 1;
 }
 
+bool result_in_place(const ExprNode* address) {
+    if (address->code != NODE_LEAF) return false;
+    if (address->leaf.ind == 0) return address->private_object;
+    return address->leaf.ind == 1 && address->private_target;
+}
+
 ExprNode* call_into_target(Gen& g, ExprNode* a) {
     ExprNode* v = a->right;
-    if (!v || !(v->code == 105 || v->code == 169) || (v->type & 15) != (a->type & 15)) return a;
+    if (!v || !(v->code == NODE_CALL || v->code == NODE_CALL_ARGS) || type_class(v->type) != type_class(a->type)) return a;
     ExprNode* t = a->left;
-    if (t->code == 0 && t->leaf.ind > 0) {
+    if (t->code == NODE_LEAF && t->leaf.ind > 0) {
         drop_result_area(g, v->third);
         v->third = addrof(g, t);
         return v;
     }
-    if (t->code == 107 && (t->left->type & 15) == 5) {
+    if (t->code == NODE_INDIRECT && type_class(t->left->type) == CLASS_UINT) {
         drop_result_area(g, v->third);
         v->third = t->left;
         return v;
@@ -149,36 +200,18 @@ ExprNode* call_into_target(Gen& g, ExprNode* a) {
 
 // ------------------------------------------------------------ operand tests
 
-bool is_leaf(const ExprNode* n) { return n->code == 0; }
+bool is_leaf(const ExprNode* n) { return n->code == NODE_LEAF; }
 
 bool is_const(const Operand& o) {
-    return o.reg == REG_NONE && o.name[0] == '\0' && o.ind == 0 && (o.type & 15) <= 8;
+    return o.reg == REG_NONE && o.name[0] == '\0' && o.ind == 0 && type_class(o.type) <= CLASS_ULONG;
 }
 
-bool is_const_or_direct(const Operand& o) {
-    return o.reg == REG_NONE && o.ind == 0 && (o.type & 15) <= 8 && (o.name[0] == '\0' || (o.flags & SP_DIR));
+bool is_unary_op(int code) { return code == NODE_INDIRECT || is_move(code) || is_compound(code); }
+
+std::uint16_t mode_class(std::uint16_t value) {
+    constexpr std::uint16_t ports = SP_PORT | SP_BUILTIN;
+    return value & ports ? value & (SP_VOL | ports) : value;
 }
-
-bool is_symbol_const(const Operand& o) {
-    return o.reg == REG_NONE && o.ind == 0 && (o.type & 15) <= 8 && o.name[0] != '\0';
-}
-
-std::uint16_t reg_of(const Operand& o) {
-    if (o.name[0] != '\0' || o.offset != 0 || o.ind != 0) return 0;
-    return reg_to_mask(o.reg);
-}
-
-bool is_unary_op(int code) { return code == 107 || (code >= 134 && code <= 142) || code == 145 || code == 146; }
-
-std::uint16_t operand_flags(const ExprNode* n) {
-    if (n->code == 0) return n->place.flags;
-    if (n->code == 107 && n->left && n->left->code == 0) return n->left->place.flags;
-    return 0;
-}
-
-std::uint16_t result_mask(const Operand& o) { return o.ind == 0 ? reg_to_mask(o.reg) : 0; }
-
-std::uint16_t mode_class(std::uint16_t value) { return value & 0x30 ? value & 0xB0 : value; }
 
 std::uint32_t field_mask(std::uint16_t type) {
     unsigned width = (type >> 10) & 63u, offset = (type >> 4) & 31u;
@@ -194,6 +227,23 @@ constexpr std::int32_t link_word_bytes = 2;  // X at the link word, below the fr
 }  // namespace
 
 bool within_index_reach(std::int64_t index) { return index >= 0 && index <= index_reach; }
+
+namespace {
+
+// Offsets in the frame are 16-bit signed numbers: every place of the frame
+// lies within this distance from X. Above the locals and temporaries, the
+// link word, the long register, the saved registers, the return address
+// and the address of the caller's result area take at most the margin;
+// the arguments lie above them.
+constexpr std::int64_t frame_span_limit = 0x7FFF;
+constexpr std::int64_t frame_margin = 16;
+
+}  // namespace
+
+void check_frame(Gen& g, std::int64_t low) {
+    std::int64_t span = -std::min<std::int64_t>(low, 0) + frame_margin + g.regarg_size + g.stackarg_size;
+    if (span > frame_span_limit) genfatal(g, "frame too large");
+}
 
 std::int64_t frame_index(std::int32_t offset, std::int32_t low) { return std::int64_t{offset} - low + link_word_bytes; }
 
@@ -217,58 +267,93 @@ std::uint16_t mode_of_operand(const Gen& g, const Operand& o) {
         if (frame && lowest_frame_reaching(o.offset) > g.frame_need) g.frame_need = lowest_frame_reaching(o.offset);
         return mode;
     };
-    if (o.reg == REG_S) return 0x20;
-    if (o.ind >= 2) return 0x01;
+    if (o.reg == REG_S) return MODE_STACK;
+    if (o.ind >= 2) return MODE_FORM_FIRST;
     bool symbol = o.name[0] != '\0';
     if (o.ind == 1) {
-        if (o.flags & 0x20) return 0x800;
-        if (o.flags & 0x10) return o.reg ? 0x02 : 0x4000;
-        if (symbol) return o.flags & SP_DIR ? 0x02 : 0x08;
-        if (o.reg == REG_NONE) return offset >= 0 && offset <= 255 ? 0x02 : 0x08;
+        if (o.flags & SP_BUILTIN) return MODE_BUILTIN;
+        if (o.flags & SP_PORT) return o.reg ? MODE_MEMORY : MODE_PORT;
+        if (symbol) return o.flags & SP_DIR ? MODE_MEMORY : MODE_EXTENDED;
+        if (o.reg == REG_NONE) return offset >= 0 && offset <= 255 ? MODE_MEMORY : MODE_EXTENDED;
         // an index too far for the indexed mode: its address is formed
         // first; a double's, wherever it lies, by the rows of doubles
         // themselves, which take every operand by its address (formed from
         // X and the offset in a register), so that there it is memory
-        if (!within_index_reach(offset)) return frame && type_class(o.type) == 10 ? 0x08 : 0x01;
-        return small_index(0x02);
+        if (!within_index_reach(offset)) return frame && type_class(o.type) == CLASS_DOUBLE ? MODE_EXTENDED : MODE_FORM_FIRST;
+        return small_index(MODE_MEMORY);
     }
-    if (o.reg == REG_NONE) return 0x04;
-    if (symbol) return o.flags & SP_DIR ? 0x100 : 0x40;
+    if (o.reg == REG_NONE) return MODE_IMMEDIATE;
+    if (symbol) return o.flags & SP_DIR ? MODE_REG_OFFSET : MODE_ADDRESS;
     if (offset == 0) {
-        if (o.reg == REG_D) return 0x80;
-        if (o.reg == REG_Y) return 0x10;
-        return 0x40;
+        if (o.reg == REG_D) return MODE_D;
+        if (o.reg == REG_Y) return MODE_Y;
+        return MODE_ADDRESS;
     }
-    if (o.reg != REG_D && within_index_reach(offset)) return small_index(0x100);
-    return 0x40;
+    if (o.reg != REG_D && within_index_reach(offset)) return small_index(MODE_REG_OFFSET);
+    return MODE_ADDRESS;
 }
 
 std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n) {
-    if (n->code == 0) return mode_of_operand(g, n->place);
-    if (n->code == 107) return 0x02;
+    if (n->code == NODE_LEAF) return mode_of_operand(g, n->place);
+    if (n->code == NODE_INDIRECT) return MODE_MEMORY;
     if (is_unary_op(n->code) && n->left) return mode_of_tree(g, n->left);
     return 0;
 }
 
 // ------------------------------------------------------------ type classes
 
-std::uint8_t type_class(std::uint16_t type) { return static_cast<std::uint8_t>(type & 15); }
+int class_bytes(std::uint8_t c) {
+    static constexpr int bytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 8, 2, 2, 1, 0, 0};
+    return bytes[c & TYPE_CLASS_BITS];
+}
+
+bool bit_field_class(std::uint8_t c) { return c == CLASS_FIELD16 || c == CLASS_FIELD32 || c == CLASS_FIELD8; }
+
+// A value read from a bit-field is the unsigned type of its unit.
+std::uint16_t read_type(std::uint16_t type) {
+    switch (type_class(type)) {
+    case CLASS_FIELD16:
+    case CLASS_FIELD8: return CLASS_UINT;
+    case CLASS_FIELD32: return CLASS_ULONG;
+    default: return type;
+    }
+}
+
+
+std::uint8_t type_class(std::uint16_t type) { return static_cast<std::uint8_t>(type & TYPE_CLASS_BITS); }
 
 std::uint8_t promote_class(std::uint8_t c) {
-    static constexpr std::uint8_t t[16] = {0, 3, 3, 3, 5, 5, 6, 8, 8, 9, 10, 5, 5, 5, 14, 15};
-    return t[c & 15];
+    // the promoted class of each class, in their order
+    static constexpr std::uint8_t t[16] = {
+        CLASS_NONE, CLASS_INT,    CLASS_INT,  CLASS_INT,  CLASS_UINT, CLASS_UINT, CLASS_LONG,   CLASS_ULONG,
+        CLASS_ULONG, CLASS_FLOAT, CLASS_DOUBLE, CLASS_UINT, CLASS_UINT, CLASS_UINT, CLASS_STRUCT, 15,
+    };
+    return t[c & TYPE_CLASS_BITS];
 }
 
 std::uint8_t unsigned_class(std::uint8_t c) {
-    static constexpr std::uint8_t t[16] = {0, 2, 2, 5, 4, 5, 8, 7, 8, 9, 10, 5, 5, 13, 14, 15};
-    return t[c & 15];
+    // the unsigned form of each class, in their order
+    static constexpr std::uint8_t t[16] = {
+        CLASS_NONE,  CLASS_UCHAR, CLASS_UCHAR,  CLASS_UINT, CLASS_FIELD16, CLASS_UINT,   CLASS_ULONG,  CLASS_FIELD32,
+        CLASS_ULONG, CLASS_FLOAT, CLASS_DOUBLE, CLASS_UINT, CLASS_UINT,    CLASS_FIELD8, CLASS_STRUCT, 15,
+    };
+    return t[c & TYPE_CLASS_BITS];
 }
 
-bool signed_class(std::uint8_t c) { return c == 1 || c == 3 || c == 6; }
+bool signed_class(std::uint8_t c) { return c == CLASS_CHAR || c == CLASS_INT || c == CLASS_LONG; }
 
-int class_order(std::uint8_t c) { return c == 13 ? 3 : 2 * c; }
+// A char unit's field ranks with the chars, every other class by its number.
+int class_order(std::uint8_t c) { return c == CLASS_FIELD8 ? 3 : 2 * c; }
 
 // ------------------------------------------------------------ registers
+
+// The registers an operand holds: its value, or the base of its address.
+std::uint16_t held_mask(const Operand& o) {
+    if (o.reg == REG_D) return RM_D;
+    if (o.reg == REG_Y) return RM_Y;
+    return 0;
+}
+
 
 std::uint16_t reg_to_mask(std::uint8_t reg) {
     switch (reg) {
@@ -277,16 +362,6 @@ std::uint16_t reg_to_mask(std::uint8_t reg) {
     case REG_Y: return RM_Y;
     case REG_S:
     case REG_FRAME: return RM_S;
-    default: return 0;
-    }
-}
-
-std::uint8_t mask_to_reg(std::uint16_t mask) {
-    switch (mask) {
-    case RM_D: return REG_D;
-    case RM_X: return REG_X;
-    case RM_Y: return REG_Y;
-    case RM_S: return REG_S;
     default: return 0;
     }
 }
@@ -300,8 +375,8 @@ std::uint16_t take_free_reg(Gen& g, std::uint16_t mask) {
 bool same_place(const Operand& a, const Operand& b) {
     return a.reg == b.reg && a.ind == b.ind && a.offset == b.offset && std::strcmp(a.name, b.name) == 0 &&
            !(a.flags & SP_VOL) && !(b.flags & SP_VOL) &&
-           promote_class(a.type & 15) == promote_class(b.type & 15) &&
-           class_order(a.type & 15) == class_order(b.type & 15);
+           promote_class(type_class(a.type)) == promote_class(type_class(b.type)) &&
+           class_order(type_class(a.type)) == class_order(type_class(b.type));
 }
 
 // ------------------------------------------------------------ generation state

@@ -179,12 +179,13 @@ void define_label(Gen& g, int code) {
     ++g.label_records;
     LabelNode* l = find_label(g, number);
     if (l->flags & LF_FORWARD) move_label_last(g, l);
-    if (line & 0x7FFF) g.line = line & 0x7FFF;
-    if (line & 0x8000) l->flags |= LF_KEPT;
+    std::uint16_t own_line = static_cast<std::uint16_t>(line & ~LINE_LOOP_TEST);
+    if (own_line) g.line = own_line;
+    if (line & LINE_LOOP_TEST) l->flags |= LF_KEPT;
     l->line = g.line;
     bool was_open = g.open != nullptr;
     if (was_open) append_branch(g, CODE_JUMP, l, 3);
-    if (code == 130) {
+    if (code == REC_SWITCH_LABEL) {
         l->flags |= LF_KEPT;
         if (g.dead_depth == 0) ++l->refs;
         if (g.dead_depth >= 1 && !was_open) return;
@@ -201,13 +202,13 @@ void jump_record(Gen& g) {
 void param_type(Gen& g) {
     std::uint16_t space, pointer;
     std::uint32_t size;
-    int t = read_ir_node_type(g, space, pointer, size) & 15;
-    bool wide_float = t == 9 && !(g.single_precision || g.no_promotion);
-    if (g.stack_only_args || (g.func_attrs & SP_INTERRUPT) || t == 14 || t == 10 || wide_float)
+    int t = type_class(read_ir_node_type(g, space, pointer, size));
+    bool wide_float = t == CLASS_FLOAT && !(g.single_precision || g.no_promotion);
+    if (g.stack_only_args || (g.func_attrs & SP_INTERRUPT) || t == CLASS_STRUCT || t == CLASS_DOUBLE || wide_float)
         g.regarg_size = 0;
-    else if (g.no_promotion && t < 3)
+    else if (g.no_promotion && t < CLASS_INT)
         g.regarg_size = 1;
-    else if (t >= 6 && t != 11)
+    else if (t >= CLASS_LONG && t != CLASS_POINTER)
         g.regarg_size = 4;
     else
         g.regarg_size = 2;
@@ -241,7 +242,7 @@ void expression_statement(Gen& g) {
     ExprNode* tree = read_ir_tree(g);
     if (g.open) {
         begin_text(g);
-        if (!gen_void(g, tree, static_cast<std::uint16_t>(g.stmt_free | RM_TOP))) genpanic(g, "VOID");
+        if (!gen_void(g, tree, static_cast<std::uint16_t>(g.stmt_free | RM_TOP))) generation_failed(g, "VOID");
         append_text_item(g);
     }
     g.frame_cur = g.temp_low = frame;
@@ -263,7 +264,7 @@ void reset_function(Gen& g) {
     free_function(g);
     g.frame_low = g.frame_cur = g.temp_low = 0;
     g.last_area.offset = 1;
-    g.result_type = 0;
+    g.result_type = CLASS_NONE;
     g.stmt_free = g.func_free = 4;
     g.frame_flags = 0;
     g.regarg_size = 0;
@@ -287,47 +288,52 @@ void reset_function(Gen& g) {
     g.open = entry;
 }
 
-// The statement records of the body, up to the code that ends it.
+// What read_body returns for a generation given up for a larger frame.
+constexpr int BODY_BEYOND_REACH = -2;
+
+// The statement records of the body, up to the code that ends it, or until
+// the generation is given up.
 int read_body(Gen& g) {
     for (;;) {
+        if (g.beyond_reach) return BODY_BEYOND_REACH;
         int c = read_ir_records(g, 1);
         g.stmt_item = nullptr;
         g.attempts = 0;
         switch (c) {
-        case 134:
-        case 211:
+        case REC_FUNCTION:
+        case REC_END_FUNCTION:
         case 0: return c;
         case -1: genpanic(g, "EOF");
-        case 129: {
+        case REC_FRAME: {
             std::int32_t v = static_cast<std::int32_t>(read_ir_long(g));
-            if (v < -32768) v = -32768;
-            if (v > 32767) v = 32767;
+            check_frame(g, v);
+            if (v > 0) v = 0;  // locals lie below the frame's top
             g.frame_cur = g.temp_low = static_cast<std::int16_t>(v);
             if (g.frame_cur < g.frame_low) g.frame_low = g.frame_cur;
             if (g.frame_low < g.frame_reached) g.frame_reached = g.frame_low;
             break;
         }
-        case 130:
-        case 140: define_label(g, c); break;
-        case 135:
-        case 136:
-        case 138:
-        case 141:
-        case 142:
-        case 143: branch_statement(g, c); break;
-        case 139: jump_record(g); break;
-        case 145: {
+        case REC_SWITCH_LABEL:
+        case REC_LABEL: define_label(g, c); break;
+        case REC_JUMP_GE:
+        case REC_JUMP_GT:
+        case REC_JUMP_EQ:
+        case REC_JUMP_LT:
+        case REC_JUMP_LE:
+        case REC_JUMP_NE: branch_statement(g, c); break;
+        case REC_JUMP: jump_record(g); break;
+        case REC_FREE_REGISTERS: {
             std::uint8_t b = read_ir_byte(g);
             g.stmt_free = static_cast<std::uint16_t>(b | 4);
             g.func_free &= g.stmt_free;
             break;
         }
-        case 146:
+        case REC_RETURN:
             if (g.open) append_branch(g, CODE_EXIT, nullptr, 4);
             close_list(g);
             break;
-        case 149:
-        case 189: {
+        case REC_SWITCH2:
+        case REC_SWITCH4: {
             std::uint16_t table = read_ir_word(g);
             bool was_open = g.open != nullptr;
             if (was_open) {
@@ -339,32 +345,33 @@ int read_body(Gen& g) {
             close_list(g);
             break;
         }
-        case 150: expression_statement(g); break;
-        case 151:
+        case REC_EXPR: expression_statement(g); break;
+        case REC_SWITCH_END:
             if (g.dead_depth >= 1) --g.dead_depth;
             break;
-        case 188: {
+        case REC_POSITION: {
             std::uint16_t line = read_ir_word(g), column = read_ir_word(g);
             std::uint16_t end_line = read_ir_word(g), end_column = read_ir_word(g);
             g.end_line = end_line;
             if (g.full_debug || g.line_debug) emit_line_record(g, line, column, end_line, end_column);
             break;
         }
-        case 190:
+        case REC_SWITCH1:
             if (g.dead_depth > 0 || !g.open) ++g.dead_depth;
             jump_record(g);
             break;
-        case 191: switch_dispatch(g); break;
-        case 203: {
+        case CODE_BYTE_DISPATCH: switch_dispatch(g); break;
+        case REC_ASM: {
             std::string text = read_asm_text(g);
             if (g.open) emit_inline_asm(g, text);
             break;
         }
-        case 208:
-        case 209: break;
-        case 217: param_type(g); break;
-        case 218:
-            g.stackarg_size = static_cast<int>(read_ir_long(g) & 0xFFFF) - g.regarg_size;
+        case REC_IGNORED1:
+        case REC_IGNORED2: break;
+        case REC_PARAM_TYPE: param_type(g); break;
+        case REC_PARAM_SIZE:
+            g.stackarg_size = static_cast<int>(std::min<std::uint32_t>(read_ir_long(g), 0x10000)) - g.regarg_size;
+            check_frame(g, g.frame_low);
             break;
         default: genpanic(g, "BAD INPUT");
         }
@@ -460,8 +467,9 @@ void restore_body_start(Gen& g, const BodyStart& s) {
 // classification, and if an index then still does not fit, once more with
 // a floor that low again, and last as if the frame were as large as it can
 // be (no small frame index at all). A generation that fails on such an
-// index is given up where it fails, not only one that ends with it. The
-// output and diagnostics of a generation are held back until it stands.
+// index is given up where it fails (generation_failed), not only one that
+// ends with it. The output and diagnostics of a generation are held back
+// until it stands.
 int generate_body(Gen& g) {
     constexpr int last_pass = 3;
     BodyStart start;
@@ -478,15 +486,15 @@ int generate_body(Gen& g) {
     for (int pass = 0;; ++pass) {
         reset_function(g);
         g.frame_retry = pass < last_pass;
-        bool given_up = false;
-        try {
-            c = read_body(g);
-        } catch (const FrameRetry&) {
-            given_up = true;
+        g.beyond_reach = false;
+        c = read_body(g);
+        bool given_up = c == BODY_BEYOND_REACH;
+        if (given_up) {
             g.move_count = move_count;
             free_exprs(g);
         }
         g.frame_retry = false;
+        g.beyond_reach = false;
         if (!given_up) {
             if (pass > 0 && in.replay_pos != in.replay_end) genpanic(g, "REPLAY");
             body_read = true;
@@ -524,7 +532,7 @@ int compile_function(Gen& g) {
     int c = generate_body(g);
 
     for (LabelNode* l = g.labels; l; l = l->next)
-        if ((l->flags & 3) == LF_KEPT) {
+        if ((l->flags & (LF_KEPT | LF_VISITED)) == LF_KEPT) {
             l->flags |= LF_VISITED | LF_BLOCK;
             place_blocks(g, l, g.label_records);
         }
@@ -539,7 +547,7 @@ int compile_function(Gen& g) {
     g.writing_code = false;
     g.in_function = false;
     free_function(g);
-    return c == 211 ? read_ir_records(g, 0) : c;
+    return c == REC_END_FUNCTION ? read_ir_records(g, 0) : c;
 }
 
 }  // namespace ccgen

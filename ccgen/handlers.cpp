@@ -32,7 +32,7 @@ struct Field {
 Field field_of(const Operand& o) {
     Field f;
     std::uint8_t c = type_class(o.type);
-    f.unit = c == 13 ? 1 : c == 4 ? 2 : c == 7 ? 4 : 0;
+    f.unit = c == CLASS_FIELD8 ? 1 : c == CLASS_FIELD16 ? 2 : c == CLASS_FIELD32 ? 4 : 0;
     f.offset = (o.type >> 4) & 31;
     f.width = (o.type >> 10) & 63;
     f.mask = field_mask(o.type);
@@ -57,7 +57,7 @@ std::string imm8(std::uint32_t v) { return "#I" + std::to_string(v & 0xFF); }
 std::string imm16(std::uint32_t v) { return "#II" + std::to_string(v & 0xFFFF); }
 
 // Direct-page or small-index memory: bset and bclr reach it.
-bool bit_addressable(const Gen& g, const Operand& o) { return o.ind == 1 && mode_of_operand(g, o) == 0x02; }
+bool bit_addressable(const Gen& g, const Operand& o) { return o.ind == 1 && mode_of_operand(g, o) == MODE_MEMORY; }
 
 bool d_free(std::uint16_t free) { return free & RM_D; }
 
@@ -249,7 +249,7 @@ bool copy_structure(Gen& g, ExprNode* n, std::uint16_t free, const TemplateRow&,
         if (a.ind != 0) return false;
         if (a.reg == REG_NONE) return true;
         if (a.reg == REG_Y) return within_index_reach(a.offset) && a.name[0] == '\0';
-        return (a.reg == REG_FRAME || a.reg == REG_TEMP) && mode_of_operand(g, a) == 0x100;
+        return (a.reg == REG_FRAME || a.reg == REG_TEMP) && mode_of_operand(g, a) == MODE_REG_OFFSET;
     };
     bool eeprom = n->left->space & SP_EEPROM;
     if (!eeprom && size <= 4 && d_free(free) && reachable(dst) && reachable(src) &&
@@ -301,22 +301,24 @@ bool push_wide(Gen& g, ExprNode* n, std::uint16_t free, const TemplateRow&, std:
     std::uint8_t to = type_class(n->left->place.type);
     std::uint8_t from = type_class(r.type);
     g.frame_flags |= FRAME_PUSHES;
-    if (to == 10) {
-        if (from == 10) {
+    if (to == CLASS_DOUBLE) {
+        if (from == CLASS_DOUBLE) {
             text = "&RKdtos";
             return true;
         }
         const char* routine = nullptr;
         switch (from) {
-        case 1: case 2: case 3: routine = "itod"; break;
-        case 4: case 5: case 11: case 12: case 13: routine = "uitod"; break;
-        case 6: routine = "ltod"; break;
-        case 7: case 8: routine = "ultod"; break;
-        case 9: routine = "ftod"; break;
+        case CLASS_CHAR: case CLASS_UCHAR: case CLASS_INT: routine = "itod"; break;
+        case CLASS_FIELD16: case CLASS_UINT: case CLASS_POINTER: case CLASS_SHORT_REAL: case CLASS_FIELD8:
+            routine = "uitod";
+            break;
+        case CLASS_LONG: routine = "ltod"; break;
+        case CLASS_FIELD32: case CLASS_ULONG: routine = "ultod"; break;
+        case CLASS_FLOAT: routine = "ftod"; break;
         default: return false;
         }
         if (r.reg != REG_D || r.ind != 0) return false;
-        text = std::string(from >= 6 ? "!" : "") + "Px;Px;Px;Px; Itsy;K" + routine;
+        text = std::string(from >= CLASS_LONG ? "!" : "") + "Px;Px;Px;Px; Itsy;K" + routine;
         return true;
     }
     bool y_used = r.reg == REG_Y && r.ind;
@@ -325,7 +327,7 @@ bool push_wide(Gen& g, ExprNode* n, std::uint16_t free, const TemplateRow&, std:
     else if ((free & RM_Y) && !y_used)
         text = "SMIy UR;PIy;MIy R;PIy";
     else
-        genpanic(g, "LGTOST");
+        return generation_failed(g, "LGTOST");
     return true;
 }
 
@@ -337,9 +339,9 @@ bool field_logic(Gen& g, ExprNode* n, std::uint16_t free, const TemplateRow&, st
     if (!f.valid || f.unit == 4 || (l.flags & SP_EEPROM)) return false;
     std::uint32_t k;
     int op = n->code;
-    if (op == 115) {
+    if (op == NODE_COMPLEMENT_IN_PLACE) {
         k = f.mask;
-        op = 146;  // a complement toggles every bit of the field
+        op = NODE_XOR_ASSIGN;  // a complement toggles every bit of the field
     } else {
         const Operand& r = n->right->place;
         if (!is_const(r)) return false;
@@ -352,13 +354,13 @@ bool field_logic(Gen& g, ExprNode* n, std::uint16_t free, const TemplateRow&, st
         std::string at = byte_operand('L', b);
         std::string piece;
         switch (op) {
-        case 141:
-        case 156:  // or: set the bits of k
+        case NODE_OR_ASSIGN:
+        case NODE_OR:  // or: set the bits of k
             if (!kb) continue;
             piece = bits ? " bset " + at + "," + imm8(kb) : "Mab " + at + ";N3b " + imm8(kb) + ";Cab " + at;
             break;
-        case 134:
-        case 193: {  // and: clear the bits of the field that k lacks
+        case NODE_AND_ASSIGN:
+        case NODE_AND: {  // and: clear the bits of the field that k lacks
             std::uint32_t clear = m & ~kb;
             if (!clear) continue;
             piece = bits ? " bclr " + at + "," + imm8(clear) : "Mab " + at + ";N1b " + imm8(~clear) + ";Cab " + at;
@@ -383,7 +385,7 @@ bool byte_routine(Gen& g, ExprNode* n, std::uint16_t, const TemplateRow& row, st
     const Operand& r = n->right->place;
     if (!is_const(r)) return false;
     std::int32_t k = r.offset;
-    bool is_signed = type_class(n->left->place.type) == 1;
+    bool is_signed = type_class(n->left->place.type) == CLASS_CHAR;
     if (k == 0 || k > 127 || (!is_signed && k < 1)) return false;
     text = row.text ? row.text : "";
     std::size_t call = text.find("Kidivb");

@@ -84,11 +84,11 @@ const std::string& read_ir_name(Gen& g, std::string* buffer) {
     if (length) {
         s += '<';
         std::uint8_t attr = read_ir_byte(g);
-        if (attr & 0x80) {
-            switch (attr & 7) {
-            case 4: s += '@'; break;
-            case 5: s += '^'; break;
-            case 6: s += '&'; break;
+        if (attr & NAME_SYMBOL) {
+            switch (attr & NAME_KIND) {
+            case NAME_FUNCTION & NAME_KIND: s += '@'; break;
+            case NAME_FUNCTION_DOUBLE & NAME_KIND: s += '^'; break;
+            case NAME_FUNCTION_STRUCT & NAME_KIND: s += '&'; break;
             default: break;
             }
         }
@@ -100,22 +100,22 @@ const std::string& read_ir_name(Gen& g, std::string* buffer) {
 
 std::uint16_t read_ir_node_type(Gen& g, std::uint16_t& space, std::uint16_t& pointer, std::uint32_t& size) {
     std::uint8_t byte = read_ir_byte(g);
-    std::uint16_t type = byte & 0x7F;
+    std::uint16_t type = byte & ~TYPE_ATTRIBUTE_FOLLOWS & 0xFF;
     space = 0;
     pointer = 0;
     size = 0;
-    if (byte & 0x80) space = map_space_modifiers(g, read_ir_word(g));
+    if (byte & TYPE_ATTRIBUTE_FOLLOWS) space = map_space_modifiers(g, read_ir_word(g));
     switch (type) {
-    case 11: pointer = map_space_modifiers(g, read_ir_word(g)); break;
-    case 4:
-    case 7:
-    case 13: {
+    case CLASS_POINTER: pointer = map_space_modifiers(g, read_ir_word(g)); break;
+    case CLASS_FIELD16:
+    case CLASS_FIELD32:
+    case CLASS_FIELD8: {
         unsigned offset = read_ir_byte(g) & 31u;
         unsigned width = read_ir_byte(g) & 63u;
         type = static_cast<std::uint16_t>(type + offset * 16 + width * 1024);
         break;
     }
-    case 14: size = read_ir_long(g); break;
+    case CLASS_STRUCT: size = read_ir_long(g); break;
     default: break;
     }
     return type;
@@ -145,7 +145,7 @@ std::string read_asm_text(Gen& g) {
         text += read_bytes(g, n);
         if (n != 255) return text;
         int c = next_input_byte(g);
-        if (c != 203) {
+        if (c != REC_ASM) {
             if (c != IR_EOF) unread_ir_byte(g, c);
             return text;
         }
@@ -155,9 +155,17 @@ std::string read_asm_text(Gen& g) {
 // ------------------------------------------------------------ set-up
 
 void init_reader(Gen& g) {
+    // by class, in their order: the evaluation size, the size class (two
+    // of one size class need no conversion) and the promoted class
     static constexpr std::uint8_t eval[15] = {0, 2, 2, 2, 2, 2, 4, 4, 4, 4, 8, 2, 2, 2, 255};
-    static constexpr std::uint8_t size_cls[15] = {0, 2, 2, 5, 4, 5, 8, 7, 8, 9, 10, 5, 5, 13, 14};
-    static constexpr std::uint8_t prom[15] = {0, 3, 3, 3, 5, 5, 6, 8, 8, 9, 10, 5, 5, 5, 14};
+    static constexpr std::uint8_t size_cls[15] = {
+        CLASS_NONE,  CLASS_UCHAR, CLASS_UCHAR,  CLASS_UINT, CLASS_FIELD16, CLASS_UINT,   CLASS_ULONG, CLASS_FIELD32,
+        CLASS_ULONG, CLASS_FLOAT, CLASS_DOUBLE, CLASS_UINT, CLASS_UINT,    CLASS_FIELD8, CLASS_STRUCT,
+    };
+    static constexpr std::uint8_t prom[15] = {
+        CLASS_NONE,  CLASS_INT,   CLASS_INT,    CLASS_INT,  CLASS_UINT, CLASS_UINT, CLASS_LONG, CLASS_ULONG,
+        CLASS_ULONG, CLASS_FLOAT, CLASS_DOUBLE, CLASS_UINT, CLASS_UINT, CLASS_UINT, CLASS_STRUCT,
+    };
     for (std::size_t i = 0; i < 15; ++i) {
         g.eval_size[i] = eval[i];
         g.size_class[i] = size_cls[i];
@@ -167,9 +175,9 @@ void init_reader(Gen& g) {
 }
 
 void apply_char_config(Gen& g) {
-    g.eval_size[1] = g.eval_size[2] = g.eval_size[13] = 1;
-    g.promoted[1] = 1;
-    g.promoted[2] = g.promoted[13] = 2;
+    g.eval_size[CLASS_CHAR] = g.eval_size[CLASS_UCHAR] = g.eval_size[CLASS_FIELD8] = 1;
+    g.promoted[CLASS_CHAR] = CLASS_CHAR;
+    g.promoted[CLASS_UCHAR] = g.promoted[CLASS_FIELD8] = CLASS_UCHAR;
 }
 
 // Record 19: "<name", then a NUL and the directory when there is one.
@@ -190,14 +198,14 @@ namespace {
 void label_line(Gen& g, const std::string& name) { emit_asm(g, "%p:;", name); }
 
 // Uninitialised objects: the zero runs that follow make a bss object when
-// a 210 ends them.
+// the end of the data ends them.
 bool try_bss_object(Gen& g, const std::string& name, std::uint32_t& size) {
     size = 0;
     if (g.opt.no_bss) return false;
     std::uint32_t total = 0;
     int c;
-    while ((c = next_input_byte(g)) == 147) total += read_ir_long(g);
-    if (c == 210) {
+    while ((c = next_input_byte(g)) == REC_ZERO) total += read_ir_long(g);
+    if (c == REC_END_DATA) {
         select_section(g, OC_BSS);
         label_line(g, name);
         emit_asm(g, " ds.b %l;", static_cast<std::int32_t>(total));
@@ -292,7 +300,7 @@ void address_item(Gen& g, int code) {
     read_ir_name(g, &name);
     std::int32_t offset = static_cast<std::int32_t>(read_ir_long(g));
     if (is_function_name(g, name)) emit_asm(g, " .dcall \":%p\";", name);
-    if (code == 200) {
+    if (code == REC_ADDRESS4) {
         if (name.empty()) {
             emit_asm(g, " dc.l %l;", offset);
             return;
@@ -308,7 +316,7 @@ void address_item(Gen& g, int code) {
         emit_asm(g, ";");
         return;
     }
-    const char* dc = code == 192 ? " dc.w " : " dc.b ";
+    const char* dc = code == REC_ADDRESS2 ? " dc.w " : " dc.b ";
     if (name.empty()) {
         emit_asm(g, "%p%i;", dc, static_cast<std::int16_t>(offset));
         return;
@@ -387,7 +395,7 @@ int read_switch_table(Gen& g) {
     if (value_size == 1) {
         g.switch_table = table;
         g.switch_default = dflt;
-        return 191;
+        return CODE_BYTE_DISPATCH;
     }
     bool write = g.dead_depth <= 0;
     if (write) {
@@ -395,7 +403,7 @@ int read_switch_table(Gen& g) {
         label_line(g, label_text(table));
     }
     int c = next_code(g);
-    while (c == 205) {
+    while (c == REC_JUMP_TABLE) {
         std::uint16_t span = read_ir_word(g);
         std::uint32_t first = read_ir_long(g);
         if (write) {
@@ -408,7 +416,7 @@ int read_switch_table(Gen& g) {
         }
         c = next_code(g);
     }
-    if (c == 206) {
+    if (c == REC_CASES) {
         std::uint16_t n = read_ir_word(g);
         if (write) emit_asm(g, "%p0,%u;", " dc.w ", n);
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -462,21 +470,21 @@ int read_ir_records(Gen& g, int mode) {
             if (mode == 0) end_verbatim(g);
             return -1;
         }
-        if (mode == 0 && g.verbatim && c != 203 && c != 20) end_verbatim(g);
+        if (mode == 0 && g.verbatim && c != REC_ASM && c != REC_LINE) end_verbatim(g);
         switch (c) {
-        case 19: set_source_file(g, read_ir_name(g)); break;
-        case 20: g.line = read_ir_word(g); break;
-        case 131:
+        case REC_FILE: set_source_file(g, read_ir_name(g)); break;
+        case REC_LINE: g.line = read_ir_word(g); break;
+        case REC_DECLARE:
             read_ir_byte(g);
             declare_object(g, OC_DATA, true);
             break;
-        case 199: {
+        case REC_DECLARE_SPACE: {
             read_ir_byte(g);
             std::uint16_t space = map_space_modifiers(g, read_ir_word(g));
             declare_object(g, space_class(space), !(space & (SP_CONST | SP_EEPROM | SP_DIR)));
             break;
         }
-        case 132: {
+        case REC_PUBLIC: {
             std::string name;
             read_ir_name(g, &name);
             std::uint16_t space;
@@ -488,7 +496,7 @@ int read_ir_records(Gen& g, int mode) {
                 generr(g, "can't initialize port objects: ", g.last_name);
             break;
         }
-        case 144: {
+        case REC_EXTERN: {
             std::string name;
             read_ir_name(g, &name);
             std::uint16_t space;
@@ -496,11 +504,11 @@ int read_ir_records(Gen& g, int mode) {
             emit_asm(g, space & SP_DIR ? " xref.b %p;" : " xref %p;", name);
             break;
         }
-        case 137: int_item(g); break;
-        case 133: real_item(g); break;
-        case 147: emit_asm(g, " ds.b %l;", static_cast<std::int32_t>(read_ir_long(g))); break;
-        case 148: string_data(g); break;
-        case 184: {
+        case REC_INT_ITEM: int_item(g); break;
+        case REC_REAL_ITEM: real_item(g); break;
+        case REC_ZERO: emit_asm(g, " ds.b %l;", static_cast<std::int32_t>(read_ir_long(g))); break;
+        case REC_STRING: string_data(g); break;
+        case REC_LABEL_DATA: {
             read_ir_byte(g);
             read_ir_word(g);
             const std::string& name = read_ir_name(g);
@@ -508,18 +516,18 @@ int read_ir_records(Gen& g, int mode) {
             label_line(g, name);
             break;
         }
-        case 185: return read_switch_table(g);
-        case 186: define_space(g, read_ir_name(g)); break;
-        case 187: {
+        case REC_TABLE: return read_switch_table(g);
+        case REC_SPACE_NAME: define_space(g, read_ir_name(g)); break;
+        case REC_USED_NAME: {
             std::uint8_t n = read_ir_byte(g);
             std::string text = read_bytes(g, n);
             emit_asm(g, "%S;", "\x06" + text + "\x06");
             break;
         }
-        case 192:
-        case 197:
-        case 200: address_item(g, c); break;
-        case 201: {
+        case REC_ADDRESS2:
+        case REC_ADDRESS1:
+        case REC_ADDRESS4: address_item(g, c); break;
+        case REC_ABSOLUTE: {
             read_ir_byte(g);
             std::string name;
             read_ir_name(g, &name);
@@ -527,33 +535,33 @@ int read_ir_records(Gen& g, int mode) {
             emit_asm(g, "%p: equ %l;", name, static_cast<std::int32_t>(address));
             break;
         }
-        case 203:
-            if (mode == 1) return 203;
+        case REC_ASM:
+            if (mode == 1) return REC_ASM;
             verbatim_text(g);
             break;
-        case 204: {
+        case REC_SECTION: {
             std::uint16_t word = read_ir_word(g);
-            std::uint16_t space = map_space_modifiers(g, word & 0xBFFF);
+            std::uint16_t space = map_space_modifiers(g, word & ~SECTION_DATA);
             std::uint8_t n = read_ir_byte(g);
             std::string name = read_bytes(g, n);
             set_class_section(g, word, space, name);
             break;
         }
-        case 210: break;
-        case 213: {
+        case REC_END_DATA: break;
+        case REC_DEBUG_LABEL: {
             read_ir_byte(g);
             const std::string& name = read_ir_name(g);
             select_section(g, OC_DEBUG);
             label_line(g, name);
             break;
         }
-        case 214: debug_table(g); break;
-        case 215: debug_file(g); break;
-        case 251:
+        case REC_DEBUG_FUNCTION: debug_table(g); break;
+        case REC_DEBUG_FILE: debug_file(g); break;
+        case REC_BODY:
             g.first_line = read_ir_word(g);
             g.brace_line = read_ir_word(g);
             break;
-        case 254: {
+        case REC_FAILED: {
             std::uint16_t n = read_ir_word(g);
             std::string text = read_bytes(g, n);
             for (char& ch : text)

@@ -317,14 +317,14 @@ void select_section(Gen& g, std::uint16_t cls) {
 
 // Record 204. The class comes from the space bits; a section of neither
 // code nor constants is the data section when the directive used braces
-// (`{name}`, bit 0x4000 of the record's word), else the section of
+// (`{name}`, SECTION_DATA of the record's word), else the section of
 // uninitialised variables (`[name]`).
 void set_class_section(Gen& g, std::uint16_t word, std::uint16_t space, std::string_view name) {
     std::uint16_t cls = space & SP_FUNC    ? OC_TEXT
                         : space & SP_CONST ? OC_CONST
                         : space & SP_EEPROM ? OC_EEPROM
                         : space & SP_DIR   ? OC_BSCT
-                        : word & 0x4000    ? OC_DATA
+                        : word & SECTION_DATA ? OC_DATA
                                            : OC_BSS;
     ClassEntry* e = class_entry(g, cls);
     SectionRecord* s = nullptr;
@@ -374,7 +374,7 @@ void note_extern_ref(Gen& g, std::string_view name) {
 }
 
 void write_extern_refs(Gen& g) {
-    const char* form = g.opt.static_model & 0x01 ? " xref.b %p;" : " xref %p;";
+    const char* form = g.opt.static_model & STATIC_ZERO_PAGE ? " xref.b %p;" : " xref %p;";
     for (auto it = g.extern_refs.rbegin(); it != g.extern_refs.rend(); ++it) emit_asm(g, form, *it);
 }
 
@@ -382,11 +382,6 @@ void call_runtime(Gen& g, std::string_view name) {
     note_runtime_ref(g, name);
     std::string n(name.substr(0, name_length(name)));
     emit_asm(g, "\x07" "c~%p;", n);
-}
-
-std::string jump_runtime_text(Gen& g, std::string_view name) {
-    note_runtime_ref(g, name);
-    return " jmp c~" + std::string(name.substr(0, name_length(name))) + ";";
 }
 
 }  // namespace ccgen

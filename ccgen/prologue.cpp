@@ -41,9 +41,9 @@ struct Sequence {
 };
 
 std::string link_exit(const Gen& g) {
-    return g.result_type >= 6 ? " ldy 2,x; lds 0,x; pulx; sty 2,x; rts;" : " lds 0,x; pulx; rts;";
+    return g.result_type >= CLASS_LONG ? " ldy 2,x; lds 0,x; pulx; sty 2,x; rts;" : " lds 0,x; pulx; rts;";
 }
-int link_size(const Gen& g) { return g.result_type >= 6 ? 10 : 4; }
+int link_size(const Gen& g) { return g.result_type >= CLASS_LONG ? 10 : 4; }
 
 // " tsx; dex;", the adjustment, " pshx; tsx;"
 std::string linked_allocation(Gen& g, int amount) {
@@ -104,7 +104,7 @@ Sequence framed_sequence(Gen& g, int L, int R, int& ofst) {
                 e += " addd #" + num(-L) + "; xgdx; txs;";
             }
             if (link) return {e + " std 0,x;", link_exit(g), link_size(g)};
-            if (g.result_type == 0 && R + L < 256)
+            if (g.result_type == CLASS_NONE && R + L < 256)
                 return {e, " tsx; ldab #" + num(R + L) + "; abx; txs; pulx; rts;", 7};
             return {e, " tsx; xgdx; addd #" + num(R + L) + "; xgdx; txs; pulx; rts;", 9};
         }
@@ -181,7 +181,7 @@ Sequence frameless_sequence(Gen& g, int R, int& ofst) {
                 // a dead one)
                 if (!g.opt.no_opt) e += "VL:;";
                 note_runtime_ref(g, "lreg");
-                if (g.result_type >= 6) return {e, " ldy 2,x; pulx; sty 2,x; rts;", 8};
+                if (g.result_type >= CLASS_LONG) return {e, " ldy 2,x; pulx; sty 2,x; rts;", 8};
                 return {e, " pulx; rts;", 2};
             }
         }
@@ -206,11 +206,11 @@ void static_frame(Gen& g) {
     if (g.func_kind == 'r' || g.func_kind == 'w') args += 2;
     if (!(locals > 0 || args > 0 || (g.func_attrs & SP_INTERRUPT))) return;
     const std::string& frame = g.frame_name;
-    if (g.opt.static_model & 0x02) {
+    if (g.opt.static_model & STATIC_BY_DCALL) {
         emit_asm(g, " .dcall \"%u,%u%p%p\";", locals, args, call_graph_separator(g), frame);
-        emit_asm(g, g.opt.static_model & 0x01 ? " xref.b %p;" : " xref %p;", frame);
+        emit_asm(g, g.opt.static_model & STATIC_ZERO_PAGE ? " xref.b %p;" : " xref %p;", frame);
     } else {
-        select_section(g, g.opt.static_model & 0x01 ? OC_BSCT : OC_BSS);
+        select_section(g, g.opt.static_model & STATIC_ZERO_PAGE ? OC_BSCT : OC_BSS);
         if (locals) emit_asm(g, " ds.b %u;", locals);
         emit_asm(g, "%p:;", frame);
         if (args) emit_asm(g, " ds.b %u;", args);

@@ -79,9 +79,9 @@ std::uint16_t space_class(std::uint16_t space) {
 }
 
 std::uint16_t space_access_kind(std::uint16_t pointer_space) {
-    if (pointer_space & SP_TINY) return 2;
-    if (pointer_space & SP_FAR) return 8;
-    return 5;
+    if (pointer_space & SP_TINY) return CLASS_UCHAR;
+    if (pointer_space & SP_FAR) return CLASS_ULONG;
+    return CLASS_UINT;
 }
 
 }  // namespace ccgen

@@ -20,8 +20,6 @@ std::string label_text(std::uint32_t number) {
     return s;
 }
 
-int stotext16(char* buffer, std::int16_t value, int base) { return vy::stotext(buffer, value, base); }
-
 std::string short_text(std::int16_t value, int base) {
     char buf[20];
     return std::string(buf, static_cast<std::size_t>(vy::stotext(buf, value, base)));
@@ -46,23 +44,6 @@ void host_msb_first(const std::uint8_t host[8], std::uint8_t out[8]) {
 }
 
 }  // namespace
-
-// Exponent and normalised mantissa: the sign alone in byte 0, the mantissa
-// with its leading 1 as the top bit of byte 1; returns the exponent field
-// minus 1022, or 0 (all bytes 0) for a value whose first two bytes are 0.
-int split_double(const std::uint8_t host[8], std::uint8_t m[8]) {
-    host_msb_first(host, m);
-    if (m[0] == 0 && m[1] == 0) {
-        std::memset(m, 0, 8);
-        return 0;
-    }
-    int exponent = (m[0] & 0x7F) << 4 | m[1] >> 4;
-    m[0] &= 0x80;
-    m[1] = static_cast<std::uint8_t>((m[1] & 0x0F) | 0x10);
-    for (int i = 1; i < 8; ++i)
-        m[i] = static_cast<std::uint8_t>(m[i] << 3 | (i < 7 ? m[i + 1] >> 5 : 0));
-    return exponent - 1022;
-}
 
 // The target's constant, most significant byte first: the double itself
 // (wide), or the nearest float (narrow, ties to even, with subnormals,
@@ -158,8 +139,15 @@ void generr(Gen& g, std::string_view message, std::string_view argument) {
     g.errors = true;
 }
 
+bool generation_failed(Gen& g, std::string_view text) {
+    if (g.frame_retry && g.frame_reached < g.frame_need) {
+        g.beyond_reach = true;
+        return false;
+    }
+    genpanic(g, text);
+}
+
 void genpanic(Gen& g, std::string_view text) {
-    if (g.frame_retry && g.frame_reached < g.frame_need) throw FrameRetry{};
     generr(g, "PANIC! ", text);
     if (!g.out.failed && g.out.file) {
         // a line of its own, whatever the engine was in the middle of

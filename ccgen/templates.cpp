@@ -14,20 +14,37 @@ namespace ccgen {
 namespace {
 
 // Addressing modes each operand kind allows.
-constexpr std::uint16_t kind_modes[16] = {0x004, 0x020, 0x004, 0x094, 0x080, 0x010, 0x090, 0x01A,
-                                          0x00A, 0x002, 0x006, 0x110, 0,     0,     0,     0};
+constexpr std::uint16_t kind_modes[16] = {
+    MODE_IMMEDIATE,                      // 0
+    MODE_STACK,                          // KIND_STACK
+    MODE_IMMEDIATE,                      // 2
+    MODE_IMMEDIATE | MODE_Y | MODE_D,    // KIND_IMMEDIATE_OR_REG
+    MODE_D,                              // KIND_D
+    MODE_Y,                              // KIND_Y
+    MODE_Y | MODE_D,                     // KIND_D_OR_Y
+    MODE_ANY_MEMORY | MODE_Y,            // KIND_Y_OR_MEMORY
+    MODE_ANY_MEMORY,                     // KIND_MEMORY
+    MODE_MEMORY,                         // KIND_NEAR_MEMORY
+    MODE_MEMORY | MODE_IMMEDIATE,        // KIND_NEAR_OR_IMMEDIATE
+    MODE_Y | MODE_REG_OFFSET,            // KIND_Y_OR_OFFSET
+    0, 0, 0, 0,
+};
 
 constexpr std::int32_t constant_of[16] = {32, 64, 128, 256, 512, 1024, 2048, 4096, 9, 10, 11, 12, 13, 14, 15, 24};
 
 bool plain_constant(const Operand& o) { return o.reg == REG_NONE && o.name[0] == '\0' && o.ind == 0; }
 
-// The smallest class that holds a constant, 0 when none of 1, 2, 3, 5 does.
+// The smallest class that holds a constant, none when no char or int does.
 std::uint8_t constant_class(std::int32_t v) {
-    if (v >= -128 && v <= 127) return 1;
-    if (v >= 0 && v <= 255) return 2;
-    if (v >= -32768 && v <= 32767) return 3;
-    if (v >= 0 && v <= 65535) return 5;
-    return 0;
+    if (v >= -128 && v <= 127) return CLASS_CHAR;
+    if (v >= 0 && v <= 255) return CLASS_UCHAR;
+    if (v >= -32768 && v <= 32767) return CLASS_INT;
+    if (v >= 0 && v <= 65535) return CLASS_UINT;
+    return CLASS_NONE;
+}
+
+bool constant_descriptor(std::uint8_t desc) {
+    return desc <= DESC_CONSTANT || (desc >= DESC_TABLE_FIRST && desc <= DESC_TABLE_LAST);
 }
 
 const Operand& place_of(const Gen& g, const ExprNode* n) { return n ? n->place : g.zero; }
@@ -40,14 +57,14 @@ bool same_storage(std::uint8_t operand, std::uint8_t descriptor) { return operan
 
 // The class of an operand: its place's once it has one, else its node's.
 std::uint8_t operand_class(const ExprNode* n) {
-    if (!n) return 0;
-    return type_class(n->code == 0 ? n->place.type : n->type);
+    if (!n) return CLASS_NONE;
+    return type_class(n->code == NODE_LEAF ? n->place.type : n->type);
 }
 
 }  // namespace
 
 std::uint16_t descriptor_modes(std::uint8_t desc) {
-    if (desc <= 15 || (desc >= 0x20 && desc <= 0x2F)) return 0x004;
+    if (constant_descriptor(desc)) return MODE_IMMEDIATE;
     return kind_modes[desc >> 4];
 }
 
@@ -55,35 +72,35 @@ std::uint16_t descriptor_modes(std::uint8_t desc) {
 // that is not evaluated yet is no constant.
 bool fits(const Gen& g, const ExprNode* n, const Operand& o, std::uint8_t desc, std::uint16_t modes, std::uint8_t cls) {
     (void)g;
-    bool plain = (!n || n->code == 0) && plain_constant(o);
+    bool plain = (!n || n->code == NODE_LEAF) && plain_constant(o);
     std::int32_t v = o.offset;
-    if (desc < 15) {
+    if (desc < DESC_CONSTANT) {
         if (!plain) return false;
         switch (desc) {
-        case 9: return v == -1;
-        case 10: return v >= 0 && v <= 65535;
-        case 11: return v == 16;
-        case 13: return v >= 0 && v <= 255;
-        case 14: return (v & 0xFF) == 0;
+        case DESC_MINUS_ONE: return v == -1;
+        case DESC_UNSIGNED16: return v >= 0 && v <= 65535;
+        case DESC_SIXTEEN: return v == 16;
+        case DESC_BYTE: return v >= 0 && v <= 255;
+        case DESC_LOW_ZERO: return (v & 0xFF) == 0;
         default: return v == desc;
         }
     }
-    if (desc >= 0x20 && desc <= 0x2F) return plain && v == constant_of[desc & 15];
-    if (desc == 15) return plain;
-    std::uint8_t dcls = desc & 15;
+    if (desc >= DESC_TABLE_FIRST && desc <= DESC_TABLE_LAST) return plain && v == constant_of[desc - DESC_TABLE_FIRST];
+    if (desc == DESC_CONSTANT) return plain;
+    std::uint8_t dcls = descriptor_class(desc);
     if (!plain && !same_storage(cls, dcls)) return false;
     if (plain) {
         // a constant brought into the long register must be of its class:
         // a narrower one would set only D, not the high word at 2,x, and
         // an integer's bits are no float
         int kind = desc >> 4;
-        if ((kind == 4 || kind == 5 || kind == 6) && dcls >= 6 && dcls <= 9 &&
-            (class_bytes(cls) != 4 || (cls == 9) != (dcls == 9)))
+        if ((kind == KIND_D || kind == KIND_Y || kind == KIND_D_OR_Y) && dcls >= CLASS_LONG && dcls <= CLASS_FLOAT &&
+            (class_bytes(cls) != 4 || (cls == CLASS_FLOAT) != (dcls == CLASS_FLOAT)))
             return false;
         std::uint8_t c = cls;
         if (class_order(c) > class_order(dcls)) {
             c = constant_class(v);
-            if (c == 0 || class_order(c) > class_order(dcls)) return false;
+            if (c == CLASS_NONE || class_order(c) > class_order(dcls)) return false;
         }
     } else {
         if (class_order(cls) > class_order(dcls)) return false;
@@ -105,11 +122,11 @@ std::vector<const TemplateRow*> select_rows(Gen& g, ExprNode* n, const Operand* 
     const ExprNode* lnode = left_given ? nullptr : n->left;
     std::uint8_t lc = left_given ? type_class(left.type) : operand_class(n->left);
     std::uint8_t rc = operand_class(n->right);
-    std::uint8_t res = n->unused ? 0 : (code == 174 && n->cls ? n->cls : type_class(n->type));
-    if (code != 174 && code != 136 && !left_given) {
-        if (res > 2 && res != 13) lc = promote_class(lc);
-        if ((res == 1 || res == 2 || res == 13) && (lc == 4 || lc == 7 || lc == 13))
-            lc = lc == 13 ? 2 : promote_class(lc);
+    std::uint8_t res = n->unused ? CLASS_NONE : (code == NODE_TEST && n->cls ? n->cls : type_class(n->type));
+    if (code != NODE_TEST && code != NODE_ASSIGN && !left_given) {
+        bool byte_result = res == CLASS_CHAR || res == CLASS_UCHAR || res == CLASS_FIELD8;
+        if (res != CLASS_NONE && !byte_result) lc = promote_class(lc);
+        if (byte_result && bit_field_class(lc)) lc = lc == CLASS_FIELD8 ? CLASS_UCHAR : promote_class(lc);
     }
     int flag = operator_flag(code);
     if (flag & 2) {
@@ -119,43 +136,45 @@ std::vector<const TemplateRow*> select_rows(Gen& g, ExprNode* n, const Operand* 
         rc = unsigned_class(rc);
     }
     std::uint16_t lmodes = left_given ? mode_of_operand(g, left)
-                           : (code == 174 || code == 136) ? mode_of_tree(g, n->left)
+                           : (code == NODE_TEST || code == NODE_ASSIGN) ? mode_of_tree(g, n->left)
                                                           : 0;
     std::uint16_t rmodes = lmodes && n->right ? mode_of_tree(g, n->right) : 0;
-    bool unary_pair = n->left && n->right && n->left->code != 0 && n->right->code != 0 &&
+    bool unary_pair = n->left && n->right && n->left->code != NODE_LEAF && n->right->code != NODE_LEAF &&
                       is_unary_op(n->left->code) && is_unary_op(n->right->code);
-    if (unary_pair && lc >= 6 && lc <= 9) {
+    if (unary_pair && lc >= CLASS_LONG && lc <= CLASS_FLOAT) {
         rmodes = 0;
-        if (code == 174) lmodes = 0;
+        if (code == NODE_TEST) lmodes = 0;
     }
-    auto over_107 = [](const ExprNode* x) {
-        return x && (x->code == 107 || (x->code != 0 && is_unary_op(x->code) && x->left && x->left->code == 107));
+    auto over_indirection = [](const ExprNode* x) {
+        return x && (x->code == NODE_INDIRECT || (x->code != NODE_LEAF && is_unary_op(x->code) && x->left && x->left->code == NODE_INDIRECT));
     };
     for (;;) {
         for (std::size_t i = 0; i < ops->count; ++i) {
             const TemplateRow& row = ops->rows[i];
             std::uint8_t flags = row.flags;
-            if (code == 174) {
+            if (code == NODE_TEST) {
                 std::uint8_t cond = static_cast<std::uint8_t>(g.condition_class);
                 if ((flags & cond) != cond) continue;
             }
-            if ((flags & 0x40) && res != 0) continue;
-            if ((flags & 3) == 3) {
-                if (left.flags & 0x10) continue;
-                flags &= static_cast<std::uint8_t>(~3);
+            if ((flags & ROW_UNUSED) && res != CLASS_NONE) continue;
+            constexpr std::uint8_t not_for_ports = ROW_D_FREE | ROW_DIRECT;
+            if ((flags & not_for_ports) == not_for_ports) {
+                if (left.flags & SP_PORT) continue;
+                flags &= static_cast<std::uint8_t>(~not_for_ports);
             }
-            if ((flags & 1) && (row.right >> 4) != 4 && !(free & RM_D)) continue;
-            if ((row.left >> 4) == 9 && ((row.right >> 4) == 9 || (row.right >> 4) == 10) &&
-                (rmodes == 0 || (left.reg == REG_Y && over_107(n->right))))
+            if ((flags & ROW_D_FREE) && (row.right >> 4) != KIND_D && !(free & RM_D)) continue;
+            if ((row.left >> 4) == KIND_NEAR_MEMORY &&
+                ((row.right >> 4) == KIND_NEAR_MEMORY || (row.right >> 4) == KIND_NEAR_OR_IMMEDIATE) &&
+                (rmodes == 0 || (left.reg == REG_Y && over_indirection(n->right))))
                 continue;
-            if ((flags & 2) && left.reg == REG_NONE && !(left.flags & SP_DIR)) continue;
+            if ((flags & ROW_DIRECT) && left.reg == REG_NONE && !(left.flags & SP_DIR)) continue;
             bool match = fits(g, lnode, left, row.left, lmodes, lc) &&
                          fits(g, n->right, right, row.right, rmodes, rc) &&
-                         (code == 174 || row.left <= 15 || (row.left >= 0x20 && row.left <= 0x2F) ||
-                          class_order(res) <= class_order(row.left & 15));
+                         (code == NODE_TEST || constant_descriptor(row.left) ||
+                          class_order(res) <= class_order(descriptor_class(row.left)));
             if (!match) continue;
-            if ((row.flags & 0x80) && (row.first & 0x40)) {
-                i += row.first & 63;
+            if ((row.flags & ROW_SPECIAL) && (row.first & ROW_SKIP)) {
+                i += row.first & ROW_HANDLER;
                 continue;
             }
             if (std::find(found.begin(), found.end(), &row) == found.end()) found.push_back(&row);
@@ -447,7 +466,7 @@ private:
                 out_ += "\x07" "c~" + name + "; .dcall \"" + g_.func_name + ":c~" + name + "\"";
                 note_runtime_ref(g_, name);
                 size_ += 3;
-                if (row_ && row_->right == 0x55) g_.frame_flags |= FRAME_PUSHES;
+                if (row_ && row_->right == descriptor(KIND_Y, CLASS_UINT)) g_.frame_flags |= FRAME_PUSHES;
                 directive_open_ = wrote_ = true;
                 i = end - 1;
                 break;
@@ -537,6 +556,14 @@ private:
 bool expand_template(Gen& g, ExprNode* n, const TemplateRow* row, const char* text, std::uint16_t free) {
     Expander e(g, n, row, free);
     return e.run(text);
+}
+
+// Expands `text` with `left` and `right` as the operands' places.
+bool expand_places(Gen& g, const Operand& left, const Operand& right, const std::string& text, std::uint16_t regs) {
+    ExprNode* n = new_expr(g);
+    n->left = place_leaf(g, left);
+    n->right = place_leaf(g, right);
+    return expand_template(g, n, nullptr, text.c_str(), regs);
 }
 
 }  // namespace ccgen

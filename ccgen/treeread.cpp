@@ -6,6 +6,7 @@
 
 namespace ccgen {
 
+
 namespace {
 
 // Expression trees nest no deeper than this; a deeper one is refused.
@@ -19,21 +20,23 @@ struct DepthGuard {
     ~DepthGuard() { --g.tree_depth; }
 };
 
-bool is_plain_constant(const ExprNode* n) { return n->code == 0 && is_const(n->leaf); }
+bool is_plain_constant(const ExprNode* n) { return n->code == NODE_LEAF && is_const(n->leaf); }
 
 // An address constant: a named object's address, or a zero-page address.
 bool is_address_constant(const ExprNode* n) {
-    return n->code == 0 && n->leaf.ind == 0 && n->leaf.reg == 0 && n->leaf.name[0] != '\0';
+    return n->code == NODE_LEAF && n->leaf.ind == 0 && n->leaf.reg == 0 && n->leaf.name[0] != '\0';
 }
 
 void set_place(ExprNode* n) { n->place = n->leaf; }
 
+// The register of a register variable's storage byte.
 std::uint8_t register_of_storage(std::uint8_t storage) {
+    enum : std::uint8_t { IN_D = 1, IN_X = 2, IN_Y = 4, IN_S = 32 };
     switch (storage) {
-    case 1: return REG_D;
-    case 2: return REG_X;
-    case 4: return REG_Y;
-    case 32: return REG_S;
+    case IN_D: return REG_D;
+    case IN_X: return REG_X;
+    case IN_Y: return REG_Y;
+    case IN_S: return REG_S;
     default: return REG_NONE;
     }
 }
@@ -45,6 +48,10 @@ void read_leaf(Gen& g, ExprNode* n, bool pointer, std::uint16_t pointer_space, s
     std::uint32_t value = read_ir_long(g);
     std::uint8_t storage = read_ir_byte(g);
     std::uint8_t memory = read_ir_byte(g);
+    if (storage == STORAGE_LOCAL || storage == STORAGE_PARAM) n->private_object = true;
+    if (storage == (STORAGE_LOCAL | STORAGE_ADDRESS_TAKEN) ||
+        storage == (STORAGE_PARAM | STORAGE_ADDRESS_TAKEN))
+        storage = static_cast<std::uint8_t>(storage & ~STORAGE_ADDRESS_TAKEN);
     Operand& o = n->leaf;
     o.type = n->type;
     o.space = n->space;
@@ -54,12 +61,12 @@ void read_leaf(Gen& g, ExprNode* n, bool pointer, std::uint16_t pointer_space, s
     o.reg = REG_NONE;
     bool returns_through_memory = g.func_kind == 'r' || g.func_kind == 'w';
 
-    if (pointer && memory == 0 && storage == 0 && (pointer_space & SP_FUNC) && n->text != "<@_asm" &&
+    if (pointer && memory == LEAF_ADDRESS && storage == STORAGE_NAMED && (pointer_space & SP_FUNC) && n->text != "<@_asm" &&
         !n->text.empty())
         emit_asm(g, " .dcall \":%p\";", n->text);
 
     switch (storage) {
-    case 160:
+    case STORAGE_PARAM:
         if (!g.stackless) {
             g.frame_flags |= FRAME_ARGS;
             o.reg = REG_FRAME;
@@ -70,7 +77,7 @@ void read_leaf(Gen& g, ExprNode* n, bool pointer, std::uint16_t pointer_space, s
         }
         if (returns_through_memory) o.offset = wrap_add(o.offset, 2);
         break;
-    case 32:
+    case STORAGE_LOCAL:
         if (!g.stackless) {
             g.frame_flags |= FRAME_LOCALS;
             o.reg = REG_FRAME;
@@ -78,48 +85,49 @@ void read_leaf(Gen& g, ExprNode* n, bool pointer, std::uint16_t pointer_space, s
             o.name = g.frame_name.c_str();
         }
         break;
-    case 1:
-    case 2:
-        if (storage == 1 && returns_through_memory) {
+    case STORAGE_RESULT:
+    case STORAGE_SWITCH:
+        if (storage == STORAGE_RESULT && returns_through_memory) {
             // the result area's address, in the word at offset 4 of the
             // frame (the lowest stack word), or in the first word of a
             // static frame, where the caller stores it
             ExprNode* word = new_expr(g);
-            word->type = 5;
-            init_operand(word->leaf, 5, 0, REG_NONE, 1);
+            word->type = CLASS_UINT;
+            init_operand(word->leaf, CLASS_UINT, 0, REG_NONE, 1);
             word->leaf.offset = g.stackless ? 0 : 4;
             if (!g.stackless) {
                 g.frame_flags |= FRAME_ARGS;
                 word->leaf.reg = REG_FRAME;
             } else {
                 word->leaf.name = g.frame_name.c_str();
-                if (g.opt.static_model & 0x01) {
+                if (g.opt.static_model & STATIC_ZERO_PAGE) {
                     word->leaf.space |= SP_DIR;
                     word->leaf.flags |= SP_DIR;
                 }
             }
             set_place(word);
-            n->code = 107;
+            word->private_target = true;  // the caller's result area
+            n->code = NODE_INDIRECT;
             n->left = word;
             n->right = &g.empty_node;
             return;
         }
         o.reg = REG_D;
-        if (storage == 1) g.result_type = n->type;
+        if (storage == STORAGE_RESULT) g.result_type = n->type;
         break;
     default: o.reg = register_of_storage(storage); break;
     }
 
-    if (pointer && (pointer_space & SP_FAR) && memory == 0 && o.offset == 0 && o.reg == REG_NONE &&
+    if (pointer && (pointer_space & SP_FAR) && memory == LEAF_ADDRESS && o.offset == 0 && o.reg == REG_NONE &&
         !n->text.empty()) {
         // a far object's address is read from its descriptor
         n->text = far_descriptor(g, n->text);
         o.name = n->text.c_str();
         o.ind = 1;
-        o.type = n->type = 8;
+        o.type = n->type = CLASS_ULONG;
     }
 
-    if ((n->type & 15) == 14)
+    if (type_class(n->type) == CLASS_STRUCT)
         o.flags = own_space;
     else if (o.ind == 0)
         o.flags = 0;
@@ -135,8 +143,8 @@ ExprNode* rewrite_plus(Gen& g, ExprNode* n) {
     ExprNode* l = n->left;
     ExprNode* r = n->right;
     if (!is_plain_constant(r)) {
-        if (l->code == 222 && is_plain_constant(l->right) &&
-            g.size_class[l->type & 15] == g.size_class[n->type & 15]) {
+        if (l->code == NODE_ADD && is_plain_constant(l->right) &&
+            g.size_class[type_class(l->type)] == g.size_class[type_class(n->type)]) {
             ExprNode* c = l->right;
             l->right = r;
             n->right = c;
@@ -152,7 +160,7 @@ ExprNode* rewrite_plus(Gen& g, ExprNode* n) {
         set_place(l);
         return l;
     }
-    if (l->code == 222 && is_plain_constant(l->right) && g.size_class[l->type & 15] == g.size_class[n->type & 15]) {
+    if (l->code == NODE_ADD && is_plain_constant(l->right) && g.size_class[type_class(l->type)] == g.size_class[type_class(n->type)]) {
         l->right->leaf.offset = add(l->right->leaf.offset, r->leaf.offset);
         set_place(l->right);
         return l;
@@ -162,28 +170,28 @@ ExprNode* rewrite_plus(Gen& g, ExprNode* n) {
 
 // A constant's value in the width of the type it takes.
 std::int32_t narrowed(std::int32_t v, std::uint16_t type) {
-    switch (type & 15) {
-    case 1: return static_cast<std::int8_t>(v);
-    case 2: case 13: return static_cast<std::uint8_t>(v);
-    case 3: return static_cast<std::int16_t>(v);
-    case 4: case 5: case 11: case 12: return static_cast<std::uint16_t>(v);
+    switch (type_class(type)) {
+    case CLASS_CHAR: return static_cast<std::int8_t>(v);
+    case CLASS_UCHAR: case CLASS_FIELD8: return static_cast<std::uint8_t>(v);
+    case CLASS_INT: return static_cast<std::int16_t>(v);
+    case CLASS_FIELD16: case CLASS_UINT: case CLASS_POINTER: case CLASS_SHORT_REAL: return static_cast<std::uint16_t>(v);
     default: return v;
     }
 }
 
 ExprNode* rewrite(Gen& g, ExprNode* n) {
     switch (n->code) {
-    case 102: {
+    case NODE_CAST: {
         ExprNode* o = n->left;
-        if (g.size_class[o->type & 15] == g.size_class[n->type & 15] && o->space == n->space) {
+        if (g.size_class[type_class(o->type)] == g.size_class[type_class(n->type)] && o->space == n->space) {
             // The same bytes. A change of signedness stays with the value,
             // whose consumers (widening, comparison, shift, conversion) go
             // by its type: a leaf or a read is retyped, any other operand
             // (a call, >>, /, %, ?:) keeps the cast.
             if (signed_class(type_class(o->type)) == signed_class(type_class(n->type))) return o;
-            if (o->code != 0 && o->code != 107) return n;
+            if (o->code != NODE_LEAF && o->code != NODE_INDIRECT) return n;
             o->type = n->type;
-            if (o->code == 0) {
+            if (o->code == NODE_LEAF) {
                 o->leaf.type = n->type;
                 if (is_plain_constant(o)) o->leaf.offset = narrowed(o->leaf.offset, n->type);
                 set_place(o);
@@ -192,7 +200,7 @@ ExprNode* rewrite(Gen& g, ExprNode* n) {
         }
         // an integer constant takes an integer or pointer type; a floating
         // type is a conversion of its value, done by the generator
-        if (is_plain_constant(o) && (o->type & 15) < 6 && (n->type & 15) < 9) {
+        if (is_plain_constant(o) && type_class(o->type) < CLASS_LONG && type_class(n->type) < CLASS_FLOAT) {
             o->type = o->leaf.type = n->type;
             o->leaf.offset = narrowed(o->leaf.offset, n->type);
             set_place(o);
@@ -200,23 +208,24 @@ ExprNode* rewrite(Gen& g, ExprNode* n) {
         }
         return n;
     }
-    case 156:
-    case 163:
-    case 193: {
-        auto plain = [](const ExprNode* x) { return x->code == 0 || x->code == 107; };
+    case NODE_OR:
+    case NODE_XOR:
+    case NODE_AND: {
+        auto plain = [](const ExprNode* x) { return x->code == NODE_LEAF || x->code == NODE_INDIRECT; };
         if (plain(n->left) && !plain(n->right)) std::swap(n->left, n->right);
         return n;
     }
-    case 222: n = rewrite_plus(g, n); break;
+    case NODE_ADD: n = rewrite_plus(g, n); break;
     default: break;
     }
-    if ((n->code == 226 || n->code == 133 || n->code == 222 || n->code == 216) && (n->type & 15) == 10 &&
-        n->left && n->right && (n->left->type & 15) == 9 && (n->right->type & 15) == 9)
-        n->type = 9;
+    if ((n->code == NODE_MUL || n->code == NODE_DIV || n->code == NODE_ADD || n->code == NODE_SUB) &&
+        type_class(n->type) == CLASS_DOUBLE && n->left && n->right && type_class(n->left->type) == CLASS_FLOAT &&
+        type_class(n->right->type) == CLASS_FLOAT)
+        n->type = CLASS_FLOAT;
     return n;
 }
 
-bool is_call(const ExprNode* n) { return n->code == 105 || n->code == 169; }
+bool is_call(const ExprNode* n) { return n->code == NODE_CALL || n->code == NODE_CALL_ARGS; }
 
 // A copy of an address computed without side effects (leaves, reads,
 // address arithmetic and casts), or null.
@@ -224,15 +233,15 @@ ExprNode* pure_copy(Gen& g, const ExprNode* n, int depth = 0) {
     if (n == &g.empty_node) return &g.empty_node;
     if (!n || depth > 64) return nullptr;
     switch (n->code) {
-    case 0: case 102: case 107: case 222: case 216: case 226: break;
+    case NODE_LEAF: case NODE_CAST: case NODE_INDIRECT: case NODE_ADD: case NODE_SUB: case NODE_MUL: break;
     default: return nullptr;
     }
-    if (n->code == 107 && (n->space & SP_VOL)) return nullptr;
+    if (n->code == NODE_INDIRECT && (n->space & SP_VOL)) return nullptr;
     ExprNode* c = new_expr(g);
     std::string text = n->text;
     *c = *n;
     c->text = text;
-    if (n->code == 0) {
+    if (n->code == NODE_LEAF) {
         if (n->leaf.name == n->text.c_str()) c->leaf.name = c->text.c_str();
         if (n->place.name == n->text.c_str()) c->place.name = c->text.c_str();
         return c;
@@ -246,7 +255,7 @@ ExprNode* pure_copy(Gen& g, const ExprNode* n, int depth = 0) {
 // (left, right): left for its effects, right for the value.
 ExprNode* comma_node(Gen& g, ExprNode* left, ExprNode* right, std::uint16_t type, std::uint16_t space) {
     ExprNode* comma = new_expr(g);
-    comma->code = 168;
+    comma->code = NODE_COMMA;
     comma->type = type;
     comma->space = space;
     comma->left = left;
@@ -276,8 +285,8 @@ ExprNode* structure_value(Gen& g, ExprNode* copy) {
 // a copy that ends a comma (a = (b, c) became (b, a = c)), gives its
 // destination's address.
 ExprNode* used_structure(Gen& g, ExprNode* n) {
-    if (n->code == 164) return structure_value(g, n);
-    if (n->code == 168 && n->right != &g.empty_node) {
+    if (n->code == NODE_STRUCT_COPY) return structure_value(g, n);
+    if (n->code == NODE_COMMA && n->right != &g.empty_node) {
         ExprNode* value = used_structure(g, n->right);
         if (value != n->right) {
             n->right = value;
@@ -290,44 +299,48 @@ ExprNode* used_structure(Gen& g, ExprNode* n) {
 ExprNode* finish_structure(Gen& g, ExprNode* n) {
     std::uint32_t size = n->struct_size;
     switch (n->code) {
-    case 0:
-    case 107: n = addrof(g, n); break;
-    case 105:
-    case 169: make_temp_operand(g, n, size); break;
-    case 136: {
+    case NODE_LEAF:
+    case NODE_INDIRECT: n = addrof(g, n); break;
+    case NODE_CALL:
+    case NODE_CALL_ARGS: make_temp_operand(g, n, size); break;
+    case NODE_ASSIGN: {
         ExprNode* v = n->right;
-        if (v->code == 168) {
+        if (v->code == NODE_COMMA) {
             // (a, b) assigned: a, then the assignment of b, so that a call
             // there writes its result into the destination like any other;
             // b a copy itself (a = (b, c = d)) gives its destination
-            n->right = v->right->code == 164 ? structure_value(g, v->right) : v->right;
+            n->right = v->right->code == NODE_STRUCT_COPY ? structure_value(g, v->right) : v->right;
             v->right = finish_structure(g, n);
             v->type = v->right->type;
             n = v;
             break;
         }
-        if (is_call(v) && v->third && v->third->leaf.reg != REG_TEMP) {
-            // a = (b = f()): b = f(), then a = b, b's address taken again
+        if (is_call(v) && v->third) {
+            if (type_class(v->type) == type_class(n->type) && v->third->leaf.reg == REG_TEMP && result_in_place(n->left)) {
+                // the call writes its result straight into the destination
+                drop_result_area(g, v->third);
+                v->third = n->left;
+                n = v;
+                break;
+            }
+            // The call into its result area (its own, or the destination
+            // of the assignment it was given: a = (b = f())), then the copy
+            // from there: the callee may read what it returns from memory
+            // that overlaps the destination.
             n->right = destination_again(g, v->third);
-            n->code = 164;
+            n->code = NODE_STRUCT_COPY;
             n->struct_size = size;
             n = comma_node(g, v, n, n->type, n->space);
             break;
         }
-        if (is_call(v) && (v->type & 15) == (n->type & 15) && v->third && v->third->leaf.reg == REG_TEMP) {
-            drop_result_area(g, v->third);
-            v->third = n->left;
-            n = v;
-        } else {
-            n->code = 164;
-        }
+        n->code = NODE_STRUCT_COPY;
         break;
     }
-    case 159:
-        n->type = 5;
+    case NODE_CONDITIONAL:
+        n->type = CLASS_UINT;
         n->space = n->third->space & n->right->space;
         break;
-    case 168: n->type = n->right->type; break;
+    case NODE_COMMA: n->type = n->right->type; break;
     default: genpanic(g, "STROP");
     }
     n->struct_size = size;
@@ -342,8 +355,8 @@ ExprNode* read_ir_tree(Gen& g) {
     std::uint16_t space, pointer_space;
     std::uint32_t size;
     std::uint16_t type = read_ir_node_type(g, space, pointer_space, size);
-    bool pointer = (type & 0x7F) == 11;
-    if (code == 100) return read_ir_tree(g);
+    bool pointer = (type & 0x7F) == CLASS_POINTER;
+    if (code == NODE_ADDRESS) return read_ir_tree(g);
 
     ExprNode* n = new_expr(g);
     n->code = code;
@@ -354,37 +367,38 @@ ExprNode* read_ir_tree(Gen& g) {
         n->type = space_access_kind(pointer_space);
         n->space = pointer_space;
     }
-    if (code == 0) {
+    if (code == NODE_LEAF) {
         read_leaf(g, n, pointer, pointer_space, space);
     } else {
         n->left = read_ir_tree(g);
-        if (code == 159) n->third = read_ir_tree(g);
-        if (code == 113 || code == 180) {
+        if (code == NODE_CONDITIONAL) n->third = read_ir_tree(g);
+        if (code == NODE_ASM || code == NODE_ASM_ARGS) {
             std::uint8_t m = read_ir_byte(g);
             std::string text;
             for (int i = 0; i < m; ++i) text += static_cast<char>(read_ir_byte(g));
             text.resize(std::min(text.size(), text.find('\0')));
             ExprNode* callee = n->left;
-            if (callee->code == 0) {
+            if (callee->code == NODE_LEAF) {
                 callee->text = text;
                 callee->leaf.name = callee->place.name = callee->text.c_str();
             } else {
                 n->text = text;
             }
         }
+        // a code from 128 up has two operands
         n->right = code >= 128 ? read_ir_tree(g) : &g.empty_node;
-        if (code != 168) n->left = used_structure(g, n->left);
+        if (code != NODE_COMMA) n->left = used_structure(g, n->left);
         n->right = used_structure(g, n->right);
         if (n->third) n->third = used_structure(g, n->third);
         n = rewrite(g, n);
     }
 
-    if ((n->type & 15) == 14) {
+    if (type_class(n->type) == CLASS_STRUCT) {
         n = finish_structure(g, n);
-    } else if ((n->type & 15) == 10) {
+    } else if (type_class(n->type) == CLASS_DOUBLE) {
         if (is_call(n))
-            make_temp_operand(g, n, 8);
-        else if (n->code == 136 && is_call(n->right))
+            make_temp_operand(g, n, class_bytes(CLASS_DOUBLE));
+        else if (n->code == NODE_ASSIGN && is_call(n->right))
             n = call_into_target(g, n);
     }
     return n;

@@ -79,21 +79,16 @@ bool isdata(const LineNode* line) {
 // Visit marks are remembered so that clearing them costs only what was set.
 static void mark(Opt& o, LineNode* label, std::uint16_t bit) {
     label->kind |= bit;
-    if (bit == K_MARKFLOW) {
-        o.pending_marks |= 1;
-        o.marked_flow.push_back(label);
-    } else {
-        o.pending_marks |= 2;
-        o.marked_dead.push_back(label);
-    }
+    o.pending_marks |= bit;
+    (bit == K_MARKFLOW ? o.marked_flow : o.marked_dead).push_back(label);
 }
 
 void clrmarks(Opt& o, int mask) {
-    if (mask & 1) {
+    if (mask & K_MARKFLOW) {
         for (LineNode* l : o.marked_flow) l->kind &= static_cast<std::uint16_t>(~K_MARKFLOW);
         o.marked_flow.clear();
     }
-    if (mask & 2) {
+    if (mask & K_MARKDEAD) {
         for (LineNode* l : o.marked_dead) {
             l->kind &= static_cast<std::uint16_t>(~K_MARKDEAD);
             l->uses = 0;
@@ -236,24 +231,24 @@ LineNode* nextinsn(Opt& o, LineNode* line, int mode) {
     LineNode* x = line;
     for (;;) {
         if (--o.walk_budget < 0) return nullptr;  // the walks of one rule call are bounded
-        if (!(mode & 0x4000) && x->is_insn()) {
+        if (!(mode & W_TEXT) && x->is_insn()) {
             if (x->effects & E_END) return nullptr;
             if ((x->effects & E_BRANCH) && !(x->uses & F_COND)) {
                 LineNode* target = x->link;
                 if (!target || (target->kind & K_MARKFLOW)) return nullptr;
-                // Straight-line walks (mode 1) do not enter code that other
-                // paths share, so that what they find belongs to this path.
-                if ((mode & 1) && !(mode & 0x0100) && !sole_entry(target, x)) return nullptr;
+                // Straight-line walks do not enter code that other paths
+                // share, so that what they find belongs to this path.
+                if ((mode & W_STRAIGHT) && !(mode & W_SHARED) && !sole_entry(target, x)) return nullptr;
                 mark(o, target, K_MARKFLOW);
-                if (mode & 0x8000) return target;
+                if (mode & W_LABELS) return target;
                 x = target;
             }
         }
         x = x->next;
         if (!x) return nullptr;
         if (x->is_label()) {
-            if (mode & 0x8000) return x;
-            if (mode & 1) return nullptr;
+            if (mode & W_LABELS) return x;
+            if (mode & W_STRAIGHT) return nullptr;
             continue;
         }
         if (x->is_insn()) return x;
@@ -287,7 +282,7 @@ bool pushlabel(Opt& o, LineNode* line) {
 LineNode* poplabel(Opt& o, int reset) {
     if (reset) {
         o.pending_used = 0;
-        if (o.pending_marks & 1) clrmarks(o, 1);
+        if (o.pending_marks & K_MARKFLOW) clrmarks(o, K_MARKFLOW);
         return nullptr;
     }
     for (int slot = 0; slot < 16; ++slot) {
@@ -418,7 +413,7 @@ bool isdead(Opt& o, LineNode* line, std::uint16_t mask) {
             }
             effects = static_cast<std::uint16_t>(effects & ~R_SP);
         }
-        s = static_cast<std::uint16_t>(s & ~(effects & 0x03df));
+        s = static_cast<std::uint16_t>(s & ~(effects & R_STATE));
         if (x->effects & E_END) {
             if (s) {
                 dead = false;
@@ -429,7 +424,7 @@ bool isdead(Opt& o, LineNode* line, std::uint16_t mask) {
         }
         done = advance(x->next);
     }
-    clrmarks(o, 2);
+    clrmarks(o, K_MARKDEAD);
     return dead;
 }
 
@@ -443,7 +438,7 @@ void usehints(Opt& o) {
         }
         std::uint16_t m = l->effects;
         o.walk_budget = WALK_STEPS;
-        for (LineNode* x = l; (x = nextinsn(o, x, 1 | 0x0100));) {
+        for (LineNode* x = l; (x = nextinsn(o, x, W_STRAIGHT | W_SHARED));) {
             // swi hands every register to its handler: a hint before it
             // takes none away.
             if (x->effects == (F_COND | R_SP)) break;
@@ -456,7 +451,7 @@ void usehints(Opt& o) {
                 break;
             }
         }
-        clrmarks(o, 1);
+        clrmarks(o, K_MARKFLOW);
         l->kind = static_cast<std::uint16_t>(l->kind & ~K_INSN);
         l = killline(o, l);
     }
@@ -465,9 +460,9 @@ void usehints(Opt& o) {
 // The X form of each instruction that names Y.
 static int xform(int row) {
     static const int pairs[][2] = {
-        {rows.aby, rows.abx}, {rows.cpy, rows.cpx}, {rows.dey, rows.dex}, {rows.iny, rows.inx},
-        {rows.ldy, rows.ldx}, {rows.pshy, rows.pshx}, {rows.puly, rows.pulx}, {rows.sty, rows.stx},
-        {rows.xgdy, rows.xgdx}, {rows.tsy, rows.tsx}, {rows.tys, rows.txs},
+        {mnem("aby"), mnem("abx")}, {mnem("cpy"), mnem("cpx")}, {mnem("dey"), mnem("dex")}, {mnem("iny"), mnem("inx")},
+        {mnem("ldy"), mnem("ldx")}, {mnem("pshy"), mnem("pshx")}, {mnem("puly"), mnem("pulx")}, {mnem("sty"), mnem("stx")},
+        {mnem("xgdy"), mnem("xgdx")}, {mnem("tsy"), mnem("tsx")}, {mnem("tys"), mnem("txs")},
     };
     for (const auto& p : pairs)
         if (p[0] == row) return p[1];
@@ -558,7 +553,7 @@ std::vector<std::string> rulecodes() {
 }
 
 void newcall(Opt& o) {
-    if (o.pending_marks & 1) clrmarks(o, 1);
+    if (o.pending_marks & K_MARKFLOW) clrmarks(o, K_MARKFLOW);
     o.pending_used = 0;
     o.single_mark = false;
     o.walk_budget = WALK_STEPS;
@@ -629,7 +624,7 @@ void optchunk(Opt& o) {
             // The rule may have changed the current line: look at it again.
             l = current ? current : o.head;
         }
-        clrmarks(o, 3);
+        clrmarks(o, K_MARKFLOW | K_MARKDEAD);
         if (budget <= 0) break;
         if (changed) continue;
         if (o.phase == 1) {

@@ -5,9 +5,11 @@
 //
 // The state of a run lives in one `Opt` object that every part takes; the
 // files split the work as the design does: lines.cpp reads, classifies and
-// writes lines, tables.cpp holds the mnemonic and runtime-routine tables,
-// flow.cpp the labels, walks and the rule driver, and the rules live in
-// rules_branch.cpp, rules_load.cpp and rules_arith.cpp.
+// writes lines, mnemonic_table.h holds the mnemonic table and tables.cpp
+// its lookups and the operand helpers (the runtime-routine table, which the
+// code generator shares, is support/runtime_routines), flow.cpp the labels,
+// walks and the rule driver, and the rules live in rules_branch.cpp,
+// rules_load.cpp and rules_arith.cpp.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,12 @@ using namespace vy::regbits;
 // reads both, and no rule takes them for free there. rti reads SP alone:
 // it takes X back from the stack.
 constexpr std::uint16_t R_FRAME = R_X | R_SP;
+
+// The registers (A, B, X, Y and SP), the data registers among them, and the
+// registers with the four flags: what a value can live in.
+constexpr std::uint16_t R_ALL = R_D | R_X | R_Y | R_SP;
+constexpr std::uint16_t R_DATA = R_D | R_X | R_Y;
+constexpr std::uint16_t R_STATE = R_ALL | F_ALL;
 
 // Line kinds.
 enum : std::uint16_t {
@@ -81,21 +89,6 @@ struct MnemonicRow {
     const Rule* rules;  // null-ended, in order of trial; null for none
 };
 
-extern const MnemonicRow mnemonics[];
-extern const int mnemonic_count;
-
-// Row indices of the mnemonics that the rules name (filled from the table).
-struct Rows {
-    int aba, abx, aby, adca, adcb, adda, addb, addd, anda, andb, asla, aslb, asld, asra, asrb, bcc, bcs,
-        beq, bge, bgt, bhi, bhs, bita, bitb, ble, blo, bls, blt, bmi, bne, bpl, bra, brclr, brset, bsr, bvc,
-        bvs, bclr, bset, cba, clr, clra, clrb, cmpa, cmpb, coma, comb, cpd, cpx, cpy, deca, decb, dey, dex,
-        eora, eorb, inc, inca, incb, ins, iny, inx, jbcc, jbeq, jbne, jbr, jmp, jsr, kvol, ldaa, ldab, ldd,
-        lds, ldx, ldy, lsla, lslb, lsld, lsra, lsrb, nega, negb, oraa, orab, pshd, pshx, pshy, puld, pulx,
-        puly, rola, rolb, rora, rorb, rti, rts, sbca, sex, staa, stab, std, sts, stx, sty, suba, subb, subd,
-        swi, tab, tba, tst, tsta, tstb, tsx, tsy, txs, tys, wai, xgdx, xgdy;
-};
-extern const Rows rows;
-
 // ------------------------------------------------------------ the tables
 
 int findmnem(std::string_view word);
@@ -127,7 +120,7 @@ struct Opt {
     int phase = 0;              // 0, 1 (late phase asked for), -1 (late phase)
     bool ytox = false;      // the chunk holds "YTOX:"
     bool ytox_off = false;  // a kept line or a runtime call switched it off
-    int pending_marks = 0;       // 1: flow-walk marks set, 2: dead-walk marks set
+    int pending_marks = 0;       // K_MARKFLOW, K_MARKDEAD: marks of those walks are set
     LineNode* pending[16] = {};  // pending set of the backward walk
     std::uint16_t pending_used = 0;
     bool single_mark = false;    // previnsn marks single-referrer labels
@@ -186,6 +179,15 @@ void linkrefs(Opt& o);
 bool mergelabels(Opt& o);
 void usehints(Opt& o);
 void ytox(Opt& o);
+// Modes of the forward walk, or'ed.
+enum WalkMode : int {
+    W_FLOW = 0,          // along the flow: a jump is followed, an end of flow ends the walk
+    W_STRAIGHT = 0x0001, // a label ends the walk (null), and a jump is followed only into code
+                         // that no other path reaches
+    W_SHARED = 0x0100,   // with W_STRAIGHT: a jump is followed into shared code too
+    W_TEXT = 0x4000,     // text order only: no jump is followed, an end of flow does not stop
+    W_LABELS = 0x8000,   // a label met is returned, and so is the target of a jump followed
+};
 LineNode* nextinsn(Opt& o, LineNode* line, int mode);
 LineNode* previnsn(Opt& o, LineNode* line, bool follow);
 LineNode* poplabel(Opt& o, int reset);
@@ -275,3 +277,5 @@ std::string optimize_text(std::string_view input, const Options& options, long* 
                           long* modifications = nullptr);
 
 }  // namespace ccopt
+
+#include "ccopt/mnemonic_table.h"

@@ -14,8 +14,8 @@ inline const MnemonicRow& row_of(const LineNode* l) { return mnemonics[l->row()]
 inline bool is(const LineNode* l, int row) { return l && l->is_insn() && l->row() == row; }
 inline bool touchable(const LineNode* l) { return l && l->is_insn() && !l->kept(); }
 // The registers a load or read-modify-write of a register sets, or a store stores.
-inline std::uint16_t loadreg(const LineNode* l) { return row_of(l).effects & 0x001f; }
-inline std::uint16_t storereg(const LineNode* l) { return row_of(l).uses & 0x001f; }
+inline std::uint16_t loadreg(const LineNode* l) { return row_of(l).effects & R_ALL; }
+inline std::uint16_t storereg(const LineNode* l) { return row_of(l).uses & R_ALL; }
 inline bool isload(const LineNode* l) { return l->is_insn() && (row_of(l).effects & E_LOAD); }
 inline bool isstore(const LineNode* l) { return l->is_insn() && (row_of(l).effects & E_STORE); }
 inline bool isrmw(const LineNode* l) { return l->is_insn() && (row_of(l).effects & E_RMW); }
@@ -28,12 +28,15 @@ inline std::uint16_t addrregs(const LineNode* l) {
 }
 inline std::uint16_t flagsof(const LineNode* l) { return l->effects & F_ALL; }
 bool iscall(const LineNode* l);
+// The next instruction in text order when no label stands before it, and
+// the previous one when no label stands between.
+LineNode* adjacent(LineNode* line);
+LineNode* adjacent_before(LineNode* line);
 // The line's register by its name: A for "...a", B for "...b", else D.
 std::uint16_t namereg(const LineNode* l);
 
 // Immediate operands.
 bool immvalue(std::string_view operand, std::int32_t& value);
-inline bool isimm8(const LineNode* l, std::int32_t& v) { return immvalue(l->text, v); }
 
 // Memory operands: "sym+off", "off,x". Not known: the parse fails.
 struct MemRef {

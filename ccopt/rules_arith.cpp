@@ -24,23 +24,6 @@ int regrow(const char* stem, std::uint16_t reg) {
     return findmnem(std::string(stem) + (reg == R_A ? "a" : reg == R_B ? "b" : "d"));
 }
 
-// The next instruction in text order when no label stands before it.
-LineNode* adjacent(LineNode* line) {
-    for (LineNode* l = line->next; l; l = l->next) {
-        if (l->is_label()) return nullptr;
-        if (l->is_insn()) return l;
-    }
-    return nullptr;
-}
-
-LineNode* adjacent_before(LineNode* line) {
-    for (LineNode* l = line->prev; l; l = l->prev) {
-        if (l->is_label()) return nullptr;
-        if (l->is_insn()) return l;
-    }
-    return nullptr;
-}
-
 // The flags live after a line, one by one.
 std::uint16_t liveflags(Opt& o, LineNode* l) {
     std::uint16_t live = 0;
@@ -54,13 +37,13 @@ std::uint16_t liveflags(Opt& o, LineNode* l) {
 std::uint16_t provides(const LineNode* p, std::uint16_t r) {
     int row = p->row();
     bool zero = p->text == "#0";
-    if ((r == R_A && (row == rows.tsta || (row == rows.cmpa && zero))) ||
-        (r == R_B && (row == rows.tstb || (row == rows.cmpb && zero))) || (r == R_D && row == rows.cpd && zero))
+    if ((r == R_A && (row == mnem("tsta") || (row == mnem("cmpa") && zero))) ||
+        (r == R_B && (row == mnem("tstb") || (row == mnem("cmpb") && zero))) || (r == R_D && row == mnem("cpd") && zero))
         return F_ALL;
     // A call leaves the flags of whatever it did last; these others set
     // them apart from their result.
     if (iscall(p) || named(p, {"tap", "tpa", "mul", "idiv", "fdiv", "daa", "rti"})) return 0;
-    std::uint16_t res = isstore(p) ? storereg(p) : static_cast<std::uint16_t>(row_of(p).effects & 0x001f);
+    std::uint16_t res = isstore(p) ? storereg(p) : static_cast<std::uint16_t>(row_of(p).effects & R_ALL);
     if (!res || (row_of(p).effects & E_RMW)) return 0;
     std::uint16_t m = 0;
     if ((r == R_B && res == R_B) || (r != R_B && (res & R_A) && !(res == R_B))) m |= F_N;
@@ -136,7 +119,7 @@ bool rule_A0(Opt& o, LineNode*& line) {
     }
     // The first later reader of R or of a flag.
     LineNode* first = nullptr;
-    for (LineNode* x = self; (x = nextinsn(o, x, 0x8000));) {
+    for (LineNode* x = self; (x = nextinsn(o, x, W_LABELS));) {
         if (x->is_label()) break;
         if (x->uses & (reg | F_ALL)) {
             first = x;
@@ -178,7 +161,7 @@ bool rule_A1(Opt& o, LineNode*& line) {
     std::int32_t v;
     if (!immvalue(self->text, v) || v != 0) return false;
     for (LineNode* x = self; (x = previnsn(o, x, false));) {
-        if (is(x, rows.clra)) {
+        if (is(x, mnem("clra"))) {
             rewrite(o, self, findmnem("rola"), "");
             return true;
         }
@@ -195,7 +178,7 @@ bool rule_A2(Opt& o, LineNode*& line) {
     m &= 0xff;
     LineNode* cmp = nullptr;
     LineNode* br = adjacent(self);
-    if (br && is(br, rows.cmpb)) {
+    if (br && is(br, mnem("cmpb"))) {
         std::int32_t c;
         if (!immvalue(br->text, c) || (c & 0xff) != m || !touchable(br)) return false;
         cmp = br;
@@ -203,16 +186,16 @@ bool rule_A2(Opt& o, LineNode*& line) {
     }
     if (!br || !touchable(br) || !br->link) return false;
     int jb = br->row();
-    bool beq = jb == rows.beq || jb == rows.jbeq, bne = jb == rows.bne || jb == rows.jbne;
+    bool beq = jb == mnem("beq") || jb == mnem("jbeq"), bne = jb == mnem("bne") || jb == mnem("jbne");
     if (!beq && !bne) return false;
     if (bne && !onebit(m)) return false;
     LineNode* ld = adjacent_before(self);
-    bool is_and = is(self, rows.andb);
-    if (ld && is(ld, rows.ldab) && touchable(ld) && bitaddressable(o, ld->text)) {
+    bool is_and = is(self, mnem("andb"));
+    if (ld && is(ld, mnem("ldab")) && touchable(ld) && bitaddressable(o, ld->text)) {
         if (!deadbranch(o, br, R_B | F_ALL)) return false;
         bool set = beq == (cmp != nullptr);
         std::string operand = ld->text + ",#" + std::to_string(m) + "," + br->text;
-        rewrite(o, ld, set ? rows.brset : rows.brclr, operand);
+        rewrite(o, ld, set ? mnem("brset") : mnem("brclr"), operand);
         if (cmp) destroy(o, cmp);
         destroy(o, br);
         line = destroy(o, self);
@@ -221,7 +204,7 @@ bool rule_A2(Opt& o, LineNode*& line) {
     if (!is_and || !cmp || !onebit(m)) return false;
     if (!deadbranch(o, br, F_ALL)) return false;
     destroy(o, cmp);
-    setinsn(o, br, beq ? rows.jbne : rows.jbeq);
+    setinsn(o, br, beq ? mnem("jbne") : mnem("jbeq"));
     return true;
 }
 
@@ -230,7 +213,7 @@ bool rule_A5(Opt& o, LineNode*& line) {
     LineNode* self = line;
     std::int32_t a, b;
     if (!immvalue(self->text, a)) return false;
-    LineNode* n = nextinsn(o, self, 1);
+    LineNode* n = nextinsn(o, self, W_STRAIGHT);
     if (!n || n->row() != self->row() || !touchable(n) || !immvalue(n->text, b)) return false;
     if (!deadafter(o, n, F_C | F_V)) return false;
     std::int32_t sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
@@ -244,7 +227,7 @@ bool rule_A5(Opt& o, LineNode*& line) {
 bool rule_B0(Opt& o, LineNode*& line) {
     if (!rulestart(o, "B0")) return false;
     LineNode* self = line;
-    const bool set = is(self, rows.bset);
+    const bool set = is(self, mnem("bset"));
     std::string_view addr = bitaddr(self->text);
     std::int32_t m;
     if (!maskvalue(bitmask(self->text), m)) return false;
@@ -259,7 +242,7 @@ bool rule_B0(Opt& o, LineNode*& line) {
         LineNode* ld = adjacent_before(self);
         MemRef mr = memref(addr);
         if (ld && mr.known && mr.symbol.empty() && mr.index && touchable(ld) &&
-            is(ld, mr.index == 'x' ? rows.ldx : rows.ldy) && ld->text.size() > 1 && ld->text[0] == '#') {
+            is(ld, mr.index == 'x' ? mnem("ldx") : mnem("ldy")) && ld->text.size() > 1 && ld->text[0] == '#') {
             MemRef sym = memref(std::string_view(ld->text).substr(1));
             std::uint16_t ireg = mr.index == 'x' ? R_X : R_Y;
             if (sym.known && !sym.index && !sym.symbol.empty() && deadafter(o, self, ireg)) {
@@ -268,11 +251,11 @@ bool rule_B0(Opt& o, LineNode*& line) {
                 destroy(o, ld);
             }
         }
-        rewrite(o, self, rows.clr, target);
+        rewrite(o, self, mnem("clr"), target);
         return true;
     }
     LineNode* n = adjacent(self);
-    if (!n || !touchable(n) || !(is(n, rows.bset) || is(n, rows.bclr)) || bitaddr(n->text) != addr) return false;
+    if (!n || !touchable(n) || !(is(n, mnem("bset")) || is(n, mnem("bclr"))) || bitaddr(n->text) != addr) return false;
     std::int32_t nm;
     if (!maskvalue(bitmask(n->text), nm)) return false;
     if (n->row() == self->row()) {
@@ -294,7 +277,7 @@ bool rule_B0(Opt& o, LineNode*& line) {
 }
 
 bool rule_B3(Opt& o, LineNode*& line) {
-    if (!rulestart(o, "B3") || !is(line, rows.andb)) return false;
+    if (!rulestart(o, "B3") || !is(line, mnem("andb"))) return false;
     LineNode* self = line;
     std::int32_t k;
     if (!immvalue(self->text, k)) return false;
@@ -307,12 +290,12 @@ bool rule_B3(Opt& o, LineNode*& line) {
     for (LineNode* l = self->prev; l; l = l->prev) {
         if (l->is_label()) break;
         if (!l->is_insn()) continue;
-        if (is(l, rows.lsrb) && touchable(l) && !rol) {
+        if (is(l, mnem("lsrb")) && touchable(l) && !rol) {
             lead.push_back(l);
-        } else if (is(l, rows.rolb) && touchable(l) && (rol || lead.empty())) {
+        } else if (is(l, mnem("rolb")) && touchable(l) && (rol || lead.empty())) {
             rol = true;
             lead.push_back(l);
-        } else if (!is(l, rows.clra) || rol) {
+        } else if (!is(l, mnem("clra")) || rol) {
             break;
         }
     }
@@ -321,7 +304,7 @@ bool rule_B3(Opt& o, LineNode*& line) {
     for (LineNode* l = self->next; l; l = l->next) {
         if (l->is_label()) break;
         if (!l->is_insn()) continue;
-        if (is(l, rows.lslb) && touchable(l)) trail.push_back(l);
+        if (is(l, mnem("lslb")) && touchable(l)) trail.push_back(l);
         else break;
     }
     const int run = static_cast<int>(lead.size()), m = static_cast<int>(trail.size());
@@ -336,9 +319,9 @@ bool rule_B3(Opt& o, LineNode*& line) {
     for (LineNode* l : trail) killline(o, l);
     o.destructions += saved;
     LineNode* at = self->prev;
-    int shift = m > n ? rows.lslb : rows.lsrb;
+    int shift = m > n ? mnem("lslb") : mnem("lsrb");
     for (int i = 0; i < (m > n ? m - n : n - m); ++i) at = insert_after(o, at, shift, "");
-    rewrite(o, self, rows.andb, num_join("#", (k << m) & 0xff, ""));
+    rewrite(o, self, mnem("andb"), num_join("#", (k << m) & 0xff, ""));
     --o.modifications;
     return true;
 }
@@ -347,7 +330,7 @@ bool rule_C1(Opt& o, LineNode*& line) {
     if (!rulestart(o, "C1")) return false;
     LineNode* self = line;
     const std::string op = self->text;
-    const std::uint16_t watch = static_cast<std::uint16_t>((self->uses | self->effects) & 0x03df);
+    const std::uint16_t watch = static_cast<std::uint16_t>((self->uses | self->effects) & R_STATE);
     poplabel(o, 1);
     o.single_mark = true;
     LineNode* x = self;
@@ -371,14 +354,14 @@ bool rule_C2(Opt& o, LineNode*& line) {
     LineNode* self = line;
     const bool zero = self->text == "#0";
     if (o.phase < 0) {
-        if (is(self, rows.cpd) && (zero || deadafter(o, self, R_D))) {
-            rewrite(o, self, rows.subd, std::string(self->text));
+        if (is(self, mnem("cpd")) && (zero || deadafter(o, self, R_D))) {
+            rewrite(o, self, mnem("subd"), std::string(self->text));
             return true;
         }
         return false;
     }
     if (!zero) return false;
-    const std::uint16_t r = static_cast<std::uint16_t>(self->uses & 0x001f);
+    const std::uint16_t r = static_cast<std::uint16_t>(self->uses & R_ALL);
     if (r != R_A && r != R_B && r != R_D) return false;
     const std::uint16_t live = liveflags(o, self);
     poplabel(o, 1);
@@ -414,13 +397,13 @@ bool rule_C4(Opt& o, LineNode*& line) {
     const std::uint16_t reg = namereg(self);
     const std::string op = self->text;
     if (op.empty() || op[0] == '#') return false;
-    int load = reg == R_A ? rows.ldaa : reg == R_B ? rows.ldab : rows.ldd;
-    int store = reg == R_A ? rows.staa : reg == R_B ? rows.stab : rows.std;
+    int load = reg == R_A ? mnem("ldaa") : reg == R_B ? mnem("ldab") : mnem("ldd");
+    int store = reg == R_A ? mnem("staa") : reg == R_B ? mnem("stab") : mnem("std");
     bool add = named(self, {"adda", "addb", "addd"});
     if (add) {
         for (LineNode* x = self; (x = previnsn(o, x, false));) {
             if (is(x, load) && x->text == op && x->uses == (self->uses & ~row_of(self).uses)) {
-                rewrite(o, self, reg == R_A ? rows.lsla : reg == R_B ? rows.lslb : rows.lsld, "");
+                rewrite(o, self, reg == R_A ? mnem("lsla") : reg == R_B ? mnem("lslb") : mnem("lsld"), "");
                 return true;
             }
             if ((x->effects & (self->uses | reg)) || clobbers(x, op, opsize(self))) break;
@@ -437,7 +420,7 @@ bool rule_C4(Opt& o, LineNode*& line) {
 }
 
 bool rule_C5(Opt& o, LineNode*& line) {
-    if (!rulestart(o, "C5") || !(is(line, rows.cmpa) || is(line, rows.cmpb)) || !late(o)) return false;
+    if (!rulestart(o, "C5") || !(is(line, mnem("cmpa")) || is(line, mnem("cmpb"))) || !late(o)) return false;
     LineNode* self = line;
     std::int32_t v;
     if (!immvalue(self->text, v)) return false;
@@ -496,14 +479,14 @@ bool rule_N0(Opt& o, LineNode*& line) {
     LineNode* nb = adjacent(self);
     LineNode* sb = nb ? adjacent(nb) : nullptr;
     std::int32_t v;
-    if (!ld || !is(ld, rows.ldd) || !touchable(ld) || !nb || !is(nb, rows.negb) || !touchable(nb) || !sb ||
-        !is(sb, rows.sbca) || !touchable(sb) || !immvalue(sb->text, v) || v != 0)
+    if (!ld || !is(ld, mnem("ldd")) || !touchable(ld) || !nb || !is(nb, mnem("negb")) || !touchable(nb) || !sb ||
+        !is(sb, mnem("sbca")) || !touchable(sb) || !immvalue(sb->text, v) || v != 0)
         return false;
     if (!deadafter(o, sb, F_ALL)) return false;
     std::string op = ld->text;
-    setinsn(o, ld, rows.clra, "");
-    setinsn(o, self, rows.clrb, "");
-    setinsn(o, nb, rows.subd, op);
+    setinsn(o, ld, mnem("clra"), "");
+    setinsn(o, self, mnem("clrb"), "");
+    setinsn(o, nb, mnem("subd"), op);
     killline(o, sb);
     return true;
 }
@@ -511,15 +494,15 @@ bool rule_N0(Opt& o, LineNode*& line) {
 bool rule_M0(Opt& o, LineNode*& line) {
     if (!rulestart(o, "M0")) return false;
     LineNode* self = line;
-    const bool bit = is(self, rows.bset) || is(self, rows.bclr);
+    const bool bit = is(self, mnem("bset")) || is(self, mnem("bclr"));
     std::string addr(bit ? bitaddr(self->text) : std::string_view(self->text));
     LineNode* p = previnsn(o, self, false);
     if (!p || !touchable(p) || adjacent_before(self) != p) return false;
-    if (is(self, rows.clr) && is(p, rows.clr) && p->text == self->text) {
+    if (is(self, mnem("clr")) && is(p, mnem("clr")) && p->text == self->text) {
         destroy(o, p);
         return true;
     }
-    if (!(is(p, rows.staa) || is(p, rows.stab)) || p->text != addr) return false;
+    if (!(is(p, mnem("staa")) || is(p, mnem("stab"))) || p->text != addr) return false;
     const std::uint16_t reg = storereg(p);
     if (!deadafter(o, self, reg)) return false;
     // These set V from the value, where the store clears it.
@@ -530,14 +513,14 @@ bool rule_M0(Opt& o, LineNode*& line) {
     if (bit) {
         std::int32_t m;
         if (!maskvalue(bitmask(self->text), m)) return false;
-        row = regrow(is(self, rows.bset) ? "ora" : "and", reg);
-        operand = num_join("#", is(self, rows.bset) ? m : (~m & 0xff), "");
+        row = regrow(is(self, mnem("bset")) ? "ora" : "and", reg);
+        operand = num_join("#", is(self, mnem("bset")) ? m : (~m & 0xff), "");
     } else {
         row = regrow(row_of(self).name, reg);
     }
     if (row < 0) return false;
     rewrite(o, p, row, operand);
-    setinsn(o, self, reg == R_A ? rows.staa : rows.stab, addr);
+    setinsn(o, self, reg == R_A ? mnem("staa") : mnem("stab"), addr);
     return true;
 }
 
@@ -553,9 +536,9 @@ bool rule_S0(Opt& o, LineNode*& line) {
         // A is clear from the clrb on, also where a branch between goes.
         if (iscond(x) && !isdead(o, x->link, R_A)) return false;
         if (x->effects & R_B) {
-            if (!is(x, rows.clrb) || !touchable(x)) return false;
+            if (!is(x, mnem("clrb")) || !touchable(x)) return false;
             if (flags_between && !deadafter(o, self, F_N | F_Z | F_V)) return false;
-            insert_after(o, x, rows.clra, "");
+            insert_after(o, x, mnem("clra"), "");
             ++o.modifications;
             line = killline(o, self);
             return true;
@@ -570,13 +553,13 @@ bool rule_S1(Opt& o, LineNode*& line) {
     if (!rulestart(o, "S1")) return false;
     LineNode* self = line;
     LineNode* n = adjacent(self);
-    if (!n || !is(n, rows.rorb) || !touchable(n)) return false;
-    const bool arith = is(self, rows.asra);
+    if (!n || !is(n, mnem("rorb")) || !touchable(n)) return false;
+    const bool arith = is(self, mnem("asra"));
     for (LineNode* x = self; (x = previnsn(o, x, false));) {
         if (!(x->effects & R_A)) continue;
-        if (is(x, rows.clra)) {
-            setinsn(o, n, rows.lsrb);
-        } else if (arith && is(x, rows.sex)) {
+        if (is(x, mnem("clra"))) {
+            setinsn(o, n, mnem("lsrb"));
+        } else if (arith && is(x, mnem("sex"))) {
             setinsn(o, n, findmnem("asrb"));
         } else {
             return false;
@@ -595,14 +578,14 @@ bool rule_S3(Opt& o, LineNode*& line) {
     LineNode* n = nullptr;
     // A branch ends the search too: brset and brclr read no flag, but the
     // shifted value goes with them.
-    for (LineNode* x = self; (x = nextinsn(o, x, 1));) {
+    for (LineNode* x = self; (x = nextinsn(o, x, W_STRAIGHT));) {
         if (((x->uses | x->effects) & (R_A | R_B | R_SP | F_ALL)) || iscond(x)) {
             n = x;
             break;
         }
     }
     if (!n || !touchable(n)) return false;
-    bool left = reg == R_A ? (is(n, rows.asla) || is(n, rows.lsla)) : is(n, rows.lslb);
+    bool left = reg == R_A ? (is(n, mnem("asla")) || is(n, mnem("lsla"))) : is(n, mnem("lslb"));
     if (left) {
         if (!deadafter(o, n, F_C | F_V)) return false;
         rewrite(o, self, regrow("and", reg), "#254");
@@ -613,7 +596,7 @@ bool rule_S3(Opt& o, LineNode*& line) {
     if (n->row() == regrow("and", reg) && immvalue(n->text, k)) {
         if (!late(o)) return false;
         k &= 0xff;
-        if (is(self, rows.asra) && ((k >> 7) & 1) != ((k >> 6) & 1)) return false;
+        if (is(self, mnem("asra")) && ((k >> 7) & 1) != ((k >> 6) & 1)) return false;
         if (!deadafter(o, n, F_C | F_V)) return false;
         std::int32_t doubled = (k << 1) & 0xff;
         LineNode* moved = insert_before(o, self, n->row(), num_join("#", doubled, ""));
@@ -628,7 +611,7 @@ bool rule_S3(Opt& o, LineNode*& line) {
 bool rule_T0(Opt& o, LineNode*& line) {
     if (!rulestart(o, "T0") || !late(o)) return false;
     LineNode* self = line;
-    if (!is(self, rows.tst)) return false;
+    if (!is(self, mnem("tst"))) return false;
     if (!deadafter(o, self, F_C)) return false;
     // A later ldd of the same operand: the test loads D at once and that
     // load goes. The word's Z is not the byte's, so Z must be dead.
@@ -636,10 +619,10 @@ bool rule_T0(Opt& o, LineNode*& line) {
         const std::string& op = self->text;
         const std::uint16_t addr = addrregs(self);
         bool flags_between = false;
-        for (LineNode* x = self; (x = nextinsn(o, x, 1));) {
-            if (is(x, rows.ldd) && x->text == op && x->uses == self->uses && touchable(x)) {
+        for (LineNode* x = self; (x = nextinsn(o, x, W_STRAIGHT));) {
+            if (is(x, mnem("ldd")) && x->text == op && x->uses == self->uses && touchable(x)) {
                 if (flags_between && !deadafter(o, x, flagsof(x))) break;
-                rewrite(o, self, rows.ldd, op);
+                rewrite(o, self, mnem("ldd"), op);
                 destroy(o, x);
                 return true;
             }
@@ -648,11 +631,11 @@ bool rule_T0(Opt& o, LineNode*& line) {
             if (iscond(x) && !isdead(o, x->link, R_D)) break;
             if (x->effects & F_ALL) flags_between = true;
         }
-        clrmarks(o, 1);
+        clrmarks(o, K_MARKFLOW);
     }
     int row;
-    if (deadafter(o, self, R_A)) row = rows.ldaa;
-    else if (deadafter(o, self, R_B)) row = rows.ldab;
+    if (deadafter(o, self, R_A)) row = mnem("ldaa");
+    else if (deadafter(o, self, R_B)) row = mnem("ldab");
     else return false;
     rewrite(o, self, row, std::string(self->text));
     return true;
@@ -661,8 +644,8 @@ bool rule_T0(Opt& o, LineNode*& line) {
 bool rule_T2a(Opt& o, LineNode*& line) {
     if (!rulestart(o, "T2")) return false;
     LineNode* self = line;
-    if (!is(self, rows.tsta) && !is(self, rows.tstb)) return false;
-    const std::uint16_t r = is(self, rows.tsta) ? R_A : R_B;
+    if (!is(self, mnem("tsta")) && !is(self, mnem("tstb"))) return false;
+    const std::uint16_t r = is(self, mnem("tsta")) ? R_A : R_B;
     const std::uint16_t live = liveflags(o, self);
     for (LineNode* x = self; (x = previnsn(o, x, false));) {
         if ((x->effects & R_SP) && !(x->uses & R_SP)) return false;
@@ -678,7 +661,7 @@ bool rule_T2a(Opt& o, LineNode*& line) {
 bool rule_T2b(Opt& o, LineNode*& line) {
     if (!rulestart(o, "T2")) return false;
     LineNode* self = line;
-    if (!is(self, rows.tst)) return false;
+    if (!is(self, mnem("tst"))) return false;
     const std::string op = self->text;
     if (op.empty() || !memref(op).memory) return false;
     const std::uint16_t addr = addrregs(self);
@@ -700,7 +683,7 @@ bool rule_T2b(Opt& o, LineNode*& line) {
             std::uint16_t reg = isload(x) ? loadreg(x) : storereg(x);
             found = (reg & R_A) ? IN_A : reg == R_B ? IN_B : NONE;
             if (found == NONE || (changed & (found == IN_A ? R_A : R_B))) return false;
-        } else if (x->text == op && isrmw(x) && !is(x, rows.bset) && !is(x, rows.bclr)) {
+        } else if (x->text == op && isrmw(x) && !is(x, mnem("bset")) && !is(x, mnem("bclr"))) {
             // It leaves N and Z of the value; V and C its own way.
             std::uint16_t own = named(x, {"clr"}) ? F_ALL : named(x, {"com"}) ? (F_N | F_Z | F_V) : (F_N | F_Z);
             if (flags_set || (own & live) != live) return false;
@@ -724,7 +707,7 @@ bool rule_T2b(Opt& o, LineNode*& line) {
         line = destroy(o, self);
         return true;
     }
-    rewrite(o, self, agreed == IN_A ? rows.tsta : rows.tstb, "");
+    rewrite(o, self, agreed == IN_A ? mnem("tsta") : mnem("tstb"), "");
     return true;
 }
 
@@ -732,9 +715,9 @@ bool rule_I2(Opt& o, LineNode*& line) {
     if (!rulestart(o, "I2")) return false;
     LineNode* self = line;
     LineNode* br = adjacent(self);
-    if (!br || !touchable(br) || !(is(br, rows.bne) || is(br, rows.jbne)) || !br->link) return false;
+    if (!br || !touchable(br) || !(is(br, mnem("bne")) || is(br, mnem("jbne"))) || !br->link) return false;
     LineNode* hi = adjacent(br);
-    if (!hi || !is(hi, rows.inc) || !touchable(hi)) return false;
+    if (!hi || !is(hi, mnem("inc")) || !touchable(hi)) return false;
     if (bumpopnd(hi->text, 0) != self->text || self->text.empty()) return false;
     // The branch skips just the high byte's increment.
     LineNode* label = hi->next;
@@ -756,10 +739,10 @@ bool rule_I2(Opt& o, LineNode*& line) {
     const bool use_d = d_holds || (!y_holds && d_free);
     if (!use_d && !y_holds && !y_free) return false;
     LineNode* at = hi;
-    if (!d_holds && !y_holds) at = insert_after(o, at, use_d ? rows.ldd : rows.ldy, op);
-    at = insert_after(o, at, use_d ? rows.addd : rows.iny, use_d ? "#1" : "");
-    at = insert_after(o, at, use_d ? rows.std : rows.sty, op);
-    if (y_holds && !y_free) insert_after(o, at, rows.dey, "");
+    if (!d_holds && !y_holds) at = insert_after(o, at, use_d ? mnem("ldd") : mnem("ldy"), op);
+    at = insert_after(o, at, use_d ? mnem("addd") : mnem("iny"), use_d ? "#1" : "");
+    at = insert_after(o, at, use_d ? mnem("std") : mnem("sty"), op);
+    if (y_holds && !y_free) insert_after(o, at, mnem("dey"), "");
     if (d_holds || y_holds) {
         o.modifications += 2;
         ++o.destructions;

@@ -12,7 +12,7 @@ namespace {
 
 // The jb form of a branch row ("bne" gives "jbne", "bra" gives "jbr").
 int jbform(int row) {
-    if (row == rows.bra) return rows.jbr;
+    if (row == mnem("bra")) return mnem("jbr");
     const char* name = mnemonics[row].name;
     if (name[0] == 'j') return row;
     int r = findmnem(std::string("j") + name);
@@ -85,11 +85,11 @@ bool rule_M1(Opt& o, LineNode* label) {
     LineNode* r = label->refs[0];
     if (!iscond(r)) return false;
     if (!nofallin(label)) return false;
-    LineNode* a = nextinsn(o, label, 1);
-    LineNode* b = nextinsn(o, r, 1);
+    LineNode* a = nextinsn(o, label, W_STRAIGHT);
+    LineNode* b = nextinsn(o, r, W_STRAIGHT);
     if (!a || !b || a == b || !touchable(a) || !touchable(b)) return false;
     if (a->row() != b->row() || a->text != b->text || a->uses != b->uses) return false;
-    if ((a->effects & r->uses) || (a->effects & 0xd830) || iscall(a)) return false;
+    if ((a->effects & r->uses) || (a->effects & (E_STORE | E_RMW | E_BRANCH | E_END | F_COND | R_SP)) || iscall(a)) return false;
     if (data_between(a, nextinsn_text(a) ? nextinsn_text(a) : a)) return false;
     lmove(o, a, r->prev);
     killline(o, b);
@@ -136,14 +136,14 @@ bool rule_M2(Opt& o, LineNode* label) {
     // F: registers not yet read or changed after L; E: what changed; U: what was read.
     std::uint16_t f = R_A | R_B | R_Y, e = 0, u = 0;
     std::size_t steps = 0;
-    for (LineNode* x = label; (x = nextinsn(o, x, 1));) {
+    for (LineNode* x = label; (x = nextinsn(o, x, W_STRAIGHT));) {
         if (++steps > o.lines) return false;
-        if (x->effects & 0xc020) return false;
+        if (x->effects & (E_STORE | E_RMW | F_COND)) return false;
         if (iscall(x) || (x->effects & R_SP)) return false;
         LineNode* n2 = nextinsn_text(x);
         std::uint16_t reg = loadreg(x);
         bool candidate = isload(x) && touchable(x) && n2 && reg && (reg & ~f) == 0 &&
-                         !(x->uses & e & 0x001f) && !(u & flagsof(x));
+                         !(x->uses & e & R_ALL) && !(u & flagsof(x));
         if (candidate) {
             // The flags of N that a later line reads (N2 or one after it)
             // must come in with the value.
@@ -249,7 +249,7 @@ bool rule_F0(Opt& o, LineNode* label) {
         LineNode* q = r->prev;
         while (!q->is_insn()) q = q->prev;
         droplink(o, r);
-        setinsn(o, r, rows.jbr, nl->name());
+        setinsn(o, r, mnem("jbr"), nl->name());
         r->link = nl;
         nl->refs.push_back(r);
         destroy(o, q);
@@ -264,7 +264,7 @@ bool rule_F0(Opt& o, LineNode* label) {
 static bool jumps_back(Opt& o, LineNode* from, LineNode* stop) {
     for (int steps = 0; from && steps < 64; ++steps) {
         if (from == stop) return true;
-        LineNode* n = nextinsn(o, from, 0x4000);
+        LineNode* n = nextinsn(o, from, W_TEXT);
         if (!n || !isjump(n) || !n->link) return false;
         from = n->link;
     }
@@ -275,11 +275,11 @@ bool rule_B1(Opt& o, LineNode*& line) {
     if (!rulestart(o, "B1")) return false;
     LineNode* self = line;
     if (LineNode* t = self->link) {
-        LineNode* n = nextinsn(o, t, 0x4000);
+        LineNode* n = nextinsn(o, t, W_TEXT);
         if (n && n != self && n->is_insn()) {
             bool uncond_to_other = isjump(n) && n->link && n->link != t;
             bool same_cond = iscond(n) && iscond(self) && n->link && samecond(n->kind) == samecond(self->kind) &&
-                             n->row() != rows.brclr && n->row() != rows.brset;
+                             n->row() != mnem("brclr") && n->row() != mnem("brset");
             if ((uncond_to_other || same_cond) && !jumps_back(o, n->link, t)) {
                 LineNode* nb = insert_branch_after(o, self, jbform(self->row()), n->text);
                 ++o.modifications;
@@ -288,7 +288,7 @@ bool rule_B1(Opt& o, LineNode*& line) {
                 return true;
             }
             if (iscond(n) && iscond(self) && (n->uses & F_ALL) == (self->uses & F_ALL) && opposite(self, n) &&
-                n->row() != rows.brclr && n->row() != rows.brset) {
+                n->row() != mnem("brclr") && n->row() != mnem("brset")) {
                 LineNode* nl = newlabel(o, n->next, 1);
                 droplink(o, self);
                 self->text = std::string(nl->name());
@@ -297,7 +297,7 @@ bool rule_B1(Opt& o, LineNode*& line) {
                 ++o.modifications;
                 return true;
             }
-            if ((n->effects & (E_END | F_COND)) == (E_END | F_COND) && isjump(self) && self->row() != rows.brclr) {
+            if ((n->effects & (E_END | F_COND)) == (E_END | F_COND) && isjump(self) && self->row() != mnem("brclr")) {
                 if (!late(o)) return false;
                 if (n->text.rfind("c_", 0) == 0) return false;
                 // A jump out of the function is copied with its operand; the
@@ -327,12 +327,12 @@ bool rule_B1(Opt& o, LineNode*& line) {
             }
         }
     }
-    if (!iscond(self) || self->row() == rows.brclr || self->row() == rows.brset) return false;
-    LineNode* n2 = nextinsn(o, self, 1);
-    if (!n2 || !isbranch(n2) || !n2->link || !touchable(n2) || n2->row() == rows.brclr || n2->row() == rows.brset)
+    if (!iscond(self) || self->row() == mnem("brclr") || self->row() == mnem("brset")) return false;
+    LineNode* n2 = nextinsn(o, self, W_STRAIGHT);
+    if (!n2 || !isbranch(n2) || !n2->link || !touchable(n2) || n2->row() == mnem("brclr") || n2->row() == mnem("brset"))
         return false;
     if (isjump(n2)) {
-        LineNode* after = nextinsn(o, n2, 0x4000 | 0x8000);
+        LineNode* after = nextinsn(o, n2, W_TEXT | W_LABELS);
         if (after && after == self->link && n2 == nextinsn_text(self)) {
             LineNode* nb = insert_branch_after(o, n2, inverse(self->row()), n2->text);
             ++o.destructions;
@@ -350,7 +350,7 @@ bool rule_B1(Opt& o, LineNode*& line) {
         }
         if (opposite(self, n2)) {
             bool same_target = self->link == n2->link;
-            setinsn(o, n2, rows.jbr);
+            setinsn(o, n2, mnem("jbr"));
             if (same_target) {
                 line = destroy(o, self);
             }
@@ -439,8 +439,8 @@ bool rule_C6(Opt& o, LineNode*& line) {
     if (!rulestart(o, "C6")) return false;
     LineNode* self = line;
     int jb = jbform(self->row());
-    bool beq = jb == rows.jbeq;
-    if (!beq && jb != rows.jbne) return false;
+    bool beq = jb == mnem("jbeq");
+    if (!beq && jb != mnem("jbne")) return false;
     LineNode* p = previnsn(o, self, false);
     while (p && !(p->effects & F_ALL)) p = previnsn(o, p, false);
     if (!p || !(p->effects & F_Z)) return false;
@@ -450,18 +450,18 @@ bool rule_C6(Opt& o, LineNode*& line) {
     std::uint16_t r;
     if (isstore(p)) {
         r = storereg(p);
-    } else if (p->effects & 0x001f & ~R_SP) {
-        r = static_cast<std::uint16_t>(row_of(p).effects & 0x001f);
+    } else if (p->effects & R_DATA) {
+        r = static_cast<std::uint16_t>(row_of(p).effects & R_ALL);
     } else {
         int pr = p->row();
         bool zero = p->text == "#0" || p->text == "#00";
-        if (pr == rows.tsta || (pr == rows.cmpa && zero)) r = R_A;
-        else if (pr == rows.tstb || (pr == rows.cmpb && zero)) r = R_B;
-        else if (pr == rows.cpd && zero) r = R_D;
+        if (pr == mnem("tsta") || (pr == mnem("cmpa") && zero)) r = R_A;
+        else if (pr == mnem("tstb") || (pr == mnem("cmpb") && zero)) r = R_B;
+        else if (pr == mnem("cpd") && zero) r = R_D;
         else return false;
     }
     r &= R_D;
-    if (!r || (isstore(p) && storereg(p) != r) || (!isstore(p) && (row_of(p).effects & 0x001f & ~R_D))) return false;
+    if (!r || (isstore(p) && storereg(p) != r) || (!isstore(p) && (row_of(p).effects & R_ALL & ~R_D))) return false;
     LineNode* x;
     if (beq) {
         LineNode* t = self->link;
@@ -470,9 +470,9 @@ bool rule_C6(Opt& o, LineNode*& line) {
     } else {
         x = self;
     }
-    while ((x = nextinsn(o, x, 1))) {
+    while ((x = nextinsn(o, x, W_STRAIGHT))) {
         if (isjump(x)) return false;
-        if ((is(x, rows.clra) && (r & R_A)) || (is(x, rows.clrb) && (r & R_B))) {
+        if ((is(x, mnem("clra")) && (r & R_A)) || (is(x, mnem("clrb")) && (r & R_B))) {
             if (!touchable(x) || !deadafter(o, x, F_ALL)) return false;
             destroy(o, x);
             return true;
@@ -484,8 +484,8 @@ bool rule_C6(Opt& o, LineNode*& line) {
 
 bool rule_C3(Opt& o, LineNode*& line) {
     if (!rulestart(o, "C3")) return false;
-    LineNode* n = nextinsn(o, line, 1);
-    if (!n || !is(n, rows.kvol) || !touchable(n)) return false;
+    LineNode* n = nextinsn(o, line, W_STRAIGHT);
+    if (!n || !is(n, mnem("kvol")) || !touchable(n)) return false;
     destroy(o, n);
     return true;
 }

@@ -8,7 +8,23 @@ namespace ccopt {
 bool iscall(const LineNode* l) {
     if (!l->is_insn()) return false;
     int r = l->row();
-    return r == rows.jsr || r == rows.bsr || r == rows.swi || (l->effects & F_HINT) || r == rows.wai;
+    return r == mnem("jsr") || r == mnem("bsr") || r == mnem("swi") || (l->effects & F_HINT) || r == mnem("wai");
+}
+
+LineNode* adjacent(LineNode* line) {
+    for (LineNode* l = line->next; l; l = l->next) {
+        if (l->is_label()) return nullptr;
+        if (l->is_insn()) return l;
+    }
+    return nullptr;
+}
+
+LineNode* adjacent_before(LineNode* line) {
+    for (LineNode* l = line->prev; l; l = l->prev) {
+        if (l->is_label()) return nullptr;
+        if (l->is_insn()) return l;
+    }
+    return nullptr;
 }
 
 std::uint16_t namereg(const LineNode* l) {
@@ -79,7 +95,7 @@ int opsize(const LineNode* l) {
     if (reg) return reg == R_A || reg == R_B ? 1 : 2;
     if (r.effects & E_RMW) return 1;
     int row = l->row();
-    if (row == rows.cpd || row == rows.cpx || row == rows.cpy || row == rows.addd || row == rows.subd) return 2;
+    if (row == mnem("cpd") || row == mnem("cpx") || row == mnem("cpy") || row == mnem("addd") || row == mnem("subd")) return 2;
     return 1;
 }
 
@@ -124,10 +140,10 @@ bool clobbers(const LineNode* l, std::string_view operand, int size) {
     const MnemonicRow& r = row_of(l);
     if (iscall(l)) return true;
     if (r.effects & (E_STORE | E_RMW)) {
-        std::string_view target = (l->row() == rows.bset || l->row() == rows.bclr) ? bitaddr(l->text) : std::string_view(l->text);
+        std::string_view target = (l->row() == mnem("bset") || l->row() == mnem("bclr")) ? bitaddr(l->text) : std::string_view(l->text);
         return mayalias(target, opsize(l), operand, size);
     }
-    if ((r.effects & R_SP) && (r.uses & R_SP) && (r.uses & 0x000f)) {
+    if ((r.effects & R_SP) && (r.uses & R_SP) && (r.uses & R_DATA)) {
         // A push writes the stack, which only frame and bare addresses reach.
         MemRef m = memref(operand);
         return m.memory && (!m.known || m.index || m.symbol.empty());

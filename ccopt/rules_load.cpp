@@ -15,11 +15,11 @@ bool mayread(const LineNode* x, std::string_view op, int size) {
     if (!x->is_insn()) return false;
     if (iscall(x)) return true;
     const MnemonicRow& r = row_of(x);
-    if ((r.effects & R_SP) && (r.uses & R_SP) && !(r.uses & 0x000f)) {
+    if ((r.effects & R_SP) && (r.uses & R_SP) && !(r.uses & R_DATA)) {
         MemRef m = memref(op);  // a pull reads the stack
         return m.memory && (!m.known || m.index || m.symbol.empty());
     }
-    if (x->row() == rows.brclr || x->row() == rows.brset || x->row() == rows.bset || x->row() == rows.bclr)
+    if (x->row() == mnem("brclr") || x->row() == mnem("brset") || x->row() == mnem("bset") || x->row() == mnem("bclr"))
         return mayalias(bitaddr(x->text), 1, op, size);
     if ((x->effects & E_BRANCH) || (r.effects & E_STORE)) return false;
     if (x->text.empty() || x->text[0] == '#') return false;
@@ -27,24 +27,6 @@ bool mayread(const LineNode* x, std::string_view op, int size) {
 }
 
 bool touches_sp(const LineNode* x) { return (x->effects & R_SP) || (x->uses & R_SP); }
-
-// The next instruction in text order when no label stands before it.
-LineNode* next_adjacent(LineNode* line) {
-    for (LineNode* l = line->next; l; l = l->next) {
-        if (l->is_label()) return nullptr;
-        if (l->is_insn()) return l;
-    }
-    return nullptr;
-}
-
-// The previous instruction in text order when no label stands between.
-LineNode* prev_adjacent(LineNode* line) {
-    for (LineNode* l = line->prev; l; l = l->prev) {
-        if (l->is_label()) return nullptr;
-        if (l->is_insn()) return l;
-    }
-    return nullptr;
-}
 
 // The value of a byte register (A or B) at `line`, found by walking back
 // over increments and decrements to a clear or an immediate load.
@@ -61,20 +43,20 @@ Known known_byte(Opt& o, LineNode* line, std::uint16_t reg) {
         if (!(x->effects & reg)) continue;
         int r = x->row();
         std::int32_t v;
-        if ((reg == R_A && r == rows.inca) || (reg == R_B && r == rows.incb)) {
+        if ((reg == R_A && r == mnem("inca")) || (reg == R_B && r == mnem("incb"))) {
             ++delta;
-        } else if ((reg == R_A && r == rows.deca) || (reg == R_B && r == rows.decb)) {
+        } else if ((reg == R_A && r == mnem("deca")) || (reg == R_B && r == mnem("decb"))) {
             --delta;
-        } else if ((reg == R_A && r == rows.clra) || (reg == R_B && r == rows.clrb)) {
+        } else if ((reg == R_A && r == mnem("clra")) || (reg == R_B && r == mnem("clrb"))) {
             k.found = true;
             k.value = delta;
             break;
-        } else if (((reg == R_A && r == rows.ldaa) || (reg == R_B && r == rows.ldab)) && immvalue(x->text, v)) {
+        } else if (((reg == R_A && r == mnem("ldaa")) || (reg == R_B && r == mnem("ldab"))) && immvalue(x->text, v)) {
             k.found = true;
             k.byte_load = true;
             k.value = v + delta;
             break;
-        } else if (r == rows.ldd && immvalue(x->text, v)) {
+        } else if (r == mnem("ldd") && immvalue(x->text, v)) {
             k.found = true;
             k.value = (reg == R_A ? (v >> 8) : v) + delta;
             break;
@@ -99,28 +81,28 @@ bool rule_L0(Opt& o, LineNode*& line) {
     if (imm && v == 0) {
         // A clear also clears C, which a load leaves alone.
         if (!deadafter(o, self, F_C)) return false;
-        if (row == rows.ldd) {
-            rewrite(o, self, rows.clra, "");
-            insert_after(o, self, rows.clrb, "");
+        if (row == mnem("ldd")) {
+            rewrite(o, self, mnem("clra"), "");
+            insert_after(o, self, mnem("clrb"), "");
         } else {
-            rewrite(o, self, row == rows.ldaa ? rows.clra : rows.clrb, "");
+            rewrite(o, self, row == mnem("ldaa") ? mnem("clra") : mnem("clrb"), "");
         }
         return true;
     }
-    if (!imm && row != rows.ldd) {
+    if (!imm && row != mnem("ldd")) {
         LineNode* p = previnsn(o, self, false);
-        if (p && is(p, rows.clr) && p->text == self->text && touchable(p) && nextinsn_text(p) == self &&
+        if (p && is(p, mnem("clr")) && p->text == self->text && touchable(p) && nextinsn_text(p) == self &&
             !self->text.empty() && self->text[0] != '#') {
-            bool a = row == rows.ldaa;
-            rewrite(o, p, a ? rows.clra : rows.clrb, "");
-            rewrite(o, self, a ? rows.staa : rows.stab, std::string(self->text));
+            bool a = row == mnem("ldaa");
+            rewrite(o, p, a ? mnem("clra") : mnem("clrb"), "");
+            rewrite(o, self, a ? mnem("staa") : mnem("stab"), std::string(self->text));
             --o.modifications;
             return true;
         }
         return false;
     }
     if (!imm) return false;
-    if (row == rows.ldd) {
+    if (row == mnem("ldd")) {
         Known hi = known_byte(o, self, R_A), lo = known_byte(o, self, R_B);
         bool hi_ok = hi.found && hi.value == ((v >> 8) & 0xff), lo_ok = lo.found && lo.value == (v & 0xff);
         if (!hi_ok && !lo_ok) return false;
@@ -129,11 +111,11 @@ bool rule_L0(Opt& o, LineNode*& line) {
         }
         // The byte load sets N and Z from its byte only.
         if (!deadafter(o, self, F_N | F_Z)) return false;
-        if (hi_ok) rewrite(o, self, rows.ldab, num_join("#", v & 0xff, ""));
-        else rewrite(o, self, rows.ldaa, num_join("#", (v >> 8) & 0xff, ""));
+        if (hi_ok) rewrite(o, self, mnem("ldab"), num_join("#", v & 0xff, ""));
+        else rewrite(o, self, mnem("ldaa"), num_join("#", (v >> 8) & 0xff, ""));
         return true;
     }
-    std::uint16_t reg = row == rows.ldaa ? R_A : R_B;
+    std::uint16_t reg = row == mnem("ldaa") ? R_A : R_B;
     Known k = known_byte(o, self, reg);
     if (!k.found) return false;
     std::int32_t diff = (v - k.value) & 0xff;
@@ -142,7 +124,7 @@ bool rule_L0(Opt& o, LineNode*& line) {
     // An increment to 0x80 and a decrement to 0x7f set V; a load clears it.
     std::int32_t target = v & 0xff;
     if (((diff == 1 && target == 0x80) || (diff == 0xff && target == 0x7f)) && !deadafter(o, self, F_V)) return false;
-    int nrow = diff == 1 ? (reg == R_A ? rows.inca : rows.incb) : (reg == R_A ? rows.deca : rows.decb);
+    int nrow = diff == 1 ? (reg == R_A ? mnem("inca") : mnem("incb")) : (reg == R_A ? mnem("deca") : mnem("decb"));
     rewrite(o, self, nrow, "");
     return true;
 }
@@ -164,7 +146,7 @@ bool rule_L1(Opt& o, LineNode*& line) {
             return false;
         }
         if (reg == R_B) {
-            for (LineNode* x = self; (x = nextinsn(o, x, 0));) {
+            for (LineNode* x = self; (x = nextinsn(o, x, W_FLOW));) {
                 if (x->uses & R_B) {
                     if (x->effects & (R_X | R_Y)) {
                         late(o);
@@ -193,7 +175,7 @@ bool rule_L1(Opt& o, LineNode*& line) {
             if (x->effects & (flags | reg | addr)) break;
         }
         if (!source) {
-            if (row != rows.ldaa && row != rows.ldab) return false;
+            if (row != mnem("ldaa") && row != mnem("ldab")) return false;
             // The test clears C, which the load leaves alone.
             if (!deadafter(o, self, F_C)) return false;
             need_test = true;
@@ -224,9 +206,9 @@ bool rule_L1(Opt& o, LineNode*& line) {
             continue;
         }
         // In the late phase a load of Y after a store of D takes D by xgdy.
-        if (reg == R_Y && o.phase < 0 && is(x, rows.std) && x->text == op && single && !o.pending_used &&
+        if (reg == R_Y && o.phase < 0 && is(x, mnem("std")) && x->text == op && single && !o.pending_used &&
             !y_or_cond && touchable(x) && deadafter(o, x, R_D)) {
-            insert_after(o, x, rows.xgdy, "");
+            insert_after(o, x, mnem("xgdy"), "");
             ++o.modifications;
             line = killline(o, self);
             return true;
@@ -242,7 +224,7 @@ bool rule_L1(Opt& o, LineNode*& line) {
         }
         if (x->effects & reg) {
             // A definition of R that nothing reads before this load is dead.
-            if ((x->effects & 0x001f) == reg && touchable(x) && !(x->effects & (R_SP | E_END | E_STORE | E_RMW)) &&
+            if ((x->effects & R_ALL) == reg && touchable(x) && !(x->effects & (R_SP | E_END | E_STORE | E_RMW)) &&
                 !iscall(x) && !(x->uses & reg) &&
                 isdead(o, x->next, static_cast<std::uint16_t>(reg | flagsof(x)))) {
                 destroy(o, x);
@@ -255,7 +237,7 @@ bool rule_L1(Opt& o, LineNode*& line) {
     }
     if (ok) {
         if (need_test) {
-            rewrite(o, self, row == rows.ldaa ? rows.tsta : rows.tstb, "");
+            rewrite(o, self, row == mnem("ldaa") ? mnem("tsta") : mnem("tstb"), "");
             return true;
         }
         line = destroy(o, self);
@@ -273,16 +255,16 @@ bool rule_L2(Opt& o, LineNode*& line) {
     LineNode* self = line;
     const std::string op = self->text;
     if (op.empty() || op[0] == '#') return false;
-    if (is(self, rows.ldab)) {
+    if (is(self, mnem("ldab"))) {
         std::string before = bumpopnd(op, 2);
         if (before.empty()) return false;
         std::uint16_t addr = addrregs(self);
         for (LineNode* x = self; (x = previnsn(o, x, false));) {
-            if ((is(x, rows.ldd) || is(x, rows.std)) && x->text == before) {
+            if ((is(x, mnem("ldd")) || is(x, mnem("std"))) && x->text == before) {
                 if (deadafter(o, self, flagsof(self))) {
                     line = destroy(o, self);
                 } else if (deadafter(o, self, F_C)) {
-                    rewrite(o, self, rows.tstb, "");
+                    rewrite(o, self, mnem("tstb"), "");
                 } else {
                     return false;
                 }
@@ -292,20 +274,20 @@ bool rule_L2(Opt& o, LineNode*& line) {
         }
         return false;
     }
-    if (!is(self, rows.ldd)) return false;
+    if (!is(self, mnem("ldd"))) return false;
     std::string high = op, low = bumpopnd(op, 0);
     if (low.empty()) return false;
     std::uint16_t addr = addrregs(self);
     bool a_holds = true, b_holds = true;
-    for (LineNode* x = self; (x = nextinsn(o, x, 1));) {
+    for (LineNode* x = self; (x = nextinsn(o, x, W_STRAIGHT));) {
         if (x->effects & addr) return false;
         if ((x->effects & R_SP) && !(x->uses & R_SP)) return false;
         if (iscall(x)) return false;
-        if (touchable(x) && (is(x, rows.ldaa) || is(x, rows.ldab))) {
-            bool is_a = is(x, rows.ldaa);
+        if (touchable(x) && (is(x, mnem("ldaa")) || is(x, mnem("ldab")))) {
+            bool is_a = is(x, mnem("ldaa"));
             if (x->text == low && b_holds) {
                 if (is_a) {
-                    rewrite(o, x, rows.tba, "");
+                    rewrite(o, x, mnem("tba"), "");
                     return true;
                 }
                 if (!deadafter(o, x, flagsof(x))) return false;
@@ -314,7 +296,7 @@ bool rule_L2(Opt& o, LineNode*& line) {
             }
             if (x->text == high && a_holds) {
                 if (!is_a) {
-                    rewrite(o, x, rows.tab, "");
+                    rewrite(o, x, mnem("tab"), "");
                     return true;
                 }
                 if (!deadafter(o, x, flagsof(x))) return false;
@@ -334,7 +316,7 @@ bool rule_L2(Opt& o, LineNode*& line) {
 // L3 routes a word through Y where that lets a load go: the ldd, or a
 // later ldy of the same word.
 bool rule_L3(Opt& o, LineNode*& line) {
-    if (!rulestart(o, "L3") || !is(line, rows.ldd)) return false;
+    if (!rulestart(o, "L3") || !is(line, mnem("ldd"))) return false;
     LineNode* self = line;
     const std::string op = self->text;
     if (op.empty() || (self->uses & R_Y)) return false;
@@ -344,7 +326,7 @@ bool rule_L3(Opt& o, LineNode*& line) {
     // Earlier: Y already holds the word.
     bool y_holds = false, flags_between = false;
     for (LineNode* x = self; (x = previnsn(o, x, false));) {
-        if ((is(x, rows.ldy) || is(x, rows.sty)) && x->text == op) {
+        if ((is(x, mnem("ldy")) || is(x, mnem("sty"))) && x->text == op) {
             y_holds = true;
             break;
         }
@@ -363,7 +345,7 @@ bool rule_L3(Opt& o, LineNode*& line) {
     bool y_read = false;
     bool word_changed = false;  // the store may write over the word itself
     bool flags_set = false;     // a line other than the store set flags
-    for (LineNode* x = self; (x = nextinsn(o, x, 1));) {
+    for (LineNode* x = self; (x = nextinsn(o, x, W_STRAIGHT));) {
         if (iscond(x)) {
             LineNode* t = x->link;
             if (!t || !isdead(o, t, static_cast<std::uint16_t>(d_gone ? (y_holds ? 0 : R_Y) : R_D | R_Y)) ||
@@ -371,13 +353,13 @@ bool rule_L3(Opt& o, LineNode*& line) {
                 return false;
         }
         if (!d_gone) {
-            if (is(x, rows.std) && !store && touchable(x) && !(x->uses & R_Y)) {
+            if (is(x, mnem("std")) && !store && touchable(x) && !(x->uses & R_Y)) {
                 store = x;
                 if (!imm && x->text != op && clobbers(x, op, 2)) word_changed = true;
                 continue;
             }
             if (x->effects & F_ALL) flags_set = true;
-            if (is(x, rows.cpd) && !compare && touchable(x) && !(x->uses & R_Y)) {
+            if (is(x, mnem("cpd")) && !compare && touchable(x) && !(x->uses & R_Y)) {
                 compare = x;
                 continue;
             }
@@ -397,7 +379,7 @@ bool rule_L3(Opt& o, LineNode*& line) {
         }
         // After D is gone: look for a later ldy of the word. Without it
         // its flags are those of the line before it.
-        if (is(x, rows.ldy) && x->text == op && touchable(x) && !y_read && !word_changed &&
+        if (is(x, mnem("ldy")) && x->text == op && touchable(x) && !y_read && !word_changed &&
             (!flags_set || deadafter(o, x, flagsof(x)))) {
             later = x;
             break;
@@ -408,13 +390,13 @@ bool rule_L3(Opt& o, LineNode*& line) {
     }
     if (!d_gone) return false;
     if (!y_holds && !later) return false;
-    if (store) setinsn(o, store, rows.sty);
-    if (compare) setinsn(o, compare, rows.cpy);
+    if (store) setinsn(o, store, mnem("sty"));
+    if (compare) setinsn(o, compare, mnem("cpy"));
     if (y_holds) {
         line = destroy(o, self);
         return true;
     }
-    setinsn(o, self, rows.ldy);
+    setinsn(o, self, mnem("ldy"));
     destroy(o, later);
     return true;
 }
@@ -423,18 +405,18 @@ bool rule_L6(Opt& o, LineNode*& line) {
     if (!rulestart(o, "L6")) return false;
     LineNode* self = line;
     LineNode* st = previnsn(o, self, false);
-    if (!st || !is(st, rows.std) || !touchable(st) || (st->uses & R_Y) || nextinsn_text(st) != self) return false;
+    if (!st || !is(st, mnem("std")) || !touchable(st) || (st->uses & R_Y) || nextinsn_text(st) != self) return false;
     LineNode* ld = previnsn(o, st, false);
-    if (!ld || !is(ld, rows.ldd) || !touchable(ld) || nextinsn_text(ld) != st) return false;
+    if (!ld || !is(ld, mnem("ldd")) || !touchable(ld) || nextinsn_text(ld) != st) return false;
     if (!deadafter(o, self, R_D)) return false;
-    setinsn(o, ld, rows.ldy);
-    setinsn(o, st, rows.sty);
+    setinsn(o, ld, mnem("ldy"));
+    setinsn(o, st, mnem("sty"));
     line = destroy(o, self);
     return true;
 }
 
 bool rule_L7(Opt& o, LineNode*& line) {
-    if (!rulestart(o, "L7") || !is(line, rows.ldd) || !late(o)) return false;
+    if (!rulestart(o, "L7") || !is(line, mnem("ldd")) || !late(o)) return false;
     LineNode* self = line;
     const std::string op = self->text;
     std::int32_t v = 0;
@@ -445,13 +427,13 @@ bool rule_L7(Opt& o, LineNode*& line) {
             line = destroy(o, self);
             return true;
         }
-        rewrite(o, self, rows.ldaa, imm ? num_join("#", (v >> 8) & 0xff, "") : op);
+        rewrite(o, self, mnem("ldaa"), imm ? num_join("#", (v >> 8) & 0xff, "") : op);
         return true;
     }
     if (deadafter(o, self, R_A | F_N | F_Z)) {
         std::string low = imm ? num_join("#", v & 0xff, "") : bumpopnd(op, 0);
         if (low.empty()) return false;
-        rewrite(o, self, rows.ldab, low);
+        rewrite(o, self, mnem("ldab"), low);
         return true;
     }
     return false;
@@ -470,9 +452,9 @@ bool rule_S2(Opt& o, LineNode*& line) {
     const std::string nb = bumpopnd(op, word ? 0 : 1);
     const std::uint16_t addr = addrregs(self);
     bool label_passed = false, cond_passed = false;
-    bool is_std = is(self, rows.std);
+    bool is_std = is(self, mnem("std"));
     bool a_holds = reg == R_A || is_std, b_holds = reg == R_B || is_std;
-    for (LineNode* x = self; (x = nextinsn(o, x, 0x8000));) {
+    for (LineNode* x = self; (x = nextinsn(o, x, W_LABELS));) {
         if (x->is_label()) {
             label_passed = true;
             continue;
@@ -487,16 +469,16 @@ bool rule_S2(Opt& o, LineNode*& line) {
         if (on_op && !(isload(x) || isstore(x))) return false;
         if (on_nb) {
             if (is_std && !label_passed && touchable(x)) {
-                if (is(x, rows.ldaa) && b_holds) {
-                    rewrite(o, x, rows.tba, "");
+                if (is(x, mnem("ldaa")) && b_holds) {
+                    rewrite(o, x, mnem("tba"), "");
                     return true;
                 }
-                if (is(x, rows.ldab) && b_holds && deadafter(o, x, flagsof(x))) {
+                if (is(x, mnem("ldab")) && b_holds && deadafter(o, x, flagsof(x))) {
                     destroy(o, x);
                     return true;
                 }
             }
-            if (isstore(x) && !cond_passed && !word && (storereg(x) & 0x001f) != R_A && (storereg(x) & 0x001f) != R_B &&
+            if (isstore(x) && !cond_passed && !word && storereg(x) != R_A && storereg(x) != R_B &&
                 touchable(self) && deadafter(o, self, flagsof(self))) {
                 line = destroy(o, self);
                 return true;
@@ -505,12 +487,12 @@ bool rule_S2(Opt& o, LineNode*& line) {
         }
         if (on_op) {
             if (is_std && !label_passed && touchable(x)) {
-                if (is(x, rows.ldaa) && a_holds && deadafter(o, x, flagsof(x))) {
+                if (is(x, mnem("ldaa")) && a_holds && deadafter(o, x, flagsof(x))) {
                     destroy(o, x);
                     return true;
                 }
-                if (is(x, rows.ldab) && a_holds) {
-                    rewrite(o, x, rows.tab, "");
+                if (is(x, mnem("ldab")) && a_holds) {
+                    rewrite(o, x, mnem("tab"), "");
                     return true;
                 }
             }
@@ -531,16 +513,16 @@ bool rule_S2(Opt& o, LineNode*& line) {
 bool rule_S4(Opt& o, LineNode*& line) {
     if (!rulestart(o, "S4")) return false;
     LineNode* self = line;
-    LineNode* n = nextinsn(o, self, 1);
-    if (!n || !is(n, rows.clr) || !touchable(n)) return false;
+    LineNode* n = nextinsn(o, self, W_STRAIGHT);
+    if (!n || !is(n, mnem("clr")) || !touchable(n)) return false;
     std::string low;
     if (n->text == bumpopnd(self->text, 0) && !n->text.empty()) low = self->text;
     else if (self->text == bumpopnd(n->text, 0) && !self->text.empty()) low = n->text;
     else return false;
     if ((n->uses & (R_A | R_B)) || !deadafter(o, n, R_D)) return false;
-    rewrite(o, self, rows.clra, "");
-    insert_after(o, self, rows.clrb, "");
-    rewrite(o, n, rows.std, low);
+    rewrite(o, self, mnem("clra"), "");
+    insert_after(o, self, mnem("clrb"), "");
+    rewrite(o, n, mnem("std"), low);
     return true;
 }
 
@@ -576,7 +558,7 @@ bool rule_S5(Opt& o, LineNode*& line) {
 bool rule_C0(Opt& o, LineNode*& line) {
     if (!rulestart(o, "C0")) return false;
     LineNode* self = line;
-    const bool a = is(self, rows.clra);
+    const bool a = is(self, mnem("clra"));
     const std::uint16_t reg = a ? R_A : R_B;
     // Back: the register is already clear, or a clr of memory nearby can
     // clear it instead.
@@ -585,7 +567,7 @@ bool rule_C0(Opt& o, LineNode*& line) {
         if (x->effects & reg) {
             std::int32_t n;
             bool same = x->row() == self->row();
-            bool ldd_zero = is(x, rows.ldd) && immvalue(x->text, n) && ((a ? (n >> 8) : n) & 0xff) == 0;
+            bool ldd_zero = is(x, mnem("ldd")) && immvalue(x->text, n) && ((a ? (n >> 8) : n) & 0xff) == 0;
             if (same || ldd_zero) {
                 if (!(same && !flags_between) && !deadafter(o, self, F_ALL)) return false;
                 line = destroy(o, self);
@@ -593,7 +575,7 @@ bool rule_C0(Opt& o, LineNode*& line) {
             }
             break;
         }
-        if (is(x, rows.clr) && touchable(x) && !read_between) {
+        if (is(x, mnem("clr")) && touchable(x) && !read_between) {
             // Straight text only: what follows the clr reaches this clear
             // alone. (The walk may have come to the clr through a jump from
             // further down.)
@@ -605,7 +587,7 @@ bool rule_C0(Opt& o, LineNode*& line) {
             if (straight && (!flags_between || deadafter(o, self, F_ALL))) {
                 std::string target = x->text;
                 rewrite(o, x, self->row(), "");
-                LineNode* st = insert_after(o, x, a ? rows.staa : rows.stab, target);
+                LineNode* st = insert_after(o, x, a ? mnem("staa") : mnem("stab"), target);
                 st->kind = static_cast<std::uint16_t>(st->kind | (x->kind & K_KEEP));
                 line = killline(o, self);
                 return true;
@@ -618,22 +600,22 @@ bool rule_C0(Opt& o, LineNode*& line) {
     // leaves: a branch (brset, brclr) that reads no flag carries the clear
     // elsewhere.
     bool label_passed = false, c_set = false, leaves = false;
-    for (LineNode* x = self; (x = nextinsn(o, x, 0x8000));) {
+    for (LineNode* x = self; (x = nextinsn(o, x, W_LABELS));) {
         if (x->is_label()) {
             label_passed = true;
             continue;
         }
         if (iscond(x) && !isdead(o, x->link, static_cast<std::uint16_t>(reg | F_ALL))) leaves = true;
-        if (is(x, rows.clr) && !label_passed && touchable(x) && (!c_set || deadafter(o, x, F_C)) &&
+        if (is(x, mnem("clr")) && !label_passed && touchable(x) && (!c_set || deadafter(o, x, F_C)) &&
             !(x->uses & reg)) {
-            rewrite(o, x, a ? rows.staa : rows.stab, std::string(x->text));
+            rewrite(o, x, a ? mnem("staa") : mnem("stab"), std::string(x->text));
             return true;
         }
         if (x->uses & (reg | F_ALL)) {
             if (label_passed) break;
-            if (is(x, a ? rows.oraa : rows.orab) && touchable(x) && x->text != "" && !leaves &&
+            if (is(x, a ? mnem("oraa") : mnem("orab")) && touchable(x) && x->text != "" && !leaves &&
                 deadafter(o, x, F_C)) {
-                rewrite(o, x, a ? rows.ldaa : rows.ldab, std::string(x->text));
+                rewrite(o, x, a ? mnem("ldaa") : mnem("ldab"), std::string(x->text));
                 line = destroy(o, self);
                 return true;
             }
@@ -652,13 +634,13 @@ bool rule_C0(Opt& o, LineNode*& line) {
 bool rule_T1(Opt& o, LineNode*& line) {
     if (!rulestart(o, "T1")) return false;
     LineNode* self = line;
-    const bool tab = is(self, rows.tab);
+    const bool tab = is(self, mnem("tab"));
     const std::uint16_t src = tab ? R_A : R_B;
     if (!deadafter(o, self, src)) return false;
     bool flags_between = false;
     LineNode* ld = nullptr;
-    for (LineNode* x = self; (x = prev_adjacent(x));) {
-        if (is(x, rows.ldaa) || is(x, rows.ldab) || is(x, rows.ldd)) {
+    for (LineNode* x = self; (x = adjacent_before(x));) {
+        if (is(x, mnem("ldaa")) || is(x, mnem("ldab")) || is(x, mnem("ldd"))) {
             ld = x;
             break;
         }
@@ -671,7 +653,7 @@ bool rule_T1(Opt& o, LineNode*& line) {
     if (!ld || !touchable(ld)) return false;
     if (flags_between && !deadafter(o, self, flagsof(self))) return false;
     const std::string op = ld->text;
-    if (is(ld, rows.ldd)) {
+    if (is(ld, mnem("ldd"))) {
         if (!deadafter(o, ld, flagsof(ld))) return false;
         std::int32_t v;
         std::string operand;
@@ -683,14 +665,14 @@ bool rule_T1(Opt& o, LineNode*& line) {
             operand = tab ? op : bumpopnd(op, 0);
             if (operand.empty()) return false;
         }
-        LineNode* nl = insert_after(o, ld, tab ? rows.ldab : rows.ldaa, operand);
+        LineNode* nl = insert_after(o, ld, tab ? mnem("ldab") : mnem("ldaa"), operand);
         (void)nl;
         ++o.modifications;
         killline(o, ld);
     } else {
-        bool byte_a = is(ld, rows.ldaa);
+        bool byte_a = is(ld, mnem("ldaa"));
         if (byte_a != tab) return false;  // the load must fill the source
-        setinsn(o, ld, tab ? rows.ldab : rows.ldaa);
+        setinsn(o, ld, tab ? mnem("ldab") : mnem("ldaa"));
         ++o.modifications;
     }
     line = destroy(o, self);
@@ -700,16 +682,16 @@ bool rule_T1(Opt& o, LineNode*& line) {
 bool rule_X0(Opt& o, LineNode*& line) {
     if (!rulestart(o, "X0")) return false;
     LineNode* self = line;
-    LineNode* n = nextinsn(o, self, 1);
-    if (n && is(n, rows.xgdy) && touchable(n) && nextinsn_text(self) == n) {
+    LineNode* n = nextinsn(o, self, W_STRAIGHT);
+    if (n && is(n, mnem("xgdy")) && touchable(n) && nextinsn_text(self) == n) {
         destroy(o, n);
         line = destroy(o, self);
         return true;
     }
-    if (n && is(n, rows.pshy) && touchable(n) && nextinsn_text(self) == n) {
+    if (n && is(n, mnem("pshy")) && touchable(n) && nextinsn_text(self) == n) {
         if (!late(o)) return false;
         if (isdead(o, n->next, R_D | R_Y)) {
-            setinsn(o, n, rows.pshd);
+            setinsn(o, n, mnem("pshd"));
             ++o.modifications;
             line = destroy(o, self);
             return true;
@@ -720,8 +702,8 @@ bool rule_X0(Opt& o, LineNode*& line) {
     LineNode* second = nullptr;
     std::uint16_t set = 0;
     bool clean = true;
-    for (LineNode* x = self; (x = nextinsn(o, x, 1));) {
-        if (is(x, rows.xgdy)) {
+    for (LineNode* x = self; (x = nextinsn(o, x, W_STRAIGHT));) {
+        if (is(x, mnem("xgdy"))) {
             second = x;
             break;
         }
@@ -742,17 +724,17 @@ bool rule_X0(Opt& o, LineNode*& line) {
             return true;
         }
         LineNode* before = previnsn(o, self, false);
-        if (before && is(before, rows.ldd) && touchable(before) && !(before->uses & R_Y) &&
+        if (before && is(before, mnem("ldd")) && touchable(before) && !(before->uses & R_Y) &&
             nextinsn_text(before) == self && deadafter(o, self, flagsof(before)) &&
             deadafter(o, second, flagsof(before))) {
             bool memory_ok = !before->text.empty();
-            clrmarks(o, 1);
-            for (LineNode* x = self; (x = nextinsn(o, x, 1)) && x != second;)
+            clrmarks(o, K_MARKFLOW);
+            for (LineNode* x = self; (x = nextinsn(o, x, W_STRAIGHT)) && x != second;)
                 if ((before->text[0] != '#' && clobbers(x, before->text, 2)) || (x->effects & addrregs(before)))
                     memory_ok = false;
             if (memory_ok) {
                 std::string op = before->text;
-                insert_after(o, second, rows.ldd, op);
+                insert_after(o, second, mnem("ldd"), op);
                 killline(o, before);
                 line = destroy(o, self);
                 return true;
@@ -769,17 +751,17 @@ bool rule_X0(Opt& o, LineNode*& line) {
 bool rule_P0(Opt& o, LineNode*& line) {
     if (!rulestart(o, "P0")) return false;
     LineNode* self = line;
-    int pull = is(self, rows.pshd) ? rows.puld : is(self, rows.pshx) ? rows.pulx : rows.puly;
-    const std::uint16_t reg = static_cast<std::uint16_t>(self->uses & 0x000f);
-    for (LineNode* x = self; (x = nextinsn(o, x, 1));) {
+    int pull = is(self, mnem("pshd")) ? mnem("puld") : is(self, mnem("pshx")) ? mnem("pulx") : mnem("puly");
+    const std::uint16_t reg = static_cast<std::uint16_t>(self->uses & R_DATA);
+    for (LineNode* x = self; (x = nextinsn(o, x, W_STRAIGHT));) {
         if (is(x, pull) && touchable(x)) {
             destroy(o, x);
             line = destroy(o, self);
             return true;
         }
-        if (is(x, rows.ins) && touchable(x)) {
-            LineNode* y = nextinsn(o, x, 1);
-            if (y && is(y, rows.ins) && touchable(y)) {
+        if (is(x, mnem("ins")) && touchable(x)) {
+            LineNode* y = nextinsn(o, x, W_STRAIGHT);
+            if (y && is(y, mnem("ins")) && touchable(y)) {
                 destroy(o, y);
                 destroy(o, x);
                 line = destroy(o, self);
@@ -789,7 +771,7 @@ bool rule_P0(Opt& o, LineNode*& line) {
         }
         if ((x->effects & reg) || touches_sp(x) || iscond(x) || iscall(x)) break;
     }
-    clrmarks(o, 1);
+    clrmarks(o, K_MARKFLOW);
     LineNode* p = previnsn(o, self, false);
     if (p && is(p, pull) && touchable(p) && nextinsn_text(p) == self && deadafter(o, self, reg)) {
         destroy(o, p);
@@ -807,7 +789,7 @@ bool rule_I0(Opt& o, LineNode*& line) {
     for (LineNode* x = self->next; x; x = x->next) {
         if (x->is_label()) break;
         if (!x->is_insn()) continue;
-        if (is(x, rows.ins) && touchable(x)) {
+        if (is(x, mnem("ins")) && touchable(x)) {
             run.push_back(x);
             after = x->next;
             continue;
@@ -823,11 +805,11 @@ bool rule_I0(Opt& o, LineNode*& line) {
 bool rule_I1(Opt& o, LineNode*& line) {
     if (!rulestart(o, "I1")) return false;
     LineNode* self = line;
-    LineNode* n = next_adjacent(self);
-    if (!n || !is(n, rows.ins) || !touchable(n)) return false;
+    LineNode* n = adjacent(self);
+    if (!n || !is(n, mnem("ins")) || !touchable(n)) return false;
     if (!deadafter(o, n, R_X)) return false;
     destroy(o, n);
-    setinsn(o, self, rows.pulx);
+    setinsn(o, self, mnem("pulx"));
     return true;
 }
 
@@ -835,10 +817,10 @@ bool rule_D0(Opt& o, LineNode*& line) {
     if (!rulestart(o, "D0")) return false;
     LineNode* self = line;
     LineNode* st = previnsn(o, self, false);
-    if (!st || !is(st, rows.sty) || !touchable(st) || nextinsn_text(st) != self || (st->uses & R_Y & addrregs(st)))
+    if (!st || !is(st, mnem("sty")) || !touchable(st) || nextinsn_text(st) != self || (st->uses & R_Y & addrregs(st)))
         return false;
     LineNode* inc = previnsn(o, st, false);
-    if (!inc || !is(inc, rows.iny) || !touchable(inc) || nextinsn_text(inc) != st) return false;
+    if (!inc || !is(inc, mnem("iny")) || !touchable(inc) || nextinsn_text(inc) != st) return false;
     // Nothing after reads the restored Y or the Z of the decrement.
     if (isdead(o, self->next, R_Y | F_Z)) {
         line = destroy(o, self);
@@ -847,7 +829,7 @@ bool rule_D0(Opt& o, LineNode*& line) {
     // Move the increment and the store after the last reader of Y.
     const std::string op = st->text;
     LineNode* u = nullptr;
-    for (LineNode* x = self; (x = next_adjacent(x));) {
+    for (LineNode* x = self; (x = adjacent(x));) {
         if ((x->effects & (E_BRANCH | E_END)) || iscall(x)) return false;
         if (mayread(x, op, 2) || clobbers(x, op, 2)) return false;
         if ((x->uses & R_Y) && (x->effects & R_Y)) return false;
@@ -856,8 +838,8 @@ bool rule_D0(Opt& o, LineNode*& line) {
         if (!reads_y && u && !(x->uses & F_ALL)) {
             if (!isdead(o, x, R_Y | F_N | F_Z | F_V)) return false;
             if (!isdead(o, self->next, F_N | F_Z | F_V)) return false;
-            insert_before(o, x, rows.iny, "");
-            insert_before(o, x, rows.sty, op);
+            insert_before(o, x, mnem("iny"), "");
+            insert_before(o, x, mnem("sty"), op);
             killline(o, inc);
             killline(o, st);
             line = destroy(o, self);

@@ -141,7 +141,7 @@ struct Entry {
 // The static block of a nostack function: its name followed by ".L".
 struct StaticFrame {
     std::string name;
-    std::uint8_t attribute = 0x81;
+    std::uint8_t attribute = ir::NAME_OBJECT;
 };
 StaticFrame frame_block;
 
@@ -150,7 +150,7 @@ void second_pass(const Entry& e) {
     ir_link(e.sym->debug);
     switch (e.form) {
     case VALUE_NUMBER: ir_int_item(4, e.value); break;
-    case VALUE_ADDRESS: ir_address(IR_ADDRESS4, e.sym, 0, 0); break;
+    case VALUE_ADDRESS: ir_address(ir::REC_ADDRESS4, e.sym, 0, 0); break;
     case VALUE_STATIC_FRAME: ir_named_address(frame_block.name, 0, frame_block.attribute, e.value); break;
     }
     ir_type_word(e.cls == DC_ENUM_MEMBER ? debugtype(type_int()) : debugtype(e.sym->type));
@@ -374,7 +374,7 @@ void describe_function(FunctionDef& f) {
     if (!file->handle[0]) return;  // its description has ended
     Symbol* fn = f.symbol;
     frame_block.name = f.nostack ? std::string(fn->name->str()) + ".L" : std::string();
-    frame_block.attribute = static_cast<std::uint8_t>((fn->attr & SPACE_CLASS) == SPACE_FAR ? 0x89 : 0x81);
+    frame_block.attribute = static_cast<std::uint8_t>(ir::NAME_OBJECT | ((fn->attr & SPACE_CLASS) == SPACE_FAR ? ir::NAME_FAR : 0));
 
     // The name, its class and the data of the return type.
     std::uint16_t name = nextlabel();

@@ -74,7 +74,6 @@ void decl_reset();
 std::uint16_t nextlabel();
 
 Symbol* newsym(Symbol** list, const Name* name, std::uint8_t kind, TypeNode* type);
-Symbol* lookupsym(const Name* name, Symbol* list, const Symbol* end = nullptr);
 // The global symbol of a name, null when none.
 Symbol* global_symbol(const Name* name);
 Symbol* global_symbols();

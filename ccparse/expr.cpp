@@ -127,6 +127,7 @@ Expr* identifier(const Token& t) {
 Expr* string_leaf(Constant* c) {
     TypeNode* array = newtype(T_ARRAY, type_char());
     array->count = static_cast<std::uint32_t>(c->bytes.size() + 1);
+    check_object_size(array, nullptr);
     Expr* e = new_expr(OP_LEAF, array);
     e->literal = c;
     e->leaf_flags = LEAF_LITERAL | LEAF_MEMORY;

@@ -13,6 +13,9 @@
 #include "ccparse/stmt.h"
 #include "ccparse/types.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vy::cc {
 
 namespace {
@@ -24,21 +27,23 @@ bool is_end_mark(const Symbol* p) { return p->type && p->type->code == T_VOID &&
 // The type a parameter is passed in.
 TypeNode* passed_type(TypeNode* declared) { return opt.nw ? declared : promote(declared, true); }
 
-// Each parameter's offset is the running total of the sizes passed before it.
+// Each parameter's offset is the running total of the sizes passed before
+// it; a total past 32 bits stays at the largest (the code generator refuses
+// it: "frame too large").
 void place_parameters(FunctionDef& def) {
-    std::uint32_t total = 0;
+    std::uint64_t total = 0;
     bool first = true;
     for (Symbol* p : def.params) {
         TypeNode* passed = passed_type(p->type);
         std::uint32_t size = ctypesize(passed);
-        p->value = static_cast<std::int32_t>(total);
+        p->value = static_cast<std::int32_t>(std::min<std::uint64_t>(total, INT32_MAX));
         p->flags &= static_cast<std::uint16_t>(~(SYM_FIRST_PARAM | SYM_WIDENED));
         if (first) p->flags |= SYM_FIRST_PARAM;
         if (size != type_size_quiet(p->type)) p->flags |= SYM_WIDENED;
         first = false;
         total += size;
     }
-    def.param_size = total;
+    def.param_size = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu));
 }
 
 // A floating parameter passed wider is converted into its own type first;
@@ -63,7 +68,6 @@ void fix_widened(FunctionDef& def, Stmt* body) {
             s->expr = assign;
             s->next = body->body;
             body->body = s;
-            p->flags |= SYM_ADDRESS_TAKEN;
         } else {
             std::int32_t own = static_cast<std::int32_t>(type_size_quiet(p->type));
             std::int32_t slot = static_cast<std::int32_t>(type_size_quiet(type_int()));

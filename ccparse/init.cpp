@@ -108,7 +108,7 @@ void real_item(std::uint32_t size, double value, TypeNode* type) {
 
 void address_item(std::uint32_t size, const Expr* v, TypeNode* type) {
     if (!writing()) return;
-    std::uint8_t code = size == 1 ? IR_ADDRESS1 : size == 2 ? IR_ADDRESS2 : IR_ADDRESS4;
+    std::uint8_t code = size == 1 ? ir::REC_ADDRESS1 : size == 2 ? ir::REC_ADDRESS2 : ir::REC_ADDRESS4;
     std::uint16_t label = v->literal ? literal_label(v->literal) : 0;
     InitEntry e;
     e.kind = InitEntry::ADDRESS;
@@ -483,6 +483,9 @@ void init_union(TypeNode* type, bool braces_required) {
 
 // Writes the whole initialiser of a static object: its declaration, its
 // data, the end of data.
+// An array whose size its initialiser gave is checked once it has one.
+bool sized_by_initialiser(const TypeNode* type) { return type->code == T_ARRAY && type->count == 0; }
+
 void write_static(Symbol* sym, InitList* kept) {
     DataWriter saved = state.data;
     state.data = DataWriter{0, kept, saved.mute};
@@ -528,7 +531,9 @@ bool init_global(Symbol* sym) {
     bool constant = (sym->attr & ATTR_CONST) && !(sym->attr & ATTR_VOLATILE);
     InitList* kept = constant && !again ? &state.lists.emplace_back() : nullptr;
     if (again) ++state.data.mute;
+    bool unsized = sized_by_initialiser(sym->type);
     write_static(sym, kept);
+    if (unsized) check_object_size(sym->type, sym->name);
     if (again) --state.data.mute;
     if (kept) sym->kept = kept;
     expr_release(mark);
@@ -547,18 +552,22 @@ Expr* init_local(Symbol* sym) {
         puterr("invalid external initialization");
         skip_value();
         return nullptr;
-    case KIND_STATIC:
-        sym->defined = true;
-        write_static(sym, nullptr);
-        return nullptr;
     default: break;
     }
     TypeNode* type = sym->type;
+    bool unsized = sized_by_initialiser(type);
+    if (sym->kind == KIND_STATIC) {
+        sym->defined = true;
+        write_static(sym, nullptr);
+        if (unsized) check_object_size(type, sym->name);
+        return nullptr;
+    }
     bool aggregate = type->code == T_ARRAY || ((type->code == T_STRUCT || type->code == T_UNION) && peek_kind() == K_LBRACE);
     if (aggregate) {
         // The initial data lives in an unnamed static object that is copied.
         Symbol* copy = unnamed_static(type);
         write_static(copy, nullptr);
+        if (unsized) check_object_size(type, sym->name);
         Expr* dest = symbol_use(sym);
         Expr* source = symbol_use(copy);
         if (type->code == T_ARRAY) {
@@ -611,7 +620,7 @@ Expr* kept_value(const InitList* list, std::uint32_t offset, TypeNode* type) {
         // The fields of the unit: the one with the read's position and width.
         for (;; --it) {
             if (it->bit_offset == type->bit_offset && it->bit_width == type->bit_width)
-                return castto(makeconst(it->value, type_int()), promote(type, false));
+                return makeconst(field_value(type, static_cast<std::uint32_t>(it->value)), promote(type, false));
             if (it == entries.begin() || (it - 1)->offset != offset || (it - 1)->kind != InitEntry::FIELD) break;
         }
         return castto(makeconst(0), promote(type, false));

@@ -3,6 +3,7 @@
 
 #include "ccparse/decl.h"
 #include "ccparse/diag.h"
+#include "ccparse/expr.h"
 #include "ccparse/lexer.h"
 #include "ccparse/options.h"
 #include "ccparse/output.h"
@@ -53,9 +54,10 @@ void ir_u32(std::uint32_t value) {
 }
 
 void write_ir_header() {
-    ir_u8(0xCB);
+    ir_u8(ir::MAGIC);
     ir_u8(0);
-    ir_u8(static_cast<std::uint8_t>((opt.f ? 1 : 0) | (opt.nw ? 2 : 0) | (opt.x ? 4 : 0) | (opt.xd ? 8 : 0)));
+    ir_u8(static_cast<std::uint8_t>((opt.f ? ir::HEADER_SINGLE_FLOATS : 0) | (opt.nw ? ir::HEADER_NO_WIDENING : 0) |
+                                    (opt.x ? ir::HEADER_DEBUG : 0) | (opt.xd ? ir::HEADER_DEBUG_DATA : 0)));
     ir_u8(0);
 }
 
@@ -78,16 +80,16 @@ void ir_name(std::string_view text, std::uint16_t number, std::uint8_t attribute
 void ir_label_name(std::uint16_t label) { ir_name({}, label, 0); }
 
 std::uint8_t name_attribute(const Symbol* sym) {
-    std::uint8_t attribute = 0x81;
+    std::uint8_t attribute = ir::NAME_OBJECT;
     const TypeNode* type = sym->type;
     if (type && type->code == T_FUNCTION) {
         std::uint8_t ret = effective_code(type->base);
-        attribute = 0x84;
-        if (ret == T_DOUBLE || ret == T_LDOUBLE) attribute = 0x85;
-        if (ret == T_STRUCT || ret == T_UNION) attribute = 0x86;
+        attribute = ir::NAME_FUNCTION;
+        if (ret == T_DOUBLE || ret == T_LDOUBLE) attribute = ir::NAME_FUNCTION_DOUBLE;
+        if (ret == T_STRUCT || ret == T_UNION) attribute = ir::NAME_FUNCTION_STRUCT;
     }
-    if ((sym->attr & SPACE_CLASS) == SPACE_FAR) attribute |= 0x08;
-    if (sym->kind == KIND_ABSOLUTE) attribute |= 0x10;
+    if ((sym->attr & SPACE_CLASS) == SPACE_FAR) attribute |= ir::NAME_FAR;
+    if (sym->kind == KIND_ABSOLUTE) attribute |= ir::NAME_ABSOLUTE;
     return attribute;
 }
 
@@ -101,48 +103,48 @@ std::uint8_t machine_type(const TypeNode* type) {
     std::uint8_t code = effective_code(type);
     if (code == T_ARRAY || code == T_FUNCTION) code = T_INT;
     switch (code) {
-    case T_CHAR: return 1;
-    case T_UCHAR: return 2;
+    case T_CHAR: return ir::CLASS_CHAR;
+    case T_UCHAR: return ir::CLASS_UCHAR;
     case T_SHORT:
-    case T_INT: return 3;
+    case T_INT: return ir::CLASS_INT;
     case T_USHORT:
-    case T_UINT: return 5;
-    case T_LONG: return 6;
-    case T_ULONG: return 8;
-    case T_FLOAT: return 9;
+    case T_UINT: return ir::CLASS_UINT;
+    case T_LONG: return ir::CLASS_LONG;
+    case T_ULONG: return ir::CLASS_ULONG;
+    case T_FLOAT: return ir::CLASS_FLOAT;
     case T_DOUBLE:
-    case T_LDOUBLE: return 10;
-    case T_SHORT_REAL: return 12;
-    case T_CHAR_FIELD: return 13;
+    case T_LDOUBLE: return ir::CLASS_DOUBLE;
+    case T_SHORT_REAL: return ir::CLASS_SHORT_REAL;
+    case T_CHAR_FIELD: return ir::CLASS_FIELD8;
     case T_SHORT_FIELD:
-    case T_INT_FIELD: return 4;
-    case T_LONG_FIELD: return 7;
-    case T_POINTER: return 11;
+    case T_INT_FIELD: return ir::CLASS_FIELD16;
+    case T_LONG_FIELD: return ir::CLASS_FIELD32;
+    case T_POINTER: return ir::CLASS_POINTER;
     case T_STRUCT:
-    case T_UNION: return 14;
-    case T_VOID: return 2;
-    case T_INTERNAL1: return 13;
+    case T_UNION: return ir::CLASS_STRUCT;
+    case T_VOID: return ir::CLASS_UCHAR;
+    case T_INTERNAL1: return ir::CLASS_FIELD8;
     default:
         puterr("PANIC! bad type code: %x", code);
-        return 1;
+        return ir::CLASS_CHAR;
     }
 }
 
 void ir_type(const TypeNode* type, std::uint16_t attr, bool with_attr) {
     std::uint8_t machine = machine_type(type);
-    ir_u8(static_cast<std::uint8_t>(machine | (with_attr ? 0x80 : 0)));
+    ir_u8(static_cast<std::uint8_t>(machine | (with_attr ? ir::TYPE_ATTRIBUTE_FOLLOWS : 0)));
     if (with_attr) ir_u16(attr);
     const TypeNode* t = type && type->code == T_ENUM && type->base ? type->base : type;
     switch (machine) {
-    case 11: ir_u16(t->attr); break;
-    case 4:
-    case 7:
-    case 13:
+    case ir::CLASS_POINTER: ir_u16(t->attr); break;
+    case ir::CLASS_FIELD16:
+    case ir::CLASS_FIELD32:
+    case ir::CLASS_FIELD8:
         // Bit-fields: position and width (the internal one-byte type has none of its own).
         ir_u8(t && is_bitfield_code(t->code) ? t->bit_offset : 0);
         ir_u8(t && is_bitfield_code(t->code) ? t->bit_width : 8);
         break;
-    case 14: ir_u32(type_size_quiet(t)); break;
+    case ir::CLASS_STRUCT: ir_u32(type_size_quiet(t)); break;
     default: break;
     }
 }
@@ -153,7 +155,7 @@ void ir_file_record(std::string_view name) {
     if (state.file_written && state.last_file == name) return;
     state.file_written = true;
     state.last_file = name;
-    ir_u8(IR_FILE);
+    ir_u8(ir::REC_FILE);
     ir_name(ir_file_text(name), 0, 0);
 }
 
@@ -175,14 +177,14 @@ void ir_line(std::uint32_t line) {
 }
 
 void ir_line_record(std::uint32_t line) {
-    ir_u8(IR_LINE);
+    ir_u8(ir::REC_LINE);
     ir_u16(static_cast<std::uint16_t>(line));
 }
 
 void ir_asm(std::string_view text) {
     while (!text.empty()) {
         std::size_t n = text.size() < 255 ? text.size() : 255;
-        ir_u8(IR_ASM);
+        ir_u8(ir::REC_ASM);
         ir_u8(static_cast<std::uint8_t>(n));
         for (std::size_t i = 0; i < n; ++i) ir_u8(static_cast<std::uint8_t>(text[i]));
         text.remove_prefix(n);
@@ -190,34 +192,34 @@ void ir_asm(std::string_view text) {
 }
 
 void ir_section(std::uint16_t word, std::string_view name) {
-    ir_u8(IR_SECTION);
+    ir_u8(ir::REC_SECTION);
     ir_u16(word);
     ir_counted_text(name);
 }
 
 void ir_space_names() {
     for (; state.spaces_written < space_name_count(); ++state.spaces_written) {
-        ir_u8(IR_SPACE_NAME);
+        ir_u8(ir::REC_SPACE_NAME);
         ir_name(space_name(state.spaces_written), 0, 0);
     }
 }
 
 void ir_declare(const Symbol* sym) {
-    ir_u8(sym->attr ? IR_DECLARE_SPACE : IR_DECLARE);
+    ir_u8(sym->attr ? ir::REC_DECLARE_SPACE : ir::REC_DECLARE);
     ir_u8(0);  // model byte
     if (sym->attr) ir_u16(sym->attr);
     ir_symbol_name(sym);
 }
 
 void ir_absolute(const Symbol* sym, std::uint32_t address) {
-    ir_u8(IR_ABSOLUTE);
+    ir_u8(ir::REC_ABSOLUTE);
     ir_u8(0);
     ir_symbol_name(sym);
     ir_u32(address);
 }
 
 void ir_public(const Symbol* sym, std::uint32_t size) {
-    ir_u8(IR_PUBLIC);
+    ir_u8(ir::REC_PUBLIC);
     ir_symbol_name(sym);
     ir_u16(sym->attr);
     ir_u32(size);
@@ -225,29 +227,29 @@ void ir_public(const Symbol* sym, std::uint32_t size) {
 
 void ir_external(const Symbol* sym) {
     if (sym->name && sym->name->str() == "_asm") return;
-    ir_u8(IR_EXTERN);
+    ir_u8(ir::REC_EXTERN);
     ir_symbol_name(sym);
     ir_u16(sym->attr);
     ir_u32(0);
 }
 
 void ir_label_data(std::uint16_t label) {
-    ir_u8(IR_LABEL_DATA);
+    ir_u8(ir::REC_LABEL_DATA);
     ir_u8(0);
     ir_u16(0);
     ir_label_name(label);
 }
 
-void ir_end_data() { ir_u8(IR_END_DATA); }
+void ir_end_data() { ir_u8(ir::REC_END_DATA); }
 
 void ir_int_item(std::uint8_t size, std::uint32_t value) {
-    ir_u8(IR_INT_ITEM);
+    ir_u8(ir::REC_INT_ITEM);
     ir_u8(size);
     ir_u32(value);
 }
 
 void ir_real_item(std::uint8_t size, double value) {
-    ir_u8(IR_REAL_ITEM);
+    ir_u8(ir::REC_REAL_ITEM);
     ir_u8(size);
     unsigned char bytes[8];
     std::memcpy(bytes, &value, 8);
@@ -255,14 +257,14 @@ void ir_real_item(std::uint8_t size, double value) {
 }
 
 void ir_zero(std::uint32_t count) {
-    ir_u8(IR_ZERO);
+    ir_u8(ir::REC_ZERO);
     ir_u32(count);
 }
 
 void ir_string(std::string_view bytes) {
     for (;;) {
         std::size_t n = bytes.size() < 255 ? bytes.size() : 255;
-        ir_u8(IR_STRING);
+        ir_u8(ir::REC_STRING);
         ir_u8(static_cast<std::uint8_t>(n));
         for (std::size_t i = 0; i < n; ++i) ir_u8(static_cast<std::uint8_t>(bytes[i]));
         bytes.remove_prefix(n);
@@ -280,53 +282,53 @@ void ir_address(std::uint8_t code, const Symbol* sym, std::uint16_t label, std::
 }
 
 void ir_function(const Symbol* sym, std::uint32_t size) {
-    ir_u8(IR_FUNCTION);
+    ir_u8(ir::REC_FUNCTION);
     ir_symbol_name(sym);
     ir_u16(sym->attr);
     ir_u32(size);
 }
 
 void ir_body(std::uint16_t first_line, std::uint16_t brace_line) {
-    ir_u8(IR_BODY);
+    ir_u8(ir::REC_BODY);
     ir_u16(first_line);
     ir_u16(brace_line);
 }
 
 void ir_param_type(const TypeNode* type, std::uint16_t attr, bool with_attr) {
-    ir_u8(IR_PARAM_TYPE);
+    ir_u8(ir::REC_PARAM_TYPE);
     ir_type(type, attr, with_attr);
 }
 
 void ir_param_size(std::uint32_t size) {
-    ir_u8(IR_PARAM_SIZE);
+    ir_u8(ir::REC_PARAM_SIZE);
     ir_u32(size);
 }
 
 void ir_frame(std::int32_t lowest) {
-    ir_u8(IR_FRAME);
+    ir_u8(ir::REC_FRAME);
     ir_u32(static_cast<std::uint32_t>(lowest));
 }
 
-void ir_end_function() { ir_u8(IR_END_FUNCTION); }
+void ir_end_function() { ir_u8(ir::REC_END_FUNCTION); }
 
 void ir_label(std::uint16_t label, std::uint16_t line, bool loop_test) {
-    ir_u8(IR_LABEL);
+    ir_u8(ir::REC_LABEL);
     ir_u16(label);
-    ir_u16(static_cast<std::uint16_t>(loop_test ? line | 0x8000 : line & 0x7FFF));
+    ir_u16(static_cast<std::uint16_t>(loop_test ? line | ir::LINE_LOOP_TEST : line & ~ir::LINE_LOOP_TEST));
 }
 
 void ir_case_label(std::uint16_t label, std::uint16_t line) {
-    ir_u8(IR_SWITCH_LABEL);
+    ir_u8(ir::REC_SWITCH_LABEL);
     ir_u16(label);
     ir_u16(line);
 }
 
 void ir_jump(std::uint16_t label) {
-    ir_u8(IR_JUMP);
+    ir_u8(ir::REC_JUMP);
     ir_u16(label);
 }
 
-void ir_expression() { ir_u8(IR_EXPR); }
+void ir_expression() { ir_u8(ir::REC_EXPR); }
 
 namespace {
 
@@ -337,32 +339,53 @@ struct Relation {
     std::uint8_t node;
 };
 const Relation relations[] = {
-    {K_LT, 141, 149}, {K_GE, 135, 144}, {K_GT, 136, 143}, {K_LE, 142, 150}, {K_EQ, 138, 148}, {K_NE, 143, 155},
+    {K_LT, ir::REC_JUMP_LT, ir::NODE_LT}, {K_GE, ir::REC_JUMP_GE, ir::NODE_GE}, {K_GT, ir::REC_JUMP_GT, ir::NODE_GT},
+    {K_LE, ir::REC_JUMP_LE, ir::NODE_LE}, {K_EQ, ir::REC_JUMP_EQ, ir::NODE_EQ}, {K_NE, ir::REC_JUMP_NE, ir::NODE_NE},
 };
 
-// Front-end operator codes and their tree node codes.
-struct TreeRow {
-    int op;
-    std::uint8_t node;
-};
 const TreeRow tree_rows[] = {
-    {0, 0},           // leaf
-    {K_PLUS, 222},    {K_MINUS, 216},   {K_STAR, 226},    {K_SLASH, 133},   {K_PERCENT, 153},
-    {K_SHL, 151},     {K_SHR, 160},     {K_AMP, 193},     {K_CARET, 163},   {K_PIPE, 156},
-    {K_LT, 149},      {K_GE, 144},      {K_GT, 143},      {K_LE, 150},      {K_EQ, 148},
-    {K_NE, 155},      {K_ANDAND, 130},  {K_OROR, 157},    {K_ASSIGN, 136},  {K_ADD_ASSIGN, 142},
-    {K_SUB_ASSIGN, 139}, {K_MUL_ASSIGN, 145}, {K_DIV_ASSIGN, 135}, {K_MOD_ASSIGN, 140}, {K_SHL_ASSIGN, 137},
-    {K_SHR_ASSIGN, 138}, {K_AND_ASSIGN, 134}, {K_XOR_ASSIGN, 146}, {K_OR_ASSIGN, 141},
-    {K_INC, 170},     // postfix ++
-    {K_DEC, 167},     // postfix --
-    {K_COMMA, 168},   {K_QUEST, 159},
-    {34, 108},        // unary -
-    {K_TILDE, 67},    {K_NOT, 90},
-    {35, 107},        // unary * (indirection)
-    {40, 100},        // unary & (address of)
-    {26, 102},        // cast
-    {27, 169},        // call
-    {25, 165},        // argument link
+    {OP_LEAF, ir::NODE_LEAF},
+    {K_PLUS, ir::NODE_ADD},
+    {K_MINUS, ir::NODE_SUB},
+    {K_STAR, ir::NODE_MUL},
+    {K_SLASH, ir::NODE_DIV},
+    {K_PERCENT, ir::NODE_MOD},
+    {K_SHL, ir::NODE_SHL},
+    {K_SHR, ir::NODE_SHR},
+    {K_AMP, ir::NODE_AND},
+    {K_CARET, ir::NODE_XOR},
+    {K_PIPE, ir::NODE_OR},
+    {K_LT, ir::NODE_LT},
+    {K_GE, ir::NODE_GE},
+    {K_GT, ir::NODE_GT},
+    {K_LE, ir::NODE_LE},
+    {K_EQ, ir::NODE_EQ},
+    {K_NE, ir::NODE_NE},
+    {K_ANDAND, ir::NODE_ANDAND},
+    {K_OROR, ir::NODE_OROR},
+    {K_ASSIGN, ir::NODE_ASSIGN},
+    {K_ADD_ASSIGN, ir::NODE_ADD_ASSIGN},
+    {K_SUB_ASSIGN, ir::NODE_SUB_ASSIGN},
+    {K_MUL_ASSIGN, ir::NODE_MUL_ASSIGN},
+    {K_DIV_ASSIGN, ir::NODE_DIV_ASSIGN},
+    {K_MOD_ASSIGN, ir::NODE_MOD_ASSIGN},
+    {K_SHL_ASSIGN, ir::NODE_SHL_ASSIGN},
+    {K_SHR_ASSIGN, ir::NODE_SHR_ASSIGN},
+    {K_AND_ASSIGN, ir::NODE_AND_ASSIGN},
+    {K_XOR_ASSIGN, ir::NODE_XOR_ASSIGN},
+    {K_OR_ASSIGN, ir::NODE_OR_ASSIGN},
+    {OP_POST_INC, ir::NODE_POST_INC},
+    {OP_POST_DEC, ir::NODE_POST_DEC},
+    {OP_COMMA, ir::NODE_COMMA},
+    {OP_QUEST, ir::NODE_CONDITIONAL},
+    {OP_NEG, ir::NODE_NEGATE},
+    {OP_COMPL, ir::NODE_COMPLEMENT},
+    {OP_NOT, ir::NODE_NOT},
+    {OP_DEREF, ir::NODE_INDIRECT},
+    {OP_ADDR, ir::NODE_ADDRESS},
+    {OP_CAST, ir::NODE_CAST},
+    {OP_CALL, ir::NODE_CALL_ARGS},
+    {OP_ARG, ir::NODE_ARGUMENT},
 };
 
 }  // namespace
@@ -378,21 +401,23 @@ void ir_cond_jump(int relation, std::uint16_t label) {
     puterr("PANIC! unknown op %o", relation);
 }
 
+std::span<const TreeRow> ir_tree_rows() { return tree_rows; }
+
 std::uint8_t ir_tree_code(int op) {
     for (const TreeRow& row : tree_rows)
         if (row.op == op) return row.node;
     return 0;
 }
 
-void ir_return() { ir_u8(IR_RETURN); }
+void ir_return() { ir_u8(ir::REC_RETURN); }
 
 void ir_switch_head(int value_size, std::uint16_t table) {
-    ir_u8(value_size == 1 ? 190 : value_size == 2 ? 149 : 189);
+    ir_u8(value_size == 1 ? ir::REC_SWITCH1 : value_size == 2 ? ir::REC_SWITCH2 : ir::REC_SWITCH4);
     ir_u16(table);
 }
 
 void ir_position(std::uint16_t from_line, std::uint16_t from_column, std::uint16_t to_line, std::uint16_t to_column) {
-    ir_u8(IR_POSITION);
+    ir_u8(ir::REC_POSITION);
     ir_u16(from_line);
     ir_u16(from_column);
     ir_u16(to_line);
@@ -403,7 +428,7 @@ bool write_ir_switch(std::uint16_t table, std::uint16_t exit, const SwitchCase* 
                      std::uint16_t default_label, std::uint16_t value_size) {
     std::uint16_t dflt = default_label ? default_label : exit;
     std::vector<SwitchCase> left(cases, cases + count);
-    ir_u8(IR_TABLE);
+    ir_u8(ir::REC_TABLE);
     ir_u8(0);
     ir_u16(table);
     ir_u16(dflt);
@@ -430,7 +455,7 @@ bool write_ir_switch(std::uint16_t table, std::uint16_t exit, const SwitchCase* 
         const SwitchCase& first = left[best];
         const SwitchCase& last = left[best + best_length - 1];
         std::uint32_t span = static_cast<std::uint32_t>(last.value) - static_cast<std::uint32_t>(first.value) + 1;
-        ir_u8(IR_JUMP_TABLE);
+        ir_u8(ir::REC_JUMP_TABLE);
         ir_u16(static_cast<std::uint16_t>(span));
         ir_u32(static_cast<std::uint32_t>(first.value));
         std::size_t k = best;
@@ -444,13 +469,13 @@ bool write_ir_switch(std::uint16_t table, std::uint16_t exit, const SwitchCase* 
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(best),
                    left.begin() + static_cast<std::ptrdiff_t>(best + best_length));
     }
-    ir_u8(IR_CASES);
+    ir_u8(ir::REC_CASES);
     ir_u16(static_cast<std::uint16_t>(left.size()));
     for (const SwitchCase& c : left) {
         ir_u32(static_cast<std::uint32_t>(c.value));
         ir_u16(c.label);
     }
-    ir_u8(IR_SWITCH_END);
+    ir_u8(ir::REC_SWITCH_END);
     return default_label == 0;
 }
 
@@ -482,43 +507,43 @@ void ir_asm_call_text(std::string_view text) {
 }
 
 void ir_type_word(std::uint32_t word) {
-    ir_u8(IR_INT_ITEM);
+    ir_u8(ir::REC_INT_ITEM);
     ir_u8(4);
     for (int shift = 24; shift >= 0; shift -= 8) ir_u8(static_cast<std::uint8_t>(word >> shift));
 }
 
 void ir_link(std::uint16_t label) {
-    ir_u8(IR_ADDRESS4);
+    ir_u8(ir::REC_ADDRESS4);
     ir_label_name(label);
     ir_u32(0);
 }
 
 void ir_named_address(std::string_view name, std::uint16_t number, std::uint8_t attribute, std::uint32_t offset) {
-    ir_u8(IR_ADDRESS4);
+    ir_u8(ir::REC_ADDRESS4);
     ir_name(name, number, attribute);
     ir_u32(offset);
 }
 
 void ir_debug_file(std::string_view name) {
-    ir_u8(IR_DEBUG_FILE);
+    ir_u8(ir::REC_DEBUG_FILE);
     ir_u8(0);
     ir_name(name, 0, 0);
 }
 
 void ir_debug_function(std::string_view name) {
-    ir_u8(IR_DEBUG_FUNCTION);
+    ir_u8(ir::REC_DEBUG_FUNCTION);
     ir_u8(0);
     ir_name(name, 0, 0);
 }
 
 void ir_debug_label(std::uint16_t label) {
-    ir_u8(IR_DEBUG_LABEL);
+    ir_u8(ir::REC_DEBUG_LABEL);
     ir_u8(0);
     ir_label_name(label);
 }
 
 void ir_used_name(std::string_view name) {
-    ir_u8(IR_USED_NAME);
+    ir_u8(ir::REC_USED_NAME);
     ir_counted_text(name);
 }
 

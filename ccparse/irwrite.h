@@ -2,57 +2,20 @@
 // value written byte by byte, least significant byte first.
 #pragma once
 
+#include "support/ir_codes.h"
+
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace vy::cc {
 
+namespace ir = vy::ir;
+
 struct Symbol;
 struct TypeNode;
 
-// Record codes of the intermediate file.
-enum IrCode : std::uint8_t {
-    IR_FILE = 19,
-    IR_LINE = 20,
-    IR_FRAME = 129,
-    IR_SWITCH_LABEL = 130,
-    IR_DECLARE = 131,
-    IR_PUBLIC = 132,
-    IR_REAL_ITEM = 133,
-    IR_FUNCTION = 134,
-    IR_INT_ITEM = 137,
-    IR_JUMP = 139,
-    IR_LABEL = 140,
-    IR_EXTERN = 144,
-    IR_RETURN = 146,
-    IR_ZERO = 147,
-    IR_STRING = 148,
-    IR_EXPR = 150,
-    IR_SWITCH_END = 151,
-    IR_LABEL_DATA = 184,
-    IR_TABLE = 185,
-    IR_SPACE_NAME = 186,
-    IR_USED_NAME = 187,
-    IR_POSITION = 188,
-    IR_ADDRESS2 = 192,
-    IR_ADDRESS1 = 197,
-    IR_DECLARE_SPACE = 199,
-    IR_ADDRESS4 = 200,
-    IR_ABSOLUTE = 201,
-    IR_ASM = 203,
-    IR_SECTION = 204,
-    IR_JUMP_TABLE = 205,
-    IR_CASES = 206,
-    IR_END_DATA = 210,
-    IR_END_FUNCTION = 211,
-    IR_DEBUG_LABEL = 213,
-    IR_DEBUG_FUNCTION = 214,
-    IR_DEBUG_FILE = 215,
-    IR_PARAM_TYPE = 217,
-    IR_PARAM_SIZE = 218,
-    IR_BODY = 251,
-};
 
 void ir_reset();
 
@@ -137,6 +100,12 @@ bool write_ir_switch(std::uint16_t table, std::uint16_t exit, const SwitchCase* 
                      std::uint16_t default_label, std::uint16_t value_size);
 
 // Expression trees, in prefix form: a node's code and type, then its operands.
+// The node code of each front-end operator.
+struct TreeRow {
+    int op;
+    std::uint8_t node;
+};
+std::span<const TreeRow> ir_tree_rows();
 // The node code of a front-end operator (0 when it has none).
 std::uint8_t ir_tree_code(int op);
 void ir_node(std::uint8_t code, const TypeNode* type, std::uint16_t attr, bool with_attr);

@@ -495,8 +495,6 @@ void ungettoken() {
     state.last = (state.last + 2) % 3;
 }
 
-const Token& current_tok() { return state.current; }
-
 const char* kind_text(int kind) {
     switch (kind) {
     case K_LPAREN: return "(";
@@ -527,7 +525,6 @@ void recover() {
 }
 
 void set_recovery(int kind) { state.recovery = kind; }
-int recovery_state() { return state.recovery; }
 
 int settokens(TokenList* list) {
     if (list) {

@@ -46,16 +46,12 @@ void lexer_reset();
 const Token& nexttoken();
 // Gives the last token back; a fourth pending token ends the program.
 void ungettoken();
-// The token last returned.
-const Token& current_tok();
-
 // Takes a token of `kind`; otherwise gives it back, reports "missing ..." or
 // "syntax error" and sets the recovery state to `kind`.
 bool expect(int kind);
 // Skips tokens as the recovery state asks, then clears it.
 void recover();
 void set_recovery(int kind);
-int recovery_state();
 
 // Makes `list` the source of tokens (null restores the previous source and
 // returns the kind of the token that stopped the parse).

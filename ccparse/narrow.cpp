@@ -29,8 +29,7 @@ int demand_width(std::uint8_t demand) {
 std::uint8_t code_of(const Expr* e) { return effective_code(e->type); }
 
 bool is_signed_type(const TypeNode* t) {
-    std::uint8_t code = effective_code(t);
-    return is_integer_code(code) && !is_unsigned_code(code);
+    return is_integer_code(effective_code(t)) && !is_unsigned_type(t);
 }
 
 // The type of a demand with the signedness of `like`.
@@ -127,6 +126,7 @@ void shrink_field(Expr*& e) {
     TypeNode* field = newtype(code, nullptr);
     field->bit_offset = static_cast<std::uint8_t>(bit);
     field->bit_width = t->bit_width;
+    field->bit_signed = t->bit_signed;
     e = read_part(e, bytes, field);
 }
 

@@ -28,6 +28,18 @@ Expr* with_flags(Expr* e, std::uint8_t flags) {
     return copy;
 }
 
+// The same value under a type equal to its own but for qualifiers: the
+// type given is the one that counts (a cast that drops `const` from the
+// pointed-to type makes the target writable; one that adds `volatile`
+// makes every access through it volatile).
+Expr* retyped(Expr* e, TypeNode* type) {
+    if (e->type == type) return e;
+    Expr* copy = new_expr(e->op, type);
+    *copy = *e;
+    copy->type = type;
+    return copy;
+}
+
 Expr* finish(Expr* e) {
     e->node_flags |= NODE_NOT_LVALUE;
     set_depth(e);
@@ -54,8 +66,9 @@ bool deref_folds(std::uint16_t word) {
 bool type_range(const TypeNode* type, std::int64_t* low, std::int64_t* high) {
     std::uint8_t code = effective_code(type);
     if (is_bitfield_code(code)) {
-        *low = 0;
-        *high = (std::int64_t{1} << type->bit_width) - 1;
+        int magnitude = type->bit_signed ? type->bit_width - 1 : type->bit_width;
+        *low = type->bit_signed ? -(std::int64_t{1} << magnitude) : 0;
+        *high = (std::int64_t{1} << magnitude) - 1;
         return true;
     }
     switch (code) {
@@ -368,6 +381,7 @@ TypeNode* promote(TypeNode* type, bool argument) {
     if (!type) return type_int();
     TypeNode* t = type;
     if (t->code == T_ENUM) t = t->base ? t->base : type_int();
+    if (is_bitfield_code(t->code) && t->bit_signed) return t->code == T_LONG_FIELD ? type_long() : type_int();
     switch (t->code) {
     case T_CHAR:
     case T_UCHAR:
@@ -390,7 +404,7 @@ Expr* castto(Expr* node, TypeNode* type) {
     if (!type || !node->type || node->type == type) return node;
     std::uint8_t to = effective_code(type);
     std::uint8_t from = code_of(node);
-    if (from == to && sametype(node->type, type) && !is_bitfield_code(from)) return node;
+    if (from == to && sametype(node->type, type) && !is_bitfield_code(from)) return retyped(node, type);
     bool scalar_target = is_arith_code(to) || to == T_POINTER;
     if (scalar_target && isconst(node) && (to != T_POINTER || !isconstreal(node))) return convert_const(node, type);
     if (to == T_POINTER && isaddress(node)) {
@@ -461,10 +475,27 @@ Expr* make_address(Expr* node) {
     return node;
 }
 
+// The signed bit-field whose value a node gives: the field read itself, or
+// a postfix step of one (its value the field's old bits, zero-extended).
+TypeNode* signed_field(const Expr* e) {
+    TypeNode* t = (e->op == OP_POST_INC || e->op == OP_POST_DEC) && e->left ? e->left->type : e->type;
+    return t && is_bitfield_code(t->code) && t->bit_signed ? t : nullptr;
+}
+
+// The value of a signed bit-field from its bits, which every read gives as
+// an unsigned unit does: sign-extended from the field's top bit M as
+// (bits ^ M) - M.
+Expr* signed_field_value(Expr* bits, TypeNode* field) {
+    TypeNode* type = promote(field, false);
+    std::int64_t top = std::int64_t{1} << (field->bit_width - 1);
+    return binary(K_MINUS, binary(K_CARET, castto(bits, type), makeconst(top, type)), makeconst(top, type));
+}
+
 Expr* rvalue(Expr* node) {
     if (!node || !node->type) return node;
     if (node->type->code == T_ARRAY || node->type->code == T_FUNCTION) return make_address(node);
     if (Expr* known = const_read(node)) return known;
+    if (TypeNode* field = signed_field(node)) return signed_field_value(node, field);
     return node;
 }
 
@@ -610,7 +641,7 @@ Expr* make_cast(Expr* node) {
         Expr* converted = castto(x, type);
         if (converted != x) return with_flags(converted, NODE_NOT_LVALUE);
     }
-    if (sametype(x->type, type) && !is_bitfield_code(from)) return with_flags(x, NODE_NOT_LVALUE);
+    if (sametype(x->type, type) && !is_bitfield_code(from)) return with_flags(retyped(x, type), NODE_NOT_LVALUE);
     node->left = x;
     return finish(node);
 }

@@ -49,8 +49,6 @@ bool out_open_file(const char* name, bool binary) {
     return state.file != nullptr;
 }
 
-const char* out_temporary() { return state.save.temporary().c_str(); }
-
 const std::string& out_failure() { return state.save.reason(); }
 
 void out_abandon() {
@@ -68,8 +66,6 @@ void out_use_stdout() {
     state.file = stdout;
     state.is_stdout = true;
 }
-
-bool out_is_open() { return state.file != nullptr; }
 
 void out_byte(std::uint8_t byte) {
     state.buffer += static_cast<char>(byte);

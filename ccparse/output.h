@@ -15,16 +15,12 @@ void output_reset();
 // when it is closed: until then the file of an earlier run stays, and an
 // input of the run is never replaced. False when it cannot be created.
 bool out_open_file(const char* name, bool binary);
-// The temporary that takes the output until it is closed (for a handler of
-// interrupts to remove); empty when none.
-const char* out_temporary();
 // Why the output could not be created or written.
 const std::string& out_failure();
 // Gives the output file up: it is not written (standard output is flushed).
 void out_abandon();
 // Writes to standard output.
 void out_use_stdout();
-bool out_is_open();
 
 void out_byte(std::uint8_t byte);
 void out_text(std::string_view text);

@@ -445,8 +445,6 @@ void pp_reset() { state = PpState{}; }
 
 TextArena& pp_arena() { return state.arena; }
 
-bool condactive() { return active(); }
-
 bool pp_comment_at_end_of_file() {
     bool open = state.comment_open;
     state.comment_open = false;

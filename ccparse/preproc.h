@@ -32,9 +32,6 @@ bool pp_comment_at_end_of_file();
 // Reports the conditionals still open at the end of input.
 void pp_finish();
 
-// 1 when no conditional is open or the innermost one is being taken.
-bool condactive();
-
 // With -e: copies the preprocessed text to the output.
 void pponly();
 

@@ -52,7 +52,10 @@ void simplify_block(Stmt* block) {
         }
         if (kind == KIND_REGISTER) sym->kind = kind = KIND_AUTO;
         if (kind == KIND_AUTO) {
-            frame -= static_cast<std::int32_t>(ctypesize(sym->type));
+            // A frame past every offset stays at the lowest one: the code
+            // generator refuses it ("frame too large").
+            std::int64_t low = std::int64_t{frame} - ctypesize(sym->type);
+            frame = static_cast<std::int32_t>(std::max<std::int64_t>(low, INT32_MIN));
             sym->value = frame;
             if (FunctionDef* f = current_function(); f && frame < f->lowest) f->lowest = frame;
         } else if (kind == KIND_EXTERN) {

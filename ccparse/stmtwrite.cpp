@@ -76,7 +76,7 @@ void jump_if(const Expr* t, bool sense, std::uint16_t label) {
     write_ir_tree(&zero);
 }
 
-// The value slot (1 the return value, 2 the switch value) assigned `value`.
+// The value slot (the return value or the switch value) assigned `value`.
 void assign_slot(std::uint8_t storage, TypeNode* type, Expr* value) {
     Expr slot;
     slot.type = type;
@@ -105,7 +105,7 @@ TypeNode* switch_type(const Expr* value) {
 void write_switch(const Stmt* s, std::uint16_t C) {
     position(s->start, s->end);
     TypeNode* type = switch_type(s->expr);
-    assign_slot(2, type, s->expr);
+    assign_slot(ir::STORAGE_SWITCH, type, s->expr);
     std::uint16_t size = static_cast<std::uint16_t>(type_size_quiet(type));
     std::uint16_t table = nextlabel();
     ir_switch_head(size, table);
@@ -333,11 +333,23 @@ void write(const Stmt* s, std::uint16_t C, std::uint16_t B) {
     case S_FOR: write_loop(s, C); break;
     case S_RETURN:
         position(s->start, s->end);
-        if (s->expr) assign_slot(1, function->result, s->expr);
+        if (s->expr) assign_slot(ir::STORAGE_RESULT, function->result, s->expr);
         ir_return();
         break;
     case S_SWITCH: write_switch(s, C); break;
     default: break;
+    }
+}
+
+// The locals and parameters whose address the statements hold.
+void note_addresses(const Stmt* s) {
+    for (; s; s = s->next) {
+        if (s->flags & ST_REMOVED) continue;
+        note_taken_addresses(s->expr);
+        note_taken_addresses(s->init);
+        note_taken_addresses(s->step);
+        note_addresses(s->body);
+        note_addresses(s->other);
     }
 }
 
@@ -363,6 +375,7 @@ void write_ir_function(FunctionDef& f) {
     first_parameter(f);
     ir_param_size(f.param_size);
     if (f.lowest) ir_frame(f.lowest);
+    note_addresses(f.body);
     if (f.body) write(f.body, 0, 0);
     ir_end_function();
     function = nullptr;

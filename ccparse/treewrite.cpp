@@ -8,19 +8,11 @@
 #include "ccparse/irwrite.h"
 #include "ccparse/lexer.h"
 #include "ccparse/types.h"
+#include "support/ir_codes.h"
 
 namespace vy::cc {
 
 namespace {
-
-constexpr std::uint8_t NODE_COMMA = 168;
-constexpr std::uint8_t NODE_NEGATE_IN_PLACE = 114;
-constexpr std::uint8_t NODE_COMPLEMENT_IN_PLACE = 115;
-constexpr std::uint8_t NODE_CALL_WITHOUT_ARGUMENTS = 105;
-constexpr std::uint8_t NODE_ASM = 113;
-constexpr std::uint8_t NODE_ASM_WITH_ARGUMENTS = 180;
-
-enum Storage : std::uint8_t { STORAGE_NAMED = 0, STORAGE_LOCAL = 32, STORAGE_PARAM = 160 };
 
 void write(const Expr* e, bool discarded);
 
@@ -32,33 +24,34 @@ std::uint8_t register_storage(std::uint8_t reg) {
 }
 
 void write_leaf(const Expr* e) {
-    std::uint8_t memory = (e->leaf_flags & LEAF_MEMORY) ? 1 : 0;
+    std::uint8_t memory = (e->leaf_flags & LEAF_MEMORY) ? ir::LEAF_CONTENTS : ir::LEAF_ADDRESS;
     if (e->literal && e->literal->is_real) {
         int k = real_width_index(effective_code(e->type));
         std::uint16_t label = static_cast<std::uint16_t>(literal_label(e->literal) + 2 * k);
         e->literal->widths = static_cast<std::uint8_t>(e->literal->widths | (1 << k));
-        node(0, e->type, defspace(ATTR_CONST, 0, e->type));
-        ir_leaf_operands(nullptr, label, 0, 0, 1);
+        node(ir::NODE_LEAF, e->type, defspace(ATTR_CONST, 0, e->type));
+        ir_leaf_operands(nullptr, label, 0, ir::STORAGE_NAMED, ir::LEAF_CONTENTS);
         return;
     }
-    node(0, e->type, e->attr);
+    node(ir::NODE_LEAF, e->type, e->attr);
     if (e->literal) {
-        ir_leaf_operands(nullptr, literal_label(e->literal), static_cast<std::uint32_t>(e->value), 0, memory);
+        ir_leaf_operands(nullptr, literal_label(e->literal), static_cast<std::uint32_t>(e->value), ir::STORAGE_NAMED, memory);
         return;
     }
     const Symbol* sym = e->sym;
     std::uint32_t value = static_cast<std::uint32_t>(e->value);
     if (!sym) {
-        ir_leaf_operands(nullptr, 0, e->storage ? 0 : value, e->storage, e->storage ? 0 : memory);
+        ir_leaf_operands(nullptr, 0, e->storage ? 0 : value, e->storage, e->storage ? ir::LEAF_ADDRESS : memory);
         return;
     }
     std::uint32_t frame = static_cast<std::uint32_t>(sym->value) + value;
+    std::uint8_t taken = (sym->flags & SYM_ADDRESS_TAKEN) ? ir::STORAGE_ADDRESS_TAKEN : 0;
     switch (sym->kind) {
-    case KIND_AUTO: ir_leaf_operands(nullptr, 0, frame, STORAGE_LOCAL, memory); break;
+    case KIND_AUTO: ir_leaf_operands(nullptr, 0, frame, ir::STORAGE_LOCAL | taken, memory); break;
     case KIND_PARAM:
-    case KIND_REG_PARAM: ir_leaf_operands(nullptr, 0, frame, STORAGE_PARAM, memory); break;
-    case KIND_REGISTER: ir_leaf_operands(nullptr, 0, value, register_storage(sym->reg), 0); break;
-    default: ir_leaf_operands(sym, 0, value, STORAGE_NAMED, memory); break;
+    case KIND_REG_PARAM: ir_leaf_operands(nullptr, 0, frame, ir::STORAGE_PARAM | taken, memory); break;
+    case KIND_REGISTER: ir_leaf_operands(nullptr, 0, value, register_storage(sym->reg), ir::LEAF_ADDRESS); break;
+    default: ir_leaf_operands(sym, 0, value, ir::STORAGE_NAMED, memory); break;
     }
 }
 
@@ -83,10 +76,10 @@ bool write_in_place(const Expr* e) {
     const Expr* v = under_wide_casts(e->right, width);
     std::uint8_t code = 0;
     if ((v->op == OP_NEG || v->op == OP_COMPL) && sametree(under_wide_casts(v->left, width), dest))
-        code = v->op == OP_NEG ? NODE_NEGATE_IN_PLACE : NODE_COMPLEMENT_IN_PLACE;
+        code = v->op == OP_NEG ? ir::NODE_NEGATE_IN_PLACE : ir::NODE_COMPLEMENT_IN_PLACE;
     else if (is_bitfield_code(effective_code(dest->type)) && dest->type->bit_width == 1 && v->op == K_EQ &&
              isconstint(v->right) && v->right->value == 0 && sametree(under_wide_casts(v->left, 1), dest))
-        code = NODE_COMPLEMENT_IN_PLACE;
+        code = ir::NODE_COMPLEMENT_IN_PLACE;
     if (!code) return false;
     node(code, dest->type, dest->attr);
     write(dest, false);
@@ -109,7 +102,7 @@ bool write_asm_call(const Expr* e) {
         puterr("bad _asm() argument type");
         return false;
     }
-    node(rest ? NODE_ASM_WITH_ARGUMENTS : NODE_ASM, e->type, e->attr);
+    node(rest ? ir::NODE_ASM_ARGS : ir::NODE_ASM, e->type, e->attr);
     write(callee, false);
     ir_asm_call_text(first->literal->bytes);
     if (rest) write(rest, false);
@@ -128,14 +121,14 @@ void write(const Expr* e, bool discarded) {
     }
     if (discarded && (is_relation(op) || ((op == K_ANDAND || op == K_OROR) && !side_effects(e->right)))) {
         // A value nobody uses needs no comparison.
-        node(NODE_COMMA, e->right->type, 0);
+        node(ir::NODE_COMMA, e->right->type, 0);
         write(e->left, true);
         write(e->right, true);
         return;
     }
     if (is_assignment(op) && write_in_place(e)) return;
     if (op == OP_CALL && write_asm_call(e)) return;
-    std::uint8_t code = op == OP_CALL && !e->right ? NODE_CALL_WITHOUT_ARGUMENTS : ir_tree_code(op);
+    std::uint8_t code = op == OP_CALL && !e->right ? ir::NODE_CALL : ir_tree_code(op);
     if (!code) {
         puterr("PANIC! unknown op %o", op);
         return;
@@ -193,6 +186,19 @@ std::uint16_t literal_label(Constant* c) {
             for (int k = 0; k < 3; ++k) nextlabel();
     }
     return c->number;
+}
+
+void note_taken_addresses(const Expr* tree) {
+    for (const Expr* e = tree; e; e = e->right) {
+        if (e->is_leaf()) {
+            if (e->sym && !(e->leaf_flags & LEAF_MEMORY) &&
+                (e->sym->kind == KIND_AUTO || e->sym->kind == KIND_PARAM || e->sym->kind == KIND_REG_PARAM))
+                e->sym->flags |= SYM_ADDRESS_TAKEN;
+            return;
+        }
+        note_taken_addresses(e->left);
+        note_taken_addresses(e->third);
+    }
 }
 
 void write_ir_tree(const Expr* tree) { write(tree, false); }

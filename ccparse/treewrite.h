@@ -16,6 +16,12 @@ void write_ir_tree(const Expr* tree);
 // Writes a tree whose value nobody uses (the left operand of a comma).
 void write_ir_discarded(const Expr* tree);
 
+// Marks the locals and parameters whose address a tree holds: what the
+// function calls may read and write them, which the code generator must
+// know of each (a call's result is not written straight into such an
+// object while the callee runs).
+void note_taken_addresses(const Expr* tree);
+
 // The label number of a string or floating literal, given on first use; a
 // floating literal takes four: L, L+2, L+4, L+6.
 std::uint16_t literal_label(Constant* literal);

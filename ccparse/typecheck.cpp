@@ -51,7 +51,7 @@ void rangecheck(const TypeNode* target, const Expr* source) {
     if (!is_integer_code(tc)) return;
     if (isconstint(source)) {
         int bits = is_bitfield_code(tc) ? target->bit_width : 8 * value_width(target);
-        if (!is_unsigned_code(tc)) --bits;
+        if (!is_unsigned_type(target)) --bits;
         std::int64_t v = const_value(source);
         if (v < 0) v = ~v;  // a negative value of a signed source, complemented
         if (bits < 63 && v >= (std::int64_t{1} << bits)) experr("value out of range");

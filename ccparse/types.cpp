@@ -155,11 +155,6 @@ TypeNode* newtype(std::uint8_t code, TypeNode* base) {
     return node;
 }
 
-std::size_t type_mark() { return state.next; }
-void type_release(std::size_t mark) {
-    if (mark < state.next) state.next = mark;
-}
-
 std::uint32_t pointer_size(std::uint16_t attr) {
     switch (attr & SPACE_CLASS) {
     case SPACE_TINY: return 1;
@@ -188,6 +183,20 @@ bool is_bitfield_code(std::uint8_t code) {
 bool is_integer_code(std::uint8_t code) { return code == T_INTERNAL1 || (code >= T_CHAR && code <= T_LONG_FIELD); }
 
 bool is_unsigned_code(std::uint8_t code) { return (code & 0x0F) == 1 || is_bitfield_code(code); }
+
+bool is_unsigned_type(const TypeNode* type) {
+    std::uint8_t code = effective_code(type);
+    if (is_bitfield_code(code) && skip_enum(type)->bit_signed) return false;
+    return is_unsigned_code(code);
+}
+
+std::int64_t field_value(const TypeNode* field, std::uint32_t bits) {
+    int width = field->bit_width;
+    std::uint32_t mask = width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+    bits &= mask;
+    if (!field->bit_signed || width == 0 || !(bits >> (width - 1) & 1)) return bits;
+    return static_cast<std::int64_t>(bits) - (std::int64_t{1} << width);
+}
 
 static std::uint32_t size_of(const TypeNode* type, bool report) {
     if (!type) return 0;
@@ -237,6 +246,18 @@ static std::uint32_t size_of(const TypeNode* type, bool report) {
 }
 
 std::uint32_t ctypesize(const TypeNode* type) { return size_of(type, true); }
+
+void check_object_size(const TypeNode* type, const Name* name) {
+    for (const TypeNode* t = type; t; t = t->base) {
+        if ((t == type || t->code == T_ARRAY) && size_of(t, false) > LARGEST_OBJECT) {
+            if (name)
+                puterr("object too large %.*s", 0, name->str());
+            else
+                puterr("object too large");
+            return;
+        }
+    }
+}
 std::uint32_t type_size_quiet(const TypeNode* type) { return size_of(type, false); }
 
 void mergespace(std::uint16_t* attr, std::uint16_t more) {

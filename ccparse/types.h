@@ -68,6 +68,7 @@ struct TypeNode {
     // Bit-fields.
     std::uint8_t bit_offset = 0;
     std::uint8_t bit_width = 0;
+    bool bit_signed = false;    // declared with an explicit `signed`: its values have a sign
 
     bool is(std::uint8_t c) const { return code == c; }
 };
@@ -93,9 +94,13 @@ TypeNode* basic_type(std::uint8_t code);
 
 // A new node of `code` over `base`.
 TypeNode* newtype(std::uint8_t code, TypeNode* base);
-// Pools of nodes that live while one function is parsed.
-std::size_t type_mark();
-void type_release(std::size_t mark);
+
+// The largest size of an object or a type: offsets and sizes on the
+// target are 16 bits.
+constexpr std::uint32_t LARGEST_OBJECT = 0xFFFF;
+// Reports "object too large" (naming `name` when there is one) when the
+// type, or an array in its chain, is larger than LARGEST_OBJECT.
+void check_object_size(const TypeNode* type, const Name* name);
 
 // The size in bytes; an unknown size is reported and counts 0.
 std::uint32_t ctypesize(const TypeNode* type);
@@ -110,6 +115,11 @@ std::uint8_t effective_code(const TypeNode* type);
 bool is_integer_code(std::uint8_t code);
 bool is_bitfield_code(std::uint8_t code);
 bool is_unsigned_code(std::uint8_t code);
+// Unsigned by its type: by its code, but a bit-field declared `signed` has a sign.
+bool is_unsigned_type(const TypeNode* type);
+// The value of a bit-field whose bits (at bit 0) are `bits`: sign-extended
+// from its top bit when the field is signed.
+std::int64_t field_value(const TypeNode* field, std::uint32_t bits);
 
 // Space attributes.
 void mergespace(std::uint16_t* attr, std::uint16_t more);

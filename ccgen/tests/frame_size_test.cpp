@@ -197,6 +197,73 @@ TEST(LargeFrames, SmallPlacesDecidedOnTheLargeFrameKeepTheirIndexes) {
     EXPECT_EQ(out[0] << 8 | out[1], 5);
 }
 
+// The text of the one diagnostic of an error stream (after the line's tab),
+// or all of the stream when it holds another number of lines.
+std::string only_diagnostic(const std::string& errors) {
+    std::size_t tab = errors.find('\t');
+    std::size_t end = errors.find('\n');
+    if (tab == std::string::npos || end == std::string::npos || end + 1 != errors.size()) return errors;
+    return errors.substr(tab + 1, end - tab - 1);
+}
+
+// Frames at the edges of the offsets the generated code reaches: a frame
+// compiles and runs right, or the run stops with "frame too large" naming
+// the function; never a wrapped frame, a PANIC or text the assembler
+// refuses. (The stack lies below 0x8000 above the data from 0x2000: the
+// largest frames compile here, and those that fit the memory also run.)
+TEST(LargeFrames, FramesAtTheSizeEdges) {
+    struct Case {
+        const char* name;
+        std::string locals;  // f's locals: `big` an array of bytes, `at` an index in it
+        bool fits;
+        bool runs;
+    };
+    const std::string head = "unsigned out[2];\n";
+    const std::vector<Case> cases = {
+        {"20000 bytes", "unsigned char big[20000]; unsigned at = 19999;", true, true},
+        {"32700 bytes", "unsigned char big[32700]; unsigned at = 32699;", true, false},
+        {"32766 bytes, a float and a pointer",
+         "unsigned char big[32766]; float fl; unsigned char *pt; unsigned at = 1; fl = 2.0f; pt = &big[at];", false,
+         false},
+        {"32767 bytes", "unsigned char big[32767]; unsigned at = 32766;", false, false},
+        {"32768 bytes", "unsigned char big[32768]; unsigned at = 32767;", false, false},
+        {"40000 ints", "unsigned big0[20000]; unsigned char *big = (unsigned char *)big0; unsigned at = 39999;", false,
+         false},
+        {"65535 bytes", "unsigned char big[65535]; unsigned at = 65534;", false, false},
+        {"65535 bytes initialised", "struct { unsigned char b[65535]; } s = {{1}}; unsigned char *big = s.b;"
+                                    " unsigned at = 65534;", false, false},
+        {"two blocks of 20000 bytes", "unsigned char big[20000]; unsigned at = 19999; { unsigned char more[20000];"
+                                      " more[1] = 1; big[0] = more[1]; }", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string source = head + "unsigned f(unsigned v) { " + c.locals +
+                             " big[0] = (unsigned char)v; big[at] = 7; return big[0] + big[at]; }\n"
+                             "int main(void) { out[0] = f(5); return 0; }\n";
+        for (bool optimise : {false, true}) {
+            vytest::ChainRun chain = vytest::compile_and_generate(source, {}, optimise ? std::vector<std::string>{}
+                                                                                        : std::vector<std::string>{"-no"});
+            ASSERT_EQ(chain.front.status, 0) << chain.front.errors;
+            if (!c.fits) {
+                EXPECT_EQ(chain.gen.status, 1);
+                EXPECT_EQ(only_diagnostic(chain.gen.errors), "f() frame too large");
+                continue;
+            }
+            ASSERT_EQ(chain.gen.status, 0) << chain.gen.errors;
+            if (!c.runs) continue;
+            vytest::SimRun run = run_built(chain.gen.asm_text, optimise);
+            ASSERT_TRUE(run.ok) << run.error;
+            std::vector<std::uint8_t> out = run.bytes("_out", 2);
+            EXPECT_EQ(out[0] << 8 | out[1], 12);
+        }
+    }
+    // Arguments count too: a structure of 40000 bytes passed by value.
+    vytest::ChainRun chain = vytest::compile_and_generate(
+        "struct s { unsigned char b[40000]; };\nunsigned g(struct s v) { return v.b[39999]; }\n");
+    EXPECT_EQ(chain.gen.status, 1);
+    EXPECT_EQ(only_diagnostic(chain.gen.errors), "g() frame too large");
+}
+
 // ------------------------------------------------------------ statement temporaries
 
 // Sums of products x[i % 8] * y[i % 5] of small binary fractions (every sum

@@ -177,7 +177,6 @@ TEST(References, RuntimeRoutinesAndExternalNamesOnceEachNewestFirst) {
         ccgen::call_runtime(g, "lmul");
         ccgen::note_runtime_ref(g, "ldiv;more");
         ccgen::note_runtime_ref(g, "lmul");
-        EXPECT_EQ(ccgen::jump_runtime_text(g, "lmul"), " jmp c~lmul;");
         ccgen::note_extern_ref(g, "<a");
         ccgen::note_extern_ref(g, "<b");
         ccgen::note_extern_ref(g, "<a");

@@ -16,11 +16,8 @@ std::vector<int> target_bytes(double d, bool wide) {
 }
 
 TEST(Numbers, ShortText) {
-    char buf[20];
-    EXPECT_EQ(ccgen::stotext16(buf, -5, -10), 2);
-    EXPECT_EQ(std::string(buf, 2), "-5");
-    EXPECT_EQ(ccgen::stotext16(buf, 255, 16), 2);
-    EXPECT_EQ(std::string(buf, 2), "ff");
+    EXPECT_EQ(ccgen::short_text(-5, -10), "-5");
+    EXPECT_EQ(ccgen::short_text(255, 16), "ff");
     EXPECT_EQ(ccgen::short_text(-1, 10), "65535");
     EXPECT_EQ(ccgen::short_text(-1, 0), "-1");
     EXPECT_EQ(ccgen::long_text(-2147483647 - 1, 0), "-2147483648");
@@ -36,20 +33,6 @@ TEST(Floats, TargetConstantsMostSignificantByteFirst) {
     EXPECT_EQ(target_bytes(0.1, false), (std::vector<int>{0x3D, 0xCC, 0xCC, 0xCD}));
     EXPECT_EQ(target_bytes(1e-40, false), (std::vector<int>{0x00, 0x01, 0x16, 0xC2}));
     EXPECT_EQ(target_bytes(1e300, false), (std::vector<int>{0x7F, 0x80, 0, 0}));
-}
-
-TEST(Floats, SplitDouble) {
-    double one = 1.0;
-    std::uint8_t host[8], m[8];
-    std::memcpy(host, &one, 8);
-    EXPECT_EQ(ccgen::split_double(host, m), 1);
-    EXPECT_EQ(m[0], 0);
-    EXPECT_EQ(m[1], 0x80);  // the leading 1 at the top of byte 1
-    double minus_three = -3.0;
-    std::memcpy(host, &minus_three, 8);
-    EXPECT_EQ(ccgen::split_double(host, m), 2);
-    EXPECT_EQ(m[0], 0x80);
-    EXPECT_EQ(m[1], 0xC0);
 }
 
 TEST(Names, PlainNamesAndMarkers) {

@@ -65,12 +65,12 @@ TEST(Tables, RuntimeCallsTakeTheRoutinesWords) {
 TEST(Tables, CallsReturnsAndJumpsOutReadTheFrame) {
     for (int i = 0; i < mnemonic_count; ++i) {
         const MnemonicRow& m = mnemonics[i];
-        bool call = i == rows.jsr || i == rows.bsr || i == rows.swi;
-        if (call || ((m.effects & E_END) && i != rows.rti))
+        bool call = i == mnem("jsr") || i == mnem("bsr") || i == mnem("swi");
+        if (call || ((m.effects & E_END) && i != mnem("rti")))
             EXPECT_EQ(m.uses & R_FRAME, R_FRAME) << m.name;
     }
-    EXPECT_EQ(mnemonics[rows.rti].uses, R_SP);
-    EXPECT_EQ(mnemonics[rows.swi].uses, F_ALL | R_D | R_Y | R_FRAME);  // its handler gets them all
+    EXPECT_EQ(mnemonics[mnem("rti")].uses, R_SP);
+    EXPECT_EQ(mnemonics[mnem("swi")].uses, F_ALL | R_D | R_Y | R_FRAME);  // its handler gets them all
     for (int i = 0; i < vy::runtime_count; ++i) {
         for (const char* mnemonic : {"jsr", "jmp", "jbr"}) {
             std::string text = std::string("\t") + mnemonic + "\t" + vy::runtime_routines[i].name;

@@ -70,7 +70,7 @@ TEST(Declarations, StructureLayouts) {
 }
 
 struct ErrorCase {
-    const char* source;
+    std::string source;
     const char* messages;  // "line:message|..."
     std::vector<std::string> options = {};
 };
@@ -78,10 +78,11 @@ struct ErrorCase {
 void check_errors(const std::vector<ErrorCase>& cases) {
     for (const ErrorCase& c : cases) {
         FrontRun run = vytest::compile(c.source, c.options);
-        EXPECT_EQ(messages(run), c.messages) << c.source;
-        EXPECT_EQ(run.status, *c.messages ? 1 : 0) << c.source;
+        std::string shown = c.source.substr(0, 200);
+        EXPECT_EQ(messages(run), c.messages) << shown;
+        EXPECT_EQ(run.status, *c.messages ? 1 : 0) << shown;
         if (*c.messages) {
-            EXPECT_FALSE(run.output_exists) << c.source;
+            EXPECT_FALSE(run.output_exists) << shown;
         }
     }
 }
@@ -107,6 +108,48 @@ TEST(Declarations, StructureErrors) {
     });
 }
 
+// Objects and types of up to 65535 bytes; one larger is "object too
+// large", naming it, never a wrapped size.
+TEST(Declarations, ObjectsAtTheSizeEdges) {
+    // Initialisers of n values and strings of n characters, 1,000 a line.
+    auto values = [](int n) {
+        std::string v = "{";
+        for (int i = 1; i <= n; ++i) v += i % 1000 ? "1," : "1,\n";
+        return v + "}";
+    };
+    auto text = [](int n) {
+        std::string t;
+        for (int i = 0; i < n; i += 1000) t += "\"" + std::string(std::min(1000, n - i), 'a') + "\"\n";
+        return t;
+    };
+    check_errors({
+        {"char a[65535]; int b[32767]; long c[16383]; struct { char x[65534]; char y; } d;\n", ""},
+        {"char a[65536];\n", "1:object too large a"},
+        {"int b[32768];\n", "1:object too large b"},
+        {"long c[16384];\n", "1:object too large c"},
+        {"char big[65535][65535];\n", "1:object too large big"},
+        {"struct s { char x[40000]; char y[30000]; };\n", "1:object too large s"},
+        {"struct s { char x[65535]; char y; };\n", "1:object too large s"},
+        {"union u { char x[65536]; };\n", "1:object too large x|1:object too large u"},
+        {"struct m { char x[40000]; } pair[2];\n", "1:object too large pair"},
+        {"typedef char T[70000];\n", "1:object too large T"},
+        {"char (*p)[70000];\n", "1:object too large p"},
+        {"int f(void) { char local[65536]; return local[1]; }\n", "1:object too large local"},
+        {"int f(struct { char x[65536]; } *p);\n", "1:object too large x|1:object too large"},
+        {"int n = sizeof(char[70000]);\n", "1:object too large"},
+        {"int a[] = " + values(32767) + ";\n", ""},
+        {"int a[] = " + values(32768) + ";\n", "33:object too large a"},
+        {"char s[] = " + text(65534) + ";\n", ""},
+        {"char s[] = " + text(65535) + ";\n", "1:object too large s"},
+        {"int f(void) { static char s[] = " + text(65535) + "; return s[0]; }\n", "1:object too large s"},
+        {"int f(void) { char s[] = " + text(65535) + "; return s[0]; }\n", "1:object too large s"},
+        {"char *p = " + text(65534) + ";\n", ""},
+        {"char *p = " + text(65535) + ";\n", "1:object too large"},
+    });
+    FrontRun run = vytest::compile("unsigned a = sizeof(char[65535]), b = sizeof(struct { char x[65534]; char y; });\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 TEST(Declarations, Tags) {
     check_errors({
         {"struct s { int a; };\nstruct s { int b; };\n", "2:redefined tag name s"},
@@ -114,13 +157,29 @@ TEST(Declarations, Tags) {
         {"struct;\n", "1:incomplete type"},
         {"enum e x;\n", "1:undefined enum type|1:enum size unknown"},
         {"enum e x;\n", "", {"-ne"}},
-        {"struct s;\n", "1:incomplete declaration"},
         {"struct s *p; struct s { int a; long b; } v; struct s w;\n", ""},
+        // A tag alone declares the tag, at file scope and in a block; any
+        // other declaration of nothing stays incomplete.
+        {"struct s;\nunion u;\n", ""},
+        {"struct s;\nstruct s { int a; } v;\nstruct s;\n", ""},
+        {"void f(void) { struct q; union r; }\n", ""},
+        {"struct a;\nstruct b { struct a *pa; int n; };\nstruct a { struct b *pb; char c; } x;\n"
+         "int g(void) { return x.pb->pa->c; }\n", ""},
+        {"enum e;\n", "1:undefined enum type"},
+        {"const struct s;\n", "1:incomplete declaration"},
+        {"static struct s;\n", "1:incomplete declaration"},
+        {"void f(void) { int; }\n", "1:incomplete declaration"},
         {"int f(struct s { int a; } *p); struct s { char c; } v;\n", ""},
     });
     FrontRun run = vytest::compile("struct s *p;\nstruct s { int a; long b; };\nstruct s v;\n");
     EXPECT_EQ(type_size_quiet(sym("v")->type), 6u);
     EXPECT_EQ(sym("p")->type->base, sym("v")->type);
+    // In a block, the tag alone hides the file's tag of that name: the
+    // block's own structure completes it.
+    run = vytest::compile(
+        "struct s { int x; };\n"
+        "char f(void) { struct s; struct t { struct s *p; } v; struct s { char c; } w; v.p = &w; return v.p->c; }\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
 }
 
 TEST(Declarations, Enumerations) {

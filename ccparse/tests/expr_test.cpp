@@ -368,6 +368,56 @@ TEST(Expressions, TypeErrors) {
     });
 }
 
+// A cast has its own type, also when it only adds or drops qualifiers of
+// what a pointer points to: through it an object is writable, const or
+// volatile as the cast says.
+TEST(Expressions, CastsKeepTheirOwnType) {
+    const std::string k = "const char *kp; const char **kpp; const struct C { char ch[4]; } *kc; const int ck = 3;\n";
+    check_errors({
+        {k + "expr: *(char *)kp = 1;", ""},
+        {k + "expr: *(char *)(kp + 1) = 1;", ""},
+        {k + "expr: ((char *)kc->ch)[x] = 0;", ""},
+        {k + "expr: **(char **)kpp = 1;", ""},
+        {k + "expr: *(int *)&ck = 4;", ""},
+        {k + "expr: *kp = 1;", "6:const assignment"},
+        {k + "expr: *(const int *)p = 1;", "6:const assignment"},
+        {k + "expr: *(const char *)cp = 1;", "6:const assignment"},
+    });
+    check_trees({
+        {"expr: *(volatile int *)p;", "(ind:int@0x4000 p:ptr[0x4000])"},
+        {"expr: x = *(volatile int *)p;", "(=:int x:int (ind:int@0x4000 p:ptr[0x4000]))"},
+        {"expr: x = *(int *)&vi;", "(=:int x:int vi:int)"},
+    });
+}
+
+// Bit-fields declared `signed` read back sign-extended; plain and unsigned
+// ones stay unsigned.
+TEST(Expressions, SignedBitFields) {
+    const std::string g = "struct G { signed int a:3; int b:3; signed char c:2; signed long w:20; } sg;\n";
+    vytest::TreeRun run = vytest::trees(std::string(decls) + g +
+                                        "expr: x = sg.a;\nexpr: x = sg.b;\nexpr: l = sg.w;\nexpr: x = sg.c + 1;\n"
+                                        "expr: x = sg.a++;\nexpr: sg.a == -1;\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> trees;
+    for (const std::string& t : run.trees) trees.push_back(vytest::compact(t));
+    EXPECT_EQ(trees, (std::vector<std::string>{
+                         "(=:int x:int (-:int (^:int (cast:int sg+1:cfield[0:3]) 4:int) 4:int))",
+                         "(=:int x:int (cast:int sg+1:cfield[3:3]))",
+                         "(=:long l:long (-:long (^:long (cast:long sg+3:lfield[0:20]) 524288:long) 524288:long))",
+                         "(=:int x:int (+:int (-:int (^:int (cast:int sg+2:cfield[0:2]) 2:int) 2:int) 1:int))",
+                         "(=:int x:int (-:int (^:int (cast:int (post++:uint sg+1:cfield[0:3] 1:field[0:3])) 4:int) "
+                         "4:int))",
+                         "(==:int (-:int (^:int (cast:int sg+1:cfield[0:3]) 4:int) 4:int) -1:int)"}));
+    check_errors({
+        {g + "expr: sg.a = -4;", "", {"-ck"}},
+        {g + "expr: sg.a = -5;", "6:value out of range", {"-ck"}},
+        {g + "expr: sg.a = 4;", "6:value out of range", {"-ck"}},
+        {g + "expr: sg.b = 7;", "", {"-ck"}},
+        {g + "expr: sg.a == -1;", "", {"-ck"}},
+        {g + "expr: sg.b == -1;", "6:compare out of range", {"-ck"}},
+    });
+}
+
 TEST(Expressions, CheckingOptions) {
     check_errors({
         {"expr: (int *)fp;", "", {"-np"}},

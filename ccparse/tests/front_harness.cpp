@@ -328,6 +328,9 @@ struct TreeText {
             else if (num != "0") base = "L" + num;
             if (storage == "32" || storage == "160") {
                 out = std::string(storage == "32" ? "local(" : "param(") + value + ")";
+            } else if (storage == "96" || storage == "224") {
+                // a local or parameter whose address the function takes
+                out = std::string(storage == "96" ? "local(" : "param(") + value + " taken)";
             } else if (storage == "1" || storage == "2") {
                 out = storage == "1" ? "ret" : "switch";
             } else if (base.empty()) {

@@ -2,6 +2,7 @@
 // decoder: every record form, names, types, switch tables and the literal pool.
 #include "ccparse/decl.h"
 #include "ccparse/diag.h"
+#include "ccparse/expr.h"
 #include "ccparse/irwrite.h"
 #include "ccparse/lexer.h"
 #include "ccparse/options.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -99,9 +102,9 @@ TEST(IrWriter, EveryRecordForm) {
         ir_real_item(4, 1.5);
         ir_zero(3);
         ir_string("hi");
-        ir_address(IR_ADDRESS4, x, 0, 4);
-        ir_address(IR_ADDRESS2, nullptr, 12, 0);
-        ir_address(IR_ADDRESS1, nullptr, 0, 0);
+        ir_address(ir::REC_ADDRESS4, x, 0, 4);
+        ir_address(ir::REC_ADDRESS2, nullptr, 12, 0);
+        ir_address(ir::REC_ADDRESS1, nullptr, 0, 0);
         ir_end_data();
         x->attr = 0x0080;
         ir_declare(x);
@@ -390,13 +393,126 @@ TEST(IrWriter, LiteralPool) {
                      }));
 }
 
+// Both passes name the codes of the file from one header, so that a wrong
+// number there would pass every test that only round-trips: the numbers
+// below are the format's own. The front end's row table gives every
+// operator its node, and the node's number of operands follows from its
+// code (below 128 one, from 128 up two).
 TEST(IrWriter, TreeCodesOfOperators) {
-    struct Case {
+    enum Operands { LEAF, ONE, TWO, THREE };
+    struct Row {
         int op;
-        int node;
-    } cases[] = {{K_PLUS, 222}, {K_SLASH, 133}, {K_OROR, 157}, {K_OR_ASSIGN, 141}, {K_INC, 170},
-                 {K_QUEST, 159}, {34, 108},     {35, 107},      {40, 100},         {27, 169},  {K_ARROW, 0}};
-    for (const Case& c : cases) EXPECT_EQ(ir_tree_code(c.op), c.node) << c.op;
+        std::uint8_t named;
+        int code;
+        Operands operands;
+    } rows[] = {
+        {OP_LEAF, ir::NODE_LEAF, 0, LEAF},
+        {K_PLUS, ir::NODE_ADD, 222, TWO},
+        {K_MINUS, ir::NODE_SUB, 216, TWO},
+        {K_STAR, ir::NODE_MUL, 226, TWO},
+        {K_SLASH, ir::NODE_DIV, 133, TWO},
+        {K_PERCENT, ir::NODE_MOD, 153, TWO},
+        {K_SHL, ir::NODE_SHL, 151, TWO},
+        {K_SHR, ir::NODE_SHR, 160, TWO},
+        {K_AMP, ir::NODE_AND, 193, TWO},
+        {K_CARET, ir::NODE_XOR, 163, TWO},
+        {K_PIPE, ir::NODE_OR, 156, TWO},
+        {K_LT, ir::NODE_LT, 149, TWO},
+        {K_GE, ir::NODE_GE, 144, TWO},
+        {K_GT, ir::NODE_GT, 143, TWO},
+        {K_LE, ir::NODE_LE, 150, TWO},
+        {K_EQ, ir::NODE_EQ, 148, TWO},
+        {K_NE, ir::NODE_NE, 155, TWO},
+        {K_ANDAND, ir::NODE_ANDAND, 130, TWO},
+        {K_OROR, ir::NODE_OROR, 157, TWO},
+        {K_ASSIGN, ir::NODE_ASSIGN, 136, TWO},
+        {K_ADD_ASSIGN, ir::NODE_ADD_ASSIGN, 142, TWO},
+        {K_SUB_ASSIGN, ir::NODE_SUB_ASSIGN, 139, TWO},
+        {K_MUL_ASSIGN, ir::NODE_MUL_ASSIGN, 145, TWO},
+        {K_DIV_ASSIGN, ir::NODE_DIV_ASSIGN, 135, TWO},
+        {K_MOD_ASSIGN, ir::NODE_MOD_ASSIGN, 140, TWO},
+        {K_SHL_ASSIGN, ir::NODE_SHL_ASSIGN, 137, TWO},
+        {K_SHR_ASSIGN, ir::NODE_SHR_ASSIGN, 138, TWO},
+        {K_AND_ASSIGN, ir::NODE_AND_ASSIGN, 134, TWO},
+        {K_XOR_ASSIGN, ir::NODE_XOR_ASSIGN, 146, TWO},
+        {K_OR_ASSIGN, ir::NODE_OR_ASSIGN, 141, TWO},
+        {OP_POST_INC, ir::NODE_POST_INC, 170, TWO},
+        {OP_POST_DEC, ir::NODE_POST_DEC, 167, TWO},
+        {OP_COMMA, ir::NODE_COMMA, 168, TWO},
+        {OP_QUEST, ir::NODE_CONDITIONAL, 159, THREE},
+        {OP_NEG, ir::NODE_NEGATE, 108, ONE},
+        {OP_COMPL, ir::NODE_COMPLEMENT, 67, ONE},
+        {OP_NOT, ir::NODE_NOT, 90, ONE},
+        {OP_DEREF, ir::NODE_INDIRECT, 107, ONE},
+        {OP_ADDR, ir::NODE_ADDRESS, 100, ONE},
+        {OP_CAST, ir::NODE_CAST, 102, ONE},
+        {OP_CALL, ir::NODE_CALL_ARGS, 169, TWO},
+        {OP_ARG, ir::NODE_ARGUMENT, 165, TWO},
+    };
+    EXPECT_EQ(ir_tree_rows().size(), std::size(rows));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.op);
+        EXPECT_EQ(ir_tree_code(r.op), r.code);
+        EXPECT_EQ(r.named, r.code);
+        if (r.operands == ONE) EXPECT_LT(r.code, 128);
+        if (r.operands == TWO) EXPECT_GE(r.code, 128);
+    }
+    EXPECT_EQ(ir_tree_code(K_ARROW), 0);
+    // The nodes the writer makes without an operator of their own.
+    EXPECT_EQ(ir::NODE_CALL, 105);
+    EXPECT_EQ(ir::NODE_ASM, 113);
+    EXPECT_EQ(ir::NODE_ASM_ARGS, 180);
+    EXPECT_EQ(ir::NODE_NEGATE_IN_PLACE, 114);
+    EXPECT_EQ(ir::NODE_COMPLEMENT_IN_PLACE, 115);
+}
+
+// The record codes, type classes, storage bytes and header bits the header
+// names are the format's numbers.
+TEST(IrWriter, SharedCodesAreTheFormatsNumbers) {
+    const std::pair<int, int> records[] = {
+        {ir::REC_FILE, 19},           {ir::REC_LINE, 20},          {ir::REC_FRAME, 129},
+        {ir::REC_SWITCH_LABEL, 130},  {ir::REC_DECLARE, 131},      {ir::REC_PUBLIC, 132},
+        {ir::REC_REAL_ITEM, 133},     {ir::REC_FUNCTION, 134},     {ir::REC_JUMP_GE, 135},
+        {ir::REC_JUMP_GT, 136},       {ir::REC_INT_ITEM, 137},     {ir::REC_JUMP_EQ, 138},
+        {ir::REC_JUMP, 139},          {ir::REC_LABEL, 140},        {ir::REC_JUMP_LT, 141},
+        {ir::REC_JUMP_LE, 142},       {ir::REC_JUMP_NE, 143},      {ir::REC_EXTERN, 144},
+        {ir::REC_FREE_REGISTERS, 145}, {ir::REC_RETURN, 146},      {ir::REC_ZERO, 147},
+        {ir::REC_STRING, 148},        {ir::REC_SWITCH2, 149},      {ir::REC_EXPR, 150},
+        {ir::REC_SWITCH_END, 151},    {ir::REC_LABEL_DATA, 184},   {ir::REC_TABLE, 185},
+        {ir::REC_SPACE_NAME, 186},    {ir::REC_USED_NAME, 187},    {ir::REC_POSITION, 188},
+        {ir::REC_SWITCH4, 189},       {ir::REC_SWITCH1, 190},      {ir::REC_ADDRESS2, 192},
+        {ir::REC_ADDRESS1, 197},      {ir::REC_DECLARE_SPACE, 199}, {ir::REC_ADDRESS4, 200},
+        {ir::REC_ABSOLUTE, 201},      {ir::REC_ASM, 203},          {ir::REC_SECTION, 204},
+        {ir::REC_JUMP_TABLE, 205},    {ir::REC_CASES, 206},        {ir::REC_IGNORED1, 208},
+        {ir::REC_IGNORED2, 209},      {ir::REC_END_DATA, 210},     {ir::REC_END_FUNCTION, 211},
+        {ir::REC_DEBUG_LABEL, 213},   {ir::REC_DEBUG_FUNCTION, 214}, {ir::REC_DEBUG_FILE, 215},
+        {ir::REC_PARAM_TYPE, 217},    {ir::REC_PARAM_SIZE, 218},   {ir::REC_BODY, 251},
+        {ir::REC_FAILED, 254},
+    };
+    for (auto [named, number] : records) EXPECT_EQ(named, number);
+    // A compare-and-jump record and the tree node of its relation.
+    EXPECT_EQ(ir::NODE_LT, 149);
+    EXPECT_EQ(ir::NODE_GE, 144);
+    const std::pair<int, int> classes[] = {
+        {ir::CLASS_CHAR, 1},   {ir::CLASS_UCHAR, 2},  {ir::CLASS_INT, 3},      {ir::CLASS_FIELD16, 4},
+        {ir::CLASS_UINT, 5},   {ir::CLASS_LONG, 6},   {ir::CLASS_FIELD32, 7},  {ir::CLASS_ULONG, 8},
+        {ir::CLASS_FLOAT, 9},  {ir::CLASS_DOUBLE, 10}, {ir::CLASS_POINTER, 11}, {ir::CLASS_SHORT_REAL, 12},
+        {ir::CLASS_FIELD8, 13}, {ir::CLASS_STRUCT, 14}, {ir::TYPE_ATTRIBUTE_FOLLOWS, 0x80},
+    };
+    for (auto [named, number] : classes) EXPECT_EQ(named, number);
+    const std::pair<int, int> others[] = {
+        {ir::STORAGE_NAMED, 0},     {ir::STORAGE_RESULT, 1},   {ir::STORAGE_SWITCH, 2},
+        {ir::STORAGE_LOCAL, 32},    {ir::STORAGE_PARAM, 160},  {ir::LEAF_ADDRESS, 0},
+        {ir::LEAF_CONTENTS, 1},     {ir::MAGIC, 0xCB},         {ir::MODEL_FOREIGN, 0xE3},         {ir::HEADER_SINGLE_FLOATS, 1},
+        {ir::HEADER_NO_WIDENING, 2}, {ir::HEADER_DEBUG, 4},    {ir::HEADER_DEBUG_DATA, 8},
+        {ir::NAME_OBJECT, 0x81},    {ir::NAME_FUNCTION, 0x84}, {ir::NAME_FUNCTION_DOUBLE, 0x85},
+        {ir::NAME_FUNCTION_STRUCT, 0x86}, {ir::NAME_FAR, 0x08}, {ir::NAME_ABSOLUTE, 0x10},
+    };
+    for (auto [named, number] : others) EXPECT_EQ(named, number);
+    // The mark of an address-taken local or parameter leaves no other
+    // storage byte ambiguous (register variables have bit 7 or bits 2-4).
+    EXPECT_EQ(ir::STORAGE_LOCAL & ir::STORAGE_ADDRESS_TAKEN, 0);
+    EXPECT_EQ(ir::STORAGE_PARAM & ir::STORAGE_ADDRESS_TAKEN, 0);
 }
 
 }  // namespace

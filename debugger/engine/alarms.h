@@ -51,8 +51,9 @@ const StackAlarm& stkalarmconfig();
 // All alarms gone, as at start-up.
 void clearalarms();
 
-// Called for each recorded data access (1 read, 2 write): fires the memory
-// alarm when the access meets its ranges.
+// Called for each byte of a recorded data access (1 read, 2 write): fires
+// the memory alarm when the byte meets its ranges (so an access fires it
+// when one of its bytes does), a stop request.
 void memalarm(uint16_t address, int kind);
 // Whether each alarm has fired; unless quiet, firing also switches it off.
 int memalarmstate(int quiet);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "debugger/engine/typecode.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
@@ -43,14 +44,31 @@ static void readvariable(const char* p, EventItem& item) {
     dberror({"Illegal Variable specification for DATA Event: ", item.text, "\n"});
 }
 
+// Whether an expression is the name of a function alone, which the
+// evaluator reads as the function's address (a computed pointer to it).
+static bool functionname(const ResultRecord* r, const LocationSpec& where) {
+    bool function = topderiv(r->type) == DERIV_FUNCTION ||
+                    (topderiv(r->type) == DERIV_POINTER && derivation(r->type, 1) == DERIV_FUNCTION);
+    return r->storage == ST_VALUE && function && where.name && std::strcmp(r->text, where.name) == 0 &&
+           findfunc(where.name);
+}
+
 // An expression: a linker symbol, a label, or an object whose value
-// changes; an error or a computed value is refused.
-static void readexpression(const char* p, EventItem& item) {
+// changes (for a run, a function's name too); an error or a computed
+// value is refused.
+static void readexpression(const char* p, ItemUse use, EventItem& item) {
     const char* q = p;
     int error = 0;
     ResultRecord* r = xexpr(&q, &error, 1);
     item.after = q;
     item.text = r->text;
+    if (use == ItemUse::RUN && !error && functionname(r, item.where)) {
+        xfree(r);
+        item.kind = ItemKind::LINES;
+        item.where.function = item.text.c_str();
+        item.where.name = nullptr;
+        return;
+    }
     if (error || r->storage == ST_VALUE) {
         dberror({msgtext(error ? error : MSG_BADBREAKPOINT), ": ", r->text, "\n"});
         xfree(r);
@@ -99,7 +117,7 @@ void readitem(const char* p, ItemUse use, EventItem& item) {
         return;
     }
     // Any other location is an expression, read whole.
-    readexpression(p, item);
+    readexpression(p, use, item);
 }
 
 }  // namespace vy

@@ -29,11 +29,14 @@ enum class ItemUse : uint8_t {
     CODE,      // break and watch: an address, a source range or an expression
     DELETE,    // delete: a number, or what break and watch take
     DATA,      // dbreak and dwatch: a variable's name and nothing else
+    RUN,       // a run's target: what break takes, and a function's name,
+               // which names its start as name() does (LINES)
 };
 
 struct EventItem {
     ItemKind kind = ItemKind::REFUSED;
     LocationSpec where{};                  // NUMBER, ADDRESS, LINES, VARIABLE
+                                           // (a function named by RUN: its name in text)
     ResultRecord* expression = nullptr;    // LABEL, VALUE: owned until taken
     std::string text;                      // the item as written
     const char* after = nullptr;           // the text after the item

@@ -44,6 +44,24 @@ static std::unordered_map<std::string, Event*> placed;
 static uint16_t codecount[65536];
 static int internalcount;
 
+// An interrupt that an event's action raised (its bits of .irq), with the
+// place where the run stood, and once one of them was taken there, the
+// stack pointer that its handler's rti comes back with. That return is no
+// new arrival there for the event: the instruction was arrived at once,
+// and triggering again would raise the interrupt again, for ever.
+struct RaisedBy {
+    uint32_t made = 0;   // the event (Event::made); 0: none
+    uint32_t bits = 0;
+    uint16_t pc = 0;
+    bool taken = false;
+    uint16_t sp = 0;
+};
+static RaisedBy raisedby;
+// The event that the arrival of the last step does not trigger (its
+// Event::made), 0 for none.
+static uint32_t notagain;
+bool stepswatched;
+
 // The address a code event triggers at ('a', 's', 'l'), or -1.
 static int32_t codeaddress(const Event* e) {
     if (e->cls != 'C') return -1;
@@ -660,6 +678,9 @@ void activevent(char letter, int number) {
 }
 
 void clearevents() {
+    raisedby = RaisedBy{};
+    notagain = 0;
+    stepswatched = false;
     while (events) freeevent(events);
     clearhit();
     purge();
@@ -712,12 +733,37 @@ static bool reached(Event* e, uint16_t pc, DebugEntry* context, FrameNode* frame
 // Numbers the per-instruction checks, for the hits they counted.
 static uint32_t instructionchecks = 1;
 
+// What a step did to the interrupt that an event's action raised.
+static void followraised(bool executed, uint16_t from, uint32_t taken) {
+    RaisedBy& r = raisedby;
+    if (!r.made) return;
+    if (!executed) {
+        if (!(taken & r.bits)) return;
+        // Taken elsewhere (it waited for its mask), its return is another
+        // arrival.
+        if (r.taken || from != r.pc) r = RaisedBy{};
+        else r.taken = true, r.sp = static_cast<uint16_t>(getsp() + 9);   // the registers stacked
+        return;
+    }
+    if (!r.taken || codebyte(from) != OP_RTI || getpc() != r.pc || getsp() != r.sp) return;
+    notagain = r.made;
+    r = RaisedBy{};
+}
+
+void eventstep(bool executed, uint16_t from, uint32_t taken) {
+    notagain = 0;
+    followraised(executed, from, taken);
+    stepswatched = raisedby.made || notagain;
+}
+
 // The action of an event, run as the user's commands (or the internal ones
 // of an internal event). A watchpoint's action leaves internal events alone;
 // any other's commands delete only the internal events that they made (the
 // run that reached the event keeps its target until its command ends).
 static void runaction(const Event* e) {
     std::string action = e->action;   // the action may change or delete its event
+    uint32_t made = e->made;
+    uint32_t irq = irqptr ? *irqptr : 0;
     bool wasrunning = ActionRunning, wasdeleting = DeleteInternalEvents;
     uint32_t floor = internalfloor;
     int16_t before = CommandCount;
@@ -731,6 +777,10 @@ static void runaction(const Event* e) {
     ActionRunning = wasrunning;
     DeleteInternalEvents = wasdeleting;
     internalfloor = floor;
+    if (uint32_t raised = irqptr ? *irqptr & ~irq : 0) {
+        raisedby = RaisedBy{made, raised, getpc(), false, 0};
+        stepswatched = true;
+    }
 }
 
 Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {
@@ -759,7 +809,7 @@ Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {
     uint16_t pc = getpc();
     Event* hit = nullptr;
     for (Event* e = events; e && !hit; e = e->next) {
-        if (!e->active || e->cls != 'C' || !reached(e, pc, context, frame, moved)) continue;
+        if (!e->active || e->cls != 'C' || e->made == notagain || !reached(e, pc, context, frame, moved)) continue;
         bool counted = !perinstruction && e->counted == mark;
         if (perinstruction) e->counted = mark;
         if (e->left == 0 || (!counted && --e->left == 0)) hit = e;
@@ -782,8 +832,6 @@ Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {
     AmcBkptCheck(hit->number);
     return hit;
 }
-
-void exithook(FrameNode* frame) {}
 
 }  // namespace vy
 

@@ -123,15 +123,23 @@ std::string kindpart(const Event* e);
 // at a function's entry): no event at an address is reached again then.
 Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved = true);
 
+// Tells the event check what the last step of a run did: it executed the
+// instruction at `from`, or else took the interrupts of the bits `taken`
+// of .irq (none: it ran nothing). An interrupt that an event's action
+// raised, taken where that event triggered, returns there by its rti: that
+// arrival does not trigger the event again (the instruction was arrived at
+// once); other events there trigger.
+void eventstep(bool executed, uint16_t from, uint32_t taken);
+// Whether the event check wants to hear of the steps (eventstep): while
+// such an interrupt waits or its return is the last step's arrival.
+extern bool stepswatched;
+
 // The addresses of the active code events that trigger at an address ('a',
 // 's', 'l'), one bit each: where none stands, and no alarm is on and no
 // data hit waits, the per-instruction check can find nothing, and the run
 // loop skips it.
 extern uint64_t codeeventbits[65536 / 64];
 inline bool codeeventat(uint16_t pc) { return (codeeventbits[pc >> 6] >> (pc & 63)) & 1; }
-
-// Called on every function exit; there is nothing to do.
-void exithook(FrameNode* frame);
 
 }  // namespace vy
 

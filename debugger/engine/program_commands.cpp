@@ -14,6 +14,7 @@
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
+#include "debugger/engine/event_items.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/handlers.h"
 #include "debugger/engine/hooks.h"
@@ -79,20 +80,19 @@ static const char* setactive(const char* text, uint8_t state) {
                 if (fn->name && fn->name[0] && fn->name[0] != '.' && fn->start) setstate(fn, state);
         return skipblanks(p + 1);
     }
-    for (;;) {
+    // Each item names a function (name()); anything else ends the list.
+    auto refused = [](const char* at, const char* after) {
+        dberror({msgtext(MSG_BADARG), ": ", std::string(at, after), "\n"});
+        return stmtend(at);
+    };
+    return eachitem(p, [&](const char* at) { return refused(at, at); }, [&](const char* at) {
         LocationSpec where{};
-        const char* after = parseloc(p, where);
-        if (!where.function || where.isline || where.name) {
-            std::string word(p, static_cast<std::size_t>(after - p));
-            dberror({msgtext(MSG_BADARG), ": ", word, "\n"});
-            return stmtend(p);
-        }
+        const char* after = parseloc(at, where);
+        if (!where.function || where.isline || where.name) return refused(at, after);
         if (FuncRec* fn = findfunc(where.function)) setstate(fn, state);
         else dberror({where.function, "(): ", msgtext(MSG_NOFUNCTION), "\n"});
-        p = skipblanks(after);
-        if (*p != ',') return p;
-        p = skipblanks(p + 1);
-    }
+        return after;
+    });
 }
 
 const char* doactiv(const char* text, int arg) { return setactive(text, 1); }

@@ -8,6 +8,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/evaluator.h"
+#include "debugger/engine/event_items.h"
 #include "debugger/engine/events.h"
 #include "debugger/engine/handlers.h"
 #include "debugger/engine/hooks.h"
@@ -72,54 +73,20 @@ static void steppingstatus(uint32_t done, uint32_t total) {
     LeftStatus(status);
 }
 
-// The internal event of a run to a location; false after reporting a
-// location that cannot be used.
-static bool runtarget(const char* text, const char*& after, const LocationSpec& where) {
+// The internal event of a run to a location (what a breakpoint there
+// would be); false after reporting a location that cannot be used.
+static bool runtarget(const char* text, const char*& after) {
     EventMaking m{0, 0, 0, false};
-    if (where.isaddress) {
-        after = addabsevt(after, where.address, m);
-        return after != nullptr;
-    }
-    if (isline(where)) {
-        const char* p = addlinevt(after, where, curframe, m);
-        if (!p) return false;
-        after = p;
-        return true;
-    }
-    const char* q = text;
-    int error = 0;
-    ResultRecord* r = xexpr(&q, &error, 1);
-    // A function's name, which the evaluator reads as the function's
-    // address (a computed pointer to the function), runs to the function as
-    // name() does.
-    bool function = topderiv(r->type) == DERIV_FUNCTION ||
-                    (topderiv(r->type) == DERIV_POINTER && derivation(r->type, 1) == DERIV_FUNCTION);
-    if (!error && r->storage == ST_VALUE && function && where.name &&
-        std::strcmp(r->text, where.name) == 0 && findfunc(where.name)) {
-        xfree(r);
-        std::string name = where.name;
-        LocationSpec start = where;
-        start.function = name.c_str();
-        start.name = nullptr;
-        const char* p = addlinevt(q, start, curframe, m);
-        if (!p) return false;
-        after = p;
-        return true;
-    }
-    if (error || r->storage == ST_VALUE) {
-        dberror({msgtext(error ? error : MSG_BADBREAKPOINT), ": ", r->text, "\n"});
-        xfree(r);
-        return false;
-    }
-    const char* p;
-    if (r->storage == ST_SYMBOL) {
-        std::string symbol = r->text;
-        xfree(r);
-        p = addsymevt(q, symbol.c_str(), m);
-    } else if (r->storage == CL_LOCAL18 || r->storage == CL_GLOBAL) {
-        p = addlabevt(q, r, m);
-    } else {
-        p = addexpevt(q, r, m);
+    EventItem item;
+    readitem(text, ItemUse::RUN, item);
+    const char* p = nullptr;
+    switch (item.kind) {
+    case ItemKind::ADDRESS: p = addabsevt(item.after, item.where.address, m); break;
+    case ItemKind::LINES: p = addlinevt(item.after, item.where, curframe, m); break;
+    case ItemKind::SYMBOL: p = addsymevt(item.after, item.text.c_str(), m); break;
+    case ItemKind::LABEL: p = addlabevt(item.after, item.take(), m); break;
+    case ItemKind::VALUE: p = addexpevt(item.after, item.take(), m); break;
+    default: break;
     }
     if (!p) return false;
     after = p;
@@ -161,7 +128,7 @@ const char* runloop(const char* text, int arg) {
         if (iscount(where)) {
             FreeRun = false;
             runflags.stepcount = where.number;
-        } else if (!runtarget(text, after, where)) {
+        } else if (!runtarget(text, after)) {
             if (!running()) SetRunState(0, 0);
             return CMD_END;
         }

@@ -64,11 +64,16 @@ static bool sameregs(const RegImage& a, const RegImage& b) {
 
 // Bit 2 of the target status word asks the next step to reset the CPU. A
 // reset made by `zero /r` already put the registers where the reset puts
-// them; when the user has set one since, that setting is kept.
+// them (and cleared the interrupts that waited); when the user has set one
+// since, that setting is kept, and so is an interrupt raised since.
 static void resetrequest() {
     if (!(resetstart & 2)) return;
     resetstart = static_cast<uint8_t>(resetstart & ~2);
-    if (!afterresetknown || sameregs(regs, afterreset)) cpureset();
+    if (!afterresetknown || sameregs(regs, afterreset)) {
+        uint32_t raised = afterresetknown && irqptr ? *irqptr : 0;
+        cpureset();
+        if (raised) *irqptr = raised;
+    }
     afterresetknown = false;
 }
 
@@ -139,13 +144,26 @@ static void referencestepone(bool interrupts) {
               reference::last.pc, fn, before);
 }
 
-static void stepone(bool interrupts) {
-    if (ReferenceRun) return referencestepone(interrupts);
+static void simstepone(bool interrupts) {
     FuncRec* fn = curframe ? curframe->func : nullptr;
     uint32_t before = cyclesnow();
     simrun::Stop s = simrun::step(true, interrupts);
     afterstep(s == simrun::Stop::noinstr, s == simrun::Stop::broken, simrun::laststep.executed, simrun::laststep.pc,
               fn, before);
+}
+
+// A step, and what it did for the event check when it asks: the
+// instruction it executed, or the interrupts it took (the bits of .irq it
+// cleared).
+static void stepone(bool interrupts) {
+    if (!stepswatched) [[likely]]
+        return ReferenceRun ? referencestepone(interrupts) : simstepone(interrupts);
+    uint32_t irq = irqptr ? *irqptr : 0;
+    if (ReferenceRun) referencestepone(interrupts);
+    else simstepone(interrupts);
+    bool executed = ReferenceRun ? reference::last.executed : simrun::laststep.executed;
+    uint16_t from = ReferenceRun ? reference::last.pc : simrun::laststep.pc;
+    eventstep(executed, from, executed || !irqptr ? 0 : irq & ~*irqptr);
 }
 
 // The entry at the PC after a step, as the line step sees it: a group that
@@ -156,12 +174,14 @@ static bool newline(const DebugEntry* e) {
     return e && (reckind(e, DBG_LINE) || reckind(e, DBG_FUNCSTART));
 }
 
-// Performs the pending exit of the step before; false when there was no
-// frame to pop. Popping the last frame is no failure: the step goes on to
-// the function's return, which leaves C code.
+// Performs the pending exit of the step before, in a step that takes no
+// interrupt (an interrupt that waits is taken after the instruction at the
+// exit); false when there was no frame to pop. Popping the last frame is
+// no failure: the step goes on to the function's return, which leaves C
+// code.
 static bool pendingexit() {
     bool framed = topframe != nullptr;
-    return exitfunc() || framed;
+    return exitnow() || framed;
 }
 
 DebugEntry* instep() {
@@ -205,12 +225,15 @@ DebugEntry* linestep() {
     DebugEntry* entry = nullptr;
     for (;;) {
         PollMessages();
+        uint32_t requests = runflags.stoprequests;
         stepone(interrupts);
         interrupts = true;
         uint16_t pc = getpc();
-        // Where no event can trigger the check is not made.
+        // Where no event can trigger, and nothing in the step asked to stop
+        // (a data hit, a memory alarm), the check is not made.
         Event* hit = nullptr;
-        if (!brokenstep && (ReferenceRun || codeeventat(pc) || datahit || alarmson()))
+        if (!brokenstep &&
+            (ReferenceRun || codeeventat(pc) || runflags.stoprequests != requests || alarmson()))
             hit = chkevents(nullptr, nullptr, 1);
         if (hit || StopRequest || brokenstep) {
             if (!insource(pc)) {
@@ -251,6 +274,7 @@ DebugEntry* waitedline() {
     DebugEntry* line = runpos.linewaits;
     runpos.linewaits = nullptr;
     if (!line || line->addr != getpc() || !topframe || topframe->func != line->func) return nullptr;
+    if (stepswatched) eventstep(false, getpc(), 0);   // a step that runs nothing
     frameline(line);
     traceline(line);
     curframe = topframe;

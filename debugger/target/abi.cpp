@@ -68,7 +68,7 @@ uint16_t framefromcode(uint32_t cls, uint16_t code, uint16_t offset) {
 
 static uint16_t argumentbase;
 
-void setargbase(uint32_t cls, uint16_t offset) {
+uint16_t setargbase(uint32_t cls, uint16_t offset) {
     int k = 1;
     if (cls) {
         k = 1 + regargbytes(cls, offset);
@@ -76,10 +76,10 @@ void setargbase(uint32_t cls, uint16_t offset) {
         for (uint16_t i = 0; i < 3; ++i)
             if (rdbyte(static_cast<uint16_t>(e->addr + i)) == 0x3B) k = -1;
     }
-    argumentbase = static_cast<uint16_t>(getsp() - k);
+    return argumentbase = static_cast<uint16_t>(getsp() - k);
 }
 
-uint16_t argbase() { return argumentbase; }
+uint16_t argbase() { return topframe ? topframe->argbase : argumentbase; }
 
 static LocalRec* findlocal(LocalRec* from, LocalRec* to, const char* name) {
     for (LocalRec* l = from; l && l < to; ++l)

@@ -38,9 +38,11 @@ uint16_t framefromsp(uint32_t cls, uint16_t offset);
 // its exit sequence at the code address and X. A class with bit 15 set
 // (code read at the function's start) subtracts 2.
 uint16_t framefromcode(uint32_t cls, uint16_t code, uint16_t offset);
-// Records the argument base at a function's entry (SP - 1 - R, or SP + 1
-// for a function that ends in rti); argbase gives it to the frame set-up.
-void setargbase(uint32_t cls, uint16_t offset);
+// Records and returns the argument base at a function's entry (SP - 1 - R,
+// or SP + 1 for a function that ends in rti); the frame pushed there keeps
+// it, and argbase gives the top frame's to its set-up (the last recorded
+// when there is no frame).
+uint16_t setargbase(uint32_t cls, uint16_t offset);
 uint16_t argbase();
 
 // The variable of that name among a function's arguments and locals (its

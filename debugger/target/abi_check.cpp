@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "debugger/target/debug_tables.h"
+#include "debugger/target/decoder.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/symbols.h"
@@ -80,12 +81,10 @@ std::string hex(uint16_t value) {
     return text;
 }
 
-// A callee by its name: the program symbol at its address, else the
-// function of the debug tables that starts there (a static function has no
-// symbol), else its address.
+// A callee by its name (a symbol, or a static function's name from the
+// debug tables), else its address.
 std::string calleename(uint16_t address) {
-    if (SymRec* s = nearsym(address); s && s->value == address) return s->name();
-    if (DebugEntry* e = lineexact(address); e && e->func && e->func->name && *e->func->name) return e->func->name;
+    if (CodeName n = codename(address, 0); n.name) return n.name;
     return hex(address);
 }
 
@@ -100,9 +99,7 @@ void broke(const Call& c, const std::string& what) {
     if (c.kind == KIND_INTERRUPT) t += "interrupt handler " + calleename(c.callee) + " entered from " + hex(c.site);
     else t += calleename(c.callee) + " called at " + hex(c.site);
     t += what + " (at the call X " + hex(c.x) + ", SP " + hex(c.sp) + ", return to " + hex(c.ret) + ")";
-    // A run of plain steps ends after a step whose accesses met the
-    // event check: so it ends after this one.
-    ++eventscans;
+    ++runflags.stoprequests;   // the run ends after this step
 }
 
 bool checked(Kind k) { return k != KIND_JUMPS && k != KIND_INSIDE; }

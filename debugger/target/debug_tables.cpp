@@ -510,8 +510,6 @@ FuncRec* funcatoffset(uint32_t offset) {
     return found == funcoffsets.end() ? nullptr : found->second;
 }
 
-void gotoaddr(uint16_t address) { enterline(curline(address)); }
-
 static void freelocal(LocalRec* l) {
     std::free(l->name);
     delete l->detail;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "debugger/target/decoder.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/opcode_table.h"
 #include "debugger/target/registers.h"
@@ -24,9 +25,9 @@ void puttext(std::string& text, const char* format, const A&... args) {
     text.append(buffer, n);
 }
 
-// An address as the nearest symbol below it (name or name+offset) when that
-// lies less than 100 bytes away; else in hexadecimal of the given width.
-// Returns whether a symbol was used.
+// An address by its name (codename: name or name+offset) when one starts
+// less than 100 bytes below it; else in hexadecimal of the given width.
+// Returns whether a name was used.
 bool addrtext(std::string& text, uint32_t value, int width);
 void addrannot(std::string& text, uint16_t address);
 
@@ -105,9 +106,8 @@ inline uint16_t decodeafter(uint16_t address, uint16_t pc, const OpcodeRow* foun
         operand = static_cast<uint16_t>(pc + offset);
         if constexpr (WithText) {
             if (addrmode(mode)) *text += ',';
-            SymRec* s = nearsym(operand);
-            if (s && s->value == operand) {
-                *text += s->name();
+            if (CodeName n = codename(operand, 0); n.name) {
+                *text += n.name;
             } else {
                 puttext(*text, "0x%+04hl", operand);
                 addrannot(*text, static_cast<uint16_t>(operand));

@@ -7,6 +7,7 @@
 #include "debugger/target/opcode_table.h"
 #include "debugger/target/semantics.h"
 #include "debugger/target/services.h"
+#include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
 
 namespace vy {
@@ -27,10 +28,21 @@ void addrannot(std::string& text, uint16_t address) {
     else text += "]";
 }
 
+CodeName codename(uint32_t address, uint32_t reach) {
+    CodeName named{nullptr, 0};
+    if (SymRec* s = nearsym(address); s && address - s->value <= reach) named = {s->name(), address - s->value};
+    if (address > 0xFFFF) return named;
+    // A static function has no symbol: the debug tables name it.
+    DebugEntry* start = funcstartbelow(static_cast<uint16_t>(address));
+    if (start && address - start->addr <= reach && (!named.name || address - start->addr < named.offset))
+        named = {start->func ? start->func->name : start->name, address - start->addr};
+    return named;
+}
+
 bool addrtext(std::string& text, uint32_t value, int width) {
-    if (SymRec* s = nearsym(value); s && value - s->value < 100) {
-        text += s->name();
-        if (value != s->value) puttext(text, "+%l", value - s->value);
+    if (CodeName n = codename(value, 99); n.name) {
+        text += n.name;
+        if (n.offset) puttext(text, "+%l", n.offset);
         return true;
     }
     puttext(text, "0x%+0nhl", width, value);

@@ -33,6 +33,16 @@ inline uint16_t decinstr(uint16_t address, int flags, std::string* text) {
     return executors[opcode](address);
 }
 
+// The name of a code address: a program symbol, or the function of the
+// debug tables (a static function has no symbol), whichever starts nearer
+// at or below the address and at most `reach` bytes below it (0: exactly
+// there; the symbol when both start at one address); null when none.
+struct CodeName {
+    const char* name;
+    uint32_t offset;
+};
+CodeName codename(uint32_t address, uint32_t reach);
+
 // Appends the source annotation of an address (" [L12(3)]") when a line or
 // function start lies exactly there.
 void addrannot(std::string& text, uint16_t address);

@@ -95,6 +95,7 @@ int pushframe(uint32_t offset, DebugEntry* entry) {
     frame->line = fn->firstline;
     frame->fp = fp;
     frame->fixed = elsewhere ? 1 : 0;
+    frame->argbase = setargbase(arg.cls, arg.offset);
     topframe = curframe = frame;
     chronenter(fn);
     framesmoved();
@@ -104,7 +105,6 @@ int pushframe(uint32_t offset, DebugEntry* entry) {
         if (!shown) shown = reckind(entry, DBG_LINE);
         frameline(shown ? shown : entry);
     }
-    setargbase(arg.cls, arg.offset);
     services().stackwinpush();
     return 1;
 }
@@ -118,8 +118,11 @@ static void leavesource() {
     services().enterasmmode();
 }
 
+// Set while a step that takes no interrupt makes its pending exit.
+static bool exitstep;
+
 int popframe() {
-    if (intpending()) return 0;
+    if (intpending() && !exitstep) return 0;
     if (!topframe) {
         dberror({" EXITING non called function -> ", "Code Probably BROKEN", "\n"});
         dberror({msgtext(MSG_STRIKEKEY)});
@@ -147,12 +150,16 @@ int popframe() {
 }
 
 void framereturned(uint16_t from) {
-    uint8_t opcode = getcodepage(from)->data[from & (PAGESIZE - 1)];
-    if (opcode != 0x39 && opcode != 0x3B) return;   // rts, rti
-    int32_t spbefore = static_cast<int32_t>(getsp()) - (opcode == 0x39 ? 2 : 9);
+    uint8_t opcode = codebyte(from);
+    if (opcode != OP_RTS && opcode != OP_RTI) return;
+    int32_t spbefore = static_cast<int32_t>(getsp()) - (opcode == OP_RTS ? 2 : 9);
     if (spbefore < runpos.returnsp) return;
     runpos.returning = 0;
-    if (!insource(getpc())) leavesource();
+    // A handler returns where its interrupt struck: below a C function's
+    // frame that is code its line called (a runtime routine), part of that
+    // line, which goes on.
+    bool online = opcode == OP_RTI && topframe && !isdotfunc(topframe->func);
+    if (!online && !insource(getpc())) leavesource();
 }
 
 int exitfunc() {
@@ -160,6 +167,13 @@ int exitfunc() {
     runpos.exitheld = 0;
     runpos.exitentry = nullptr;
     return popframe();
+}
+
+int exitnow() {
+    exitstep = true;
+    int remains = exitfunc();
+    exitstep = false;
+    return remains;
 }
 
 uint32_t framedepth() {

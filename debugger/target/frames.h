@@ -28,6 +28,10 @@ struct FrameNode {
     uint32_t line, col, endline, endcol;
     uint32_t fp;              // frame pointer
     uint8_t fixed;            // bit 0: the frame pointer is settled
+    // The argument base computed at the function's entry (setargbase),
+    // which its frame set-up takes: an interrupt taken in the entry
+    // sequence enters its handler's function in between.
+    uint16_t argbase;
 };
 
 extern FrameNode* topframe;
@@ -81,10 +85,17 @@ int popframe();
 // After an instruction executed at `from` while runpos.returning is set:
 // when it was the popped function's return (an rts or rti made with the
 // stack pointer at or above the pop's), the function has returned, and the
-// views go to instruction level when the PC now lies outside C code.
+// views go to instruction level when the PC now lies outside C code,
+// except for a handler's rti below a C function's frame: the interrupt
+// struck in code that function's line called, and the line goes on.
 void framereturned(uint16_t from);
 // Clears the pending exit, then pops.
 int exitfunc();
+// The pending exit made at the start of a step that takes no interrupt:
+// the step executes the instruction at the exit, and an interrupt that
+// waits is taken after it, so the frame goes now (a pop that waited for
+// the interrupt would never be made: the handler returns behind the exit).
+int exitnow();
 // The number of frames on the stack.
 uint32_t framedepth();
 // At an exit reached with nothing else to do: true when the exit waits for

@@ -13,6 +13,7 @@
 #include "support/byte_order.h"
 #include "debugger/target/symbols.h"
 #include "support/file_read.h"
+#include "support/input_files.h"
 #include "support/line_read.h"
 
 namespace vy {
@@ -200,12 +201,21 @@ static bool ldraw(std::FILE* f, uint16_t address, uint32_t& count, const char* n
 int ldprog(const char* name, int raw, int nocode, uint32_t base, uint32_t dataoffset) {
     loadformat = 0;
     LoadFailed = 0;
-    std::FILE* f = std::fopen(name, "rb");
+    FileRead opened = FileRead::ok;
+    std::FILE* f = open_input(name, opened);
     if (!f) {
-        dberror({"!PANIC ", msgtext(MSG_CANTOPEN), printable(name)});  // a name never splits the line
+        // A name never splits the line.
+        if (opened == FileRead::folder)
+            dberror({"!PANIC ", msgtext(MSG_CANTOPEN), printable(name), ": ", file_read_message(opened)});
+        else
+            dberror({"!PANIC ", msgtext(MSG_CANTOPEN), printable(name)});
         LoadFailed = 1;
         return 0;
     }
+    // The debugger holds the program it loaded as its own (the held files
+    // name it as the program, and let it go at the next load): the note of
+    // the file as an input of the run goes.
+    forget_input(name);
     progname = name;
     if (!raw) {
         oldvariant = 0;

@@ -63,11 +63,13 @@ inline MemPage* getcodepage(uint16_t address) {
     return getotherpage(address, true);
 }
 
+// The byte of an instruction as memory holds it, with no event check: what
+// the run control looks at after a step (an rts or rti made).
+inline uint8_t codebyte(uint16_t address) { return getcodepage(address)->data[address & (PAGESIZE - 1)]; }
+constexpr uint8_t OP_RTS = 0x39, OP_RTI = 0x3B;
+
+// Walks the memory events (a stop request, runflags.stoprequests).
 uint32_t scanmemevt(uint16_t address, int kind);
-// Counts the walks of scanmemevt: a run loop that keeps state between
-// steps sees by it whether an event was checked (its conditions and
-// commands may have changed anything).
-extern uint32_t eventscans;
 
 // Whether an access of this kind at this address can match a memory event:
 // its bit in the watch index, and for the execution check a due time break.

@@ -110,8 +110,4 @@ void dbwarn(std::initializer_list<std::string_view> texts) {
     services().warningbox(joined);
 }
 
-void promptstub() { dberror({"WPROMPT!! NOT INTERFACED "}); }
-
-void interpnull() { services().interp(nullptr, 0); }
-
 }  // namespace vy

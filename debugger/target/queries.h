@@ -37,8 +37,5 @@ void dropdebug();
 void clrbreaks();
 // A warning box of the joined texts.
 void dbwarn(std::initializer_list<std::string_view> texts);
-void promptstub();
-// Runs the older core's interpreter on a null statement.
-void interpnull();
 
 }  // namespace vy

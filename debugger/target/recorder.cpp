@@ -114,10 +114,11 @@ static AccessPlace accessplace() {
     return p;
 }
 
-// logaccess, for recordaccess too. Code outside every function while no
-// function with debug information is active (the start-up code clearing
-// memory before main, the exit code after it) is not the program's use of
-// its variables: its accesses are not logged.
+// Logs an access for the variables whose storage holds its address. Code
+// outside every function while no function with debug information is
+// active (the start-up code clearing memory before main, the exit code
+// after it) is not the program's use of its variables: its accesses are
+// not logged.
 [[gnu::always_inline]] static inline void logat(uint16_t address, int kind) {
     if (!topframe && !infunctioncode(getpc())) [[unlikely]]
         return;
@@ -135,8 +136,6 @@ static AccessPlace accessplace() {
             if (s.low <= address && address < s.end) appendusage(s.rec->usage, kind, p.stamp, p.func, p.line);
     }
 }
-
-void logaccess(uint16_t address, int kind) { logat(address, kind); }
 
 namespace {
 
@@ -176,11 +175,6 @@ const uint8_t* getvarint(const uint8_t* p, uint64_t& v) {
 }
 
 }  // namespace
-
-void logusage(LocalRec* rec, int kind) {
-    const AccessPlace p = accessplace();
-    appendusage(rec->usage, kind, p.stamp, p.func, p.line);
-}
 
 // A new log, or a new chunk for a log whose chunk has no room for another
 // entry; returns the chunk to write into.
@@ -286,19 +280,21 @@ UsageLog* freeusage(UsageLog* log) {
 
 void recordaccess(uint16_t address, int kind, uint32_t size) {
     TargetServices& s = services();
-    if (s.alarms) s.memalarm(address, kind);
+    const ByteSpan access = bytespan(address, size);
+    // The alarm looks at every byte of the access, the bytes whose overlap
+    // with a variable a data event asks of: one that meets its ranges
+    // fires it.
+    for (uint32_t a = access.low; s.alarms && a < access.end; ++a) s.memalarm(static_cast<uint16_t>(a), kind);
     datahit = nullptr;
     // The watch index holds every address where an access that a data
     // event can match may start.
     const uint64_t* bits = kind == ACC_READ ? watch.dataread : watch.datawrite;
     for (EventRecord* e = watched(bits, address) ? eventlist : nullptr; e; e = e->next) {
-        if (e->cls != 'D' || !e->var) continue;
-        // An end that wraps past 32 bits covers nothing, as none does.
-        uint32_t low = e->var->address, end = low + e->var->size;
-        if (end <= low || address >= end || address + size <= low) continue;
+        if (e->cls != 'D' || !e->var || !overlaps(access, bytespan(e->var->address, e->var->size))) continue;
         if (e->access == 'A' || (e->access == 'R' && kind == ACC_READ) ||
             (e->access == 'W' && kind == ACC_WRITE)) {
             datahit = e;
+            ++runflags.stoprequests;
             break;
         }
     }

@@ -70,18 +70,14 @@ void forusage(const UsageLog* log, F each) {
 // Frees a log (null is no log); returns null.
 UsageLog* freeusage(UsageLog* log);
 
-// Appends one access to a variable's log: the cycle stamp, and the function
-// and line of the top frame (else of the line at or below the PC).
-void logusage(LocalRec* rec, int kind);
 // Appends an entry to a log (made when null).
 void appendusage(UsageLog*& log, int kind, uint32_t stamp, FuncRec* func, uint32_t line);
 
 // Which addresses the usage logs look at: bit 0 for the storage of a
 // file-level variable, bit 1 for a variable of the top frame's function.
-// An access elsewhere logs nothing; one here goes through logaccess.
+// An access elsewhere logs nothing.
 extern uint8_t usagemap[65536];
 inline bool usagewatched(uint16_t address) { return usagemap[address] != 0; }
-void logaccess(uint16_t address, int kind);
 // The file-level variables of the loaded program (after a load, or after
 // the tables were freed) and the top frame (after it moved, was fixed, or
 // another frame came on top) are marked again.
@@ -93,13 +89,14 @@ void framesmoved();
 void recordaccess(uint16_t address, int kind, uint32_t size);
 
 // Clears the pending data hit and leaves the first data event that the
-// access matches as the new one: an access matches a data event of its
-// kind when any of its bytes lies in the event's variable, so that a word
-// whose first byte lies below a variable and whose second is the
-// variable's first byte stops a breakpoint on it. Shows the access to the
-// memory alarms; logs it for the variables whose storage holds its first
-// byte. Where the watch index holds no data event, no alarm is set and no
-// variable lies, nothing can match, and only the hit is cleared.
+// access matches as the new one (a stop request): an access matches a data
+// event of its kind when it overlaps the event's variable (watch.h), so
+// that a word whose first byte lies below a variable and whose second is
+// the variable's first byte stops a breakpoint on it. Shows each byte of
+// the access to the memory alarm; logs the access for the variables whose
+// storage holds its first byte. Where the watch index holds no data event,
+// no alarm is set and no variable lies, nothing can match, and only the
+// hit is cleared.
 inline void RecordMemoryAccess(uint16_t address, int kind, uint32_t size) {
     const uint64_t* bits = kind == ACC_READ ? watch.dataread : watch.datawrite;
     if (services().alarms || watched(bits, address) || usagewatched(address)) recordaccess(address, kind, size);
@@ -145,21 +142,6 @@ inline void recwrword(uint16_t address, uint16_t value) {
 inline uint32_t recrdlong(uint16_t address) {
     RecordMemoryAccess(address, ACC_READ, 4);
     return rdlong(address);
-}
-
-inline void recwrlong(uint16_t address, uint32_t value) {
-    RecordMemoryAccess(address, ACC_WRITE, 4);
-    wrlong(address, value);
-}
-
-inline uint16_t recgetword(uint16_t address) {
-    RecordMemoryAccess(address, ACC_READ, 2);
-    return getword(address);
-}
-
-inline void recputword(uint16_t address, uint16_t value) {
-    RecordMemoryAccess(address, ACC_WRITE, 2);
-    putword(address, value);
 }
 
 }  // namespace vy

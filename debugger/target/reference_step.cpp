@@ -198,7 +198,7 @@ DebugEntry* enterafter(uint16_t frompc, bool executed) {
         if (interrupted.size() == MAXINTERRUPTED) interrupted.erase(interrupted.begin());
         interrupted.push_back({frompc, lastpc == frompc && lastentered});
     } else if (!interrupted.empty() && interrupted.back().pc == pc &&
-               getpage(frompc)->data[frompc & (PAGESIZE - 1)] == 0x3B) {
+               codebyte(frompc) == OP_RTI) {
         reentered = interrupted.back().entered;
         interrupted.pop_back();
     }
@@ -245,11 +245,13 @@ void checktriggers() {
 
 StepEnd step(bool interrupts) {
     datahit = nullptr;
-    if (runpos.exitpending) exitfunc();
+    // A step that makes a pending exit takes no interrupt.
+    bool exiting = runpos.exitpending;
+    if (exiting) exitnow();
     checktriggers();
     const uint16_t pc = getpc();
     last = Step{false, pc, nullptr};
-    if (interrupts && irqptr && *irqptr && takeint(irqptr)) {
+    if (interrupts && !exiting && irqptr && *irqptr && takeint(irqptr)) {
         last.entry = enterafter(pc, false);
         return LoadFailed ? StepEnd::broken : StepEnd::step;
     }

@@ -37,7 +37,8 @@ struct Step {
 };
 extern Step last;
 
-// One step; with interrupts clear no pending interrupt is taken. noinstr:
+// One step; with interrupts clear no pending interrupt is taken, nor in a
+// step that makes a function's pending exit. noinstr:
 // the PC holds no instruction (nothing executed); broken: the program
 // cannot be followed (its debug tables are missing).
 StepEnd step(bool interrupts);

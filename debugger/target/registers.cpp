@@ -5,6 +5,7 @@
 #include "debugger/target/memory.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
+#include "debugger/target/symbols.h"
 #include "support/format.h"
 #include "support/list_node.h"
 
@@ -43,6 +44,7 @@ void cpureset() {
     regs.cc = CC_X | CC_I;
     regs.a = regs.b = 0;
     regs.x = regs.y = regs.sp = 0;
+    if (irqptr) *irqptr = 0;   // no interrupt waits after a reset
 }
 
 void regline(char* buffer) {

@@ -69,6 +69,8 @@ RegImage* regsave(RegImage* image);
 void regrestore(const RegImage* image);
 uint32_t regsize();
 
+// The chip's reset: the PC from the reset vector, X and I masked, the other
+// registers 0, and no interrupt pending (.irq cleared).
 void cpureset();
 // One-line register text for instruction traces (at most 512 bytes).
 void regline(char* buffer);

@@ -294,6 +294,12 @@ DebugEntry* linebelow(uint16_t address) {
     return lastbefore(t, firstfrom(t, address), islinekind);
 }
 
+DebugEntry* funcstartbelow(uint16_t address) {
+    EntryTable& t = entries();
+    return lastbefore(t, firstabove(t, address),
+                      [](const DebugEntry* e) { return e->kind == DBG_FUNCSTART && e->name && e->name[0]; });
+}
+
 DebugEntry* nextline(uint16_t address, int lines) {
     EntryTable& t = entries();
     for (std::size_t i = firstabove(t, address); i < t.all.size(); ++i) {
@@ -564,7 +570,7 @@ DebugEntry* lineupdatefull(uint16_t frompc, uint32_t before, bool executed) {
         interrupted.push_back({frompc, stretch.lastpc == frompc && stretch.lastentered});
         stretch.quiet = false;
     } else if (!interrupted.empty() && interrupted.back().pc == pc &&
-               getpage(frompc)->data[frompc & (PAGESIZE - 1)] == 0x3B) {
+               codebyte(frompc) == OP_RTI) {
         reentered = interrupted.back().entered;
         interrupted.pop_back();
         stretch.quiet = interrupted.empty();

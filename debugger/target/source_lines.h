@@ -48,6 +48,9 @@ bool infunctioncode(uint16_t address);
 bool insourcecode(uint16_t address);
 DebugEntry* recat(uint16_t address);
 DebugEntry* linebelow(uint16_t address);
+// The last function-start entry of a named function at or below the
+// address, or null.
+DebugEntry* funcstartbelow(uint16_t address);
 // The first entry above the address that is a line or function start (and,
 // with lines clear, a function end).
 DebugEntry* nextline(uint16_t address, int lines);

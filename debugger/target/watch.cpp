@@ -49,18 +49,15 @@ static void indexmemevents() {
 }
 
 // The addresses where an access that a data event matches may start: an
-// access matches when one of its bytes lies in the variable (address <= a
-// < address + size, the end computed in 32 bits as the recorder computes
-// it: an end that wraps past 32 bits covers nothing), so the longest
-// access starts up to its length less one below the variable. False when
-// the event covers no address.
+// access matches when it overlaps the variable, so the longest access
+// starts up to its length less one below the variable. False when the
+// event covers no address.
 static bool datarange(const EventRecord* e, uint32_t& low, uint32_t& high) {
-    if (e->cls != 'D' || !e->var || e->var->size == 0) return false;
-    uint32_t first = e->var->address;
-    uint32_t end = first + e->var->size;
-    if (end < first) return false;
-    low = first >= LONGESTACCESS - 1 ? first - (LONGESTACCESS - 1) : 0;
-    high = end - 1 > 0xFFFFu ? 0xFFFFu : end - 1;
+    if (e->cls != 'D' || !e->var) return false;
+    ByteSpan var = bytespan(e->var->address, e->var->size);
+    if (var.empty()) return false;
+    low = var.low >= LONGESTACCESS - 1 ? var.low - (LONGESTACCESS - 1) : 0;
+    high = var.end - 1 > 0xFFFFu ? 0xFFFFu : var.end - 1;
     return true;
 }
 

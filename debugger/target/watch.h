@@ -20,6 +20,21 @@ constexpr int WATCHWORDS = 65536 / 64;
 // The longest recorded access, in bytes (a long).
 constexpr uint32_t LONGESTACCESS = 4;
 
+// The bytes of an access or a variable: low <= address < end, the end
+// computed in 32 bits; one whose end wraps past 32 bits covers nothing, as
+// one of size 0 does.
+struct ByteSpan {
+    uint32_t low, end;
+    bool empty() const { return end <= low; }
+};
+inline ByteSpan bytespan(uint32_t address, uint32_t size) { return {address, address + size}; }
+// Whether an access meets a variable: one of its bytes lies in it. A word
+// whose first byte lies below a variable and whose second is the
+// variable's first byte meets it.
+inline bool overlaps(ByteSpan access, ByteSpan var) {
+    return !access.empty() && !var.empty() && access.low < var.end && var.low < access.end;
+}
+
 struct WatchIndex {
     // Memory events: reads (kind 1), writes (kind 2), and the execution
     // check (kind 5), which matches read events and events on any address.

@@ -117,8 +117,11 @@ std::optional<std::uint32_t> object_test(const ProjectFile& file, std::int64_t& 
     std::optional<std::int64_t> ot = file_time(*object), st = file_time(file.FileName);
     if (!ot || !st) return 1;
     const ProjectRecord* project = current_project();
-    if (*ot < *st || *ot < file.DefsChanged || *ot < file.OptsChanged) return 1;
-    if (file.Defines.empty() && project && *ot < project->DefsChanged) return 1;
+    // A stamp counts in whole seconds: an object of the same second as a
+    // change of definitions or options may have been made before it, and
+    // is made again.
+    if (*ot < *st || *ot <= file.DefsChanged || *ot <= file.OptsChanged) return 1;
+    if (file.Defines.empty() && project && *ot <= project->DefsChanged) return 1;
     if (!isreadable(file.FileName)) {
         frame().error("Can't find file: " + file.FileName);
         return 0;

@@ -22,7 +22,14 @@
 # object on both sides of an assignment, of every type, operator and form),
 # bitfields (fields of every unit, width and position under every operator,
 # reached in every way, their neighbours and the locals beside the
-# temporaries checked). The programs run under the simulator's ABI check;
+# temporaries checked), structvalues (structure values made by calls stored
+# into every kind of destination that the callee reads, overlapping it at
+# every offset), qualcasts (casts that add and drop const and volatile at
+# the pointer, the pointed-to type or both, and stores through them that
+# must stop), sizeedges (objects, frames and sizeof at 32767, 32768, 65535
+# and 65536 bytes: they compute right or stop naming what is too large). A
+# generator's programs in stops/ must stop, or may, as their marks say
+# (stops.sh). The programs run under the simulator's ABI check;
 # of farframes and floats, the debug builds show where each far local lies
 # from X (far_reach.sh).
 # VY_TABLE_CASES sets the cases of each kind: a number, or "all" (default:
@@ -74,7 +81,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions, oneobject, bitfields)" >&2; exit 2; }
+[ ${#kinds[@]} -gt 0 ] || { echo "run_tables: no kind (conversions, logicals, farframes, floats, arguments, branches, smallfunctions, oneobject, bitfields, structvalues, qualcasts, sizeedges)" >&2; exit 2; }
 
 if [ -z "$bin" ]; then
     for b in "$top/build/native/bin" "$top/build/test-native/bin"; do
@@ -93,26 +100,37 @@ index=${part%/*}
 parts=${part#*/}
 
 programs=()
+stops=()
 for kind in "${kinds[@]}"; do
     mkdir -p "$work/$kind"
     generator=$bin/gen_tables
     [ -x "$bin/gen_$kind" ] && generator=$bin/gen_$kind
     "$generator" "$kind" ${VY_TABLE_CASES:+"$VY_TABLE_CASES"} "$work/$kind" || exit 2
+    # the programs that run, then those that must stop or may (stops/),
+    # dealt to the parts in one count
     n=0
-    for f in "$work/$kind"/*.c; do
+    for f in "$work/$kind"/*.c "$work/$kind"/stops/*.c; do
+        [ -f "$f" ] || continue
         n=$((n + 1))
-        [ $(((n - 1) % parts + 1)) -eq "$index" ] && programs+=("$f")
+        [ $(((n - 1) % parts + 1)) -eq "$index" ] || continue
+        case $f in */stops/*) stops+=("$f") ;; *) programs+=("$f") ;; esac
     done
 done
-[ ${#programs[@]} -gt 0 ] || { echo "run_tables: no program in part $part"; exit 0; }
-bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${abi[@]}" \
-    --keep-asm "${programs[@]}"
-status=$?
+[ ${#programs[@]} -gt 0 ] || [ ${#stops[@]} -gt 0 ] || { echo "run_tables: no program in part $part"; exit 0; }
+status=0
+if [ ${#programs[@]} -gt 0 ]; then
+    bash "$top/tests/corpus/run_corpus.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/runs" "${abi[@]}" \
+        --keep-asm "${programs[@]}" || status=1
+fi
+if [ ${#stops[@]} -gt 0 ]; then
+    bash "$here/stops.sh" --bin "$bin" --variants "$variants" -j "$jobs" --work "$work/stops" "${abi[@]}" "${stops[@]}" ||
+        status=1
+fi
 # the far-frame cases' objects lie where the 8-bit index does not reach
 case " ${kinds[*]} ,$variants," in
     *" farframes "*-debug,* | *" floats "*-debug,*) bash "$here/far_reach.sh" "$bin/vyrsim" "$work/runs" || status=1 ;;
 esac
-if [ -x "$bin/ccopt" ]; then
+if [ -x "$bin/ccopt" ] && [ -d "$work/runs" ]; then
     bash "$here/rule_count.sh" "${count[@]}" "$bin/ccopt" "$work/runs" || status=1
 fi
 exit $status

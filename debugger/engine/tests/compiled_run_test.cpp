@@ -441,6 +441,16 @@ TEST_F(ShapesRun, DeactivatedFunctionsKeepTheirFramesAndAreNotSteps) {
         {"a deactivated caller keeps its frame below an active callee",
          "deact again()\ng f.c:49\ns\ns\ns\nframe\ns\nstack\n",
          "deact again()\ng f.c:49\ns\ns\ns\nframe\n| main():49|    empty(); again();\ns\nstack\nbump()\nagain()\nmain()\n"},
+        // Each item of the list names a function; the first that names none
+        // ends it, said.
+        {"a list of functions, and items that name none",
+         "deact twice(), square()\ng f.c:46\ns\nframe\na nosuch(), square()\nreset\ng f.c:46\ns\nframe\n"
+         "a twice(), f.c:46, square()\ndeact twice(),\nactiv\n",
+         "deact twice(), square()\ng f.c:46\ns\nframe\n| main():47|    r = r + fact(4);\n"
+         "a nosuch(), square()\n#error: nosuch(): function not found\nreset\ng f.c:46\ns\nframe\n"
+         "| square():15|int square(int v)\n| main():46|    r = twice(3) + square(2);\n"
+         "a twice(), f.c:46, square()\n#error: incorrect argument: f.c:46\ndeact twice(),\n"
+         "#error: incorrect argument: \nactiv\nMissing function for activate \n"},
         {"a free run passes a deactivated function and stops in main",
          "deact bump()\nb f.c:52\ng\nstack\nx g\ng\nx g, count\n",
          "deact bump()\nb f.c:52\n(1)   f.c:52(user) (count = 1, left = 1) (on)\ng\n***** breakpoint f.c:52\n"

@@ -534,7 +534,7 @@ TEST_F(Driver, FilesThatCannotBeReadAreNamed) {
         EXPECT_EQ(out, "input locked.in\n#error: locked.in: cannot redirect: Permission denied\nx 5\n    5 = 5\n");
     }
     EXPECT_EQ(run("one.in sub"), 1);
-    EXPECT_EQ(err, "Error: ***** absolute *****\nError: read error absolu: sub: file too large\n");
+    EXPECT_EQ(err, "Error: !PANIC can't open: sub: the name is a folder\n");
 #endif
 }
 

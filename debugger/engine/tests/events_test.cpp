@@ -313,6 +313,40 @@ TEST_F(Events, AlarmsReportOnceAndStopOnlyWithBreak) {
     EXPECT_FALSE(alarmson());   // reported once, then off
 }
 
+TEST_F(Events, TheMemoryAlarmFiresAtAnAccessThatOverlapsItsRanges) {
+    // Word stores at 0x0FFE (below 0x1000) and 0x0FFF (over 0x0FFF and
+    // 0x1000), and a byte load at 0x1000.
+    ASSERT_TRUE(assemble("w", "\txdef\t_main\n\tswitch\t.text\n\torg\t$8000\n"
+                              "_main:\tldd\t#$1234\n"      // 8000
+                              "\tstd\t$0ffe\n"              // 8003
+                              "\tstd\t$0fff\n"              // 8006
+                              "\tldaa\t$1000\n"             // 8009
+                              "\tbra\t_main\n"));
+    struct Case {
+        const char* meaning;
+        RangeAlarm alarm;
+        int32_t stop;   // where the alarm stops the run, -1 for nowhere
+    };
+    const Case cases[] = {
+        {"a word whose second byte is the range's first", {1, 0, ALARM_WRITE, ALARM_OR, 1, {{0, 0x1000, 0x1010}}}, 0x8009},
+        {"a word whose first byte is the range's last", {1, 0, ALARM_WRITE, ALARM_OR, 1, {{0, 0x0FF0, 0x0FFF}}}, 0x8006},
+        {"words below the range", {1, 0, ALARM_WRITE, ALARM_OR, 1, {{0, 0x1001, 0x1010}}}, -1},
+        {"an inverted range: a byte of the word outside it", {1, 0, ALARM_WRITE, ALARM_OR, 1, {{1, 0x0FFF, 0x2000}}},
+         0x8006},
+        // No byte of the word lies in both ranges.
+        {"mode And: each range meets the word, no byte both",
+         {1, 0, ALARM_WRITE, ALARM_AND, 1, {{0, 0x0FF0, 0x0FFF}, {0, 0x0FFF, 0x1010}}}, -1},
+    };
+    for (const Case& c : cases) {
+        setmemalarm(c.alarm);
+        setpc(0x8000);
+        std::vector<uint16_t> at = run(1, 4);
+        if (c.stop < 0) EXPECT_TRUE(at.empty()) << c.meaning;
+        else EXPECT_EQ(at, (std::vector<uint16_t>{static_cast<uint16_t>(c.stop)})) << c.meaning;
+    }
+    setmemalarm({});
+}
+
 TEST_F(Events, DeletingByLocation) {
     defsym("tick", 0x8008);
     EngineTest::run("b @0x8002\nb tick\nb _main\nb p.s:6\nb cnt\nb @0x8005\n");

@@ -2,8 +2,20 @@
 // taken inside a function, word accesses that overlap a variable, and the
 // items of data events. The engine's tests and the frame's run them alike.
 #pragma once
+#include <cstdint>
+
+#include "debugger/target/debug_tables.h"
+#include "debugger/target/memory.h"
+#include "debugger/target/typed_values.h"
 
 namespace vy {
+
+// The word that a global variable of the loaded program holds, 0xFFFF when
+// it has none by that name.
+inline uint16_t globalword(const char* name) {
+    LocalRec* rec = findglobal(name);
+    return rec ? rdword(static_cast<uint16_t>(rec->value)) : 0xFFFF;
+}
 
 // A timer interrupt (vector 0xFFE6, raised by the int command) whose
 // handler has a frame, taken on line 13 of a function called from main.
@@ -35,6 +47,43 @@ inline constexpr const char* timerprogram =
     "    r = spare;\n"                             // 23
     "    return r;\n"                              // 24
     "}\n";                                         // 25
+
+// A timer interrupt (vector 0xFFE6) taken at the edges of functions: work
+// has a frame with an argument in D (its entry pshx, pshb, psha, pshx, tsx
+// before the set-up point), calls the runtime routine c_imul from line 16
+// and the frameless static function bump (line 12 is bump's rts, line 19
+// work's epilogue: the address of both the line and the exit). main ends
+// with level 16: bump's 1 and work's 15.
+inline constexpr const char* edgesprogram =
+    "volatile int ticks, level;\n"                   // 1
+    "@interrupt void timer(void)\n"                  // 2
+    "{\n"                                            // 3
+    "    int t;\n"                                   // 4
+    "    t = ticks + 1;\n"                           // 5
+    "    ticks = t;\n"                               // 6
+    "}\n"                                            // 7
+    "@interrupt void (*vector)(void) @0xFFE6;\n"     // 8
+    "static void bump(void)\n"                       // 9
+    "{\n"                                            // 10
+    "    level = level + 1;\n"                       // 11
+    "}\n"                                            // 12
+    "int work(int a, int b)\n"                       // 13
+    "{\n"                                            // 14
+    "    int t;\n"                                   // 15
+    "    t = a * b;\n"                               // 16
+    "    bump();\n"                                  // 17
+    "    t = t + a;\n"                               // 18
+    "    return t;\n"                                // 19
+    "}\n"                                            // 20
+    "int main(void)\n"                               // 21
+    "{\n"                                            // 22
+    "    int r;\n"                                   // 23
+    "    vector = timer;\n"                          // 24
+    "    _asm(\"\\tcli\\n\");\n"                     // 25
+    "    r = work(3, 4);\n"                          // 26
+    "    level = level + r;\n"                       // 27
+    "    return r;\n"                                // 28
+    "}\n";                                           // 29
 
 // Word stores (lines 6 to 8) and loads (lines 9 to 11) through a pointer
 // into w: over its first byte alone, its last byte alone and both (what

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,20 @@ TEST_F(LoaderTest, MissingFileIsReportedAndTheLoadAbandoned) {
     EXPECT_EQ(ldprog("no/such/file.s19", 0, 0, 0, 0), 0);
     EXPECT_EQ(LoadFailed, 1);
     EXPECT_EQ(console.errors, "!PANIC can't open: no/such/file.s19\n");
+}
+
+TEST_F(LoaderTest, AFolderIsRefusedAsOneAndMemoryIsLeftAlone) {
+    // Some hosts open a folder as a stream that reads nothing (or fails):
+    // no raw image of no bytes, and no "file too large".
+    std::string folder = temppath("program.s19");
+    std::filesystem::create_directories(folder);
+    fillbytes();
+    std::vector<uint8_t> before = memorybytes();
+    EXPECT_EQ(ldprog(folder.c_str(), 0, 0, 0, 0), 0);
+    EXPECT_EQ(LoadFailed, 1);
+    EXPECT_EQ(console.errors, "!PANIC can't open: " + folder + ": the name is a folder\n");
+    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(memorybytes(), before);
 }
 
 TEST_F(LoaderTest, RawImagesLoadAtTheBaseAndWrap) {

@@ -78,7 +78,6 @@ TEST_F(RecorderTest, AccessesLogTheVariablesWhoseStorageTheyTouch) {
         {"a long read logs the variable at its address only", [] { recrdlong(0x0200); }, {"r"}, {}, {}},
         {"an array byte", [] { recrdbyte(0x0217); }, {}, {}, {"r"}},
         {"past the array", [] { recrdbyte(0x0218); }, {}, {}, {}},
-        {"the typed-value word accessors record too", [] { recputword(0x0202, 7); }, {}, {"w"}, {}},
     };
     for (const Case& c : cases) {
         for (LocalRec* l : {g, h, buf}) l->usage = freeusage(l->usage);
@@ -162,22 +161,39 @@ TEST_F(RecorderTest, TheFirstMatchingDataEventIsTheHit) {
     reindexevents();
 }
 
+// One recorded access of 1, 2 or 4 bytes (the simulator's own accessors,
+// and a long write as the recorder sees it).
+void access(int kind, uint16_t address, uint32_t size) {
+    if (kind == ACC_READ) {
+        if (size == 1) recrdbyte(address);
+        else if (size == 2) recrdword(address);
+        else recrdlong(address);
+    } else {
+        if (size == 1) recwrbyte(address, 0);
+        else if (size == 2) recwrword(address, 0);
+        else RecordMemoryAccess(address, ACC_WRITE, 4);
+    }
+}
+
 TEST_F(RecorderTest, AnAccessMatchesADataEventWhenAnyOfItsBytesLiesInTheVariable) {
     // g covers 0x0200 and 0x0201; each access is a read and a write.
     struct Case {
         const char* meaning;
         uint16_t address;
-        bool word;
+        uint32_t size;
         bool overlaps;
     };
     const Case cases[] = {
-        {"a word over the variable's first byte alone", 0x01FF, true, true},
-        {"a word over its last byte alone", 0x0201, true, true},
-        {"a word over both", 0x0200, true, true},
-        {"a word just below it", 0x01FE, true, false},
-        {"a word just above it", 0x0202, true, false},
-        {"a byte just below it", 0x01FF, false, false},
-        {"its last byte", 0x0201, false, true},
+        {"a word over the variable's first byte alone", 0x01FF, 2, true},
+        {"a word over its last byte alone", 0x0201, 2, true},
+        {"a word over both", 0x0200, 2, true},
+        {"a word just below it", 0x01FE, 2, false},
+        {"a word just above it", 0x0202, 2, false},
+        {"a byte just below it", 0x01FF, 1, false},
+        {"its last byte", 0x0201, 1, true},
+        {"a long from three bytes below it", 0x01FD, 4, true},
+        {"a long from four bytes below it", 0x01FC, 4, false},
+        {"a long from its last byte", 0x0201, 4, true},
     };
     EventVar gv{0x0200, 2};
     for (char letter : {'W', 'R', 'A'}) {
@@ -186,11 +202,13 @@ TEST_F(RecorderTest, AnAccessMatchesADataEventWhenAnyOfItsBytesLiesInTheVariable
         reindexevents();
         for (const Case& c : cases) {
             for (int kind : {ACC_READ, ACC_WRITE}) {
-                if (kind == ACC_READ) c.word ? (void)recrdword(c.address) : (void)recrdbyte(c.address);
-                else c.word ? recwrword(c.address, 0) : recwrbyte(c.address, 0);
+                uint32_t requests = runflags.stoprequests;
+                access(kind, c.address, c.size);
                 bool matches = c.overlaps && (letter == 'A' || (letter == 'R') == (kind == ACC_READ));
-                EXPECT_EQ(datahit, matches ? &event : nullptr)
-                    << c.meaning << ", /T:" << letter << (kind == ACC_READ ? ", a read" : ", a write");
+                std::string what = std::string(c.meaning) + ", /T:" + letter + (kind == ACC_READ ? ", a read" : ", a write");
+                EXPECT_EQ(datahit, matches ? &event : nullptr) << what;
+                // A hit asks the run to stop after the step.
+                EXPECT_EQ(runflags.stoprequests != requests, matches) << what;
             }
         }
     }
@@ -205,7 +223,7 @@ public:
     std::vector<int> seen;
 };
 
-TEST_F(RecorderTest, TheAlarmsSeeEveryRecordedAccess) {
+TEST_F(RecorderTest, TheAlarmsSeeEveryByteOfEveryRecordedAccess) {
     Alarms alarms;
     setservices(&alarms);
     recrdbyte(0x0300);
@@ -213,7 +231,8 @@ TEST_F(RecorderTest, TheAlarmsSeeEveryRecordedAccess) {
     recwrword(0x0301, 1);
     recrdlong(0x0310);
     setservices(&console);
-    EXPECT_EQ(alarms.seen, (std::vector<int>{0x0301 * 10 + 2, 0x0310 * 10 + 1}));
+    EXPECT_EQ(alarms.seen, (std::vector<int>{0x0301 * 10 + 2, 0x0302 * 10 + 2, 0x0310 * 10 + 1, 0x0311 * 10 + 1,
+                                            0x0312 * 10 + 1, 0x0313 * 10 + 1}));
 }
 
 using FrameUsageTest = FramesProgramTest;

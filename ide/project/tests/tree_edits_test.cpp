@@ -1,6 +1,7 @@
 // What the project tree changes in the project: dropped files and
 // directories, labels edited in place, defines, documents and path lists.
 #include <gtest/gtest.h>
+#include <utime.h>
 
 #include "ide/project/build_plan.h"
 #include "ide/project/out_of_date.h"
@@ -221,6 +222,13 @@ TEST_F(TreeEditsTest, AnotherIncludePathMakesEverySourceOutOfDate) {
     p = vesk::LoadProject(path("demo.prj"));
     vesk::FreeProject(saved);
     EXPECT_EQ(outofdate(), rebuilt) << "after a load";
+
+    // Objects of the change's own second may have been made before it.
+    for (const char* object : {"main.o", "start.o"}) {
+        utimbuf times{now, now};
+        ASSERT_EQ(utime(object, &times), 0) << object;
+    }
+    EXPECT_EQ(outofdate(), rebuilt) << "objects of the same second";
 }
 
 }  // namespace
