@@ -10,7 +10,7 @@
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/settings_forms.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/plugin_exports.h"

@@ -7,7 +7,7 @@
 #include "debugger/engine/monitors.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/source_trace.h"
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/services.h"
 #include "debugger/views/command_window.h"

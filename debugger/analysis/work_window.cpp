@@ -9,7 +9,7 @@
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
-#include "debugger/frame/print_text.h"
+#include "debugger/frame/shared/print_text.h"
 #include "debugger/target/plugin_exports.h"
 #include "debugger/target/services.h"
 #include "debugger/views/list_window.h"

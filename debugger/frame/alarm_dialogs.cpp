@@ -7,7 +7,7 @@
 #include "debugger/engine/alarms.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/alarm_forms.h"
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 
 namespace vy {

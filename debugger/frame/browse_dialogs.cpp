@@ -5,9 +5,9 @@
 
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/numtext.h"
-#include "debugger/frame/dialog_controls.h"
-#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/shared/dialog_controls.h"
+#include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/source_lines.h"
@@ -132,12 +132,12 @@ static std::string selectedtext(HWND dialog, int control) {
 static int savedhelp;
 
 static void opened(int help) {
-    savedhelp = helpcontext;
-    helpcontext = help;
+    savedhelp = sharedhost.helpcontext;
+    sharedhost.helpcontext = help;
 }
 
 static void end(HWND dialog, int result) {
-    helpcontext = savedhelp;
+    sharedhost.helpcontext = savedhelp;
     EndDialog(dialog, result);
 }
 

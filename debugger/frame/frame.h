@@ -9,7 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/clr_message.h"
+#include "debugger/frame/shared/dialog_controls.h"
+#include "debugger/frame/shared/settings_forms.h"
+#include "debugger/frame/shared/shared_host.h"
 #include "debugger/target/exports.h"
 #include "debugger/views/view_messages.h"
 
@@ -65,6 +68,13 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wparam, LPARAM l
 LRESULT FrameCommand(UINT message, HWND window, WPARAM wparam, LPARAM lparam);
 // Sends the frame a menu command, as a menu or a key binding would.
 void SendFrameCommand(int id, LPARAM lparam = 0);
+// The source search path in the path editor (PATHEDIT, entries joined by
+// '|'): true after OK.
+bool EditPathText(std::string& path);
+// The frame's path editor (menu 440, and the question after a source file
+// that was not found): after OK the source windows without text load and
+// the PC's line is shown again.
+bool EditPath();
 
 // Frame flags that the menus show with check marks.
 struct FrameFlags {
@@ -153,7 +163,6 @@ void ChooseFontCmd(int id);
 // After fonts of the settings changed from `replaced`: every open view takes
 // its own anew; then the replaced fonts that no kind keeps are deleted.
 void FontsReplaced(const WindowFont (&replaced)[FONT_COUNT]);
-void Draw3DFrame(HDC dc, const RECT& rect, bool sunken);
 // A font's character cell on a window: the average character width by the
 // height with the external leading (each at least 1).
 SIZE FontCell(HWND window, HFONT font);
@@ -272,19 +281,9 @@ public:
     UserWait(const UserWait&) = delete;
     UserWait& operator=(const UserWait&) = delete;
 };
-// The help context of the dialog or window in front: each dialog saves it
-// when it opens, sets its own and restores the saved one when it closes.
-extern int helpcontext;
 // Refused keys and clicks sound the beep; the count is the tests' to read.
+// (The help context of the dialog in front is sharedhost.helpcontext.)
 extern uint32_t errorbeeps;
-// The debugger's own message box (a text with colour codes; "Info" when
-// no title is given): 1 when "&More" was pressed. InitClrMess at start-up.
-void InitClrMess();
-int ShowClrMess(HWND owner, bool icon, bool twobuttons, const char* title, std::string_view text);
-int ClrMessage(HWND owner, bool icon, bool twobuttons, const char* title, std::initializer_list<std::string_view> texts);
-// The text, codes included, of a coloured box that is up ("" for any
-// other window): it draws its text itself, with no controls to read.
-std::string ClrMessageText(HWND box);
 // The text of a message number from the string table.
 const char* winmsgtext(int id);
 // The frame's help, behind one call so that tests can do without it: the

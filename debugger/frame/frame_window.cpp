@@ -28,12 +28,12 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/keybind_window.h"
 #include "debugger/frame/load_dialogs.h"
-#include "debugger/frame/path_editor.h"
 #include "debugger/frame/plugin_host.h"
 #include "debugger/frame/ribbon_table.h"
 #include "debugger/frame/ribbon_window.h"
 #include "debugger/frame/search_dialog.h"
 #include "debugger/frame/session_files.h"
+#include "debugger/frame/shared/path_editor.h"
 #include "debugger/frame/tools_menu.h"
 #include "debugger/frame/web_link_window.h"
 #include "debugger/target/interrupts.h"
@@ -66,6 +66,8 @@ bool statushelpshown;
 void SendFrameCommand(int id, LPARAM lparam) {
     if (hwndFrame) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(id), lparam);
 }
+
+bool EditPathText(std::string& path) { return EditPathList(path, {"PATHEDIT", "Path Editor", "|", '|'}); }
 
 bool EditPath() {
     if (!EditPathText(SourcePath)) return false;

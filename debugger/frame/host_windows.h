@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include <vector>
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/settings_forms.h"
 
 namespace vy {
 

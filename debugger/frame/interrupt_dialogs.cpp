@@ -5,7 +5,7 @@
 
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/browse_dialogs.h"
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/interrupt_forms.h"
 #include "debugger/target/interrupts.h"

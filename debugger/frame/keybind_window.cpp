@@ -3,8 +3,8 @@
 #include <string>
 
 #include "debugger/frame/frame.h"
-#include "debugger/frame/keybind.h"
-#include "debugger/frame/keybind_dialog.h"
+#include "debugger/frame/shared/keybind.h"
+#include "debugger/frame/shared/keybind_dialog.h"
 #include "debugger/target/services.h"
 
 namespace vy {

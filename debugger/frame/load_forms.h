@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "debugger/frame/recent_files.h"
+#include "debugger/frame/shared/recent_files.h"
 
 namespace vy {
 

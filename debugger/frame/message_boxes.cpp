@@ -50,6 +50,8 @@ bool ErrorYesNo(std::initializer_list<std::string_view> t) {
     return box(nullptr, joined(t), "Error", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
+uint32_t errorbeeps;
+
 void ErrorBeep() {
     ++errorbeeps;
     MessageBeep(MB_OK);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "debugger/engine/hooks.h"
-#include "debugger/frame/dialog_controls.h"
-#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/shared/dialog_controls.h"
+#include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/target/services.h"
 #include "debugger/views/view_messages.h"
 

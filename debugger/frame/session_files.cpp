@@ -13,7 +13,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/load_forms.h"
 #include "debugger/frame/session_text.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/settings_forms.h"
 
 namespace vy {
 

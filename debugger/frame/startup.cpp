@@ -20,7 +20,6 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/sink.h"
 #include "debugger/frame/app_tree.h"
-#include "debugger/frame/dialog_controls.h"
 #include "debugger/frame/drag_drop.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
@@ -28,11 +27,13 @@
 #include "debugger/frame/plugin_host.h"
 #include "debugger/frame/keybind_window.h"
 #include "debugger/frame/ribbon_window.h"
-#include "debugger/frame/splash_window.h"
+#include "debugger/frame/shared/dialog_controls.h"
+#include "debugger/frame/shared/splash_window.h"
 #include "debugger/frame/startup_options.h"
 #include "debugger/frame/tools_menu.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/memory.h"
+#include "debugger/target/services.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/file_browsers.h"
@@ -48,7 +49,9 @@
 
 namespace vy {
 
+HINSTANCE hinst;
 int showcommand;
+HWND hwndFrame;
 HWND hwndClient;
 int tilemode = TILE_CASCADE;
 HMENU popupmenus[POP_COUNT];
@@ -309,6 +312,8 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     // 1-3: the system, the tiling mode and the about box's texts.
     ntfamily = (GetVersion() & 0x80000000u) == 0;
     hinst = instance;
+    // What the shared window modules take from the debugger.
+    sharedhost = {instance, &hwndFrame, ErrorBeep, [](std::string_view text) { dberror({text}); }};
     showcommand = show;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);

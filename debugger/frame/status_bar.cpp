@@ -11,8 +11,8 @@
 
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
-#include "debugger/frame/keybind.h"
 #include "debugger/frame/menu_help.h"
+#include "debugger/frame/shared/keybind.h"
 #include "debugger/target/loader.h"
 
 namespace vy {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "debugger/engine/channels.h"
-#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/ribbon_window.h"
+#include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/frame/tool_commands.h"
 #include "debugger/target/services.h"
 #include "debugger/views/source_window.h"
@@ -55,7 +55,7 @@ INT_PTR CALLBACK ToolsEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
     if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG:
-        dialogopened(helpcontext);
+        dialogopened(sharedhost.helpcontext);
         for (const ToolRow& row : toolrows)
             if (row.field) {
                 SendDlgItemMessageA(dialog, row.field, EM_LIMITTEXT, TOOLLINESIZE - 1, 0);

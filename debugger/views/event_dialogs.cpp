@@ -10,7 +10,7 @@
 #include "debugger/engine/events.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/browse_dialogs.h"
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/engine/numtext.h"

@@ -12,7 +12,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
-#include "debugger/frame/print_text.h"
+#include "debugger/frame/shared/print_text.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/services.h"
 #include "debugger/views/browser_text.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "debugger/frame/print_text.h"
+#include "debugger/frame/shared/print_text.h"
 
 namespace vy {
 

@@ -8,7 +8,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/keybind_window.h"
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/settings_forms.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
 #include "debugger/target/debug_tables.h"

@@ -10,7 +10,7 @@
 #include "debugger/engine/source_trace.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/settings_forms.h"
 #include "debugger/target/plugin_exports.h"
 #include "debugger/views/file_browsers.h"
 #include "debugger/views/list_text.h"

@@ -11,7 +11,7 @@
 #include "debugger/engine/numtext.h"
 #include "debugger/engine/program_lists.h"
 #include "debugger/engine/sink.h"
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decl_text.h"

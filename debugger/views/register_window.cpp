@@ -11,7 +11,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
-#include "debugger/frame/print_text.h"
+#include "debugger/frame/shared/print_text.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"

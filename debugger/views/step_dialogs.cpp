@@ -5,7 +5,7 @@
 
 #include "debugger/engine/commands.h"
 #include "debugger/frame/browse_dialogs.h"
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/views/step_to.h"
 

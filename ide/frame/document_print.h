@@ -4,7 +4,7 @@
 // width.
 #pragma once
 
-#include "debugger/frame/print_layout.h"
+#include "debugger/frame/shared/print_layout.h"
 #include "ide/frame/text_model.h"
 
 namespace vesk {

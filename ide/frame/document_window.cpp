@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "debugger/frame/frame.h"
-#include "debugger/frame/print_text.h"
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/clr_message.h"
+#include "debugger/frame/shared/print_text.h"
+#include "debugger/frame/shared/settings_forms.h"
 #include "ide/frame/document_print.h"
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/keyword_tables.h"

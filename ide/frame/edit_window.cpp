@@ -3,7 +3,6 @@
 // which items of the menu are enabled.
 #include <windows.h>
 
-#include "debugger/frame/frame.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/later.h"

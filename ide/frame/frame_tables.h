@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "debugger/frame/keybind.h"
+#include "debugger/frame/shared/keybind.h"
 
 namespace vesk {
 

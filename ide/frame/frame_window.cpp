@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "debugger/frame/keybind_dialog.h"
+#include "debugger/frame/shared/keybind_dialog.h"
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/later.h"

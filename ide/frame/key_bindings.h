@@ -1,14 +1,14 @@
 // The environment's function keys over the shared key-binding table
-// (debugger/frame/keybind.h): F1-F12 by four columns (plain, Shift, Ctrl,
-// Shift+Ctrl), kept in section KeyBindings of the settings file, F1 plain
-// bound to help on the environment (200) until the file says otherwise.
+// (debugger/frame/shared/keybind.h): F1-F12 by four columns (plain, Shift,
+// Ctrl, Shift+Ctrl), kept in section KeyBindings of the settings file, F1
+// plain bound to help on the environment (200) until the file says otherwise.
 #pragma once
 
 #include <string>
 
 #include <vector>
 
-#include "debugger/frame/keybind.h"
+#include "debugger/frame/shared/keybind.h"
 #include "ide/project/profile.h"
 
 namespace vesk {

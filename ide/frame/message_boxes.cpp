@@ -5,7 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "debugger/frame/frame.h"
+#include "debugger/frame/shared/dialog_controls.h"
+#include "debugger/frame/shared/shared_host.h"
 #include "ide/frame/tree_edit_window.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
@@ -163,8 +164,8 @@ void ErrorBeep() {
     MessageBeep(MB_OK);
 }
 
-HelpContext::HelpContext(int number) : saved(vy::helpcontext) { vy::helpcontext = number; }
-HelpContext::~HelpContext() { vy::helpcontext = saved; }
+HelpContext::HelpContext(int number) : saved(vy::sharedhost.helpcontext) { vy::sharedhost.helpcontext = number; }
+HelpContext::~HelpContext() { vy::sharedhost.helpcontext = saved; }
 
 void PaintDialogFrames(HWND dialog) {
     PAINTSTRUCT ps;

@@ -6,7 +6,7 @@
 
 #include <commdlg.h>
 
-#include "debugger/frame/path_editor.h"
+#include "debugger/frame/shared/path_editor.h"
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 

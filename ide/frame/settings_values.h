@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/settings_forms.h"
 #include "ide/project/profile.h"
 
 namespace vesk {

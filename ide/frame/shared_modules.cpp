@@ -1,34 +1,25 @@
-// The window modules vesk11 shares with the debugger (debugger/frame's
-// vysharedwin): what they take from this program, and the environment's
-// own "GROUP3D", painted as the environment draws a group with the shared
-// caption and 3-D frame.
+// The window modules vesk11 shares with the debugger (debugger/frame/shared):
+// what they take from this program, and the environment's own "GROUP3D",
+// painted as the environment draws a group with the shared caption and
+// 3-D frame.
 #include <string>
 
-#include "debugger/engine/hooks.h"
-#include "debugger/frame/dialog_controls.h"
-#include "debugger/frame/frame.h"
-#include "debugger/target/services.h"
+#include "debugger/frame/shared/clr_message.h"
+#include "debugger/frame/shared/dialog_controls.h"
+#include "debugger/frame/shared/shared_host.h"
 #include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
-
-namespace vy {
-
-void ErrorBeep() { vesk::ErrorBeep(); }
-
-// The shared modules' reports end their line, as the debugger's command
-// window wants them; a box shows the text without it.
-void dberror(std::initializer_list<std::string_view> texts) {
-    std::string text;
-    for (std::string_view t : texts) text += t;
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    vesk::ShowError(text);
-}
-
-}  // namespace vy
 
 namespace vesk {
 
 namespace {
+
+// The shared modules' reports end their line, as the debugger's command
+// window wants them; a box shows the text without it.
+void reporterror(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    ShowError(std::string(text));
+}
 
 WNDPROC group3dbutton;
 bool group3d;
@@ -81,8 +72,7 @@ LRESULT CALLBACK Group3DProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 }  // namespace
 
 bool RegisterSharedControls() {
-    vy::hinst = hinst;
-    vy::hwndFrame = hwndFrame;
+    vy::sharedhost = {hinst, &hwndFrame, ErrorBeep, reporterror};
     return vy::RegisterNumEdit() && vy::RegisterHexEdit();
 }
 

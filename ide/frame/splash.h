@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "debugger/frame/splash_window.h"
+#include "debugger/frame/shared/splash_window.h"
 
 namespace vesk {
 

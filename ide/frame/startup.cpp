@@ -6,7 +6,6 @@
 
 #include <ctime>
 
-#include "debugger/frame/frame.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/later.h"
 #include "ide/frame/splash.h"
@@ -209,7 +208,6 @@ void ShutVesk() {
     CloseSplash();
     if (hwndFrame && IsWindow(hwndFrame)) DestroyWindow(hwndFrame);
     hwndFrame = hwndClient = nullptr;
-    vy::hwndFrame = nullptr;
     if (filterhook) UnhookWindowsHookEx(filterhook);
     if (keyhook) UnhookWindowsHookEx(keyhook);
     filterhook = keyhook = nullptr;

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "debugger/frame/frame.h"
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/shared/dialog_fields.h"
+#include "debugger/frame/shared/shared_host.h"
 #include "ide/frame/option_sheets.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/settings_values.h"
@@ -603,7 +603,7 @@ int EditNorvikOptions(HWND owner, ToolBlock& block) { return rundialog("NORVIKED
 int EditTovanOptions(HWND owner, ToolBlock& block) { return rundialog("TOVANEDIT", owner, TovanDlgProc, &block, 11); }
 
 int EditDebugOptions(HWND owner, int which) {
-    return rundialog("DBGEDIT", owner, DebugDlgProc, &which, vy::helpcontext);
+    return rundialog("DBGEDIT", owner, DebugDlgProc, &which, vy::sharedhost.helpcontext);
 }
 
 int EditDefines(ProjectFile* file) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "debugger/frame/recent_files.h"
+#include "debugger/frame/shared/recent_files.h"
 #include "ide/project/build_run.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"

@@ -25,7 +25,7 @@
 #include "debugger/engine/commands.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
-#include "debugger/frame/print_text.h"
+#include "debugger/frame/shared/print_text.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/queries.h"

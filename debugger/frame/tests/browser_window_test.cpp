@@ -14,7 +14,7 @@
 #include "debugger/engine/commands.h"
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
-#include "debugger/frame/print_text.h"
+#include "debugger/frame/shared/print_text.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/views/browser_text.h"
 #include "debugger/views/file_browsers.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "debugger/frame/dialog_controls.h"
+#include "debugger/frame/shared/dialog_controls.h"
 
 #include "debugger/frame/browse_dialogs.h"
-#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/shared/dialog_fields.h"
 #include "window_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "debugger/frame/frame.h"
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/settings_forms.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/view_messages.h"

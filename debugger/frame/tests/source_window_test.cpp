@@ -14,7 +14,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/sink.h"
 #include "debugger/frame/frame.h"
-#include "debugger/frame/settings_forms.h"
+#include "debugger/frame/shared/settings_forms.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/load_driver.h"

@@ -10,7 +10,7 @@
 
 #include "debugger/engine/channels.h"
 #include "debugger/frame/frame.h"
-#include "debugger/frame/splash_window.h"
+#include "debugger/frame/shared/splash_window.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/command_window.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "debugger/frame/dialog_fields.h"
 #include "debugger/frame/frame.h"
-#include "debugger/frame/keybind.h"
+#include "debugger/frame/shared/dialog_fields.h"
+#include "debugger/frame/shared/keybind.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/memory.h"
 #include "debugger/views/asm_window.h"

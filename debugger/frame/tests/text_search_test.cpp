@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/frame/path_list.h"
+#include "debugger/frame/shared/path_list.h"
 #include "debugger/frame/text_search.h"
 
 namespace vy {

@@ -315,14 +315,14 @@ TEST_F(TraceWindow, AnEmptyTraceIsNotViewedAndAFullOneStopsAtItsMaximum) {
 
 TEST_F(TraceWindow, TraceEditTakesOnlyAWholeNumberAndToggles) {
     trcsetmax(40);
-    int help = helpcontext;
+    int help = sharedhost.helpcontext;
     std::vector<std::string> functions;
     std::string entries, begin, end;
     bool stayed = true, halved = true;
     int helpinside = 0;
     std::vector<WindowInfo> boxes;
     EXPECT_TRUE(dialog("Trace Configure", [&] { boxes = command(1029); }, [&](HWND box) {
-        helpinside = helpcontext;
+        helpinside = sharedhost.helpcontext;
         // The two labels in the fixed font at half its height and width.
         LOGFONTA fixed{}, label{};
         GetObjectA(GetStockObject(ANSI_FIXED_FONT), sizeof fixed, &fixed);
@@ -360,7 +360,7 @@ TEST_F(TraceWindow, TraceEditTakesOnlyAWholeNumberAndToggles) {
     EXPECT_EQ(entries, "40");
     EXPECT_EQ(functions, (std::vector<std::string>{"fact()", "tick()", "main()"}));
     EXPECT_EQ(helpinside, 8);
-    EXPECT_EQ(helpcontext, help);
+    EXPECT_EQ(sharedhost.helpcontext, help);
     EXPECT_TRUE(halved) << "the labels 1044 and 1045 in the small fixed font";
     EXPECT_TRUE(stayed);
     int refused = 0;
@@ -376,7 +376,7 @@ TEST_F(TraceWindow, TraceEditTakesOnlyAWholeNumberAndToggles) {
         SendMessageA(box, WM_COMMAND, 1034, 0);
     }));
     EXPECT_EQ(trcgetmax(), 40u) << "Cancel changes nothing";
-    EXPECT_EQ(helpcontext, help);
+    EXPECT_EQ(sharedhost.helpcontext, help);
 }
 
 // Reset, a step or Go from the frame, and a zero, a reset or a load from

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "debugger/frame/frame.h"
-#include "debugger/frame/print_text.h"
+#include "debugger/frame/shared/print_text.h"
 #include "debugger/target/frames.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "test_files.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "debugger/frame/print_text.h"
+#include "debugger/frame/shared/print_text.h"
 #include "ide/frame/associations.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_commands.h"

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/shared/dialog_fields.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"

@@ -3,7 +3,7 @@
 // pressed from the driver's thread, and the project read back.
 #include <windows.h>
 
-#include "debugger/frame/dialog_fields.h"
+#include "debugger/frame/shared/dialog_fields.h"
 #include "ide/frame/tool_dialogs_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/option_files.h"

@@ -10,8 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "debugger/frame/dialog_fields.h"
-#include "debugger/frame/frame.h"
+#include "debugger/frame/shared/dialog_fields.h"
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/splash.h"
@@ -823,7 +822,7 @@ TEST_F(VeskDialogs, IncludePathsBeepAtADirectoryTwiceAndCancelKeepsTheList) {
     char here[MAX_PATH] = "";
     GetCurrentDirectoryA(sizeof here, here);
     std::string list = "c:\\inc|c:\\more";
-    uint32_t beeps = vy::errorbeeps;
+    unsigned beeps = vesk::errorbeeps;
     bool ok = true;
     ASSERT_TRUE(dialog("Include Path", [&] { ok = vesk::IncludePathEditor(frame(), "Include Path", list); },
                        [](HWND d) {
@@ -832,7 +831,7 @@ TEST_F(VeskDialogs, IncludePathsBeepAtADirectoryTwiceAndCancelKeepsTheList) {
                            PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
                        }));
     EXPECT_FALSE(ok);
-    EXPECT_EQ(vy::errorbeeps, beeps + 1);
+    EXPECT_EQ(vesk::errorbeeps, beeps + 1);
     EXPECT_EQ(list, "c:\\inc|c:\\more");
     ASSERT_TRUE(dialog("Include Path", [&] { ok = vesk::IncludePathEditor(frame(), "Include Path", list); },
                        [](HWND d) {

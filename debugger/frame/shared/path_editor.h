@@ -1,0 +1,40 @@
+// The path editors: the old-style open dialog with a path list beside it
+// (the debugger's PATHEDIT, the environment's INCPATHEDIT). The user walks
+// the directories and appends or inserts the current one into the list, or
+// removes entries; OK keeps the list.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace vy {
+
+// A path list dialog: the old-style open dialog over `owner` (the frame
+// when null) with the template's list beside it, the title, the
+// separators its text is split at and the one its entries are joined by.
+struct PathListDialog {
+    const char* templatename;
+    const char* title;
+    const char* separators;
+    char joiner;
+    HWND owner = nullptr;
+    DWORD flags = 0;   // the open dialog's further flags
+};
+// Edits `path` in the dialog: true after OK (the path then holds the
+// list's entries joined), false after Cancel (unchanged). The current
+// directory is the same after it as before.
+bool EditPathList(std::string& path, const PathListDialog& how);
+// A directory chosen in the dialog of a template without the path list:
+// true after OK, `directory` then the directory the dialog was in; false
+// after Cancel (unchanged). The current directory is the same after it as
+// before.
+bool ChooseDirectory(std::string& directory, const PathListDialog& how);
+UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+bool ListHasString(HWND dialog, int control, const char* text);
+// Enters the directory named by the last part of a typed path (after its
+// last '\', when the text is longer than 1): found in the directory list,
+// selected and opened as by a double click; the name field then keeps the
+// focus with its text selected.
+void PathEditSelectDir(HWND dialog, const char* path, std::size_t length);
+
+}  // namespace vy

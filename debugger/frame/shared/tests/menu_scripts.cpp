@@ -1,0 +1,114 @@
+#include "debugger/frame/shared/tests/menu_scripts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace vytest {
+
+std::string sourcepath(const std::string& relative) { return std::string(VY_SOURCE_DIR) + "/" + relative; }
+
+static bool readable(const std::string& path) { return std::ifstream(path).good(); }
+
+static std::vector<std::string> lines(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << path;
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+static void readscript(const std::string& path, std::vector<MenuItem>& items) {
+    static const std::regex include(R"re(^#include\s+"([^"]+\.rc)")re");
+    static const std::regex menu(R"re(^(\w+)\s+MENU\s*$)re");
+    static const std::regex item(R"re(^\s*MENUITEM\s+"((?:[^"]|"")*)"\s*,\s*(\d+))re");
+    std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    std::string current;
+    int depth = 0;
+    for (const std::string& line : lines(path)) {
+        std::smatch m;
+        if (std::regex_search(line, m, include)) {
+            std::string beside = folder + m[1].str(), fromroot = sourcepath(m[1].str());
+            if (readable(beside)) readscript(beside, items);
+            else if (readable(fromroot)) readscript(fromroot, items);
+        } else if (std::regex_match(line, m, menu)) {
+            current = m[1];
+            depth = 0;
+        } else if (!current.empty()) {
+            std::string word;
+            std::istringstream(line) >> word;
+            if (word == "BEGIN") ++depth;
+            else if (word == "END" && --depth == 0) current.clear();
+            else if (std::regex_search(line, m, item)) items.push_back({current, std::stoi(m[2]), m[1]});
+        }
+    }
+}
+
+std::vector<MenuItem> menuitems(const std::string& script) {
+    std::vector<MenuItem> items;
+    readscript(script, items);
+    return items;
+}
+
+std::set<int> menuids(const std::vector<MenuItem>& items, const std::string& menu) {
+    std::set<int> ids;
+    for (const MenuItem& i : items)
+        if (i.menu == menu) ids.insert(i.id);
+    return ids;
+}
+
+std::set<int> acceleratorids(const std::string& script, const std::string& name) {
+    static const std::regex key(R"re(^\s*("[^"]*"|\w+)\s*,\s*(\d+)\s*,)re");
+    std::set<int> ids;
+    bool inside = false;
+    for (const std::string& line : lines(script)) {
+        std::smatch m;
+        if (line.rfind(name + " ACCELERATORS", 0) == 0) inside = true;
+        else if (inside && line == "END") break;
+        else if (inside && std::regex_search(line, m, key)) ids.insert(std::stoi(m[2]));
+    }
+    return ids;
+}
+
+// The ids of the rows of the table that starts on the line holding
+// `start`, by `row`: its first group is the first id, its second (when it
+// has one) the last.
+static std::set<int> rows(const std::string& source, const std::string& start, const std::regex& row) {
+    std::set<int> ids;
+    bool inside = false;
+    for (const std::string& line : lines(source)) {
+        std::smatch m;
+        if (!inside) inside = line.find(start) != std::string::npos;
+        else if (line.rfind("};", 0) == 0) break;
+        else if (std::regex_search(line, m, row)) {
+            int first = std::stoi(m[1]), last = m.size() > 2 && m[2].matched ? std::stoi(m[2]) : first;
+            for (int id = first; id <= last; ++id) ids.insert(id);
+        }
+    }
+    EXPECT_FALSE(ids.empty()) << "no rows after \"" << start << "\" in " << source;
+    return ids;
+}
+
+std::set<int> tableids(const std::string& source, const std::string& start) {
+    static const std::regex row(R"re(^\s*\{\s*(\d+)\s*,\s*(\d+)\s*,)re");
+    return rows(source, start, row);
+}
+
+std::set<int> rowids(const std::string& source, const std::string& start) {
+    static const std::regex row(R"re(^\s*\{\s*(\d+)\s*,)re");
+    return rows(source, start, row);
+}
+
+std::set<int> without(const std::set<int>& ids, const std::set<int>& known) {
+    std::set<int> out;
+    for (int id : ids)
+        if (!known.count(id)) out.insert(id);
+    return out;
+}
+
+}  // namespace vytest
