@@ -50,13 +50,9 @@ static std::string headtext(const Event* e, const char* absolute) {
     return text;
 }
 
-static std::string countstext(const Event* e) {
-    return " (count = " + std::to_string(e->count) + ", left = " + std::to_string(e->left) + ") ";
-}
-
 std::string eventline(const Event* e) {
     std::string text(1, e->active ? LT_EVENTON : LT_EVENTOFF);
-    text += headtext(e, "at Absolute address: ") + "(user)" + countstext(e);
+    text += headtext(e, "at Absolute address: ") + "(user)" + countpart(e);
     text += e->active ? "(on) " : "(off)";
     return text + "\n";
 }
@@ -69,7 +65,7 @@ bool filleventstext(TextBuf& buf) {
 }
 
 std::string eventdrawtext(const Event* e) {
-    return headtext(e, "At Absolute address: ") + (e->user ? "(user)" : "(internal)") + countstext(e) +
+    return headtext(e, "At Absolute address: ") + (e->user ? "(user)" : "(internal)") + countpart(e) +
            (e->active ? "(on)" : "(off)");
 }
 
