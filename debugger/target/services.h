@@ -35,13 +35,13 @@ struct RunFlags {
     uint8_t stepping;        // stepping mode
     uint8_t runrequest[2];   // the two run requests a load clears
     uint32_t tracecount;     // source-trace count
-    // The stop requests: whatever asks a run to stop after the step it
-    // happens in and look at what happened counts one here - a scan of the
+    // The checks asked for: whatever in a step asks the run loop to check
+    // the events and alarms after that step counts one here - a scan of the
     // memory events (their conditions and commands may have changed
     // anything), a data hit, a memory alarm that fired, a break of the ABI
     // check. A run loop that keeps state between steps compares the count
-    // around each step.
-    uint32_t stoprequests;
+    // around each step. (The user's stop is StopRequest, the engine's.)
+    uint32_t checksasked;
 };
 extern RunFlags runflags;
 // The step-over modes: so passes over the calls of the lines it steps;
