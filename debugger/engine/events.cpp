@@ -13,6 +13,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/location.h"
 #include "debugger/engine/numtext.h"
+#include "debugger/engine/run_control.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/scan.h"
 #include "debugger/engine/statements.h"
@@ -838,7 +839,10 @@ Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {
     }
     if (!hit || perinstruction) return hit;
 
-    if (RunState) {
+    // Running: the run state, or the run loop itself when the user's stop
+    // came in the same step (it clears the run state; the hit still says
+    // why the run stopped).
+    if (RunState || running()) {
         if (hit->kind == 'd') {
             std::string where = "????";
             if (frame && frame->func) where = std::string(frame->func->name) + "():" + std::to_string(frame->line);

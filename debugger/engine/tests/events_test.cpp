@@ -159,6 +159,19 @@ TEST_F(Events, ABreakpointReportsItselfWhileRunning) {
     EXPECT_EQ(told, (std::vector<std::string>{"AmcBkptCheck 1", "AmcBkptCheck 2"}));
 }
 
+TEST_F(Events, ABreakpointReportsItselfWhenTheUsersStopCameInTheSameStep) {
+    // The frame's poll clears the run state at the user's stop; the run
+    // loop still checks the step that stopped, and a hit there says so.
+    EngineTest::run("b @0x8005\nw @0x8008 {x 1}\n");
+    SetRunState(0, 0);
+    runflags.runnesting = 1;
+    setpc(0x8005);
+    Event* e = chkevents(lineexact(0x8005), nullptr, 0);
+    runflags.runnesting = 0;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(shown(), "***** breakpoint at absolute address: 0x8005 \n");
+}
+
 TEST_F(Events, AValueEventTriggersOnlyAtLineSteps) {
     EngineTest::run("b cnt\n");
     EXPECT_EQ(list(), "b\n(1)   cnt (user) (count = 1, left = 1) (on)\n");
