@@ -8,8 +8,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "ide/frame/document_files.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"

@@ -8,10 +8,11 @@
 
 #include <cstring>
 
+#include "ide/frame/document_files.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/link_file.h"
 #include "ide/frame/link_lines.h"
+#include "ide/frame/link_window.h"
 #include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"

@@ -9,10 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
-#include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/tool_dialogs.h"
 #include "ide/project/tree_layout.h"

@@ -7,7 +7,8 @@
 #include <commdlg.h>
 
 #include "debugger/frame/shared/path_editor.h"
-#include "ide/frame/later.h"
+#include "ide/frame/project_trees.h"
+#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 
 namespace vesk {

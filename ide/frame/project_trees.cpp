@@ -7,12 +7,14 @@
 #include <cstring>
 #include <optional>
 
+#include "ide/frame/associations_window.h"
 #include "ide/frame/browse_nodes.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
-#include "ide/frame/tree_edit_window.h"
+#include "ide/frame/link_window.h"
 #include "ide/frame/option_sheets.h"
+#include "ide/frame/project_menu.h"
 #include "ide/frame/tool_dialogs_window.h"
+#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"

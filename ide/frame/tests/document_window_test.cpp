@@ -14,9 +14,11 @@
 
 #include "debugger/frame/shared/print_text.h"
 #include "ide/frame/associations.h"
+#include "ide/frame/associations_window.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_commands.h"
-#include "ide/frame/later.h"
+#include "ide/frame/edit_window.h"
+#include "ide/frame/link_window.h"
 #include "ide/frame/recorder_window.h"
 #include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"

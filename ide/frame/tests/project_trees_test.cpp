@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "debugger/frame/shared/dialog_fields.h"
+#include "ide/frame/associations_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
