@@ -270,7 +270,7 @@ void EditPathNode(HWND host, HWND tree, HTREEITEM node) {
     bool include = kind == NodeIncPaths;
     std::string list = include ? p->IncPath : p->ObjPath;
     if (!IncludePathEditor(host, include ? "Include Path Editor" : "Object Path Editor", list)) return;
-    SetNodeLabel(tree, node, include ? EditIncludePaths(list, std::time(nullptr)) : EditObjectPaths(list));
+    SetNodeLabel(tree, node, include ? EditIncludePaths(list) : EditObjectPaths(list));
     listpaths(tree, node, kind, list);
 }
 

@@ -75,6 +75,7 @@ ProjectFile& enter_file(ProjectRecord& p, const std::string& name) {
     f.FileName = lowered(name);
     f.Kind = filekind(f.FileName);
     f.Exists = 1;
+    TakeObjectAsMade(f);
     if (f.Kind == KIND_C)
         f.OutOfDate = coutofdate(f);
     else if (f.Kind == KIND_ASM)
