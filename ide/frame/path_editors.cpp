@@ -21,12 +21,12 @@ constexpr DWORD EDITORFLAGS = OFN_SHOWHELP | OFN_NOVALIDATE;
 }  // namespace
 
 bool IncludePathEditor(HWND owner, const char* title, std::string& list) {
-    return vy::EditPathList(list, {"INCPATHEDIT", title, ";|", ';', owner, EDITORFLAGS});
+    return vy::EditPathList(list, {"INCPATHEDIT", title, ";|", ';', owner, EDITORFLAGS, true});
 }
 
 bool PathEditor(HWND owner) {
     std::string chosen;
-    if (!vy::ChooseDirectory(chosen, {"PATHEDIT", "Path Editor", "", 0, owner, EDITORFLAGS})) return false;
+    if (!vy::ChooseDirectory(chosen, {"PATHEDIT", "Path Editor", "", 0, owner, EDITORFLAGS, true})) return false;
     SetCurrentDirectoryA(chosen.c_str());
     UpdateDirectory(chosen.c_str());
     return true;
@@ -34,7 +34,7 @@ bool PathEditor(HWND owner) {
 
 bool NorvikPathEditor(HWND owner, std::string& directory) {
     std::string chosen;
-    if (!vy::ChooseDirectory(chosen, {"PATHEDIT", "Path Editor", "", 0, owner, EDITORFLAGS})) return false;
+    if (!vy::ChooseDirectory(chosen, {"PATHEDIT", "Path Editor", "", 0, owner, EDITORFLAGS, true})) return false;
     directory = chosen;
     return true;
 }

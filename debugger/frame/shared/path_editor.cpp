@@ -120,6 +120,28 @@ void PathEditSelectDir(HWND dialog, const char* path, std::size_t length) {
     SendMessageA(edit, EM_SETSEL, 0, -1);
 }
 
+// What Enter found in the name field (PathListDialog::typedfolders).
+enum class Typed { none, folder, missing };
+
+static Typed typedfolder(HWND dialog) {
+    std::string typed = fieldtext(dialog, PE_NAME);
+    std::size_t first = typed.find_first_not_of(" \t"), last = typed.find_last_not_of(" \t");
+    typed = first == std::string::npos ? "" : typed.substr(first, last - first + 1);
+    // Nothing typed: empty, the folder the dialog wrote there, or its file
+    // pattern.
+    if (typed.empty() || lstrcmpiA(typed.c_str(), currentdirectory().c_str()) == 0 ||
+        typed.find_first_of("*?") != std::string::npos)
+        return Typed::none;
+    // A relative name from the folder the dialog is in (the current one).
+    DWORD attributes = GetFileAttributesA(typed.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Typed::folder;
+    sharederror("Directory: " + typed + " Does not EXIST \n");
+    HWND edit = GetDlgItem(dialog, PE_NAME);
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    return Typed::missing;
+}
+
 UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* edit = reinterpret_cast<PathEdit*>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
@@ -162,6 +184,15 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
             }
             return FALSE;
         case IDOK:
+            if (edit && edit->how.typedfolders) {
+                switch (typedfolder(dialog)) {
+                case Typed::none: break;
+                // The dialog moves there itself; the name field and the
+                // files follow.
+                case Typed::folder: PostMessageA(dialog, WM_USER + 1, 0, 0); return FALSE;
+                case Typed::missing: return TRUE;
+                }
+            }
             if (edit) {
                 edit->path = joinpathlist(entries(dialog), edit->how.joiner);
                 edit->directory = currentdirectory();
