@@ -162,6 +162,7 @@ bool SaveDocumentFile(HWND window) {
         return false;
     }
     if (d->doc.untitled) return SaveDocumentAs(window);
+    if (RefusedSaveOntoOpenFile(d->doc.fileName, window)) return false;
     if (!writedocument(*d, d->doc.fileName)) return false;
     d->title.clear();
     SetDocumentTitle(*d, false);

@@ -314,6 +314,7 @@ bool SaveLinkFile(HWND window) {
     DocWindow* d = DocumentOf(window);
     ProjectRecord* project = current_project();
     if (!d || !project) return false;
+    if (!d->doc.untitled && RefusedSaveOntoOpenFile(d->doc.fileName, window)) return false;
     LinkSave save = SaveLinkFile(d->doc, *project);
     if (save.asksname) return SaveLinkFileAs(window);
     showsave(*d, save);
