@@ -12,6 +12,8 @@
 #include "debugger/engine/tests/bin_path.h"
 #include "ide/project/build_run.h"
 #include "ide/project/error_window.h"
+#include "ide/project/profile.h"
+#include "ide/project/project_file.h"
 #include "ide/project/runner.h"
 #include "ide/project/tests/project_fixture.h"
 
@@ -398,6 +400,36 @@ TEST_F(RunEndTest, EveryWayARunEndsSaysHowItEnded) {
         EXPECT_EQ(frame.middle, r.status);
     }
     EXPECT_EQ(vesk::RunStatus({vesk::RunEnd::errors, "", 2}), " 2 Error(s) found ");
+}
+
+// What a Make made its objects with goes into the project's file as it
+// ends, saved or not: the include path edited in the file by hand after
+// it, and the project loaded again, the next Make compiles and assembles
+// its sources again (they were made with the other headers).
+TEST_F(BuildRunTest, AHandEditAfterAMakeMakesTheSourcesAgain) {
+    p->ProjectPath = path("demo.prj");
+    p->Untitled = 0;
+    ASSERT_TRUE(vesk::SaveProject(p->ProjectPath));
+    for (const char* source : {"main.c", "start.s"}) stamp(source, -100);
+    for (const char* object : {"main.o", "start.o"}) stamp(object, -50);
+    file("main.c").Changed = file("start.s").Changed = 1;  // edited since
+    vesk::BuildProject(false);
+    EXPECT_EQ(vesk::profile_read(path("demo.prj"), "FILE1OPTS", "MadeWith"), slowtool(0, 0));
+    EXPECT_EQ(p->Modified, 0u) << "the project itself did not change";
+
+    std::string text = read("demo.prj");
+    std::size_t at = text.find("IncPath=\r\n");
+    ASSERT_NE(at, std::string::npos);
+    write("demo.prj", text.replace(at, 10, "IncPath=hdr2\r\n"));
+    vesk::ProjectRecord* before = p;
+    p = vesk::LoadProject(path("demo.prj"));
+    vesk::FreeProject(before);
+    EXPECT_EQ(file("main.c").OutOfDate, 1u);
+    EXPECT_EQ(file("start.s").OutOfDate, 1u);
+    int built = 0;
+    for (const vesk::PlanStep& s : vesk::PlanBuild(false).steps)
+        built += s.kind == vesk::StepKind::compile || s.kind == vesk::StepKind::assemble;
+    EXPECT_EQ(built, 2);
 }
 
 // A cancelled step leaves nothing of what it was writing: the files named
