@@ -329,6 +329,7 @@ TEST_F(RunEndTest, EveryWayARunEndsSaysHowItEnded) {
     auto make = [] { return vesk::BuildProject(false); };
     auto build = [] { return vesk::BuildProject(true); };
     auto cancel_on = [&](const char* title) { frame.cancel_on = title; };
+    auto edited = [&](const char* source) { file(source).Changed = 1; };
     auto with_tesk = [&](const std::string& command) {
         p->BuilderTesk.Exec = 1;
         p->BuilderTesk.Cmd = command;
@@ -339,15 +340,17 @@ TEST_F(RunEndTest, EveryWayARunEndsSaysHowItEnded) {
     };
     const Row rows[] = {
         {"success", [] {}, build, "No Errors", 1, true},
-        {"the assembler reports errors", [&] { p->Assembler.Cmd = fails; }, make, " 1 Error(s) found ", 0, false},
-        {"the compiler fails without an error line", [&] { p->Compiler.Cmd = silent_failure; }, make,
+        {"the assembler reports errors", [&] { p->Assembler.Cmd = fails; edited("start.s"); }, make, " 1 Error(s) found ", 0, false},
+        {"the compiler fails without an error line", [&] { p->Compiler.Cmd = silent_failure; edited("main.c"); }, make,
          " Error(s) Found ", 0, false},
-        {"the assembler cannot be run", [&] { p->Assembler.Cmd = missing; }, make, vesk::NOT_RUN, 0, false},
-        {"Cancel while assembling", [&] { p->Assembler.Cmd = slow; cancel_on("Assembling start.s"); }, make,
+        {"the assembler cannot be run", [&] { p->Assembler.Cmd = missing; edited("start.s"); }, make, vesk::NOT_RUN, 0,
+         false},
+        {"Cancel while assembling", [&] { p->Assembler.Cmd = slow; edited("start.s"); cancel_on("Assembling start.s"); }, make,
          "BUILD Aborted", 0, false},
-        {"Cancel while compiling", [&] { p->Compiler.Cmd = slow; cancel_on("Compiling main.c"); }, build,
+        {"Cancel while compiling", [&] { p->Compiler.Cmd = slow; edited("main.c"); cancel_on("Compiling main.c"); }, build,
          "BUILD Aborted", 0, false},
-        {"no link command file", [&] { vesk::linksettings(*p).InCmd.clear(); }, build, vesk::NOT_LINKED, 0, false},
+        {"no link command file", [&] { vesk::linksettings(*p).InCmd.clear(); edited("main.c"); }, build, vesk::NOT_LINKED, 0,
+         false},
         {"no assemble command, not skipped", [&] { p->Assembler.Cmd.clear(); frame.answer = 0; }, make,
          vesk::NOT_LINKED, 0, false},
         {"the linker reports errors", [&] { lomar("echo '#error lomar prog.lkf:1 bad' >&2; exit 1"); }, make,
@@ -394,6 +397,8 @@ TEST_F(RunEndTest, EveryWayARunEndsSaysHowItEnded) {
         TearDown();
         frame = vesk_test::RecordingFrame();
         SetUp();
+        // The objects as they are: a case builds the sources it edits.
+        for (const char* object : {"main.o", "start.o"}) write(object, "");
         r.setup();
         frame.middle = r.status == "No Errors" ? "before" : "No Errors";
         EXPECT_EQ(r.run(), r.result);
