@@ -24,6 +24,7 @@
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
+#include "ide/project/project_file.h"
 #include "ide/project/tool_definitions.h"
 #include "vesk_fixture.h"
 #include "window_fixture.h"

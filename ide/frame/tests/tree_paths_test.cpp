@@ -24,6 +24,7 @@
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
+#include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
 #include "ide/project/project_file.h"

@@ -15,6 +15,7 @@
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
+#include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "support/file_save.h"
 #include "test_files.h"
