@@ -18,7 +18,7 @@ namespace vy {
 
 enum : int {
     PE_PATHLIST = 1126, PE_APPEND = 1028, PE_BEFORE = 1026, PE_AFTER = 1027, PE_REMOVE = 1030,
-    PE_FILES = 1120, PE_CURDIR = 1088, PE_NAME = 1158, PE_DIRS = 1121,
+    PE_FILES = 1120, PE_CURDIR = 1088, PE_NAME = 1158, PE_DIRS = 1121, PE_DRIVES = 1137,
 };
 
 static std::string currentdirectory() {
@@ -123,8 +123,8 @@ void PathEditSelectDir(HWND dialog, const char* path, std::size_t length) {
 // What Enter found in the name field (PathListDialog::typedfolders).
 enum class Typed { none, folder, missing };
 
-static Typed typedfolder(HWND dialog) {
-    std::string typed = fieldtext(dialog, PE_NAME);
+static Typed typedfolder(HWND dialog, std::string& typed) {
+    typed = fieldtext(dialog, PE_NAME);
     std::size_t first = typed.find_first_not_of(" \t"), last = typed.find_last_not_of(" \t");
     typed = first == std::string::npos ? "" : typed.substr(first, last - first + 1);
     // Nothing typed: empty, the folder the dialog wrote there, or its file
@@ -140,6 +140,31 @@ static Typed typedfolder(HWND dialog) {
     SetFocus(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     return Typed::missing;
+}
+
+// Moves the dialog to a folder: made current, then the drive box's change
+// makes the dialog list the current folder of that drive, which it is now
+// (the items of the drive box name their drive as "[-c-]" or "c: ...").
+static void movedialog(HWND dialog, const std::string& folder) {
+    SetCurrentDirectoryA(folder.c_str());
+    std::string now = currentdirectory();
+    HWND drives = GetDlgItem(dialog, PE_DRIVES);
+    if (now.size() > 1 && now[1] == ':') {
+        char letter = now[0];
+        LRESULT count = SendMessageA(drives, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            char text[300] = "";
+            LRESULT length = SendMessageA(drives, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+            if (length < 0 || length >= static_cast<LRESULT>(sizeof text)) continue;
+            SendMessageA(drives, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            auto same = [&](char c) { return (c | 0x20) == (letter | 0x20); };
+            if ((text[0] == '[' && text[1] == '-' && same(text[2])) || (same(text[0]) && text[1] == ':')) {
+                SendMessageA(drives, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+                break;
+            }
+        }
+    }
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PE_DRIVES, CBN_SELCHANGE), reinterpret_cast<LPARAM>(drives));
 }
 
 UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -185,11 +210,14 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
             return FALSE;
         case IDOK:
             if (edit && edit->how.typedfolders) {
-                switch (typedfolder(dialog)) {
+                std::string typed;
+                switch (typedfolder(dialog, typed)) {
                 case Typed::none: break;
-                // The dialog moves there itself; the name field and the
-                // files follow.
-                case Typed::folder: PostMessageA(dialog, WM_USER + 1, 0, 0); return FALSE;
+                // The name field and the files follow the move.
+                case Typed::folder:
+                    movedialog(dialog, typed);
+                    PostMessageA(dialog, WM_USER + 1, 0, 0);
+                    return TRUE;
                 case Typed::missing: return TRUE;
                 }
             }
