@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "ide/frame/document_window.h"
-#include "ide/frame/build_window.h"
 #include "ide/frame/errors_window.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
