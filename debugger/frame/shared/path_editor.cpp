@@ -121,9 +121,9 @@ void PathEditSelectDir(HWND dialog, const char* path, std::size_t length) {
 }
 
 // What Enter found in the name field (PathListDialog::typedfolders).
-enum class Typed { none, folder, missing };
+enum class TypedFolder { none, folder, missing };
 
-static Typed typedfolder(HWND dialog, std::string& typed) {
+static TypedFolder typedfolder(HWND dialog, std::string& typed) {
     typed = fieldtext(dialog, PE_NAME);
     std::size_t first = typed.find_first_not_of(" \t"), last = typed.find_last_not_of(" \t");
     typed = first == std::string::npos ? "" : typed.substr(first, last - first + 1);
@@ -131,15 +131,15 @@ static Typed typedfolder(HWND dialog, std::string& typed) {
     // pattern.
     if (typed.empty() || lstrcmpiA(typed.c_str(), currentdirectory().c_str()) == 0 ||
         typed.find_first_of("*?") != std::string::npos)
-        return Typed::none;
+        return TypedFolder::none;
     // A relative name from the folder the dialog is in (the current one).
     DWORD attributes = GetFileAttributesA(typed.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Typed::folder;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return TypedFolder::folder;
     sharederror("Directory: " + typed + " Does not EXIST \n");
     HWND edit = GetDlgItem(dialog, PE_NAME);
     SetFocus(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
-    return Typed::missing;
+    return TypedFolder::missing;
 }
 
 // Moves the dialog to a folder: made current, then the drive box's change
@@ -212,13 +212,13 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
             if (edit && edit->how.typedfolders) {
                 std::string typed;
                 switch (typedfolder(dialog, typed)) {
-                case Typed::none: break;
+                case TypedFolder::none: break;
                 // The name field and the files follow the move.
-                case Typed::folder:
+                case TypedFolder::folder:
                     movedialog(dialog, typed);
                     PostMessageA(dialog, WM_USER + 1, 0, 0);
                     return TRUE;
-                case Typed::missing: return TRUE;
+                case TypedFolder::missing: return TRUE;
                 }
             }
             if (edit) {
