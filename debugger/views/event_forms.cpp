@@ -15,17 +15,9 @@ namespace vy {
 
 const char EVENTSHEADING[] = "\n\tEvents\n\n";
 
-static const char* accesstext(char kind) {
-    switch (kind) {
-    case 'W': return " (write) ";
-    case 'R': return " (read) ";
-    default: return " (access) ";
-    }
-}
-
 // The place of an event; `absolute` is the text before an address.
 static std::string placetext(const Event* e, const char* absolute) {
-    if (e->cls == 'D') return " " + e->name + accesstext(e->kind);
+    if (e->cls == 'D') return kindpart(e);
     switch (e->kind) {
     case 't': {
         std::string text = " " + std::string(e->file ? e->file->name : "");
