@@ -22,6 +22,16 @@ std::vector<Input>& inputs() {
     return noted;
 }
 
+struct Output {
+    std::string name;
+    std::string why;   // what a second note of the file is told
+};
+
+std::vector<Output>& outputs() {
+    static std::vector<Output> noted;
+    return noted;
+}
+
 int runs = 0;   // the InputRun objects alive
 
 Input* by_name(const std::string& name) {
@@ -56,7 +66,9 @@ bool noted_again(const std::string& name) {
 InputRun::InputRun() { ++runs; }
 
 InputRun::~InputRun() {
-    if (--runs == 0) inputs().clear();
+    if (--runs > 0) return;
+    inputs().clear();
+    outputs().clear();
 }
 
 void note_input(const std::string& name) {
@@ -102,7 +114,12 @@ bool same_file(const std::string& a, const std::string& b) {
     FileIdentity first, second;
     if (file_identity(a, first) && file_identity(b, second)) return first == second;
     auto plain = [](const std::string& name) {
-        std::string text = std::filesystem::path(link_target(name)).lexically_normal().generic_string();
+        // The folders that are there as the host names them (links followed,
+        // "..", a relative name made full), the rest as written.
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::weakly_canonical(link_target(name), ec);
+        if (ec) full = std::filesystem::path(link_target(name)).lexically_normal();
+        std::string text = full.lexically_normal().generic_string();
 #ifdef _WIN32
         for (char& c : text)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -110,6 +127,17 @@ bool same_file(const std::string& a, const std::string& b) {
         return text;
     };
     return plain(a) == plain(b);
+}
+
+std::string note_output(const std::string& name, const std::string& what, const std::string& owner) {
+    if (runs == 0) return {};
+    if (std::string clash = input_clash(name); !clash.empty()) return clash;
+    for (const Output& output : outputs())
+        if (same_file(name, output.name)) return output.why;
+    std::string why = "the file is the " + what + " " + name;
+    if (!owner.empty()) why += " of " + owner;
+    outputs().push_back({name, std::move(why)});
+    return {};
 }
 
 }  // namespace vy
