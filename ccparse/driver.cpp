@@ -122,6 +122,17 @@ int finish() {
 bool open_files() {
     // The source is what the run works on: no output may replace it.
     vy::note_input(opt.source);
+    // Nor may one output replace the other (under -md the -o name is a
+    // make target, not written).
+    const char* written = opt.output && !opt.md ? opt.output : nullptr;
+    for (auto [name, what] : {std::pair{written, "output file"}, std::pair{opt.error_file, "error file"}}) {
+        if (!name) continue;
+        if (std::string clash = vy::note_output(name, what); !clash.empty()) {
+            errline(opt.source, std::string("can't create ") + name + ": " + clash);
+            opt.error_file = nullptr;
+            return false;
+        }
+    }
     if (opt.error_file) {
         std::string problem = vy::error_file_problem(opt.error_file);
         if (!problem.empty()) {
