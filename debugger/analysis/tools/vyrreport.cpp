@@ -67,6 +67,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/engine.h"
 #include "debugger/engine/headless.h"
+#include "debugger/engine/held_files.h"
 #include "debugger/engine/program.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
@@ -249,10 +250,11 @@ int main(int argc, char** argv) {
     headless.echo = errorsonly;
     headless.boxecho = tobox;
 
-    // The command file is an input of the whole run, not only while it runs
-    // (the engine holds the program and the sources it reads).
+    // What the run reads is held until its reports are written: the program,
+    // its sources, the command files (those that `input` runs too) and the
+    // files of script channels, also after they were closed.
     vy::InputRun inputs;
-    vy::note_input(cmdfile);
+    holdreadfiles();
     int result = 0;
     engineload(program, nullptr);
     if (LoadFailed || !docmdfile(cmdfile) || CmdFileFailures > 0) result = 1;
