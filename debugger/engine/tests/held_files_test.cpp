@@ -309,6 +309,10 @@ TEST_F(ReportTool, HoldsWhatTheRunReadUntilItsEnd) {
             EXPECT_EQ(beside(), std::vector<std::string>{});
         }
     }
+    // Nor does a report replace another: nothing is written.
+    EXPECT_EQ(report("g.in prf:1010:r.txt xrf:func:" + spelled("r.txt")), 1);
+    EXPECT_EQ(err, "Can't write " + spelled("r.txt") + ": the file is the report r.txt\n");
+    EXPECT_FALSE(exists("r.txt"));
 }
 
 // A command file that cannot be run whole (its own lines or one it runs
