@@ -109,14 +109,11 @@ int asmmain(int argc, char** argv) {
     o.full_debug = full_debug;
     o.line_debug = line_debug;
 
-    // Every file the run reads is known before it writes one: a later
-    // source's includes too (those of the first are read before its files
-    // are put in place). No output may replace one of them, nor another
+    // Every file the run reads is known before it writes one: what every
+    // source includes too. No output may replace one of them, nor another
     // output of the run.
-    if (sources.size() > 1) {
-        for (const std::string& file : sources) included_files(file, o.include_dirs);
-        if (!o.header.empty()) included_files(o.header, o.include_dirs, true);
-    }
+    for (const std::string& file : sources) included_files(file, o.include_dirs);
+    if (!o.header.empty()) included_files(o.header, o.include_dirs, true);
     auto refused = [&](const std::string& source, const std::string& name, const char* what, const std::string& owner) {
         std::string clash = vy::note_output(name, what, owner);
         if (clash.empty()) return false;

@@ -257,6 +257,9 @@ bool front_end_begin(int argc, char** argv, int* status) {
 
 int front_end_end() {
     if (opt.md) out_text("\n");
+    // An error file that the run read (a header) is refused at its end:
+    // the run has failed then, and its output is not put in place.
+    if (opt.error_file && !vy::input_clash(opt.error_file).empty()) count_error();
     if (!error_count()) close_output();
     if (error_count()) remove_output();
     return finish();

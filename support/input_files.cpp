@@ -117,7 +117,8 @@ bool same_file(const std::string& a, const std::string& b) {
         // The folders that are there as the host names them (links followed,
         // "..", a relative name made full), the rest as written.
         std::error_code ec;
-        std::filesystem::path full = std::filesystem::weakly_canonical(link_target(name), ec);
+        std::filesystem::path full = std::filesystem::absolute(link_target(name), ec);
+        if (!ec) full = std::filesystem::weakly_canonical(full, ec);
         if (ec) full = std::filesystem::path(link_target(name)).lexically_normal();
         std::string text = full.lexically_normal().generic_string();
 #ifdef _WIN32

@@ -101,9 +101,10 @@ int main(int argc, char** argv) {
     }
     lomar::LinkResult result;
     if (!diag.count()) result = lomar::link(script, opt, diag);
-    // Every input is read now: neither output may replace one. Nothing is
-    // written before both are known to be free.
-    for (const std::string& out : {program, std::string(map ? map : "")}) {
+    // Every input is read now: no output may replace one (the error file
+    // neither, which goes for want of errors). Nothing is written before
+    // all are known to be free.
+    for (const std::string& out : {program, std::string(map ? map : ""), std::string(errors ? errors : "")}) {
         std::string clash = out.empty() || diag.count() ? "" : vy::input_clash(out);
         if (!clash.empty()) diag.error(lkf, 0, "can't write " + out + ": " + clash);
     }
