@@ -435,6 +435,11 @@ TEST_F(RunTable, TheDriverAgainstItsOwnOutputs) {
         {"cc11", "-link -o p2.h11 +a+l{} main.c other.c", "p2.lk~"},
         {"cc11", "first.s first.asm", "first.o"},
     }, 6);
+    // The error files of the passes may be one: only the pass that fails
+    // leaves it.
+    ToolRun r = run_tool("cc11", "+p+eerrors.txt +a+eerrors.txt main.c other.c");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(exists("errors.txt"));
 }
 
 TEST_F(RunTable, TheLinkerAndTheReports) {
