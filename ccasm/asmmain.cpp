@@ -125,10 +125,12 @@ int asmmain(int argc, char** argv) {
         const std::string object = object_name(o, source);
         const std::string owner = sources.size() > 1 ? source : "";
         if (refused(source, object, "object", owner) ||
-            (o.listing && refused(source, ccasm::listing_name(o, object), "listing", owner)) ||
-            (!o.verilog_name.empty() && refused(source, o.verilog_name, "verilog file", owner)))
+            (o.listing && refused(source, ccasm::listing_name(o, object), "listing", owner)))
             return 1;
     }
+    // The verilog file and the error file are one of the run, whatever its
+    // sources (each source writes the verilog file anew).
+    if (!o.verilog_name.empty() && refused(first, o.verilog_name, "verilog file", "")) return 1;
     if (error_file && refused(first, error_file, "error file", "")) return 1;
     int status = assemble(a, sources);
     if (a.to_error_file) {

@@ -464,8 +464,11 @@ std::optional<std::string> include_name(std::string_view line) {
     size_t pos = 0;
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
     // The operation is the first word, or the second after a label (with
-    // its colon, or without one at the start of a line in the old syntax).
+    // its colon, or without one at the start of a line in the old syntax);
+    // "#include" is the same statement.
     for (int word = 0; word < 2 && pos < line.size(); ++word) {
+        const bool hash = line[pos] == '#';
+        if (hash) ++pos;
         std::string_view w = statement_word(line, pos);
         if (w.empty()) return std::nullopt;
         if (names_include(w) && pos < line.size() && (line[pos] == '"' || line[pos] == '\'')) {
@@ -473,6 +476,7 @@ std::optional<std::string> include_name(std::string_view line) {
             if (close == std::string_view::npos) return std::nullopt;
             return std::string(line.substr(pos + 1, close - pos - 1));
         }
+        if (hash) return std::nullopt;   // another operation
         if (pos < line.size() && line[pos] == ':') {
             ++pos;
             while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;

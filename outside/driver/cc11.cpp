@@ -268,15 +268,16 @@ private:
     // Notes every file the run writes; the first that is a file the run
     // reads or another of its outputs is refused, naming both (0: none).
     // The error files of the passes may be one: only the pass that fails,
-    // the last of the run, leaves one.
+    // the last of the run, leaves one. The assembler's verilog file is
+    // written anew for each source, as the assembler does with several.
     int note_outputs(const std::string& first, const std::vector<Output>& writes) {
-        std::vector<std::string> error_files;
+        std::vector<const Output*> of_the_run;
         for (const Output& w : writes) {
-            if (w.role == "error file") {
+            if (w.role == "error file" || w.role == "verilog file") {
                 bool again = false;
-                for (const std::string& e : error_files) again = again || vy::same_file(e, w.name);
+                for (const Output* e : of_the_run) again = again || (e->role == w.role && vy::same_file(e->name, w.name));
                 if (again) continue;
-                error_files.push_back(w.name);
+                of_the_run.push_back(&w);
             }
             if (std::string clash = vy::note_output(w.name, w.role, w.owner); !clash.empty())
                 return fail(w.owner.empty() ? first : w.owner, "can't create " + w.name + ": " + clash);

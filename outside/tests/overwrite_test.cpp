@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "outside/lomar/library.h"
 #include "outside/tests/outside_fixture.h"
 
 #ifdef _WIN32
@@ -386,6 +387,8 @@ TEST_F(RunTable, TheAssemblerAndTheCompilerPasses) {
         {"ccasm", "first.s usesout.s", "first.o", "usesout.s", "\tinclude \"{}\"\n"},
         {"ccasm", "-l first.s usesout.s", "first.ls", "usesout.s", "\tinclude \"{}\"\n"},
         {"ccasm", "-x first.s usesout.s", "first.o", "usesout.s", "label:\tINCLUDE\t'{}'\n"},
+        {"ccasm", "first.s usesout.s", "first.o", "usesout.s", "#include \"{}\"\n"},
+        {"ccasm", "+e {} first.s usesout.s", "includedfile.s", "usesout.s", "label: #INCLUDE \"{}\"\n"},
         {"ccasm", "+e {} first.s second.s", "first.o"},
         {"ccasm", "+e {} first.s second.s", "second.o"},
         {"ccasm", "-l +e {} first.s second.s", "second.ls"},
@@ -436,21 +439,85 @@ TEST_F(RunTable, TheDriverAgainstItsOwnOutputs) {
         {"cc11", "first.s first.asm", "first.o"},
     }, 6);
     // The error files of the passes may be one: only the pass that fails
-    // leaves it.
-    ToolRun r = run_tool("cc11", "+p+eerrors.txt +a+eerrors.txt main.c other.c");
+    // leaves it. The assembler's verilog file is written for each source
+    // anew, as the assembler does with several.
+    ToolRun r = run_tool("cc11", "+p+eerrors.txt +a+eerrors.txt +a+vv.txt main.c other.c");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(exists("errors.txt"));
+    EXPECT_TRUE(exists("v.txt"));
+    r = run_tool("ccasm", "+e errors.txt +v w.txt first.s second.s");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(exists("w.txt"));
 }
 
-TEST_F(RunTable, TheLinkerAndTheReports) {
+// The linker, the librarian, the post-link tools, the analyzer and the
+// report tool. A library may hold two members whose names are one file
+// (one name twice, or in two cases on Windows): neither is extracted.
+TEST_F(RunTable, TheLinkerAndTheOtherTools) {
     ASSERT_EQ(run_tool("lomar", "-o p.h11 ok.lkf").status, 0);
+#ifdef _WIN32
+    const char* twin = "TWIN.O";
+#else
+    const char* twin = "twin.o";
+#endif
+    const std::vector<uint8_t> object = read_bytes("a1.o");
+    const std::vector<uint8_t> library = lomar::write_library({{"twin.o", object}, {twin, object}});
+    write_bytes("twins.lib", library);
     run_table({
         {"lomar", "-o p.h11 -e {} ok.lkf", "p.h11"},
         {"lomar", "-m q.map -e {} ok.lkf", "q.map"},
         {"lomar", "-o {} ok.lkf", "b1.o"},
         {"lomar", "-e {} ok.lkf", "b1.o"},
         {"vyrreport", "p.h11 g.cmd xrf:func:r.txt cvg:8000:{}", "r.txt"},
+        {"lomlib", "-x twins.lib", "twin.o"},
+        {"tesk", "-o {} p.h11", "p.h11"},
+        {"pirn", "-o {} p.h11", "p.h11"},
+        {"dremo", "-o {} p.h11", "p.h11"},
+        {"norvik", "-o {} p.h11", "p.h11"},
+        {"tovan", "-o {} p.h11", "p.h11"},
+        {"analyzer", "-x -o {} main.c", "longheader.h"},
     }, 5);
+}
+
+// Two outputs of one run named as one file, the second in capitals on
+// Windows and from "./" elsewhere: refused before anything is written,
+// whether a file of an earlier run is there or not.
+TEST_F(RunTable, TwoOutputsNamingOneFile) {
+    const struct {
+        const char* args;   // {} stands for the second name
+        const char* name;
+    } cases[] = {
+        {"ccasm -o x.o +e {} a.s", "x.o"},
+        {"ccasm +l x.ls +e {} a.s", "x.ls"},
+        {"ccparse -o m.ir +e {} m.c", "m.ir"},
+        {"lomar -o p.h11 -e {} ok.lkf", "p.h11"},
+        {"lomar -m q.map -e {} ok.lkf", "q.map"},
+        {"cc11 +a+e{} m.c", "m.o"},
+        {"cc11 -link -o m.h11 +l-e{} m.c", "m.h11"},
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        std::string second = c.name;
+        for (char& ch : second) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+#else
+        std::string second = std::string("./") + c.name;
+#endif
+        std::string command = c.args;
+        command.replace(command.find("{}"), 2, second);
+        const std::string tool = command.substr(0, command.find(' '));
+        const std::string args = command.substr(tool.size() + 1);
+        for (bool there : {false, true}) {
+            SCOPED_TRACE(command + (there ? " (there)" : ""));
+            std::error_code ec;
+            if (there) write(c.name, "of an earlier run\n");
+            else fs::remove(c.name, ec);
+            const std::map<std::string, std::string> before = folder();
+            ToolRun r = run_tool(tool, args);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find(std::string("the file is the ")), std::string::npos) << r.err;
+            EXPECT_EQ(changed(before, folder()), "");
+        }
+    }
 }
 
 }  // namespace
