@@ -21,6 +21,13 @@ ExprNode* place_leaf(Gen& g, const Operand& o) {
     return n;
 }
 
+ExprNode* constant_leaf(Gen& g, std::int32_t value, std::uint16_t type) {
+    Operand k;
+    init_operand(k, type, 0, REG_NONE, 0);
+    k.offset = value;
+    return place_leaf(g, k);
+}
+
 // A conversion of `x` to `type`.
 ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type) {
     ExprNode* cast = new_expr(g);
@@ -319,6 +326,23 @@ std::uint16_t read_type(std::uint16_t type) {
     }
 }
 
+bool field_read_signed(std::uint16_t type) { return bit_field_class(type_class(type)) && (type & TYPE_FIELD_SIGNED); }
+
+ExprNode* signed_field_value(Gen& g, ExprNode* field) {
+    std::uint16_t t = type_class(field->type) == CLASS_FIELD32 ? CLASS_LONG : CLASS_INT;
+    unsigned width = (field->type >> 10) & 63u;
+    auto node = [&](std::uint16_t code, ExprNode* left, ExprNode* right) {
+        ExprNode* n = new_expr(g);
+        n->code = code;
+        n->type = t;
+        n->left = left;
+        n->right = right;
+        return n;
+    };
+    std::int32_t top = width == 0 || width > 32 ? 0 : static_cast<std::int32_t>(std::uint32_t{1} << (width - 1));
+    ExprNode* bits = cast_node(g, converted(g, field, read_type(field->type)), t);
+    return node(NODE_SUB, node(NODE_XOR, bits, constant_leaf(g, top, t)), constant_leaf(g, top, t));
+}
 
 std::uint8_t type_class(std::uint16_t type) { return static_cast<std::uint8_t>(type & TYPE_CLASS_BITS); }
 

@@ -142,7 +142,9 @@ void ir_type(const TypeNode* type, std::uint16_t attr, bool with_attr) {
     case ir::CLASS_FIELD8:
         // Bit-fields: position and width (the internal one-byte type has none of its own).
         ir_u8(t && is_bitfield_code(t->code) ? t->bit_offset : 0);
-        ir_u8(t && is_bitfield_code(t->code) ? t->bit_width : 8);
+        ir_u8(t && is_bitfield_code(t->code)
+                  ? static_cast<std::uint8_t>(t->bit_width | (field_signed(t) ? ir::FIELD_WIDTH_SIGNED : 0))
+                  : 8);
         break;
     case ir::CLASS_STRUCT: ir_u32(type_size_quiet(t)); break;
     default: break;

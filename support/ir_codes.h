@@ -154,6 +154,13 @@ enum TypeClass : std::uint8_t {
 constexpr std::uint8_t TYPE_ATTRIBUTE_FOLLOWS = 0x80;
 constexpr std::uint8_t TYPE_CLASS_BITS = 0x0F;  // the class in a type word's low bits
 
+// A bit-field's type: its bit offset, then its width byte, whose top bit
+// marks a field the front end reads signed (declared with `signed`, also
+// through a typedef), so that a compound assignment computes with the
+// field's value as the front end reads it.
+constexpr std::uint8_t FIELD_WIDTH_BITS = 0x3F;
+constexpr std::uint8_t FIELD_WIDTH_SIGNED = 0x80;
+
 // The word of a section record: the kind of section, and the low bits the
 // space modifiers of the directive.
 enum SectionWord : std::uint16_t {

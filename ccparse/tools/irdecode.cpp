@@ -102,7 +102,8 @@ std::string type(Reader& r) {
     case 13: {
         int offset = r.u8();
         int width = r.u8();
-        out += std::string("[") + std::to_string(offset) + std::string(":") + std::to_string(width) + "]";
+        out += std::string("[") + std::to_string(offset) + std::string(":") + std::to_string(width & 0x3F) +
+               (width & 0x80 ? "s]" : "]");
         break;
     }
     case 14: out += std::string("[") + std::to_string(r.u32()) + "]"; break;
