@@ -63,9 +63,6 @@ bool takes_field_sign(const Gen& g, const ExprNode* n) {
     return op == NODE_DIV || op == NODE_MOD || op == NODE_SHR || rc == CLASS_FLOAT || rc == CLASS_DOUBLE;
 }
 
-// The type of the value that a field read signed gives.
-std::uint16_t signed_value_type(std::uint16_t field) { return type_class(field) == CLASS_FIELD32 ? CLASS_LONG : CLASS_INT; }
-
 // The type in which a compound assignment `dest op= right` computes: the
 // destination's type, or the right operand's when it is wider or floating;
 // a division or remainder in the usual arithmetic conversions of both (chars
@@ -73,7 +70,7 @@ std::uint16_t signed_value_type(std::uint16_t field) { return type_class(field) 
 // signedness decides the value. A char divided by a constant of its own
 // range stays a char division: that is exact.
 std::uint16_t operation_type(const Gen& g, const ExprNode* n) {
-    std::uint16_t dt = takes_field_sign(g, n) ? signed_value_type(n->left->type) : read_type(n->left->type);
+    std::uint16_t dt = takes_field_sign(g, n) ? field_value_type(n->left->type) : read_type(n->left->type);
     int op = base_operator(n->code);
     if (is_in_place(n->code) || is_shift(op) || is_empty(g, n->right)) return dt;
     std::uint16_t rt = read_type(node_type(n->right));
@@ -87,8 +84,10 @@ std::uint16_t operation_type(const Gen& g, const ExprNode* n) {
         std::int32_t v = r->leaf.offset;
         if (dc == CLASS_CHAR ? v >= -128 && v <= 127 : v >= 0 && v <= 255) return dt;
     }
-    // a field of a char unit is promoted to int, as the front end reads it
-    std::uint8_t pd = type_class(n->left->type) == CLASS_FIELD8 ? CLASS_INT : promote_class(dc), pr = promote_class(rc);
+    // a field's value is promoted as the front end reads it
+    std::uint8_t pd = bit_field_class(type_class(n->left->type)) ? type_class(field_value_type(n->left->type))
+                                                                 : promote_class(dc);
+    std::uint8_t pr = promote_class(rc);
     if (pd == CLASS_ULONG || pr == CLASS_ULONG) return CLASS_ULONG;
     if (pd == CLASS_LONG || pr == CLASS_LONG) return CLASS_LONG;
     if (pd == CLASS_UINT || pr == CLASS_UINT) return CLASS_UINT;
@@ -145,7 +144,7 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         op->right = in_place ? &g.empty_node : n->right;
         normalize_operands(g, op);
         // a field read signed takes the result as its signed type: its bits
-        value = converted(g, op, field_sign ? signed_value_type(dtype) : read_type(dtype));
+        value = converted(g, op, field_sign ? field_value_type(dtype) : read_type(dtype));
     }
     std::uint16_t rest = static_cast<std::uint16_t>(regs & ~held_mask(dest));
     std::uint16_t vmodes = type_class(dtype) == CLASS_DOUBLE ? MODE_ANY_MEMORY : MODE_Y | MODE_D;

@@ -670,10 +670,18 @@ int class_bytes(std::uint8_t cls);
 bool bit_field_class(std::uint8_t cls);
 // The type of a value read from a bit-field: the unsigned type of its unit.
 std::uint16_t read_type(std::uint16_t type);
-// A bit-field's type word: the class, the bit offset in bits 4-8, this bit
-// for a field the front end reads signed, the width in bits 10-15.
-constexpr std::uint16_t TYPE_FIELD_SIGNED = 0x0200;
+// A bit-field's type word: the class, the bit offset in bits 4-8, the width
+// less one in bits 10-14, and how the front end reads the field (the marks
+// of its width byte in the intermediate file).
+constexpr std::uint16_t TYPE_FIELD_SIGNED = 0x0200;           // sign-extended
+constexpr std::uint16_t TYPE_FIELD_PROMOTES_SIGNED = 0x8000;  // its value an int (a long)
+std::uint16_t field_type(std::uint8_t cls, unsigned offset, std::uint8_t width_byte);
+unsigned field_offset(std::uint16_t type);
+unsigned field_width(std::uint16_t type);
 bool field_read_signed(std::uint16_t type);
+// The type of a field's value as the front end reads it: int or long for a
+// field whose value promotes to them, else the unsigned type of its unit.
+std::uint16_t field_value_type(std::uint16_t type);
 // The value of a field read signed, from the bits a read gives (zero-
 // extended): sign-extended as (bits ^ M) - M for its top bit M, an int (a
 // long for a long unit).

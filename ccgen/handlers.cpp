@@ -34,8 +34,8 @@ Field field_of(const Operand& o) {
     Field f;
     std::uint8_t c = type_class(o.type);
     f.unit = c == CLASS_FIELD8 ? 1 : c == CLASS_FIELD16 ? 2 : c == CLASS_FIELD32 ? 4 : 0;
-    f.offset = (o.type >> 4) & 31;
-    f.width = (o.type >> 10) & 63;
+    f.offset = static_cast<int>(field_offset(o.type));
+    f.width = static_cast<int>(field_width(o.type));
     f.mask = field_mask(o.type);
     f.valid = f.unit != 0 && f.width > 0 && f.offset + f.width <= 8 * f.unit && o.ind == 1;
     return f;

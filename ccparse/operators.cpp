@@ -400,19 +400,13 @@ TypeNode* promote(TypeNode* type, bool argument) {
     if (!type) return type_int();
     TypeNode* t = type;
     if (t->code == T_ENUM) t = t->base ? t->base : type_int();
-    if (field_signed(t)) return t->code == T_LONG_FIELD ? type_long() : type_int();
+    if (is_bitfield_code(t->code)) return basic_type(field_promoted_code(t));
     switch (t->code) {
     case T_CHAR:
     case T_UCHAR:
     case T_SHORT:
-    case T_CHAR_FIELD:
     case T_INTERNAL1: return type_int();
-    case T_SHORT_FIELD:
-        // A field of all 16 bits holds values no int holds.
-        return t->bit_width < 16 ? type_int() : type_uint();
-    case T_USHORT:
-    case T_INT_FIELD: return type_uint();
-    case T_LONG_FIELD: return type_ulong();
+    case T_USHORT: return type_uint();
     case T_FLOAT: return argument && !opt.f ? type_double() : t;
     case T_POINTER: return argument && (t->attr & SPACE_CLASS) == SPACE_TINY ? type_uint() : t;
     default: return t;

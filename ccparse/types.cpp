@@ -189,6 +189,18 @@ bool field_signed(const TypeNode* type) {
     return t && is_bitfield_code(t->code) && t->bit_signed;
 }
 
+std::uint8_t field_promoted_code(const TypeNode* field) {
+    const TypeNode* t = skip_enum(field);
+    std::uint8_t unit = t->bit_unit ? t->bit_unit : t->code;
+    if (field_signed(t)) return unit == T_LONG_FIELD ? T_LONG : T_INT;
+    switch (unit) {
+    case T_CHAR_FIELD: return T_INT;
+    case T_SHORT_FIELD: return t->bit_width < 16 ? T_INT : T_UINT;  // all 16 bits: values no int holds
+    case T_INT_FIELD: return T_UINT;
+    default: return T_ULONG;
+    }
+}
+
 bool is_unsigned_type(const TypeNode* type) {
     if (field_signed(type)) return false;
     return is_unsigned_code(effective_code(type));

@@ -6,7 +6,10 @@
  * Fields declared through typedefs of signed types are signed too, and
  * every compound assignment (a division, a remainder, a right shift, a
  * floating right operand) works on the field's signed value, also through
- * a pointer whose step is part of the destination. */
+ * a pointer whose step is part of the destination. A plain field of a short
+ * unit narrower than 16 bits is an int (divided by a negative int, the
+ * quotient is negative), one of an int unit an unsigned int (also when it
+ * is read from one byte of its unit). */
 #include "harness.h"
 
 #ifdef VY_HOST
@@ -34,6 +37,38 @@ struct typed {
 
 struct typed typed_g[2];
 const struct { CSL k : 20; SI2 m : 4; } typed_known = {-300000L, -7};
+
+#ifdef VY_HOST
+struct plain {
+    u16 s : 12;
+    u16 i : 5;
+    u16 j : 3;
+};
+#else
+struct plain {
+    short s : 12;
+    int i : 5;
+    int j : 3;
+};
+#endif
+
+struct plain plain_g = {3000, 20, 5};
+
+void plain_units(struct plain *p, i16 by)
+{
+    p->s /= by;
+    report(p->s);
+    p->s = 3000;
+    p->s %= by - 4;
+    report(p->s);
+    p->s = 3000;
+    /* the host's int is wider: the target's unsigned division by 65533 */
+    p->i /= (u16)by;
+    report(p->i);
+    p->j = 5;
+    p->j %= (u16)(by - 4);
+    report(p->j);
+}
 
 struct fields {
     signed int a : 3;
@@ -163,6 +198,7 @@ int main(void)
     struct typed local_t[2];
     compound(typed_g);
     compound(local_t);
+    plain_units(&plain_g, -3);
     report(typed_known.k);
     report(typed_known.m);
     through(&global_f, 13);
