@@ -131,7 +131,7 @@ bool gen_pointer_difference(Gen& g, ExprNode* n, std::uint16_t modes, std::uint1
     ExprNode* d = new_expr(g);
     d->code = k ? NODE_POINTER_DISTANCE : NODE_SUB;
     d->shift = static_cast<std::uint8_t>(k);
-    d->type = CLASS_INT;
+    d->type = CLASS_UINT;  // the operands' own class: no conversion of theirs
     d->space = sub->space;
     d->left = converted(g, sub->left, CLASS_UINT);
     d->right = converted(g, sub->right, CLASS_UINT);
@@ -145,6 +145,7 @@ bool gen_pointer_difference(Gen& g, ExprNode* n, std::uint16_t modes, std::uint1
     }
     if (!gen_node(g, q, modes, regs)) return false;
     n->place = q->place;
+    n->place.type = n->type;
     return true;
 }
 
