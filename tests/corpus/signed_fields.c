@@ -68,6 +68,13 @@ void plain_units(struct plain *p, i16 by)
     p->j = 5;
     p->j %= (u16)(by - 4);
     report(p->j);
+    /* an unsigned int: divided by -3, by 65533 (the host's j is an int) */
+#ifdef VY_HOST
+    p->j = (u16)p->j / (u16)by;
+#else
+    p->j /= by;
+#endif
+    report(p->j);
 }
 
 struct fields {
