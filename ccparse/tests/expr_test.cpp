@@ -34,6 +34,15 @@ void check_trees(const std::vector<TreeCase>& cases, std::vector<std::string> op
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(vytest::compact(run.trees[i]), cases[i].tree) << cases[i].line;
 }
 
+// The compact trees of the expression lines after `decls` and `more`.
+std::vector<std::string> compact_trees(const std::string& more) {
+    vytest::TreeRun run = vytest::trees(std::string(decls) + more);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> trees;
+    for (const std::string& t : run.trees) trees.push_back(vytest::compact(t));
+    return trees;
+}
+
 TEST(Expressions, ConstantsCarryTheirTypes) {
     check_trees({
         {"expr: -32768;", "-32768:int"},
@@ -396,15 +405,11 @@ TEST(Expressions, CastsKeepTheirOwnType) {
 // folds it (an index scaled past 32767 bytes wraps in an int).
 TEST(Expressions, PointerDifferencesPastAnIntsBytes) {
     const std::string big = "int big[16600]; struct T3 { char b[3]; } t3[11000]; long lg[8300];\n";
-    vytest::TreeRun run = vytest::trees(std::string(decls) + big +
-                                        "expr: &big[16500] - &big[0];\nexpr: &big[0] - &big[16500];\n"
-                                        "expr: &t3[10999] - t3;\nexpr: &lg[8249] - &lg[0];\n"
-                                        "expr: (int *)0x9000 - (int *)0x1000;\nexpr: (long *)0x1000 - (long *)0x9000;\n"
-                                        "expr: (struct T3 *)0xF00F - (struct T3 *)0x0F;\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    std::vector<std::string> trees;
-    for (const std::string& t : run.trees) trees.push_back(vytest::compact(t));
-    EXPECT_EQ(trees, (std::vector<std::string>{"16500:int", "-16500:int", "10999:int", "8249:int", "16384:int",
+    EXPECT_EQ(compact_trees(big + "expr: &big[16500] - &big[0];\nexpr: &big[0] - &big[16500];\n"
+                                  "expr: &t3[10999] - t3;\nexpr: &lg[8249] - &lg[0];\n"
+                                  "expr: (int *)0x9000 - (int *)0x1000;\nexpr: (long *)0x1000 - (long *)0x9000;\n"
+                                  "expr: (struct T3 *)0xF00F - (struct T3 *)0x0F;\n"),
+              (std::vector<std::string>{"16500:int", "-16500:int", "10999:int", "8249:int", "16384:int",
                                                "-8192:int", "20480:int"}));
 }
 
@@ -412,13 +417,9 @@ TEST(Expressions, PointerDifferencesPastAnIntsBytes) {
 // ones stay unsigned.
 TEST(Expressions, SignedBitFields) {
     const std::string g = "struct G { signed int a:3; int b:3; signed char c:2; signed long w:20; } sg;\n";
-    vytest::TreeRun run = vytest::trees(std::string(decls) + g +
-                                        "expr: x = sg.a;\nexpr: x = sg.b;\nexpr: l = sg.w;\nexpr: x = sg.c + 1;\n"
-                                        "expr: x = sg.a++;\nexpr: sg.a == -1;\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    std::vector<std::string> trees;
-    for (const std::string& t : run.trees) trees.push_back(vytest::compact(t));
-    EXPECT_EQ(trees, (std::vector<std::string>{
+    EXPECT_EQ(compact_trees(g + "expr: x = sg.a;\nexpr: x = sg.b;\nexpr: l = sg.w;\nexpr: x = sg.c + 1;\n"
+                                "expr: x = sg.a++;\nexpr: sg.a == -1;\n"),
+              (std::vector<std::string>{
                          "(=:int x:int (-:int (^:int (cast:int sg+1:cfield[0:3s]) 4:int) 4:int))",
                          "(=:int x:int (cast:int sg+1:cfield[3:3]))",
                          "(=:long l:long (-:long (^:long (cast:long sg+3:lfield[0:20s]) 524288:long) 524288:long))",
@@ -445,13 +446,10 @@ TEST(Expressions, SignedBitFieldsThroughTypedefs) {
         "typedef signed int SI; typedef SI SI2; typedef const signed char CSC; typedef signed long SL;\n"
         "typedef int PI; typedef unsigned UI; typedef volatile SI VSI;\n"
         "struct T { SI a:5; SI2 b:4; const SI c:3; CSC d:3; SL e:20; PI f:5; UI g:5; VSI h:6; signed short i:7; } st;\n";
-    vytest::TreeRun run = vytest::trees(std::string(decls) + t +
-                                        "expr: x = st.a;\nexpr: x = st.b;\nexpr: x = st.c;\nexpr: x = st.d;\n"
-                                        "expr: l = st.e;\nexpr: x = st.f;\nexpr: x = st.g;\nexpr: x = st.h;\n"
-                                        "expr: x = st.i;\nexpr: st.a /= 3;\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    std::vector<std::string> trees;
-    for (const std::string& tree : run.trees) trees.push_back(vytest::compact(tree));
+    std::vector<std::string> trees =
+        compact_trees(t + "expr: x = st.a;\nexpr: x = st.b;\nexpr: x = st.c;\nexpr: x = st.d;\n"
+                          "expr: l = st.e;\nexpr: x = st.f;\nexpr: x = st.g;\nexpr: x = st.h;\n"
+                          "expr: x = st.i;\nexpr: st.a /= 3;\n");
     auto sext = [](const std::string& field, const char* type, const char* top) {
         return std::string("(-:") + type + " (^:" + type + " (cast:" + type + " " + field + ") " + top + ":" + type +
                ") " + top + ":" + type + ")";
