@@ -41,13 +41,15 @@
 // both machines' conversions are defined. Only field values are compared,
 // never the bytes of a unit: the host's layout of the bits is its own.
 //
-// The first round, the default, has every spelling of every unit (72
-// cases), the width taken in turn from 1, the unit's bits less one and the
-// unit's bits; a count of 216 the whole cross of spellings, units and those
-// widths; "all" every spelling of every unit at every width (1296 cases).
-// The positions and the ways are taken in turn, so that every position of
-// every width is met. The programs are written to DIR as bitfields_NNN.c,
-// each case to the first that its reports and its code still fit.
+// The first round, the default, has every unit with each of plain, signed
+// and unsigned, written out and through a typedef (24 cases), the qualifier
+// taken in turn so that every spelling is met, the width in turn from 1,
+// the unit's bits less one and the unit's bits; a count of 216 the whole
+// cross of spellings, units and those widths; "all" every spelling of every
+// unit at every width (1296 cases). The positions and the ways are taken in
+// turn, so that every position of every width is met. The programs are
+// written to DIR as bitfields_NNN.c, each case to the first that its
+// reports and its code still fit.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -145,12 +147,14 @@ std::vector<int> positions(int bits, int width) {
     return p;
 }
 
-// The cases, in three stages: the first round, every spelling of every unit
-// with the width taken in turn from 1, the unit's bits less one and its
-// bits; then the rest of that cross; then every other width of every unit
-// with every spelling. Each takes a position of its width and a way in
-// turn, so that the spellings of one width meet its every position and
-// several ways.
+// The cases, in three stages: the first round, every unit with each of
+// plain, signed and unsigned written out and through a typedef, the
+// qualifier and the width (1, the unit's bits less one, its bits) each
+// taken in turn, so that every spelling meets a unit or two; then the
+// rest of the cross of spellings, units and those widths; then every other
+// width of every unit with every spelling. Each takes a position of its
+// width and a way in turn, so that the spellings of one width meet its
+// every position and several ways.
 std::vector<Case> cases() {
     std::vector<Case> out;
     int n = 0;
@@ -164,19 +168,31 @@ std::vector<Case> cases() {
         int bits = kUnits[u].bits;
         return std::vector<int>{1, bits - 1, bits};
     };
+    // the first round: of a unit, each base and form once, its qualifier
+    // and its width each turned by the unit and the form on their own, so
+    // that every spelling, writable ones of every width, is met
+    auto first = [](int s, int u) {
+        Spelling sp = spelling(s);
+        return sp.qualifier == (sp.base + sp.form + u) % kQualifierCount;
+    };
+    auto edge = [](int s, int u) {
+        Spelling sp = spelling(s);
+        return (sp.base + 2 * u + sp.form) % 3;
+    };
     for (int u = 0; u < kUnitCount; ++u)
-        for (int s = 0; s < kSpellingCount; ++s) add(s, u, edges(u)[static_cast<std::size_t>(s + u) % 3]);
+        for (int s = 0; s < kSpellingCount; ++s)
+            if (first(s, u)) add(s, u, edges(u)[static_cast<std::size_t>(edge(s, u))]);
     for (int u = 0; u < kUnitCount; ++u)
         for (int k = 0; k < 3; ++k)
             for (int s = 0; s < kSpellingCount; ++s)
-                if ((s + u) % 3 != k) add(s, u, edges(u)[static_cast<std::size_t>(k)]);
+                if (!first(s, u) || edge(s, u) != k) add(s, u, edges(u)[static_cast<std::size_t>(k)]);
     for (int u = 0; u < kUnitCount; ++u)
         for (int w = 2; w < kUnits[u].bits - 1; ++w)
             for (int s = 0; s < kSpellingCount; ++s) add(s, u, w);
     return out;
 }
 
-constexpr std::size_t kFirstRound = kUnitCount * kSpellingCount;
+constexpr std::size_t kFirstRound = kUnitCount * kBaseCount * kFormCount;
 
 std::string str(long long n) { return std::to_string(n); }
 
