@@ -52,6 +52,17 @@ std::uint16_t node_type(const ExprNode* x) { return x->code == NODE_LEAF ? x->le
 
 bool arithmetic_class(std::uint8_t c) { return c >= CLASS_CHAR && c <= CLASS_DOUBLE; }
 
+// A compound assignment to a field read signed whose result depends on the
+// field's sign: a division, a remainder, a right shift, or an operation
+// with a floating right operand. It works on the field's signed value (an
+// int, a long for a long unit), never in place.
+bool takes_field_sign(const Gen& g, const ExprNode* n) {
+    if (!is_compound(n->code) || !field_read_signed(n->left->type) || is_empty(g, n->right)) return false;
+    int op = base_operator(n->code);
+    std::uint8_t rc = type_class(node_type(n->right));
+    return op == NODE_DIV || op == NODE_MOD || op == NODE_SHR || rc == CLASS_FLOAT || rc == CLASS_DOUBLE;
+}
+
 // The type in which a compound assignment `dest op= right` computes: the
 // destination's type, or the right operand's when it is wider or floating;
 // a division or remainder in the usual arithmetic conversions of both (chars
@@ -59,7 +70,7 @@ bool arithmetic_class(std::uint8_t c) { return c >= CLASS_CHAR && c <= CLASS_DOU
 // signedness decides the value. A char divided by a constant of its own
 // range stays a char division: that is exact.
 std::uint16_t operation_type(const Gen& g, const ExprNode* n) {
-    std::uint16_t dt = read_type(n->left->type);
+    std::uint16_t dt = takes_field_sign(g, n) ? field_value_type(n->left->type) : read_type(n->left->type);
     int op = base_operator(n->code);
     if (is_in_place(n->code) || is_shift(op) || is_empty(g, n->right)) return dt;
     std::uint16_t rt = read_type(node_type(n->right));
@@ -73,8 +84,10 @@ std::uint16_t operation_type(const Gen& g, const ExprNode* n) {
         std::int32_t v = r->leaf.offset;
         if (dc == CLASS_CHAR ? v >= -128 && v <= 127 : v >= 0 && v <= 255) return dt;
     }
-    // a field of a char unit is promoted to int, as the front end reads it
-    std::uint8_t pd = type_class(n->left->type) == CLASS_FIELD8 ? CLASS_INT : promote_class(dc), pr = promote_class(rc);
+    // a field's value is promoted as the front end reads it
+    std::uint8_t pd = bit_field_class(type_class(n->left->type)) ? type_class(field_value_type(n->left->type))
+                                                                 : promote_class(dc);
+    std::uint8_t pr = promote_class(rc);
     if (pd == CLASS_ULONG || pr == CLASS_ULONG) return CLASS_ULONG;
     if (pd == CLASS_LONG || pr == CLASS_LONG) return CLASS_LONG;
     if (pd == CLASS_UINT || pr == CLASS_UINT) return CLASS_UINT;
@@ -113,7 +126,8 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         return settle(g, n, modes, regs);
     }
     bool eeprom = (dest.flags & SP_EEPROM) && !bit_field_class(type_class(dest.type));
-    if (!eeprom && find_template(g, n, &dest, regs)) return settle(g, n, modes, regs);
+    bool field_sign = takes_field_sign(g, n);
+    if (!eeprom && !field_sign && find_template(g, n, &dest, regs)) return settle(g, n, modes, regs);
     restore_gen_state(g, saved);
     if (!gen_node(g, n->left, MODE_DEST, regs)) return false;
     dest = n->left->place;
@@ -125,10 +139,12 @@ bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         op->code = static_cast<std::uint16_t>(base_operator(n->code));
         op->type = t;
         op->space = n->space;
-        op->left = converted(g, place_leaf(g, dest), t);
+        ExprNode* old = place_leaf(g, dest);
+        op->left = converted(g, field_sign ? signed_field_value(g, old) : old, t);
         op->right = in_place ? &g.empty_node : n->right;
         normalize_operands(g, op);
-        value = converted(g, op, read_type(dtype));
+        // a field read signed takes the result as its signed type: its bits
+        value = converted(g, op, field_sign ? field_value_type(dtype) : read_type(dtype));
     }
     std::uint16_t rest = static_cast<std::uint16_t>(regs & ~held_mask(dest));
     std::uint16_t vmodes = type_class(dtype) == CLASS_DOUBLE ? MODE_ANY_MEMORY : MODE_Y | MODE_D;

@@ -176,6 +176,10 @@ enum : std::uint8_t {
 // Node codes the generator makes of its own, beside those of the file.
 constexpr std::uint16_t NODE_STRUCT_COPY = 164;  // an assignment of a structure: a copy
 constexpr std::uint16_t NODE_TEST = 174;         // a value tested for a branch (the test rows)
+// The distance of two pointers with the borrow of its subtraction, its 17
+// bits shifted right by the node's `shift` (a pointer difference divided by
+// an even element size).
+constexpr std::uint16_t NODE_POINTER_DISTANCE = 172;
 
 // Addressing modes: the one an operand's place is in (mode_of_operand),
 // and the sets of them that a row or a caller accepts.
@@ -226,6 +230,7 @@ struct Operand {
 enum : std::uint16_t {
     NF_ROW4 = 0x4000,      // a row with flag 0x04 was applied
     NF_RAISED = 0x1000,    // a constant raised by one for a comparison
+    NF_POINTER = 0x0100,   // the value is a pointer (its class says only its size)
 };
 
 struct ExprNode {
@@ -240,6 +245,7 @@ struct ExprNode {
     Operand place;              // where the value is now
     std::uint16_t flags = 0;
     std::uint8_t cls = 0;       // class settled by a row
+    std::uint8_t shift = 0;     // NODE_POINTER_DISTANCE: the bits the distance is shifted right
     bool unused = false;        // the value is not used
     // Places that nothing the function calls can reach, so that a call
     // may write its result straight there: the leaf's own object (a local
@@ -625,6 +631,8 @@ ExprNode* new_expr(Gen& g);
 void free_exprs(Gen& g);
 void init_operand(Operand& o, std::uint16_t type, std::uint16_t space, std::uint8_t reg, std::uint8_t ind);
 ExprNode* place_leaf(Gen& g, const Operand& o);
+// A constant of a type.
+ExprNode* constant_leaf(Gen& g, std::int32_t value, std::uint16_t type);
 // A conversion of `x` to `type`.
 ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type);
 // A name an operand points at, kept as long as the run.
@@ -662,6 +670,22 @@ int class_bytes(std::uint8_t cls);
 bool bit_field_class(std::uint8_t cls);
 // The type of a value read from a bit-field: the unsigned type of its unit.
 std::uint16_t read_type(std::uint16_t type);
+// A bit-field's type word: the class, the bit offset in bits 4-8, the width
+// less one in bits 10-14, and how the front end reads the field (the marks
+// of its width byte in the intermediate file).
+constexpr std::uint16_t TYPE_FIELD_SIGNED = 0x0200;           // sign-extended
+constexpr std::uint16_t TYPE_FIELD_PROMOTES_SIGNED = 0x8000;  // its value an int (a long)
+std::uint16_t field_type(std::uint8_t cls, unsigned offset, std::uint8_t width_byte);
+unsigned field_offset(std::uint16_t type);
+unsigned field_width(std::uint16_t type);
+bool field_read_signed(std::uint16_t type);
+// The type of a field's value as the front end reads it: int or long for a
+// field whose value promotes to them, else the unsigned type of its unit.
+std::uint16_t field_value_type(std::uint16_t type);
+// The value of a field read signed, from the bits a read gives (zero-
+// extended): sign-extended as (bits ^ M) - M for its top bit M, an int (a
+// long for a long unit).
+ExprNode* signed_field_value(Gen& g, ExprNode* field);
 std::uint8_t promote_class(std::uint8_t cls);
 std::uint8_t unsigned_class(std::uint8_t cls);
 // char, int and long: the classes whose values have a sign
@@ -768,7 +792,7 @@ int operator_flag(int code);
 // A special handler: the text to expand for the row, or false when it
 // cannot serve.
 using SpecialHandler = bool (*)(Gen& g, ExprNode* n, std::uint16_t free, const TemplateRow& row, std::string& text);
-extern const SpecialHandler special_handlers[11];
+extern const SpecialHandler special_handlers[12];
 bool fits(const Gen& g, const ExprNode* n, const Operand& o, std::uint8_t desc, std::uint16_t modes, std::uint8_t cls);
 const TemplateRow* select_row(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t free);
 std::vector<const TemplateRow*> select_rows(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t free);

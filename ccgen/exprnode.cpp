@@ -21,6 +21,13 @@ ExprNode* place_leaf(Gen& g, const Operand& o) {
     return n;
 }
 
+ExprNode* constant_leaf(Gen& g, std::int32_t value, std::uint16_t type) {
+    Operand k;
+    init_operand(k, type, 0, REG_NONE, 0);
+    k.offset = value;
+    return place_leaf(g, k);
+}
+
 // A conversion of `x` to `type`.
 ExprNode* cast_node(Gen& g, ExprNode* x, std::uint16_t type) {
     ExprNode* cast = new_expr(g);
@@ -213,10 +220,21 @@ std::uint16_t mode_class(std::uint16_t value) {
     return value & ports ? value & (SP_VOL | ports) : value;
 }
 
+std::uint16_t field_type(std::uint8_t cls, unsigned offset, std::uint8_t width_byte) {
+    unsigned width = std::clamp(width_byte & FIELD_WIDTH_BITS, 1, 32);
+    return static_cast<std::uint16_t>(cls | (offset & 31u) << 4 | (width - 1) << 10 |
+                                      (width_byte & FIELD_WIDTH_SIGNED ? TYPE_FIELD_SIGNED : 0) |
+                                      (width_byte & FIELD_WIDTH_PROMOTES_SIGNED ? TYPE_FIELD_PROMOTES_SIGNED : 0));
+}
+
+unsigned field_offset(std::uint16_t type) { return (type >> 4) & 31u; }
+
+unsigned field_width(std::uint16_t type) { return ((type >> 10) & 31u) + 1; }
+
 std::uint32_t field_mask(std::uint16_t type) {
-    unsigned width = (type >> 10) & 63u, offset = (type >> 4) & 31u;
+    unsigned width = field_width(type), offset = field_offset(type);
     std::uint32_t ones = width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
-    return offset >= 32 ? 0 : ones << offset;
+    return ones << offset;
 }
 
 namespace {
@@ -319,6 +337,29 @@ std::uint16_t read_type(std::uint16_t type) {
     }
 }
 
+bool field_read_signed(std::uint16_t type) { return bit_field_class(type_class(type)) && (type & TYPE_FIELD_SIGNED); }
+
+std::uint16_t field_value_type(std::uint16_t type) {
+    bool wide = type_class(type) == CLASS_FIELD32;
+    if (type & TYPE_FIELD_PROMOTES_SIGNED) return wide ? CLASS_LONG : CLASS_INT;
+    return wide ? CLASS_ULONG : CLASS_UINT;
+}
+
+ExprNode* signed_field_value(Gen& g, ExprNode* field) {
+    std::uint16_t t = field_value_type(field->type);
+    unsigned width = field_width(field->type);
+    auto node = [&](std::uint16_t code, ExprNode* left, ExprNode* right) {
+        ExprNode* n = new_expr(g);
+        n->code = code;
+        n->type = t;
+        n->left = left;
+        n->right = right;
+        return n;
+    };
+    auto top = static_cast<std::int32_t>(std::uint32_t{1} << (width - 1));
+    ExprNode* bits = cast_node(g, converted(g, field, read_type(field->type)), t);
+    return node(NODE_SUB, node(NODE_XOR, bits, constant_leaf(g, top, t)), constant_leaf(g, top, t));
+}
 
 std::uint8_t type_class(std::uint16_t type) { return static_cast<std::uint8_t>(type & TYPE_CLASS_BITS); }
 

@@ -15,6 +15,7 @@
 //   8  char * / % through the byte routines with their inline operand
 //   9  = of a constant into a long bit-field
 //   10 = of a value into a long bit-field
+//   11 a pointer distance: the subtraction, then its borrow shifted in
 #include "ccgen/ccgen.h"
 
 namespace ccgen {
@@ -33,8 +34,8 @@ Field field_of(const Operand& o) {
     Field f;
     std::uint8_t c = type_class(o.type);
     f.unit = c == CLASS_FIELD8 ? 1 : c == CLASS_FIELD16 ? 2 : c == CLASS_FIELD32 ? 4 : 0;
-    f.offset = (o.type >> 4) & 31;
-    f.width = (o.type >> 10) & 63;
+    f.offset = static_cast<int>(field_offset(o.type));
+    f.width = static_cast<int>(field_width(o.type));
     f.mask = field_mask(o.type);
     f.valid = f.unit != 0 && f.width > 0 && f.offset + f.width <= 8 * f.unit && o.ind == 1;
     return f;
@@ -406,12 +407,22 @@ bool store_long_field(Gen& g, ExprNode* n, std::uint16_t free, const TemplateRow
     return true;
 }
 
+// ------------------------------------------------------------------ 11
+// After the subtraction the carry is its borrow, the 17th bit of a distance
+// that may pass 32767 bytes: rotated into the top, then the sign shifted on.
+bool shift_distance(Gen&, ExprNode* n, std::uint16_t, const TemplateRow&, std::string& text) {
+    if (n->shift == 0 || n->shift > 15) return false;
+    text += "; rora; rorb";
+    for (int i = 1; i < n->shift; ++i) text += "; asra; rorb";
+    return true;
+}
+
 }  // namespace
 
-const SpecialHandler special_handlers[11] = {
+const SpecialHandler special_handlers[12] = {
     test_field,     store_field_constant_short, store_field_value, load_field,
     copy_structure, move_long,                  push_wide,         field_logic,
-    byte_routine,   store_field_constant_long,  store_long_field,
+    byte_routine,   store_field_constant_long,  store_long_field,  shift_distance,
 };
 
 }  // namespace ccgen

@@ -110,9 +110,8 @@ std::uint16_t read_ir_node_type(Gen& g, std::uint16_t& space, std::uint16_t& poi
     case CLASS_FIELD16:
     case CLASS_FIELD32:
     case CLASS_FIELD8: {
-        unsigned offset = read_ir_byte(g) & 31u;
-        unsigned width = read_ir_byte(g) & 63u;
-        type = static_cast<std::uint16_t>(type + offset * 16 + width * 1024);
+        unsigned offset = read_ir_byte(g);
+        type = field_type(static_cast<std::uint8_t>(type), offset, read_ir_byte(g));
         break;
     }
     case CLASS_STRUCT: size = read_ir_long(g); break;

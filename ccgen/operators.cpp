@@ -2,6 +2,8 @@
 // indirection through near, far and tiny pointers, and the arithmetic and
 // logical operators through their rows (with the forms that the rows reach
 // only through narrower operands).
+#include <bit>
+
 #include "ccgen/ccgen.h"
 
 namespace ccgen {
@@ -100,6 +102,53 @@ bool byte_constant(const ExprNode* x, std::int32_t lo, std::int32_t hi) {
     return x && x->code == NODE_LEAF && is_const(x->leaf) && x->leaf.offset >= lo && x->leaf.offset <= hi;
 }
 
+// A difference of two pointers (the front end's p - q, an int).
+bool pointer_difference(const ExprNode* x) {
+    return x->code == NODE_SUB && (x->left->flags & NF_POINTER) && (x->right->flags & NF_POINTER);
+}
+
+// The inverse of an odd number modulo 65536 (each step doubles the bits
+// that are right, three to begin with).
+std::uint16_t odd_inverse(std::uint32_t m) {
+    std::uint32_t x = m;
+    for (int i = 0; i < 4; ++i) x *= 2 - m * x;
+    return static_cast<std::uint16_t>(x);
+}
+
+// p - q divided by the element size s = 2^k * m, m odd. An object may
+// hold 65535 bytes, and a division of the 16-bit difference is wrong past
+// 32767: the distance is taken with its 17th bit, the borrow of the
+// subtraction, shifted right by k, and multiplied by the inverse of m
+// modulo 65536. The element difference is exact and an int holds it, so
+// the product is it.
+bool gen_pointer_difference(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs, bool& done) {
+    std::uint32_t size = static_cast<std::uint16_t>(n->right->leaf.offset);
+    if (size < 2) return false;
+    done = true;
+    int k = std::countr_zero(size);
+    std::uint32_t m = size >> k;
+    ExprNode* sub = n->left;
+    ExprNode* d = new_expr(g);
+    d->code = k ? NODE_POINTER_DISTANCE : NODE_SUB;
+    d->shift = static_cast<std::uint8_t>(k);
+    d->type = CLASS_UINT;  // the operands' own class: no conversion of theirs
+    d->space = sub->space;
+    d->left = converted(g, sub->left, CLASS_UINT);
+    d->right = converted(g, sub->right, CLASS_UINT);
+    ExprNode* q = d;
+    if (m > 1) {
+        q = new_expr(g);
+        q->code = NODE_MUL;
+        q->type = CLASS_INT;
+        q->left = d;
+        q->right = constant_leaf(g, static_cast<std::int16_t>(odd_inverse(m)), CLASS_INT);
+    }
+    if (!gen_node(g, q, modes, regs)) return false;
+    n->place = q->place;
+    n->place.type = n->type;
+    return true;
+}
+
 // Forms of + and * that the rows reach only through the operands'
 // narrower types: an int product of two unsigned chars (or of one and a
 // constant from 3 to 255 other than 4 and 8) by the hardware multiply, an
@@ -108,6 +157,9 @@ bool byte_constant(const ExprNode* x, std::int32_t lo, std::int32_t hi) {
 bool gen_special_form(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs, bool& done) {
     done = false;
     std::uint8_t cls = type_class(n->type);
+    if (n->code == NODE_DIV && cls == CLASS_INT && pointer_difference(n->left) && n->right->code == NODE_LEAF &&
+        is_const(n->right->leaf))
+        return gen_pointer_difference(g, n, modes, regs, done);
     if (n->code == NODE_MUL && (cls == CLASS_INT || cls == CLASS_UINT) && (regs & RM_D)) {
         ExprNode* a = widened_from(g, n->left, CLASS_UCHAR);
         ExprNode* b = widened_from(g, n->right, CLASS_UCHAR);

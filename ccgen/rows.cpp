@@ -493,12 +493,22 @@ const TemplateRow copy_rows[] = {
     {D(KIND_Y, CLASS_UINT), D(KIND_D, CLASS_UINT), ROW_SPECIAL, 4, ""},
 };
 
+// ------------------------------------------------------------------ pointer distance
+// The subtraction, then its 17 bits (the borrow the top one) shifted right
+// (the special handler writes the shifts).
+const TemplateRow distance_rows[] = {
+    {D(KIND_D, CLASS_UINT), 0x0F, ROW_SPECIAL, 11, "F2d R"},
+    {D(KIND_D, CLASS_UINT), D(KIND_NEAR_OR_IMMEDIATE, CLASS_UINT), ROW_SPECIAL, 11, "F2d R"},
+    {D(KIND_D, CLASS_UINT), D(KIND_MEMORY, CLASS_UINT), ROW_SPECIAL, 11, "F2d R"},
+    {D(KIND_D, CLASS_UINT), D(KIND_Y, CLASS_UINT), ROW_SPECIAL, 11, "PIy; Itsy;F2d 0,y; pulIy"},
+};
+
 template <std::size_t N>
 constexpr OperatorRows rows_of(std::uint8_t a, std::uint8_t b, std::uint8_t c, const TemplateRow (&rows)[N]) {
     return OperatorRows{{a, b, c}, rows, N};
 }
 
-// The 29 operator codes in their row lists.
+// The 30 operator codes in their row lists.
 const OperatorRows operator_table[] = {
     rows_of(NODE_MUL, NODE_MUL_ASSIGN, 0, mul_rows),    // * *=
     rows_of(NODE_DIV, NODE_DIV_ASSIGN, 0, div_rows),    // / /=
@@ -515,6 +525,7 @@ const OperatorRows operator_table[] = {
     rows_of(NODE_TEST, 0, 0, test_rows),     // test for a branch
     rows_of(NODE_ASSIGN, 0, 0, assign_rows),   // =
     rows_of(NODE_STRUCT_COPY, 0, 0, copy_rows),     // structure copy
+    rows_of(NODE_POINTER_DISTANCE, 0, 0, distance_rows),  // a pointer difference's distance, shifted
 };
 
 }  // namespace
@@ -531,7 +542,7 @@ const OperatorRows* operator_rows(int code) {
 // class only, 3 both.
 int operator_flag(int code) {
     switch (code) {
-    case NODE_MUL: case NODE_ADD: case NODE_SUB: case NODE_ASSIGN: case NODE_MUL_ASSIGN: case NODE_ADD_ASSIGN:
+    case NODE_MUL: case NODE_ADD: case NODE_SUB: case NODE_POINTER_DISTANCE: case NODE_ASSIGN: case NODE_MUL_ASSIGN: case NODE_ADD_ASSIGN:
     case NODE_SUB_ASSIGN: case NODE_NEGATE_IN_PLACE: case NODE_COMPLEMENT_IN_PLACE:
         return 2;
     case NODE_SHL: case NODE_AND: case NODE_XOR: case NODE_OR: case NODE_COMPLEMENT: case NODE_NEGATE:

@@ -392,6 +392,7 @@ ExprNode* read_ir_tree(Gen& g) {
         if (n->third) n->third = used_structure(g, n->third);
         n = rewrite(g, n);
     }
+    if (pointer) n->flags |= NF_POINTER;
 
     if (type_class(n->type) == CLASS_STRUCT) {
         n = finish_structure(g, n);

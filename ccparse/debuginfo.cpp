@@ -28,6 +28,7 @@
 #include "ccparse/source.h"
 #include "ccparse/stmt.h"
 #include "ccparse/types.h"
+#include "support/debug_codes.h"
 
 #include <cstdlib>
 #include <vector>
@@ -99,7 +100,7 @@ std::uint16_t type_data(const TypeNode* type, int depth) {
     if (words.empty() && !field && !members) return 0;
     std::uint16_t label = nextlabel();
     ir_debug_label(label);
-    if (field) ir_int_item(4, static_cast<std::uint32_t>(t->bit_offset) << 8 | t->bit_width);
+    if (field) ir_int_item(4, debugcode::field_word(t->bit_offset, t->bit_width, field_signed(t)));
     for (std::uint32_t w : words) ir_int_item(4, w);
     if (members) ir_link(t->debug);
     return label;

@@ -25,6 +25,7 @@ Symbol* declare_global(const Declarator& d, std::uint8_t kind) {
         sym->kind = kind;
         sym->type = d.type;
         sym->attr = attr;
+        sym->explicit_signed = d.explicit_signed;
         add_to_scope(decl_state.scopes.front(), sym);
         return sym;
     }
@@ -34,6 +35,7 @@ Symbol* declare_global(const Declarator& d, std::uint8_t kind) {
         old->kind = kind;
         old->type = d.type;
         old->attr = attr;
+        old->explicit_signed = d.explicit_signed;
         return old;
     }
     if (old->kind == KIND_TYPEDEF || kind == KIND_TYPEDEF) {

@@ -61,6 +61,7 @@ struct Symbol {
     std::uint8_t kind = KIND_NONE;
     std::uint8_t reg = 0;         // a register variable's register field
     bool implicit = false;        // declared without a type specifier
+    bool explicit_signed = false; // a typedef of an integer type spelled with `signed`
     bool defined = false;         // a function body or an initialiser was given
     bool undefined = false;       // used but not declared: entered with type int at its first use
     TokenPos first_use;           // where an undeclared name was first used

@@ -286,6 +286,7 @@ Declarator declarator(const DeclSpec& spec, bool abstract_ok) {
     check_object_size(d.type, d.name);
     for (TypeNode* fn : parser.functions)
         if (fn == d.type) d.own_function = fn;
+    d.explicit_signed = spec.explicit_signed && d.type && is_integer_code(d.type->code);
     (void)abstract_ok;
     return d;
 }

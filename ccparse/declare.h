@@ -51,7 +51,9 @@ struct DeclSpec {
     bool any = false;
     bool tag_body = false;  // a structure, union or enumeration body was read
     bool tag_alone = false;  // `struct s;` or `union u;`: the tag declared in this scope
-    bool explicit_signed = false;  // the keyword `signed` was given
+    // The keyword `signed` was given, or the typedef named stands for a type
+    // spelled with it: a bit-field of this type has a sign.
+    bool explicit_signed = false;
     bool from_typedef = false;  // the type is a typedef's, shared with its other users
 };
 
@@ -61,6 +63,7 @@ struct Declarator {
     TypeNode* type = nullptr;
     std::uint16_t attr = 0;        // attributes of the declared object itself
     TypeNode* own_function = nullptr;  // the outermost function node made by this declarator
+    bool explicit_signed = false;  // an integer type spelled with `signed` (a typedef keeps it)
 };
 
 // ---- scopes.cpp

@@ -486,7 +486,7 @@ bool isaddress(const Expr* e) {
 
 std::int64_t const_value(const Expr* e) {
     std::uint8_t code = effective_code(e->type);
-    if (code == T_POINTER || is_unsigned_code(code)) return static_cast<std::uint32_t>(e->value);
+    if (code == T_POINTER || is_unsigned_type(e->type)) return static_cast<std::uint32_t>(e->value);
     return e->value;
 }
 

@@ -130,6 +130,17 @@ std::uint8_t machine_type(const TypeNode* type) {
     }
 }
 
+namespace {
+
+// A bit-field's width, and how the front end reads it: its value promoted
+// to a signed type, sign-extended.
+std::uint8_t field_width_byte(const TypeNode* t) {
+    return static_cast<std::uint8_t>(t->bit_width | (field_signed(t) ? ir::FIELD_WIDTH_SIGNED : 0) |
+                                     (is_unsigned_code(field_promoted_code(t)) ? 0 : ir::FIELD_WIDTH_PROMOTES_SIGNED));
+}
+
+}  // namespace
+
 void ir_type(const TypeNode* type, std::uint16_t attr, bool with_attr) {
     std::uint8_t machine = machine_type(type);
     ir_u8(static_cast<std::uint8_t>(machine | (with_attr ? ir::TYPE_ATTRIBUTE_FOLLOWS : 0)));
@@ -142,7 +153,7 @@ void ir_type(const TypeNode* type, std::uint16_t attr, bool with_attr) {
     case ir::CLASS_FIELD8:
         // Bit-fields: position and width (the internal one-byte type has none of its own).
         ir_u8(t && is_bitfield_code(t->code) ? t->bit_offset : 0);
-        ir_u8(t && is_bitfield_code(t->code) ? t->bit_width : 8);
+        ir_u8(t && is_bitfield_code(t->code) ? field_width_byte(t) : 8);
         break;
     case ir::CLASS_STRUCT: ir_u32(type_size_quiet(t)); break;
     default: break;

@@ -166,6 +166,7 @@ void local_declaration(std::vector<LocalInit>& inits) {
                 sym->type = d.type;
                 sym->attr = kind == KIND_TYPEDEF ? d.attr : defspace(d.attr, slot_of(kind), d.type);
                 sym->implicit = spec.implicit;
+                sym->explicit_signed = d.explicit_signed;
                 if (kind != KIND_TYPEDEF) sym->flags |= SYM_DECLARED;
                 if (kind == KIND_STATIC) sym->label = nextlabel();
             }

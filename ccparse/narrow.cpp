@@ -127,6 +127,7 @@ void shrink_field(Expr*& e) {
     field->bit_offset = static_cast<std::uint8_t>(bit);
     field->bit_width = t->bit_width;
     field->bit_signed = t->bit_signed;
+    field->bit_unit = t->bit_unit ? t->bit_unit : t->code;  // its value promotes as its own unit's
     e = read_part(e, bytes, field);
 }
 

@@ -66,8 +66,9 @@ bool deref_folds(std::uint16_t word) {
 bool type_range(const TypeNode* type, std::int64_t* low, std::int64_t* high) {
     std::uint8_t code = effective_code(type);
     if (is_bitfield_code(code)) {
-        int magnitude = type->bit_signed ? type->bit_width - 1 : type->bit_width;
-        *low = type->bit_signed ? -(std::int64_t{1} << magnitude) : 0;
+        bool has_sign = field_signed(type);
+        int magnitude = has_sign ? type->bit_width - 1 : type->bit_width;
+        *low = has_sign ? -(std::int64_t{1} << magnitude) : 0;
         *high = (std::int64_t{1} << magnitude) - 1;
         return true;
     }
@@ -266,6 +267,26 @@ bool offset_folds(const Expr* address, std::int64_t moved) {
     return moved >= p->value && moved < p->value + own;
 }
 
+// The byte distance of two addresses known now, with its 17th bit: two
+// constant addresses, or two addresses in one object. An object may hold
+// 65535 bytes, and a constant index scaled to an int wraps past 32767
+// bytes: the offsets into one as large are read as the 16 bits of the
+// address they give.
+bool known_distance(const Expr* l, const Expr* r, std::int64_t* diff) {
+    if (isconst(l) && isconst(r)) {
+        *diff = const_value(l) - const_value(r);
+        return true;
+    }
+    if (!isaddress(l) || !isaddress(r) || l->sym != r->sym || l->literal != r->literal) return false;
+    std::int64_t a = l->value, b = r->value;
+    if (l->sym && type_size_quiet(l->sym->type) > 32767) {
+        a = static_cast<std::uint16_t>(a);
+        b = static_cast<std::uint16_t>(b);
+    }
+    *diff = a - b;
+    return true;
+}
+
 Expr* pointer_arithmetic(int op, Expr* l, Expr* r) {
     bool lp = is_pointer(l), rp = is_pointer(r);
     if (op == K_PLUS && rp && !lp) {
@@ -289,10 +310,8 @@ Expr* pointer_arithmetic(int op, Expr* l, Expr* r) {
         }
         std::uint32_t size = ctypesize(target);
         if (size == 0) size = 1;
-        if (isaddress(l) && isaddress(r) && l->sym == r->sym && l->literal == r->literal) {
-            std::int64_t diff = static_cast<std::int64_t>(l->value) - r->value;
-            return makeconst(diff / static_cast<std::int64_t>(size), type_int());
-        }
+        std::int64_t distance;
+        if (known_distance(l, r, &distance)) return makeconst(distance / static_cast<std::int64_t>(size), type_int());
         Expr* diff = finish(new_expr(K_MINUS, type_int(), l, r));
         if (size > 1) return binary(K_SLASH, diff, makeconst(static_cast<std::int64_t>(size), type_int()));
         return diff;
@@ -381,19 +400,13 @@ TypeNode* promote(TypeNode* type, bool argument) {
     if (!type) return type_int();
     TypeNode* t = type;
     if (t->code == T_ENUM) t = t->base ? t->base : type_int();
-    if (is_bitfield_code(t->code) && t->bit_signed) return t->code == T_LONG_FIELD ? type_long() : type_int();
+    if (is_bitfield_code(t->code)) return basic_type(field_promoted_code(t));
     switch (t->code) {
     case T_CHAR:
     case T_UCHAR:
     case T_SHORT:
-    case T_CHAR_FIELD:
     case T_INTERNAL1: return type_int();
-    case T_SHORT_FIELD:
-        // A field of all 16 bits holds values no int holds.
-        return t->bit_width < 16 ? type_int() : type_uint();
-    case T_USHORT:
-    case T_INT_FIELD: return type_uint();
-    case T_LONG_FIELD: return type_ulong();
+    case T_USHORT: return type_uint();
     case T_FLOAT: return argument && !opt.f ? type_double() : t;
     case T_POINTER: return argument && (t->attr & SPACE_CLASS) == SPACE_TINY ? type_uint() : t;
     default: return t;
@@ -479,7 +492,7 @@ Expr* make_address(Expr* node) {
 // a postfix step of one (its value the field's old bits, zero-extended).
 TypeNode* signed_field(const Expr* e) {
     TypeNode* t = (e->op == OP_POST_INC || e->op == OP_POST_DEC) && e->left ? e->left->type : e->type;
-    return t && is_bitfield_code(t->code) && t->bit_signed ? t : nullptr;
+    return field_signed(t) ? t : nullptr;
 }
 
 // The value of a signed bit-field from its bits, which every read gives as

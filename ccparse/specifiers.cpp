@@ -50,6 +50,7 @@ std::uint16_t type_bit(int kind) {
 bool declspec(DeclSpec& spec, Allowed allowed) {
     std::uint16_t mask = 0;
     TypeNode* tag_type = nullptr;
+    bool typedef_signed = false;
     for (;;) {
         const Token& t = nexttoken();
         int kind = t.kind;
@@ -102,6 +103,7 @@ bool declspec(DeclSpec& spec, Allowed allowed) {
                 if (mask & quals) puterr("repeated type specification");
                 mask |= static_cast<std::uint16_t>(0x1000 | quals);
                 tag_type = td->type;
+                typedef_signed = td->explicit_signed;
                 spec.from_typedef = true;
                 spec.attr |= td->attr;
                 continue;
@@ -112,7 +114,7 @@ bool declspec(DeclSpec& spec, Allowed allowed) {
     }
     if (mask & 0x100) spec.attr |= ATTR_CONST;
     if (mask & 0x200) spec.attr |= ATTR_VOLATILE;
-    spec.explicit_signed = (mask & 0x040) != 0;
+    spec.explicit_signed = (mask & 0x040) != 0 || typedef_signed;
     std::uint16_t m = mask & static_cast<std::uint16_t>(~0x300);
     if (m == 0) {
         spec.type = type_int();

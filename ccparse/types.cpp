@@ -184,17 +184,33 @@ bool is_integer_code(std::uint8_t code) { return code == T_INTERNAL1 || (code >=
 
 bool is_unsigned_code(std::uint8_t code) { return (code & 0x0F) == 1 || is_bitfield_code(code); }
 
+bool field_signed(const TypeNode* type) {
+    const TypeNode* t = skip_enum(type);
+    return t && is_bitfield_code(t->code) && t->bit_signed;
+}
+
+std::uint8_t field_promoted_code(const TypeNode* field) {
+    const TypeNode* t = skip_enum(field);
+    std::uint8_t unit = t->bit_unit ? t->bit_unit : t->code;
+    if (field_signed(t)) return unit == T_LONG_FIELD ? T_LONG : T_INT;
+    switch (unit) {
+    case T_CHAR_FIELD: return T_INT;
+    case T_SHORT_FIELD: return t->bit_width < 16 ? T_INT : T_UINT;  // all 16 bits: values no int holds
+    case T_INT_FIELD: return T_UINT;
+    default: return T_ULONG;
+    }
+}
+
 bool is_unsigned_type(const TypeNode* type) {
-    std::uint8_t code = effective_code(type);
-    if (is_bitfield_code(code) && skip_enum(type)->bit_signed) return false;
-    return is_unsigned_code(code);
+    if (field_signed(type)) return false;
+    return is_unsigned_code(effective_code(type));
 }
 
 std::int64_t field_value(const TypeNode* field, std::uint32_t bits) {
     int width = field->bit_width;
     std::uint32_t mask = width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
     bits &= mask;
-    if (!field->bit_signed || width == 0 || !(bits >> (width - 1) & 1)) return bits;
+    if (!field_signed(field) || width == 0 || !(bits >> (width - 1) & 1)) return bits;
     return static_cast<std::int64_t>(bits) - (std::int64_t{1} << width);
 }
 

@@ -68,7 +68,8 @@ struct TypeNode {
     // Bit-fields.
     std::uint8_t bit_offset = 0;
     std::uint8_t bit_width = 0;
-    bool bit_signed = false;    // declared with an explicit `signed`: its values have a sign
+    bool bit_signed = false;    // declared signed (field_signed asks it)
+    std::uint8_t bit_unit = 0;  // a field read from a part of its unit: the code of the unit declared
 
     bool is(std::uint8_t c) const { return code == c; }
 };
@@ -115,6 +116,16 @@ std::uint8_t effective_code(const TypeNode* type);
 bool is_integer_code(std::uint8_t code);
 bool is_bitfield_code(std::uint8_t code);
 bool is_unsigned_code(std::uint8_t code);
+// A bit-field whose values have a sign: one declared with `signed`, or
+// through a typedef of a type spelled with it (qualifiers aside). Every read,
+// compound assignment, conversion, fold, check of a range and the debug
+// information ask this; a plain or unsigned field is unsigned.
+bool field_signed(const TypeNode* type);
+// The type a bit-field's value promotes to: int (long for a long unit) for
+// a field read signed, int for a field of a char unit and for one of a
+// short unit narrower than 16 bits, else unsigned int (unsigned long for a
+// long unit).
+std::uint8_t field_promoted_code(const TypeNode* field);
 // Unsigned by its type: by its code, but a bit-field declared `signed` has a sign.
 bool is_unsigned_type(const TypeNode* type);
 // The value of a bit-field whose bits (at bit 0) are `bits`: sign-extended

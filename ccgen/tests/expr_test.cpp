@@ -61,6 +61,14 @@ IrBuilder& gu(IrBuilder& b, const char* n = "u") { return b.global(T_UCHAR, n); 
 IrBuilder& gl(IrBuilder& b, const char* n = "l") { return b.global(T_LONG, n); }
 IrBuilder& zu(IrBuilder& b) { return b.u8(0).u8(0x80 | T_UCHAR).u16(M_DIR).name("z").u32(0).u8(0).u8(1); }
 IrBuilder& cast_int(IrBuilder& b) { return b.node(102, T_UINT); }
+// A near pointer, and an unsigned int beside it.
+IrBuilder& gp(IrBuilder& b, const char* n) { return b.u8(0).u8(T_PTR).u16(0).name(n).u32(0).u8(0).u8(1); }
+IrBuilder& gw(IrBuilder& b, const char* n) { return b.global(T_UINT, n); }
+// i = (p - q) / size, the front end's pointer difference
+void difference(IrBuilder& b, int size, IrBuilder& (*leaf)(IrBuilder&, const char*)) {
+    gi(b.expr().node(136, T_INT)).node(133, T_INT).node(216, T_INT);
+    leaf(leaf(b, "p"), "q").constant(T_INT, size);
+}
 
 struct Case {
     const char* name;
@@ -113,6 +121,19 @@ const Case telling_rows[] = {
          b.label(2, 3);
      },
      "\tldd\t_l\n\tbne\tL5\n\tldd\t_l+2\nL5:\n\tbne\tL2\n\tldd\t#1\n\tstd\t_i\nL2:\n"},
+    // a pointer difference over objects past 32767 bytes: the borrow of the
+    // subtraction shifted in for the element size's even part, a product by
+    // the inverse of its odd part; an unsigned difference divides as before
+    {"pointer_difference_of_words", [](IrBuilder& b) { difference(b, 2, gp); },
+     "\tldd\t_p\n\tsubd\t_q\n\trora\n\trorb\n\tstd\t_i\n"},
+    {"pointer_difference_of_threes", [](IrBuilder& b) { difference(b, 3, gp); },
+     "\tldd\t_p\n\tsubd\t_q\n\tldy\t#-21845\n\tjsr\tc_imul\n\t.dcall\t\"_f:c_imul\"\n\tstd\t_i\n"},
+    {"pointer_difference_of_forties", [](IrBuilder& b) { difference(b, 40, gp); },
+     "\tldd\t_p\n\tsubd\t_q\n\trora\n\trorb\n\tasra\n\trorb\n\tasra\n\trorb\n\tldy\t#-13107\n\tjsr\tc_imul\n"
+     "\t.dcall\t\"_f:c_imul\"\n\tstd\t_i\n"},
+    {"unsigned_difference_halved", [](IrBuilder& b) { difference(b, 2, gw); },
+     "\tldd\t_q\n\tpshd\n\tldd\t_p\n\ttsy\n\tsubd\t0,y\n\tins\n\tins\n\tldy\t#2\n\tjsr\tc_idiv\n"
+     "\t.dcall\t\"_f:c_idiv\"\n\tstd\t_i\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Telling, Rows, ::testing::ValuesIn(telling_rows),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });

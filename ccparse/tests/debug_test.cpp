@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -89,6 +90,32 @@ TEST(DebugDescription, ParametersTheirClassesAndPlaces) {
             std::snprintf(value, sizeof value, "137 int size=4 value=0x%08x", c.value);
             EXPECT_EQ(place, value) << c.source;
         }
+    }
+}
+
+// A bit-field's position word: its offset and width, and the mark of a
+// field that the compiler reads signed (declared `signed`, also through a
+// typedef); plain and unsigned fields carry none.
+TEST(DebugDescription, BitFieldPositionsMarkTheFieldsReadSigned) {
+    FrontRun run = vytest::compile(
+        "typedef signed int SI; typedef const signed long SL; typedef int PI;\n"
+        "struct F { signed int sa:3; int pb:5; SI tc:4; PI pd:4; signed char se:2; unsigned char uf:6; SL lg:20; } f;\n",
+        {"-x"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    struct Member {
+        const char* name;
+        std::uint32_t word;
+    };
+    const Member members[] = {{"sa", 0x8003}, {"pb", 0x0305}, {"tc", 0x8804}, {"pd", 0x0C04},
+                              {"se", 0x8002}, {"uf", 0x0206}, {"lg", 0x8014}};
+    for (const Member& m : members) {
+        // its name, its class, the label of its type data, the word
+        std::string records = records_from(run, std::string("148 string n=2 \"") + m.name + "\"", 4);
+        char word[64];
+        std::snprintf(word, sizeof word, "137 int size=4 value=0x%08x\n", m.word);
+        EXPECT_NE(records.find("213 debug-label"), std::string::npos) << m.name << "\n" << records;
+        EXPECT_TRUE(records.size() > std::strlen(word) && records.substr(records.size() - std::strlen(word)) == word)
+            << m.name << "\n" << records;
     }
 }
 

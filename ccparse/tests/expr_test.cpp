@@ -34,6 +34,15 @@ void check_trees(const std::vector<TreeCase>& cases, std::vector<std::string> op
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(vytest::compact(run.trees[i]), cases[i].tree) << cases[i].line;
 }
 
+// The compact trees of the expression lines after `decls` and `more`.
+std::vector<std::string> compact_trees(const std::string& more) {
+    vytest::TreeRun run = vytest::trees(std::string(decls) + more);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> trees;
+    for (const std::string& t : run.trees) trees.push_back(vytest::compact(t));
+    return trees;
+}
+
 TEST(Expressions, ConstantsCarryTheirTypes) {
     check_trees({
         {"expr: -32768;", "-32768:int"},
@@ -145,6 +154,7 @@ TEST(Expressions, PointersMembersAndCalls) {
         {"expr: cp + l;", "(+:ptr[0x0000] cp:ptr[0x0000] l+2:int)"},
         {"expr: p - q;", "(/:int (-:int p:ptr[0x0000] q:ptr[0x0000]) 2:int)"},
         {"expr: &a[7] - &a[2];", "5:int"},
+        {"expr: &a[0] - &a[-1];", "1:int"},
         {"expr: a + 2;", "&a+4:ptr[0x0000]"},
         {"expr: &a[2];", "&a+4:ptr[0x0000]"},
         {"expr: *&x;", "x:int"},
@@ -390,24 +400,33 @@ TEST(Expressions, CastsKeepTheirOwnType) {
     });
 }
 
+// Pointer differences over objects of 32768 to 65535 bytes: the byte
+// distance keeps its 17th bit before it is divided, also when the front end
+// folds it (an index scaled past 32767 bytes wraps in an int).
+TEST(Expressions, PointerDifferencesPastAnIntsBytes) {
+    const std::string big = "int big[16600]; struct T3 { char b[3]; } t3[11000]; long lg[8300];\n";
+    EXPECT_EQ(compact_trees(big + "expr: &big[16500] - &big[0];\nexpr: &big[0] - &big[16500];\n"
+                                  "expr: &t3[10999] - t3;\nexpr: &lg[8249] - &lg[0];\n"
+                                  "expr: (int *)0x9000 - (int *)0x1000;\nexpr: (long *)0x1000 - (long *)0x9000;\n"
+                                  "expr: (struct T3 *)0xF00F - (struct T3 *)0x0F;\n"),
+              (std::vector<std::string>{"16500:int", "-16500:int", "10999:int", "8249:int", "16384:int",
+                                               "-8192:int", "20480:int"}));
+}
+
 // Bit-fields declared `signed` read back sign-extended; plain and unsigned
 // ones stay unsigned.
 TEST(Expressions, SignedBitFields) {
     const std::string g = "struct G { signed int a:3; int b:3; signed char c:2; signed long w:20; } sg;\n";
-    vytest::TreeRun run = vytest::trees(std::string(decls) + g +
-                                        "expr: x = sg.a;\nexpr: x = sg.b;\nexpr: l = sg.w;\nexpr: x = sg.c + 1;\n"
-                                        "expr: x = sg.a++;\nexpr: sg.a == -1;\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    std::vector<std::string> trees;
-    for (const std::string& t : run.trees) trees.push_back(vytest::compact(t));
-    EXPECT_EQ(trees, (std::vector<std::string>{
-                         "(=:int x:int (-:int (^:int (cast:int sg+1:cfield[0:3]) 4:int) 4:int))",
+    EXPECT_EQ(compact_trees(g + "expr: x = sg.a;\nexpr: x = sg.b;\nexpr: l = sg.w;\nexpr: x = sg.c + 1;\n"
+                                "expr: x = sg.a++;\nexpr: sg.a == -1;\n"),
+              (std::vector<std::string>{
+                         "(=:int x:int (-:int (^:int (cast:int sg+1:cfield[0:3s]) 4:int) 4:int))",
                          "(=:int x:int (cast:int sg+1:cfield[3:3]))",
-                         "(=:long l:long (-:long (^:long (cast:long sg+3:lfield[0:20]) 524288:long) 524288:long))",
-                         "(=:int x:int (+:int (-:int (^:int (cast:int sg+2:cfield[0:2]) 2:int) 2:int) 1:int))",
-                         "(=:int x:int (-:int (^:int (cast:int (post++:uint sg+1:cfield[0:3] 1:field[0:3])) 4:int) "
+                         "(=:long l:long (-:long (^:long (cast:long sg+3:lfield[0:20s]) 524288:long) 524288:long))",
+                         "(=:int x:int (+:int (-:int (^:int (cast:int sg+2:cfield[0:2s]) 2:int) 2:int) 1:int))",
+                         "(=:int x:int (-:int (^:int (cast:int (post++:uint sg+1:cfield[0:3s] 1:field[0:3s])) 4:int) "
                          "4:int))",
-                         "(==:int (-:int (^:int (cast:int sg+1:cfield[0:3]) 4:int) 4:int) -1:int)"}));
+                         "(==:int (-:int (^:int (cast:int sg+1:cfield[0:3s]) 4:int) 4:int) -1:int)"}));
     check_errors({
         {g + "expr: sg.a = -4;", "", {"-ck"}},
         {g + "expr: sg.a = -5;", "6:value out of range", {"-ck"}},
@@ -415,6 +434,43 @@ TEST(Expressions, SignedBitFields) {
         {g + "expr: sg.b = 7;", "", {"-ck"}},
         {g + "expr: sg.a == -1;", "", {"-ck"}},
         {g + "expr: sg.b == -1;", "6:compare out of range", {"-ck"}},
+    });
+}
+
+// A typedef carries `signed` (through another typedef, with qualifiers on
+// either side), so its fields are signed: the intermediate file marks them
+// ("s"), reads are sign-extended, and a compound assignment keeps its
+// operator for the code generator, which reads the marked field signed.
+TEST(Expressions, SignedBitFieldsThroughTypedefs) {
+    const std::string t =
+        "typedef signed int SI; typedef SI SI2; typedef const signed char CSC; typedef signed long SL;\n"
+        "typedef int PI; typedef unsigned UI; typedef volatile SI VSI;\n"
+        "struct T { SI a:5; SI2 b:4; const SI c:3; CSC d:3; SL e:20; PI f:5; UI g:5; VSI h:6; signed short i:7; } st;\n";
+    std::vector<std::string> trees =
+        compact_trees(t + "expr: x = st.a;\nexpr: x = st.b;\nexpr: x = st.c;\nexpr: x = st.d;\n"
+                          "expr: l = st.e;\nexpr: x = st.f;\nexpr: x = st.g;\nexpr: x = st.h;\n"
+                          "expr: x = st.i;\nexpr: st.a /= 3;\n");
+    auto sext = [](const std::string& field, const char* type, const char* top) {
+        return std::string("(-:") + type + " (^:" + type + " (cast:" + type + " " + field + ") " + top + ":" + type +
+               ") " + top + ":" + type + ")";
+    };
+    EXPECT_EQ(trees, (std::vector<std::string>{
+                         "(=:int x:int " + sext("st+1:cfield[0:5s]", "int", "16") + ")",
+                         "(=:int x:int " + sext("st:field[5:4s]", "int", "8") + ")",
+                         "(=:int x:int " + sext("(ind:cfield@0x8000[1:3s] &st:ptr[0x8000])", "int", "4") + ")",
+                         "(=:int x:int " + sext("(ind:cfield@0x8000[0:3s] &st+2:ptr[0x8000])", "int", "4") + ")",
+                         "(=:long l:long " + sext("st+3:lfield[0:20s]", "long", "524288") + ")",
+                         "(=:int x:int (cast:int st+8:cfield[0:5]))",
+                         "(=:int x:int (cast:int st+7:field[5:5]))",
+                         "(=:int x:int " + sext("(ind:field@0x4000[10:6s] &st+7:ptr[0x4000])", "int", "32") + ")",
+                         "(=:int x:int " + sext("st+10:cfield[0:7s]", "int", "64") + ")",
+                         "(/=:field[0:5s] st+1:cfield[0:5s] 3:int)"}));
+    check_errors({
+        {t + "expr: st.a = -16;", "", {"-ck"}},
+        {t + "expr: st.a = 16;", "8:value out of range", {"-ck"}},
+        {t + "expr: st.f = 31;", "", {"-ck"}},
+        {t + "expr: st.b == -8;", "", {"-ck"}},
+        {t + "expr: st.f == -1;", "8:compare out of range", {"-ck"}},
     });
 }
 

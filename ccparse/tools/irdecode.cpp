@@ -102,7 +102,10 @@ std::string type(Reader& r) {
     case 13: {
         int offset = r.u8();
         int width = r.u8();
-        out += std::string("[") + std::to_string(offset) + std::string(":") + std::to_string(width) + "]";
+        // the marks of how the front end reads it: s sign-extended, i
+        // promoted to int (or long)
+        out += std::string("[") + std::to_string(offset) + std::string(":") + std::to_string(width & 0x3F) +
+               (width & 0x80 ? "s]" : width & 0x40 ? "i]" : "]");
         break;
     }
     case 14: out += std::string("[") + std::to_string(r.u32()) + "]"; break;

@@ -2,8 +2,80 @@
  * them back sign-extended, in every unit (char, int, long) and at the
  * widths' edges (1 bit, the whole unit), as a value, compared, switched
  * on, stepped and assigned; a constant structure's fields give their
- * initial values. Unsigned fields beside them keep their own values. */
+ * initial values. Unsigned fields beside them keep their own values.
+ * Fields declared through typedefs of signed types are signed too, and
+ * every compound assignment (a division, a remainder, a right shift, a
+ * floating right operand) works on the field's signed value, also through
+ * a pointer whose step is part of the destination. A plain field of a short
+ * unit narrower than 16 bits is an int (divided by a negative int, the
+ * quotient is negative), one of an int unit an unsigned int (also when it
+ * is read from one byte of its unit). */
 #include "harness.h"
+
+#ifdef VY_HOST
+typedef i16 SI;
+typedef i16 SS;
+typedef i8 SC;
+typedef i32 SL;
+#else
+typedef signed int SI;
+typedef signed short SS;
+typedef signed char SC;
+typedef signed long SL;
+#endif
+typedef SI SI2;
+typedef const SL CSL;
+
+struct typed {
+    SI a : 5;
+    SS b : 8;
+    SC c : 3;
+    SL d : 21;
+    SI2 e : 7;
+    volatile SI f : 9;
+};
+
+struct typed typed_g[2];
+const struct { CSL k : 20; SI2 m : 4; } typed_known = {-300000L, -7};
+
+#ifdef VY_HOST
+struct plain {
+    u16 s : 12;
+    u16 i : 5;
+    u16 j : 3;
+};
+#else
+struct plain {
+    short s : 12;
+    int i : 5;
+    int j : 3;
+};
+#endif
+
+struct plain plain_g = {3000, 20, 5};
+
+void plain_units(struct plain *p, i16 by)
+{
+    p->s /= by;
+    report(p->s);
+    p->s = 3000;
+    p->s %= by - 4;
+    report(p->s);
+    p->s = 3000;
+    /* the host's int is wider: the target's unsigned division by 65533 */
+    p->i /= (u16)by;
+    report(p->i);
+    p->j = 5;
+    p->j %= (u16)(by - 4);
+    report(p->j);
+    /* an unsigned int: divided by -3, by 65533 (the host's j is an int) */
+#ifdef VY_HOST
+    p->j = (u16)p->j / (u16)by;
+#else
+    p->j /= by;
+#endif
+    report(p->j);
+}
 
 struct fields {
     signed int a : 3;
@@ -73,9 +145,69 @@ void through(struct fields *p, i16 big)
     report((i32)p->last * 3);
 }
 
+void compound(struct typed *p)
+{
+    struct typed *q = p;
+    f64 half = 0.5;
+    p->a = -9;
+    report(p->a);
+    p->b = -20;
+    report(p->b);
+    p->c = -2;
+    report(p->c);
+    p->d = -300000L;
+    report(p->d);
+    p->e = -50;
+    p->e /= 3;
+    report(p->e);
+    p->e = -50;
+    p->e %= 7;
+    report(p->e);
+    p->e = -50;
+    p->e >>= 2;
+    report(p->e);
+    p->e = -50;
+    p->e += 1.5;
+    report(p->e);
+    p->e = -50;
+    p->e *= half;
+    report(p->e);
+    p->d = -100000L;
+    p->d /= 3;
+    report(p->d);
+    p->d = -100000L;
+    p->d >>= 3;
+    report(p->d);
+    p->d = -100000L;
+    p->d -= 0.75f;
+    report(p->d);
+    p->f = -200;
+    p->f /= 7L;
+    report(p->f);
+    p->f = -200;
+    report(p->f %= 9);
+    p->c = -3;
+    report(p->c /= 2);
+    /* the destination's pointer steps once */
+    q->a = -12;
+    q++->a /= 5;
+    report(q - p);
+    report(p->a);
+    q->b = -100;
+    (--q)[1].b >>= 4;
+    report(q - p);
+    report(p[1].b);
+}
+
 int main(void)
 {
     struct fields local_f;
+    struct typed local_t[2];
+    compound(typed_g);
+    compound(local_t);
+    plain_units(&plain_g, -3);
+    report(typed_known.k);
+    report(typed_known.m);
     through(&global_f, 13);
     through(&local_f, 13);
     global_f.a = -2;

@@ -32,13 +32,26 @@
 //     must stop with "frame too large": no frame of 64 KB can exist;
 //   - a global of 65535 bytes and the initialised globals compile to an
 //     object file (no map holds their data and its image), and so do the
-//     initialised locals of 32 KB unless their frames are too large.
+//     initialised locals of 32 KB unless their frames are too large;
+//   - pointer arithmetic inside objects that large runs in the map: for
+//     elements of 1, 2, 3, 4, 8 and 40 bytes, n elements apart with n
+//     about 16383, 32767, 32768 and 65535 bytes over the element size (one
+//     element less, just so many, one more), p + n, p - n, p - q both ways,
+//     the byte distance, the six comparisons of q with p and of p + n - 1
+//     with q, each with the count in a variable and as a constant that the
+//     front end folds into constant addresses, over the whole 64 KB of the
+//     address space (the host computes on an array of 64 KB); p[n] stored
+//     and read back, and &p[n] - p, inside a global of 40000 bytes. The
+//     distance of elements of one byte past 32767 is outside C, and so is
+//     an address past 65535: neither is taken.
 //
 // The first round, the default, takes the types, what is too large, the
 // global of 32768 bytes, the locals of 32767 and 32768 bytes and the
-// array beside a float, and the initialised local of 65535 bytes, the
-// shapes in turn; "all" (or a count: the family is small) every shape in
-// every storage. The programs are written to DIR/stops as sizeedges_NN.c.
+// array beside a float, the initialised local of 65535 bytes, the shapes in
+// turn, and the pointer arithmetic of every element size at every distance,
+// one of its three counts in turn; "all" (or a count: the family is small)
+// every shape in every storage and every count. The programs are written to
+// DIR/stops as sizeedges_NN.c.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -274,6 +287,87 @@ void add_two_locals(Program& p) {
 
 Program program(const char* mode, const std::string& what) { return Program{mode, what, "", "", "", 0}; }
 
+// Pointer arithmetic over 64 KB: the element types of each size, the
+// address space (the target's from address 0; on the host an array of
+// 64 KB) and the global of 40000 bytes that p[n] reaches.
+const int kElementSizes[] = {1, 2, 3, 4, 8, 40};
+const long kDistances[] = {16383, 32767, 32768, 65535};
+constexpr long kObjectBytes = 40000;
+
+const char* const kPointerGlobals =
+    "typedef struct { u8 b[3]; } E3;\ntypedef struct { u8 b[8]; } E8;\ntypedef struct { u8 b[40]; } E40;\n"
+    "#ifdef VY_HOST\nf64 space_store[8200];\n#define SPACE(type) ((type *)space_store)\n"
+    "#else\n#define SPACE(type) ((type *)0)\n#endif\n"
+    "f64 object_store[5000];\n#define OBJECT(type) ((type *)object_store)\n";
+
+std::string element_type(int size) {
+    switch (size) {
+    case 1: return "u8";
+    case 2: return "i16";
+    case 4: return "i32";
+    default: return "E" + std::to_string(size);
+    }
+}
+
+// One element size at one count: a function of its own, called with the
+// count.
+void add_pointer_case(Program& p, int size, long distance, long count, int& number) {
+    std::string n = str(++number), T = element_type(size), N = str(count) + "U";
+    long bytes = count * size;
+    bool difference = size > 1 || bytes <= 32767;  // an int holds it
+    std::string f = "/* " + str(size) + "-byte elements, " + str(count) + " apart (" + str(bytes) + " bytes, about " +
+                    str(distance) + ") */\nvoid pa" + n + "(u16 n)\n{\n    " + T + " *p = SPACE(" + T + ");\n    " + T +
+                    " *q = p + n;\n";
+    if (difference) {
+        f += "    report(q - p);\n    report(p - q);\n";
+        f += "    report((SPACE(" + T + ") + " + N + ") - SPACE(" + T + "));\n";
+        f += "    report(&SPACE(" + T + ")[1] - &SPACE(" + T + ")[" + N + "]);\n";
+    }
+    if (bytes <= 32767) f += "    report((u8 *)q - (u8 *)p);\n";
+    f += "    report(q - n == p);\n    report(p + (n - 1) == q - 1);\n";
+    f += "    report(COMPARISONS(q, p));\n    report(COMPARISONS(p + n - 1, q));\n";
+    f += "    report(COMPARISONS(SPACE(" + T + ") + " + N + ", q));\n";
+    if (bytes + size <= kObjectBytes) {
+        std::string o = "OBJECT(" + T + ")";
+        if (size <= 4 && size != 3) {
+            f += "    " + o + "[n] = (" + T + ")(n * 7 + 1);\n    " + o + "[n - 1] = 5;\n";
+            f += "    report(" + o + "[n]);\n    report(*(" + o + " + n));\n    report(" + o + "[n - 1]);\n";
+        } else {
+            f += "    " + o + "[n].b[0] = 1;\n    " + o + "[n].b[" + str(size - 1) + "] = (u8)n;\n    " + o +
+                 "[n - 1].b[" + str(size - 1) + "] = 9;\n";
+            f += "    report((" + o + " + n)->b[0]);\n    report(" + o + "[n].b[" + str(size - 1) + "]);\n    report(" +
+                 o + "[n - 1].b[" + str(size - 1) + "]);\n";
+        }
+        if (difference) f += "    report(&" + o + "[n] - " + o + ");\n    report(" + o + " - &" + o + "[n]);\n";
+    }
+    p.functions += f + "}\n\n";
+    p.calls += "    pa" + n + "(" + N + ");\n";
+    ++p.cases;
+}
+
+// The pointer arithmetic: every element size at every distance, the count
+// one less, just so many or one more in turn; all: every count. Twelve
+// cases to a program: its code within the 16 KB of the map's.
+std::vector<Program> pointer_programs(bool all, int& number) {
+    constexpr int per_program = 12;
+    std::vector<Program> out;
+    int turn = 0;
+    for (long distance : kDistances)
+        for (int size : kElementSizes) {
+            for (int k = -1; k <= 1; ++k) {
+                long count = distance / size + k;
+                if ((!all && turn % 3 != k + 1) || count * size > 65535) continue;
+                if (out.empty() || out.back().cases == per_program) {
+                    out.push_back(program("run", "pointer arithmetic across 16383 to 65535 bytes"));
+                    out.back().globals += kPointerGlobals;
+                }
+                add_pointer_case(out.back(), size, distance, count, number);
+            }
+            ++turn;
+        }
+    return out;
+}
+
 // Every shape of a size that it fits, or in the first round the one of the
 // turn given.
 std::vector<Case> shapes(long size, int storage, bool all, int turn) {
@@ -337,6 +431,8 @@ std::vector<Program> programs(bool all) {
             add_object(p, c, number);
             out.push_back(p);
         }
+    std::vector<Program> pointers = pointer_programs(all, number);
+    out.insert(out.end(), pointers.begin(), pointers.end());
     if (all) {
         Program two = program("", "two locals of 40000 bytes");
         add_two_locals(two);

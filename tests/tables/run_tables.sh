@@ -20,14 +20,15 @@
 # and return it, called in loops, through pointers and in expressions, and
 # the shapes that the optimiser's rarer rules rewrite), oneobject (one
 # object on both sides of an assignment, of every type, operator and form),
-# bitfields (fields of every unit, width and position under every operator,
-# reached in every way, their neighbours and the locals beside the
-# temporaries checked), structvalues (structure values made by calls stored
+# bitfields (fields of every spelling, unit, width and position under every
+# operator, reached in every way, their neighbours and the locals beside
+# the temporaries checked), structvalues (structure values made by calls stored
 # into every kind of destination that the callee reads, overlapping it at
 # every offset), qualcasts (casts that add and drop const and volatile at
 # the pointer, the pointed-to type or both, and stores through them that
 # must stop), sizeedges (objects, frames and sizeof at 32767, 32768, 65535
-# and 65536 bytes: they compute right or stop naming what is too large). A
+# and 65536 bytes: they compute right or stop naming what is too large, and
+# pointer arithmetic across such distances runs right). A
 # generator's programs in stops/ must stop, or may, as their marks say
 # (stops.sh). The programs run under the simulator's ABI check;
 # of farframes and floats, the debug builds show where each far local lies
