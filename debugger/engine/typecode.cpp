@@ -7,7 +7,7 @@ namespace vy {
 bool isunsignedtype(uint32_t type) {
     if (topderiv(type) != DERIV_NONE) return false;
     uint8_t b = basetype(type);
-    return b == T_UCHAR || b == T_USHORT || b == T_UINT || b == T_ULONG;
+    return b == BT_UCHAR || b == BT_USHORT || b == BT_UINT || b == BT_ULONG;
 }
 
 // Index in a detail's words of the k-th derivation's word: after the
@@ -33,6 +33,13 @@ uint32_t pointermax(uint32_t type, const TypeDetail* detail) {
     case 0x3000: return 0xFFFFFFFF;
     default: return 0xFFFF;
     }
+}
+
+uint32_t cuttowidth(uint32_t type, const TypeDetail* detail, uint32_t value) {
+    if (topderiv(type) == DERIV_POINTER) return value & pointermax(type, detail);
+    if (topderiv(type) != DERIV_NONE) return value;
+    IntShape shape = intshape(basetype(type));
+    return shape.bytes && shape.bytes < 4 ? value & ((1u << 8 * shape.bytes) - 1) : value;
 }
 
 TypeDetail* dropdetail(uint32_t type, const TypeDetail* detail) {
