@@ -7,6 +7,7 @@
 
 #include "debugger/engine/names.h"
 #include "debugger/target/exports.h"
+#include "debugger/target/typed_values.h"
 
 namespace vy {
 
