@@ -59,12 +59,6 @@ constexpr std::uint32_t withderivation(std::uint32_t type, int k, Derivation d) 
 }
 constexpr bool underived(std::uint32_t type) { return derivation(type, 0) == DERIV_NONE; }
 
-// The enumeration over an integer unit of 1, 2 or 4 bytes; a unit of
-// another size (none is made) counts as int.
-constexpr BaseCode enumover(unsigned unitbytes) {
-    return unitbytes == 1 ? BT_CHARENUM : unitbytes == 2 ? BT_SHORTENUM : unitbytes == 4 ? BT_LONGENUM : BT_INTENUM;
-}
-
 constexpr bool isbitfield(std::uint8_t base) {
     return base == BT_CHARFIELD || base == BT_SHORTFIELD || base == BT_INTFIELD || base == BT_LONGFIELD;
 }
