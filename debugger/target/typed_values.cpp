@@ -264,37 +264,60 @@ uint32_t firstdetail(const LocalRec* rec) {
 
 namespace {
 
-// The PC a frame stands at: the live one on top, where an interrupt struck
-// it, or -1 for a frame below a call (whose code has left its entry).
-int32_t framepc(const FrameNode* f) {
-    if (f == topframe) return getpc();
+// The PC and X of a frame: live on top, where an interrupt stacked them,
+// or none (pc -1) for a frame below a call, whose code has left its entry.
+struct FrameRegisters {
+    int32_t pc = -1;
+    uint16_t x = 0;
+};
+FrameRegisters frameregisters(const FrameNode* f) {
+    if (f == topframe) return {getpc(), regs.x};
     int32_t stacked = stackedregisters(f);
-    return stacked >= 0 ? getword(static_cast<uint16_t>(stacked + 8)) : -1;
+    if (stacked < 0) return {};
+    return {getword(static_cast<uint16_t>(stacked + 8)), getword(static_cast<uint16_t>(stacked + 4))};
 }
 
-// Where a function's entry sequence has narrowed the float arguments that
-// its caller passed as doubles (each is converted where it lies, the float
-// taking the double's first four bytes): behind the last conversion that
-// the code of its first lines calls, or 0 when it converts none (floats
-// are not widened).
-uint16_t narrowedat(const FuncRec* fn) {
+// Whether a float argument of a function is still the double its caller
+// passed at pc: the entry sequence converts each where it lies (a call of
+// c_dtof with Y at X plus the offset an addd gave), the float taking the
+// double's first four bytes, stored by the three instructions after the
+// call, all in the code of the first line behind the entry (the brace's).
+// Before the first such call no argument is converted yet; after it, X is
+// the frame's and finds the argument's conversion. An entry that calls
+// none converts nothing (floats are not widened).
+bool stilldouble(const FuncRec* fn, uint16_t address, int32_t pc, uint16_t x) {
     const SymRec* dtof = rensym("c_dtof");
     const DebugEntry* from = fn->setup ? fn->setup : fn->start;
-    if (!dtof || !from) return 0;
-    uint16_t done = 0;
-    uint16_t at = static_cast<uint16_t>(from->addr);
+    if (!dtof || !from || !fn->start || pc < static_cast<int32_t>(fn->start->addr)) return false;
+    uint16_t at = static_cast<uint16_t>(from->addr), offset = 0;
+    int after = -1;
+    bool first = true, ours = false;
     std::string text;
-    for (int n = 0, after = -1; n < 96 && after != 0; ++n) {
+    // The conversions are the code of the first line there (the brace's).
+    const DebugEntry* line = reckind(entryat(at), DBG_LINE);
+    for (int n = 0; n < 128; ++n) {
         uint16_t length = decinstr(at, DEC_TEXT, &text);
         if (length == NOINSTR) break;
-        bool call = rdbyte(at) == OP_JSR && getword(static_cast<uint16_t>(at + 1)) == dtof->value;
-        at = static_cast<uint16_t>(at + length);
-        // The converted float is stored by the next three instructions.
-        if (call) after = 3;
-        else if (after > 0 && --after == 0) done = at, after = -1;
-        if (const DebugEntry* e = entryat(at); e && e->func != fn) break;
+        uint8_t opcode = rdbyte(at);
+        uint16_t operand = getword(static_cast<uint16_t>(at + 1));
+        uint16_t next = static_cast<uint16_t>(at + length);
+        if (opcode == OP_ADDD_IMM) {
+            offset = operand;
+        } else if (opcode == OP_JSR && operand == dtof->value) {
+            if (first && pc <= at) return true;
+            first = false;
+            after = 3;
+            ours = static_cast<uint16_t>(x + offset) == address;
+        } else if (after > 0 && --after == 0 && ours) {
+            return pc < next;
+        }
+        at = next;
+        const DebugEntry* e = entryat(at);
+        const DebugEntry* nextline = e ? reckind(e, DBG_LINE) : nullptr;
+        if (e && (e->func != fn || (nextline && line && nextline->line != line->line))) break;
+        if (!line) line = nextline;
     }
-    return done;
+    return false;
 }
 
 }  // namespace
@@ -323,10 +346,8 @@ VarPlace readvar(const LocalRec* rec, const FrameNode* frame) {
     // A float argument is the double its caller passed until the entry
     // sequence narrows it.
     if (rec->type == BT_FLOAT && (p.cls == CL_ARG || p.cls == CL_STATICARG)) {
-        int32_t pc = framepc(f);
-        const FuncRec* fn = f->func;
-        if (pc >= 0 && fn->start && pc >= static_cast<int32_t>(fn->start->addr) && pc < narrowedat(fn))
-            p.type = BT_DOUBLE;
+        FrameRegisters r = frameregisters(f);
+        if (r.pc >= 0 && stilldouble(f->func, p.address, r.pc, r.x)) p.type = BT_DOUBLE;
     }
     return p;
 }
