@@ -165,27 +165,32 @@ constexpr bool field_signed(std::uint32_t word) { return (word & FIELD_SIGNED) !
 
 // The width and sign of an integer value of an underived base type: the
 // bits it has (a bit-field its width, a one-bit type 1), the bytes of its
-// storage unit, and whether it reads signed. `field` is the bit-field
-// word, used only by the bit-field types. A base type that is no integer
+// storage unit, and whether it reads signed. `word` is the bit-field word
+// of a bit-field type; of an enumeration, FIELD_SIGNED when it has a
+// negative enumerator (the compiler then gives it a signed unit, else an
+// unsigned one of the same size). A base type that is no integer
 // (floating, structure, void, unknown) has 0 bits.
 struct IntShape {
     unsigned bits;
     unsigned bytes;
     bool is_signed;
 };
-constexpr IntShape intshape(std::uint8_t base, std::uint32_t field = 0) {
+constexpr IntShape intshape(std::uint8_t base, std::uint32_t word = 0) {
     switch (base) {
     case BT_BOOL: return {1, 1, false};
-    case BT_SCHAR: case BT_CHAR: case BT_CHARENUM: return {8, 1, true};
+    case BT_SCHAR: case BT_CHAR: return {8, 1, true};
     case BT_UCHAR: return {8, 1, false};
-    case BT_SHORT: case BT_INT: case BT_ENUM: case BT_SHORTENUM: case BT_INTENUM: return {16, 2, true};
+    case BT_SHORT: case BT_INT: return {16, 2, true};
     case BT_USHORT: case BT_UINT: return {16, 2, false};
-    case BT_LONG: case BT_LONGENUM: return {32, 4, true};
+    case BT_LONG: return {32, 4, true};
     case BT_ULONG: return {32, 4, false};
+    case BT_CHARENUM: return {8, 1, field_signed(word)};
+    case BT_ENUM: case BT_SHORTENUM: case BT_INTENUM: return {16, 2, field_signed(word)};
+    case BT_LONGENUM: return {32, 4, field_signed(word)};
     case BT_CHARFIELD: case BT_SHORTFIELD: case BT_INTFIELD: case BT_LONGFIELD: {
         unsigned unit = base == BT_CHARFIELD ? 1 : base == BT_LONGFIELD ? 4 : 2;
-        unsigned width = field_width(field);
-        return {width < 8 * unit ? width : 8 * unit, unit, field_signed(field)};
+        unsigned width = field_width(word);
+        return {width < 8 * unit ? width : 8 * unit, unit, field_signed(word)};
     }
     default: return {0, 0, false};
     }

@@ -155,9 +155,11 @@ static void putfloatat(uint16_t address, double value, bool isdouble) {
 }
 
 // The first word of an object's detail as the typed reader takes it: the
-// pointer word of a pointer, the position word of a bit-field or bit.
+// pointer word of a pointer, the position word of a bit-field or bit, the
+// sign word of an enumeration.
 static uint32_t readerword(const ResultRecord& r) {
     if (topderiv(r.type) == DERIV_POINTER) return derivword(r.type, r.detail, 0);
+    if (topderiv(r.type) == DERIV_NONE && isenum(basetype(r.type))) return enumsign(r.detail ? r.detail->members : nullptr);
     return hasbitfield(basetype(r.type)) && r.detail && !r.detail->words.empty() ? r.detail->words[0] : 0;
 }
 

@@ -59,7 +59,7 @@ struct LocalRec {
     char* name;          // own copy: the name, its NUL and the storage-class byte
     FuncRec* func;       // owner (set by the format-4 reader)
     uint16_t value;      // frame offset, address or value; class 5: the register number
-    uint16_t offset5;    // class 5: the frame offset
+    uint16_t offset5;    // class 5: the frame offset; class 12: the value's top half
     uint32_t size;       // bytes (typesize)
     uint32_t type;       // TypeCode
     uint32_t regmask;    // register mask through the file's register map, else 0

@@ -173,7 +173,10 @@ static TypeDetail* ldtypedetail(LocalRec* rec, uint32_t entry, int depth) {
 static void readname(LocalRec* rec, uint32_t entry) {
     rec->name = dbgname(dbgword(entry), true);
     rec->cls = classof(rec);
-    rec->value = static_cast<uint16_t>(dbgword(entry + 4));
+    uint32_t value = dbgword(entry + 4);
+    rec->value = static_cast<uint16_t>(value);
+    // An enumerator keeps all 32 bits (an enumeration over long has them).
+    if (rec->cls == CL_ENUMMEMBER) rec->offset5 = static_cast<uint16_t>(value >> 16);
 }
 
 static void readvariable(LocalRec* rec, uint32_t entry, int depth) {

@@ -253,6 +253,7 @@ void wrvalue(const TargetValue& value, uint16_t address, uint32_t type, uint8_t 
 
 uint32_t firstdetail(const LocalRec* rec) {
     const TypeDetail* d = rec->detail;
+    if (d && underived(rec->type) && isenumbase(basecode(rec->type))) return enumsign(d->members);
     if (!d || d->words.empty()) return 0;
     uint8_t base = static_cast<uint8_t>(rec->type);
     if (ispointer(rec->type)) {
@@ -466,13 +467,21 @@ bool isaggregate(const LocalRec* rec) {
 
 bool isenum(const LocalRec* rec) { return underived(rec->type) && isenumbase(basecode(rec->type)); }
 
+uint32_t enumvalue(const LocalRec& e) { return static_cast<uint32_t>(e.offset5) << 16 | e.value; }
+
+uint32_t enumsign(const MemberList* list) {
+    for (uint32_t k = 0; list && k < list->count; ++k)
+        if (list->members[k].cls == CL_ENUMMEMBER && static_cast<int32_t>(enumvalue(list->members[k])) < 0)
+            return FIELD_SIGNED;
+    return 0;
+}
+
 const char* enumerator(const MemberList* list, uint32_t type, uint32_t value) {
-    // Enumerators hold 16-bit values: both sides are taken at the type's
-    // width and sign.
-    IntShape shape = intshape(basecode(type));
+    // Both sides at the width and sign of the enumeration's unit.
+    IntShape shape = intshape(basecode(type), enumsign(list));
     for (uint32_t k = 0; list && k < list->count; ++k) {
         const LocalRec& e = list->members[k];
-        if (e.name && *e.name && fitshape(shape, e.value) == fitshape(shape, value)) return e.name;
+        if (e.name && *e.name && fitshape(shape, enumvalue(e)) == fitshape(shape, value)) return e.name;
     }
     return nullptr;
 }
@@ -486,7 +495,7 @@ constexpr uint32_t MAXELEMENTS = 65536;
 
 // The enumerator named by the value, or the value itself.
 void showenum(const LocalRec* rec, uint16_t address, const char* format, uint8_t cls) {
-    TargetValue v = rdvalue(address, 0, cls, rec->type);
+    TargetValue v = rdvalue(address, firstdetail(rec), cls, rec->type);
     if (const char* name = enumerator(membersof(rec), rec->type, v.bits)) dbputs({name});
     else printshown(v, format, 0, typeposition(rec->type));
 }

@@ -70,7 +70,8 @@ constexpr uint8_t CL_STACKEDREGS = 0xF0;
 // live on top, or from where an interrupt that struck its frame stacked
 // them; an argument that came in a register is in its frame once the frame
 // is set up; a float argument is the double its caller passed until the
-// entry sequence narrows it. Also the first detail word of its type.
+// entry sequence narrows it. Also the first detail word of its type, as
+// rdvalue takes it (an enumeration's is its sign word, enumsign).
 struct VarPlace {
     uint16_t address = 0;
     uint8_t cls = 0;
@@ -88,8 +89,12 @@ bool isarray(const LocalRec* rec);
 bool isaggregate(const LocalRec* rec);
 bool isenum(const LocalRec* rec);
 // The name of the enumerator of a list whose value is the value, compared
-// at the width and sign of the enumeration type; null when none is.
+// at the width and sign of the enumeration type; null when none is. An
+// enumerator's value (all 32 bits), and the sign word of an enumeration
+// (FIELD_SIGNED when an enumerator is negative: its unit is signed).
 const char* enumerator(const MemberList* list, uint32_t type, uint32_t value);
+uint32_t enumvalue(const LocalRec& e);
+uint32_t enumsign(const MemberList* list);
 uint32_t arraycount(const LocalRec* rec);
 struct ArrayElement {
     LocalRec rec{};

@@ -101,9 +101,9 @@ uint32_t structtext(std::string& out, const LocalRec* rec, uint16_t base, uint32
 }
 
 uint32_t enumtext(std::string& out, const LocalRec* rec, uint16_t address, uint8_t cls) {
-    TargetValue v = rdvalue(address, 0, cls, rec->type);
+    TargetValue v = rdvalue(address, firstdetail(rec), cls, rec->type);
     if (const char* name = enumerator(membersof(rec), rec->type, v.bits)) out += colour(3) + name + colour(1);
-    else out += scalartext(rec, address, cls, rec->type, 0);
+    else out += scalartext(rec, address, cls, rec->type, firstdetail(rec));
     return typesize(rec);
 }
 
