@@ -289,7 +289,7 @@ FrameRegisters frameregisters(const FrameNode* f) {
 bool stilldouble(const FuncRec* fn, uint16_t address, int32_t pc, uint16_t x) {
     const SymRec* dtof = rensym("c_dtof");
     const DebugEntry* from = fn->setup ? fn->setup : fn->start;
-    if (!dtof || !from || !fn->start || pc < static_cast<int32_t>(fn->start->addr)) return false;
+    if (!dtof || !from || !fn->start) return false;
     uint16_t at = static_cast<uint16_t>(from->addr), offset = 0;
     int after = -1;
     bool first = true, ours = false;
@@ -323,6 +323,15 @@ bool stilldouble(const FuncRec* fn, uint16_t address, int32_t pc, uint16_t x) {
 
 }  // namespace
 
+// Whether an address lies in a function's code: from its start to its end
+// entry.
+bool infunction(const FuncRec* fn, int32_t pc) {
+    if (!fn->start || pc < static_cast<int32_t>(fn->start->addr)) return false;
+    for (const DebugEntry* e = fn->start->next; e; e = e->next)
+        if (e->kind == DBG_FUNCEND && e->func == fn) return pc < static_cast<int32_t>(e->addr);
+    return false;
+}
+
 VarPlace readvar(const LocalRec* rec, const FrameNode* frame) {
     VarPlace p;
     p.address = varaddr(rec, frame);
@@ -347,8 +356,14 @@ VarPlace readvar(const LocalRec* rec, const FrameNode* frame) {
     // A float argument is the double its caller passed until the entry
     // sequence narrows it.
     if (rec->type == BT_FLOAT && (p.cls == CL_ARG || p.cls == CL_STATICARG)) {
+        // In a routine that the function's code called: before the frame
+        // is set up (its entry's), nothing is converted yet; after it (a
+        // conversion's own), the line that calls it is taken as not run.
         FrameRegisters r = frameregisters(f);
-        if (r.pc >= 0 && stilldouble(f->func, p.address, r.pc, r.x)) p.type = BT_DOUBLE;
+        const FuncRec* fn = f->func;
+        if (r.pc >= 0 && fn->start && !infunction(fn, r.pc))
+            r.pc = !setup ? static_cast<int32_t>(fn->start->addr) : f->entry ? static_cast<int32_t>(f->entry->addr) : -1;
+        if (r.pc >= 0 && stilldouble(fn, p.address, r.pc, r.x)) p.type = BT_DOUBLE;
     }
     return p;
 }
