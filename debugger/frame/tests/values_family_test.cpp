@@ -38,6 +38,7 @@
 #include "debugger/target/loader.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/source_lines.h"
+#include "support/debug_codes.h"
 
 namespace vy {
 namespace {
@@ -356,7 +357,7 @@ protected:
             for (uint32_t k = 0; k < m->count; ++k) {
                 LocalRec& f = m->members[k];
                 if (f.name && names.count(f.name) && f.detail && !f.detail->words.empty())
-                    f.detail->words[0] |= FIELD_SIGNED;
+                    f.detail->words[0] |= debugcode::FIELD_SIGNED;
             }
     }
 

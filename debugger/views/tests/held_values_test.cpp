@@ -23,6 +23,7 @@
 #include "debugger/views/stack_text.h"
 #include "debugger/views/struct_text.h"
 #include "debugger/views/vars_text.h"
+#include "support/debug_codes.h"
 
 namespace vy {
 namespace {
@@ -109,7 +110,7 @@ protected:
                 LocalRec& f = m->members[k];
                 std::string name = f.name ? f.name : "";
                 if ((name == "sd" || name == "sc" || name == "sl") && f.detail && !f.detail->words.empty())
-                    f.detail->words[0] |= FIELD_SIGNED;
+                    f.detail->words[0] |= debugcode::FIELD_SIGNED;
             }
     }
 };
