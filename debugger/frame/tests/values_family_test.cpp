@@ -14,7 +14,8 @@
 // after the session was saved and read back into a fresh debugger.
 //
 // A round is VY_VALUE_PROGRAMS programs (2 by default), from VY_VALUE_SEED
-// (or a seed of its own, printed with each failure).
+// (or a seed of its own, printed with each failure); VY_VALUE_KEEP names a
+// file that gets the last program's source.
 #include <gtest/gtest.h>
 
 #include <algorithm>
