@@ -101,6 +101,11 @@ constexpr const char* basetypename(std::uint8_t base) {
     }
 }
 
+// A pointer word's addressing class (of its space attributes), which gives
+// the pointer's width: tiny 1 byte, near (or none) 2, far 4.
+constexpr std::uint32_t POINTER_CLASS_MASK = 0x3000;
+constexpr std::uint32_t POINTER_TINY = 0x1000, POINTER_NEAR = 0x2000, POINTER_FAR = 0x3000;
+
 // Storage classes: the class byte behind a symbol's name.
 enum StorageClass : std::uint8_t {
     CL_NONE = 0,

@@ -25,12 +25,12 @@ uint32_t derivword(uint32_t type, const TypeDetail* detail, int k) {
     return i < detail->words.size() ? detail->words[i] : 0;
 }
 
-uint32_t pointerwidth(uint32_t type, const TypeDetail* detail) { return derivword(type, detail, 0) & 0x3000; }
+uint32_t pointerwidth(uint32_t type, const TypeDetail* detail) { return derivword(type, detail, 0) & POINTER_CLASS_MASK; }
 
 uint32_t pointermax(uint32_t type, const TypeDetail* detail) {
     switch (pointerwidth(type, detail)) {
-    case 0x1000: return 0xFF;
-    case 0x3000: return 0xFFFFFFFF;
+    case POINTER_TINY: return 0xFF;
+    case POINTER_FAR: return 0xFFFFFFFF;
     default: return 0xFFFF;
     }
 }

@@ -31,7 +31,7 @@ RegArg regargof(const FuncRec* fn) {
 }
 
 uint16_t regargbytes(uint32_t cls, uint16_t offset) {
-    if (cls == 0) return 0;
+    if (cls == BT_NONE) return 0;
     if (cls < BT_SHORT) return offset == 0 ? 1 : 2;
     switch (cls) {
     case BT_LONG: case BT_ULONG: case BT_LONGFIELD: case BT_FLOAT: return 4;

@@ -14,10 +14,10 @@ constexpr char LINKEND = '\x1A';
 
 std::string pointername(uint32_t word, bool codes) {
     const char* marker = "";
-    switch (word & 0x3000) {
-    case 0x0000:
-    case 0x2000: marker = "@near "; break;
-    case 0x3000: marker = "@far "; break;
+    switch (word & POINTER_CLASS_MASK) {
+    case 0:   // no addressing class: near
+    case POINTER_NEAR: marker = "@near "; break;
+    case POINTER_FAR: marker = "@far "; break;
     default: break;
     }
     if (!codes || !*marker) return std::string(marker) + "*";

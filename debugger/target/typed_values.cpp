@@ -123,18 +123,18 @@ static bool ispointer(uint32_t type) { return nderivations(type) && derivation(t
 
 uint32_t readpointer(uint8_t cls, uint16_t address, uint32_t detail) {
     if (readsregisters(cls)) return registerpair(cls, address).d;
-    switch (detail & 0x3000) {
-    case 0x1000: return rdbyte(address);
-    case 0x3000: return rdlong(address);
+    switch (detail & POINTER_CLASS_MASK) {
+    case POINTER_TINY: return rdbyte(address);
+    case POINTER_FAR: return rdlong(address);
     default: return getword(address);
     }
 }
 
 void writepointer(uint8_t cls, uint16_t address, uint32_t value, uint32_t detail) {
     if (readsregisters(cls)) return;
-    switch (detail & 0x3000) {
-    case 0x1000: wrbyte(address, static_cast<uint8_t>(value)); break;
-    case 0x3000: wrlong(address, value); break;
+    switch (detail & POINTER_CLASS_MASK) {
+    case POINTER_TINY: wrbyte(address, static_cast<uint8_t>(value)); break;
+    case POINTER_FAR: wrlong(address, value); break;
     default: putword(address, static_cast<uint16_t>(value)); break;
     }
 }
@@ -395,9 +395,9 @@ int typeposition(uint32_t type) {
 const char* typefmt(int position, uint32_t detail) {
     if (position < 0 || position > NOPOSITION + 1) position = NOPOSITION;
     if (position < NOPOSITION && typeorder[position] == BT_POINTER) {  // pointers, by their width
-        switch (detail & 0x3000) {
-        case 0x1000: return "0x%hc";
-        case 0x3000: return "0x%hl";
+        switch (detail & POINTER_CLASS_MASK) {
+        case POINTER_TINY: return "0x%hc";
+        case POINTER_FAR: return "0x%hl";
         default: return "0x%hs";
         }
     }
