@@ -171,10 +171,11 @@ constexpr bool field_signed(std::uint32_t word) { return (word & FIELD_SIGNED) !
 // The width and sign of an integer value of an underived base type: the
 // bits it has (a bit-field its width, a one-bit type 1), the bytes of its
 // storage unit, and whether it reads signed. `word` is the bit-field word
-// of a bit-field type; of an enumeration, FIELD_SIGNED when it has a
-// negative enumerator (the compiler then gives it a signed unit, else an
-// unsigned one of the same size). A base type that is no integer
-// (floating, structure, void, unknown) has 0 bits.
+// of a bit-field type; of an enumeration over char, short or long,
+// FIELD_SIGNED when it has a negative enumerator (the compiler then gives it
+// a signed unit, else an unsigned one of the same size; one over int, made
+// with -ne, is int). A base type that is no integer (floating, structure,
+// void, unknown) has 0 bits.
 struct IntShape {
     unsigned bits;
     unsigned bytes;
@@ -189,8 +190,9 @@ constexpr IntShape intshape(std::uint8_t base, std::uint32_t word = 0) {
     case BT_USHORT: case BT_UINT: return {16, 2, false};
     case BT_LONG: return {32, 4, true};
     case BT_ULONG: return {32, 4, false};
+    case BT_ENUM: case BT_INTENUM: return {16, 2, true};   // over int (-ne): signed whatever its values
     case BT_CHARENUM: return {8, 1, field_signed(word)};
-    case BT_ENUM: case BT_SHORTENUM: case BT_INTENUM: return {16, 2, field_signed(word)};
+    case BT_SHORTENUM: return {16, 2, field_signed(word)};
     case BT_LONGENUM: return {32, 4, field_signed(word)};
     case BT_CHARFIELD: case BT_SHORTFIELD: case BT_INTFIELD: case BT_LONGFIELD: {
         unsigned unit = base == BT_CHARFIELD ? 1 : base == BT_LONGFIELD ? 4 : 2;

@@ -86,11 +86,14 @@ int isunsigned(uint32_t type) {
 // those an interrupt stacked.
 static bool readsregisters(uint8_t cls) { return cls == CL_STACKEDREGS || heldinregister(cls, false); }
 
+namespace {
 // D and X: live, or where the interrupt stacked them at `at` (the stack
 // pointer after the stacking: the condition codes at +1, B, A, X, Y, PC).
 struct RegisterPair {
     uint16_t d, x;
 };
+}  // namespace
+
 static RegisterPair registerpair(uint8_t cls, uint16_t at) {
     if (cls != CL_STACKEDREGS) return {static_cast<uint16_t>(getreg(REG_D)), regs.x};
     return {static_cast<uint16_t>(rdbyte(static_cast<uint16_t>(at + 3)) << 8 | rdbyte(static_cast<uint16_t>(at + 2))),
@@ -325,7 +328,7 @@ bool stilldouble(const FuncRec* fn, uint16_t address, int32_t pc, uint16_t x) {
 
 // Whether an address lies in a function's code: from its start to its end
 // entry.
-bool infunction(const FuncRec* fn, int32_t pc) {
+bool incode(const FuncRec* fn, int32_t pc) {
     if (!fn->start || pc < static_cast<int32_t>(fn->start->addr)) return false;
     for (const DebugEntry* e = fn->start->next; e; e = e->next)
         if (e->kind == DBG_FUNCEND && e->func == fn) return pc < static_cast<int32_t>(e->addr);
@@ -361,7 +364,7 @@ VarPlace readvar(const LocalRec* rec, const FrameNode* frame) {
         // conversion's own), the line that calls it is taken as not run.
         FrameRegisters r = frameregisters(f);
         const FuncRec* fn = f->func;
-        if (r.pc >= 0 && fn->start && !infunction(fn, r.pc))
+        if (r.pc >= 0 && fn->start && !incode(fn, r.pc))
             r.pc = !setup ? static_cast<int32_t>(fn->start->addr) : f->entry ? static_cast<int32_t>(f->entry->addr) : -1;
         if (r.pc >= 0 && stilldouble(fn, p.address, r.pc, r.x)) p.type = BT_DOUBLE;
     }

@@ -30,6 +30,7 @@ TEST(DebugCodes, AValueTakesTheWidthAndSignOfItsType) {
         {"an enumeration over char with one: -56", BT_CHARENUM, FIELD_SIGNED, 200, 0xFFFFFFC8},
         {"an enumeration over short without: 40000", BT_SHORTENUM, 0, 40000, 40000},
         {"an enumeration over long keeps every bit", BT_LONGENUM, FIELD_SIGNED, 70000, 70000},
+        {"an enumeration over int (-ne) is int", BT_INTENUM, 0, 0xFFFF, 0xFFFFFFFF},
         {"a float has no integer shape", BT_FLOAT, 0, 0x12345678, 0x12345678},
     };
     for (const Case& c : cases) EXPECT_EQ(fitshape(intshape(c.base, c.word), c.stored), c.read) << c.what;

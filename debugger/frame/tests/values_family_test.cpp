@@ -123,7 +123,6 @@ public:
     };
     std::vector<Line> lines;
     std::vector<Shown> globals;
-    std::set<std::string> signedfields;
 
     void make() {
         emit("", "typedef signed int sfield;");
@@ -134,11 +133,7 @@ public:
         }
         std::string fields = "struct bits {";
         for (const Field& f : kFields) {
-            std::string name = fieldname(f);
-            // (The compiler marks what it reads signed; one that reads a
-            // field declared through a typedef unsigned does not mark it.)
-            if (f.is_signed && std::string(f.spelling) != "sfield") signedfields.insert(name);
-            fields += " " + std::string(f.spelling) + " " + name + " : " + std::to_string(f.width) + ";";
+            fields += " " + std::string(f.spelling) + " " + fieldname(f) + " : " + std::to_string(f.width) + ";";
         }
         emit("", fields + " };");
         emit("", "volatile int ticks;");
@@ -351,17 +346,6 @@ protected:
         return out.substr(at + 3, end == std::string::npos ? std::string::npos : end - at - 3);
     }
 
-    // The mark of the fields declared signed, where the program's debug
-    // data lacks it (a compiler before the mark): as the compiler writes it.
-    void markfields(const std::set<std::string>& names) {
-        for (MemberList* m = memberlists; m; m = m->next)
-            for (uint32_t k = 0; k < m->count; ++k) {
-                LocalRec& f = m->members[k];
-                if (f.name && names.count(f.name) && f.detail && !f.detail->words.empty())
-                    f.detail->words[0] |= debugcode::FIELD_SIGNED;
-            }
-    }
-
     // Every variable of the stop in the selected frame that the lines
     // before its line gave a value against its mirror; with `half` set
     // (the line may be half done) those of its own line aside. Returns the
@@ -441,7 +425,6 @@ TEST_F(ValueFamily, EveryVariableInScopeShowsWhatTheProgramRecorded) {
             << read("cc.txt") << g.program;
         run("load prog.h11\n");
         ASSERT_FALSE(LoadFailed);
-        markfields(g.signedfields);
         for (std::size_t l = 0; l < g.lines.size(); ++l)
             if (!g.lines[l].function.empty()) docmd(("b f.c:" + std::to_string(l + 1)).c_str(), 1);
         shown();
@@ -475,7 +458,6 @@ TEST_F(ValueFamily, EveryVariableInScopeShowsWhatTheProgramRecorded) {
         for (const ProfileValue& v : values) reader.file[v.section + "/" + v.key] = v.value;
         ASSERT_TRUE(readsession(reader, "f.ssn", 1));
         ASSERT_FALSE(LoadFailed);
-        markfields(g.signedfields);
         EXPECT_GT(everystop(g, "after the session", false, rng, compared), 20);
         cases += stops;
         RecordProperty("compared" + std::to_string(p), compared);

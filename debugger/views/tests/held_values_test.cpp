@@ -101,18 +101,6 @@ constexpr const char* fieldsprogram =
 class SignedFields : public CompiledFile {
 protected:
     static void SetUpTestSuite() { build("vyr-fields-", fieldsprogram); }
-    void SetUp() override {
-        CompiledFile::SetUp();
-        // The compiler marks a field declared signed in its position word;
-        // a program built before it did gets the mark here.
-        for (MemberList* m = memberlists; m; m = m->next)
-            for (uint32_t k = 0; k < m->count; ++k) {
-                LocalRec& f = m->members[k];
-                std::string name = f.name ? f.name : "";
-                if ((name == "sd" || name == "sc" || name == "sl") && f.detail && !f.detail->words.empty())
-                    f.detail->words[0] |= debugcode::FIELD_SIGNED;
-            }
-    }
 };
 
 TEST_F(SignedFields, ASignedFieldReadsAsTheProgramReadsItAndAPlainOneUnsigned) {
