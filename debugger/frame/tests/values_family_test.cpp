@@ -333,6 +333,13 @@ protected:
         EngineTest::SetUp();
         headless.runbound = 1000000;
     }
+    // A fresh debugger, whose runs are bounded as the first one's (a run
+    // past main's end would never stop).
+    void restart() {
+        stopengine();
+        startengine();
+        headless.runbound = 1000000;
+    }
 
     // What x shows of an expression after " = ", or the whole output when
     // it shows no value.
@@ -439,9 +446,7 @@ TEST_F(ValueFamily, EveryVariableInScopeShowsWhatTheProgramRecorded) {
         SessionSnapshot snapshot;
         snapshot.program = "prog.h11";
         std::vector<ProfileValue> values = sessionvalues(snapshot, 1);
-        stopengine();
-        startengine();
-        headless.runbound = 1000000;
+        restart();
         struct Reader : SessionFrame {
             std::map<std::string, std::string> file;
             std::string value(const char* section, const char* key, const char* initial) override {
@@ -461,8 +466,7 @@ TEST_F(ValueFamily, EveryVariableInScopeShowsWhatTheProgramRecorded) {
         EXPECT_GT(everystop(g, "after the session", false, rng, compared), 20);
         cases += stops;
         RecordProperty("compared" + std::to_string(p), compared);
-        stopengine();
-        startengine();
+        restart();
     }
     std::printf("value family: %d programs, %d stops each checked, under a handler and after the session\n", programs, cases);
 }
