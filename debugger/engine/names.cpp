@@ -85,7 +85,7 @@ bool ProgramNames::tag(uint8_t kind, const char* name, uint32_t& type, TypeDetai
         if (!m->tag || std::strcmp(m->tag, name) != 0) continue;
         // The base type from a record of that type; an enumeration's depends
         // on the type it is stored in.
-        uint8_t base = kind == BT_ENUM ? BT_LONGENUM : kind;
+        uint8_t base = kind == BT_ENUM ? BT_INTENUM : kind;
         bool matches = false;
         eachfunction([&](FuncRec& fn) {
             return eachrecord(&fn, [&](LocalRec& l) {
