@@ -51,25 +51,6 @@ DebugState state;
 // deeper ones are described after the symbol that needs them.
 constexpr int member_depth_limit = 32;
 
-// Debug class bytes.
-enum DebugClass : std::uint8_t {
-    DC_NONE = 0,
-    DC_STATIC = 1,
-    DC_ARG = 2,
-    DC_AUTO = 3,
-    DC_REGISTER = 4,
-    DC_REGARG = 5,
-    DC_EXTERN = 6,
-    DC_ARGREG = 7,
-    DC_ABSOLUTE = 8,
-    DC_ENUM_MEMBER = 12,
-    DC_STATIC_ARG = 14,
-    DC_STATIC_ARGREG = 15,
-    DC_STATIC_AUTO = 16,
-    DC_TYPEDEF = 17,
-    DC_LABEL = 18,
-};
-
 constexpr std::uint32_t code_label_word = 0x58000000;
 
 std::string described_name(const SourceFile* file) {
@@ -112,8 +93,8 @@ std::uint16_t first_pass(Symbol* sym, std::uint8_t cls, int depth) {
     ir_debug_label(sym->debug);
     ir_string(sym->name ? sym->name->str() : std::string_view());
     ir_int_item(1, cls);
-    if (cls == DC_REGARG) ir_int_item(4, static_cast<std::uint32_t>(sym->value));
-    if (cls == DC_ENUM_MEMBER) return 0;
+    if (cls == debugcode::CL_REGARG) ir_int_item(4, static_cast<std::uint32_t>(sym->value));
+    if (cls == debugcode::CL_ENUMMEMBER) return 0;
     return type_data(sym->type, depth);
 }
 
@@ -154,7 +135,7 @@ void second_pass(const Entry& e) {
     case VALUE_ADDRESS: ir_address(ir::REC_ADDRESS4, e.sym, 0, 0); break;
     case VALUE_STATIC_FRAME: ir_named_address(frame_block.name, 0, frame_block.attribute, e.value); break;
     }
-    ir_type_word(e.cls == DC_ENUM_MEMBER ? debugtype(type_int()) : debugtype(e.sym->type));
+    ir_type_word(e.cls == debugcode::CL_ENUMMEMBER ? debugtype(type_int()) : debugtype(e.sym->type));
     ir_link(e.data);
 }
 
@@ -173,7 +154,7 @@ void write_members(const TypeNode* type, std::uint16_t name_label, int depth) {
     bool is_enum = type->code == T_ENUM;
     std::vector<Entry> entries;
     for (Symbol* m = type->members; m; m = m->link) {
-        std::uint8_t cls = is_enum ? DC_ENUM_MEMBER : DC_NONE;
+        std::uint8_t cls = is_enum ? debugcode::CL_ENUMMEMBER : debugcode::CL_NONE;
         entries.push_back({m, cls, first_pass(m, cls, depth), VALUE_NUMBER, static_cast<std::uint32_t>(m->value)});
     }
     if (name_label) {
@@ -205,12 +186,12 @@ void announce(SourceFile* file) {
 
 std::uint8_t file_level_class(const Symbol* sym) {
     switch (sym->kind) {
-    case KIND_STATIC: return DC_STATIC;
-    case KIND_ABSOLUTE: return DC_ABSOLUTE;
-    case KIND_TYPEDEF: return DC_TYPEDEF;
+    case KIND_STATIC: return debugcode::CL_STATIC;
+    case KIND_ABSOLUTE: return debugcode::CL_ABSOLUTE;
+    case KIND_TYPEDEF: return debugcode::CL_TYPEDEF;
     case KIND_NONE:
-    case KIND_EXTERN: return DC_EXTERN;
-    default: return DC_NONE;
+    case KIND_EXTERN: return debugcode::CL_EXTERN;
+    default: return debugcode::CL_NONE;
     }
 }
 
@@ -245,7 +226,7 @@ void file_end(SourceFile* file) {
             std::uint8_t cls = file_level_class(s);
             std::uint16_t data = first_pass(s, cls, 0);
             describe_deferred();
-            entries.push_back({s, cls, data, cls == DC_TYPEDEF ? VALUE_NUMBER : VALUE_ADDRESS, 0});
+            entries.push_back({s, cls, data, cls == debugcode::CL_TYPEDEF ? VALUE_NUMBER : VALUE_ADDRESS, 0});
         }
         ir_debug_label(list);
         for (const Entry& e : entries) second_pass(e);
@@ -381,7 +362,7 @@ void describe_function(FunctionDef& f) {
     std::uint16_t name = nextlabel();
     ir_debug_label(name);
     ir_string(fn->name->str());
-    ir_int_item(1, fn->kind == KIND_STATIC ? DC_STATIC : DC_EXTERN);
+    ir_int_item(1, fn->kind == KIND_STATIC ? debugcode::CL_STATIC : debugcode::CL_EXTERN);
     std::uint16_t result_data = type_data(f.result, 0);
     describe_deferred();
 
@@ -410,7 +391,8 @@ void describe_function(FunctionDef& f) {
         if (!p->name) continue;
         bool reg = first && first_in_register(f, p);
         first = false;
-        std::uint8_t cls = f.nostack ? (reg ? DC_STATIC_ARGREG : DC_STATIC_ARG) : (reg ? DC_ARGREG : DC_ARG);
+        std::uint8_t cls = f.nostack ? (reg ? debugcode::CL_STATICARGREG : debugcode::CL_STATICARG)
+                                     : (reg ? debugcode::CL_ARGREG : debugcode::CL_ARG);
         if (f.nostack)
             entries.push_back({p, cls, 0, VALUE_STATIC_FRAME, static_cast<std::uint32_t>(p->value)});
         else
@@ -423,18 +405,18 @@ void describe_function(FunctionDef& f) {
     for (const Stmt* b : blocks) {
         for (Symbol* s : b->locals) {
             if (!describable_local(s)) continue;
-            std::uint8_t cls = DC_NONE;
+            std::uint8_t cls = debugcode::CL_NONE;
             ValueForm form = VALUE_ADDRESS;
             std::uint32_t value = 0;
             switch (s->kind) {
             case KIND_AUTO:
-                cls = f.nostack ? DC_STATIC_AUTO : DC_AUTO;
+                cls = f.nostack ? debugcode::CL_STATICAUTO : debugcode::CL_AUTO;
                 form = f.nostack ? VALUE_STATIC_FRAME : VALUE_NUMBER;
                 value = f.nostack ? static_cast<std::uint32_t>(s->value) : static_cast<std::uint32_t>(std::abs(s->value));
                 break;
-            case KIND_STATIC: cls = DC_STATIC; break;
-            case KIND_ABSOLUTE: cls = DC_ABSOLUTE; break;
-            case KIND_TYPEDEF: cls = DC_TYPEDEF; form = VALUE_NUMBER; break;
+            case KIND_STATIC: cls = debugcode::CL_STATIC; break;
+            case KIND_ABSOLUTE: cls = debugcode::CL_ABSOLUTE; break;
+            case KIND_TYPEDEF: cls = debugcode::CL_TYPEDEF; form = VALUE_NUMBER; break;
             default: break;
             }
             entries.push_back({s, cls, 0, form, value});
@@ -460,7 +442,7 @@ void describe_function(FunctionDef& f) {
             l->debug = nextlabel();
             ir_debug_label(l->debug);
             ir_string(l->name->str());
-            ir_int_item(1, DC_LABEL);
+            ir_int_item(1, debugcode::CL_LABEL);
         }
         ir_debug_label(list);
         for (const Entry& e : entries) second_pass(e);

@@ -46,13 +46,15 @@ void place_parameters(FunctionDef& def) {
     def.param_size = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu));
 }
 
-// A floating parameter passed wider is converted into its own type first;
-// an integer one is read from the low-order bytes of its slot.
+// A floating parameter passed wider is converted into its own type first
+// (when it is used); an integer one is read from the low-order bytes of its
+// slot, where the debug information places it too, used or not.
 void fix_widened(FunctionDef& def, Stmt* body) {
     for (Symbol* p : def.params) {
-        if (!(p->flags & SYM_WIDENED) || !(p->flags & SYM_USED)) continue;
+        if (!(p->flags & SYM_WIDENED)) continue;
         TypeNode* passed = passed_type(p->type);
         if (is_real_code(effective_code(p->type))) {
+            if (!(p->flags & SYM_USED)) continue;
             Expr* from = new_expr(OP_LEAF, passed);
             from->sym = p;
             from->leaf_flags = LEAF_SYMBOL | LEAF_MEMORY;

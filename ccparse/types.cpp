@@ -2,6 +2,8 @@
 // 1, 2 or 4 by their space.
 #include "ccparse/types.h"
 
+#include "support/debug_codes.h"
+
 #include "ccparse/decl.h"
 #include "ccparse/diag.h"
 #include "ccparse/lexer.h"
@@ -395,42 +397,50 @@ std::uint32_t debugtype(const TypeNode* type) {
     int derivations = 0;
     const TypeNode* t = type;
     for (; t && (t->code == T_POINTER || t->code == T_FUNCTION || t->code == T_ARRAY); t = t->base) {
-        if (derivations == 11) {
+        if (derivations == debugcode::MAX_DERIVATIONS) {
             puterr("type too complex for debug");
             break;
         }
-        std::uint32_t field = t->code == T_POINTER ? 1 : t->code == T_FUNCTION ? 2 : 3;
-        word |= field << (30 - 2 * derivations);
+        debugcode::Derivation d = t->code == T_POINTER    ? debugcode::DERIV_POINTER
+                                  : t->code == T_FUNCTION ? debugcode::DERIV_FUNCTION
+                                                          : debugcode::DERIV_ARRAY;
+        word = debugcode::withderivation(word, derivations, d);
         ++derivations;
     }
     while (t && (t->code == T_POINTER || t->code == T_FUNCTION || t->code == T_ARRAY)) t = t->base;
-    std::uint8_t base = 0;
+    std::uint8_t base = debugcode::BT_NONE;
     if (t) {
         switch (t->code) {
-        case T_CHAR: base = 0x08; break;
-        case T_UCHAR: base = 0x0A; break;
-        case T_CHAR_FIELD: base = 0x0B; break;
-        case T_SHORT: base = 0x10; break;
-        case T_USHORT: base = 0x11; break;
-        case T_INT: base = 0x18; break;
+        case T_CHAR: base = debugcode::BT_SCHAR; break;
+        case T_UCHAR: base = debugcode::BT_UCHAR; break;
+        case T_CHAR_FIELD: base = debugcode::BT_CHARFIELD; break;
+        case T_SHORT: base = debugcode::BT_SHORT; break;
+        case T_USHORT: base = debugcode::BT_USHORT; break;
+        case T_INT: base = debugcode::BT_INT; break;
         case T_SHORT_FIELD:
-        case T_INT_FIELD: base = 0x19; break;
-        case T_UINT: base = 0x1A; break;
-        case T_LONG: base = 0x20; break;
-        case T_ULONG: base = 0x21; break;
-        case T_LONG_FIELD: base = 0x22; break;
-        case T_FLOAT: base = 0x28; break;
-        case T_DOUBLE: base = 0x29; break;
-        case T_LDOUBLE: base = 0x2A; break;
-        case T_STRUCT: base = 0x48; break;
-        case T_UNION: base = 0x49; break;
+        case T_INT_FIELD: base = debugcode::BT_INTFIELD; break;
+        case T_UINT: base = debugcode::BT_UINT; break;
+        case T_LONG: base = debugcode::BT_LONG; break;
+        case T_ULONG: base = debugcode::BT_ULONG; break;
+        case T_LONG_FIELD: base = debugcode::BT_LONGFIELD; break;
+        case T_FLOAT: base = debugcode::BT_FLOAT; break;
+        case T_DOUBLE: base = debugcode::BT_DOUBLE; break;
+        case T_LDOUBLE: base = debugcode::BT_LDOUBLE; break;
+        case T_STRUCT: base = debugcode::BT_STRUCT; break;
+        case T_UNION: base = debugcode::BT_UNION; break;
         case T_ENUM: {
+            // By the class of the unit it was given (int when it has none).
             std::uint8_t under = t->base ? t->base->code : static_cast<std::uint8_t>(T_INT);
-            base = static_cast<std::uint8_t>(0x4B + ((under >> 4) - 1));
+            switch (under & 0xF0) {
+            case T_CHAR: base = debugcode::BT_CHARENUM; break;
+            case T_SHORT: base = debugcode::BT_SHORTENUM; break;
+            case T_LONG: base = debugcode::BT_LONGENUM; break;
+            default: base = debugcode::BT_INTENUM; break;
+            }
             break;
         }
-        case T_VOID: base = 0x50; break;
-        default: base = 0; break;
+        case T_VOID: base = debugcode::BT_VOID; break;
+        default: base = debugcode::BT_NONE; break;
         }
     }
     return word | base;

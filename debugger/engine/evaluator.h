@@ -7,6 +7,7 @@
 
 #include "debugger/engine/names.h"
 #include "debugger/target/exports.h"
+#include "debugger/target/typed_values.h"
 
 namespace vy {
 
@@ -19,11 +20,14 @@ enum : uint8_t {
     ST_CYCLES = 24,     // the cycle counter; the address is 1
     ST_DEBUGVAR = 25,   // a debugger variable, the symbol ".." and its name
     ST_SYMBOL = 26,     // a linker symbol without debug type
+    ST_SILENT = 127,    // a result the value command does not print
 };
 
-// The storage classes of locals held in registers or in a frame.
-inline bool isframeclass(uint8_t storage) {
-    return storage == 4 || storage == 5 || storage == 7 || storage == 20;
+// A result held in a register (live, or where an interrupt stacked it): a
+// variable of a class that a register holds (a register parameter too,
+// found without its frame), which has no address.
+inline bool registerheld(uint8_t storage) {
+    return storage == CL_STACKEDREGS || storage == CL_REGARG || heldinregister(storage, false);
 }
 
 // One evaluated expression: made by xexpr, freed by xfree.

@@ -189,7 +189,7 @@ static const char* deletemonitor(const char* p) {
     const char* q = p;
     int error = 0;
     ResultRecord* r = xexpr(&q, &error, 0);
-    if (error && !(error == MSG_NOTADDRESSABLE && isframeclass(r->storage))) {
+    if (error && !(error == MSG_NOTADDRESSABLE && registerheld(r->storage))) {
         dberror({msgtext(error), ": ", r->text, "\n"});
         xfree(r);
         return nullptr;

@@ -81,7 +81,7 @@ static void readexpression(const char* p, ItemUse use, EventItem& item) {
     }
     // A local label (class 18) or a global one (class 19, the labels of
     // assembler files).
-    item.kind = r->storage == CL_LOCAL18 || r->storage == CL_GLOBAL ? ItemKind::LABEL : ItemKind::VALUE;
+    item.kind = r->storage == CL_LABEL || r->storage == CL_GLOBAL ? ItemKind::LABEL : ItemKind::VALUE;
     item.expression = r;
 }
 

@@ -439,13 +439,10 @@ const char* addlabevt(const char* after, ResultRecord* label, const EventMaking&
 }
 
 // A value event on a register, the cycle counter, a debugger variable or
-// an argument still in its register compares the value of the expression;
-// any other the bytes of the object in target memory.
+// a variable held in a register compares the value of the expression; any
+// other the bytes of the object in target memory.
 static bool byvalue(const ResultRecord* r) {
-    switch (r->storage) {
-    case ST_REGISTER: case ST_CYCLES: case ST_DEBUGVAR: case CL_ARGREG: case CL_STATICARGREG: return true;
-    default: return false;
-    }
+    return r->storage == ST_REGISTER || r->storage == ST_CYCLES || r->storage == ST_DEBUGVAR || registerheld(r->storage);
 }
 
 static std::vector<uint8_t> currentbytes(const ResultRecord* r) {

@@ -38,7 +38,7 @@ struct Token {
     Tok kind = TK_END;
     const char* start = nullptr;
     int32_t integer = 0;
-    uint32_t type = T_INT;   // an integer constant's type
+    uint32_t type = BT_INT;   // an integer constant's type
     double real = 0;
 };
 
@@ -405,7 +405,7 @@ Val lookupname() {
         return v;
     }
     if (SymRec* s = rensym(("_" + n.name).c_str())) {
-        v.type = T_UCHAR;
+        v.type = BT_UCHAR;
         v.address = static_cast<uint16_t>(s->value);
         v.storage = ST_UNDERSCORE;
         fetch(v);
@@ -434,14 +434,14 @@ struct TypeWords {
     uint8_t base;
 };
 const TypeWords typewords[] = {
-    {KW_CHAR, T_UCHAR}, {KW_SIGNED | KW_CHAR, T_CHAR}, {KW_UNSIGNED | KW_CHAR, T_UCHAR},
-    {KW_SHORT, T_SHORT}, {KW_SIGNED | KW_SHORT, T_SHORT}, {KW_UNSIGNED | KW_SHORT, T_USHORT},
-    {KW_SHORT | KW_INT, T_SHORT}, {KW_SIGNED | KW_SHORT | KW_INT, T_SHORT}, {KW_UNSIGNED | KW_SHORT | KW_INT, T_USHORT},
-    {KW_INT, T_SHORT}, {KW_SIGNED | KW_INT, T_SHORT}, {KW_UNSIGNED | KW_INT, T_USHORT},
-    {KW_SIGNED, T_SHORT}, {KW_UNSIGNED, T_USHORT},
-    {KW_LONG, T_LONG}, {KW_SIGNED | KW_LONG, T_LONG}, {KW_UNSIGNED | KW_LONG, T_ULONG},
-    {KW_LONG | KW_INT, T_LONG}, {KW_SIGNED | KW_LONG | KW_INT, T_LONG}, {KW_UNSIGNED | KW_LONG | KW_INT, T_ULONG},
-    {KW_FLOAT, T_FLOAT}, {KW_DOUBLE, T_DOUBLE}, {KW_LONG | KW_DOUBLE, T_LDOUBLE}, {KW_VOID, T_VOID},
+    {KW_CHAR, BT_UCHAR}, {KW_SIGNED | KW_CHAR, BT_CHAR}, {KW_UNSIGNED | KW_CHAR, BT_UCHAR},
+    {KW_SHORT, BT_SHORT}, {KW_SIGNED | KW_SHORT, BT_SHORT}, {KW_UNSIGNED | KW_SHORT, BT_USHORT},
+    {KW_SHORT | KW_INT, BT_SHORT}, {KW_SIGNED | KW_SHORT | KW_INT, BT_SHORT}, {KW_UNSIGNED | KW_SHORT | KW_INT, BT_USHORT},
+    {KW_INT, BT_SHORT}, {KW_SIGNED | KW_INT, BT_SHORT}, {KW_UNSIGNED | KW_INT, BT_USHORT},
+    {KW_SIGNED, BT_SHORT}, {KW_UNSIGNED, BT_USHORT},
+    {KW_LONG, BT_LONG}, {KW_SIGNED | KW_LONG, BT_LONG}, {KW_UNSIGNED | KW_LONG, BT_ULONG},
+    {KW_LONG | KW_INT, BT_LONG}, {KW_SIGNED | KW_LONG | KW_INT, BT_LONG}, {KW_UNSIGNED | KW_LONG | KW_INT, BT_ULONG},
+    {KW_FLOAT, BT_FLOAT}, {KW_DOUBLE, BT_DOUBLE}, {KW_LONG | KW_DOUBLE, BT_LDOUBLE}, {KW_VOID, BT_VOID},
 };
 
 // Reads a type name and its ')' at P.pos; without one, leaves the position.
@@ -463,7 +463,7 @@ bool readtypename(TypeName& tn) {
             const char* e = q;
             while (identch(*e)) ++e;
             std::string tag(q, e);
-            uint8_t kind = bit == KW_STRUCT ? T_STRUCT : bit == KW_UNION ? T_UNION : T_ENUM;
+            uint8_t kind = bit == KW_STRUCT ? BT_STRUCT : bit == KW_UNION ? BT_UNION : BT_ENUM;
             TypeDetail detail;
             if (tag.empty() || !names().tag(kind, tag.c_str(), tn.type, detail)) return false;
             tn.detail = std::make_shared<TypeDetail>(detail);
@@ -511,7 +511,7 @@ Val sizeofexpr() {
     if (readtypename(tn)) {
         Val t;
         starred(tn, t);
-        return intval(static_cast<int32_t>(sizeoftype(t.type, t.detail)), T_UINT);
+        return intval(static_cast<int32_t>(sizeoftype(t.type, t.detail)), BT_UINT);
     }
     bool evaluate = evaluation.evaluate, noeffects = evaluation.noeffects;
     evaluation.evaluate = false;
@@ -520,7 +520,7 @@ Val sizeofexpr() {
     evaluation.evaluate = evaluate;
     evaluation.noeffects = noeffects;
     expect(TK_RP);
-    return intval(static_cast<int32_t>(sizeoftype(v.type, v.detail)), T_UINT);
+    return intval(static_cast<int32_t>(sizeoftype(v.type, v.detail)), BT_UINT);
 }
 
 // ---------------------------------------------------------------------------
@@ -569,7 +569,7 @@ void member(Val& v) {
         return;
     }
     uint8_t base = basetype(v.type);
-    if (topderiv(v.type) != DERIV_NONE || (base != T_STRUCT && base != T_UNION)) {
+    if (topderiv(v.type) != DERIV_NONE || (base != BT_STRUCT && base != BT_UNION)) {
         seterror(MSG_ILLEGALTYPE);
         return;
     }
@@ -699,7 +699,7 @@ Val parseunary() {
         v = intval(t.integer, t.type);
         break;
     case TK_REAL:
-        v.type = T_DOUBLE;
+        v.type = BT_DOUBLE;
         v.d = t.real;
         break;
     default:

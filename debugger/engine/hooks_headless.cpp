@@ -180,7 +180,7 @@ void ShowVariables(FrameNode* frame, FileRec* file, int pointers, int addresses)
         if (!scope || !scope->locals || scope->locals == scope->localsend) return;
         std::string text = std::string("  vars in ") + file->name + ":\n";
         for (const LocalRec* l = scope->locals; l < scope->localsend; ++l) {
-            if (l->cls == CL_TYPEDEF || l->cls == CL_LOCAL18 || l->cls == CL_GLOBAL) continue;
+            if (l->cls == CL_TYPEDEF || l->cls == CL_LABEL || l->cls == CL_GLOBAL) continue;
             text += "  " + descresult(l) + " = " + simrun::valuetext(l, nullptr) + "\n";
         }
         dbputs({text});

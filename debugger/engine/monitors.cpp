@@ -174,7 +174,7 @@ bool monitorvalue(const LiveMonitor& monitor, std::string& value) {
         // A local kept in a register has no address to read; where it lives
         // is its value text.
         bool inregister =
-            error == MSG_NOTADDRESSABLE && (isframeclass(r->storage) || r->storage == 13 || r->storage == 15);
+            error == MSG_NOTADDRESSABLE && (registerheld(r->storage) || r->storage == ST_REGISTER);
         if (inregister) value = resultreg(r->type);
         xfree(r);
         return inregister;
@@ -213,7 +213,7 @@ const char* domonit(const char* text, int arg) {
         const char* q = p;
         int error = 0;
         ResultRecord* r = xexpr(&q, &error, 0);
-        if (error && !(error == MSG_NOTADDRESSABLE && isframeclass(r->storage))) {
+        if (error && !(error == MSG_NOTADDRESSABLE && registerheld(r->storage))) {
             dberror({msgtext(error), ": ", r->text, "\n"});
             xfree(r);
             refreshfollowers();

@@ -85,18 +85,18 @@ bool ProgramNames::tag(uint8_t kind, const char* name, uint32_t& type, TypeDetai
         if (!m->tag || std::strcmp(m->tag, name) != 0) continue;
         // The base type from a record of that type; an enumeration's depends
         // on the type it is stored in.
-        uint8_t base = kind == T_ENUM ? 77 : kind;
+        uint8_t base = kind == BT_ENUM ? BT_INTENUM : kind;
         bool matches = false;
         eachfunction([&](FuncRec& fn) {
             return eachrecord(&fn, [&](LocalRec& l) {
                 if (!l.detail || l.detail->members != m) return false;
                 uint8_t b = basetype(l.type);
-                matches = kind == T_ENUM ? isenum(b) : b == kind;
+                matches = kind == BT_ENUM ? isenum(b) : b == kind;
                 if (matches) base = b;
                 return true;
             });
         });
-        if (!matches && kind == T_ENUM) continue;
+        if (!matches && kind == BT_ENUM) continue;
         type = base;
         detail = TypeDetail{};
         detail.members = m;
@@ -118,16 +118,6 @@ std::string ProgramNames::describe(const ResultRecord& r) {
 
 // ---------------------------------------------------------------------------
 // Values
-
-// The bits of a bit-field in the word read: width in bits 0-7, shift in
-// bits 8-12 of the detail's first word.
-static uint32_t fieldmask(const ResultRecord& r, int& shift) {
-    uint32_t word = r.detail && !r.detail->words.empty() ? r.detail->words[0] : 0;
-    uint32_t width = word & 0xFF;
-    shift = static_cast<int>(word >> 8 & 31);
-    if (width == 0 || width >= 32) return 0xFFFFFFFFu;
-    return (1u << width) - 1;
-}
 
 // IEEE single and double, most significant byte first.
 static double floatat(uint16_t address, bool isdouble) {
@@ -164,123 +154,39 @@ static void putfloatat(uint16_t address, double value, bool isdouble) {
     for (int i = 0; i < 4; ++i) wrbyte(static_cast<uint16_t>(address + i), static_cast<uint8_t>(bits >> (24 - 8 * i)));
 }
 
-// An argument that arrived in a register and is still there: B for a
-// character, else D.
-static bool inregister(const ResultRecord& r) { return r.storage == CL_ARGREG || r.storage == CL_STATICARGREG; }
-static uint16_t argregister(uint32_t type) {
-    return topderiv(type) == DERIV_NONE && basetype(type) < 16 ? REG_B : REG_D;
+// The first word of an object's detail as the typed reader takes it: the
+// pointer word of a pointer, the position word of a bit-field or bit, the
+// sign word of an enumeration.
+static uint32_t readerword(const ResultRecord& r) {
+    if (topderiv(r.type) == DERIV_POINTER) return derivword(r.type, r.detail, 0);
+    if (topderiv(r.type) == DERIV_NONE && isenum(basetype(r.type))) return enumsign(r.detail ? r.detail->members : nullptr);
+    return hasbitfield(basetype(r.type)) && r.detail && !r.detail->words.empty() ? r.detail->words[0] : 0;
+}
+
+// A floating object of target memory: the evaluator's own conversion.
+static bool memoryfloat(const ResultRecord& r) {
+    return isfloating(r.type) && r.storage != CL_STACKEDREGS && !heldinregister(r.storage, false);
 }
 
 void ProgramNames::readvalue(ResultRecord& r) {
-    uint16_t a = r.address;
-    if (r.storage == CL_ENUMMEMBER) {
-        // A constant: the record holds the value.
-        r.value.integer = a;
+    if (memoryfloat(r)) {
+        r.value.real = floatat(r.address, basetype(r.type) != BT_FLOAT);
         return;
     }
-    if (inregister(r)) {
-        uint32_t v = getreg(argregister(r.type));
-        switch (basetype(r.type)) {
-        case T_SCHAR: case T_CHAR: r.value.integer = static_cast<int8_t>(v); break;
-        case T_SHORT: case T_INT: r.value.integer = static_cast<int16_t>(v); break;
-        default: r.value.integer = static_cast<int32_t>(v); break;
-        }
-        return;
-    }
-    if (topderiv(r.type) == DERIV_POINTER) {
-        switch (pointerwidth(r.type, r.detail)) {
-        case 0x1000: r.value.integer = rdbyte(a); break;
-        case 0x3000: r.value.integer = static_cast<int32_t>(rdlong(a)); break;
-        default: r.value.integer = rdword(a); break;
-        }
-        return;
-    }
-    uint8_t base = basetype(r.type);
-    int shift = 0;
-    uint32_t v = 0;
-    switch (base) {
-    case T_BIT: {
-        uint32_t word = r.detail && !r.detail->words.empty() ? r.detail->words[0] : 0;
-        r.value.integer = rdbyte(a) >> (word & 7) & 1;
-        return;
-    }
-    case T_SCHAR: case T_CHAR: case 75:
-        r.value.integer = static_cast<int8_t>(rdbyte(a));
-        return;
-    case T_UCHAR:
-        r.value.integer = rdbyte(a);
-        return;
-    case T_CHARFIELD:
-        v = rdbyte(a);
-        break;
-    case T_SHORT: case T_INT: case 76: case 77: case T_ENUM:
-        r.value.integer = static_cast<int16_t>(rdword(a));
-        return;
-    case T_USHORT: case T_UINT:
-        r.value.integer = rdword(a);
-        return;
-    case T_SHORTFIELD: case T_INTFIELD:
-        v = rdword(a);
-        break;
-    case T_LONG: case T_ULONG: case 78:
-        r.value.integer = static_cast<int32_t>(rdlong(a));
-        return;
-    case T_LONGFIELD:
-        v = rdlong(a);
-        break;
-    case T_FLOAT: r.value.real = floatat(a, false); return;
-    case T_DOUBLE: case T_LDOUBLE: r.value.real = floatat(a, true); return;
-    default:
-        r.value.integer = 0;
-        return;
-    }
-    uint32_t mask = fieldmask(r, shift);
-    r.value.integer = static_cast<int32_t>(v >> shift & mask);
+    TargetValue v = rdvalue(r.address, readerword(r), r.storage, r.type);
+    if (v.isreal) r.value.real = v.real;
+    else r.value.integer = static_cast<int32_t>(v.bits);
 }
 
 void ProgramNames::writevalue(const ResultRecord& r, int32_t value, double real) {
-    uint16_t a = r.address;
-    auto u = static_cast<uint32_t>(value);
-    if (inregister(r)) {
-        setreg(argregister(r.type), u);
+    if (memoryfloat(r)) {
+        putfloatat(r.address, real, basetype(r.type) != BT_FLOAT);
         return;
     }
-    if (topderiv(r.type) == DERIV_POINTER) {
-        switch (pointerwidth(r.type, r.detail)) {
-        case 0x1000: wrbyte(a, static_cast<uint8_t>(u)); break;
-        case 0x3000: wrlong(a, u); break;
-        default: wrword(a, static_cast<uint16_t>(u)); break;
-        }
-        return;
-    }
-    if (topderiv(r.type) != DERIV_NONE) return;
-    int shift = 0;
-    // A bit-field keeps every bit outside the field.
-    auto field = [&](uint32_t old) {
-        uint32_t mask = fieldmask(r, shift);
-        mask <<= shift;
-        return (old & ~mask) | ((u << shift) & mask);
-    };
-    switch (basetype(r.type)) {
-    case T_BIT: {
-        uint32_t word = r.detail && !r.detail->words.empty() ? r.detail->words[0] : 0;
-        uint8_t bit = static_cast<uint8_t>(1u << (word & 7));
-        uint8_t old = rdbyte(a);
-        wrbyte(a, value ? old | bit : old & ~bit);
-        return;
-    }
-    case T_SCHAR: case T_CHAR: case T_UCHAR: case 75: wrbyte(a, static_cast<uint8_t>(u)); return;
-    case T_CHARFIELD: wrbyte(a, static_cast<uint8_t>(field(rdbyte(a)))); return;
-    case T_SHORT: case T_USHORT: case T_INT: case T_UINT: case T_ENUM: case 76: case 77:
-        wrword(a, static_cast<uint16_t>(u));
-        return;
-    case T_SHORTFIELD: case T_INTFIELD: wrword(a, static_cast<uint16_t>(field(rdword(a)))); return;
-    case T_LONG: case T_ULONG: case 78: wrlong(a, u); return;
-    case T_LONGFIELD: wrlong(a, field(rdlong(a))); return;
-    case T_FLOAT: putfloatat(a, real, false); return;
-    case T_DOUBLE: case T_LDOUBLE: putfloatat(a, real, true); return;
-    default: return;
-    }
+    TargetValue v;
+    v.bits = static_cast<uint32_t>(value);
+    if (isfloating(r.type)) v.real = real, v.isreal = true;
+    wrvalue(v, r.address, r.type, r.storage, readerword(r));
 }
 
 }  // namespace vy

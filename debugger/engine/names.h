@@ -43,8 +43,8 @@ public:
     // that cannot be reached). Without `evaluate` no frame is used and no
     // address of a local is computed.
     virtual int variable(const char* file, const char* function, const char* name, bool evaluate, VarRef& var);
-    // A typedef, or a structure (72), union (73) or enumeration (74) tag:
-    // its TypeCode and a copy of its detail.
+    // A typedef, or a structure, union or enumeration tag (kind BT_STRUCT,
+    // BT_UNION or BT_ENUM): its TypeCode and a copy of its detail.
     virtual bool typedefname(const char* name, uint32_t& type, TypeDetail& detail);
     virtual bool tag(uint8_t kind, const char* name, uint32_t& type, TypeDetail& detail);
 

@@ -23,7 +23,7 @@ constexpr std::size_t STRINGLIMIT = 80;
 bool printinline() { return CmdWindowBusy() || capture1.on || capture2.on; }
 
 int isstring(const ResultRecord* r) {
-    return ispointerlike(r->type) && nderivations(r->type) == 1 && basetype(r->type) < 11;
+    return ispointerlike(r->type) && nderivations(r->type) == 1 && basetype(r->type) < BT_CHARFIELD;
 }
 
 int escchar(char* out, char c) {
@@ -54,7 +54,7 @@ const char* floattext(double value) {
 void putfloat(const double* value) { dbputs({floattext(*value)}); }
 
 void fetchval(ResultRecord* r) {
-    if (isaggregate(r->type) || topderiv(r->type) == DERIV_FUNCTION || r->storage == 18) {
+    if (isaggregate(r->type) || topderiv(r->type) == DERIV_FUNCTION || r->storage == CL_LABEL) {
         r->value.integer = r->address;
         return;
     }
@@ -121,13 +121,7 @@ static void putmembers(ResultRecord* r, char letter, int depth) {
 // type's width; the cycle counter and debugger variables keep 32 bits.
 static uint32_t cutvalue(const ResultRecord* r, uint32_t v) {
     if (r->storage == ST_CYCLES || r->storage == ST_DEBUGVAR) return v;
-    if (topderiv(r->type) == DERIV_POINTER) return v & pointermax(r->type, r->detail);
-    if (topderiv(r->type) != DERIV_NONE) return v;
-    switch (basetype(r->type)) {
-    case 8: case 9: case 10: case 11: case 75: return v & 0xFF;
-    case 16: case 17: case 18: case 24: case 25: case 26: case 74: case 76: case 77: return v & 0xFFFF;
-    default: return v;
-    }
+    return cuttowidth(r->type, r->detail, v);
 }
 
 static void putnatural(ResultRecord* r) {
@@ -149,23 +143,15 @@ static void putnatural(ResultRecord* r) {
         return;
     }
     if (topderiv(type) == DERIV_NONE && isenum(basetype(type))) {
-        // Enumerators hold 16-bit values.
-        const MemberList* list = r->detail ? r->detail->members : nullptr;
-        for (uint32_t k = 0; list && k < list->count; ++k) {
-            const LocalRec& m = list->members[k];
-            if (m.name && (m.value == r->value.integer || static_cast<int16_t>(m.value) == r->value.integer)) {
-                dbputs({m.name});
-                return;
-            }
-        }
-        outprintf("%l (unknown enum value)", v);
+        if (const char* name = enumerator(r->detail ? r->detail->members : nullptr, type, v)) dbputs({name});
+        else outprintf("%l (unknown enum value)", v);
         return;
     }
     // The rest in the default radix (Setup > Default Int Format); a debugger
     // variable keeps its 32 bits.
     if (r->storage == ST_REGISTER) outprintf("0x%hl", v);
     else if (r->storage == ST_CYCLES) outprintf("%ul", v);
-    else if (r->storage == ST_DEBUGVAR) outprintf(typefmt(typeposition(T_LONG), 0), v);
+    else if (r->storage == ST_DEBUGVAR) outprintf(typefmt(typeposition(BT_LONG), 0), v);
     else outprintf(typefmt(typeposition(type), 0), v);
 }
 

@@ -7,7 +7,7 @@ namespace vy {
 bool isunsignedtype(uint32_t type) {
     if (topderiv(type) != DERIV_NONE) return false;
     uint8_t b = basetype(type);
-    return b == T_UCHAR || b == T_USHORT || b == T_UINT || b == T_ULONG;
+    return b == BT_UCHAR || b == BT_USHORT || b == BT_UINT || b == BT_ULONG;
 }
 
 // Index in a detail's words of the k-th derivation's word: after the
@@ -25,14 +25,21 @@ uint32_t derivword(uint32_t type, const TypeDetail* detail, int k) {
     return i < detail->words.size() ? detail->words[i] : 0;
 }
 
-uint32_t pointerwidth(uint32_t type, const TypeDetail* detail) { return derivword(type, detail, 0) & 0x3000; }
+uint32_t pointerwidth(uint32_t type, const TypeDetail* detail) { return derivword(type, detail, 0) & POINTER_CLASS_MASK; }
 
 uint32_t pointermax(uint32_t type, const TypeDetail* detail) {
     switch (pointerwidth(type, detail)) {
-    case 0x1000: return 0xFF;
-    case 0x3000: return 0xFFFFFFFF;
+    case POINTER_TINY: return 0xFF;
+    case POINTER_FAR: return 0xFFFFFFFF;
     default: return 0xFFFF;
     }
+}
+
+uint32_t cuttowidth(uint32_t type, const TypeDetail* detail, uint32_t value) {
+    if (topderiv(type) == DERIV_POINTER) return value & pointermax(type, detail);
+    if (topderiv(type) != DERIV_NONE) return value;
+    IntShape shape = intshape(basetype(type));
+    return shape.bytes && shape.bytes < 4 ? value & ((1u << 8 * shape.bytes) - 1) : value;
 }
 
 TypeDetail* dropdetail(uint32_t type, const TypeDetail* detail) {

@@ -1,6 +1,6 @@
-// The TypeCode as the evaluator uses it: the base type in the low byte and
-// up to eleven two-bit derivation fields from the top (typed_values.h of the
-// target model), with the words of a TypeDetail that complete it.
+// The TypeCode as the evaluator uses it (its base types and derivations are
+// those of the debug information), with the words of a TypeDetail that
+// complete it.
 #pragma once
 #include <cstdint>
 
@@ -9,30 +9,22 @@
 
 namespace vy {
 
-// Base types.
-enum : uint8_t {
-    T_BIT = 1, T_SCHAR = 8, T_CHAR = 9, T_UCHAR = 10, T_CHARFIELD = 11,
-    T_SHORT = 16, T_USHORT = 17, T_SHORTFIELD = 18, T_INT = 24, T_INTFIELD = 25, T_UINT = 26,
-    T_LONG = 32, T_ULONG = 33, T_LONGFIELD = 34, T_FLOAT = 40, T_DOUBLE = 41, T_LDOUBLE = 42,
-    T_POINTER = 64, T_STRUCT = 72, T_UNION = 73, T_ENUM = 74, T_ENUMLAST = 78, T_VOID = 80,
-};
-
-inline uint8_t basetype(uint32_t type) { return static_cast<uint8_t>(type); }
+inline uint8_t basetype(uint32_t type) { return basecode(type); }
 // The outermost derivation.
 inline uint8_t topderiv(uint32_t type) { return derivation(type, 0); }
 // The type with its outermost derivation removed, or with one added outside.
-inline uint32_t dropderiv(uint32_t type) { return (type & 0xFF) | ((type << 2) & 0xFFFFFC00); }
+inline uint32_t dropderiv(uint32_t type) { return basecode(type) | ((type << 2) & 0xFFFFFC00); }
 inline uint32_t addderiv(uint32_t type, uint8_t d) {
-    return (type & 0xFF) | (static_cast<uint32_t>(d) << 30) | ((type >> 2) & 0x3FFFFC00);
+    return basecode(type) | (static_cast<uint32_t>(d) << 30) | ((type >> 2) & 0x3FFFFC00);
 }
 
-inline bool isenum(uint8_t base) { return base >= T_ENUM && base <= T_ENUMLAST; }
-inline bool isfloating(uint32_t type) { return topderiv(type) == DERIV_NONE && basetype(type) >= 40 && basetype(type) <= 42; }
-// An integer type (below 34), not derived.
-inline bool isintegral(uint32_t type) { return topderiv(type) == DERIV_NONE && basetype(type) < 34; }
+inline bool isenum(uint8_t base) { return isenumbase(base); }
+inline bool isfloating(uint32_t type) { return underived(type) && isfloatbase(basetype(type)); }
+// An integer type (the base types up to the long bit-field), not derived.
+inline bool isintegral(uint32_t type) { return underived(type) && basetype(type) <= BT_LONGFIELD; }
 inline bool isaggregate(uint32_t type) {
     return topderiv(type) == DERIV_ARRAY ||
-           (topderiv(type) == DERIV_NONE && (basetype(type) == T_STRUCT || basetype(type) == T_UNION));
+           (topderiv(type) == DERIV_NONE && (basetype(type) == BT_STRUCT || basetype(type) == BT_UNION));
 }
 bool isunsignedtype(uint32_t type);
 // A pointer, or an array (which counts as a pointer to its first element).
@@ -44,6 +36,12 @@ uint32_t derivword(uint32_t type, const TypeDetail* detail, int k);
 // largest value such a pointer holds.
 uint32_t pointerwidth(uint32_t type, const TypeDetail* detail);
 uint32_t pointermax(uint32_t type, const TypeDetail* detail);
+
+// A value cut to the width of its type (hexadecimal, octal, binary and
+// unsigned output show it so): an integer to its storage unit (a bit-field
+// to the unit it lies in, as C promotes it), a pointer to its width;
+// others keep every bit.
+uint32_t cuttowidth(uint32_t type, const TypeDetail* detail, uint32_t value);
 
 // A new detail for the type without its outermost derivation, or with a
 // pointer added outside (null in, an empty detail out).

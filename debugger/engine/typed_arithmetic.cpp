@@ -34,11 +34,11 @@ double asdouble(const Val& v) {
 }
 
 uint32_t constanttype(uint32_t value, bool decimal, bool unsignedsuffix, bool longsuffix) {
-    if (unsignedsuffix && longsuffix) return T_ULONG;
-    if (unsignedsuffix) return value <= 0xFFFF ? T_UINT : T_ULONG;
-    if (!longsuffix && value <= 0x7FFF) return T_INT;
-    if (!longsuffix && !decimal && value <= 0xFFFF) return T_UINT;
-    return value <= 0x7FFFFFFF ? T_LONG : T_ULONG;
+    if (unsignedsuffix && longsuffix) return BT_ULONG;
+    if (unsignedsuffix) return value <= 0xFFFF ? BT_UINT : BT_ULONG;
+    if (!longsuffix && value <= 0x7FFF) return BT_INT;
+    if (!longsuffix && !decimal && value <= 0xFFFF) return BT_UINT;
+    return value <= 0x7FFFFFFF ? BT_LONG : BT_ULONG;
 }
 
 Val intval(int32_t value, uint32_t type) {
@@ -69,7 +69,7 @@ void fetch(Val& v) {
         return;
     }
     v.known = true;
-    if (isaggregate(v.type) || topderiv(v.type) == DERIV_FUNCTION || v.storage == 18) {
+    if (isaggregate(v.type) || topderiv(v.type) == DERIV_FUNCTION || v.storage == CL_LABEL) {
         v.i = v.address;
         return;
     }
@@ -81,7 +81,7 @@ void fetch(Val& v) {
 
 // An enumeration counts as int in arithmetic.
 uint32_t arithtype(uint32_t type) {
-    if (topderiv(type) == DERIV_NONE && isenum(basetype(type))) return T_INT;
+    if (topderiv(type) == DERIV_NONE && isenum(basetype(type))) return BT_INT;
     return type;
 }
 
@@ -92,27 +92,27 @@ namespace {
 // them with a 16-bit int).
 uint32_t promote(uint32_t type) {
     switch (basetype(type)) {
-    case T_ULONG: return T_ULONG;
-    case T_LONG: case T_LONGFIELD: return T_LONG;
-    case T_USHORT: case T_UINT: return T_UINT;
-    default: return T_INT;
+    case BT_ULONG: return BT_ULONG;
+    case BT_LONG: case BT_LONGFIELD: return BT_LONG;
+    case BT_USHORT: case BT_UINT: return BT_UINT;
+    default: return BT_INT;
     }
 }
 
 uint32_t commontype(uint32_t a, uint32_t b) {
     a = promote(a);
     b = promote(b);
-    if (a == T_ULONG || b == T_ULONG) return T_ULONG;
-    if (a == T_LONG || b == T_LONG) return T_LONG;
-    if (a == T_UINT || b == T_UINT) return T_UINT;
-    return T_INT;
+    if (a == BT_ULONG || b == BT_ULONG) return BT_ULONG;
+    if (a == BT_LONG || b == BT_LONG) return BT_LONG;
+    if (a == BT_UINT || b == BT_UINT) return BT_UINT;
+    return BT_INT;
 }
 
 // A value converted to a promoted type: an unsigned int holds 16 bits (and
 // wraps modulo 65536, as C defines); int and the long types compute in the
 // 32 bits of the evaluator's arithmetic (an int that overflows 16 bits is
 // undefined in C, and keeps its 32 bits here).
-uint32_t inwidth(uint32_t value, uint32_t type) { return type == T_UINT ? value & 0xFFFF : value; }
+uint32_t inwidth(uint32_t value, uint32_t type) { return type == BT_UINT ? value & 0xFFFF : value; }
 
 }  // namespace
 
@@ -171,9 +171,9 @@ void starred(const TypeName& tn, Val& v) {
 
 Val cast(const TypeName& tn, Val v) {
     uint8_t base = basetype(tn.type);
-    bool aggregate = topderiv(tn.type) == DERIV_NONE && (base == T_STRUCT || base == T_UNION || isenum(base));
+    bool aggregate = topderiv(tn.type) == DERIV_NONE && (base == BT_STRUCT || base == BT_UNION || isenum(base));
     bool operandaggregate = topderiv(v.type) == DERIV_NONE &&
-                            (basetype(v.type) == T_STRUCT || basetype(v.type) == T_UNION || isenum(basetype(v.type)));
+                            (basetype(v.type) == BT_STRUCT || basetype(v.type) == BT_UNION || isenum(basetype(v.type)));
     v.storage = ST_VALUE;
     v.count = 0;
     v.symbol.clear();
@@ -197,16 +197,15 @@ Val cast(const TypeName& tn, Val v) {
     int32_t value = asint(v);
     starred(tn, v);
     switch (base) {
-    case T_CHAR: case T_SCHAR: v.i = static_cast<int8_t>(value); break;
-    case T_UCHAR: v.i = value & 0xFF; break;
-    case T_SHORT: case T_INT: v.i = static_cast<int16_t>(value); break;
-    case T_USHORT: case T_UINT: v.i = value & 0xFFFF; break;
-    case T_FLOAT: {
+    case BT_CHAR: case BT_SCHAR: case BT_UCHAR: case BT_SHORT: case BT_INT: case BT_USHORT: case BT_UINT:
+        v.i = static_cast<int32_t>(fitshape(intshape(base), static_cast<uint32_t>(value)));
+        break;
+    case BT_FLOAT: {
         bool fits = !std::isfinite(real) || std::fabs(real) <= 3.4028234663852886e+38;
         v.d = fits ? static_cast<float>(real) : real;
         break;
     }
-    case T_DOUBLE: case T_LDOUBLE: v.d = real; break;
+    case BT_DOUBLE: case BT_LDOUBLE: v.d = real; break;
     default: v.i = value; break;
     }
     return v;
@@ -226,7 +225,8 @@ Val unaryop(Tok op, Val v) {
         deref(v);
         return v;
     case TK_AMP: {
-        static const uint8_t refused[] = {0, 4, 5, 7, 12, 13, 15, 20, 24};
+        static const uint8_t refused[] = {ST_VALUE,     CL_REGISTER,     CL_REGARG, CL_ARGREG,   CL_ENUMMEMBER,
+                                          ST_REGISTER,  CL_STATICARGREG, CL_ARG20,  ST_CYCLES,   CL_STACKEDREGS};
         for (uint8_t s : refused)
             if (v.storage == s) {
                 seterror(MSG_NOTADDRESSABLE);
@@ -254,7 +254,7 @@ Val unaryop(Tok op, Val v) {
         return intval(static_cast<int32_t>(inwidth(~value, t)), t);
     }
     // Plus and minus.
-    if (topderiv(type) != DERIV_NONE || basetype(type) >= 43) {
+    if (topderiv(type) != DERIV_NONE || basetype(type) > BT_LDOUBLE) {
         seterror(MSG_ILLEGALTYPE);
         return v;
     }
@@ -347,7 +347,7 @@ Val pointerop(Tok op, Val l, Val r) {
 Val binop(Tok op, Val l, Val r) {
     if (ispointerlike(l.type) || ispointerlike(r.type)) return pointerop(op, l, r);
     uint32_t lt = arithtype(l.type), rt = arithtype(r.type);
-    bool numeric = topderiv(lt) == DERIV_NONE && topderiv(rt) == DERIV_NONE && basetype(lt) <= 42 && basetype(rt) <= 42;
+    bool numeric = topderiv(lt) == DERIV_NONE && topderiv(rt) == DERIV_NONE && basetype(lt) <= BT_LDOUBLE && basetype(rt) <= BT_LDOUBLE;
     if (!numeric) {
         seterror(MSG_ILLEGALTYPE);
         return l;
@@ -362,7 +362,7 @@ Val binop(Tok op, Val l, Val r) {
         double a = asdouble(l), b = asdouble(r);
         if (isrelation(op)) return intval(compare(op, a, b));
         Val v;
-        v.type = T_DOUBLE;
+        v.type = BT_DOUBLE;
         v.known = known;
         switch (op) {
         case TK_STAR: v.d = a * b; return v;
@@ -385,7 +385,7 @@ Val binop(Tok op, Val l, Val r) {
     // Both operands converted to their common type; an unsigned int
     // computes modulo 65536.
     uint32_t type = commontype(lt, rt);
-    bool isunsigned = type == T_ULONG || type == T_UINT;
+    bool isunsigned = type == BT_ULONG || type == BT_UINT;
     uint32_t a = inwidth(static_cast<uint32_t>(l.i), type), b = inwidth(static_cast<uint32_t>(r.i), type);
     if (isrelation(op))
         return isunsigned ? intval(compare(op, a, b)) : intval(compare(op, l.i, r.i));
@@ -414,8 +414,8 @@ Val binop(Tok op, Val l, Val r) {
         // width or more give 0, or the sign for a signed right shift.
         type = promote(lt);
         uint32_t value = inwidth(static_cast<uint32_t>(l.i), type), count = static_cast<uint32_t>(r.i);
-        uint32_t width = type == T_UINT ? 16 : 32;
-        bool arithmetic = op == TK_SHR && (type == T_INT || type == T_LONG) && l.i < 0;
+        uint32_t width = type == BT_UINT ? 16 : 32;
+        bool arithmetic = op == TK_SHR && (type == BT_INT || type == BT_LONG) && l.i < 0;
         if (count >= width) result = arithmetic ? 0xFFFFFFFFu : 0;
         else if (op == TK_SHL) result = value << count;
         else if (arithmetic) result = ~(~value >> count);

@@ -38,22 +38,22 @@ static void putcell(SymRec* s, char cell, char letter) {
     switch (cell) {
     case 'b':
         dbputs({"    [", s->name(), "].b = "});
-        r.type = T_UCHAR;
+        r.type = BT_UCHAR;
         r.value.integer = rdbyte(r.address);
         break;
     case 'w':
         dbputs({"    [", s->name(), "].w = "});
-        r.type = T_USHORT;
+        r.type = BT_USHORT;
         r.value.integer = rdword(r.address);
         break;
     case 'l':
         dbputs({"    [", s->name(), "].l = "});
-        r.type = T_ULONG;
+        r.type = BT_ULONG;
         r.value.integer = static_cast<int32_t>(rdlong(r.address));
         break;
     default:
         dbputs({"    ", s->name(), " = "});
-        r.type = T_ULONG;
+        r.type = BT_ULONG;
         r.storage = ST_SYMBOL;
         r.value.integer = static_cast<int32_t>(s->value);
         break;
@@ -97,14 +97,14 @@ const char* doeval(const char* text, int arg) {
         int error = 0;
         ResultRecord* r = xexpr(&p, &error, 1);
         SymRec* symbol = error || r->storage == ST_SYMBOL ? rensym(r->text) : nullptr;
-        bool accepted = !error || (error == MSG_NOTADDRESSABLE && isframeclass(r->storage)) || symbol;
+        bool accepted = !error || (error == MSG_NOTADDRESSABLE && registerheld(r->storage)) || symbol;
         if (!accepted) {
             exprerror(error, r->text);
             xfree(r);
             refreshfollowers();
             return stmtend(p);
         }
-        if (!quiet && r->storage != 127) {
+        if (!quiet && r->storage != ST_SILENT) {
             if (symbol) putcell(symbol, cell, letter);
             else putevalline(r, letter);
         }

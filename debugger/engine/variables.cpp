@@ -10,6 +10,7 @@
 #include "debugger/target/frames.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
+#include "debugger/target/typed_values.h"
 
 namespace vy {
 
@@ -71,10 +72,10 @@ static int place(const LocalRec& rec, FrameNode* frame, bool evaluate, VarRef& v
     var.storage = rec.cls;
     switch (rec.cls) {
     case CL_STATIC: case CL_EXTERN: case CL_ABSOLUTE: case CL_STATICAUTO:
-    case CL_LOCAL18: case CL_GLOBAL: case CL_REGISTER: case CL_ENUMMEMBER: case CL_ARG20:
+    case CL_LABEL: case CL_GLOBAL: case CL_REGISTER: case CL_ENUMMEMBER: case CL_ARG20:
         return 0;
     case CL_ARGREG: case CL_STATICARGREG:
-        if (!varvisible) return 0;
+        if (!varvisible && !evaluate) return 0;
         break;
     case CL_REGARG:
         if (varvisible) {
@@ -88,11 +89,13 @@ static int place(const LocalRec& rec, FrameNode* frame, bool evaluate, VarRef& v
     }
     if (!evaluate) return 0;
     if (!frame) return MSG_NOTADDRESSABLE;
-    var.address = varaddr(&rec, frame);
-    // An argument that came in a register lies in the frame now: read and
-    // written there, and still described as the argument it is.
-    if (rec.cls == CL_REGARG || rec.cls == CL_ARGREG) var.storage = CL_ARG;
-    if (rec.cls == CL_STATICARGREG) var.storage = CL_STATICARG;
+    // Where the frame holds it now, as every view reads it: an argument
+    // that came in a register lies in the frame once that is set up, or in
+    // the registers, live or stacked by an interrupt that struck its frame.
+    VarPlace at = readvar(&rec, frame);
+    var.address = at.address;
+    var.storage = at.cls;
+    var.type = at.type;
     return 0;
 }
 
@@ -149,7 +152,7 @@ bool datavariable(const char* file, const char* function, const char* name, uint
         varvisible = frame ? settled(frame) : true;
         VarRef var{};
         if (place(*rec, frame, true, var) != 0) return false;
-        if (var.storage == CL_ARGREG || var.storage == CL_STATICARGREG || var.storage == CL_ENUMMEMBER) return false;
+        if (registerheld(var.storage) || var.storage == CL_ENUMMEMBER) return false;
         address = var.address;
         size = rec->size ? rec->size : 1;
         return true;

@@ -48,7 +48,7 @@ static TreeItem fileitem(const FileRec* file) {
     TreeItem variables{"Variables", TREE_VARIABLES, IMG_VBOOK, {}};
     if (const FuncRec* scope = filescope(file); scope && scope->locals) {
         for (const LocalRec* l = scope->locals; l < scope->localsend; ++l) {
-            if (l->cls == 17 || l->cls == 18 || l->cls == 19) continue;
+            if (l->cls == CL_TYPEDEF || l->cls == CL_LABEL || l->cls == CL_GLOBAL) continue;
             variables.children.push_back({descresult(l), TREE_VARIABLE, IMG_VAR, {}});
         }
     }

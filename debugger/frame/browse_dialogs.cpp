@@ -73,7 +73,7 @@ static LocalRec* eachvariable(const char* file, Visit visit) {
         for (uint32_t i = 0; outer && outer->locals && i < outer->nlocals; ++i) {
             LocalRec* v = &outer->locals[i];
             uint8_t cls = classof(v);
-            if (!v->name || cls == CL_TYPEDEF || cls == CL_LOCAL18 || cls == CL_GLOBAL) continue;
+            if (!v->name || cls == CL_TYPEDEF || cls == CL_LABEL || cls == CL_GLOBAL) continue;
             if (visit(v)) return v;
         }
         if (named) break;

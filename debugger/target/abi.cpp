@@ -18,11 +18,11 @@ RegArg regargof(const FuncRec* fn) {
     if (!fn || !fn->locals) return arg;
     for (const LocalRec* l = fn->locals; l < fn->localsend; ++l) {
         if (l->cls != CL_ARGREG && l->cls != CL_ARG20) continue;
-        uint8_t base = static_cast<uint8_t>(l->type);
-        if (nderivations(l->type)) arg.cls = 64;
-        else if (base == 75) arg.cls = 8;
-        else if (base == 76) arg.cls = 16;
-        else if (base == 78) arg.cls = 32;
+        uint8_t base = basecode(l->type);
+        if (nderivations(l->type)) arg.cls = BT_POINTER;
+        else if (base == BT_CHARENUM) arg.cls = BT_SCHAR;
+        else if (base == BT_SHORTENUM) arg.cls = BT_SHORT;
+        else if (base == BT_LONGENUM) arg.cls = BT_LONG;
         else arg.cls = base;
         arg.offset = l->value;
         break;
@@ -31,10 +31,10 @@ RegArg regargof(const FuncRec* fn) {
 }
 
 uint16_t regargbytes(uint32_t cls, uint16_t offset) {
-    if (cls == 0) return 0;
-    if (cls < 16) return offset == 0 ? 1 : 2;
+    if (cls == BT_NONE) return 0;
+    if (cls < BT_SHORT) return offset == 0 ? 1 : 2;
     switch (cls) {
-    case 32: case 33: case 34: case 40: return 4;
+    case BT_LONG: case BT_ULONG: case BT_LONGFIELD: case BT_FLOAT: return 4;
     default: return 2;
     }
 }
@@ -116,7 +116,7 @@ uint16_t frameaddr(const LocalRec* rec, const FrameNode* frame) {
     case CL_REGISTER: return rec->value;
     case CL_ARGREG:
         if (frame->fixed & 1) return static_cast<uint16_t>(fp + rec->value);
-        return (rec->type & 0xFF) < 16 && !nderivations(rec->type) ? REG_B : REG_D;
+        return basecode(rec->type) < BT_SHORT && !nderivations(rec->type) ? REG_B : REG_D;
     case CL_ARG: case CL_REGARG: return static_cast<uint16_t>(rec->value + fp + 4);
     case CL_AUTO: return static_cast<uint16_t>(fp - rec->value);
     default: return fp;
@@ -124,8 +124,8 @@ uint16_t frameaddr(const LocalRec* rec, const FrameNode* frame) {
 }
 
 const char* resultreg(uint32_t type) {
-    if (type < 16) return "reg. b";
-    if (type < 32) return "reg. d";
+    if (type < BT_SHORT) return "reg. b";
+    if (type < BT_LONG) return "reg. d";
     return "reg. d and (2,x)";
 }
 
@@ -140,7 +140,7 @@ void writreg(uint32_t cls, uint32_t value) {
     else dbputs({"!PANIC writreg\n"});
 }
 
-uint32_t typeextra(uint32_t type) { return type == 72 || type == 41 || type == 42 ? 2 : 0; }
+uint32_t typeextra(uint32_t type) { return type == BT_STRUCT || type == BT_DOUBLE || type == BT_LDOUBLE ? 2 : 0; }
 
 constexpr double LARGESTSINGLE = 3.4028234663852886e+38;
 

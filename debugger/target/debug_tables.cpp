@@ -31,11 +31,6 @@ static DebugEntry* lastmain;
 static DebugEntry** lastgroup;
 static DebugEntry* laststring;
 
-bool isargclass(uint8_t cls) {
-    return cls == CL_ARG || cls == CL_REGARG || cls == CL_ARGREG || cls == CL_STATICARG ||
-           cls == CL_STATICARGREG || cls == CL_ARG20;
-}
-
 const char* classtext(uint8_t cls) {
     switch (cls) {
     case CL_STATIC: return "static ";
@@ -52,49 +47,10 @@ const char* classtext(uint8_t cls) {
     case CL_STATICARGREG: return "static argument ";
     case CL_STATICAUTO: return "static auto ";
     case CL_TYPEDEF: return "typedef ";
-    case CL_LOCAL18: return "local ";
+    case CL_LABEL: return "local ";
     case CL_GLOBAL: return "global ";
     default: return "";
     }
-}
-
-struct BaseType {
-    uint8_t code;
-    const char* name;
-};
-static const BaseType basetypes[] = {
-    {1, "_Bool"},
-    {8, "signed char"},
-    {9, "char"},
-    {10, "unsigned char"},
-    {11, "char bit-field"},
-    {16, "short"},
-    {17, "unsigned short"},
-    {24, "int"},
-    {25, "bit-field"},
-    {26, "unsigned int"},
-    {32, "long"},
-    {33, "unsigned long"},
-    {40, "float"},
-    {41, "double"},
-    {42, "long double"},
-    {64, "pointer to"},
-    {65, "array"},
-    {72, "struct"},
-    {73, "union"},
-    {74, "enum"},
-    {75, "(char) enum "},
-    {76, "(short) enum "},
-    {77, "(int) enum"},
-    {78, "(long) enum"},
-    {80, "void"},
-    {88, "label "},
-};
-
-const char* basetypename(uint8_t base) {
-    for (const BaseType& b : basetypes)
-        if (b.code == base) return b.name;
-    return nullptr;
 }
 
 char* newtext(const char* text, std::size_t n) {

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/debug_codes.h"
+
 namespace vy {
+
+// The type words, base types and storage classes of the debug information.
+using namespace debugcode;
 
 struct FuncRec;
 struct FileRec;
@@ -54,7 +59,7 @@ struct LocalRec {
     char* name;          // own copy: the name, its NUL and the storage-class byte
     FuncRec* func;       // owner (set by the format-4 reader)
     uint16_t value;      // frame offset, address or value; class 5: the register number
-    uint16_t offset5;    // class 5: the frame offset
+    uint16_t offset5;    // class 5: the frame offset; class 12: the value's top half
     uint32_t size;       // bytes (typesize)
     uint32_t type;       // TypeCode
     uint32_t regmask;    // register mask through the file's register map, else 0
@@ -148,20 +153,9 @@ extern FuncIndex* funcindex;
 extern FuncRec* unnamedfuncs;
 extern MemberList* memberlists;
 
-// Storage classes.
-enum : uint8_t {
-    CL_STATIC = 1, CL_ARG = 2, CL_AUTO = 3, CL_REGISTER = 4, CL_REGARG = 5,
-    CL_EXTERN = 6, CL_ARGREG = 7, CL_ABSOLUTE = 8, CL_ENUMMEMBER = 12,
-    CL_MACHINEREG = 13, CL_STATICARG = 14, CL_STATICARGREG = 15,
-    CL_STATICAUTO = 16, CL_TYPEDEF = 17, CL_LOCAL18 = 18, CL_GLOBAL = 19,
-    CL_ARG20 = 20, CL_TIMINGREG = 24,
-};
-bool isargclass(uint8_t cls);
 // The description text of a storage class (with its trailing blank), "" for
 // classes without one.
 const char* classtext(uint8_t cls);
-// The name of a base type, or null when the table has none.
-const char* basetypename(uint8_t base);
 
 // Reading debug records: an entry of the given kind with room for the text,
 // its text parsed as the kind demands, put on its list. The old object

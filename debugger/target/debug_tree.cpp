@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "debugger/target/abi.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decl_text.h"
 #include "debugger/target/frames.h"
@@ -163,7 +164,7 @@ static TypeDetail* ldtypedetail(LocalRec* rec, uint32_t entry, int depth) {
         default: break;
         }
     }
-    if (hasmembers(base)) detail->members = memberlist(word(), depth + 1);
+    if (hasmemberlist(base)) detail->members = memberlist(word(), depth + 1);
     if (detail->words.empty() && !detail->members) return nullptr;
     return detail.release();
 }
@@ -172,7 +173,10 @@ static TypeDetail* ldtypedetail(LocalRec* rec, uint32_t entry, int depth) {
 static void readname(LocalRec* rec, uint32_t entry) {
     rec->name = dbgname(dbgword(entry), true);
     rec->cls = classof(rec);
-    rec->value = static_cast<uint16_t>(dbgword(entry + 4));
+    uint32_t value = dbgword(entry + 4);
+    rec->value = static_cast<uint16_t>(value);
+    // An enumerator keeps all 32 bits (an enumeration over long has them).
+    if (rec->cls == CL_ENUMMEMBER) rec->offset5 = static_cast<uint16_t>(value >> 16);
 }
 
 static void readvariable(LocalRec* rec, uint32_t entry, int depth) {
@@ -216,7 +220,7 @@ static bool isargentry(uint32_t entry) {
 
 // The words of a variable entry's derivations (a function's too), in order.
 static std::vector<uint32_t> treederivations(uint32_t entry, uint32_t type, uint32_t* next) {
-    uint32_t at = dbgword(entry + 12) + (regmapon ? 4 : 0) + (hasbitfield(static_cast<uint8_t>(type)) ? 4 : 0);
+    uint32_t at = dbgword(entry + 12) + (regmapon ? 4 : 0) + (hasbitfield(basecode(type)) ? 4 : 0);
     std::vector<uint32_t> words;
     for (int k = 0; k < nderivations(type); ++k, at += 4) {
         uint32_t w = dbgword(at);
@@ -236,7 +240,7 @@ std::string declarg(uint32_t entry) {
     uint8_t base = static_cast<uint8_t>(type);
     uint32_t after;
     std::vector<uint32_t> words = treederivations(entry, type, &after);
-    std::string tag = hasmembers(base) ? treetag(dbgword(after)) : std::string();
+    std::string tag = hasmemberlist(base) ? treetag(dbgword(after)) : std::string();
     const char* name = basetypename(base);
     return std::string(name ? name : "") + " " + tag + " " + declarator(dbgstr(dbgword(entry)), type, words, false);
 }
@@ -275,7 +279,7 @@ static bool funcsig(uint32_t node, FuncRec* fn, uint32_t list) {
     uint32_t nameat = dbgword(node + 8);
     uint8_t cls = nameat ? dbgbyte(nameat + dbgstrlen(nameat) + 1) : 0;
     std::string sig = std::string(classtext(cls)) + name + " ";
-    if (base == 72) {
+    if (base == BT_STRUCT) {
         uint32_t at = dbgword(node + 24) + (regmapon ? 4 : 0) + 4 * nderivations(fn->type);
         sig += treetag(dbgword(at));
     }
@@ -297,18 +301,18 @@ static void ldlocals(uint32_t list, FuncRec* fn) {
         uint32_t entry = list + 16 * i;
         readname(&rec, entry);
         if (rec.cls == CL_REGISTER || rec.cls == CL_REGARG) fn->hasreg = 1;
-        if (rec.cls == CL_LOCAL18) continue;  // name and value only
+        if (rec.cls == CL_LABEL) continue;  // name and value only
         uint32_t regnumber = dbgregister;
         rec.type = dbgtype(entry + 8);
         rec.detail = ldtypedetail(&rec, entry, 0);
         rec.size = typesize(&rec);
-        if (isargclass(rec.cls) && (fn->type == 72 || fn->type == 41 || fn->type == 42)) rec.value += 2;
+        if (isargclass(rec.cls)) rec.value = static_cast<uint16_t>(rec.value + typeextra(fn->type));
         if (rec.cls == CL_REGARG) {
             rec.offset5 = rec.value;
             rec.value = static_cast<uint16_t>(regnumber);
         }
         if (!format4) continue;
-        if (rec.type == 1 && rec.detail && !rec.detail->words.empty()) {
+        if (rec.type == BT_BOOL && rec.detail && !rec.detail->words.empty()) {
             uint32_t& bit = rec.detail->words[0];
             if (bit) {
                 bit >>= 8;
@@ -322,7 +326,7 @@ static void ldlocals(uint32_t list, FuncRec* fn) {
     std::vector<LocalRec*> order, area18;
     std::vector<LocalRec*> args;
     for (LocalRec& rec : all) {
-        if (rec.cls == CL_LOCAL18) area18.push_back(&rec);
+        if (rec.cls == CL_LABEL) area18.push_back(&rec);
         else if (isargclass(rec.cls)) args.push_back(&rec);
     }
     if (format4) {
@@ -333,7 +337,7 @@ static void ldlocals(uint32_t list, FuncRec* fn) {
     }
     order = args;
     for (LocalRec& rec : all)
-        if (rec.cls != CL_LOCAL18 && !isargclass(rec.cls)) order.push_back(&rec);
+        if (rec.cls != CL_LABEL && !isargclass(rec.cls)) order.push_back(&rec);
 
     auto* block = static_cast<LocalRec*>(newnode(sizeof(LocalRec) * (count + 1), nullptr));
     fn->locals = block;

@@ -14,10 +14,10 @@ constexpr char LINKEND = '\x1A';
 
 std::string pointername(uint32_t word, bool codes) {
     const char* marker = "";
-    switch (word & 0x3000) {
-    case 0x0000:
-    case 0x2000: marker = "@near "; break;
-    case 0x3000: marker = "@far "; break;
+    switch (word & POINTER_CLASS_MASK) {
+    case 0:   // no addressing class: near
+    case POINTER_NEAR: marker = "@near "; break;
+    case POINTER_FAR: marker = "@far "; break;
     default: break;
     }
     if (!codes || !*marker) return std::string(marker) + "*";
@@ -49,7 +49,7 @@ std::string declarator(const std::string& name, uint32_t type, const std::vector
 std::vector<uint32_t> derivationwords(const LocalRec* rec) {
     std::vector<uint32_t> words;
     const TypeDetail* d = rec->detail;
-    std::size_t next = d && hasbitfield(static_cast<uint8_t>(rec->type)) ? 1 : 0;
+    std::size_t next = d && hasbitfield(basecode(rec->type)) ? 1 : 0;
     for (int k = 0; k < nderivations(rec->type); ++k) {
         if (derivation(rec->type, k) == DERIV_FUNCTION || !d || next >= d->words.size()) {
             words.push_back(0);
@@ -61,13 +61,13 @@ std::vector<uint32_t> derivationwords(const LocalRec* rec) {
 }
 
 const char* tagof(const LocalRec* rec) {
-    if (!hasmembers(static_cast<uint8_t>(rec->type)) || !rec->detail || !rec->detail->members) return nullptr;
+    if (!hasmemberlist(basecode(rec->type)) || !rec->detail || !rec->detail->members) return nullptr;
     const char* tag = rec->detail->members->tag;
     return tag && *tag ? tag : nullptr;
 }
 
 static const char* basename(const LocalRec* rec) {
-    const char* name = basetypename(static_cast<uint8_t>(rec->type));
+    const char* name = basetypename(basecode(rec->type));
     return name ? name : "";
 }
 
@@ -85,9 +85,9 @@ std::string desclocal(const LocalRec* rec) {
     if (rec->cls == CL_MACHINEREG) return std::string("machine register ") + rec->name;
     if (rec->cls == CL_TIMINGREG) return timingregname(rec->value);
     std::string name = std::string{COLOUR, '\x01', LINK, 'V'} + rec->name + LINKEND;
-    uint8_t base = static_cast<uint8_t>(rec->type);
-    if (base != 1 && hasbitfield(base) && rec->detail && !rec->detail->words.empty())
-        name += ':', name += std::to_string(rec->detail->words[0] & 0xFF);
+    uint8_t base = basecode(rec->type);
+    if (isbitfield(base) && rec->detail && !rec->detail->words.empty())
+        name += ':', name += std::to_string(field_width(rec->detail->words[0]));
     const char* tag = tagof(rec);
     std::string text{COLOUR, '\x05'};
     text += classtext(rec->cls);
@@ -118,11 +118,11 @@ static std::string typetext(const LocalRec* rec, int indent, TypeWalk& walk) {
     }
     t = " " + t;
     if (const char* tag = tagof(rec)) t = tag + t;
-    uint8_t base = static_cast<uint8_t>(rec->type);
+    uint8_t base = basecode(rec->type);
     const MemberList* m = rec->detail ? rec->detail->members : nullptr;
     bool isopen = false;
     for (const MemberList* o : walk.open) isopen |= o == m;
-    if ((base == 72 || base == 73) && m && m->count && !isopen && walk.budget > 0) {
+    if ((base == BT_STRUCT || base == BT_UNION) && m && m->count && !isopen && walk.budget > 0) {
         --walk.budget;
         walk.open.push_back(m);
         t += "{";

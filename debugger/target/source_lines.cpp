@@ -523,11 +523,15 @@ static int entergroup(DebugEntry* entry, const Group* g) {
 
 namespace {
 // The places where the interrupts being served were taken, innermost
-// last, with whether their entries had been entered in full; and the PC
-// whose entries were entered last.
+// last, with whether their entries had been entered in full, the frame on
+// top then and where the registers were stacked (the stack pointer after
+// the stacking); and the PC whose entries were entered last.
 struct Interrupted {
     uint16_t pc;
     bool entered;
+    uint16_t sp;
+    const FrameNode* frame;
+    const FuncRec* func;
 };
 std::vector<Interrupted> interrupted;
 constexpr std::size_t MAXINTERRUPTED = 256;  // handlers that never return
@@ -539,6 +543,12 @@ void forgetinterrupts() {
     interrupted.clear();
     stretch.quiet = true;
     stretch.lastpc = -1;
+}
+
+int32_t stackedregisters(const FrameNode* frame) {
+    for (const Interrupted& i : interrupted)
+        if (frame && i.frame == frame && i.func == frame->func) return i.sp;
+    return -1;
 }
 
 DebugEntry* lineupdate(uint16_t frompc, uint32_t before, bool executed) {
@@ -567,7 +577,8 @@ DebugEntry* lineupdatefull(uint16_t frompc, uint32_t before, bool executed) {
     bool reentered = false;
     if (!executed) {
         if (interrupted.size() == MAXINTERRUPTED) interrupted.erase(interrupted.begin());
-        interrupted.push_back({frompc, stretch.lastpc == frompc && stretch.lastentered});
+        interrupted.push_back({frompc, stretch.lastpc == frompc && stretch.lastentered, getsp(), topframe,
+                               topframe ? topframe->func : nullptr});
         stretch.quiet = false;
     } else if (!interrupted.empty() && interrupted.back().pc == pc &&
                codebyte(frompc) == OP_RTI) {

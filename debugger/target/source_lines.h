@@ -17,6 +17,8 @@ namespace vy {
 
 struct DebugEntry;
 struct FileRec;
+struct FrameNode;
+struct FuncRec;
 
 // The entry curline found last.
 extern DebugEntry* currentline;
@@ -161,6 +163,10 @@ inline void stretchstep(uint16_t pc, uint32_t before, const uint32_t* time) {
 }
 // Forgets the places where interrupts were taken (a load, a reset).
 void forgetinterrupts();
+// Where the registers of a frame are while an interrupt taken with that
+// frame on top is served: the stack pointer after the interrupt stacked
+// them (the first such interrupt's), or -1 when none was.
+int32_t stackedregisters(const FrameNode* frame);
 
 // Chooses the start address from a text: null, "reset", a number or a
 // function name. 1 when a start address was accepted; a name that is no

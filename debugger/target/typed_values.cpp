@@ -6,23 +6,23 @@
 #include "debugger/target/abi.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decl_text.h"
+#include "debugger/target/decoder.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/output.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
+#include "debugger/target/symbols.h"
 #include "support/list_node.h"
 
 namespace vy {
 
 int nderivations(uint32_t type) {
     int n = 0;
-    while (n < 11 && derivation(type, n) != DERIV_NONE) ++n;
+    while (n < MAX_DERIVATIONS && derivation(type, n) != DERIV_NONE) ++n;
     return n;
 }
-
-bool hasbitfield(uint8_t base) { return base == 11 || base == 25 || base == 18 || base == 34 || base == 1; }
 
 // Base types with their sizes in bytes; a base type not here has none.
 struct BaseSize {
@@ -30,9 +30,10 @@ struct BaseSize {
     uint8_t size;
 };
 static const BaseSize basesizes[] = {
-    {9, 1}, {8, 1}, {16, 2}, {24, 2}, {32, 4}, {10, 1}, {17, 2}, {26, 2}, {33, 4},
-    {1, 1}, {40, 4}, {41, 8}, {42, 8}, {64, 2}, {72, 0}, {73, 0}, {65, 0},
-    {74, 2}, {75, 1}, {76, 2}, {77, 2}, {78, 4}, {11, 1}, {25, 2}, {18, 2}, {34, 4},
+    {BT_CHAR, 1}, {BT_SCHAR, 1}, {BT_SHORT, 2}, {BT_INT, 2}, {BT_LONG, 4}, {BT_UCHAR, 1}, {BT_USHORT, 2},
+    {BT_UINT, 2}, {BT_ULONG, 4}, {BT_BOOL, 1}, {BT_FLOAT, 4}, {BT_DOUBLE, 8}, {BT_LDOUBLE, 8}, {BT_POINTER, 2},
+    {BT_STRUCT, 0}, {BT_UNION, 0}, {BT_ARRAY, 0}, {BT_ENUM, 2}, {BT_CHARENUM, 1}, {BT_SHORTENUM, 2},
+    {BT_INTENUM, 2}, {BT_LONGENUM, 4}, {BT_CHARFIELD, 1}, {BT_INTFIELD, 2}, {BT_SHORTFIELD, 2}, {BT_LONGFIELD, 4},
 };
 
 static uint32_t basesize(uint8_t base) {
@@ -57,37 +58,58 @@ uint32_t typesize(const LocalRec* rec) {
         default: break;
         }
     }
-    if ((base == 72 || base == 73) && d && d->members) return count * d->members->size;
+    if ((base == BT_STRUCT || base == BT_UNION) && d && d->members) return count * d->members->size;
     return count * basesize(base);
 }
 
 int ptrdepth(uint32_t type) {
     int n = 0;
-    while (n < 11 && derivation(type, n) == DERIV_POINTER) ++n;
+    while (n < MAX_DERIVATIONS && derivation(type, n) == DERIV_POINTER) ++n;
     return n;
 }
 
 void setptrdepth(LocalRec* rec, int n) {
-    uint32_t type = rec->type & 0xFF;
-    for (int k = 0; k < n && k < 11; ++k) type |= uint32_t{DERIV_POINTER} << (30 - 2 * k);
+    uint32_t type = basecode(rec->type);
+    for (int k = 0; k < n && k < MAX_DERIVATIONS; ++k) type = withderivation(type, k, DERIV_POINTER);
     rec->type = type;
 }
 
 int isunsigned(uint32_t type) {
-    switch (type & 0xFF) {
-    case 10: case 17: case 26: case 33: return 1;
+    switch (basecode(type)) {
+    case BT_UCHAR: case BT_USHORT: case BT_UINT: case BT_ULONG: return 1;
     default: return 0;
     }
 }
 
-static bool isregister(uint8_t cls) { return cls == 7 || cls == 15 || cls == 20; }
+// The registers a class reads: the live ones (the function result, and a
+// variable held in a register as it is before its frame is set up), or
+// those an interrupt stacked.
+static bool readsregisters(uint8_t cls) { return cls == CL_STACKEDREGS || heldinregister(cls, false); }
+
+namespace {
+// D and X: live, or where the interrupt stacked them at `at` (the stack
+// pointer after the stacking: the condition codes at +1, B, A, X, Y, PC).
+struct RegisterPair {
+    uint16_t d, x;
+};
+}  // namespace
+
+static RegisterPair registerpair(uint8_t cls, uint16_t at) {
+    if (cls != CL_STACKEDREGS) return {static_cast<uint16_t>(getreg(REG_D)), regs.x};
+    return {static_cast<uint16_t>(rdbyte(static_cast<uint16_t>(at + 3)) << 8 | rdbyte(static_cast<uint16_t>(at + 2))),
+            getword(static_cast<uint16_t>(at + 4))};
+}
+// The 32-bit value of a register pair: D low, the word at 2,X high.
+static uint32_t registerlong(const RegisterPair& r) {
+    return static_cast<uint32_t>(getword(static_cast<uint16_t>(r.x + 2))) << 16 | r.d;
+}
 
 // The bits of a bit-field word's field, from bit 0 of the storage.
 static uint32_t fieldmask(uint32_t detail) {
-    uint32_t width = detail & 0xFF;
+    uint32_t width = field_width(detail);
     return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
 }
-static uint32_t fieldshift(uint32_t detail) { return detail >> 8 & 31; }
+static uint32_t fieldshift(uint32_t detail) { return field_offset(detail); }
 
 static uint32_t getfield(uint32_t storage, uint32_t detail) {
     return storage >> fieldshift(detail) & fieldmask(detail);
@@ -103,28 +125,30 @@ static uint32_t putfield(uint32_t storage, uint32_t value, uint32_t detail) {
 static bool ispointer(uint32_t type) { return nderivations(type) && derivation(type, 0) == DERIV_POINTER; }
 
 uint32_t readpointer(uint8_t cls, uint16_t address, uint32_t detail) {
-    if (cls == 4 || cls == 7 || cls == 15) return getreg(REG_D);
-    switch (detail & 0x3000) {
-    case 0x1000: return rdbyte(address);
-    case 0x3000: return rdlong(address);
+    if (readsregisters(cls)) return registerpair(cls, address).d;
+    switch (detail & POINTER_CLASS_MASK) {
+    case POINTER_TINY: return rdbyte(address);
+    case POINTER_FAR: return rdlong(address);
     default: return getword(address);
     }
 }
 
 void writepointer(uint8_t cls, uint16_t address, uint32_t value, uint32_t detail) {
-    if (cls == 4 || cls == 7 || cls == 15) return;
-    switch (detail & 0x3000) {
-    case 0x1000: wrbyte(address, static_cast<uint8_t>(value)); break;
-    case 0x3000: wrlong(address, value); break;
+    if (readsregisters(cls)) return;
+    switch (detail & POINTER_CLASS_MASK) {
+    case POINTER_TINY: wrbyte(address, static_cast<uint8_t>(value)); break;
+    case POINTER_FAR: wrlong(address, value); break;
     default: putword(address, static_cast<uint16_t>(value)); break;
     }
 }
 
 // A value of 8, 16 or 32 bits from the place the class names.
-static uint32_t rawvalue(uint16_t address, uint8_t cls, int bytes) {
-    if (cls == 12) return bytes == 1 ? address & 0xFFu : address;
-    if (cls == 4) return getresult(bytes == 4);
-    if (isregister(cls)) return bytes == 4 ? getresult(1) : getreg(REG_D);
+static uint32_t rawvalue(uint16_t address, uint8_t cls, unsigned bytes) {
+    if (cls == CL_ENUMMEMBER) return bytes == 1 ? address & 0xFFu : address;
+    if (readsregisters(cls)) {
+        RegisterPair r = registerpair(cls, address);
+        return bytes == 4 ? registerlong(r) : r.d;
+    }
     switch (bytes) {
     case 1: return rdbyte(address);
     case 2: return getword(address);
@@ -134,31 +158,25 @@ static uint32_t rawvalue(uint16_t address, uint8_t cls, int bytes) {
 
 TargetValue rdvalue(uint16_t address, uint32_t detail, uint8_t cls, uint32_t type) {
     TargetValue v;
-    uint8_t base = ispointer(type) ? 64 : nderivations(type) ? 0 : static_cast<uint8_t>(type);
-    switch (base) {
-    case 1: {
-        uint32_t byte = cls == 4 || cls == 5 ? getreg(REG_D) : rawvalue(address, cls, 1);
-        v.bits = cls == 4 || cls == 5 ? byte : (detail & 31) < 8 ? byte >> (detail & 31) & 1 : 0;
-        break;
+    uint8_t base = ispointer(type) ? BT_POINTER : nderivations(type) ? BT_NONE : basecode(type);
+    if (base == BT_BOOL) {
+        // The result classes hold the bit's value itself.
+        bool whole = cls == CL_REGISTER || cls == CL_REGARG;
+        uint32_t byte = whole ? getreg(REG_D) : rawvalue(address, cls, 1);
+        v.bits = whole ? byte : (detail & 31) < 8 ? byte >> (detail & 31) & 1 : 0;
+        return v;
     }
-    case 8: case 9: case 10: case 11: case 75:
-        v.bits = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(rawvalue(address, cls, 1))));
-        if (base == 10) v.bits &= 0xFF;
-        if (base == 11) v.bits = getfield(v.bits & 0xFF, detail);
-        break;
-    case 16: case 17: case 18: case 24: case 25: case 26: case 76: case 77:
-        v.bits = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(rawvalue(address, cls, 2))));
-        if (base == 26) v.bits &= 0xFFFF;
-        if (base == 25 || base == 18) v.bits = getfield(v.bits & 0xFFFF, detail);
-        break;
-    case 32: case 33: case 34: case 78:
-        v.bits = rawvalue(address, cls, 4);
-        if (base == 34) v.bits = getfield(v.bits, detail);
-        break;
-    case 40: {
+    IntShape shape = intshape(base, detail);
+    if (shape.bits) {
+        uint32_t unit = rawvalue(address, cls, shape.bytes);
+        v.bits = fitshape(shape, isbitfield(base) ? getfield(unit, detail) : unit);
+        return v;
+    }
+    switch (base) {
+    case BT_FLOAT: {
         uint8_t bytes[4];
-        if (cls == 4 || isregister(cls)) {
-            uint32_t pair = getresult(1);
+        if (readsregisters(cls)) {
+            uint32_t pair = registerlong(registerpair(cls, address));
             for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(pair >> (24 - 8 * i));
         } else {
             rdblock(bytes, address, 4);
@@ -167,62 +185,78 @@ TargetValue rdvalue(uint16_t address, uint32_t detail, uint8_t cls, uint32_t typ
         v.isreal = true;
         break;
     }
-    case 41: case 42: {
+    case BT_DOUBLE: case BT_LDOUBLE: {
         uint8_t bytes[8];
         rdblock(bytes, address, 8);
         v.real = tgttodbl(bytes, 1);
         v.isreal = true;
         break;
     }
-    case 64: v.bits = readpointer(cls, address, detail); break;
+    case BT_POINTER: v.bits = readpointer(cls, address, detail); break;
     default: break;
     }
     return v;
 }
 
+// A value of 1, 2 or 4 bytes into the registers a class reads: B, D, or
+// D and the word at 2,X; the live ones or those an interrupt stacked.
+static void writeregisters(uint8_t cls, uint16_t at, unsigned bytes, uint32_t value) {
+    if (cls == CL_STACKEDREGS) {
+        wrbyte(static_cast<uint16_t>(at + 2), static_cast<uint8_t>(value));
+        if (bytes > 1) wrbyte(static_cast<uint16_t>(at + 3), static_cast<uint8_t>(value >> 8));
+    } else if (bytes > 1) {
+        setreg(REG_D, value & 0xFFFF);
+    } else {
+        setreg(REG_B, value & 0xFF);
+    }
+    if (bytes > 2) putword(static_cast<uint16_t>(registerpair(cls, at).x + 2), static_cast<uint16_t>(value >> 16));
+}
+
 void wrvalue(const TargetValue& value, uint16_t address, uint32_t type, uint8_t cls, uint32_t detail) {
-    uint8_t base = ispointer(type) ? 64 : nderivations(type) ? 0 : static_cast<uint8_t>(type);
+    uint8_t base = ispointer(type) ? BT_POINTER : nderivations(type) ? BT_NONE : basecode(type);
     uint32_t n = value.isreal ? static_cast<uint32_t>(static_cast<int64_t>(value.real)) : value.bits;
-    if (cls == 7 || cls == 15 || cls == 20 || cls == 4) {
-        uint32_t size = basesize(base);
-        writreg(size <= 2 ? 0 : size, n);
+    if (readsregisters(cls)) {
+        if (base == BT_FLOAT) {
+            uint8_t bytes[4];
+            dbltotgt(value.isreal ? value.real : static_cast<double>(static_cast<int32_t>(value.bits)), bytes, 0);
+            n = static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+        }
+        writeregisters(cls, address, basesize(base), n);
         return;
     }
-    switch (base) {
-    case 1: {
+    if (base == BT_BOOL) {
         uint8_t bit = (detail & 31) < 8 ? static_cast<uint8_t>(1u << (detail & 31)) : 0;
         uint8_t old = rdbyte(address);
         wrbyte(address, static_cast<uint8_t>(n ? old | bit : old & ~bit));
-        break;
+        return;
     }
-    case 8: case 9: case 10: case 11: case 75:
-        wrbyte(address, static_cast<uint8_t>(base == 11 ? putfield(rdbyte(address), n, detail) : n));
-        break;
-    case 16: case 17: case 18: case 76:
-        wrword(address, static_cast<uint16_t>(base == 18 ? putfield(getword(address), n, detail) : n));
-        break;
-    case 24: case 25: case 26: case 77:
-        putword(address, static_cast<uint16_t>(base == 25 ? putfield(getword(address), n, detail) : n));
-        break;
-    case 32: case 33: case 34: case 78:
-        wrlong(address, base == 34 ? putfield(rdlong(address), n, detail) : n);
-        break;
-    case 40:
-    case 41:
-    case 42: {
+    IntShape shape = intshape(base, detail);
+    if (shape.bits) {
+        switch (shape.bytes) {
+        case 1: wrbyte(address, static_cast<uint8_t>(isbitfield(base) ? putfield(rdbyte(address), n, detail) : n)); break;
+        case 2: putword(address, static_cast<uint16_t>(isbitfield(base) ? putfield(getword(address), n, detail) : n)); break;
+        default: wrlong(address, isbitfield(base) ? putfield(rdlong(address), n, detail) : n); break;
+        }
+        return;
+    }
+    switch (base) {
+    case BT_FLOAT:
+    case BT_DOUBLE:
+    case BT_LDOUBLE: {
         uint8_t bytes[8];
-        bool isdouble = base != 40;
+        bool isdouble = base != BT_FLOAT;
         dbltotgt(value.isreal ? value.real : static_cast<double>(static_cast<int32_t>(value.bits)), bytes, isdouble);
         wrblock(address, bytes, isdouble ? 8 : 4);
         break;
     }
-    case 64: writepointer(cls, address, n, detail); break;
+    case BT_POINTER: writepointer(cls, address, n, detail); break;
     default: break;
     }
 }
 
 uint32_t firstdetail(const LocalRec* rec) {
     const TypeDetail* d = rec->detail;
+    if (d && underived(rec->type) && isenumbase(basecode(rec->type))) return enumsign(d->members);
     if (!d || d->words.empty()) return 0;
     uint8_t base = static_cast<uint8_t>(rec->type);
     if (ispointer(rec->type)) {
@@ -232,21 +266,116 @@ uint32_t firstdetail(const LocalRec* rec) {
     return hasbitfield(base) ? d->words[0] : 0;
 }
 
+namespace {
+
+// The PC and X of a frame: live on top, where an interrupt stacked them,
+// or none (pc -1) for a frame below a call, whose code has left its entry.
+struct FrameRegisters {
+    int32_t pc = -1;
+    uint16_t x = 0;
+};
+FrameRegisters frameregisters(const FrameNode* f) {
+    if (f == topframe) return {getpc(), regs.x};
+    int32_t stacked = stackedregisters(f);
+    if (stacked < 0) return {};
+    return {getword(static_cast<uint16_t>(stacked + 8)), getword(static_cast<uint16_t>(stacked + 4))};
+}
+
+// Whether a float argument of a function is still the double its caller
+// passed at pc: the entry sequence converts each where it lies (a call of
+// c_dtof with Y at X plus the offset an addd gave), the float taking the
+// double's first four bytes, stored by the three instructions after the
+// call, all in the code of the first line behind the entry (the brace's).
+// Before the first such call no argument is converted yet; after it, X is
+// the frame's and finds the argument's conversion. An entry that calls
+// none converts nothing (floats are not widened).
+bool stilldouble(const FuncRec* fn, uint16_t address, int32_t pc, uint16_t x) {
+    const SymRec* dtof = rensym("c_dtof");
+    const DebugEntry* from = fn->setup ? fn->setup : fn->start;
+    if (!dtof || !from || !fn->start) return false;
+    uint16_t at = static_cast<uint16_t>(from->addr), offset = 0;
+    int after = -1;
+    bool first = true, ours = false;
+    std::string text;
+    // The conversions are the code of the first line there (the brace's).
+    const DebugEntry* line = reckind(entryat(at), DBG_LINE);
+    for (int n = 0; n < 128; ++n) {
+        uint16_t length = decinstr(at, DEC_TEXT, &text);
+        if (length == NOINSTR) break;
+        uint8_t opcode = rdbyte(at);
+        uint16_t operand = getword(static_cast<uint16_t>(at + 1));
+        uint16_t next = static_cast<uint16_t>(at + length);
+        if (opcode == OP_ADDD_IMM) {
+            offset = operand;
+        } else if (opcode == OP_JSR && operand == dtof->value) {
+            if (first && pc <= at) return true;
+            first = false;
+            after = 3;
+            ours = static_cast<uint16_t>(x + offset) == address;
+        } else if (after > 0 && --after == 0 && ours) {
+            return pc < next;
+        }
+        at = next;
+        const DebugEntry* e = entryat(at);
+        const DebugEntry* nextline = e ? reckind(e, DBG_LINE) : nullptr;
+        if (e && (e->func != fn || (nextline && line && nextline->line != line->line))) break;
+        if (!line) line = nextline;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Whether an address lies in a function's code: from its start to its end
+// entry.
+bool incode(const FuncRec* fn, int32_t pc) {
+    if (!fn->start || pc < static_cast<int32_t>(fn->start->addr)) return false;
+    for (const DebugEntry* e = fn->start->next; e; e = e->next)
+        if (e->kind == DBG_FUNCEND && e->func == fn) return pc < static_cast<int32_t>(e->addr);
+    return false;
+}
+
 VarPlace readvar(const LocalRec* rec, const FrameNode* frame) {
     VarPlace p;
     p.address = varaddr(rec, frame);
     p.cls = rec->cls;
-    if (isregister(p.cls)) {
-        const FrameNode* f = frame;
-        while (f && !funcvar(f->func, rec->name)) f = f->next;
-        if (f && (f->fixed & 1)) p.cls = CL_ARG;  // pushed into the frame by its entry sequence
+    p.type = rec->type;
+    const FrameNode* f = frame;
+    while (f && !funcvar(f->func, rec->name)) f = f->next;
+    if (!f) return p;
+    bool setup = f->fixed & 1;
+    if (heldinregister(rec->cls, false) != heldinregister(rec->cls, true)) {
+        if (heldinregister(rec->cls, setup)) {
+            // An interrupt taken while the frame was on top keeps its
+            // registers where it stacked them.
+            int32_t stacked = stackedregisters(f);
+            p.cls = stacked >= 0 ? CL_STACKEDREGS : rec->cls == CL_REGARG ? CL_REGISTER : rec->cls;
+            if (stacked >= 0) p.address = static_cast<uint16_t>(stacked);
+        } else {
+            // stored into the frame by its entry sequence
+            p.cls = rec->cls == CL_STATICARGREG ? CL_STATICARG : CL_ARG;
+        }
+    }
+    // A float argument is the double its caller passed until the entry
+    // sequence narrows it.
+    if (rec->type == BT_FLOAT && (p.cls == CL_ARG || p.cls == CL_STATICARG)) {
+        // In a routine that the function's code called: before the frame
+        // is set up (its entry's), nothing is converted yet; after it (a
+        // conversion's own), the line that calls it is taken as not run.
+        FrameRegisters r = frameregisters(f);
+        const FuncRec* fn = f->func;
+        if (r.pc >= 0 && fn->start && !incode(fn, r.pc))
+            r.pc = !setup ? static_cast<int32_t>(fn->start->addr) : f->entry ? static_cast<int32_t>(f->entry->addr) : -1;
+        if (r.pc >= 0 && stilldouble(fn, p.address, r.pc, r.x)) p.type = BT_DOUBLE;
     }
     return p;
 }
 
 // The base-type order: a type's position indexes the format tables.
-static const uint8_t typeorder[] = {9, 8, 16, 24, 32, 10, 17, 26, 33, 1, 40, 41, 42,
-                                     64, 72, 73, 65, 74, 75, 76, 77, 78, 11, 25, 18, 34};
+static const uint8_t typeorder[] = {
+    BT_CHAR, BT_SCHAR, BT_SHORT, BT_INT, BT_LONG, BT_UCHAR, BT_USHORT, BT_UINT, BT_ULONG,
+    BT_BOOL, BT_FLOAT, BT_DOUBLE, BT_LDOUBLE, BT_POINTER, BT_STRUCT, BT_UNION, BT_ARRAY, BT_ENUM,
+    BT_CHARENUM, BT_SHORTENUM, BT_INTENUM, BT_LONGENUM, BT_CHARFIELD, BT_INTFIELD, BT_SHORTFIELD, BT_LONGFIELD};
 constexpr int NOPOSITION = 26;
 
 static const char* const decimalformats[] = {
@@ -260,7 +389,7 @@ static const char* const binaryformats[] = {"0b%zc", "0b%zc", "0b%zs", "0b%zs", 
 int radix;
 
 int typeposition(uint32_t type) {
-    uint8_t base = ispointer(type) ? 64 : static_cast<uint8_t>(type);
+    uint8_t base = ispointer(type) ? BT_POINTER : basecode(type);
     for (int i = 0; i < NOPOSITION; ++i)
         if (typeorder[i] == base) return i;
     return NOPOSITION;
@@ -268,10 +397,10 @@ int typeposition(uint32_t type) {
 
 const char* typefmt(int position, uint32_t detail) {
     if (position < 0 || position > NOPOSITION + 1) position = NOPOSITION;
-    if (position == 13) {  // pointers, by their width
-        switch (detail & 0x3000) {
-        case 0x1000: return "0x%hc";
-        case 0x3000: return "0x%hl";
+    if (position < NOPOSITION && typeorder[position] == BT_POINTER) {  // pointers, by their width
+        switch (detail & POINTER_CLASS_MASK) {
+        case POINTER_TINY: return "0x%hc";
+        case POINTER_FAR: return "0x%hl";
         default: return "0x%hs";
         }
     }
@@ -331,10 +460,10 @@ ArrayElement::ArrayElement(const LocalRec* array) {
     rec = *array;
     rec.usage = nullptr;
     uint32_t t = array->type;
-    rec.type = ((t & 0x3FFFFF00u) << 2) | (t & 0xFFu);
+    rec.type = ((t & 0x3FFFFF00u) << 2) | basecode(t);
     if (array->detail) {
         detail = *array->detail;
-        std::size_t at = hasbitfield(static_cast<uint8_t>(t)) ? 1 : 0;
+        std::size_t at = hasbitfield(basecode(t)) ? 1 : 0;
         if (at < detail.words.size()) detail.words.erase(detail.words.begin() + static_cast<std::ptrdiff_t>(at));
     }
     rec.detail = array->detail ? &detail : nullptr;
@@ -343,20 +472,36 @@ ArrayElement::ArrayElement(const LocalRec* array) {
 
 uint32_t arraycount(const LocalRec* rec) {
     const TypeDetail* d = rec->detail;
-    std::size_t at = d && hasbitfield(static_cast<uint8_t>(rec->type)) ? 1 : 0;
+    std::size_t at = d && hasbitfield(basecode(rec->type)) ? 1 : 0;
     return d && at < d->words.size() ? d->words[at] : 0;
 }
 
 bool isarray(const LocalRec* rec) { return nderivations(rec->type) && derivation(rec->type, 0) == DERIV_ARRAY; }
 
 bool isaggregate(const LocalRec* rec) {
-    uint8_t base = static_cast<uint8_t>(rec->type);
-    return !nderivations(rec->type) && (base == 72 || base == 73);
+    uint8_t base = basecode(rec->type);
+    return underived(rec->type) && (base == BT_STRUCT || base == BT_UNION);
 }
 
-bool isenum(const LocalRec* rec) {
-    uint8_t base = static_cast<uint8_t>(rec->type);
-    return !nderivations(rec->type) && base >= 74 && base <= 78;
+bool isenum(const LocalRec* rec) { return underived(rec->type) && isenumbase(basecode(rec->type)); }
+
+uint32_t enumvalue(const LocalRec& e) { return static_cast<uint32_t>(e.offset5) << 16 | e.value; }
+
+uint32_t enumsign(const MemberList* list) {
+    for (uint32_t k = 0; list && k < list->count; ++k)
+        if (list->members[k].cls == CL_ENUMMEMBER && static_cast<int32_t>(enumvalue(list->members[k])) < 0)
+            return FIELD_SIGNED;
+    return 0;
+}
+
+const char* enumerator(const MemberList* list, uint32_t type, uint32_t value) {
+    // Both sides at the width and sign of the enumeration's unit.
+    IntShape shape = intshape(basecode(type), enumsign(list));
+    for (uint32_t k = 0; list && k < list->count; ++k) {
+        const LocalRec& e = list->members[k];
+        if (e.name && *e.name && fitshape(shape, enumvalue(e)) == fitshape(shape, value)) return e.name;
+    }
+    return nullptr;
 }
 
 const MemberList* membersof(const LocalRec* rec) { return rec->detail ? rec->detail->members : nullptr; }
@@ -368,19 +513,9 @@ constexpr uint32_t MAXELEMENTS = 65536;
 
 // The enumerator named by the value, or the value itself.
 void showenum(const LocalRec* rec, uint16_t address, const char* format, uint8_t cls) {
-    uint8_t base = static_cast<uint8_t>(rec->type);
-    uint32_t storage = base == 74 ? 24 : base;
-    TargetValue v = rdvalue(address, 0, cls, storage);
-    if (const MemberList* m = membersof(rec)) {
-        for (const LocalRec* e = m->members; e && e->name; ++e) {
-            uint32_t value = base == 75 ? e->value & 0xFFu : base == 78 ? e->value : static_cast<uint32_t>(static_cast<int16_t>(e->value));
-            if (value == (base == 75 ? v.bits & 0xFF : v.bits)) {
-                dbputs({e->name});
-                return;
-            }
-        }
-    }
-    showvalue(address, format, 0, cls, typeposition(storage));
+    TargetValue v = rdvalue(address, firstdetail(rec), cls, rec->type);
+    if (const char* name = enumerator(membersof(rec), rec->type, v.bits)) dbputs({name});
+    else printshown(v, format, 0, typeposition(rec->type));
 }
 
 uint32_t display(const LocalRec* rec, uint16_t address, const char* format, uint8_t cls, bool oneline, int depth);
@@ -390,7 +525,7 @@ void showmembers(const LocalRec* rec, uint16_t address, const char* format, bool
     dbputs({oneline ? " {" : " {\n"});
     bool first = true;
     for (const LocalRec* member = m ? m->members : nullptr; member && member->name; ++member) {
-        uint16_t at = static_cast<uint16_t>(address + (rec->type == 73 ? 0 : member->value));
+        uint16_t at = static_cast<uint16_t>(address + (rec->type == BT_UNION ? 0 : member->value));
         if (oneline) {
             if (!first) dbputs({","});
             display(member, at, format, CL_AUTO, true, depth + 1);
@@ -439,8 +574,10 @@ uint32_t dispshort(const LocalRec* rec, uint16_t address, const char* format) {
 
 void showlocal(const LocalRec* rec, const char* format) {
     VarPlace p = readvar(rec, curframe);
+    LocalRec placed = *rec;
+    placed.type = p.type;
     dbputs({" = "});
-    display(rec, p.address, format, p.cls, false, 0);
+    display(&placed, p.address, format, p.cls, false, 0);
 }
 
 void showvars(FrameNode* frame, const char* letters) {
@@ -479,9 +616,9 @@ LocalRec* filestatic(const char* name, const char* file) { return filevar(name, 
 LocalRec* fileglobal(const char* name, const char* file) { return filevar(name, file, CL_EXTERN); }
 
 static bool notcallable(uint32_t type) {
-    switch (type & 0xFF) {
-    case 72: case 73: case 40: case 41: case 42: return true;
-    default: return (type >> 30) == DERIV_ARRAY;
+    switch (basecode(type)) {
+    case BT_STRUCT: case BT_UNION: case BT_FLOAT: case BT_DOUBLE: case BT_LDOUBLE: return true;
+    default: return derivation(type, 0) == DERIV_ARRAY;
     }
 }
 

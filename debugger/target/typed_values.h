@@ -21,15 +21,11 @@ struct FrameNode;
 struct FuncRec;
 struct LocalRec;
 
-// The two-bit derivation fields of a type word, from the outermost.
-enum : uint8_t { DERIV_NONE = 0, DERIV_POINTER = 1, DERIV_FUNCTION = 2, DERIV_ARRAY = 3 };
-inline uint8_t derivation(uint32_t type, int k) { return static_cast<uint8_t>(type >> (30 - 2 * k) & 3); }
 // The number of derivations (at most eleven; the first empty field ends them).
 int nderivations(uint32_t type);
-// Whether a base type carries a bit-field word in its detail.
-bool hasbitfield(uint8_t base);
-// Whether a base type is a structure, union or enumeration.
-inline bool hasmembers(uint8_t base) { return base >= 72 && base <= 78; }
+// Whether a base type carries a position word in its detail: a bit-field
+// its field word, a one-bit type its bit number.
+inline bool hasbitfield(uint8_t base) { return isbitfield(base) || base == BT_BOOL; }
 
 // Size in target bytes of a variable: the base type's size (2 for a
 // pointer), a structure's or union's size from its member list, arrays
@@ -64,11 +60,22 @@ void wrvalue(const TargetValue& value, uint16_t address, uint32_t type, uint8_t 
 uint32_t readpointer(uint8_t cls, uint16_t address, uint32_t detail);
 void writepointer(uint8_t cls, uint16_t address, uint32_t value, uint32_t detail);
 
-// A variable of a frame: its address (varaddr) and the class to read it
-// with; the first detail word of its type.
+// Not a class of the debug information: the registers that an interrupt
+// stacked, the address being the stack pointer after the stacking (the
+// condition codes at +1, then B, A, X, Y and the PC).
+constexpr uint8_t CL_STACKEDREGS = 0xF0;
+
+// A variable of a frame: its address (varaddr), the class and the type to
+// read it with: a variable held in a register is read from the registers
+// live on top, or from where an interrupt that struck its frame stacked
+// them; an argument that came in a register is in its frame once the frame
+// is set up; a float argument is the double its caller passed until the
+// entry sequence narrows it. Also the first detail word of its type, as
+// rdvalue takes it (an enumeration's is its sign word, enumsign).
 struct VarPlace {
     uint16_t address = 0;
     uint8_t cls = 0;
+    uint32_t type = 0;   // the type it reads as where it is now
 };
 VarPlace readvar(const LocalRec* rec, const FrameNode* frame);
 uint32_t firstdetail(const LocalRec* rec);
@@ -81,6 +88,13 @@ uint32_t firstdetail(const LocalRec* rec);
 bool isarray(const LocalRec* rec);
 bool isaggregate(const LocalRec* rec);
 bool isenum(const LocalRec* rec);
+// The name of the enumerator of a list whose value is the value, compared
+// at the width and sign of the enumeration type; null when none is. An
+// enumerator's value (all 32 bits), and the sign word of an enumeration
+// (FIELD_SIGNED when an enumerator is negative: its unit is signed).
+const char* enumerator(const MemberList* list, uint32_t type, uint32_t value);
+uint32_t enumvalue(const LocalRec& e);
+uint32_t enumsign(const MemberList* list);
 uint32_t arraycount(const LocalRec* rec);
 struct ArrayElement {
     LocalRec rec{};

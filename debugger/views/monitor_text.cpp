@@ -60,17 +60,10 @@ MonitorPick pickmonitor(const MonitorRecord& m) {
 }
 
 bool monitorhasaddress(const MonitorPick& pick) {
-    bool aggregate = topderiv(pick.type) == DERIV_ARRAY ||
-                     (topderiv(pick.type) == DERIV_NONE && (basetype(pick.type) == T_STRUCT || basetype(pick.type) == T_UNION));
-    return pick.error == 0 && pick.storage != 0 && !aggregate;
+    return pick.error == 0 && pick.storage != ST_VALUE && !isaggregate(pick.type);
 }
 
-bool monitorinregister(const MonitorPick& pick) {
-    switch (pick.storage) {
-    case 4: case 5: case 7: case 15: case 20: return true;
-    default: return false;
-    }
-}
+bool monitorinregister(const MonitorPick& pick) { return registerheld(pick.storage); }
 
 char monitorformatletter(int id) {
     static const struct {

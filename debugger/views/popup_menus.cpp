@@ -144,7 +144,7 @@ void CWordPopup(HWND window, int x, int y) {
         return;
     }
     if (tracereplaying) return;
-    if (w.storage == 18 || w.storage == 19) {
+    if (w.storage == CL_LABEL || w.storage == CL_GLOBAL) {
         OpenLabelPopup(window, x, y, expression);
         return;
     }

@@ -33,7 +33,7 @@ std::string browsertitle(const std::string& name, uint16_t address, uint32_t cyc
 }
 
 static bool isrecordtype(uint32_t type) {
-    return topderiv(type) == DERIV_NONE && (basetype(type) == T_STRUCT || basetype(type) == T_UNION);
+    return topderiv(type) == DERIV_NONE && (basetype(type) == BT_STRUCT || basetype(type) == BT_UNION);
 }
 
 // The value of a field, read from the target.
@@ -56,21 +56,11 @@ static std::string fieldformat(const char* format, const A&... args) {
     return std::string(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
 }
 
-// Formats that begin with '0' or have 'u' second show the value cut to its
-// type's width.
-static uint32_t cutfield(const ResultRecord& r, uint32_t v) {
-    if (topderiv(r.type) == DERIV_POINTER) return v & pointermax(r.type, r.detail);
-    if (topderiv(r.type) != DERIV_NONE) return v;
-    switch (basetype(r.type)) {
-    case 8: case 9: case 10: case 11: case 75: return v & 0xFF;
-    case 16: case 17: case 18: case 24: case 25: case 26: case 76: case 77: return v & 0xFFFF;
-    default: return v;
-    }
-}
-
 static std::string fieldnumber(const ResultRecord& r, const char* format) {
     auto v = static_cast<uint32_t>(intvalue(&r));
-    if (format[0] == '0' || format[1] == 'u') v = cutfield(r, v);
+    // Formats that begin with '0' or have 'u' second show the value cut to
+    // its type's width.
+    if (format[0] == '0' || format[1] == 'u') v = cuttowidth(r.type, r.detail, v);
     return fieldformat(format, v);
 }
 

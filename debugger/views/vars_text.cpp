@@ -25,8 +25,8 @@ bool ispointertype(uint32_t type) { return nderivations(type) && derivation(type
 
 // A pointer to characters shows the string it points to.
 bool charpointer(uint32_t type) {
-    uint8_t base = static_cast<uint8_t>(type);
-    return nderivations(type) == 1 && ispointertype(type) && base >= 8 && base <= 10;
+    uint8_t base = basecode(type);
+    return nderivations(type) == 1 && ispointertype(type) && base >= BT_SCHAR && base <= BT_UCHAR;
 }
 
 std::string formatted(const char* format, uint32_t value) {
@@ -54,7 +54,7 @@ std::string scalartext(const LocalRec* rec, uint16_t address, uint8_t cls, uint3
     if (v.isreal) text = fixedtext(v.real);
     else if (ispointertype(type) && v.bits == 0) text = " NULL";
     else if (charpointer(type)) text = formattedstring("%p", static_cast<uint16_t>(v.bits));
-    else if ((ispointertype(type) || (!nderivations(type) && (type & 0xFF) >= 32 && (type & 0xFF) <= 34)) &&
+    else if ((ispointertype(type) || (!nderivations(type) && intshape(basecode(type)).bytes == 4)) &&
              fmtisstr(format))
         text = formattedstring(format, static_cast<uint16_t>(v.bits));
     else if (!*format) text = "(no format)";
@@ -87,7 +87,7 @@ uint32_t structtext(std::string& out, const LocalRec* rec, uint16_t base, uint32
     out += "\n         { ";
     bool first = true;
     for (const LocalRec* m = list ? list->members : nullptr; m && m->name && *m->name; ++m) {
-        uint32_t memberoffset = (rec->type & 0xFF) == 73 ? 0 : m->value;
+        uint32_t memberoffset = basecode(rec->type) == BT_UNION ? 0 : m->value;
         if (!first) out += std::string(12, ' ');
         first = false;
         if (locations) out += " at " + colour(2) + "0x" + formatted("%hs", memberoffset + offset) + colour(1);
@@ -101,21 +101,9 @@ uint32_t structtext(std::string& out, const LocalRec* rec, uint16_t base, uint32
 }
 
 uint32_t enumtext(std::string& out, const LocalRec* rec, uint16_t address, uint8_t cls) {
-    uint8_t base = static_cast<uint8_t>(rec->type);
-    uint32_t storage = base == 74 ? 24 : base;
-    TargetValue v = rdvalue(address, 0, cls, storage);
-    if (const MemberList* list = membersof(rec)) {
-        for (const LocalRec* e = list->members; e && e->name && *e->name; ++e) {
-            uint32_t value = base == 75   ? e->value & 0xFFu
-                             : base == 78 ? e->value
-                                          : static_cast<uint32_t>(static_cast<int16_t>(e->value));
-            if (value == (base == 75 ? v.bits & 0xFF : v.bits)) {
-                out += colour(3) + e->name + colour(1);
-                return typesize(rec);
-            }
-        }
-    }
-    out += scalartext(rec, address, cls, storage, 0);
+    TargetValue v = rdvalue(address, firstdetail(rec), cls, rec->type);
+    if (const char* name = enumerator(membersof(rec), rec->type, v.bits)) out += colour(3) + name + colour(1);
+    else out += scalartext(rec, address, cls, rec->type, firstdetail(rec));
     return typesize(rec);
 }
 
@@ -136,16 +124,7 @@ uint32_t valuetext(std::string& out, const LocalRec* rec, uint16_t base, uint32_
 bool frameflag(const FrameNode* frame) { return frame && (frame->fixed & 1); }
 
 // Whether the variable lives in a register, as the frame stands.
-bool inregister(const LocalRec* rec, const FrameNode* frame) {
-    switch (rec->cls) {
-    case CL_REGARG: return frameflag(frame);
-    case CL_REGISTER:
-    case CL_ARG20: return true;
-    case CL_ARGREG:
-    case CL_STATICARGREG: return !frameflag(frame);
-    default: return false;
-    }
-}
+bool inregister(const LocalRec* rec, const FrameNode* frame) { return heldinregister(rec->cls, frameflag(frame)); }
 
 std::string link(char kind, const char* text) { return std::string{LT_LINK, kind} + text + LT_END; }
 
@@ -164,7 +143,9 @@ std::string varline(const LocalRec* rec, const FrameNode* frame, const VarsConte
     if (content.values) {
         line += " = ";
         VarPlace place = readvar(rec, frame);
-        valuetext(line, rec, place.address, 0, place.cls, content.locations, 0);
+        LocalRec placed = *rec;
+        placed.type = place.type;
+        valuetext(line, &placed, place.address, 0, place.cls, content.locations, 0);
     }
     return line + "\n";
 }
@@ -190,7 +171,7 @@ static void filevars(std::string& out, const FrameNode* frame, const VarsContent
     if (!scope || !scope->locals) return;
     bool header = false;
     for (const LocalRec* rec = scope->locals; rec < scope->localsend; ++rec) {
-        if (rec->cls == CL_TYPEDEF || rec->cls == CL_LOCAL18 || rec->cls == CL_GLOBAL) continue;
+        if (rec->cls == CL_TYPEDEF || rec->cls == CL_LABEL || rec->cls == CL_GLOBAL) continue;
         if (!header) out += "  vars in " + colour(4) + link('L', file->name) + colour(1) + ":\n";
         header = true;
         out += varline(rec, frame, content);

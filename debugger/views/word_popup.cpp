@@ -129,12 +129,7 @@ std::string whereistext(const std::string& expression, const char* function, con
     return text + (file ? file : "");
 }
 
-bool registerclass(uint8_t storage) {
-    switch (storage) {
-    case 4: case 5: case 7: case 13: case 15: case 20: return true;
-    default: return false;
-    }
-}
+bool registerclass(uint8_t storage) { return storage == ST_REGISTER || registerheld(storage); }
 
 std::string registeraddresstext(const std::string& expression, uint32_t type) {
     return "&" + expression + " = " + resultreg(type);

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "ide/project/project.h"
+#include "support/debug_codes.h"
 
 namespace vesk {
 
 // The front end's class of a statement label, which the lists leave out.
-constexpr std::uint8_t CLASS_STATEMENT_LABEL = 18;
+constexpr std::uint8_t CLASS_STATEMENT_LABEL = vy::debugcode::CL_LABEL;
 // The longest name the readers take.
 constexpr std::size_t BROWSE_NAME_LIMIT = 512;
 
@@ -39,8 +40,8 @@ std::string FormatDeclaration(const std::string& name, std::uint8_t storage_clas
 // until the remaining bits are zero).
 int derivation_count(std::uint32_t type);
 
-// Parameters (classes 2, 5, 7, 14 and 15) first in ascending Value, then
-// the others in file order.
+// Parameters (the argument classes) first in ascending Value, then the
+// others in file order.
 void SortVariables(std::vector<BrowseVariable>& variables);
 bool is_parameter_class(std::uint8_t storage_class);
 

@@ -12,6 +12,7 @@
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
+#include "support/debug_codes.h"
 #include "support/file_read.h"
 
 namespace vesk {
@@ -325,8 +326,7 @@ private:
         in.seek(position);
         int n = derivation_count(type);
         for (int i = 0; i < n; ++i) extra.words.push_back(integer());
-        std::uint8_t base = static_cast<std::uint8_t>(type & 0xFF);
-        if (base >= 72 && base <= 78) {
+        if (vy::debugcode::hasmemberlist(vy::debugcode::basecode(type))) {
             std::size_t members = link();
             if (members) {
                 in.seek(members);

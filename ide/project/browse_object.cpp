@@ -24,6 +24,7 @@
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
 #include "support/byte_order.h"
+#include "support/debug_codes.h"
 #include "support/file_read.h"
 
 namespace vesk {
@@ -80,8 +81,7 @@ struct DebugData {
         if (extended) offset += 4;
         int n = derivation_count(type);
         for (int i = 0; i < n; ++i) extra.words.push_back(word(offset + 4 * i));
-        std::uint8_t base = static_cast<std::uint8_t>(type & 0xFF);
-        if (base >= 72 && base <= 78) {
+        if (vy::debugcode::hasmemberlist(vy::debugcode::basecode(type))) {
             std::uint32_t members = word(offset + 4 * n);
             std::uint32_t tag = members ? word(members) : 0;
             std::uint8_t ignored = 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "ide/project/browse.h"
+#include "support/debug_codes.h"
 
 namespace vesk {
 namespace {
@@ -11,27 +12,23 @@ struct ClassWord {
     const char* word;
 };
 
+namespace debugcode = vy::debugcode;
+
 // Classes not listed have no word.
 constexpr ClassWord CLASS_WORDS[] = {
-    {1, "static "},        {3, " "},           {4, "register "},         {5, "register "},
-    {7, " "},              {8, "absolute "},   {12, "enum member "},     {14, "static argument "},
-    {15, "static argument "}, {16, "static auto "}, {17, "typedef "}, {18, "local "},
-    {19, "global "},
-};
-
-struct BaseName {
-    std::uint8_t code;
-    const char* name;
-};
-
-constexpr BaseName BASE_NAMES[] = {
-    {1, "_Bool"},          {8, "signed char"},     {9, "char"},          {10, "unsigned char"},
-    {11, "char bit-field"}, {16, "short"},          {17, "unsigned short"}, {24, "int"},
-    {25, "bit-field"},     {26, "unsigned int"},   {32, "long"},         {33, "unsigned long"},
-    {40, "float"},         {41, "double"},         {42, "long double"},  {64, "pointer to"},
-    {65, "array"},         {72, "struct"},         {73, "union"},        {74, "enum"},
-    {75, "(char) enum "},  {76, "(short) enum "},  {77, "(int) enum"},   {78, "(long) enum"},
-    {80, "void"},          {88, "label "},
+    {debugcode::CL_STATIC, "static "},
+    {debugcode::CL_AUTO, " "},
+    {debugcode::CL_REGISTER, "register "},
+    {debugcode::CL_REGARG, "register "},
+    {debugcode::CL_ARGREG, " "},
+    {debugcode::CL_ABSOLUTE, "absolute "},
+    {debugcode::CL_ENUMMEMBER, "enum member "},
+    {debugcode::CL_STATICARG, "static argument "},
+    {debugcode::CL_STATICARGREG, "static argument "},
+    {debugcode::CL_STATICAUTO, "static auto "},
+    {debugcode::CL_TYPEDEF, "typedef "},
+    {debugcode::CL_LABEL, "local "},
+    {debugcode::CL_GLOBAL, "global "},
 };
 
 const char* class_word(std::uint8_t storage_class) {
@@ -41,20 +38,15 @@ const char* class_word(std::uint8_t storage_class) {
 }
 
 const char* base_name_of(std::uint8_t code) {
-    for (const BaseName& b : BASE_NAMES)
-        if (b.code == code) return b.name;
-    return "BUG !!!!!!";
+    const char* name = debugcode::basetypename(code);
+    return name ? name : "BUG !!!!!!";
 }
-
-bool has_tag(std::uint8_t code) { return code >= 72 && code <= 78; }
-
-enum : std::uint32_t { DERIVED_POINTER = 1, DERIVED_FUNCTION = 2, DERIVED_ARRAY = 3 };
 
 }  // namespace
 
 int derivation_count(std::uint32_t type) {
     int count = 0;
-    for (std::uint32_t rest = type & 0xFFFFFF00u; rest; rest <<= 2) ++count;
+    for (std::uint32_t rest = type & ~debugcode::BASE_MASK; rest; rest <<= 2) ++count;
     return count;
 }
 
@@ -62,11 +54,11 @@ std::string FormatDeclaration(const std::string& name, std::uint8_t storage_clas
                               const TypeExtra& extra) {
     std::string declarator = name;
     std::size_t word = 0;
-    for (std::uint32_t rest = type & 0xFFFFFF00u; rest; rest <<= 2, ++word) {
-        switch (rest >> 30) {
-        case DERIVED_POINTER: declarator = "*" + declarator; break;
-        case DERIVED_FUNCTION: declarator = "(" + declarator + ")()"; break;
-        case DERIVED_ARRAY: {
+    for (std::uint32_t rest = type & ~debugcode::BASE_MASK; rest; rest <<= 2, ++word) {
+        switch (debugcode::derivation(rest, 0)) {
+        case debugcode::DERIV_POINTER: declarator = "*" + declarator; break;
+        case debugcode::DERIV_FUNCTION: declarator = "(" + declarator + ")()"; break;
+        case debugcode::DERIV_ARRAY: {
             std::uint32_t n = word < extra.words.size() ? extra.words[word] : 0;
             declarator += "[" + std::to_string(n) + "]";
             break;
@@ -74,21 +66,16 @@ std::string FormatDeclaration(const std::string& name, std::uint8_t storage_clas
         default: break;
         }
     }
-    std::uint8_t base = static_cast<std::uint8_t>(type & 0xFF);
+    std::uint8_t base = debugcode::basecode(type);
     std::string text = std::string(class_word(storage_class)) + base_name_of(base);
-    if (has_tag(base) && !extra.tag.empty())
+    if (debugcode::hasmemberlist(base) && !extra.tag.empty())
         text += " " + extra.tag + " ";
     else
         text += "  ";
     return text + declarator;
 }
 
-bool is_parameter_class(std::uint8_t storage_class) {
-    switch (storage_class) {
-    case 2: case 5: case 7: case 14: case 15: return true;
-    default: return false;
-    }
-}
+bool is_parameter_class(std::uint8_t storage_class) { return debugcode::isargclass(storage_class); }
 
 void SortVariables(std::vector<BrowseVariable>& variables) {
     std::stable_sort(variables.begin(), variables.end(), [](const BrowseVariable& a, const BrowseVariable& b) {

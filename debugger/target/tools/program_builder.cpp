@@ -172,7 +172,7 @@ struct Writer {
             tree.label(names[i]);
             tree.string(v.name);
             tree.byte(v.cls);
-            if (v.cls == 5) tree.word(v.regnumber);
+            if (v.cls == debugcode::CL_REGARG) tree.word(v.regnumber);
             if (details[i].empty()) continue;
             tree.label(details[i]);
             if (regmap) tree.word(v.regmask);
@@ -287,7 +287,7 @@ struct Writer {
         tree.word(0);
         if (!f.globals.empty()) varlist(globals, f.globals, !f.regmap.empty());
         for (const Var& v : f.globals)
-            if (v.cls == 1 || v.cls == 6) symbols.push_back({v.value, 0x15, 0, "_" + v.name});
+            if (v.cls == debugcode::CL_STATIC || v.cls == debugcode::CL_EXTERN) symbols.push_back({v.value, 0x15, 0, "_" + v.name});
         for (const auto& [name, text] : f.defines) {
             std::string at = fresh("define");
             tree.label(at);

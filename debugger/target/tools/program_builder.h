@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/debug_codes.h"
+
 namespace vy::progbuild {
 
 // The words of a debug tree with named places: labels, links to them, type
@@ -38,12 +40,13 @@ private:
 
 // A variable entry: name, storage class, value, type word and the detail
 // words that stand in the tree (without the register mask), the member list
-// that the last detail word names, and for class 5 the register number.
+// that the last detail word names, and for a register parameter the
+// register number.
 struct Var {
     std::string name;
-    uint8_t cls = 3;
+    uint8_t cls = debugcode::CL_AUTO;
     uint32_t value = 0;
-    uint32_t type = 24;
+    uint32_t type = debugcode::BT_INT;
     std::vector<uint32_t> detail;
     std::string members;
     uint32_t regnumber = 0;
@@ -65,8 +68,8 @@ struct Members {
 
 struct Function {
     std::string name;
-    uint8_t cls = 6;
-    uint32_t type = 24;
+    uint8_t cls = debugcode::CL_EXTERN;
+    uint32_t type = debugcode::BT_INT;
     std::vector<uint32_t> typedetail;
     std::string typemembers;
     std::vector<Var> vars;                 // in list order

@@ -306,8 +306,7 @@ std::string valuetext(const LocalRec* rec, const FrameNode* frame) { return kept
 KeptValue keepvalue(const LocalRec* rec, const FrameNode* frame) {
     VarPlace p = readvar(rec, frame);
     KeptValue kept;
-    kept.aggregate = nderivations(rec->type) == 0 &&
-                     (static_cast<uint8_t>(rec->type) == 72 || static_cast<uint8_t>(rec->type) == 73);
+    kept.aggregate = isaggregate(rec);
     if (kept.aggregate) {
         Capture capture(services());
         dispshort(rec, p.address, nullptr);
@@ -315,7 +314,7 @@ KeptValue keepvalue(const LocalRec* rec, const FrameNode* frame) {
         return kept;
     }
     kept.detail = firstdetail(rec);
-    kept.position = typeposition(rec->type);
+    kept.position = typeposition(p.type);
     kept.value = readshown(p.address, kept.detail, p.cls, kept.position);
     return kept;
 }
