@@ -74,8 +74,7 @@ std::uint16_t passed_type(const Gen& g, std::uint16_t type) {
 
 int passed_bytes(const Gen& g, const ExprNode* a) {
     if (structure_value(a)) return static_cast<int>(a->struct_size);
-    std::uint8_t c = type_class(passed_type(g, a->type));
-    return class_bytes(c) ? class_bytes(c) : 2;
+    return value_bytes(passed_type(g, a->type));
 }
 
 // An argument that travels in registers: a scalar of 4 bytes or less.
@@ -164,7 +163,7 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
         return -1;
     }
     g.frame_flags |= FRAME_PUSHES;
-    return class_bytes(type_class(t)) ? class_bytes(type_class(t)) : 2;
+    return value_bytes(t);
 }
 
 // The first argument into B, D or the long register.
@@ -515,7 +514,7 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
             a.ind = 0;
             std::string op;
             int size = 0;
-            if (!operand_text(g, a, 0, 0, 0x0B, false, op, size)) return generation_failed(g, "FNCALL1");
+            if (!operand_text(g, a, 0, 0, STEM_LD, false, op, size)) return generation_failed(g, "FNCALL1");
             emit_code(g, " ldy " + op + ";" + (g.opt.no_opt ? "" : "VL:;"), 4);
         }
         emit_code(g, " jsr " + label_text(g.interrupt_entry) + ";", 3);
