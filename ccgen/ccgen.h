@@ -649,7 +649,10 @@ const std::string& read_ir_name(Gen& g, std::string* buffer = nullptr);
 std::uint16_t read_ir_node_type(Gen& g, std::uint16_t& space, std::uint16_t& pointer, std::uint32_t& size);
 std::uint32_t read_ir_symbol_attrs(Gen& g, std::uint16_t& space, std::string_view name);
 ExprNode* read_ir_tree(Gen& g);
+// The code of the first record it does not handle, or at the end of the
+// file RECORDS_AT_END.
 int read_ir_records(Gen& g, int mode);
+constexpr int RECORDS_AT_END = -1;
 std::string read_asm_text(Gen& g);
 int read_switch_table(Gen& g);
 std::string long_const_label(Gen& g, std::uint32_t value);

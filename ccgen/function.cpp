@@ -302,8 +302,8 @@ int read_body(Gen& g) {
         switch (c) {
         case REC_FUNCTION:
         case REC_END_FUNCTION:
-        case 0: return c;
-        case -1: genpanic(g, "EOF");
+        case END_OF_RECORDS: return c;
+        case RECORDS_AT_END: genpanic(g, "EOF");
         case REC_FRAME: {
             std::int32_t v = static_cast<std::int32_t>(read_ir_long(g));
             check_frame(g, v);

@@ -143,7 +143,7 @@ std::string read_asm_text(Gen& g) {
     for (;;) {
         std::uint8_t n = read_ir_byte(g);
         text += read_bytes(g, n);
-        if (n != 255) return text;
+        if (n != CHUNK_BYTES) return text;
         int c = next_input_byte(g);
         if (c != REC_ASM) {
             if (c != IR_EOF) unread_ir_byte(g, c);
@@ -257,7 +257,7 @@ void string_data(Gen& g) {
             }
             if (!closed) out_char(g, '"');
         }
-        emit_asm(g, i == n && n != 255 ? ",0;" : ";");
+        emit_asm(g, i == n && n != CHUNK_BYTES ? ",0;" : ";");
     }
 }
 
@@ -381,7 +381,7 @@ void emit_value_word(Gen& g, std::uint16_t value_size, std::uint32_t v) {
 
 int next_code(Gen& g) {
     int c = next_input_byte(g);
-    return c == IR_EOF ? -1 : c;
+    return c == IR_EOF ? RECORDS_AT_END : c;
 }
 
 }  // namespace
@@ -468,7 +468,7 @@ int read_ir_records(Gen& g, int mode) {
         int c = next_input_byte(g);
         if (c == IR_EOF) {
             if (mode == 0) end_verbatim(g);
-            return -1;
+            return RECORDS_AT_END;
         }
         if (mode == 0 && g.verbatim && c != REC_ASM && c != REC_LINE) end_verbatim(g);
         switch (c) {

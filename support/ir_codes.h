@@ -77,6 +77,10 @@ enum Record : std::uint8_t {
     REC_FAILED = 254,        // text of a failed run, copied to the output
 };
 
+// A code 0 where a record would start: the readers stop there as at the
+// end of the file (the front end writes none).
+constexpr std::uint8_t END_OF_RECORDS = 0;
+
 // Whether a code is one of the records above: codes of a reader's own
 // must stay clear of them.
 constexpr bool is_record(unsigned code) {
@@ -96,6 +100,10 @@ constexpr bool is_record(unsigned code) {
     }
     return false;
 }
+
+// A string (148) or an assembly text (203) is cut into records of at most
+// this many bytes; a full one goes on in the next record of its code.
+constexpr std::size_t CHUNK_BYTES = 255;
 
 // The line of a label record: bit 15 marks the label of a loop's test at
 // its bottom.

@@ -169,8 +169,8 @@ public:
             work.push_back(TREE);
         }
     }
-    // A name written as a run of 0x94 chunks: a chunk of 255 bytes goes on
-    // in the next one. Bounded.
+    // A name written as a run of string chunks: a full chunk goes on in
+    // the next one. Bounded.
     std::string name_run() {
         std::string text;
         for (;;) {
@@ -182,7 +182,7 @@ public:
                 fail("a name longer than " + std::to_string(BROWSE_NAME_LIMIT) + " characters");
                 break;
             }
-            if (pos_ - before != 256 || at_end() || bytes_[pos_] != ir::REC_STRING) break;
+            if (pos_ - before != 1 + ir::CHUNK_BYTES || at_end() || bytes_[pos_] != ir::REC_STRING) break;
             B();
         }
         return text;
@@ -208,7 +208,7 @@ public:
         in.seek(ir::HEADER_BYTES);
         while (!in.at_end() && in.ok()) {
             std::uint8_t code = in.B();
-            if (code == 0) break;
+            if (code == ir::END_OF_RECORDS) break;
             const char* operands = operands_of(code);
             if (!operands) {
                 unknown = code;
