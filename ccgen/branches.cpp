@@ -59,7 +59,8 @@ constexpr bool list_items_apart() {
             if (all[i] == all[j]) return false;
     return true;
 }
-static_assert(list_items_apart(), "two items of a code list share a code, or one of the generator's own is a record code");
+static_assert(list_items_apart(),
+              "two items of a code list share a code, or one of the generator's own is a record code");
 
 // Short branches first, then the pseudo-branches in the same order.
 constexpr BranchRow branch_table[22] = {

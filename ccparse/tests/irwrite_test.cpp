@@ -515,9 +515,10 @@ TEST(IrWriter, SharedCodesAreTheFormatsNumbers) {
         EXPECT_TRUE(ir::is_record(static_cast<unsigned>(number))) << number;
     }
     // Every other byte is no record.
-    for (unsigned code = 0; code < 256; ++code)
-        if (std::none_of(std::begin(records), std::end(records), [&](auto r) { return r.second == static_cast<int>(code); }))
-            EXPECT_FALSE(ir::is_record(code)) << code;
+    for (unsigned code = 0; code < 256; ++code) {
+        auto is_code = [&](const std::pair<int, int>& r) { return r.second == static_cast<int>(code); };
+        if (std::none_of(std::begin(records), std::end(records), is_code)) EXPECT_FALSE(ir::is_record(code)) << code;
+    }
     // A compare-and-jump record and the tree node of its relation.
     EXPECT_EQ(ir::NODE_LT, 149);
     EXPECT_EQ(ir::NODE_GE, 144);
