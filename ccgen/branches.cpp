@@ -11,7 +11,7 @@ namespace ccgen {
 namespace {
 
 // Branch codes: the conditional pseudo-branches are the codes of the
-// compare-and-jump records; 161 means never.
+// compare-and-jump records; CODE_DELETED means never.
 enum : std::uint16_t {
     JBGE = REC_JUMP_GE,
     JBGT = REC_JUMP_GT,
@@ -489,7 +489,7 @@ void emit_switch_chain(Gen& g, std::uint32_t default_label) {
         }
         c = next_input_byte(g);
     }
-    // the code that ends the table (151) is consumed here
+    // the code that ends the table (REC_SWITCH_END) is consumed here
 }
 
 // ------------------------------------------------------------ inline assembly

@@ -39,7 +39,7 @@ Callee callee_of(const ExprNode* call) {
     return c;
 }
 
-// The arguments of a call in source order, from its chain of 165 nodes.
+// The arguments of a call in source order, from its chain of NODE_ARGUMENT nodes.
 std::vector<ExprNode*> argument_list(Gen& g, ExprNode* chain) {
     std::vector<ExprNode*> args;
     while (chain && chain != &g.empty_node) {

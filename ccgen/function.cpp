@@ -172,7 +172,7 @@ void note_statement_source(Gen& g) {
 
 void close_list(Gen& g) { g.open = nullptr; }
 
-// A label definition (130, 140).
+// A label definition (REC_SWITCH_LABEL, REC_LABEL).
 void define_label(Gen& g, int code) {
     std::uint16_t number = read_ir_word(g);
     std::uint16_t line = read_ir_word(g);
@@ -519,7 +519,7 @@ int generate_body(Gen& g) {
 
 }  // namespace
 
-// Record 134 and the body that follows; returns the next top-level code.
+// A REC_FUNCTION record and the body that follows; returns the next top-level code.
 int compile_function(Gen& g) {
     read_ir_name(g, &g.func_name);
     g.plain_name = plain_name_of(g.func_name);

@@ -135,9 +135,9 @@ std::uint32_t read_ir_symbol_attrs(Gen& g, std::uint16_t& space, std::string_vie
     return v;
 }
 
-// The text of a 203 record. A record of 255 bytes that another 203
-// follows is one text that the writer cut (maybe inside a line): it goes
-// on in that record.
+// The text of a REC_ASM record. A full record (CHUNK_BYTES) that another
+// REC_ASM follows is one text that the writer cut (maybe inside a line):
+// it goes on in that record.
 std::string read_asm_text(Gen& g) {
     std::string text;
     for (;;) {
@@ -326,7 +326,7 @@ void address_item(Gen& g, int code) {
     emit_asm(g, ";");
 }
 
-// Record 203 at file level: the text as it stands, after a .sfile line
+// A REC_ASM record at file level: the text as it stands, after a .sfile line
 // naming where it came from.
 void verbatim_text(Gen& g) {
     g.verbatim = true;
@@ -335,7 +335,8 @@ void verbatim_text(Gen& g) {
     if (g.out.last_byte != '\n') out_char(g, '\n');
 }
 
-// The name of a debug record (214, 215) without its '<', up to a NUL.
+// The name of a debug record (REC_DEBUG_FUNCTION, REC_DEBUG_FILE) without
+// its '<', up to a NUL.
 std::string debug_name(Gen& g) {
     read_ir_byte(g);
     std::string_view t = read_ir_name(g);

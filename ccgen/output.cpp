@@ -315,7 +315,7 @@ void select_section(Gen& g, std::uint16_t cls) {
     write_section_switch(g, e->section);
 }
 
-// Record 204. The class comes from the space bits; a section of neither
+// A REC_SECTION record. The class comes from the space bits; a section of neither
 // code nor constants is the data section when the directive used braces
 // (`{name}`, SECTION_DATA of the record's word), else the section of
 // uninitialised variables (`[name]`).

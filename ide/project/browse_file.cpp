@@ -343,8 +343,7 @@ private:
         in.seek(position);
         int n = derivation_count(type);
         for (int i = 0; i < n; ++i) extra.words.push_back(integer());
-        std::uint8_t base = static_cast<std::uint8_t>(type & 0xFF);
-        if (base >= 72 && base <= 78) {
+        if (type_has_tag(type)) {
             std::size_t members = link();
             if (members) {
                 in.seek(members);

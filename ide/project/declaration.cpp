@@ -46,11 +46,14 @@ const char* base_name_of(std::uint8_t code) {
     return "BUG !!!!!!";
 }
 
-bool has_tag(std::uint8_t code) { return code >= 72 && code <= 78; }
-
 enum : std::uint32_t { DERIVED_POINTER = 1, DERIVED_FUNCTION = 2, DERIVED_ARRAY = 3 };
 
 }  // namespace
+
+bool type_has_tag(std::uint32_t type) {
+    std::uint8_t base = static_cast<std::uint8_t>(type & 0xFF);
+    return base >= 72 && base <= 78;
+}
 
 int derivation_count(std::uint32_t type) {
     int count = 0;
@@ -76,7 +79,7 @@ std::string FormatDeclaration(const std::string& name, std::uint8_t storage_clas
     }
     std::uint8_t base = static_cast<std::uint8_t>(type & 0xFF);
     std::string text = std::string(class_word(storage_class)) + base_name_of(base);
-    if (has_tag(base) && !extra.tag.empty())
+    if (type_has_tag(type) && !extra.tag.empty())
         text += " " + extra.tag + " ";
     else
         text += "  ";
