@@ -66,7 +66,7 @@ bool address_into_y(Gen& g, const Operand& o, AddrText& t, bool keep_d) {
         }
         std::string text;
         int size = 0;
-        if (!operand_text(g, p, 0, 0, 0x0B, false, text, size)) return false;
+        if (!operand_text(g, p, 0, 0, STEM_LD, false, text, size)) return false;
         t.add(" ldy " + text + ";", size + 2);
         return true;
     }
@@ -105,7 +105,7 @@ bool address_into_d(Gen& g, const Operand& o, AddrText& t) {
         if (p.ind >= 2 || p.reg == REG_D) return false;
         std::string text;
         int size = 0;
-        if (!operand_text(g, p, 0, 0, 0x0B, false, text, size)) return false;
+        if (!operand_text(g, p, 0, 0, STEM_LD, false, text, size)) return false;
         t.add(" ldd " + text + ";", size + 1);
         return true;
     }

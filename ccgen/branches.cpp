@@ -11,7 +11,7 @@ namespace ccgen {
 namespace {
 
 // Branch codes: the conditional pseudo-branches are the codes of the
-// compare-and-jump records; 161 means never.
+// compare-and-jump records; CODE_DELETED means never.
 enum : std::uint16_t {
     JBGE = REC_JUMP_GE,
     JBGT = REC_JUMP_GT,
@@ -37,6 +37,30 @@ enum : std::uint16_t {
     BHI = 174,
     BHS = 175,
 };
+
+// The branches share the code lists with the other items: each item has
+// a code of its own, and those that are not a record's are clear of every
+// record code.
+constexpr std::uint16_t items_from_records[] = {JBGE, JBGT, JBEQ, JBR, JBLT, JBLE, JBNE,
+                                                CODE_EXIT, CODE_TABLE, CODE_LTABLE, CODE_SWITCH1};
+constexpr std::uint16_t items_of_its_own[] = {JBLO, JBLS, JBHI, JBHS, NEVER, BLT, BLE, BGT, BGE, BEQ,
+                                              BNE, BRA, BLO, BLS, BHI, BHS, CODE_TEXT, CODE_FALLIN,
+                                              CODE_BYTE_DISPATCH};
+constexpr bool list_items_apart() {
+    std::uint16_t all[std::size(items_from_records) + std::size(items_of_its_own)] = {};
+    std::size_t n = 0;
+    for (std::uint16_t c : items_from_records) all[n++] = c;
+    for (std::uint16_t c : items_of_its_own) {
+        if (is_record(c)) return false;
+        all[n++] = c;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (all[i] == all[j]) return false;
+    return true;
+}
+static_assert(list_items_apart(),
+              "two items of a code list share a code, or one of the generator's own is a record code");
 
 // Short branches first, then the pseudo-branches in the same order.
 constexpr BranchRow branch_table[22] = {
@@ -465,7 +489,7 @@ void emit_switch_chain(Gen& g, std::uint32_t default_label) {
         }
         c = next_input_byte(g);
     }
-    // the code that ends the table (151) is consumed here
+    // the code that ends the table (REC_SWITCH_END) is consumed here
 }
 
 // ------------------------------------------------------------ inline assembly

@@ -39,7 +39,7 @@ Callee callee_of(const ExprNode* call) {
     return c;
 }
 
-// The arguments of a call in source order, from its chain of 165 nodes.
+// The arguments of a call in source order, from its chain of NODE_ARGUMENT nodes.
 std::vector<ExprNode*> argument_list(Gen& g, ExprNode* chain) {
     std::vector<ExprNode*> args;
     while (chain && chain != &g.empty_node) {
@@ -74,8 +74,7 @@ std::uint16_t passed_type(const Gen& g, std::uint16_t type) {
 
 int passed_bytes(const Gen& g, const ExprNode* a) {
     if (structure_value(a)) return static_cast<int>(a->struct_size);
-    std::uint8_t c = type_class(passed_type(g, a->type));
-    return class_bytes(c) ? class_bytes(c) : 2;
+    return value_bytes(passed_type(g, a->type));
 }
 
 // An argument that travels in registers: a scalar of 4 bytes or less.
@@ -164,7 +163,7 @@ int push_argument(Gen& g, ExprNode* a, std::uint16_t regs) {
         return -1;
     }
     g.frame_flags |= FRAME_PUSHES;
-    return class_bytes(type_class(t)) ? class_bytes(type_class(t)) : 2;
+    return value_bytes(t);
 }
 
 // The first argument into B, D or the long register.
@@ -391,190 +390,181 @@ bool emit_builtin(Gen& g, ExprNode* n, const Callee& c, const std::vector<ExprNo
     return false;
 }
 
-}  // namespace
+// What the arguments of a call left for the call and its result.
+struct CallSetup {
+    std::vector<ExprNode*> args;
+    ExprNode* area = nullptr;     // the result area of a double or a structure
+    bool through_memory = false;  // the result comes back in that area
+    Operand area_place;           // where the area's address was before the call
+    ExprNode* in_register = nullptr;  // the argument passed in B, D or the long register
+    std::string callee_frame;     // the static frame of a @nostack callee
+    int pushed = 0;               // the bytes pushed
+};
 
-bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
-    Callee c = callee_of(n);
-    bool inline_asm = n->code == NODE_ASM || n->code == NODE_ASM_ARGS;
-    std::vector<ExprNode*> args = n->code == NODE_CALL_ARGS || n->code == NODE_ASM_ARGS ? argument_list(g, n->right) : std::vector<ExprNode*>{};
-    if (c.builtin) {
-        GenState saved;
-        save_gen_state(g, saved);
-        if (c.name.empty()) generr(g, "bad builtin");
-        else if (emit_builtin(g, n, c, args, modes, regs)) return true;
-        restore_gen_state(g, saved);
+// Far calls keep a context on the stack (or in a static frame).
+void save_far_context(Gen& g, const std::string& caller, bool k, int context) {
+    if (!g.stackless) {
+        note_runtime_ref(g, k ? "wsavk" : "wsavc");
+        emit_code(g, std::string("\x07") + (k ? "c~wsavk" : "c~wsavc") + ";" +
+                         call_graph_line(g, caller, k ? "c~wsavk" : "c~wsavc"), 3);
+    } else {
+        Operand t;
+        std::int16_t off = alloc_raw_temp(g, context, t);
+        emit_code(g, " ldy #" + g.frame_name + (off < 0 ? "" : "+") + std::to_string(off) + ";", 4);
+        note_runtime_ref(g, k ? "wssvk" : "wssvc");
+        emit_code(g, std::string("\x07") + (k ? "c~wssvk" : "c~wssvc") + ";" +
+                         call_graph_line(g, caller, k ? "c~wssvk" : "c~wssvc"), 3);
     }
-    if (!(inline_asm && args.empty()) && (regs & RM_TOP) != RM_TOP) return false;
-    std::uint8_t rcls = type_class(n->type);
-    ExprNode* area = n->third;  // the result area of a double or a structure
-    bool through_memory = area && (rcls == CLASS_DOUBLE || rcls == CLASS_STRUCT);
-    int pushed = 0;
-    std::string caller = g.func_name;
+    g.frame_flags |= FRAME_PUSHES;
+}
 
-    // far calls keep a context on the stack (or in a static frame)
-    bool k = g.opt.proc_type == 'k';
-    int context = k ? 5 : 6;
-    if (c.far) {
-        if (!g.stackless) {
-            note_runtime_ref(g, k ? "wsavk" : "wsavc");
-            emit_code(g, std::string("\x07") + (k ? "c~wsavk" : "c~wsavc") + ";" +
-                             call_graph_line(g, caller, k ? "c~wsavk" : "c~wsavc"), 3);
-        } else {
-            Operand t;
-            std::int16_t off = alloc_raw_temp(g, context, t);
-            emit_code(g, " ldy #" + g.frame_name + (off < 0 ? "" : "+") + std::to_string(off) + ";", 4);
-            note_runtime_ref(g, k ? "wssvk" : "wssvc");
-            emit_code(g, std::string("\x07") + (k ? "c~wssvk" : "c~wssvc") + ";" +
-                             call_graph_line(g, caller, k ? "c~wssvk" : "c~wssvc"), 3);
-        }
+// The arguments of a @nostack callee called by name, and the address of
+// its result area, stored into its static frame.
+bool store_static_arguments(Gen& g, const Callee& c, CallSetup& s, std::uint16_t regs) {
+    s.callee_frame = c.name + ".L";
+    if (s.callee_frame[0] != '>') note_extern_ref(g, s.callee_frame);
+    // a call inside an argument may store into the same frame: such
+    // arguments are evaluated first, each into a temporary
+    for (ExprNode*& a : s.args)
+        if (contains_call(g, a)) a = argument_into_temp(g, a, regs);
+    if (s.through_memory && contains_call(g, s.area)) s.area = argument_into_temp(g, s.area, regs);
+    std::string saved_caller = g.func_name;
+    g.func_name = c.name;  // routines called meanwhile are charged to the callee
+    store_args(g, s.args, s.callee_frame, s.through_memory ? 2 : 0, regs, s.in_register);
+    if (s.through_memory) {
+        ExprNode* store = new_expr(g);
+        store->code = NODE_ASSIGN;
+        store->type = CLASS_UINT;
+        store->unused = true;
+        ExprNode* dest = new_expr(g);
+        dest->text = s.callee_frame;
+        init_operand(dest->leaf, CLASS_UINT, 0, REG_NONE, 1);
+        dest->leaf.name = dest->text.c_str();
+        if (g.opt.static_model & STATIC_ZERO_PAGE) dest->leaf.flags |= SP_DIR;
+        dest->type = CLASS_UINT;
+        dest->place = dest->leaf;
+        store->left = dest;
+        store->right = s.area;
+        if (!gen_node(g, store, MODE_VOID, regs)) return generation_failed(g, "SARG");
+        s.area_place = s.area->place;
+    }
+    g.func_name = saved_caller;
+    return true;
+}
+
+// The arguments pushed from the last to the second (the first, when it
+// travels in a register) and the address of the result area last.
+bool push_arguments(Gen& g, CallSetup& s, std::uint16_t regs) {
+    std::size_t first = s.through_memory || s.args.empty() || !register_argument(g, s.args[0]) ? 0 : 1;
+    if (s.through_memory) first = 0;
+    for (std::size_t i = s.args.size(); i > first; --i) {
+        // an argument on the stack needs none of the temporaries it took
+        TempMark kept = temp_mark(g);
+        int bytes = push_argument(g, s.args[i - 1], regs);
+        release_temps(g, kept);
+        if (bytes < 0) return generation_failed(g, "PUSH");
+        s.pushed += bytes;
+    }
+    if (first == 1) s.in_register = s.args[0];
+    if (s.through_memory) {
+        // the result area's address, pushed last
+        Operand sp;
+        init_operand(sp, CLASS_UINT, 0, REG_S, 0);
+        if (!gen_node(g, s.area, MODE_D | MODE_IMMEDIATE | MODE_ANY_MEMORY, regs)) return generation_failed(g, "PUSH");
+        s.area_place = s.area->place;
+        if (!move_to(g, s.area, sp, regs)) return generation_failed(g, "PUSH");
+        s.pushed += 2;
         g.frame_flags |= FRAME_PUSHES;
     }
+    return true;
+}
 
-    ExprNode* in_register = nullptr;
-    Operand area_place;  // where the result area's address was before the call
-    if (area) area_place = area->place;
-    std::string callee_frame;
-    if (c.nostack && !c.name.empty() && !inline_asm) {
-        callee_frame = c.name + ".L";
-        if (callee_frame[0] != '>') note_extern_ref(g, callee_frame);
-        // a call inside an argument may store into the same frame: such
-        // arguments are evaluated first, each into a temporary
-        for (ExprNode*& a : args)
-            if (contains_call(g, a)) a = argument_into_temp(g, a, regs);
-        if (through_memory && contains_call(g, area)) area = argument_into_temp(g, area, regs);
-        std::string saved_caller = g.func_name;
-        g.func_name = c.name;  // routines called meanwhile are charged to the callee
-        store_args(g, args, callee_frame, through_memory ? 2 : 0, regs, in_register);
-        if (through_memory) {
-            ExprNode* store = new_expr(g);
-            store->code = NODE_ASSIGN;
-            store->type = CLASS_UINT;
-            store->unused = true;
-            ExprNode* dest = new_expr(g);
-            dest->text = callee_frame;
-            init_operand(dest->leaf, CLASS_UINT, 0, REG_NONE, 1);
-            dest->leaf.name = dest->text.c_str();
-            if (g.opt.static_model & STATIC_ZERO_PAGE) dest->leaf.flags |= SP_DIR;
-            dest->type = CLASS_UINT;
-            dest->place = dest->leaf;
-            store->left = dest;
-            store->right = area;
-            if (!gen_node(g, store, MODE_VOID, regs)) return generation_failed(g, "SARG");
-            area_place = area->place;
-        }
-        g.func_name = saved_caller;
-    } else if (c.nostack && !inline_asm && (!args.empty() || through_memory)) {
-        generr(g, "invalid @nostack indirect call");
-        args.clear();
-        through_memory = false;
+// A call of an interrupt function: the callee's address in Y, then the
+// file's interrupt entry, which builds below the return address the frame
+// that the CPU builds for an interrupt, so that the callee's rti comes
+// back; the optimiser sees a call that falls through (and keeps the load
+// of Y, which it cannot see used).
+bool interrupt_call(Gen& g, Callee& c, std::uint16_t call_regs) {
+    Operand f;
+    if (!call_operand(g, c, call_regs, f)) return generation_failed(g, "FNCALL1");
+    if (!g.interrupt_entry) g.interrupt_entry = new_label_number(g);
+    if (f.reg == REG_Y && f.ind == 1 && f.offset == 0) {
+        // the operand's code loaded Y: its last instruction is kept too
+        emit_code(g, g.opt.no_opt ? "" : "VL:;", 0);
     } else {
-        std::size_t first = through_memory || args.empty() || !register_argument(g, args[0]) ? 0 : 1;
-        if (through_memory) first = 0;
-        for (std::size_t i = args.size(); i > first; --i) {
-            // an argument on the stack needs none of the temporaries it took
-            TempMark kept = temp_mark(g);
-            int bytes = push_argument(g, args[i - 1], regs);
-            release_temps(g, kept);
-            if (bytes < 0) return generation_failed(g, "PUSH");
-            pushed += bytes;
-        }
-        if (first == 1) in_register = args[0];
-        if (through_memory) {
-            // the result area's address, pushed last
-            Operand s;
-            init_operand(s, CLASS_UINT, 0, REG_S, 0);
-            if (!gen_node(g, area, MODE_D | MODE_IMMEDIATE | MODE_ANY_MEMORY, regs)) return generation_failed(g, "PUSH");
-            area_place = area->place;
-            if (!move_to(g, area, s, regs)) return generation_failed(g, "PUSH");
-            pushed += 2;
-            g.frame_flags |= FRAME_PUSHES;
-        }
-    }
-    if (in_register && !load_register_argument(g, in_register, regs)) return generation_failed(g, "ARG");
-    std::uint16_t busy = in_register ? RM_D : 0;
-    std::uint16_t call_regs = static_cast<std::uint16_t>(regs & ~busy);
-
-    if (inline_asm) {
-        std::string text = c.node->text;
-        if (text.empty()) text = n->text;
-        emit_code(g, asm_block_text(g, text), 0);
-    } else if (c.interrupt) {
-        Operand f;
-        if (!call_operand(g, c, call_regs, f)) return generation_failed(g, "FNCALL1");
-        // the callee's address in Y, then the file's interrupt entry,
-        // which builds below the return address the frame that the CPU
-        // builds for an interrupt, so that the callee's rti comes back; the
-        // optimiser sees a call that falls through (and keeps the load of
-        // Y, which it cannot see used)
-        if (!g.interrupt_entry) g.interrupt_entry = new_label_number(g);
-        if (f.reg == REG_Y && f.ind == 1 && f.offset == 0) {
-            // the operand's code loaded Y: its last instruction is kept too
-            emit_code(g, g.opt.no_opt ? "" : "VL:;", 0);
-        } else {
-            Operand a = f;
-            a.ind = 0;
-            std::string op;
-            int size = 0;
-            if (!operand_text(g, a, 0, 0, 0x0B, false, op, size)) return generation_failed(g, "FNCALL1");
-            emit_code(g, " ldy " + op + ";" + (g.opt.no_opt ? "" : "VL:;"), 4);
-        }
-        emit_code(g, " jsr " + label_text(g.interrupt_entry) + ";", 3);
-    } else if (c.far) {
-        if (!c.name.empty()) {
-            std::string d = far_descriptor(g, c.name);
-            emit_code(g, " ldy #" + d + ";", 4);
-        } else {
-            ExprNode* f = c.node;
-            if (!far_descriptor_into_y(g, f->code == NODE_INDIRECT ? f->left : f, call_regs))
-                return generation_failed(g, "FNFORCE");
-        }
-        const char* routine = g.stackless ? (k ? "wcslk" : "wcslc") : (k ? "wcalk" : "wcalc");
-        note_runtime_ref(g, routine);
-        emit_code(g, std::string("\x07") + "c~" + routine + ";" + call_graph_line(g, caller, std::string("c~") + routine),
-                  3);
-    } else {
-        Operand f;
-        GenState saved;
-        save_gen_state(g, saved);
-        bool pushed_d = false;
-        if (!call_operand(g, c, call_regs, f)) {
-            if (!in_register) return generation_failed(g, "FNCALL1");
-            restore_gen_state(g, saved);
-            emit_code(g, " pshd;", 2);
-            if (!call_operand(g, c, regs, f)) return generation_failed(g, "FNCALL2");
-            emit_code(g, " puld;", 2);
-            pushed_d = true;
-        }
-        (void)pushed_d;
-        if (!g.opt.no_opt) {
-            if (!in_register)
-                emit_code(g, " nod;", 0);
-            else if (type_class(in_register->type) < CLASS_INT && g.no_promotion)
-                emit_code(g, " noa;", 0);
-        }
+        Operand a = f;
+        a.ind = 0;
         std::string op;
         int size = 0;
-        if (!operand_text(g, f, 0, 0, 0, false, op, size)) return generation_failed(g, "FNCALL1");
-        emit_code(g, " jsr " + op + ";", 1 + size);
+        if (!operand_text(g, a, 0, 0, STEM_LD, false, op, size)) return generation_failed(g, "FNCALL1");
+        emit_code(g, " ldy " + op + ";" + (g.opt.no_opt ? "" : "VL:;"), 4);
     }
-    if (!inline_asm && (!g.stackless || (g.opt.static_model & STATIC_BY_DCALL)))
-        emit_code(g, call_graph_line(g, caller, c.name), 0);
+    emit_code(g, " jsr " + label_text(g.interrupt_entry) + ";", 3);
+    return true;
+}
 
-    // the result
+// A far call: the callee's far-call descriptor in Y, through the runtime.
+bool far_call(Gen& g, const Callee& c, const std::string& caller, bool k, std::uint16_t call_regs) {
+    if (!c.name.empty()) {
+        std::string d = far_descriptor(g, c.name);
+        emit_code(g, " ldy #" + d + ";", 4);
+    } else {
+        ExprNode* f = c.node;
+        if (!far_descriptor_into_y(g, f->code == NODE_INDIRECT ? f->left : f, call_regs))
+            return generation_failed(g, "FNFORCE");
+    }
+    const char* routine = g.stackless ? (k ? "wcslk" : "wcslc") : (k ? "wcalk" : "wcalc");
+    note_runtime_ref(g, routine);
+    emit_code(g, std::string("\x07") + "c~" + routine + ";" + call_graph_line(g, caller, std::string("c~") + routine),
+              3);
+    return true;
+}
+
+// A plain call: jsr to the function, its address brought where jsr takes
+// it (D saved around that when it holds the register argument).
+bool direct_call(Gen& g, Callee& c, const ExprNode* in_register, std::uint16_t regs, std::uint16_t call_regs) {
+    Operand f;
+    GenState saved;
+    save_gen_state(g, saved);
+    if (!call_operand(g, c, call_regs, f)) {
+        if (!in_register) return generation_failed(g, "FNCALL1");
+        restore_gen_state(g, saved);
+        emit_code(g, " pshd;", 2);
+        if (!call_operand(g, c, regs, f)) return generation_failed(g, "FNCALL2");
+        emit_code(g, " puld;", 2);
+    }
+    if (!g.opt.no_opt) {
+        if (!in_register)
+            emit_code(g, " nod;", 0);
+        else if (type_class(in_register->type) < CLASS_INT && g.no_promotion)
+            emit_code(g, " noa;", 0);
+    }
+    std::string op;
+    int size = 0;
+    if (!operand_text(g, f, 0, 0, 0, false, op, size)) return generation_failed(g, "FNCALL1");
+    emit_code(g, " jsr " + op + ";", 1 + size);
+    return true;
+}
+
+// The result where the call leaves it (D, the long register, or the result
+// area, whose address comes back in Y), and the stack given back.
+bool take_result(Gen& g, ExprNode* n, const Callee& c, const CallSetup& s, int context, std::uint16_t modes,
+                 std::uint16_t regs) {
+    std::uint8_t rcls = type_class(n->type);
     if (rcls >= CLASS_LONG && rcls <= CLASS_FLOAT) g.frame_flags |= FRAME_LREG;
-    int release = pushed + (c.far && !g.stackless ? context : 0);
+    int release = s.pushed + (c.far && !g.stackless ? context : 0);
     bool popped = false;
-    if (through_memory) {
+    if (s.through_memory) {
         // the area's address, where it was: a plain place is still good
-        const Operand& a = area_place;
+        const Operand& a = s.area_place;
         bool plain = a.reg != REG_D && a.reg != REG_Y && a.reg != REG_S && a.ind <= 1 && rcls != CLASS_UINT;
         if (plain) {
             n->place = a;
             n->place.ind = static_cast<std::uint8_t>(a.ind + 1);
             n->place.type = n->type;
             if (rcls == CLASS_STRUCT) n->place = a;  // a structure is its address
-        } else if (!callee_frame.empty()) {
-            emit_code(g, " ldy " + callee_frame + ";", 4);
+        } else if (!s.callee_frame.empty()) {
+            emit_code(g, " ldy " + s.callee_frame + ";", 4);
             init_operand(n->place, rcls == CLASS_STRUCT ? CLASS_UINT : n->type, 0, REG_Y, rcls == CLASS_STRUCT ? 0 : 1);
             take_free_reg(g, RM_Y);
         } else {
@@ -591,6 +581,60 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     if (popped) emit_code(g, " xgdy;", 2);
     if (modes & MODE_VOID) return true;
     return force_reg(g, n, modes, regs) || (mode_of_operand(g, n->place) & modes);
+}
+
+}  // namespace
+
+bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
+    Callee c = callee_of(n);
+    bool inline_asm = n->code == NODE_ASM || n->code == NODE_ASM_ARGS;
+    CallSetup s;
+    if (n->code == NODE_CALL_ARGS || n->code == NODE_ASM_ARGS) s.args = argument_list(g, n->right);
+    if (c.builtin) {
+        GenState saved;
+        save_gen_state(g, saved);
+        if (c.name.empty()) generr(g, "bad builtin");
+        else if (emit_builtin(g, n, c, s.args, modes, regs)) return true;
+        restore_gen_state(g, saved);
+    }
+    if (!(inline_asm && s.args.empty()) && (regs & RM_TOP) != RM_TOP) return false;
+    std::uint8_t rcls = type_class(n->type);
+    s.area = n->third;
+    s.through_memory = s.area && (rcls == CLASS_DOUBLE || rcls == CLASS_STRUCT);
+    std::string caller = g.func_name;
+
+    bool k = g.opt.proc_type == 'k';
+    int context = k ? 5 : 6;
+    if (c.far) save_far_context(g, caller, k, context);
+
+    if (s.area) s.area_place = s.area->place;
+    if (c.nostack && !c.name.empty() && !inline_asm) {
+        if (!store_static_arguments(g, c, s, regs)) return false;
+    } else if (c.nostack && !inline_asm && (!s.args.empty() || s.through_memory)) {
+        generr(g, "invalid @nostack indirect call");
+        s.args.clear();
+        s.through_memory = false;
+    } else if (!push_arguments(g, s, regs)) {
+        return false;
+    }
+    if (s.in_register && !load_register_argument(g, s.in_register, regs)) return generation_failed(g, "ARG");
+    std::uint16_t busy = s.in_register ? RM_D : 0;
+    std::uint16_t call_regs = static_cast<std::uint16_t>(regs & ~busy);
+
+    if (inline_asm) {
+        std::string text = c.node->text;
+        if (text.empty()) text = n->text;
+        emit_code(g, asm_block_text(g, text), 0);
+    } else if (c.interrupt) {
+        if (!interrupt_call(g, c, call_regs)) return false;
+    } else if (c.far) {
+        if (!far_call(g, c, caller, k, call_regs)) return false;
+    } else if (!direct_call(g, c, s.in_register, regs, call_regs)) {
+        return false;
+    }
+    if (!inline_asm && (!g.stackless || (g.opt.static_model & STATIC_BY_DCALL)))
+        emit_code(g, call_graph_line(g, caller, c.name), 0);
+    return take_result(g, n, c, s, context, modes, regs);
 }
 
 }  // namespace ccgen

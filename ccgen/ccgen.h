@@ -75,6 +75,38 @@ struct ClassEntry {
     SectionRecord* section = nullptr;
 };
 
+// The control codes 0x08 to 0x1F of the compact notation: each writes a
+// tab and an instruction's mnemonic stem, its register letter and operand
+// to follow.
+enum Stem : std::uint8_t {
+    STEM_XGD = 0x08,
+    STEM_ST = 0x09,
+    STEM_SEX = 0x0A,
+    STEM_LD = 0x0B,
+    STEM_PSH = 0x0C,
+    STEM_CLR = 0x0D,
+    STEM_CMP = 0x0E,
+    STEM_ADD = 0x0F,
+    STEM_SUB = 0x10,
+    STEM_INC = 0x11,
+    STEM_DEC = 0x12,
+    STEM_ASR = 0x13,
+    STEM_LSR = 0x14,
+    STEM_ROR = 0x15,
+    STEM_LSL = 0x16,
+    STEM_ROL = 0x17,
+    STEM_AND = 0x18,
+    STEM_BIT = 0x19,
+    STEM_ORA = 0x1A,
+    STEM_EOR = 0x1B,
+    STEM_TST = 0x1C,
+    STEM_CP = 0x1D,
+    STEM_NEG = 0x1E,
+    STEM_COM = 0x1F,
+    STEM_FIRST = STEM_XGD,
+    STEM_LAST = STEM_COM,
+};
+
 // One argument of `emit_asm`: a text for "%p" and "%S", a number for the
 // other directives.
 struct AsmArg {
@@ -180,6 +212,8 @@ constexpr std::uint16_t NODE_TEST = 174;         // a value tested for a branch 
 // bits shifted right by the node's `shift` (a pointer difference divided by
 // an even element size).
 constexpr std::uint16_t NODE_POINTER_DISTANCE = 172;
+static_assert(!is_node(NODE_STRUCT_COPY) && !is_node(NODE_TEST) &&
+              !is_node(NODE_POINTER_DISTANCE), "a node of the generator's own is a node of the file");
 
 // Addressing modes: the one an operand's place is in (mode_of_operand),
 // and the sets of them that a row or a caller accepts.
@@ -326,19 +360,26 @@ enum : std::uint16_t {
     FRAME_PUSHES = 0x10,
 };
 
-// Codes of the items of a code list.
+// Codes of the items of a code list: some are the codes of the records
+// they come from, the others the generator's own, clear of every record
+// code (the conditional branches are the compare-and-jump records' codes).
 enum : std::uint16_t {
-    CODE_JUMP = 139,
-    CODE_EXIT = 146,
-    CODE_TABLE = 149,
-    CODE_LTABLE = 189,
+    CODE_JUMP = REC_JUMP,
+    CODE_EXIT = REC_RETURN,
+    CODE_TABLE = REC_SWITCH2,
+    CODE_LTABLE = REC_SWITCH4,
+    CODE_SWITCH1 = REC_SWITCH1,
     CODE_BRA = 158,
     CODE_TEXT = 160,
     CODE_DELETED = 161,
     CODE_FALLIN = 162,
-    CODE_SWITCH1 = 190,
-    CODE_BYTE_DISPATCH = 191,  // the dispatch of a switch on a byte (read_switch_table's answer)
+    // the dispatch of a switch on a byte: read_switch_table's answer, read
+    // among the record codes
+    CODE_BYTE_DISPATCH = 191,
 };
+static_assert(!is_record(CODE_BRA) && !is_record(CODE_TEXT) && !is_record(CODE_DELETED) && !is_record(CODE_FALLIN) &&
+                  !is_record(CODE_BYTE_DISPATCH),
+              "a code of the generator's own is a record code");
 
 // Label flags.
 enum : std::uint16_t {
@@ -615,7 +656,10 @@ const std::string& read_ir_name(Gen& g, std::string* buffer = nullptr);
 std::uint16_t read_ir_node_type(Gen& g, std::uint16_t& space, std::uint16_t& pointer, std::uint32_t& size);
 std::uint32_t read_ir_symbol_attrs(Gen& g, std::uint16_t& space, std::string_view name);
 ExprNode* read_ir_tree(Gen& g);
+// The code of the first record it does not handle, or at the end of the
+// file RECORDS_AT_END.
 int read_ir_records(Gen& g, int mode);
+constexpr int RECORDS_AT_END = -1;
 std::string read_asm_text(Gen& g);
 int read_switch_table(Gen& g);
 std::string long_const_label(Gen& g, std::uint32_t value);
@@ -667,6 +711,10 @@ std::uint16_t mode_class(std::uint16_t value);
 std::uint32_t field_mask(std::uint16_t type);
 std::uint8_t type_class(std::uint16_t type);
 int class_bytes(std::uint8_t cls);
+// The bytes a value of `type` takes on the stack or in a temporary: its
+// class's; a value of no size of its own (void) takes a word, as a
+// register's would.
+int value_bytes(std::uint16_t type);
 bool bit_field_class(std::uint8_t cls);
 // The type of a value read from a bit-field: the unsigned type of its unit.
 std::uint16_t read_type(std::uint16_t type);

@@ -96,23 +96,156 @@ std::string double_const_label(Gen& g, double value) {
     return label;
 }
 
+namespace {
+
+// A value converted for a store into a bit-field: the store keeps the
+// field's bits of it, so it is converted to the unsigned type of the unit.
+// A place of the field's own type would stand for a field at the value's
+// address (its low byte read as the field's bits, shifted down by the
+// field's position).
+bool cast_for_field(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
+    ExprNode* c = new_expr(g);
+    *c = *n;
+    c->type = read_type(n->type);
+    if (!gen_cast(g, c, modes, regs)) return false;
+    n->place = c->place;
+    return true;
+}
+
+// Narrowing between integers: the low bytes, in D or further on in memory.
+bool narrow_integer(Gen& g, ExprNode* n, std::uint8_t from, std::uint8_t to, bool evaluated, std::uint16_t modes,
+                    std::uint16_t regs) {
+    ExprNode* l = n->left;
+    if (!evaluated && !gen_node(g, l, MODE_ANY_MEMORY | MODE_IMMEDIATE | MODE_D, regs)) return false;
+    Operand p = l->place;
+    if (p.ind == 1 && p.reg != REG_D && p.reg != REG_S && !(p.flags & SP_VOL)) {
+        p.offset = wrap_add(p.offset, class_bytes(from) - class_bytes(to));
+    } else if (!(p.ind == 0 && (p.reg == REG_D || is_const(p)))) {
+        if (!force_reg(g, l, MODE_D, regs)) return false;
+        p = l->place;
+    }
+    p.type = n->type;
+    n->place = p;
+    return settle(g, n, modes, regs);
+}
+
+// A float or double converted to a char or an int. An unsigned int goes
+// through a long, so that 32768 and above arrive; from 2^16 up it takes its
+// largest value, the nearest end of its range (a negative value keeps the
+// low bits of its long).
+bool convert_to_integer(Gen& g, ExprNode* n, const Operand& v, Kind fk, std::uint16_t regs, std::uint16_t rest) {
+    std::uint8_t to = type_class(n->type);
+    if (kind_of(to) == K_INT && !signed_class(to) && (fk == K_FLOAT || fk == K_DOUBLE)) {
+        if (!(regs & RM_Y) && v.reg != REG_Y) return false;
+        std::string done = label_text(new_label_number(g));
+        if (fk == K_FLOAT) {
+            // the float's sign, which the long's bits do not tell, in Y
+            emit_code(g, " ldy 2,x;", 3);
+            if (!convert_with(g, n, v, d_place(n->type), "!Kftol", rest)) return false;
+            emit_code(g, " cpy #0; bmi " + done + ";", 6);
+        } else {
+            // the double's address stays in Y
+            if (!convert_with(g, n, v, d_place(n->type), "!&RKdtol", rest)) return false;
+            emit_code(g, " tst 0,y; bmi " + done + ";", 5);
+        }
+        emit_code(g, " ldy 2,x; beq " + done + "; ldd #-1;" + done + ":;", 8);
+        take_free_reg(g, RM_Y);
+        g.frame_flags |= FRAME_LREG;
+        return true;
+    }
+    if (fk == K_FLOAT) return convert_with(g, n, v, d_place(n->type), "!Kftoi", rest);
+    if (fk == K_DOUBLE) {
+        if (!(regs & RM_Y) && v.reg != REG_Y) return false;
+        return convert_with(g, n, v, d_place(n->type), "&RKdtoi", rest);
+    }
+    return false;
+}
+
+// An int, a float or a double converted to a long.
+bool convert_to_long(Gen& g, ExprNode* n, const Operand& v, Kind fk, bool sgn, std::uint16_t regs,
+                     std::uint16_t rest) {
+    if (fk == K_INT) return convert_with(g, n, v, d_place(n->type), sgn ? "!Kitol" : "QY;QYY", rest);
+    if (fk == K_FLOAT) return convert_with(g, n, v, d_place(n->type), "!Kftol", rest);
+    if (fk == K_DOUBLE) {
+        if (!(regs & RM_Y) && v.reg != REG_Y) return false;
+        return convert_with(g, n, v, d_place(n->type), "!&RKdtol", rest);
+    }
+    return false;
+}
+
+// An int, a long or a double converted to a float.
+bool convert_to_float(Gen& g, ExprNode* n, const Operand& v, Kind fk, bool sgn, std::uint16_t regs,
+                      std::uint16_t rest) {
+    if (fk == K_INT) return convert_with(g, n, v, d_place(n->type), sgn ? "!Kitof" : "!Kuitof", rest);
+    if (fk == K_LONG) return convert_with(g, n, v, d_place(n->type), sgn ? "!Kltof" : "!Kultof", rest);
+    if (fk == K_DOUBLE) {
+        if (!(regs & RM_Y) && v.reg != REG_Y) return false;
+        return convert_with(g, n, v, d_place(n->type), "!&RKdtof", rest);
+    }
+    return false;
+}
+
+// An int, a long or a float converted to a double, in a temporary.
+bool convert_to_double(Gen& g, ExprNode* n, const Operand& v, Kind fk, bool sgn, std::uint16_t regs,
+                       std::uint16_t rest) {
+    if (!(regs & RM_Y)) return false;
+    Operand t;
+    alloc_value_temp(g, t, n->type);
+    const char* text = fk == K_INT     ? (sgn ? "&LKitod" : "&LKuitod")
+                       : fk == K_LONG  ? (sgn ? "!&LKltod" : "!&LKultod")
+                       : fk == K_FLOAT ? "!&LKftod"
+                                       : nullptr;
+    return text && convert_with(g, n, v, t, text, rest);
+}
+
+// A conversion that changes the value's representation: the operand
+// evaluated where the conversion takes it (in D, the long register, or a
+// double in memory), a char widened to an int first, then the
+// conversion's own code or runtime routine.
+bool convert_value(Gen& g, ExprNode* n, std::uint8_t from, bool evaluated, std::uint16_t modes, std::uint16_t regs) {
+    ExprNode* l = n->left;
+    Kind fk = kind_of(from), tk = kind_of(type_class(n->type));
+    std::uint16_t want = fk == K_DOUBLE ? MODE_ANY_MEMORY : MODE_D;
+    // a double is converted from memory into D: D must be free (any other
+    // operand is converted where it stands, in D)
+    if (fk == K_DOUBLE && !(regs & RM_D)) return false;
+    if (!evaluated && !gen_node(g, l, want, regs)) return false;
+    Operand v = l->place;
+    std::uint16_t rest = static_cast<std::uint16_t>(regs | RM_D);
+    if (fk == K_CHAR) {
+        // widened to an int first
+        if (!expand_places(g, v, v, signed_class(from) ? "E" : "Qa", rest)) return false;
+        std::uint8_t c = signed_class(from) ? CLASS_INT : CLASS_UINT;
+        v = d_place(c);
+        from = c;
+        fk = K_INT;
+        if (tk == K_INT) {
+            n->place = d_place(n->type);
+            return settle(g, n, modes, regs);
+        }
+    }
+    bool sgn = signed_class(from);
+    bool converted = false;
+    switch (tk) {
+    case K_CHAR:
+    case K_INT: converted = convert_to_integer(g, n, v, fk, regs, rest); break;
+    case K_LONG: converted = convert_to_long(g, n, v, fk, sgn, regs, rest); break;
+    case K_FLOAT: converted = convert_to_float(g, n, v, fk, sgn, regs, rest); break;
+    case K_DOUBLE: converted = convert_to_double(g, n, v, fk, sgn, regs, rest); break;
+    default: break;
+    }
+    if (!converted) return false;
+    n->place.type = n->type;
+    return settle(g, n, modes, regs);
+}
+
+}  // namespace
+
 bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
     ExprNode* l = n->left;
     std::uint8_t to = type_class(n->type);
     std::uint8_t from = type_class(l->code == NODE_LEAF ? l->leaf.type : l->type);
-    if (bit_field_class(to)) {
-        // a value converted for a store into a bit-field: the store keeps
-        // the field's bits of it, so it is converted to the unsigned type
-        // of the unit. A place of the field's own type would stand for a
-        // field at the value's address (its low byte read as the field's
-        // bits, shifted down by the field's position).
-        ExprNode* c = new_expr(g);
-        *c = *n;
-        c->type = read_type(n->type);
-        if (!gen_cast(g, c, modes, regs)) return false;
-        n->place = c->place;
-        return true;
-    }
+    if (bit_field_class(to)) return cast_for_field(g, n, modes, regs);
     if (to == CLASS_NONE || to == CLASS_STRUCT || from == CLASS_STRUCT) {
         // a structure's value is its address
         if (!gen_node(g, l, modes, regs)) return false;
@@ -144,113 +277,8 @@ bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs) {
         n->place.type = n->type;
         return settle(g, n, modes, regs);
     }
-    if (tk <= K_LONG && fk <= K_LONG && tk < fk) {
-        // narrowing between integers: the low bytes, in D or further on
-        // in memory
-        if (!evaluated && !gen_node(g, l, MODE_ANY_MEMORY | MODE_IMMEDIATE | MODE_D, regs)) return false;
-        Operand p = l->place;
-        if (p.ind == 1 && p.reg != REG_D && p.reg != REG_S && !(p.flags & SP_VOL)) {
-            p.offset = wrap_add(p.offset, class_bytes(from) - class_bytes(to));
-        } else if (!(p.ind == 0 && (p.reg == REG_D || is_const(p)))) {
-            if (!force_reg(g, l, MODE_D, regs)) return false;
-            p = l->place;
-        }
-        p.type = n->type;
-        n->place = p;
-        return settle(g, n, modes, regs);
-    }
-    // the operand evaluated where the conversion takes it: in D (the long
-    // register), or a double in memory
-    std::uint16_t want = fk == K_DOUBLE ? MODE_ANY_MEMORY : MODE_D;
-    // a double is converted from memory into D: D must be free (any other
-    // operand is converted where it stands, in D)
-    if (fk == K_DOUBLE && !(regs & RM_D)) return false;
-    if (!evaluated && !gen_node(g, l, want, regs)) return false;
-    Operand v = l->place;
-    std::uint16_t rest = static_cast<std::uint16_t>(regs | RM_D);
-    if (fk == K_CHAR) {
-        // widened to an int first
-        if (!expand_places(g, v, v, signed_class(from) ? "E" : "Qa", rest)) return false;
-        std::uint8_t c = signed_class(from) ? CLASS_INT : CLASS_UINT;
-        v = d_place(c);
-        from = c;
-        fk = K_INT;
-        if (tk == K_INT) {
-            n->place = d_place(n->type);
-            return settle(g, n, modes, regs);
-        }
-    }
-    bool sgn = signed_class(from);
-    switch (tk) {
-    case K_CHAR:
-    case K_INT:
-        if (tk == K_INT && !signed_class(to) && (fk == K_FLOAT || fk == K_DOUBLE)) {
-            // an unsigned int through a long, so that 32768 and above
-            // arrive; from 2^16 up its largest value, the nearest end of
-            // its range (a negative value keeps the low bits of its long)
-            if (!(regs & RM_Y) && v.reg != REG_Y) return false;
-            std::string done = label_text(new_label_number(g));
-            if (fk == K_FLOAT) {
-                // the float's sign, which the long's bits do not tell, in Y
-                emit_code(g, " ldy 2,x;", 3);
-                if (!convert_with(g, n, v, d_place(n->type), "!Kftol", rest)) return false;
-                emit_code(g, " cpy #0; bmi " + done + ";", 6);
-            } else {
-                // the double's address stays in Y
-                if (!convert_with(g, n, v, d_place(n->type), "!&RKdtol", rest)) return false;
-                emit_code(g, " tst 0,y; bmi " + done + ";", 5);
-            }
-            emit_code(g, " ldy 2,x; beq " + done + "; ldd #-1;" + done + ":;", 8);
-            take_free_reg(g, RM_Y);
-            g.frame_flags |= FRAME_LREG;
-        } else if (fk == K_FLOAT) {
-            if (!convert_with(g, n, v, d_place(n->type), "!Kftoi", rest)) return false;
-        } else if (fk == K_DOUBLE) {
-            if (!(regs & RM_Y) && v.reg != REG_Y) return false;
-            if (!convert_with(g, n, v, d_place(n->type), "&RKdtoi", rest)) return false;
-        } else {
-            return false;
-        }
-        break;
-    case K_LONG:
-        if (fk == K_INT) {
-            if (!convert_with(g, n, v, d_place(n->type), sgn ? "!Kitol" : "QY;QYY", rest)) return false;
-        } else if (fk == K_FLOAT) {
-            if (!convert_with(g, n, v, d_place(n->type), "!Kftol", rest)) return false;
-        } else if (fk == K_DOUBLE) {
-            if (!(regs & RM_Y) && v.reg != REG_Y) return false;
-            if (!convert_with(g, n, v, d_place(n->type), "!&RKdtol", rest)) return false;
-        } else {
-            return false;
-        }
-        break;
-    case K_FLOAT:
-        if (fk == K_INT) {
-            if (!convert_with(g, n, v, d_place(n->type), sgn ? "!Kitof" : "!Kuitof", rest)) return false;
-        } else if (fk == K_LONG) {
-            if (!convert_with(g, n, v, d_place(n->type), sgn ? "!Kltof" : "!Kultof", rest)) return false;
-        } else if (fk == K_DOUBLE) {
-            if (!(regs & RM_Y) && v.reg != REG_Y) return false;
-            if (!convert_with(g, n, v, d_place(n->type), "!&RKdtof", rest)) return false;
-        } else {
-            return false;
-        }
-        break;
-    case K_DOUBLE: {
-        if (!(regs & RM_Y)) return false;
-        Operand t;
-        alloc_value_temp(g, t, n->type);
-        const char* text = fk == K_INT     ? (sgn ? "&LKitod" : "&LKuitod")
-                           : fk == K_LONG  ? (sgn ? "!&LKltod" : "!&LKultod")
-                           : fk == K_FLOAT ? "!&LKftod"
-                                           : nullptr;
-        if (!text || !convert_with(g, n, v, t, text, rest)) return false;
-        break;
-    }
-    default: return false;
-    }
-    n->place.type = n->type;
-    return settle(g, n, modes, regs);
+    if (tk <= K_LONG && fk <= K_LONG && tk < fk) return narrow_integer(g, n, from, to, evaluated, modes, regs);
+    return convert_value(g, n, from, evaluated, modes, regs);
 }
 
 // + - * / and unary - of doubles: the left copied into a temporary, the

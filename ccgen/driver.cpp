@@ -225,7 +225,7 @@ int run(Gen& g, int argc, char** argv) {
     if (!read_header(g)) end_run(g, 1);
     select_section(g, OC_TEXT);
     int c = read_ir_records(g, 0);
-    while (c != -1 && c != 0) {
+    while (c != RECORDS_AT_END && c != END_OF_RECORDS) {
         if (c != REC_FUNCTION) genpanic(g, "NO FUNC");
         c = compile_function(g);
     }

@@ -492,8 +492,7 @@ bool gen_void(Gen& g, ExprNode* tree, std::uint16_t regs) {
     if (!gen_node(g, tree, MODE_VOID, regs)) return false;
     if (tree->place.reg == REG_S) {
         // a value left on the stack, not wanted
-        int bytes = class_bytes(type_class(tree->place.type));
-        emit_code(g, stack_adjust_text(g, bytes ? bytes : 2) + ";", 0);
+        emit_code(g, stack_adjust_text(g, value_bytes(tree->place.type)) + ";", 0);
     }
     return true;
 }

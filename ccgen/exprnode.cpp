@@ -108,9 +108,7 @@ std::int16_t place_temp(Gen& g, int bytes, Operand& t, std::uint16_t type) {
 }  // namespace
 
 std::int16_t alloc_value_temp(Gen& g, Operand& t, std::uint16_t type) {
-    // a value of no size of its own (void) takes a word, as a register's would
-    int bytes = class_bytes(type_class(type));
-    return place_temp(g, bytes ? bytes : 2, t, type);
+    return place_temp(g, value_bytes(type), t, type);
 }
 
 std::int16_t alloc_raw_temp(Gen& g, int bytes, Operand& t) { return place_temp(g, bytes, t, CLASS_UINT); }
@@ -323,6 +321,11 @@ std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n) {
 int class_bytes(std::uint8_t c) {
     static constexpr int bytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 8, 2, 2, 1, 0, 0};
     return bytes[c & TYPE_CLASS_BITS];
+}
+
+int value_bytes(std::uint16_t type) {
+    int bytes = class_bytes(type_class(type));
+    return bytes ? bytes : 2;
 }
 
 bool bit_field_class(std::uint8_t c) { return c == CLASS_FIELD16 || c == CLASS_FIELD32 || c == CLASS_FIELD8; }

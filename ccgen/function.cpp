@@ -172,7 +172,7 @@ void note_statement_source(Gen& g) {
 
 void close_list(Gen& g) { g.open = nullptr; }
 
-// A label definition (130, 140).
+// A label definition (REC_SWITCH_LABEL, REC_LABEL).
 void define_label(Gen& g, int code) {
     std::uint16_t number = read_ir_word(g);
     std::uint16_t line = read_ir_word(g);
@@ -302,8 +302,8 @@ int read_body(Gen& g) {
         switch (c) {
         case REC_FUNCTION:
         case REC_END_FUNCTION:
-        case 0: return c;
-        case -1: genpanic(g, "EOF");
+        case END_OF_RECORDS: return c;
+        case RECORDS_AT_END: genpanic(g, "EOF");
         case REC_FRAME: {
             std::int32_t v = static_cast<std::int32_t>(read_ir_long(g));
             check_frame(g, v);
@@ -519,7 +519,7 @@ int generate_body(Gen& g) {
 
 }  // namespace
 
-// Record 134 and the body that follows; returns the next top-level code.
+// A REC_FUNCTION record and the body that follows; returns the next top-level code.
 int compile_function(Gen& g) {
     read_ir_name(g, &g.func_name);
     g.plain_name = plain_name_of(g.func_name);

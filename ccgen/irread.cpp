@@ -134,15 +134,15 @@ std::uint32_t read_ir_symbol_attrs(Gen& g, std::uint16_t& space, std::string_vie
     return v;
 }
 
-// The text of a 203 record. A record of 255 bytes that another 203
-// follows is one text that the writer cut (maybe inside a line): it goes
-// on in that record.
+// The text of a REC_ASM record. A full record (CHUNK_BYTES) that another
+// REC_ASM follows is one text that the writer cut (maybe inside a line):
+// it goes on in that record.
 std::string read_asm_text(Gen& g) {
     std::string text;
     for (;;) {
         std::uint8_t n = read_ir_byte(g);
         text += read_bytes(g, n);
-        if (n != 255) return text;
+        if (n != CHUNK_BYTES) return text;
         int c = next_input_byte(g);
         if (c != REC_ASM) {
             if (c != IR_EOF) unread_ir_byte(g, c);
@@ -256,7 +256,7 @@ void string_data(Gen& g) {
             }
             if (!closed) out_char(g, '"');
         }
-        emit_asm(g, i == n && n != 255 ? ",0;" : ";");
+        emit_asm(g, i == n && n != CHUNK_BYTES ? ",0;" : ";");
     }
 }
 
@@ -325,7 +325,7 @@ void address_item(Gen& g, int code) {
     emit_asm(g, ";");
 }
 
-// Record 203 at file level: the text as it stands, after a .sfile line
+// A REC_ASM record at file level: the text as it stands, after a .sfile line
 // naming where it came from.
 void verbatim_text(Gen& g) {
     g.verbatim = true;
@@ -334,7 +334,8 @@ void verbatim_text(Gen& g) {
     if (g.out.last_byte != '\n') out_char(g, '\n');
 }
 
-// The name of a debug record (214, 215) without its '<', up to a NUL.
+// The name of a debug record (REC_DEBUG_FUNCTION, REC_DEBUG_FILE) without
+// its '<', up to a NUL.
 std::string debug_name(Gen& g) {
     read_ir_byte(g);
     std::string_view t = read_ir_name(g);
@@ -380,7 +381,7 @@ void emit_value_word(Gen& g, std::uint16_t value_size, std::uint32_t v) {
 
 int next_code(Gen& g) {
     int c = next_input_byte(g);
-    return c == IR_EOF ? -1 : c;
+    return c == IR_EOF ? RECORDS_AT_END : c;
 }
 
 }  // namespace
@@ -467,7 +468,7 @@ int read_ir_records(Gen& g, int mode) {
         int c = next_input_byte(g);
         if (c == IR_EOF) {
             if (mode == 0) end_verbatim(g);
-            return -1;
+            return RECORDS_AT_END;
         }
         if (mode == 0 && g.verbatim && c != REC_ASM && c != REC_LINE) end_verbatim(g);
         switch (c) {

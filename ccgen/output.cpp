@@ -73,8 +73,8 @@ void put_chars(Gen& g, std::string_view text) {
 
 namespace {
 
-// Mnemonic stems of the control codes 0x08 to 0x1F.
-const char* const stems[24] = {
+// Mnemonic stems of the control codes STEM_XGD to STEM_COM.
+const char* const stems[STEM_LAST - STEM_FIRST + 1] = {
     "xgd", "st",  "sex", "ld",  "psh", "clr", "cmp", "add",  // 0x08-0x0F
     "sub", "inc", "dec", "asr", "lsr", "ror", "lsl", "rol",  // 0x10-0x17
     "and", "bit", "ora", "eor", "tst", "cp",  "neg", "com",  // 0x18-0x1F
@@ -183,9 +183,9 @@ int emit_asm_v(Gen& g, const char* text, const AsmArg* arg_list, std::size_t cou
             o.skip_class = false;
             if (c == '@' || c == '^' || c == '&') continue;
         }
-        if (c >= 0x08 && c <= 0x1F) {
+        if (c >= STEM_FIRST && c <= STEM_LAST) {
             out_char(g, '\t');
-            emit_asm_v(g, stems[c - 0x08], nullptr, 0);
+            emit_asm_v(g, stems[c - STEM_FIRST], nullptr, 0);
             continue;
         }
         switch (c) {
@@ -315,7 +315,7 @@ void select_section(Gen& g, std::uint16_t cls) {
     write_section_switch(g, e->section);
 }
 
-// Record 204. The class comes from the space bits; a section of neither
+// A REC_SECTION record. The class comes from the space bits; a section of neither
 // code nor constants is the data section when the directive used braces
 // (`{name}`, SECTION_DATA of the record's word), else the section of
 // uninitialised variables (`[name]`).

@@ -203,17 +203,17 @@ enum Part { PART_WORD, PART_LOW, PART_HIGHWORD, PART_HIGH };
 // Stems without a direct-page form: their memory operands take two bytes.
 bool no_direct_form(int stem) {
     switch (stem) {
-    case 0x0D:  // clr
-    case 0x11:  // inc
-    case 0x12:  // dec
-    case 0x13:
-    case 0x14:
-    case 0x15:
-    case 0x16:
-    case 0x17:  // shifts and rotates
-    case 0x1C:  // tst
-    case 0x1E:  // neg
-    case 0x1F:  // com
+    case STEM_CLR:
+    case STEM_INC:
+    case STEM_DEC:
+    case STEM_ASR:
+    case STEM_LSR:
+    case STEM_ROR:
+    case STEM_LSL:
+    case STEM_ROL:
+    case STEM_TST:
+    case STEM_NEG:
+    case STEM_COM:
         return true;
     default: return false;
     }
@@ -271,7 +271,7 @@ bool operand_text(Gen& g, const Operand& o, int k, int part, int stem, bool comp
     if (immediate) {
         size += part == PART_WORD || part == PART_HIGHWORD ? 2 : 1;
     } else if (n == 0) {
-        if (r == REG_Y || (r == REG_D && stem == 0x0C)) size += 1;
+        if (r == REG_Y || (r == REG_D && stem == STEM_PSH)) size += 1;
     } else if (r == REG_NONE) {
         size += !no_direct_form(stem) && symbol && (o.flags & SP_DIR) ? 1 : 2;
     } else {
@@ -406,35 +406,38 @@ private:
             char c = t[i];
             char next = i + 1 < t.size() ? t[i + 1] : '\0';
             switch (c) {
-            case 'M': put_stem(0x0B); break;
-            case 'C': put_stem(0x09); break;
-            case 'A': put_stem(0x08); break;
+            case 'M': put_stem(STEM_LD); break;
+            case 'C': put_stem(STEM_ST); break;
+            case 'A': put_stem(STEM_XGD); break;
             case 'E':
-                put_stem(0x0A);
+                put_stem(STEM_SEX);
                 size_ += 4;
                 break;
-            case 'P': put_stem(0x0C); break;
+            case 'P': put_stem(STEM_PSH); break;
             case 'Q':
                 if (next == ' ' && direct_variable(left_) && (free_ & RM_D)) {
-                    out_ += "\x0D" "b;" "\x09" "ab";
-                    stem_ = 0x09;
+                    out_ += static_cast<char>(STEM_CLR);
+                    out_ += "b;";
+                    out_ += static_cast<char>(STEM_ST);
+                    out_ += "ab";
+                    stem_ = STEM_ST;
                     size_ += 2;
                     line_open_ = wrote_ = true;
                 } else {
-                    put_stem(0x0D);
+                    put_stem(STEM_CLR);
                 }
                 break;
-            case 'X': put_stem(0x0E); break;
+            case 'X': put_stem(STEM_CMP); break;
             case 'F':
             case 'D':
             case 'N':
             case 'Z': {
                 int d = next - '0';
                 ++i;
-                if (c == 'F' && d >= 1 && d <= 4) put_stem(0x0F + d - 1);
-                else if (c == 'D' && d >= 1 && d <= 5) put_stem(0x13 + d - 1);
-                else if (c == 'N' && d >= 1 && d <= 5) put_stem(0x18 + d - 1);
-                else if (c == 'Z' && d >= 1 && d <= 4) put_stem(0x1C + d - 1);
+                if (c == 'F' && d >= 1 && d <= 4) put_stem(STEM_ADD + d - 1);       // add sub inc dec
+                else if (c == 'D' && d >= 1 && d <= 5) put_stem(STEM_ASR + d - 1);  // asr lsr ror lsl rol
+                else if (c == 'N' && d >= 1 && d <= 5) put_stem(STEM_AND + d - 1);  // and bit ora eor tst
+                else if (c == 'Z' && d >= 1 && d <= 4) put_stem(STEM_TST + d - 1);  // tst cp neg com
                 else return false;
                 break;
             }

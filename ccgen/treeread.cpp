@@ -355,7 +355,7 @@ ExprNode* read_ir_tree(Gen& g) {
     std::uint16_t space, pointer_space;
     std::uint32_t size;
     std::uint16_t type = read_ir_node_type(g, space, pointer_space, size);
-    bool pointer = (type & 0x7F) == CLASS_POINTER;
+    bool pointer = type == CLASS_POINTER;
     if (code == NODE_ADDRESS) return read_ir_tree(g);
 
     ExprNode* n = new_expr(g);
@@ -367,12 +367,14 @@ ExprNode* read_ir_tree(Gen& g) {
         n->type = space_access_kind(pointer_space);
         n->space = pointer_space;
     }
-    if (code == NODE_LEAF) {
+    int operands = node_operands(static_cast<std::uint8_t>(code));
+    if (operands == 0) {
         read_leaf(g, n, pointer, pointer_space, space);
     } else {
         n->left = read_ir_tree(g);
-        if (code == NODE_CONDITIONAL) n->third = read_ir_tree(g);
-        if (code == NODE_ASM || code == NODE_ASM_ARGS) {
+        // the middle operand of ?: goes to the third slot
+        if (operands == 3) n->third = read_ir_tree(g);
+        if (node_has_text(static_cast<std::uint8_t>(code))) {
             std::uint8_t m = read_ir_byte(g);
             std::string text;
             for (int i = 0; i < m; ++i) text += static_cast<char>(read_ir_byte(g));
@@ -385,8 +387,7 @@ ExprNode* read_ir_tree(Gen& g) {
                 n->text = text;
             }
         }
-        // a code from 128 up has two operands
-        n->right = code >= 128 ? read_ir_tree(g) : &g.empty_node;
+        n->right = operands >= 2 ? read_ir_tree(g) : &g.empty_node;
         if (code != NODE_COMMA) n->left = used_structure(g, n->left);
         n->right = used_structure(g, n->right);
         if (n->third) n->third = used_structure(g, n->third);

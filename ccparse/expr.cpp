@@ -56,8 +56,6 @@ int binary_level(int kind) {
     }
 }
 
-bool is_assignment_op(int kind) { return kind == K_ASSIGN || (kind >= K_ADD_ASSIGN && kind <= K_OR_ASSIGN); }
-
 }  // namespace
 
 bool ends_expression(int kind) {
@@ -497,6 +495,8 @@ double real_value(const Expr* e) {
 }
 
 bool is_relation(int op) { return op >= K_LT && op <= K_NE; }
+
+bool is_assignment_op(int op) { return op == K_ASSIGN || (op >= K_ADD_ASSIGN && op <= K_OR_ASSIGN); }
 
 int mirror_relation(int op) {
     switch (op) {

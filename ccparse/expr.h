@@ -159,6 +159,8 @@ Expr* castto(Expr* node, TypeNode* type);
 bool side_effects(const Expr* e);
 bool is_lvalue(const Expr* e);
 bool is_relation(int op);
+// = and the compound assignments (the token kinds and the tree operators).
+bool is_assignment_op(int op);
 // The relation with its operands swapped (< and >, <= and >=).
 int mirror_relation(int op);
 // The negated relation: ((op - 1) XOR 1) + 1.

@@ -112,7 +112,7 @@ Expr* fold_unary(int op, const Expr* c, TypeNode* type) {
 namespace {
 
 template <typename T>
-bool relation_holds(int op, T x, T y) {
+bool relation_of_values(int op, T x, T y) {
     switch (op) {
     case K_LT: return x < y;
     case K_GE: return x >= y;
@@ -136,6 +136,9 @@ Expr* fold_real(int op, double x, double y, TypeNode* type) {
 }
 
 }  // namespace
+
+bool relation_holds(int op, std::int64_t x, std::int64_t y) { return relation_of_values(op, x, y); }
+bool relation_holds(int op, double x, double y) { return relation_of_values(op, x, y); }
 
 Expr* fold_binary(int op, const Expr* l, const Expr* r, TypeNode* type) {
     if (isconstreal(l) || isconstreal(r) || is_real_code(effective_code(type)))

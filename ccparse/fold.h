@@ -45,6 +45,10 @@ Expr* fold_unary(int op, const Expr* constant, TypeNode* type);
 // it cannot fold: a division by zero, or an operator floating values lack.
 Expr* fold_binary(int op, const Expr* left, const Expr* right, TypeNode* type);
 
+// Whether relation `op` (<, >=, >, <=, ==, !=) holds between two values.
+bool relation_holds(int op, std::int64_t x, std::int64_t y);
+bool relation_holds(int op, double x, double y);
+
 // The result of combining two comparisons of the same two operands with &&
 // (`and_table`) or logical or: a relation operator, or -1 for the constant
 // 0 and -2 for the constant 1.

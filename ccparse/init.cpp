@@ -123,20 +123,6 @@ void address_item(std::uint32_t size, const Expr* v, TypeNode* type) {
     state.data.pos += size;
 }
 
-// ------------------------------------------------------------- tokens
-
-int peek_kind() {
-    int kind = nexttoken().kind;
-    ungettoken();
-    return kind;
-}
-
-bool take(int kind) {
-    if (nexttoken().kind == kind) return true;
-    ungettoken();
-    return false;
-}
-
 // Reads over one value: a braced list to its matching brace, or an
 // assignment expression.
 void skip_value() {

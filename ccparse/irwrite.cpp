@@ -10,6 +10,7 @@
 #include "ccparse/source.h"
 #include "ccparse/types.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include <string>
@@ -194,7 +195,7 @@ void ir_line_record(std::uint32_t line) {
 
 void ir_asm(std::string_view text) {
     while (!text.empty()) {
-        std::size_t n = text.size() < 255 ? text.size() : 255;
+        std::size_t n = std::min(text.size(), ir::CHUNK_BYTES);
         ir_u8(ir::REC_ASM);
         ir_u8(static_cast<std::uint8_t>(n));
         for (std::size_t i = 0; i < n; ++i) ir_u8(static_cast<std::uint8_t>(text[i]));
@@ -274,12 +275,12 @@ void ir_zero(std::uint32_t count) {
 
 void ir_string(std::string_view bytes) {
     for (;;) {
-        std::size_t n = bytes.size() < 255 ? bytes.size() : 255;
+        std::size_t n = std::min(bytes.size(), ir::CHUNK_BYTES);
         ir_u8(ir::REC_STRING);
         ir_u8(static_cast<std::uint8_t>(n));
         for (std::size_t i = 0; i < n; ++i) ir_u8(static_cast<std::uint8_t>(bytes[i]));
         bytes.remove_prefix(n);
-        if (n < 255) return;
+        if (n < ir::CHUNK_BYTES) return;
     }
 }
 

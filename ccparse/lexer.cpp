@@ -495,6 +495,18 @@ void ungettoken() {
     state.last = (state.last + 2) % 3;
 }
 
+int peek_kind() {
+    int kind = nexttoken().kind;
+    ungettoken();
+    return kind;
+}
+
+bool take(int kind) {
+    if (nexttoken().kind == kind) return true;
+    ungettoken();
+    return false;
+}
+
 const char* kind_text(int kind) {
     switch (kind) {
     case K_LPAREN: return "(";
@@ -509,9 +521,7 @@ const char* kind_text(int kind) {
 }
 
 bool expect(int kind) {
-    const Token& t = nexttoken();
-    if (t.kind == kind) return true;
-    ungettoken();
+    if (take(kind)) return true;
     if (const char* text = kind_text(kind))
         puterr("missing %s", 0, text);
     else

@@ -46,6 +46,10 @@ void lexer_reset();
 const Token& nexttoken();
 // Gives the last token back; a fourth pending token ends the program.
 void ungettoken();
+// The kind of the next token, which stays to be read.
+int peek_kind();
+// Takes a token of `kind`; otherwise leaves it to be read.
+bool take(int kind);
 // Takes a token of `kind`; otherwise gives it back, reports "missing ..." or
 // "syntax error" and sets the recovery state to `kind`.
 bool expect(int kind);

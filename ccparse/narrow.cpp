@@ -480,8 +480,7 @@ bool narrow(Expr*& e, std::uint8_t demand) {
             set_depth(e);
             return truth_result(e, demand);
         }
-        if (e->op == K_ASSIGN || (e->op >= K_ADD_ASSIGN && e->op <= K_OR_ASSIGN) || e->op == OP_POST_INC ||
-            e->op == OP_POST_DEC) {
+        if (is_assignment_op(e->op) || e->op == OP_POST_INC || e->op == OP_POST_DEC) {
             narrow_assign(e);
             return !want;
         }

@@ -24,8 +24,6 @@ std::int32_t frame = 0;  // the frame offset reached by the open blocks
 
 void simplify(Stmt* s);
 
-bool is_assignment(int op) { return op == K_ASSIGN || (op >= K_ADD_ASSIGN && op <= K_OR_ASSIGN); }
-
 void reduce(Expr*& e, std::uint8_t demand = 0) {
     if (e) narrow(e, demand);
 }
@@ -70,7 +68,7 @@ void simplify_block(Stmt* block) {
     for (Stmt* s = block->body; s; s = s->next) {
         // An assignment directly followed by a while begins a for.
         Stmt* w = s->next;
-        if (s->kind == S_EXPR && s->expr && is_assignment(s->expr->op) && !s->label && !(s->flags & ST_REMOVED) &&
+        if (s->kind == S_EXPR && s->expr && is_assignment_op(s->expr->op) && !s->label && !(s->flags & ST_REMOVED) &&
             w && w->kind == S_WHILE && !w->label && !(w->flags & ST_REMOVED)) {
             w->kind = S_FOR;
             w->init = s->expr;
@@ -117,17 +115,6 @@ void simplify_if(Stmt* s) {
     }
     if (last) simplify(last);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) fold_constant_if(*it);
-}
-
-bool relation_holds(int op, std::int64_t x, std::int64_t y) {
-    switch (op) {
-    case K_LT: return x < y;
-    case K_GE: return x >= y;
-    case K_GT: return x > y;
-    case K_LE: return x <= y;
-    case K_EQ: return x == y;
-    default: return x != y;
-    }
 }
 
 // The value under integer conversions (a narrowed comparison may convert

@@ -57,18 +57,6 @@ SourcePos next_pos() {
     return pos_of(t);
 }
 
-int peek() {
-    int kind = nexttoken().kind;
-    ungettoken();
-    return kind;
-}
-
-bool take(int kind) {
-    if (nexttoken().kind == kind) return true;
-    ungettoken();
-    return false;
-}
-
 // The flags a statement takes over from a statement inside it.
 void contain(Stmt* outer, const Stmt* inner) {
     if (inner) outer->flags |= inner->flags & (ST_C_LABEL | ST_ANY_LABEL);
@@ -110,7 +98,7 @@ void skip_statement() {
 Expr* parenthesised_test(const char* missing, const char* invalid) {
     expect(K_LPAREN);
     Expr* test;
-    if (peek() == K_RPAREN) {
+    if (peek_kind() == K_RPAREN) {
         puterr(missing);
         test = makeconst(0);
     } else {
@@ -196,7 +184,7 @@ void statement_body(Stmt* s, Stmt* cont, Stmt* brk) {
     case K_ASM: {
         s->kind = S_ASM;
         ungettoken();
-        while (peek() == K_ASM) {
+        while (peek_kind() == K_ASM) {
             const Token& part = nexttoken();
             AsmPart p;
             p.text = part.text ? *part.text : std::string();
@@ -251,7 +239,7 @@ void statement_body(Stmt* s, Stmt* cont, Stmt* brk) {
     s->kind = S_EXPR;
     s->expr = parse_expression(true);
     // A '}' after a label: the statement is missing; the brace stays.
-    if (peek() == K_RBRACE) {
+    if (peek_kind() == K_RBRACE) {
         puterr("missing ;");
     } else {
         expect(K_SEMI);
@@ -269,7 +257,7 @@ void parse_if(Stmt* s, Stmt* cont, Stmt* brk) {
         node->body = parse_statement(cont, brk);
         chain.push_back(node);
         if (!take(K_ELSE)) break;
-        if (peek() == K_IF) {
+        if (peek_kind() == K_IF) {
             Stmt* next = new_stmt(S_IF);
             next->file = stmt_file_name();
             next->start = next_pos();
@@ -314,11 +302,11 @@ void parse_loop(Stmt* s, int kind, Stmt* cont, Stmt* brk) {
     } else {
         s->kind = S_FOR;
         expect(K_LPAREN);
-        if (peek() != K_SEMI) s->init = parse_expression(true);
+        if (peek_kind() != K_SEMI) s->init = parse_expression(true);
         expect(K_SEMI);
         s->mark[0] = here();
         raise_loop_depth(1);
-        if (peek() != K_SEMI) {
+        if (peek_kind() != K_SEMI) {
             s->expr = make_test(parse_expression(false));
             if (!s->expr) {
                 puterr("invalid for test type");
@@ -327,7 +315,7 @@ void parse_loop(Stmt* s, int kind, Stmt* cont, Stmt* brk) {
         }
         expect(K_SEMI);
         s->mark[1] = here();
-        if (peek() != K_RPAREN) s->step = parse_expression(true);
+        if (peek_kind() != K_RPAREN) s->step = parse_expression(true);
         expect(K_RPAREN);
         s->end = here();
         s->body = parse_statement(s, s);
@@ -341,7 +329,7 @@ void parse_loop(Stmt* s, int kind, Stmt* cont, Stmt* brk) {
 void parse_switch(Stmt* s, Stmt* cont) {
     s->kind = S_SWITCH;
     expect(K_LPAREN);
-    if (peek() == K_RPAREN) {
+    if (peek_kind() == K_RPAREN) {
         puterr("missing switch test expression");
         s->expr = makeconst(0);
     } else {
@@ -366,7 +354,7 @@ void parse_return(Stmt* s) {
     s->flags |= ST_NO_FALL;
     TypeNode* result = state.function && state.function->result ? state.function->result : type_int();
     bool is_void = effective_code(result) == T_VOID;
-    if (peek() == K_SEMI) {
+    if (peek_kind() == K_SEMI) {
         if (!is_void && opt.ck) puterr("missing return expression");
     } else {
         Expr* value = rvalue(parse_expression(false));
@@ -494,7 +482,7 @@ Stmt* parse_block(Stmt* continue_owner, Stmt* break_owner, Stmt* block) {
     }
     bool dead = false;
     for (;;) {
-        int kind = peek();
+        int kind = peek_kind();
         if (kind == K_RBRACE) {
             nexttoken();
             break;

@@ -55,8 +55,6 @@ void write_leaf(const Expr* e) {
     }
 }
 
-bool is_assignment(int op) { return op == K_ASSIGN || (op >= K_ADD_ASSIGN && op <= K_OR_ASSIGN); }
-
 // The value under integer conversions that keep at least the destination's
 // width: the in-place forms compute in the destination's width, which is
 // exact for negation and complement.
@@ -126,7 +124,7 @@ void write(const Expr* e, bool discarded) {
         write(e->right, true);
         return;
     }
-    if (is_assignment(op) && write_in_place(e)) return;
+    if (is_assignment_op(op) && write_in_place(e)) return;
     if (op == OP_CALL && write_asm_call(e)) return;
     std::uint8_t code = op == OP_CALL && !e->right ? ir::NODE_CALL : ir_tree_code(op);
     if (!code) {
@@ -156,7 +154,7 @@ void write(const Expr* e, bool discarded) {
         if (e->right) write(e->right, false);
         break;
     default:
-        if (is_assignment(op)) {
+        if (is_assignment_op(op)) {
             write(e->left, false);
             write(e->right, false);
         } else {

@@ -4,11 +4,13 @@
 // code means the same on both sides.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vy::ir {
 
 // The header: magic, model byte, flags, parser configuration.
+constexpr std::size_t HEADER_BYTES = 4;
 constexpr std::uint8_t MAGIC = 0xCB;
 // The bits of the model byte that no file for the 68HC11 has.
 constexpr std::uint8_t MODEL_FOREIGN = 0xE3;
@@ -75,6 +77,34 @@ enum Record : std::uint8_t {
     REC_FAILED = 254,        // text of a failed run, copied to the output
 };
 
+// A code 0 where a record would start: the readers stop there as at the
+// end of the file (the front end writes none).
+constexpr std::uint8_t END_OF_RECORDS = 0;
+
+// Whether a code is one of the records above: codes of a reader's own
+// must stay clear of them.
+constexpr bool is_record(unsigned code) {
+    if (code > 0xFF) return false;
+    switch (static_cast<Record>(code)) {
+    case REC_FILE: case REC_LINE: case REC_FRAME: case REC_SWITCH_LABEL: case REC_DECLARE: case REC_PUBLIC:
+    case REC_REAL_ITEM: case REC_FUNCTION: case REC_JUMP_GE: case REC_JUMP_GT: case REC_INT_ITEM: case REC_JUMP_EQ:
+    case REC_JUMP: case REC_LABEL: case REC_JUMP_LT: case REC_JUMP_LE: case REC_JUMP_NE: case REC_EXTERN:
+    case REC_FREE_REGISTERS: case REC_RETURN: case REC_ZERO: case REC_STRING: case REC_SWITCH2: case REC_EXPR:
+    case REC_SWITCH_END: case REC_LABEL_DATA: case REC_TABLE: case REC_SPACE_NAME: case REC_USED_NAME:
+    case REC_POSITION: case REC_SWITCH4: case REC_SWITCH1: case REC_ADDRESS2: case REC_ADDRESS1:
+    case REC_DECLARE_SPACE: case REC_ADDRESS4: case REC_ABSOLUTE: case REC_ASM: case REC_SECTION:
+    case REC_JUMP_TABLE: case REC_CASES: case REC_IGNORED1: case REC_IGNORED2: case REC_END_DATA:
+    case REC_END_FUNCTION: case REC_DEBUG_LABEL: case REC_DEBUG_FUNCTION: case REC_DEBUG_FILE:
+    case REC_PARAM_TYPE: case REC_PARAM_SIZE: case REC_BODY: case REC_FAILED:
+        return true;
+    }
+    return false;
+}
+
+// A string (148) or an assembly text (203) is cut into records of at most
+// this many bytes; a full one goes on in the next record of its code.
+constexpr std::size_t CHUNK_BYTES = 255;
+
 // The line of a label record: bit 15 marks the label of a loop's test at
 // its bottom.
 constexpr std::uint16_t LINE_LOOP_TEST = 0x8000;
@@ -131,6 +161,41 @@ enum Node : std::uint8_t {
     NODE_MUL = 226,
 };
 
+// Whether a code is one of the nodes above: codes of a reader's own must
+// stay clear of them.
+constexpr bool is_node(unsigned code) {
+    if (code > 0xFF) return false;
+    switch (static_cast<Node>(code)) {
+    case NODE_LEAF: case NODE_COMPLEMENT: case NODE_NOT: case NODE_ADDRESS: case NODE_CAST: case NODE_CALL:
+    case NODE_INDIRECT: case NODE_NEGATE: case NODE_ASM: case NODE_NEGATE_IN_PLACE: case NODE_COMPLEMENT_IN_PLACE:
+    case NODE_ANDAND: case NODE_DIV: case NODE_AND_ASSIGN: case NODE_DIV_ASSIGN: case NODE_ASSIGN:
+    case NODE_SHL_ASSIGN: case NODE_SHR_ASSIGN: case NODE_SUB_ASSIGN: case NODE_MOD_ASSIGN: case NODE_OR_ASSIGN:
+    case NODE_ADD_ASSIGN: case NODE_GT: case NODE_GE: case NODE_MUL_ASSIGN: case NODE_XOR_ASSIGN: case NODE_EQ:
+    case NODE_LT: case NODE_LE: case NODE_SHL: case NODE_MOD: case NODE_NE: case NODE_OR: case NODE_OROR:
+    case NODE_CONDITIONAL: case NODE_SHR: case NODE_XOR: case NODE_ARGUMENT: case NODE_POST_DEC: case NODE_COMMA:
+    case NODE_CALL_ARGS: case NODE_POST_INC: case NODE_ASM_ARGS: case NODE_AND: case NODE_SUB: case NODE_ADD:
+    case NODE_MUL:
+        return true;
+    }
+    return false;
+}
+
+// The first node code with two operands.
+constexpr std::uint8_t NODE_TWO_OPERANDS = 128;
+
+// The operand trees of a node, which follow its type: a leaf none (its
+// name, value, storage byte and memory flag instead), ?: three, other codes
+// below 128 one, codes from 128 up two. Every reader of trees asks here.
+constexpr int node_operands(std::uint8_t code) {
+    if (code == NODE_LEAF) return 0;
+    if (code == NODE_CONDITIONAL) return 3;
+    return code < NODE_TWO_OPERANDS ? 1 : 2;
+}
+
+// The _asm calls carry their text after the first operand (the callee): a
+// byte of its length + 1, the bytes and a 0.
+constexpr bool node_has_text(std::uint8_t code) { return code == NODE_ASM || code == NODE_ASM_ARGS; }
+
 // Type classes: the machine type of a node's type byte (bit 0x80: an
 // attribute word follows), which the code generator also keeps as the
 // class of every operand (its type's low four bits).
@@ -163,6 +228,17 @@ constexpr std::uint8_t TYPE_CLASS_BITS = 0x0F;  // the class in a type word's lo
 constexpr std::uint8_t FIELD_WIDTH_BITS = 0x3F;
 constexpr std::uint8_t FIELD_WIDTH_PROMOTES_SIGNED = 0x40;
 constexpr std::uint8_t FIELD_WIDTH_SIGNED = 0x80;
+
+// The bytes that follow a type byte of a class (after its attribute word):
+// a pointer's word, a bit-field's offset and width, a structure's size.
+constexpr int type_extra_bytes(std::uint8_t cls) {
+    switch (cls) {
+    case CLASS_POINTER: return 2;
+    case CLASS_FIELD16: case CLASS_FIELD32: case CLASS_FIELD8: return 2;
+    case CLASS_STRUCT: return 4;
+    default: return 0;
+    }
+}
 
 // The word of a section record: the kind of section, and the low bits the
 // space modifiers of the directive.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -397,7 +398,8 @@ TEST(IrWriter, LiteralPool) {
 // number there would pass every test that only round-trips: the numbers
 // below are the format's own. The front end's row table gives every
 // operator its node, and the node's number of operands follows from its
-// code (below 128 one, from 128 up two).
+// code (below 128 one, from 128 up two), as every reader of trees asks the
+// header.
 TEST(IrWriter, TreeCodesOfOperators) {
     enum Operands { LEAF, ONE, TWO, THREE };
     struct Row {
@@ -456,14 +458,33 @@ TEST(IrWriter, TreeCodesOfOperators) {
         EXPECT_EQ(r.named, r.code);
         if (r.operands == ONE) EXPECT_LT(r.code, 128);
         if (r.operands == TWO) EXPECT_GE(r.code, 128);
+        EXPECT_EQ(ir::node_operands(static_cast<std::uint8_t>(r.code)), r.operands);
+        EXPECT_FALSE(ir::node_has_text(static_cast<std::uint8_t>(r.code)));
+        EXPECT_TRUE(ir::is_node(static_cast<unsigned>(r.code)));
     }
     EXPECT_EQ(ir_tree_code(K_ARROW), 0);
-    // The nodes the writer makes without an operator of their own.
-    EXPECT_EQ(ir::NODE_CALL, 105);
-    EXPECT_EQ(ir::NODE_ASM, 113);
-    EXPECT_EQ(ir::NODE_ASM_ARGS, 180);
-    EXPECT_EQ(ir::NODE_NEGATE_IN_PLACE, 114);
-    EXPECT_EQ(ir::NODE_COMPLEMENT_IN_PLACE, 115);
+    // The nodes the writer makes without an operator of their own; the
+    // _asm calls carry their text after the callee.
+    const struct {
+        int named, code, operands;
+        bool text;
+    } made[] = {
+        {ir::NODE_CALL, 105, 1, false},
+        {ir::NODE_ASM, 113, 1, true},
+        {ir::NODE_ASM_ARGS, 180, 2, true},
+        {ir::NODE_NEGATE_IN_PLACE, 114, 1, false},
+        {ir::NODE_COMPLEMENT_IN_PLACE, 115, 1, false},
+    };
+    for (const auto& m : made) {
+        SCOPED_TRACE(m.code);
+        EXPECT_EQ(m.named, m.code);
+        EXPECT_EQ(ir::node_operands(static_cast<std::uint8_t>(m.code)), m.operands);
+        EXPECT_EQ(ir::node_has_text(static_cast<std::uint8_t>(m.code)), m.text);
+        EXPECT_TRUE(ir::is_node(static_cast<unsigned>(m.code)));
+    }
+    // Codes that are no node: the code generator's structure copy and
+    // test, and a code beyond a byte.
+    for (unsigned code : {164u, 174u, 1u, 227u, 0x100u + 222u}) EXPECT_FALSE(ir::is_node(code)) << code;
 }
 
 // The record codes, type classes, storage bytes and header bits the header
@@ -489,7 +510,15 @@ TEST(IrWriter, SharedCodesAreTheFormatsNumbers) {
         {ir::REC_PARAM_TYPE, 217},    {ir::REC_PARAM_SIZE, 218},   {ir::REC_BODY, 251},
         {ir::REC_FAILED, 254},
     };
-    for (auto [named, number] : records) EXPECT_EQ(named, number);
+    for (auto [named, number] : records) {
+        EXPECT_EQ(named, number);
+        EXPECT_TRUE(ir::is_record(static_cast<unsigned>(number))) << number;
+    }
+    // Every other byte is no record.
+    for (unsigned code = 0; code < 256; ++code) {
+        auto is_code = [&](const std::pair<int, int>& r) { return r.second == static_cast<int>(code); };
+        if (std::none_of(std::begin(records), std::end(records), is_code)) EXPECT_FALSE(ir::is_record(code)) << code;
+    }
     // A compare-and-jump record and the tree node of its relation.
     EXPECT_EQ(ir::NODE_LT, 149);
     EXPECT_EQ(ir::NODE_GE, 144);
@@ -500,6 +529,11 @@ TEST(IrWriter, SharedCodesAreTheFormatsNumbers) {
         {ir::CLASS_FIELD8, 13}, {ir::CLASS_STRUCT, 14}, {ir::TYPE_ATTRIBUTE_FOLLOWS, 0x80},
     };
     for (auto [named, number] : classes) EXPECT_EQ(named, number);
+    // The bytes after a type byte: a pointer's word, a bit-field's offset
+    // and width, a structure's size.
+    const std::pair<int, int> extras[] = {{1, 0}, {2, 0}, {3, 0}, {4, 2}, {5, 0}, {6, 0}, {7, 2}, {8, 0},
+                                          {9, 0}, {10, 0}, {11, 2}, {12, 0}, {13, 2}, {14, 4}};
+    for (auto [cls, bytes] : extras) EXPECT_EQ(ir::type_extra_bytes(static_cast<std::uint8_t>(cls)), bytes) << cls;
     const std::pair<int, int> others[] = {
         {ir::STORAGE_NAMED, 0},     {ir::STORAGE_RESULT, 1},   {ir::STORAGE_SWITCH, 2},
         {ir::STORAGE_LOCAL, 32},    {ir::STORAGE_PARAM, 160},  {ir::LEAF_ADDRESS, 0},

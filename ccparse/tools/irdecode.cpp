@@ -6,6 +6,7 @@
 
 #include "ccparse/toolkit/toolkit.h"
 #include "support/file_read.h"
+#include "support/ir_codes.h"
 #include "support/one_line.h"
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 namespace vy::irdump {
 
 namespace {
+
+using namespace vy::ir;
 
 class Reader {
 public:
@@ -92,23 +95,23 @@ const char* const machine_names[] = {"none", "char", "uchar", "int", "field", "u
 
 std::string type(Reader& r) {
     std::uint8_t byte = r.u8();
-    std::uint8_t machine = byte & 0x7F;
-    std::string out = machine < 15 ? machine_names[machine] : std::string("type") + std::to_string(machine);
-    if (byte & 0x80) out += std::string("@") + hex(r.u16(), 4);
+    std::uint8_t machine = byte & ~TYPE_ATTRIBUTE_FOLLOWS;
+    std::string out = machine < std::size(machine_names) ? machine_names[machine] : std::string("type") + std::to_string(machine);
+    if (byte & TYPE_ATTRIBUTE_FOLLOWS) out += std::string("@") + hex(r.u16(), 4);
     switch (machine) {
-    case 11: out += std::string("[") + hex(r.u16(), 4) + "]"; break;
-    case 4:
-    case 7:
-    case 13: {
+    case CLASS_POINTER: out += std::string("[") + hex(r.u16(), 4) + "]"; break;
+    case CLASS_FIELD16:
+    case CLASS_FIELD32:
+    case CLASS_FIELD8: {
         int offset = r.u8();
         int width = r.u8();
         // the marks of how the front end reads it: s sign-extended, i
         // promoted to int (or long)
-        out += std::string("[") + std::to_string(offset) + std::string(":") + std::to_string(width & 0x3F) +
-               (width & 0x80 ? "s]" : width & 0x40 ? "i]" : "]");
+        out += std::string("[") + std::to_string(offset) + std::string(":") + std::to_string(width & FIELD_WIDTH_BITS) +
+               (width & FIELD_WIDTH_SIGNED ? "s]" : width & FIELD_WIDTH_PROMOTES_SIGNED ? "i]" : "]");
         break;
     }
-    case 14: out += std::string("[") + std::to_string(r.u32()) + "]"; break;
+    case CLASS_STRUCT: out += std::string("[") + std::to_string(r.u32()) + "]"; break;
     default: break;
     }
     return out;
@@ -122,30 +125,30 @@ const char* node_name(std::uint8_t code) {
         const char* name;
     };
     static const Row rows[] = {
-        {222, "+"},   {216, "-"},    {226, "*"},    {133, "/"},      {153, "%"},      {151, "<<"}, {160, ">>"},
-        {193, "&"},   {163, "^"},    {156, "|"},    {149, "<"},      {144, ">="},     {143, ">"},  {150, "<="},
-        {148, "=="},  {155, "!="},   {130, "&&"},   {157, "||"},     {136, "="},      {142, "+="}, {139, "-="},
-        {145, "*="},  {135, "/="},   {140, "%="},   {137, "<<="},    {138, ">>="},    {134, "&="}, {146, "^="},
-        {141, "|="},  {170, "post++"}, {167, "post--"}, {168, ","}, {159, "?:"},     {108, "neg"}, {67, "~"},
-        {90, "!"},    {107, "ind"},  {100, "addr"}, {102, "cast"},   {114, "neg-in-place"}, {115, "not-in-place"},
-        {169, "call"}, {105, "call"}, {165, "arg"}, {113, "asm"},   {180, "asm"},
+        {NODE_ADD, "+"},           {NODE_SUB, "-"},           {NODE_MUL, "*"},
+        {NODE_DIV, "/"},           {NODE_MOD, "%"},           {NODE_SHL, "<<"},
+        {NODE_SHR, ">>"},          {NODE_AND, "&"},           {NODE_XOR, "^"},
+        {NODE_OR, "|"},            {NODE_LT, "<"},            {NODE_GE, ">="},
+        {NODE_GT, ">"},            {NODE_LE, "<="},           {NODE_EQ, "=="},
+        {NODE_NE, "!="},           {NODE_ANDAND, "&&"},       {NODE_OROR, "||"},
+        {NODE_ASSIGN, "="},        {NODE_ADD_ASSIGN, "+="},   {NODE_SUB_ASSIGN, "-="},
+        {NODE_MUL_ASSIGN, "*="},   {NODE_DIV_ASSIGN, "/="},   {NODE_MOD_ASSIGN, "%="},
+        {NODE_SHL_ASSIGN, "<<="},  {NODE_SHR_ASSIGN, ">>="},  {NODE_AND_ASSIGN, "&="},
+        {NODE_XOR_ASSIGN, "^="},   {NODE_OR_ASSIGN, "|="},    {NODE_POST_INC, "post++"},
+        {NODE_POST_DEC, "post--"}, {NODE_COMMA, ","},         {NODE_CONDITIONAL, "?:"},
+        {NODE_NEGATE, "neg"},      {NODE_COMPLEMENT, "~"},    {NODE_NOT, "!"},
+        {NODE_INDIRECT, "ind"},    {NODE_ADDRESS, "addr"},    {NODE_CAST, "cast"},
+        {NODE_NEGATE_IN_PLACE, "neg-in-place"}, {NODE_COMPLEMENT_IN_PLACE, "not-in-place"},
+        {NODE_CALL_ARGS, "call"},  {NODE_CALL, "call"},       {NODE_ARGUMENT, "arg"},
+        {NODE_ASM, "asm"},         {NODE_ASM_ARGS, "asm"},
     };
     for (const Row& row : rows)
         if (row.code == code) return row.name;
     return nullptr;
 }
 
-// The subtrees of a node: none for a leaf (code 0), three for the
-// conditional, one for unary codes (below 128) and 113, else two.
-int subtrees(std::uint8_t code) {
-    if (code == 0) return 0;
-    if (code == 159) return 3;
-    if (code == 113) return 1;
-    return code < 128 ? 1 : 2;
-}
-
-// A tree in prefix form: "(code type fields subtrees...)"; 113 and 180 carry
-// a text after their first subtree. Read with a stack of open nodes instead
+// A tree in prefix form: "(code type fields subtrees...)"; the _asm calls
+// carry a text after their first subtree. Read with a stack of open nodes instead
 // of recursion, so that a tree of any depth fits.
 std::string tree(Reader& r) {
     struct Open {
@@ -156,10 +159,10 @@ std::string tree(Reader& r) {
     std::string out;
     while (!r.failed()) {
         std::uint8_t code = r.u8();
-        std::uint8_t machine = r.peek() & 0x7F;
+        std::uint8_t machine = r.peek() & ~TYPE_ATTRIBUTE_FOLLOWS;
         const char* op = node_name(code);
         out += std::string("(") + std::to_string(code) + (op ? std::string(":") + op : std::string()) + " " + type(r);
-        if (code != 0) {
+        if (node_operands(code) != 0) {
             open.push_back({code, 0});
             out += ' ';
             continue;
@@ -170,8 +173,8 @@ std::string tree(Reader& r) {
         std::uint8_t memory = r.u8();
         // Constants of unsigned types (uchar, uint, ulong) read unsigned;
         // offsets of objects signed.
-        bool constant = leaf_name == "name=- num=0" && storage == 0;
-        bool is_unsigned = constant && (machine == 2 || machine == 5 || machine == 8);
+        bool constant = leaf_name == "name=- num=0" && storage == STORAGE_NAMED;
+        bool is_unsigned = constant && (machine == CLASS_UCHAR || machine == CLASS_UINT || machine == CLASS_ULONG);
         out += " " + leaf_name + " value=" +
                (is_unsigned ? std::to_string(value) : std::to_string(static_cast<std::int32_t>(value)));
         out += " storage=" + std::to_string(storage) + " mem=" + std::to_string(memory) + ")";
@@ -179,13 +182,13 @@ std::string tree(Reader& r) {
         while (!open.empty()) {
             Open& node = open.back();
             ++node.done;
-            if ((node.code == 113 || node.code == 180) && node.done == 1) {
+            if (node_has_text(node.code) && node.done == 1) {
                 std::uint8_t n = r.u8();
                 std::string text = r.bytes(n ? n - 1u : 0);
                 r.u8();  // the terminator
                 out += std::string(" text=") + quoted(text);
             }
-            if (node.done < subtrees(node.code)) {
+            if (node.done < node_operands(node.code)) {
                 out += ' ';
                 break;
             }
@@ -201,69 +204,69 @@ std::string tree(Reader& r) {
 bool record(Reader& r, std::uint8_t code, std::string& out) {
     auto field = [&](const std::string& s) { out += std::string(" ") + s; };
     switch (code) {
-    case 19: out += "file"; field(name(r)); break;
-    case 20: out += std::string("line ") + std::to_string(r.u16()); break;
-    case 203: {
+    case REC_FILE: out += "file"; field(name(r)); break;
+    case REC_LINE: out += std::string("line ") + std::to_string(r.u16()); break;
+    case REC_ASM: {
         std::uint8_t n = r.u8();
         out += std::string("asm n=") + std::to_string(n) + std::string(" ") + quoted(r.bytes(n));
         break;
     }
-    case 204: {
+    case REC_SECTION: {
         std::uint16_t word = r.u16();
         std::uint8_t n = r.u8();
         out += std::string("section word=") + hex(word, 4) + std::string(" ") + (n ? quoted(r.bytes(n)) : std::string("-"));
         break;
     }
-    case 186: out += "space"; field(name(r)); break;
-    case 131: out += std::string("declare model=") + std::to_string(r.u8()); field(name(r)); break;
-    case 199: {
+    case REC_SPACE_NAME: out += "space"; field(name(r)); break;
+    case REC_DECLARE: out += std::string("declare model=") + std::to_string(r.u8()); field(name(r)); break;
+    case REC_DECLARE_SPACE: {
         out += std::string("declare model=") + std::to_string(r.u8());
         field(std::string("attr=") + hex(r.u16(), 4));
         field(name(r));
         break;
     }
-    case 201: {
+    case REC_ABSOLUTE: {
         out += std::string("absolute model=") + std::to_string(r.u8());
         field(name(r));
         field(std::string("address=") + hex(r.u32(), 4));
         break;
     }
-    case 132:
-    case 134:
-    case 144: {
-        out += code == 132 ? "public" : code == 134 ? "function" : "extern";
+    case REC_PUBLIC:
+    case REC_FUNCTION:
+    case REC_EXTERN: {
+        out += code == REC_PUBLIC ? "public" : code == REC_FUNCTION ? "function" : "extern";
         field(name(r));
         field(std::string("attr=") + hex(r.u16(), 4));
         field(std::string("size=") + std::to_string(r.u32()));
         break;
     }
-    case 184: {
+    case REC_LABEL_DATA: {
         out += std::string("data model=") + std::to_string(r.u8());
         field(std::string("attr=") + hex(r.u16(), 4));
         field(name(r));
         break;
     }
-    case 210: out += "end-data"; break;
-    case 215:
-    case 214:
-    case 213: {
-        out += code == 215 ? "debug-file" : code == 214 ? "debug-function" : "debug-label";
+    case REC_END_DATA: out += "end-data"; break;
+    case REC_DEBUG_FILE:
+    case REC_DEBUG_FUNCTION:
+    case REC_DEBUG_LABEL: {
+        out += code == REC_DEBUG_FILE ? "debug-file" : code == REC_DEBUG_FUNCTION ? "debug-function" : "debug-label";
         field(std::string("model=") + std::to_string(r.u8()));
         field(name(r));
         break;
     }
-    case 187: {
+    case REC_USED_NAME: {
         std::uint8_t n = r.u8();
         out += std::string("used ") + quoted(r.bytes(n));
         break;
     }
-    case 137: {
+    case REC_INT_ITEM: {
         std::uint8_t size = r.u8();
         std::uint32_t value = r.u32();
         out += std::string("int size=") + std::to_string(size) + std::string(" value=") + hex(value, 8);
         break;
     }
-    case 133: {
+    case REC_REAL_ITEM: {
         std::uint8_t size = r.u8();
         std::string raw = r.bytes(8);
         double d = 0;
@@ -273,74 +276,74 @@ bool record(Reader& r, std::uint8_t code, std::string& out) {
         out += std::string("real size=") + std::to_string(size) + std::string(" value=") + buf;
         break;
     }
-    case 147: out += std::string("zero ") + std::to_string(r.u32()); break;
-    case 148: {
+    case REC_ZERO: out += std::string("zero ") + std::to_string(r.u32()); break;
+    case REC_STRING: {
         std::uint8_t n = r.u8();
         out += std::string("string n=") + std::to_string(n) + std::string(" ") + quoted(r.bytes(n));
         break;
     }
-    case 200:
-    case 192:
-    case 197: {
-        out += code == 200 ? "address4" : code == 192 ? "address2" : "address1";
+    case REC_ADDRESS4:
+    case REC_ADDRESS2:
+    case REC_ADDRESS1: {
+        out += code == REC_ADDRESS4 ? "address4" : code == REC_ADDRESS2 ? "address2" : "address1";
         field(name(r));
         field(std::string("offset=") + std::to_string(static_cast<std::int32_t>(r.u32())));
         break;
     }
-    case 251: {
+    case REC_BODY: {
         std::uint16_t first = r.u16();
         out += std::string("body first=") + std::to_string(first) + std::string(" brace=") + std::to_string(r.u16());
         break;
     }
-    case 217: out += std::string("param-type ") + type(r); break;
-    case 218: out += std::string("param-size ") + std::to_string(r.u32()); break;
-    case 129: out += std::string("frame ") + std::to_string(static_cast<std::int32_t>(r.u32())); break;
-    case 211: out += "end-function"; break;
-    case 140:
-    case 130: {
+    case REC_PARAM_TYPE: out += std::string("param-type ") + type(r); break;
+    case REC_PARAM_SIZE: out += std::string("param-size ") + std::to_string(r.u32()); break;
+    case REC_FRAME: out += std::string("frame ") + std::to_string(static_cast<std::int32_t>(r.u32())); break;
+    case REC_END_FUNCTION: out += "end-function"; break;
+    case REC_LABEL:
+    case REC_SWITCH_LABEL: {
         std::uint16_t label = r.u16();
         std::uint16_t line = r.u16();
-        out += (code == 140 ? "label " : "case-label ") + std::to_string(label) + std::string(" line=") + std::to_string(line & 0x7FFF);
-        if (line & 0x8000) out += " loop-test";
+        out += (code == REC_LABEL ? "label " : "case-label ") + std::to_string(label) + std::string(" line=") + std::to_string(line & ~LINE_LOOP_TEST);
+        if (line & LINE_LOOP_TEST) out += " loop-test";
         break;
     }
-    case 139: out += std::string("jump ") + std::to_string(r.u16()); break;
-    case 150: out += std::string("expr ") + tree(r); break;
-    case 135:
-    case 136:
-    case 138:
-    case 141:
-    case 142:
-    case 143: {
-        const char* rel = code == 141 ? "<" : code == 135 ? ">=" : code == 136 ? ">" : code == 142 ? "<=" : code == 138 ? "==" : "!=";
+    case REC_JUMP: out += std::string("jump ") + std::to_string(r.u16()); break;
+    case REC_EXPR: out += std::string("expr ") + tree(r); break;
+    case REC_JUMP_GE:
+    case REC_JUMP_GT:
+    case REC_JUMP_EQ:
+    case REC_JUMP_LT:
+    case REC_JUMP_LE:
+    case REC_JUMP_NE: {
+        const char* rel = code == REC_JUMP_LT ? "<" : code == REC_JUMP_GE ? ">=" : code == REC_JUMP_GT ? ">" : code == REC_JUMP_LE ? "<=" : code == REC_JUMP_EQ ? "==" : "!=";
         out += std::string("jump-if ") + rel + std::string(" ") + std::to_string(r.u16());
         field(tree(r));
         field(tree(r));
         break;
     }
-    case 146: out += "return"; break;
-    case 190:
-    case 149:
-    case 189: {
-        int size = code == 190 ? 1 : code == 149 ? 2 : 4;
+    case REC_RETURN: out += "return"; break;
+    case REC_SWITCH1:
+    case REC_SWITCH2:
+    case REC_SWITCH4: {
+        int size = code == REC_SWITCH1 ? 1 : code == REC_SWITCH2 ? 2 : 4;
         out += std::string("switch size=") + std::to_string(size) + std::string(" table=") + std::to_string(r.u16());
         break;
     }
-    case 185: {
+    case REC_TABLE: {
         std::uint8_t zero = r.u8();
         std::uint16_t table = r.u16(), dflt = r.u16(), count = r.u16(), size = r.u16();
         out += std::string("table ") + std::to_string(zero) + std::string(" label=") + std::to_string(table) + std::string(" default=") + std::to_string(dflt) +
                std::string(" cases=") + std::to_string(count) + std::string(" size=") + std::to_string(size);
         break;
     }
-    case 205: {
+    case REC_JUMP_TABLE: {
         std::uint16_t span = r.u16();
         std::uint32_t low = r.u32();
         out += std::string("jump-table span=") + std::to_string(span) + std::string(" low=") + std::to_string(static_cast<std::int32_t>(low)) + " labels=";
         for (std::uint16_t i = 0; i < span && !r.failed(); ++i) out += (i ? "," : "") + std::to_string(r.u16());
         break;
     }
-    case 206: {
+    case REC_CASES: {
         std::uint16_t n = r.u16();
         out += std::string("cases n=") + std::to_string(n);
         for (std::uint16_t i = 0; i < n && !r.failed(); ++i) {
@@ -349,8 +352,8 @@ bool record(Reader& r, std::uint8_t code, std::string& out) {
         }
         break;
     }
-    case 151: out += "end-table"; break;
-    case 188: {
+    case REC_SWITCH_END: out += "end-table"; break;
+    case REC_POSITION: {
         std::uint16_t a = r.u16(), b = r.u16(), c = r.u16(), d = r.u16();
         out += std::string("position ") + std::to_string(a) + std::string(".") + std::to_string(b) + std::string("-") + std::to_string(c) + std::string(".") + std::to_string(d);
         break;
@@ -404,7 +407,7 @@ int irdump(const std::string& path, bool with_offsets, std::string& out, std::st
 Decoded decode(const std::vector<std::uint8_t>& bytes, bool with_offsets) {
     Decoded result;
     Reader r(bytes);
-    if (bytes.size() < 4) {
+    if (bytes.size() < HEADER_BYTES) {
         result.ok = false;
         result.error = "truncated header";
         return result;
@@ -412,7 +415,7 @@ Decoded decode(const std::vector<std::uint8_t>& bytes, bool with_offsets) {
     std::uint8_t magic = r.u8(), model = r.u8(), flags = r.u8(), config = r.u8();
     result.lines.push_back(std::string("header magic=") + hex(magic, 2) + std::string(" model=") + std::to_string(model) + std::string(" flags=") + hex(flags, 2) +
                            std::string(" config=") + std::to_string(config));
-    if (magic != 0xCB) {
+    if (magic != MAGIC) {
         result.ok = false;
         result.error = "bad magic";
         return result;

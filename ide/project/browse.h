@@ -40,6 +40,10 @@ std::string FormatDeclaration(const std::string& name, std::uint8_t storage_clas
 // until the remaining bits are zero).
 int derivation_count(std::uint32_t type);
 
+// Whether a type word's base is a structure, a union or an enumeration:
+// a type with a tag.
+bool type_has_tag(std::uint32_t type);
+
 // Parameters (the argument classes) first in ascending Value, then the
 // others in file order.
 void SortVariables(std::vector<BrowseVariable>& variables);

@@ -1,8 +1,8 @@
 // The browse data from a browse file: the front end's intermediate file,
 // read as a stream of coded records (operands least significant byte
 // first). Its debug description is a web of records that name each other
-// by label numbers: a label record (0xd5) gives a number the position
-// after it, and the file's description starts after its 0xd7 record.
+// by label numbers: a debug label record gives a number the position after
+// it, and the file's description starts after its debug file record.
 #include <cstdio>
 #include <set>
 #include <unordered_map>
@@ -14,41 +14,64 @@
 #include "ide/project/paths.h"
 #include "support/debug_codes.h"
 #include "support/file_read.h"
+#include "support/ir_codes.h"
 
 namespace vesk {
 namespace {
 
-constexpr std::uint8_t MAGIC = 0xCB;
-constexpr std::size_t IR_HEADER_SIZE = 4;
-constexpr std::uint8_t CODE_LABEL = 0xd5, CODE_ROOT = 0xd7, CODE_STRING = 0x94, CODE_INTEGER = 0x89;
+namespace ir = vy::ir;
+
+// Codes that a browse file may hold though the front end writes none of
+// them: address items of other kinds (a name and a u32), two marks without
+// operands and a counted text. The reader passes over them.
+enum OtherRecord : std::uint8_t {
+    OTHER_ADDRESS1 = 193,
+    OTHER_ADDRESS2 = 194,
+    OTHER_ADDRESS3 = 195,
+    OTHER_ADDRESS4 = 196,
+    OTHER_MARK1 = 202,
+    OTHER_MARK2 = 219,
+    OTHER_TEXT = 220,
+};
+static_assert(!ir::is_record(OTHER_ADDRESS1) && !ir::is_record(OTHER_ADDRESS2) && !ir::is_record(OTHER_ADDRESS3) &&
+              !ir::is_record(OTHER_ADDRESS4) && !ir::is_record(OTHER_MARK1) && !ir::is_record(OTHER_MARK2) &&
+              !ir::is_record(OTHER_TEXT));
 
 // The operands of each code, one letter each: B byte, W 16 bits, L 32
 // bits, N name, S counted text, T tree, Y type descriptor, 8 eight bytes,
 // C 16-bit count and that many bytes, D 16-bit count, L and count words,
 // E 16-bit count and count pairs of L and W.
 struct CodeOperands {
-    std::uint8_t first, last;
+    std::uint8_t code;
     const char* operands;
 };
 
 constexpr CodeOperands CODES[] = {
-    {0x13, 0x13, "N"},    {0x14, 0x14, "W"},    {0x81, 0x81, "L"},    {0x82, 0x82, "WW"},
-    {0x83, 0x83, "BN"},   {0x84, 0x84, "NWL"},  {0x85, 0x85, "B8"},   {0x86, 0x86, "NWL"},
-    {0x87, 0x88, "WTT"},  {0x89, 0x89, "BL"},   {0x8a, 0x8a, "WTT"},  {0x8b, 0x8b, "W"},
-    {0x8c, 0x8c, "WW"},   {0x8d, 0x8f, "WTT"},  {0x90, 0x90, "NWL"},  {0x91, 0x91, "B"},
-    {0x92, 0x92, ""},     {0x93, 0x93, "L"},    {0x94, 0x94, "S"},    {0x95, 0x95, "W"},
-    {0x96, 0x96, "T"},    {0x97, 0x97, ""},     {0xb8, 0xb8, "BWN"},  {0xb9, 0xb9, "BWWWW"},
-    {0xba, 0xba, "N"},    {0xbb, 0xbb, "S"},    {0xbc, 0xbc, "WWWW"}, {0xbd, 0xbe, "W"},
-    {0xc0, 0xc5, "NL"},   {0xc7, 0xc7, "BWN"},  {0xc8, 0xc8, "NL"},   {0xc9, 0xc9, "BNL"},
-    {0xca, 0xca, ""},     {0xcb, 0xcb, "S"},    {0xcc, 0xcc, "WS"},   {0xcd, 0xcd, "D"},
-    {0xce, 0xce, "E"},    {0xd0, 0xd3, ""},     {0xd5, 0xd5, "BN"},   {0xd6, 0xd6, "BN"},
-    {0xd7, 0xd7, "BN"},   {0xd9, 0xd9, "Y"},    {0xda, 0xda, "L"},    {0xdb, 0xdb, ""},
-    {0xdc, 0xdc, "S"},    {0xfb, 0xfb, "WW"},   {0xfe, 0xfe, "C"},
+    {ir::REC_FILE, "N"},          {ir::REC_LINE, "W"},           {ir::REC_FRAME, "L"},
+    {ir::REC_SWITCH_LABEL, "WW"}, {ir::REC_DECLARE, "BN"},       {ir::REC_PUBLIC, "NWL"},
+    {ir::REC_REAL_ITEM, "B8"},    {ir::REC_FUNCTION, "NWL"},     {ir::REC_JUMP_GE, "WTT"},
+    {ir::REC_JUMP_GT, "WTT"},     {ir::REC_INT_ITEM, "BL"},      {ir::REC_JUMP_EQ, "WTT"},
+    {ir::REC_JUMP, "W"},          {ir::REC_LABEL, "WW"},         {ir::REC_JUMP_LT, "WTT"},
+    {ir::REC_JUMP_LE, "WTT"},     {ir::REC_JUMP_NE, "WTT"},      {ir::REC_EXTERN, "NWL"},
+    {ir::REC_FREE_REGISTERS, "B"}, {ir::REC_RETURN, ""},         {ir::REC_ZERO, "L"},
+    {ir::REC_STRING, "S"},        {ir::REC_SWITCH2, "W"},        {ir::REC_EXPR, "T"},
+    {ir::REC_SWITCH_END, ""},     {ir::REC_LABEL_DATA, "BWN"},   {ir::REC_TABLE, "BWWWW"},
+    {ir::REC_SPACE_NAME, "N"},    {ir::REC_USED_NAME, "S"},      {ir::REC_POSITION, "WWWW"},
+    {ir::REC_SWITCH4, "W"},       {ir::REC_SWITCH1, "W"},        {ir::REC_ADDRESS2, "NL"},
+    {OTHER_ADDRESS1, "NL"},       {OTHER_ADDRESS2, "NL"},        {OTHER_ADDRESS3, "NL"},
+    {OTHER_ADDRESS4, "NL"},       {ir::REC_ADDRESS1, "NL"},      {ir::REC_DECLARE_SPACE, "BWN"},
+    {ir::REC_ADDRESS4, "NL"},     {ir::REC_ABSOLUTE, "BNL"},     {OTHER_MARK1, ""},
+    {ir::REC_ASM, "S"},           {ir::REC_SECTION, "WS"},       {ir::REC_JUMP_TABLE, "D"},
+    {ir::REC_CASES, "E"},         {ir::REC_IGNORED1, ""},        {ir::REC_IGNORED2, ""},
+    {ir::REC_END_DATA, ""},       {ir::REC_END_FUNCTION, ""},    {ir::REC_DEBUG_LABEL, "BN"},
+    {ir::REC_DEBUG_FUNCTION, "BN"}, {ir::REC_DEBUG_FILE, "BN"},  {ir::REC_PARAM_TYPE, "Y"},
+    {ir::REC_PARAM_SIZE, "L"},    {OTHER_MARK2, ""},             {OTHER_TEXT, "S"},
+    {ir::REC_BODY, "WW"},         {ir::REC_FAILED, "C"},
 };
 
 const char* operands_of(std::uint8_t code) {
     for (const CodeOperands& c : CODES)
-        if (code >= c.first && code <= c.last) return c.operands;
+        if (code == c.code) return c.operands;
     return nullptr;
 }
 
@@ -115,13 +138,8 @@ public:
     }
     void Y() {
         std::uint8_t flags = B();
-        if (flags & 0x80) W();
-        switch (flags & 15) {
-        case 11: W(); break;
-        case 4: case 7: case 13: B(); B(); break;
-        case 14: L(); break;
-        default: break;
-        }
+        if (flags & ir::TYPE_ATTRIBUTE_FOLLOWS) W();
+        skip(static_cast<std::size_t>(ir::type_extra_bytes(flags & ir::TYPE_CLASS_BITS)));
     }
     // A tree, passed over: a work list in place of recursion, so that no
     // depth of nesting reaches the stack.
@@ -139,21 +157,21 @@ public:
             }
             std::uint8_t op = B();
             Y();
-            if (op == 0) {
+            int operands = ir::node_operands(op);
+            if (operands == 0) {
                 N();
                 L();
                 B();
                 B();
                 continue;
             }
-            if (op == 159) work.push_back(TREE);
-            if (op > 127) work.push_back(TREE);
-            if (op == 113 || op == 180) work.push_back(TEXT);
+            for (int i = 1; i < operands; ++i) work.push_back(TREE);
+            if (ir::node_has_text(op)) work.push_back(TEXT);
             work.push_back(TREE);
         }
     }
-    // A name written as a run of 0x94 chunks: a chunk of 255 bytes goes on
-    // in the next one. Bounded.
+    // A name written as a run of string chunks: a full chunk goes on in
+    // the next one. Bounded.
     std::string name_run() {
         std::string text;
         for (;;) {
@@ -165,7 +183,7 @@ public:
                 fail("a name longer than " + std::to_string(BROWSE_NAME_LIMIT) + " characters");
                 break;
             }
-            if (pos_ - before != 256 || at_end() || bytes_[pos_] != CODE_STRING) break;
+            if (pos_ - before != 1 + ir::CHUNK_BYTES || at_end() || bytes_[pos_] != ir::REC_STRING) break;
             B();
         }
         return text;
@@ -188,18 +206,18 @@ public:
 
     // The records one after the other: the label index and the root.
     bool scan() {
-        in.seek(IR_HEADER_SIZE);
+        in.seek(ir::HEADER_BYTES);
         while (!in.at_end() && in.ok()) {
             std::uint8_t code = in.B();
-            if (code == 0) break;
+            if (code == ir::END_OF_RECORDS) break;
             const char* operands = operands_of(code);
             if (!operands) {
                 unknown = code;
                 return false;
             }
             for (const char* op = operands; *op && in.ok(); ++op) operand(*op);
-            if (code == CODE_LABEL) index.emplace(in.last_name, in.position());
-            if (code == CODE_ROOT) root = in.position();
+            if (code == ir::REC_DEBUG_LABEL) index.emplace(in.last_name, in.position());
+            if (code == ir::REC_DEBUG_FILE) root = in.position();
         }
         return in.ok();
     }
@@ -326,7 +344,7 @@ private:
         in.seek(position);
         int n = derivation_count(type);
         for (int i = 0; i < n; ++i) extra.words.push_back(integer());
-        if (vy::debugcode::hasmemberlist(vy::debugcode::basecode(type))) {
+        if (type_has_tag(type)) {
             std::size_t members = link();
             if (members) {
                 in.seek(members);
@@ -353,7 +371,7 @@ private:
             if (number == 0) break;
             BrowseVariable v;
             v.Name = own_record(own, v.Class);
-            if (in.B() == CODE_INTEGER) {
+            if (in.B() == ir::REC_INT_ITEM) {
                 in.B();
                 v.Value = in.L();
             } else {
@@ -395,8 +413,8 @@ int LoadBrowseInfo(ProjectFile& file, std::int64_t source_time) {
         return 4;
     };
     if (read != vy::FileRead::ok) return stop("Bad browse file " + browse + ": " + vy::file_read_message(read));
-    if (!bytes.empty() && bytes[0] != MAGIC) return stop("ERROR UNKNOWN CODE: " + octal(bytes[0]));
-    if (bytes.size() < IR_HEADER_SIZE) return stop("Bad browse file " + browse + ": the header is cut short");
+    if (!bytes.empty() && bytes[0] != ir::MAGIC) return stop("ERROR UNKNOWN CODE: " + octal(bytes[0]));
+    if (bytes.size() < ir::HEADER_BYTES) return stop("Bad browse file " + browse + ": the header is cut short");
     BrowseReader reader(bytes);
     if (!reader.scan()) {
         if (reader.in.ok()) return stop("ERROR UNKNOWN CODE: " + octal(reader.unknown));

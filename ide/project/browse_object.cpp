@@ -81,7 +81,7 @@ struct DebugData {
         if (extended) offset += 4;
         int n = derivation_count(type);
         for (int i = 0; i < n; ++i) extra.words.push_back(word(offset + 4 * i));
-        if (vy::debugcode::hasmemberlist(vy::debugcode::basecode(type))) {
+        if (type_has_tag(type)) {
             std::uint32_t members = word(offset + 4 * n);
             std::uint32_t tag = members ? word(members) : 0;
             std::uint8_t ignored = 0;

@@ -44,6 +44,8 @@ const char* base_name_of(std::uint8_t code) {
 
 }  // namespace
 
+bool type_has_tag(std::uint32_t type) { return debugcode::hasmemberlist(debugcode::basecode(type)); }
+
 int derivation_count(std::uint32_t type) {
     int count = 0;
     for (std::uint32_t rest = type & ~debugcode::BASE_MASK; rest; rest <<= 2) ++count;
@@ -68,7 +70,7 @@ std::string FormatDeclaration(const std::string& name, std::uint8_t storage_clas
     }
     std::uint8_t base = debugcode::basecode(type);
     std::string text = std::string(class_word(storage_class)) + base_name_of(base);
-    if (debugcode::hasmemberlist(base) && !extra.tag.empty())
+    if (type_has_tag(type) && !extra.tag.empty())
         text += " " + extra.tag + " ";
     else
         text += "  ";
