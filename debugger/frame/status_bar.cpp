@@ -11,6 +11,7 @@
 
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/key_commands.h"
 #include "debugger/frame/menu_help.h"
 #include "debugger/frame/shared/keybind.h"
 #include "debugger/target/loader.h"
