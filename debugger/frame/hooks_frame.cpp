@@ -92,12 +92,14 @@ void UpdateEventMarks(const Event* e) {
 }
 
 void CloseAnalysisWindows() {
+    TilingHold hold;
     ClosePerfWindows();
     CloseStructWindows();   // they keep records of the program's types
     CloseCoverWindows();
     StackWindowEmpty();     // its entries name the program's functions
 }
 void ClearSourceWindows() {
+    TilingHold hold;
     FreeCurSourceText();
     CloseSourceWindows(false);
 }

@@ -82,6 +82,7 @@ void RebuildRecentMenu() {
 
 // The screen of the old program cleared before a new one comes.
 static void clearscreen() {
+    TilingHold hold;
     outsidec = 1;
     if (hwndCurSource) {
         FreeCurSourceText();
@@ -117,11 +118,14 @@ static void loadfile(const std::string& path, bool needdebug) {
 }
 
 void LoadProgramDialog(int id, const char* file) {
-    clearscreen();
     if (id == 102) {
+        // The windows that the clearing and the load close, tiled once.
+        TilingHold hold;
+        clearscreen();
         if (file) loadfile(file, true);
         return;
     }
+    clearscreen();
     FileChoice choice{id == 103 || id == 104 ? "Load and Start" : "Load",
                       "H11 Files(*.h11)\0*.h11\0S19 Files(*.S19)\0*.S19\0All Files(*.*)\0*.*\0",
                       ReadSetting("Load", "Directory", ""), ReadSetting("Load", "File", ""),
@@ -129,6 +133,7 @@ void LoadProgramDialog(int id, const char* file) {
     std::string name = choosefile(choice);
     if (name.empty()) return;
     lastfilter = choice.filter;
+    TilingHold hold;
     loadfile(name, false);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/analysis/usage_window.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
@@ -211,6 +212,42 @@ TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     load("prog.h11");
     EXPECT_TRUE(morefiles(filelist));
     EXPECT_EQ(LoadProgressBox(), nullptr);
+}
+
+// What a reload asks of the windows, counted as they hear it: the tilings
+// of the client, and the frame laid out again (the menu bar drawn anew).
+int tilings, framelayouts;
+LRESULT CALLBACK countlayouts(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && m->message == WM_MDITILE && m->hwnd == hwndClient) ++tilings;
+    if (code == HC_ACTION && m->message == WM_NCCALCSIZE && m->hwnd == WindowTest::frame()) ++framelayouts;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// A reload closes the analysis windows at once, tiling the rest once, and
+// leaves the menu bar as it stands (its items do not change): each tiling
+// moves every window, and drawing the bar lays the frame out again.
+TEST_F(LoadDialogs, AReloadTilesOnceForTheWindowsItClosesAndLeavesTheMenuBar) {
+    load("prog.h11");
+    int mode = tilemode;
+    command(TILE_HORIZONTAL);
+    for (int id : {1001, 1014, 1400, 1410}) command(id);   // performance, chronology, coverage, usage
+    pump();
+    ASSERT_NE(FindWindowExA(hwndClient, nullptr, "PERFHOST", nullptr), nullptr);
+    ASSERT_NE(FindWindowExA(hwndClient, nullptr, "COVERHOST", nullptr), nullptr);
+    tilings = framelayouts = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, countlayouts, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    load("prog.h11");
+    pump();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(FindWindowExA(hwndClient, nullptr, "PERFHOST", nullptr), nullptr);
+    EXPECT_EQ(FindWindowExA(hwndClient, nullptr, "COVERHOST", nullptr), nullptr);
+    EXPECT_LE(tilings, 1);
+    EXPECT_EQ(framelayouts, 0);
+    CloseUsageWindows();
+    command(mode);
+    pump();
 }
 
 TEST_F(LoadDialogs, SegmentsAreListedAndReloadedFromTheFile) {
