@@ -31,11 +31,14 @@ struct Cancelling {
     bool posted = false;
 };
 
-// A message that holds a load for twice the display period when its
-// poll takes it, as a busy machine does.
+// Milliseconds a load lasts before its boxes are made.
+constexpr DWORD BOXDELAY = static_cast<DWORD>(LOADBOXDELAY * 1000);
+
+// A message that holds a load past the boxes' delay when its poll takes
+// it, as a long load does.
 LRESULT CALLBACK holdload(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message != WM_APP) return DefWindowProcA(window, message, wparam, lparam);
-    Sleep(static_cast<DWORD>(2000 * DISPLAYPERIOD));
+    Sleep(BOXDELAY + 100);
     return 0;
 }
 
@@ -141,11 +144,15 @@ TEST_F(LoadDialogs, TheOpenDialogLoadsTheChosenFileAndALoadClearsTheBrowsers) {
 }
 
 TEST_F(LoadDialogs, TheProgressBoxShowsItsGaugeAndCancelOnlySetsTheFlag) {
-    Sleep(static_cast<DWORD>(DISPLAYPERIOD * 1000) + 20);   // a load of its own, no earlier one's going on
     LoadProgress(1, 0);
     ShowLoadFile("main.c");
-    EXPECT_EQ(LoadProgressBox(), nullptr) << "no box before the load has lasted the display period";
-    Sleep(static_cast<DWORD>(DISPLAYPERIOD * 1000) + 20);
+    EXPECT_EQ(LoadProgressBox(), nullptr) << "no box as the load begins";
+    // A reload lasts a few display periods: it shows no box, which would
+    // take longer to make and take away than the reload itself.
+    Sleep(static_cast<DWORD>(3000 * DISPLAYPERIOD));
+    ShowLoadFile("main.c");
+    EXPECT_EQ(LoadProgressBox(), nullptr) << "no box before the load has lasted half a second";
+    Sleep(BOXDELAY);
     ShowLoadFunction("helper");
     HWND box = LoadProgressBox();
     ASSERT_NE(box, nullptr);
@@ -175,6 +182,28 @@ TEST_F(LoadDialogs, TheProgressBoxShowsItsGaugeAndCancelOnlySetsTheFlag) {
     EXPECT_FALSE(IsWindow(box));
 }
 
+TEST_F(LoadDialogs, TheDebugDataBoxCountsItsLoadFromTheFileReadAndTheNextLoadStartsAfresh) {
+    FileLoadBox(1, "prog.h11");
+    Sleep(BOXDELAY / 2 + 50);
+    FileLoadBox(0, nullptr);
+    LoadProgress(1, 10);   // the same load's debug data
+    EXPECT_EQ(LoadProgressBox(), nullptr);
+    Sleep(BOXDELAY / 2 + 50);
+    ShowLoadFile("main.c");
+    HWND box = LoadProgressBox();
+    ASSERT_NE(box, nullptr) << "the load has lasted the delay over its two boxes";
+    EXPECT_EQ(uidriver::textof(box), "Building Debug Data");
+    LoadProgress(0, 0);
+    EXPECT_EQ(LoadProgressBox(), nullptr);
+
+    // The next load, right after, counts from its own start.
+    FileLoadBox(1, "prog.h11");
+    Sleep(BOXDELAY / 2 + 50);
+    ShowLoadFile("prog.h11");
+    EXPECT_EQ(LoadProgressBox(), nullptr) << "a load of its own";
+    FileLoadBox(0, nullptr);
+}
+
 TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     // A program large enough that its debug data take a while to build.
     progbuild::Program big;
@@ -192,8 +221,8 @@ TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     cancelling = {};
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, watchfields, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
-    // The load lasts the display period however fast the machine (its
-    // boxes are made only then).
+    // The load lasts the boxes' delay however fast the machine (they are
+    // made only then).
     HWND holder = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     SetWindowLongPtrA(holder, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(holdload));
     PostMessageA(holder, WM_APP, 0, 0);
