@@ -55,8 +55,9 @@ void UnregisterViewerClass();
 // made (the module is then not the caller's to keep in the open list).
 bool OpenViewer(HWND frame, HWND client, IodModule* module);
 HWND CreateViewerWindow(HWND client, const char* title);
+// Command 9110: every viewer's live registers read again.
 void RefreshViewers();
-void RefreshViewer(HWND viewer, IodModule* module);
+void RefreshViewer(HWND tree, IodModule* module);
 // Reads the register again and renews its item's text.
 void RegisterItemText(IodRegister* reg, HWND tree);
 // Renews the texts of the register's field items.

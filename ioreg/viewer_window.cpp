@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <vector>
 
 #include "ioreg/item_text.h"
 #include "ioreg/plugin.h"
@@ -136,6 +137,16 @@ static IodModule* viewermodule(HWND viewer) {
     return reinterpret_cast<IodModule*>(GetWindowLongPtrA(viewer, VIEWER_MODULE));
 }
 
+// The viewers with their trees, as they were opened: the refresh after
+// each step walks them (walking the client's windows asks the system for
+// every window's children, a call to the server under Wine).
+namespace {
+struct ShownTree {
+    HWND viewer, tree;
+};
+std::vector<ShownTree> showntrees;
+}  // namespace
+
 static LRESULT CALLBACK IORegHostProc(HWND viewer, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_SIZE: {
@@ -144,6 +155,7 @@ static LRESULT CALLBACK IORegHostProc(HWND viewer, UINT message, WPARAM wparam, 
         return result;
     }
     case WM_DESTROY:
+        std::erase_if(showntrees, [viewer](const ShownTree& t) { return t.viewer == viewer; });
         // The editor commits while the records it writes still exist.
         if (HWND editor = OpenEditor(); editor && IsChild(viewer, editor)) DestroyEditor();
         dbgcalls.mdiupdate();
@@ -222,28 +234,27 @@ bool OpenViewer(HWND frame, HWND client, IodModule* module) {
     SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(stateimages));
     InsertModuleItem(tree, module);
     ShowWindow(tree, SW_SHOW);
+    showntrees.push_back({viewer, tree});
     return true;
 }
 
-void RefreshViewer(HWND viewer, IodModule* module) {
-    HWND tree = GetWindow(viewer, GW_CHILD);
-    if (!tree) return;
+// Each live register read again; the items of one whose value changed
+// show the new one (the texts follow the value alone, and a text set
+// again is painted again).
+void RefreshViewer(HWND tree, IodModule* module) {
     for (IodRegister* reg = module->registers; reg; reg = reg->link) {
         if (reg->frozen) continue;
-        RegisterItemText(reg, tree);
+        uint32_t shown = reg->value;
+        reg->value = ReadRegister(reg);
+        if (reg->value == shown) continue;
+        SetTreeText(tree, reg->item, RegisterText(reg));
         SetItemText(reg, tree);
     }
 }
 
-static BOOL CALLBACK refreshone(HWND window, LPARAM) {
-    char name[16];
-    if (GetClassNameA(window, name, sizeof name) && std::strcmp(name, "IOREGHOST") == 0)
-        if (IodModule* module = viewermodule(window)) RefreshViewer(window, module);
-    return TRUE;
-}
-
 void RefreshViewers() {
-    if (hwndClient) EnumChildWindows(hwndClient, refreshone, 0);
+    for (const ShownTree& t : std::vector<ShownTree>(showntrees))
+        if (IodModule* module = viewermodule(t.viewer)) RefreshViewer(t.tree, module);
 }
 
 }  // namespace vy

@@ -54,6 +54,9 @@ static void startreplay() {
     replay.sent300 = CmdWindowOpen();
     if (replay.sent300) {
         replay.commandtext = CmdWindowText();
+        replay.commandabove.clear();
+        for (HWND w = GetWindow(GetParent(hwndCmdFrame), GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+            replay.commandabove.push_back(w);
         SendFrameCommand(300);
     }
     replay.on = true;
@@ -71,6 +74,22 @@ static void startreplay() {
     trcstack(first);
     trcmonit(first);
     trcshow(first);
+}
+
+// The command window back at its place among the windows that a tiling
+// arranges (in their order from the top): below the nearest of those above
+// it that is still there, then the client tiled.
+static void placecommandwindow() {
+    HWND host = hwndCmdFrame ? GetParent(hwndCmdFrame) : nullptr;
+    if (!host) return;
+    HWND after = HWND_TOP;
+    for (HWND w : replay.commandabove)
+        if (IsWindow(w) && GetParent(w) == hwndClient) {
+            after = w;
+            break;
+        }
+    SetWindowPos(host, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    MDIUpdate();
 }
 
 // The live state back: the menu first, so that the windows that come back
@@ -96,6 +115,8 @@ static void quitreplay() {
         CreateStackWindow(0);
     }
     ShowRegisterWindow(replay.savedregwindow ? 1 : 0);
+    if (replay.sent300) placecommandwindow();
+    replay.commandabove.clear();
     replay.current = nullptr;
     replay.number = 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vy {
 
@@ -29,6 +30,7 @@ struct TraceReplay {
     bool monitorsshown = false;   // the monitors window before View
     bool sent300 = false;         // the command window was switched by 300
     std::string commandtext;      // and its text meanwhile
+    std::vector<HWND> commandabove;   // the windows above it, nearest first
 };
 const TraceReplay& tracereplay();
 

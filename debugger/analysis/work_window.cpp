@@ -19,6 +19,11 @@ namespace vy {
 
 constexpr int WORKID = 1100;
 
+// The work windows made, so that closing those of a class asks the system
+// for nothing but them (a walk over the client's windows is a call to the
+// server for each under Wine); a window gone meanwhile is dropped.
+static std::vector<HWND> workwindows;
+
 HWND CreateWorkWindow(const char* hostclass, const char* workclass, DWORD style, const char* title, HMENU menu,
                       ViewRecord* record) {
     if (!hwndClient || !record) return nullptr;
@@ -48,10 +53,12 @@ HWND CreateWorkWindow(const char* hostclass, const char* workclass, DWORD style,
     ShowWindow(host, SW_SHOW);
     PaintView(host);
     SendMessageA(hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
+    if (std::find(workwindows.begin(), workwindows.end(), work) == workwindows.end()) workwindows.push_back(work);
     return work;
 }
 
 void DestroyWorkWindow(HWND work) {
+    std::erase(workwindows, work);
     if (!work || !IsWindow(work)) return;
     HWND host = GetParent(work);
     DestroyWindow(work);
@@ -60,22 +67,15 @@ void DestroyWorkWindow(HWND work) {
 }
 
 void CloseWorkWindows(const char* workclass) {
-    if (!hwndClient) return;
-    struct Search {
-        const char* name;
-        std::vector<HWND> works;
-    } search{workclass, {}};
-    EnumChildWindows(
-        hwndClient,
-        [](HWND window, LPARAM found) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(found);
-            char name[16] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (std::string(name) == s->name) s->works.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    for (HWND work : search.works) DestroyWorkWindow(work);
+    std::erase_if(workwindows, [](HWND work) { return !IsWindow(work); });
+    std::vector<HWND> closing;
+    for (HWND work : workwindows) {
+        char name[16] = "";
+        GetClassNameA(work, name, sizeof name);
+        if (std::string(name) == workclass) closing.push_back(work);
+    }
+    TilingHold hold;
+    for (HWND work : closing) DestroyWorkWindow(work);
 }
 
 bool RegisterWorkClass(const char* name, WNDPROC proc, const char* icon) {

@@ -117,6 +117,16 @@ void StatusBarParts();
 void CacheMenuHandles();
 void MenuSelectHelp(HWND frame, WPARAM wparam, LPARAM lparam);
 void ShowStatusHelp(HWND frame, int id, bool withkey);
+// While several windows close, the tiling that each closing asks for
+// (MDIUpdate) waits, and is made once when the last hold ends: each tiling
+// moves every window of the client.
+class TilingHold {
+public:
+    TilingHold();
+    ~TilingHold();
+    TilingHold(const TilingHold&) = delete;
+    TilingHold& operator=(const TilingHold&) = delete;
+};
 
 // The command interpreter that the shell escape and "DOS Shell" start:
 // %COMSPEC%, else cmd.exe of the system folder (hooks_frame.cpp).

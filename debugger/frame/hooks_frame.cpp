@@ -10,6 +10,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/plugin_host.h"
 #include "debugger/frame/shell_escape.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -74,6 +75,7 @@ void FlushViews() {
     MemWindowsFlush();
     VarsWindowsFlush();
     MonitorsFlush();
+    IORegFlush();
     runstatus.flush();
     runtitle.flush();
     CmdWindowFlush(false);
@@ -90,12 +92,14 @@ void UpdateEventMarks(const Event* e) {
 }
 
 void CloseAnalysisWindows() {
+    TilingHold hold;
     ClosePerfWindows();
     CloseStructWindows();   // they keep records of the program's types
     CloseCoverWindows();
     StackWindowEmpty();     // its entries name the program's functions
 }
 void ClearSourceWindows() {
+    TilingHold hold;
     FreeCurSourceText();
     CloseSourceWindows(false);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "debugger/frame/frame.h"
+#include "debugger/frame/key_commands.h"
 #include "debugger/frame/shared/keybind.h"
 #include "debugger/frame/shared/keybind_dialog.h"
 #include "debugger/target/services.h"

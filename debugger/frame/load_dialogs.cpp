@@ -5,6 +5,7 @@
 #include "debugger/frame/load_dialogs.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ void RebuildRecentMenu() {
 
 // The screen of the old program cleared before a new one comes.
 static void clearscreen() {
+    TilingHold hold;
     outsidec = 1;
     if (hwndCurSource) {
         FreeCurSourceText();
@@ -117,11 +119,14 @@ static void loadfile(const std::string& path, bool needdebug) {
 }
 
 void LoadProgramDialog(int id, const char* file) {
-    clearscreen();
     if (id == 102) {
+        // The windows that the clearing and the load close, tiled once.
+        TilingHold hold;
+        clearscreen();
         if (file) loadfile(file, true);
         return;
     }
+    clearscreen();
     FileChoice choice{id == 103 || id == 104 ? "Load and Start" : "Load",
                       "H11 Files(*.h11)\0*.h11\0S19 Files(*.S19)\0*.S19\0All Files(*.*)\0*.*\0",
                       ReadSetting("Load", "Directory", ""), ReadSetting("Load", "File", ""),
@@ -129,6 +134,7 @@ void LoadProgramDialog(int id, const char* file) {
     std::string name = choosefile(choice);
     if (name.empty()) return;
     lastfilter = choice.filter;
+    TilingHold hold;
     loadfile(name, false);
 }
 
@@ -166,25 +172,25 @@ bool StartFromDialog() { return DialogBoxParamA(hinst, "VYRFROM", hwndFrame, Sta
 // ---------------------------------------------------------------------------
 // Progress boxes
 
-// A box is made once its load has lasted the display period: a load
-// shorter than that (a small program, a reload) shows none, and spends
-// nothing on making a box and on painting again what it covered (a tenth
-// of a second and more under Wine). What the box would show meanwhile is
-// kept, and put in it when it is made. A load's boxes follow one another
-// (the file read, then the debug data): a box opened within the display
-// period of the last one's closing counts the load's time from when that
-// one's did.
+// A box is made once its load has lasted LOADBOXDELAY: a load shorter
+// than that (a small program, a reload) shows none, and spends nothing on
+// making a box and on painting again what it covered (a tenth of a second
+// and more under Wine, as long as the reload itself). What the box would
+// show meanwhile is kept, and put in it when it is made. A load's two
+// boxes follow one another (the file read, then the debug data): the debug
+// data's box that follows the file box counts the load's time from when
+// that one's began; any other box starts a load of its own.
 static struct {
     HWND box;
     const char* name;        // the box open (its template), null when none
+    const char* last;        // the box that closed last
     ULONGLONG since;         // when its load began
-    ULONGLONG closed;        // when the last box closed
     std::map<int, std::string> items;
     uint32_t total, done;
     HBRUSH brush;
 } progress;
 
-constexpr auto BOXDELAYMS = static_cast<ULONGLONG>(DISPLAYPERIOD * 1000);
+constexpr auto BOXDELAYMS = static_cast<ULONGLONG>(LOADBOXDELAY * 1000);
 
 HWND LoadProgressBox() { return progress.box; }
 
@@ -217,7 +223,7 @@ static void drawgauge() {
     ReleaseDC(gauge, dc);
 }
 
-// The box open, made when its load has lasted the display period: null
+// The box open, made when its load has lasted LOADBOXDELAY: null
 // before (and when it cannot be made).
 static HWND shownbox() {
     if (progress.box || !progress.name || GetTickCount64() - progress.since < BOXDELAYMS) return progress.box;
@@ -236,7 +242,7 @@ static void closebox() {
     progress.brush = nullptr;
     bool shown = progress.box != nullptr;
     if (progress.box) DestroyWindow(progress.box);
-    if (progress.name) progress.closed = GetTickCount64();
+    if (progress.name) progress.last = progress.name;
     progress.box = nullptr;
     progress.name = nullptr;
     progress.items.clear();
@@ -245,8 +251,9 @@ static void closebox() {
 
 static void openbox(const char* name) {
     closebox();
-    ULONGLONG now = GetTickCount64();
-    if (now - progress.closed >= BOXDELAYMS) progress.since = now;
+    bool follows = std::strcmp(name, "DEBUGLOAD") == 0 && progress.last && std::strcmp(progress.last, "FILELOAD") == 0;
+    if (!follows) progress.since = GetTickCount64();
+    progress.last = nullptr;
     progress.name = name;
     progress.total = progress.done = 0;
 }

@@ -22,8 +22,10 @@ bool StartFromDialog();
 // File > Reload Segment (146).
 void SegmentLoadDialog();
 
+// A load's progress boxes are made once it has lasted this many seconds.
+constexpr double LOADBOXDELAY = 0.5;
 // The progress box that is shown, for tests; null when none (a box is
-// made once its load has lasted the display period).
+// made once its load has lasted LOADBOXDELAY).
 HWND LoadProgressBox();
 
 }  // namespace vy

@@ -144,8 +144,16 @@ void EnableProgramMenus(bool loaded) {
     HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;
     if (!bar) return;
     UINT state = programdebug ? MF_ENABLED : MF_GRAYED;
-    EnableMenuItem(bar, MENU_BROWSE, MF_BYPOSITION | state);
-    EnableMenuItem(bar, MENU_ANALYZE, MF_BYPOSITION | state);
+    // The bar is drawn again only when one of its own items changed (a
+    // reload of the same program changes none): drawing it lays the frame
+    // out anew.
+    bool changed = false;
+    auto enable = [&](UINT place, UINT to) {
+        UINT was = EnableMenuItem(bar, place, MF_BYPOSITION | to);
+        changed = changed || was == static_cast<UINT>(-1) || (was & MF_GRAYED) != (to & MF_GRAYED);
+    };
+    enable(MENU_BROWSE, state);
+    enable(MENU_ANALYZE, state);
     // "&Cross References": the Browse pop-up that holds 660.
     HMENU browse = GetSubMenu(bar, MENU_BROWSE);
     for (int i = 0, n = browse ? GetMenuItemCount(browse) : 0; i < n; ++i) {
@@ -153,8 +161,8 @@ void EnableProgramMenus(bool loaded) {
         if (sub && GetMenuItemID(sub, 0) == 660)
             EnableMenuItem(browse, static_cast<UINT>(i), MF_BYPOSITION | (programdebug && debugstrings ? MF_ENABLED : MF_GRAYED));
     }
-    EnableMenuItem(bar, MENU_REPORTS, MF_BYPOSITION | MF_ENABLED);
-    DrawMenuBar(hwndFrame);
+    enable(MENU_REPORTS, MF_ENABLED);
+    if (changed) DrawMenuBar(hwndFrame);
 }
 
 }  // namespace vy

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "debugger/engine/hooks.h"
+#include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/iod_name.h"
 
@@ -114,7 +115,19 @@ LRESULT IORegForward(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return ioreg ? ioreg(window, message, wparam, lparam) : 0;
 }
 
+// The plug-in's refresh follows the target as the views do: while they
+// keep their changes (a run, a command file) it is kept too, and made by
+// their paints outside a run and at the end (IORegFlush), never during a
+// free run.
+static ViewChange iorefresh;
+
 void IORegRefresh() {
+    if (!ioreg || !hwndFrame || iorefresh.keep()) return;
+    ioreg(hwndFrame, WM_COMMAND, 9110, 0);
+}
+
+void IORegFlush() {
+    if (RunState || !iorefresh.take()) return;
     if (ioreg && hwndFrame) ioreg(hwndFrame, WM_COMMAND, 9110, 0);
 }
 

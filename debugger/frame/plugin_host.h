@@ -21,6 +21,9 @@ extern const char* amclibname;      // "vyramc.dll"
 int LoadIORegPlugin();
 void FreeIORegPlugin();
 bool IORegLoaded();
+// The plug-in's refresh kept while the views kept theirs, made now unless
+// the target runs (FlushViews).
+void IORegFlush();
 // Frame commands 9100 up to 9200, passed unchanged to the plug-in.
 LRESULT IORegForward(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -11,6 +11,7 @@
 
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/key_commands.h"
 #include "debugger/frame/menu_help.h"
 #include "debugger/frame/shared/keybind.h"
 #include "debugger/target/loader.h"
@@ -175,8 +176,23 @@ LRESULT RightStatus(const char* text) { return setpane(2, text); }
 
 const char* GetExecName() { return progname.empty() ? nullptr : progname.c_str(); }
 
+static int tilingholds;
+static bool tilingwaits;
+
+TilingHold::TilingHold() { ++tilingholds; }
+
+TilingHold::~TilingHold() {
+    if (--tilingholds > 0 || !tilingwaits) return;
+    tilingwaits = false;
+    MDIUpdate();
+}
+
 void MDIUpdate() {
     if (!hwndClient) return;
+    if (tilingholds > 0) {
+        tilingwaits = true;
+        return;
+    }
     if (tilemode == TILE_VERTICAL) SendMessageA(hwndClient, WM_MDITILE, MDITILE_VERTICAL, 0);
     else if (tilemode == TILE_HORIZONTAL) SendMessageA(hwndClient, WM_MDITILE, MDITILE_HORIZONTAL, 0);
 }

@@ -173,6 +173,7 @@ static bool paced() {
         knowfrequency();
         pollclock.filepaced = true;
         pollclock.nextpaint = ticksnow() + ticks(DISPLAYPERIOD);
+        pollclock.nextlook = 0;   // what waits when the file begins is handled after its first line
     }
     return true;
 }
@@ -255,11 +256,22 @@ static bool closerequest(const MSG& msg) {
     return msg.message == WM_COMMAND && (LOWORD(msg.wParam) == 117 || LOWORD(msg.wParam) == 145);
 }
 
+// After each line of a command file: the paints when their time has come,
+// and the messages that wait; the queue is looked at as the run's poll
+// looks at it, not at every line (each look is a call to the server).
+// While the target runs, a call looks at once (the run's first look).
 void DispatchMessages() {
     bool pacing = paced();
-    if (pacing && ticksnow() >= pollclock.nextpaint) paintrun();
+    Ticks now = ticksnow();
+    if (pacing && now >= pollclock.nextpaint) paintrun();
+    if (pacing && !RunState && now < pollclock.nextlook) return;
+    Ticks began = ticksnow();
     UINT which = pacing ? NOPAINTS : 0;
     MSG msg;
+    struct LookEnd {
+        Ticks began;
+        ~LookEnd() { pollclock.nextlook = after(began, LOOKPERIOD); }
+    } lookend{began};
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | which)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));

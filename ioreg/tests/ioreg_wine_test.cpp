@@ -658,6 +658,41 @@ TEST_F(IORegPlugin, FrozenRegisterIsNeitherReadNorAnnounced) {
     EXPECT_EQ(itemtext(tree, porta), "[00001000] PORTA    <0x5>");
 }
 
+// The items whose texts a refresh sets, counted as the tree hears them.
+int itemsets;
+LRESULT CALLBACK countitemsets(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && (m->message == TVM_SETITEMA || m->message == TVM_SETITEMW) && classof(m->hwnd) == "IOREGTREE")
+        ++itemsets;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// A refresh follows every step: it reads each live register, and renews
+// the texts of those whose value changed only (each text set is painted
+// again).
+TEST_F(IORegPlugin, ARefreshRenewsTheItemsOfTheRegistersThatChangedOnly) {
+    presetregisters();
+    openmodules({hc11, "One port"});
+    HWND tree = treeof(viewer(std::string(hc11) + " Browser"));
+    ASSERT_NE(tree, nullptr);
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, countitemsets, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    itemsets = 0;
+    standin::calls.clear();
+    ioreghost::command(9110);
+    EXPECT_EQ(itemsets, 0) << "nothing changed";
+    EXPECT_EQ(reads().size(), 5u) << "every live register read, in both viewers";
+
+    standin::memory[0x1020] = 0x1B;   // TCTL1
+    ioreghost::command(9110);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(itemsets, 4) << "TCTL1 and its three fields";
+    EXPECT_EQ(itemtext(tree, finditem(tree, "TCTL1")), "[00001020] TCTL1    <0x1b>");
+    EXPECT_EQ(itemtext(tree, finditem(tree, "OM2:OL2")), "OM2:OL2   Disconnected <0x0>");
+    EXPECT_EQ(itemtext(tree, finditem(tree, "OM3:OL3")), "OM3:OL3   Toggle <0x1>");
+    EXPECT_EQ(itemtext(tree, finditem(tree, "PORTA")), "[00001000] PORTA    <0xa5>");
+}
+
 TEST_F(IORegPlugin, ClosingAViewerCommitsItsEditorFirst) {
     presetregisters();
     openmodules({hc11, "One port"});

@@ -25,7 +25,10 @@
 // `so` and `x` alike; the per-line mode below measures it).
 //
 // The debugger runs with a settings file of its own in its work folder
-// (none of the user's start file, layout or fonts), and leaves it there.
+// (none of the user's start file, layout or fonts), and leaves it there;
+// the I/O modules' descriptions beside this program are copied there too,
+// so the I/O-register plug-in is loaded as in a user's folder that holds
+// them.
 //
 //   vyrdbgbench [ROUNDS [RUNS [SPINS]]]
 //       calls of the program's main loop, 250000; runs, 3; rounds of the
@@ -33,19 +36,26 @@
 //
 // The per-line mode:
 //
-//   vyrdbgbench -l [RUNS]
+//   vyrdbgbench -l [RUNS [ROW...]]
 //
-// prints what a line of a command file costs with every view open (sent
-// and typed) and with none, against the engine alone, for three files: `s`
-// (in the long call's loop), `so` (over the calls of main's loop) and
-// `x $pc`; the file's start and end (its opening, the last paint and the
-// prompt) are taken out: a line's cost is the time of a file of LONGFILE
-// lines less that of a file of SHORTFILE lines, over the lines between
-// (and beside it the long file's whole time over its lines). Beside them
-// a reload, `load` of the program that is loaded.
+// prints what a line of a command file costs in the frame over the engine
+// alone, for three files: `s` (in the long call's loop), `so` (over the
+// calls of main's loop) and `x $pc`; with each kind of window open in
+// turn (a row each, or the rows numbered): none; the layout views above;
+// the analysis windows (performance, chronology, coverage, variable
+// usage); a data memory window and the I/O-register viewers of every
+// module; the browsers (events, files, functions, symbols, the variables
+// of the application and of the function, an array kept open); and all of
+// them at once. Each sent, and typed into the command window (opened
+// beside them for it). The file's start and end (its opening, the last
+// paint and the prompt) are taken out: a line's cost is the time of a
+// file of LONGFILE lines less that of a file of SHORTFILE lines, over the
+// lines between (and in a second table the long file's whole time over
+// its lines). Beside them a reload, `load` of the program that is loaded
+// (the first of the runs closes the windows a load closes).
 //
 // With VYRDBGBENCH_PAINTS set in the environment it then runs each command
-// once more with every view open and prints where that run's time went:
+// once more with each kind open and prints where that run's time went:
 // the outermost window messages, sent or dispatched, by window and message
 // (the rest is the engine and the drawing the frame does outside paints).
 #include <windows.h>
@@ -57,20 +67,27 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "debugger/analysis/cover_window.h"
+#include "debugger/analysis/perf_window.h"
+#include "debugger/analysis/usage_window.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/engine.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/plugin_host.h"
 #include "debugger/target/decoder.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/command_window.h"
+#include "debugger/views/list_window.h"
 #include "debugger/views/memory_window.h"
 #include "debugger/views/monitor_window.h"
 #include "debugger/views/source_window.h"
+#include "debugger/views/struct_window.h"
 #include "debugger/views/vars_window.h"
 #include "debugger/views/view_calls.h"
 
@@ -198,6 +215,15 @@ std::string buildprogram(unsigned long rounds, unsigned long spins) {
         std::fclose(in);
         return true;
     };
+    // The I/O modules' descriptions beside this program, for the plug-in's
+    // viewers (the plug-in is loaded where the debugger finds them).
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder(exe) + "\\*.iod").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do CopyFileA((folder(exe) + "\\" + found.cFileName).c_str(), (workfolder + "\\" + found.cFileName).c_str(), FALSE);
+        while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
     for (const CommandFile& c : COMMANDFILES)
         if (!write(c.name, c.line, FILELINES)) return "";
     for (const LineFile& f : LINEFILES)
@@ -411,74 +437,205 @@ void endframe() {
     ShutDebugger();
 }
 
+// The kinds of window the per-line mode measures, each opened alone in
+// the frame (with the command window beside it for the typed column); the
+// layout views are the ones openviews() opens.
+struct WindowKind {
+    const char* name;
+    void (*open)();
+    void (*close)();
+};
+
+// The plug-in's selection dialog answered with every module picked.
+void CALLBACK pickallmodules(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = FindWindowA(nullptr, "Select I/O Module");
+    if (!dialog) return;
+    SendDlgItemMessageA(dialog, 120, LB_SETSEL, TRUE, -1);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+// A box that opening a window brings up (a message about what is missing)
+// is answered and told, so that the run goes on.
+BOOL CALLBACK answerbox(HWND window, LPARAM) {
+    char cls[16] = "", title[128] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    GetWindowTextA(window, title, sizeof title);
+    if (std::string(cls) != "#32770" || !IsWindowVisible(window) || std::string(title) == "Select I/O Module")
+        return TRUE;
+    char text[256] = "";
+    for (HWND item = GetWindow(window, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT))
+        if (GetWindowTextA(item, text, sizeof text) > 0 && std::string(text) != "OK") break;
+    std::fprintf(stderr, "vyrdbgbench: a box \"%s\" said: %s\n", title, text);
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+void CALLBACK answerboxes(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), answerbox, 0); }
+
+// The MDI children of a class.
+std::vector<HWND> children(const char* cls) {
+    std::vector<HWND> found;
+    for (HWND w = hwndClient ? GetWindow(hwndClient, GW_CHILD) : nullptr; w; w = GetWindow(w, GW_HWNDNEXT)) {
+        char name[64] = "";
+        GetClassNameA(w, name, sizeof name);
+        if (std::string(name) == cls) found.push_back(w);
+    }
+    return found;
+}
+
+void tiled() {
+    SendFrameCommand(TILE_HORIZONTAL);
+    pumpall();
+}
+
+void openanalysis() {
+    for (int id : {1001, 1014, 1400, 1410}) SendFrameCommand(id);   // performance, chronology, coverage, usage
+    tiled();
+}
+void closeanalysis() {
+    ClosePerfWindows();
+    CloseCoverWindows();
+    CloseUsageWindows();
+    pumpall();
+}
+
+void openmemoryio() {
+    SymRec* work = vy::rensym("_work");
+    CreateMemWindow(729, 8, true, 1, 4, work ? work->value : 0, "data:_work", false);
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, pickallmodules);
+    IORegForward(hwndFrame, WM_COMMAND, 9100, 0);
+    KillTimer(nullptr, timer);
+    tiled();
+}
+void closememoryio() {
+    CloseMemWindows();
+    for (HWND viewer : children("IOREGHOST")) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(viewer), 0);
+    pumpall();
+}
+
+// The browsers: events (of a suspended breakpoint, which no run checks),
+// files, functions, the symbol list, the variables of the application and
+// of the function, and an array kept (not removed at the next step).
+void openbrowsers() {
+    ::docmd(("b " + at("return 0;") + "; b /S *").c_str(), 1);
+    for (int id : {621, 640, 650, 671, 632, 630}) SendFrameCommand(id);
+    ::docmd("x work", 1);
+    for (HWND array : children("STRUCTWIN")) SendMessageA(array, WM_SYSCOMMAND, 4112, 0);
+    tiled();
+}
+void closebrowsers() {
+    CloseListWindows();
+    CloseStructWindows();
+    ::docmd("del *", 1);
+    for (HWND browser : children("VYRHOST")) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(browser), 0);
+    pumpall();
+}
+
+void openall() {
+    openviews();
+    openanalysis();
+    openmemoryio();
+    openbrowsers();
+}
+void closeall() {
+    closebrowsers();
+    closememoryio();
+    closeanalysis();
+    closeviews();
+}
+
+const WindowKind KINDS[] = {
+    {"frame, no view", [] {}, [] {}},
+    {"layout views", openviews, closeviews},
+    {"analysis windows", openanalysis, closeanalysis},
+    {"memory, I/O viewers", openmemoryio, closememoryio},
+    {"browsers", openbrowsers, closebrowsers},
+    {"all at once", openall, closeall},
+};
+constexpr int NKINDS = sizeof KINDS / sizeof KINDS[0];
+
 }  // namespace
 
 // The per-line mode (above): each file's line cost, in milliseconds, in
-// the engine alone, in the frame with no view, and with every view open
-// (sent and typed); and a reload's seconds.
-int linesmode(long runs) {
+// the engine alone, and in the frame with each kind of window open (sent,
+// and typed into the command window open beside them); a reload's
+// seconds.
+int linesmode(long runs, const std::vector<int>& rows) {
     std::string program = buildprogram(250000, 15000);
     if (program.empty()) return 1;
     auto commands = [](const LineFile& f, const char* length) {
         return Command{f.name, f.before, std::string("input ") + f.name + "." + length + ".in"};
     };
     constexpr int NFILES = sizeof LINEFILES / sizeof LINEFILES[0];
-    enum { ENGINE, NOVIEW, SENT, TYPED, NWAYS };
-    double perline[NFILES][NWAYS], whole[NFILES][NWAYS], reload[NWAYS];
+    enum { SENT, TYPED, NWAYS };
+    struct Figures {
+        double perline[NFILES], whole[NFILES], reload;
+    };
+    Figures engine{}, frame[NKINDS][NWAYS]{};
     const Command load{"load", "", "load " + program};
-    auto measureall = [&](int column, Way way) {
+    auto measureall = [&](Figures& f, Way way) {
         for (int i = 0; i < NFILES; ++i) {
             double shorter = measure(commands(LINEFILES[i], "short"), way, runs);
             double longer = measure(commands(LINEFILES[i], "long"), way, runs);
-            perline[i][column] = (longer - shorter) * 1000 / (LONGFILE - SHORTFILE);
-            whole[i][column] = longer * 1000 / LONGFILE;
+            f.perline[i] = (longer - shorter) * 1000 / (LONGFILE - SHORTFILE);
+            f.whole[i] = longer * 1000 / LONGFILE;
         }
-        reload[column] = measure(load, way, runs);
+        f.reload = measure(load, way, runs);
     };
     meminit();
     engineinit();
     ::docmd(("load " + program).c_str(), 1);
-    measureall(ENGINE, Way::engine);
+    measureall(engine, Way::engine);
     if (!startframe(program)) return 1;
-    measureall(NOVIEW, Way::docmd);
-    openviews();
-    std::string open = openwindows();
-    measureall(SENT, Way::docmd);
-    measureall(TYPED, Way::typed);
-    std::string profile;
-    if (std::getenv("VYRDBGBENCH_PAINTS")) {
-        for (const LineFile& f : LINEFILES) profile += whereitgoes(commands(f, "long"));
-        profile += whereitgoes(load);
+    std::string open[NKINDS], profile;
+    auto measured = [&](int k) { return rows.empty() || std::find(rows.begin(), rows.end(), k + 1) != rows.end(); };
+    for (int k = 0; k < NKINDS; ++k) {
+        if (!measured(k)) continue;
+        UINT_PTR watch = SetTimer(nullptr, 0, 500, answerboxes);
+        KINDS[k].open();
+        KillTimer(nullptr, watch);
+        open[k] = openwindows();
+        measureall(frame[k][SENT], Way::docmd);
+        if (!hwndCmdEdit) SendFrameCommand(300);
+        tiled();
+        measureall(frame[k][TYPED], Way::typed);
+        if (std::getenv("VYRDBGBENCH_PAINTS")) {
+            profile += std::string("-- ") + KINDS[k].name + "\n";
+            for (const LineFile& f : LINEFILES) profile += whereitgoes(commands(f, "long"));
+            profile += whereitgoes(load);
+        }
+        KINDS[k].close();
+        closeviews();
     }
     endframe();
 
-    std::printf("open with every view: %s\n", open.c_str());
-    std::printf("a command file's line, in ms (the fastest of %ld runs; a %d-line file less a %d-line one); "
-                "in brackets what it costs more than in the engine alone\n",
+    std::printf("open in each row (the typed column with the command window beside them):\n");
+    for (int k = 0; k < NKINDS; ++k)
+        if (measured(k)) std::printf("  %-20s %s\n", KINDS[k].name, open[k].c_str());
+    std::printf("a command file's line, in ms (the fastest of %ld runs; a %d-line file less a %d-line one): in the "
+                "engine alone, and what it costs more in the frame, sent and typed; a reload in seconds\n",
                 runs, LONGFILE, SHORTFILE);
-    std::printf("%-10s %12s %20s %20s %20s\n", "line", "engine alone", "frame, no view", "every view, sent",
-                "every view, typed");
-    auto cell = [](double ms, double engine) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%7.3f (%+.3f)", ms, ms - engine);
-        return std::string(text);
+    auto table = [&](auto figure) {
+        std::printf("%-20s", "");
+        for (const LineFile& f : LINEFILES) std::printf(" %8s sent %8s typed", f.line, f.line);
+        std::printf(" %13s %13s\n", "reload sent", "reload typed");
+        std::printf("%-20s", "engine alone");
+        for (int i = 0; i < NFILES; ++i) std::printf(" %13.3f %14s", figure(engine, i), "");
+        std::printf(" %13.4f\n", engine.reload);
+        for (int k = 0; k < NKINDS; ++k) {
+            if (!measured(k)) continue;
+            std::printf("%-20s", KINDS[k].name);
+            for (int i = 0; i < NFILES; ++i)
+                std::printf(" %+13.3f %+14.3f", figure(frame[k][SENT], i) - figure(engine, i),
+                            figure(frame[k][TYPED], i) - figure(engine, i));
+            std::printf(" %13.4f %13.4f\n", frame[k][SENT].reload, frame[k][TYPED].reload);
+        }
     };
-    for (int i = 0; i < NFILES; ++i) {
-        const double* t = perline[i];
-        std::printf("%-10s %12.3f %20s %20s %20s\n", LINEFILES[i].line, t[ENGINE], cell(t[NOVIEW], t[ENGINE]).c_str(),
-                    cell(t[SENT], t[ENGINE]).c_str(), cell(t[TYPED], t[ENGINE]).c_str());
-    }
+    table([](const Figures& f, int i) { return f.perline[i]; });
     std::printf("the same, the %d-line file's whole time (its start, last paint and prompt included) over its "
                 "lines\n",
                 LONGFILE);
-    for (int i = 0; i < NFILES; ++i) {
-        const double* t = whole[i];
-        std::printf("%-10s %12.3f %20s %20s %20s\n", LINEFILES[i].line, t[ENGINE], cell(t[NOVIEW], t[ENGINE]).c_str(),
-                    cell(t[SENT], t[ENGINE]).c_str(), cell(t[TYPED], t[ENGINE]).c_str());
-    }
-    std::printf("%-10s %12.4f %20.4f %20.4f %20.4f  (seconds)\n", "reload", reload[ENGINE], reload[NOVIEW],
-                reload[SENT], reload[TYPED]);
-    if (!profile.empty()) std::printf("where the time goes with every view open (one run):\n%s", profile.c_str());
+    table([](const Figures& f, int i) { return f.whole[i]; });
+    if (!profile.empty()) std::printf("where the time goes (one run):\n%s", profile.c_str());
     std::fflush(stdout);
     return 0;
 }
@@ -486,17 +643,19 @@ int linesmode(long runs) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "-l") {
         long runs = argc > 2 ? std::strtol(argv[2], nullptr, 0) : 3;
-        if (runs <= 0) {
-            std::fprintf(stderr, "usage: vyrdbgbench -l [RUNS]\n");
+        std::vector<int> rows;
+        for (int i = 3; i < argc; ++i) rows.push_back(std::atoi(argv[i]));
+        if (runs <= 0 || std::any_of(rows.begin(), rows.end(), [](int r) { return r < 1 || r > NKINDS; })) {
+            std::fprintf(stderr, "usage: vyrdbgbench -l [RUNS [ROW...]]\n");
             return 2;
         }
-        return linesmode(runs);
+        return linesmode(runs, rows);
     }
     unsigned long rounds = argc > 1 ? std::strtoul(argv[1], nullptr, 0) : 250000;
     long runs = argc > 2 ? std::strtol(argv[2], nullptr, 0) : 3;
     unsigned long spins = argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 15000;
     if (rounds == 0 || runs <= 0 || spins == 0 || spins > 65535) {
-        std::fprintf(stderr, "usage: vyrdbgbench [ROUNDS [RUNS [SPINS]]] | -l [RUNS]\n");
+        std::fprintf(stderr, "usage: vyrdbgbench [ROUNDS [RUNS [SPINS]]] | -l [RUNS [ROW...]]\n");
         return 2;
     }
     std::string program = buildprogram(rounds, spins);

@@ -1,7 +1,8 @@
 // Function-key bindings: the table of twelve keys by four modifier columns,
 // the texts the settings file keeps them in, the key names the menus show,
-// and the commands a key can be bound to. Portable and free of the
-// debugger: the environment binds its own commands with the same module.
+// and a command's row in a program's list of the commands a key can be
+// bound to. Portable and free of the debugger: the environment binds its
+// own commands with the same module (each program keeps its own list).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -59,17 +60,13 @@ struct MenuKeyChange {
 };
 std::vector<MenuKeyChange> menukeychanges(const KeyTable& now, const KeyTable& before);
 
-// The commands a key can be bound to, in the binding dialog's order.
+// A command a key can be bound to, as a program's binding dialog lists it
+// (each program has its own list).
 struct BindableCommand {
     int32_t id;
     const char* text;
 };
-extern const std::array<BindableCommand, 77> bindablecommands;
 // The dialog's row of a command in a program's list: its first row, or -1.
 int bindablerow(std::span<const BindableCommand> commands, int32_t id);
-inline int bindablerow(int32_t id) { return bindablerow(bindablecommands, id); }
-
-// The key name bound to a command in the live table, or null.
-const char* KeyNameForCommand(int32_t id);
 
 }  // namespace vy

@@ -9,6 +9,7 @@
 
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/key_commands.h"
 #include "debugger/frame/keybind_window.h"
 #include "debugger/frame/menu_help.h"
 #include "debugger/frame/ribbon_table.h"

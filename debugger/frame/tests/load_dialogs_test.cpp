@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/analysis/usage_window.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
@@ -30,11 +31,14 @@ struct Cancelling {
     bool posted = false;
 };
 
-// A message that holds a load for twice the display period when its
-// poll takes it, as a busy machine does.
+// Milliseconds a load lasts before its boxes are made.
+constexpr DWORD BOXDELAY = static_cast<DWORD>(LOADBOXDELAY * 1000);
+
+// A message that holds a load past the boxes' delay when its poll takes
+// it, as a long load does.
 LRESULT CALLBACK holdload(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message != WM_APP) return DefWindowProcA(window, message, wparam, lparam);
-    Sleep(static_cast<DWORD>(2000 * DISPLAYPERIOD));
+    Sleep(BOXDELAY + 100);
     return 0;
 }
 
@@ -140,11 +144,15 @@ TEST_F(LoadDialogs, TheOpenDialogLoadsTheChosenFileAndALoadClearsTheBrowsers) {
 }
 
 TEST_F(LoadDialogs, TheProgressBoxShowsItsGaugeAndCancelOnlySetsTheFlag) {
-    Sleep(static_cast<DWORD>(DISPLAYPERIOD * 1000) + 20);   // a load of its own, no earlier one's going on
     LoadProgress(1, 0);
     ShowLoadFile("main.c");
-    EXPECT_EQ(LoadProgressBox(), nullptr) << "no box before the load has lasted the display period";
-    Sleep(static_cast<DWORD>(DISPLAYPERIOD * 1000) + 20);
+    EXPECT_EQ(LoadProgressBox(), nullptr) << "no box as the load begins";
+    // A reload lasts a few display periods: it shows no box, which would
+    // take longer to make and take away than the reload itself.
+    Sleep(static_cast<DWORD>(3000 * DISPLAYPERIOD));
+    ShowLoadFile("main.c");
+    EXPECT_EQ(LoadProgressBox(), nullptr) << "no box before the load has lasted half a second";
+    Sleep(BOXDELAY);
     ShowLoadFunction("helper");
     HWND box = LoadProgressBox();
     ASSERT_NE(box, nullptr);
@@ -174,6 +182,28 @@ TEST_F(LoadDialogs, TheProgressBoxShowsItsGaugeAndCancelOnlySetsTheFlag) {
     EXPECT_FALSE(IsWindow(box));
 }
 
+TEST_F(LoadDialogs, TheDebugDataBoxCountsItsLoadFromTheFileReadAndTheNextLoadStartsAfresh) {
+    FileLoadBox(1, "prog.h11");
+    Sleep(BOXDELAY / 2 + 50);
+    FileLoadBox(0, nullptr);
+    LoadProgress(1, 10);   // the same load's debug data
+    EXPECT_EQ(LoadProgressBox(), nullptr);
+    Sleep(BOXDELAY / 2 + 50);
+    ShowLoadFile("main.c");
+    HWND box = LoadProgressBox();
+    ASSERT_NE(box, nullptr) << "the load has lasted the delay over its two boxes";
+    EXPECT_EQ(uidriver::textof(box), "Building Debug Data");
+    LoadProgress(0, 0);
+    EXPECT_EQ(LoadProgressBox(), nullptr);
+
+    // The next load, right after, counts from its own start.
+    FileLoadBox(1, "prog.h11");
+    Sleep(BOXDELAY / 2 + 50);
+    ShowLoadFile("prog.h11");
+    EXPECT_EQ(LoadProgressBox(), nullptr) << "a load of its own";
+    FileLoadBox(0, nullptr);
+}
+
 TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     // A program large enough that its debug data take a while to build.
     progbuild::Program big;
@@ -191,8 +221,8 @@ TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     cancelling = {};
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, watchfields, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
-    // The load lasts the display period however fast the machine (its
-    // boxes are made only then).
+    // The load lasts the boxes' delay however fast the machine (they are
+    // made only then).
     HWND holder = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     SetWindowLongPtrA(holder, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(holdload));
     PostMessageA(holder, WM_APP, 0, 0);
@@ -211,6 +241,42 @@ TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     load("prog.h11");
     EXPECT_TRUE(morefiles(filelist));
     EXPECT_EQ(LoadProgressBox(), nullptr);
+}
+
+// What a reload asks of the windows, counted as they hear it: the tilings
+// of the client, and the frame laid out again (the menu bar drawn anew).
+int tilings, framelayouts;
+LRESULT CALLBACK countlayouts(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && m->message == WM_MDITILE && m->hwnd == hwndClient) ++tilings;
+    if (code == HC_ACTION && m->message == WM_NCCALCSIZE && m->hwnd == WindowTest::frame()) ++framelayouts;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// A reload closes the analysis windows at once, tiling the rest once, and
+// leaves the menu bar as it stands (its items do not change): each tiling
+// moves every window, and drawing the bar lays the frame out again.
+TEST_F(LoadDialogs, AReloadTilesOnceForTheWindowsItClosesAndLeavesTheMenuBar) {
+    load("prog.h11");
+    int mode = tilemode;
+    command(TILE_HORIZONTAL);
+    for (int id : {1001, 1014, 1400, 1410}) command(id);   // performance, chronology, coverage, usage
+    pump();
+    ASSERT_NE(FindWindowExA(hwndClient, nullptr, "PERFHOST", nullptr), nullptr);
+    ASSERT_NE(FindWindowExA(hwndClient, nullptr, "COVERHOST", nullptr), nullptr);
+    tilings = framelayouts = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, countlayouts, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    load("prog.h11");
+    pump();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(FindWindowExA(hwndClient, nullptr, "PERFHOST", nullptr), nullptr);
+    EXPECT_EQ(FindWindowExA(hwndClient, nullptr, "COVERHOST", nullptr), nullptr);
+    EXPECT_LE(tilings, 1);
+    EXPECT_EQ(framelayouts, 0);
+    CloseUsageWindows();
+    command(mode);
+    pump();
 }
 
 TEST_F(LoadDialogs, SegmentsAreListedAndReloadedFromTheFile) {

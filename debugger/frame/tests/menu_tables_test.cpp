@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "debugger/frame/key_commands.h"
 #include "debugger/frame/menu_help.h"
 #include "debugger/frame/ribbon_table.h"
 #include "debugger/frame/shared/keybind.h"

@@ -6,6 +6,7 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -124,6 +125,33 @@ TEST_F(PluginHost, AnIodFileKeepsThePluginWhichHearsItsCommandsStepsAndMemoryWri
     std::size_t before = log.size();
     docmd("fill 0x100, 4, 0x55", 1);
     EXPECT_EQ(logged("vyrioreg.log").size(), before + 1) << "each memory write refreshes it";
+}
+
+// A command file is one run for the plug-in's viewers as for the views:
+// the refreshes of its lines come at the display period, and with the
+// file's end (a refresh at every line would ask every viewer for every
+// register at every line).
+TEST_F(PluginHost, ACommandFileRefreshesThePluginAtTheDisplayPeriodAndAtItsEnd) {
+    writefile("X.IOD");
+    ASSERT_EQ(LoadIORegPlugin(), 1);
+    constexpr int LINES = 200;
+    std::string writes;
+    for (int i = 0; i < LINES; ++i) writes += "fill 0x100, 4, " + std::to_string(i) + "\n";
+    uidriver::writefile(folder + "\\writes.in", writes);
+    pump();
+    clearlog("vyrioreg.log");
+    auto began = std::chrono::steady_clock::now();
+    docmd(("input " + folder + "\\writes.in").c_str(), 1);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::vector<std::string> log = logged("vyrioreg.log");
+    ASSERT_FALSE(log.empty()) << "the file's end refreshes it";
+    for (const std::string& line : log) EXPECT_EQ(line, refresh());
+    EXPECT_LE(static_cast<double>(log.size()), seconds / DISPLAYPERIOD + 2)
+        << LINES << " writes in " << seconds << " s";
+    EXPECT_EQ(rdbyte(0x103), LINES - 1);
+    std::size_t after = log.size();
+    docmd("fill 0x100, 4, 0x55", 1);
+    EXPECT_EQ(logged("vyrioreg.log").size(), after + 1) << "outside a file each write refreshes it at once";
 }
 
 TEST_F(PluginHost, APluginWhoseInitRefusesIsFreed) {

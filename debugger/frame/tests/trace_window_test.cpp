@@ -209,6 +209,39 @@ TEST_F(TraceWindow, QuitGivesBackTheWindowsAndTheMonitorsAsTheyWereBeforeView) {
     ShowRegisterWindow(0);
 }
 
+// The command window's place in the client, and its host's place among
+// the windows the tiling arranges.
+RECT hostplace(HWND host) {
+    RECT r{};
+    GetWindowRect(host, &r);
+    MapWindowPoints(nullptr, hwndClient, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST_F(TraceWindow, QuitBringsTheCommandWindowBackAtItsTiledPlace) {
+    int mode = tilemode;
+    docmd("monit depth", 1);
+    docmd("wstack", 1);
+    ShowRegisterWindow(1);
+    command(TILE_HORIZONTAL);
+    pump();
+    ASSERT_NE(hwndCmdFrame, nullptr);
+    RECT before = hostplace(GetParent(hwndCmdFrame));
+    trace(3);
+    command(1022);
+    ASSERT_EQ(hwndCmdFrame, nullptr);
+    command(1030);
+    pump();
+    ASSERT_NE(hwndCmdFrame, nullptr);
+    RECT after = hostplace(GetParent(hwndCmdFrame));
+    EXPECT_TRUE(EqualRect(&before, &after)) << "before " << before.left << "," << before.top << " " << before.right
+                                            << "," << before.bottom << "; after " << after.left << "," << after.top
+                                            << " " << after.right << "," << after.bottom;
+    Picture::onscreen(frame(), true).save(work() + "\\replay_quit.png");
+    ShowRegisterWindow(0);
+    command(mode);
+}
+
 TEST_F(TraceWindow, StackAndMonitorInformationCarryTheirCheckMarks) {
     docmd("monit depth", 1);
     ShowMonitorWindow(0);

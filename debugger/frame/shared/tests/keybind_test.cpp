@@ -54,16 +54,6 @@ TEST(KeyBindings, KeyNamesTryPlainCtrlShiftThenBoth) {
     EXPECT_EQ(keynameof(table, 5), "<F12>");
 }
 
-TEST(KeyBindings, TheLiveTableAnswersKeyNameForCommand) {
-    KeyTable saved = keybindings;
-    keybindings = defaultkeytable();
-    EXPECT_STREQ(KeyNameForCommand(13001), "<F1>");
-    EXPECT_EQ(KeyNameForCommand(203), nullptr);
-    keybindings[6][1] = 203;
-    EXPECT_STREQ(KeyNameForCommand(203), "<Shift><F7>");
-    keybindings = saved;
-}
-
 TEST(KeyBindings, MenuTextsKeepTheirKeyColumnAfterTheBackspace) {
     struct Case {
         const char* item;
@@ -115,19 +105,11 @@ TEST(KeyBindings, MenuChangesNameTheNewCommandAndReleaseTheOld) {
     EXPECT_EQ(changes[0].key, "<F4>");
 }
 
-TEST(KeyBindings, TheBindableCommandsInTheDialogsOrder) {
-    EXPECT_EQ(bindablecommands.front().id, 621);
-    EXPECT_STREQ(bindablecommands.front().text, "Browse Breakpoints");
-    EXPECT_EQ(bindablecommands[19].id, 203);
-    EXPECT_STREQ(bindablecommands[19].text, "Step one C Instruction");
-    EXPECT_EQ(bindablecommands.back().id, 13003);
-    EXPECT_STREQ(bindablecommands.back().text, "Get Help on C Library");
-    for (const BindableCommand& c : bindablecommands) EXPECT_NE(c.text, nullptr) << c.id;
-    // 360 stands twice: a binding to it shows the first row.
-    EXPECT_EQ(bindablerow(360), 3);
-    EXPECT_EQ(bindablecommands[58].id, 360);
-    EXPECT_EQ(bindablerow(203), 19);
-    EXPECT_EQ(bindablerow(9999), -1);
+TEST(KeyBindings, ACommandsRowIsItsFirstInTheProgramsList) {
+    const BindableCommand commands[] = {{7, "Seven"}, {3, "Three"}, {7, "Seven again"}};
+    EXPECT_EQ(bindablerow(commands, 7), 0);
+    EXPECT_EQ(bindablerow(commands, 3), 1);
+    EXPECT_EQ(bindablerow(commands, 9), -1);
 }
 
 }  // namespace
