@@ -1,6 +1,7 @@
 // The plans of Make, Build, Link and Compile: marks, step count, the lines
 // in run order, and the questions and messages on the way.
 #include "ide/project/build_plan.h"
+#include "ide/project/paths.h"
 #include "project_fixture.h"
 
 namespace {
