@@ -1,6 +1,5 @@
 // The program: options, the pre-scan of the whole input, and the loop over
 // its chunks.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "support/input_files.h"
 #include "support/line_read.h"
 #include "support/one_line.h"
+#include "support/save_interrupt.h"
 
 namespace ccopt {
 
@@ -23,12 +23,6 @@ const char* const TITLE = "68HC11 Optimizer";
 // The output being saved: whole at the end, so that the file of an earlier
 // run stays until then and an input is never replaced.
 vy::FileSave* output_save = nullptr;
-
-// The output's temporary goes; nothing here allocates.
-void on_interrupt(int) {
-    vy::remove_unfinished_saves();
-    std::_Exit(2);
-}
 
 // The lines of a text in memory, one at a time, each of any length, as the
 // one line reader finds them (LF, CR LF or a CR alone ends a line).
@@ -97,7 +91,7 @@ std::string optimize_text(std::string_view input, const Options& options, long* 
 }
 
 int optmain(int argc, char** argv) {
-    std::signal(SIGINT, on_interrupt);
+    vy::install_save_interrupt();
     std::set_new_handler(vy::nomemory);
     // What the run reads: no output of it may replace one of them.
     vy::InputRun inputs;

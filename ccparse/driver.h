@@ -18,9 +18,6 @@ int front_end_end();
 // The separator used to join an include directory and a name.
 extern const char path_separator;
 
-// Ends the run with status 2 when the console interrupt came.
-void check_interrupt();
-
 // Ends the run at once with status 1, removing the output file.
 [[noreturn]] void fatal_exit();
 

@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
     const char* cmdfile = argv[arg + 1];
 
     meminit();
+    endcleanly();
     engineinit();
     headless.runbound = bound;
     headless.echo = errorsonly;
