@@ -13,9 +13,6 @@ namespace {
 constexpr size_t MAX_FILE_DEPTH = 64;
 constexpr size_t MAX_EXPANSION_DEPTH = 1000;
 constexpr size_t MAX_ARGUMENTS = 62;
-// Lines one pass reads, expansions included: far beyond any program for a
-// 64 KB address space, it stops a runaway repeat count in reasonable time.
-constexpr uint32_t MAX_PASS_LINES = 5000000;
 
 // Sources name files with '/' or '\' as they were written on either kind
 // of host; the file is opened with the host's separator.
@@ -193,7 +190,8 @@ void end_expansion(Asm& a, bool by_exit) {
 bool nextsrc(Asm& a, std::string_view& line) {
     a.skip_macro = false;
     a.expand_error.clear();
-    if (a.pass_lines >= MAX_PASS_LINES) {
+    // (it also stops a runaway repeat count in reasonable time)
+    if (a.pass_lines >= vy::pass_line_limit) {
         if (!a.input.empty()) diag(a, "too many lines");
         a.input.clear();
         return false;

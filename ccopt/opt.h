@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "support/runtime_routines.h"
@@ -55,6 +57,17 @@ enum : std::uint16_t {
     K_MARKFLOW = 0x0001,
 };
 
+struct LineNode;
+
+// What a label of the label chain holds beside its line: made for labels
+// only, so that the lines of a chunk (most of them no label) stay small.
+struct RefTable {
+    int lineno = 0;                // the chunk's line number, until linking
+    LineNode* chain_next = nullptr;
+    LineNode* chain_prev = nullptr;
+    std::vector<LineNode*> refs;   // referrers: instructions and dc.w/dc.l lines
+};
+
 struct LineNode {
     LineNode* next = nullptr;
     LineNode* prev = nullptr;
@@ -62,14 +75,14 @@ struct LineNode {
     std::uint16_t kind = 0;
     std::uint16_t uses = 0;     // label: the mask recorded by the dead walk
     std::uint16_t effects = 0;
+    bool table = false;         // label: in the label chain (owns a referrer table)
     std::string text;  // label "name:"; instruction: operand; other: the line
-    // Labels only.
-    int lineno = 0;              // the chunk's line number, until linking
-    bool table = false;          // in the label chain (owns a referrer table)
-    LineNode* chain_next = nullptr;
-    LineNode* chain_prev = nullptr;
-    std::vector<LineNode*> refs;  // referrers: instructions and dc.w/dc.l lines
+    std::unique_ptr<RefTable> reftable;  // label: made at its first use
 
+    RefTable& tab() {
+        if (!reftable) reftable = std::make_unique<RefTable>();
+        return *reftable;
+    }
     bool is_label() const { return kind & K_LABEL; }
     bool is_insn() const { return kind & K_INSN; }
     bool is_text() const { return kind & K_TEXT; }
@@ -129,8 +142,7 @@ struct Opt {
     LineNode* resume = nullptr;  // where the label pass goes on: a label that leaves the chain passes it on
 
     // The whole run.
-    std::vector<std::string> direct_page;  // names of direct-page symbols
-    std::unordered_map<std::string, bool> direct_set;
+    std::unordered_set<std::string> direct_page;  // names of direct-page symbols
     std::unordered_map<std::string, std::int32_t> equates;  // "_name: equ n" of the input
     long destructions = 0;
     long modifications = 0;

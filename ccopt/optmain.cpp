@@ -41,6 +41,13 @@ struct TextLines {
 // The pre-scan over the whole text, then the chunks.
 void optimize_lines(Opt& o, std::string_view text, const std::function<void(std::string_view)>& write);
 
+// A diagnostic line about the input, and the end of the run.
+[[noreturn]] void input_error(const char* name, std::uint32_t line, const char* message) {
+    vy::toolwrite("#error " + std::string(vy::progname()) + " " + vy::one_line(name) + ":" + std::to_string(line) +
+                  " " + message + "\n");
+    vy::toolexit(1);
+}
+
 }  // namespace
 
 void optfatal(const char* message, std::string_view argument) {
@@ -126,6 +133,7 @@ int optmain(int argc, char** argv) {
     o.opts.disable = disable ? disable : "";
     o.opts.qvnolo = std::getenv("QVNOLO") != nullptr;
     const char* name = argv[0];
+    vy::set_input_name(vy::one_line(name));
 
     // The input is read once, whole, and refused as soon as it passes the
     // bound of every input (a device or a pipe that never ends included).
@@ -137,12 +145,15 @@ int optmain(int argc, char** argv) {
         read = vy::read_whole(in, input);
         std::fclose(in);
     }
-    if (read == vy::FileRead::too_large || read == vy::FileRead::folder) {
-        vy::toolwrite("#error " + std::string(vy::progname()) + " " + vy::one_line(name) + ":0 " +
-                      vy::file_read_message(read) + "\n");
-        vy::toolexit(1);
-    }
+    if (read == vy::FileRead::too_large || read == vy::FileRead::folder) input_error(name, 0, vy::file_read_message(read));
     if (read != vy::FileRead::ok) optfatal("can't read ", name);
+    // A function's lines are held at once (an input without a function is
+    // one): no more lines than a pass takes, so that what is held stays
+    // within the bound of a line each.
+    std::uint32_t lines = 0;
+    std::string_view line;
+    for (std::size_t pos = 0; vy::next_line(input, pos, line);)
+        if (++lines > vy::pass_line_limit) input_error(name, lines, "too many lines");
 
     FILE* out = stdout;
     vy::FileSave save;
