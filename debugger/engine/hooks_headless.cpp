@@ -18,6 +18,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -45,10 +46,21 @@ bool removeswapatstop(int) {
 
 }  // namespace
 
-void endcleanly() {
+void meminitcleanly() {
+#ifndef _WIN32
+    // A stop while the swap file is made waits until its name is known.
+    sigset_t held, before;
+    sigemptyset(&held);
+    add_stop_signals(held);
+    sigprocmask(SIG_BLOCK, &held, &before);
+#endif
+    meminit();
     std::snprintf(swapatstop, sizeof swapatstop, "%s", swappath());
     std::atexit(memclose);
     install_save_interrupt(removeswapatstop);
+#ifndef _WIN32
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+#endif
 }
 
 // A call added to a list that keeps the latest ones.

@@ -119,8 +119,7 @@ int main(int argc, char** argv) {
     const char* cmdfile = argc > 1 ? argv[1] : "-";
     const char* program = argc > 2 ? argv[2] : nullptr;
 
-    meminit();
-    endcleanly();
+    meminitcleanly();
     engineinit();
     headless.runbound = bound;
     headless.echo = toscreen;
