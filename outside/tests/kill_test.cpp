@@ -165,7 +165,8 @@ TEST_F(StoppedWriter, EveryWriterLeavesItsFilesOldOrNewAndWholeAndNothingBeside)
     write("big.c", source);
     write("cc.c", source);
     const std::string bin = bin_dir() + "/";
-    write("link.lkf", read(bin + "cc11.lkf") + "\"" + bin + "start11.o\"\nout.o\n\"" + bin + "rt11.lib\"\n");
+    write("link.lkf", read(bin + "cc11.lkf") + "start.o\nout.o\n\"" + bin + "rt11.lib\"\n");
+    ASSERT_EQ(run_tool("ccasm", "-i" + bin_dir() + " -o start.o \"" + bin + "start11.s\"").status, 0);
     write("small.s", "\txdef\tsmall\nsmall:\trts\n");
     ASSERT_EQ(run_tool("ccasm", "small.s").status, 0);
     write("run.cmd", "g __halt\n");

@@ -32,8 +32,10 @@ peak() {
     tail -1 peak.txt
 }
 
-bytes() { wc -c <"$1" | tr -d ' '; }
-lines() { wc -l <"$1" | tr -d ' '; }
+# The bytes and lines of an input (of a link command file, its object's).
+measured() { case $1 in *.lkf) echo "${1%.lkf}.o" ;; *) echo "$1" ;; esac; }
+bytes() { wc -c <"$(measured "$1")" | tr -d ' '; }
+lines() { case $1 in *.lkf) echo 0 ;; *) wc -l <"$1" | tr -d ' ' ;; esac; }
 
 # row PROGRAM KIND SMALL LARGE COMMAND-WITH-@: COMMAND run with @ replaced
 # by SMALL, then LARGE (the input files); prints both peaks and the growth
@@ -47,28 +49,27 @@ row() {
     dl=$(( $(lines "$large") - $(lines "$small") ))
     awk -v p="$program" -v k="$kind" -v a="$p1" -v b="$p2" -v db="$db" -v dl="$dl" 'BEGIN {
         d = (b - a) * 1024
-        printf "%-8s %-7s %10d %10d %12.2f %12s\n", p, k, a, b, d / db, dl > 0 ? sprintf("%.1f", d / dl) : "-"
+        printf "%-8s %-7s %10d %10d %12.2f %12s\n", p, k, a, b, d / db, (dl > 0 ? sprintf("%.1f", d / dl) : "-")
     }'
 }
 
 printf '%-8s %-7s %10s %10s %12s %12s\n' program input "small KB" "large KB" "B per byte" "B per line"
 
 # The C chain, each pass on the output of the one before.
+"$bin/ccasm" -i"$bin" -o start.o "$bin/start11.s"
 for n in 10000 30000; do
     bash "$here/gen_c.sh" "$n" c$n.c
     "$bin/ccparse" -x -o c$n.ir c$n.c
     "$bin/ccgen" -o c$n.gs c$n.ir
     "$bin/ccopt" -o c$n.os c$n.gs
     "$bin/ccasm" -i"$bin" -x -o c$n.o c$n.os
-    { cat "$bin/cc11.lkf"; printf '"%s"\n"c%s.o"\n"%s"\n' "$bin/start11.o" "$n" "$bin/rt11.lib"; } >c$n.lkf
+    { cat "$bin/cc11.lkf"; printf 'start.o\n"c%s.o"\n"%s"\n' "$n" "$bin/rt11.lib"; } >c$n.lkf
 done
 row ccparse C c10000.c c30000.c "$bin/ccparse" -x -o out.ir @
 row ccgen C c10000.ir c30000.ir "$bin/ccgen" -o out.gs @
 row ccopt C c10000.gs c30000.gs "$bin/ccopt" -o out.os @
 row ccasm C c10000.os c30000.os "$bin/ccasm" -i"$bin" -x -o out.o @
-if [ -f "$bin/start11.o" ] && [ -f "$bin/rt11.lib" ]; then
-    row lomar C c10000.lkf c30000.lkf "$bin/lomar" -o out.h11 @
-fi
+row lomar C c10000.lkf c30000.lkf "$bin/lomar" -o out.h11 @
 
 # Empty lines.
 head -c 1000000 /dev/zero | tr '\0' '\n' >e1.c
