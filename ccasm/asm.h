@@ -519,7 +519,6 @@ void end_expansion(Asm& a, bool by_exit);
 std::string current_file(Asm& a);
 uint32_t current_line(Asm& a);
 InputEntry* current_file_entry(Asm& a);
-std::string join_path(const std::string& dir, const std::string& name);
 
 // statement.cpp
 void asmstmt(Asm& a, std::string_view line);

@@ -4,6 +4,7 @@
 
 #include "ccasm/asm.h"
 #include "support/file_read.h"
+#include "support/include_search.h"
 #include "support/input_files.h"
 #include "support/line_read.h"
 
@@ -27,12 +28,6 @@ std::string host_path(const std::string& name) {
 #endif
 }
 
-
-bool is_absolute_path(const std::string& name) {
-    if (name.empty()) return false;
-    if (name[0] == '\\' || name[0] == '/') return true;
-    return name.size() >= 2 && name[1] == ':';
-}
 
 size_t count_kind(const Asm& a, char kind) {
     size_t n = 0;
@@ -73,18 +68,6 @@ std::string refusal(vy::FileRead result, const std::string& name) {
     case vy::FileRead::folder: return "can't open " + name + ": " + vy::file_read_message(result);
     default: return "can't open " + name;
     }
-}
-
-std::string join_path(const std::string& dir, const std::string& name) {
-#ifdef _WIN32
-    const char sep = '\\';
-#else
-    const char sep = '/';
-#endif
-    if (dir.empty()) return name;
-    char last = dir.back();
-    if (last == '/' || last == '\\') return dir + name;
-    return dir + sep + name;
 }
 
 // Loads a file once per source; later passes reuse the text.
@@ -132,13 +115,13 @@ bool openinc(Asm& a, const std::string& name, bool report) {
         return false;
     }
     vy::FileRead read = vy::FileRead::failed;
-    SourceFile* f = load_source(a, name, &read);
-    if (!f && read == vy::FileRead::failed && !is_absolute_path(name)) {
-        for (const std::string& dir : a.opt.include_dirs) {
-            f = load_source(a, join_path(dir, name), &read);
-            if (f || read != vy::FileRead::failed) break;
-        }
-    }
+    SourceFile* f = nullptr;
+    // A file that is there but cannot be taken (a folder, too large) ends
+    // the search with its own refusal.
+    vy::search_include(name, a.opt.include_dirs, [&](const std::string& candidate) {
+        f = load_source(a, candidate, &read);
+        return f || read != vy::FileRead::failed;
+    });
     if (!f) {
         if (report) error(a, refusal(read, name));
         return false;

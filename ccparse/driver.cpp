@@ -29,12 +29,6 @@
 
 namespace vy::cc {
 
-#ifdef _WIN32
-const char path_separator = '\\';
-#else
-const char path_separator = '/';
-#endif
-
 namespace {
 
 struct DriverState {

@@ -15,9 +15,6 @@ int front_end_main(int argc, char** argv);
 bool front_end_begin(int argc, char** argv, int* status);
 int front_end_end();
 
-// The separator used to join an include directory and a name.
-extern const char path_separator;
-
 // Ends the run at once with status 1, removing the output file.
 [[noreturn]] void fatal_exit();
 

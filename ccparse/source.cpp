@@ -8,6 +8,7 @@
 #include "ccparse/output.h"
 #include "ccparse/preproc.h"
 
+#include "support/include_search.h"
 #include "support/input_files.h"
 #include "support/file_read.h"
 #include "support/line_read.h"
@@ -164,8 +165,6 @@ struct SourceState {
 
 SourceState state;
 
-bool is_absolute(std::string_view name) { return !name.empty() && (name[0] == '\\' || name[0] == '/'); }
-
 }  // namespace
 
 std::uint8_t scramble_key(std::uint32_t index) { return static_cast<std::uint8_t>(0xA7 + 0x3B * index); }
@@ -225,20 +224,20 @@ bool openfile(std::string_view name, bool search) {
         puterr("can't open %s", 0, name);
         return false;
     }
-    std::string opened(name);
-    std::FILE* file = open_source_path(opened);
-    if (!file && search && !is_absolute(name)) {
-        for (const char* dir : opt.includes.oldest_first()) {
-            opened = std::string(dir) + path_separator + std::string(name);
-            file = open_source_path(opened);
-            if (file) break;
-        }
-    }
-    if (!file) {
+    std::FILE* file = nullptr;
+    std::vector<std::string> folders;
+    if (search)
+        for (const char* dir : opt.includes.oldest_first()) folders.emplace_back(dir ? dir : "");
+    std::optional<std::string> found = vy::search_include(name, folders, [&](const std::string& candidate) {
+        file = open_source_path(candidate);
+        return file != nullptr;
+    });
+    if (!found) {
         puterr("can't open %s", 0, name);
         return false;
     }
     // No output of the run may replace it.
+    const std::string& opened = *found;
     vy::note_input(file, opened);
     if (state.names.insert(opened).second) depend_on(opened);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "debugger/engine/commands.h"
+#include "debugger/engine/channels.h"
 #include "debugger/engine/monitors.h"
 #include "debugger/frame/drag_drop.h"
 #include "debugger/frame/frame.h"

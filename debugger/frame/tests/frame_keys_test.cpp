@@ -1,5 +1,6 @@
 // The function keys, the button ribbon, the splash window and the web page
 // link in the debugger's own process.
+#include <windows.h>
 #include <commctrl.h>
 
 #include <cstdlib>

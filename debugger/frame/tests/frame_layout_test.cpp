@@ -23,6 +23,7 @@
 #include "debugger/target/registers.h"
 #include "debugger/views/asm_window.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/monitor_window.h"
 #include "debugger/views/register_window.h"
 #include "debugger/views/source_cache.h"
 #include "debugger/views/source_window.h"

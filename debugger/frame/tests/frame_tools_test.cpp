@@ -1,6 +1,7 @@
 // The frame's tools in the debugger's own process: the text search of a
 // source window through its menu items and dialog, the source path
 // editor on the platform's open dialog, and the application tree.
+#include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "debugger/engine/commands.h"
+#include "debugger/engine/hooks.h"
 #include "debugger/engine/run_control.h"
 #include "debugger/engine/tests/stop_programs.h"
 #include "debugger/target/debug_tables.h"

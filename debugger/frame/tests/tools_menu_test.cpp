@@ -5,6 +5,7 @@
 #include <string>
 
 #include "debugger/engine/commands.h"
+#include "debugger/engine/channels.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/tool_commands.h"

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "ide/frame/document_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ide/frame/document_window.h"
+#include "ide/frame/build_window.h"
 #include "ide/frame/later.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
@@ -24,6 +25,7 @@
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
+#include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
 #include "ide/project/project_file.h"
