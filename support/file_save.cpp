@@ -193,6 +193,7 @@ void remove_abandoned(const std::string& folder, const std::string& base) {
 struct TemporarySlot {
     std::atomic<int> state{0};   // 0 free, 1 being filled, 2 ready
     std::atomic<int> descriptor{-1};
+    std::atomic<FileSave*> owner{nullptr};   // the save, for abandon_unfinished_saves
     char name[4096];
 };
 TemporarySlot temporary_slots[16];
@@ -206,10 +207,25 @@ int hold_temporary(const std::string& name) {
         if (!slot.state.compare_exchange_strong(free, 1)) continue;
         std::memcpy(slot.name, name.c_str(), name.size() + 1);
         slot.descriptor.store(-1);
+        slot.owner.store(nullptr);
         slot.state.store(2);
         return i;
     }
     return -1;   // more saves at once than slots: an interrupt leaves this one's temporary
+}
+
+// Removes a held temporary as a handler of signals may. An open file cannot
+// be removed on Windows: it is closed first (the program, on another
+// thread, ends with this; what it writes on fails, so the temporary never
+// takes the target's place).
+void drop_temporary(TemporarySlot& slot) {
+#ifdef _WIN32
+    int fd = slot.descriptor.exchange(-1);
+    if (fd >= 0) _close(fd);
+    _unlink(slot.name);
+#else
+    ::unlink(slot.name);
+#endif
 }
 
 void hold_descriptor(int slot, int fd) {
@@ -270,20 +286,19 @@ bool copy_into(const std::string& from, std::FILE* to) {
 
 }  // namespace
 
-void remove_unfinished_saves() {
+void abandon_unfinished_saves() {
     for (TemporarySlot& slot : temporary_slots) {
         if (slot.state.load() != 2) continue;
-#ifdef _WIN32
-        // An open file cannot be removed here: it is closed first (the
-        // program, on another thread, ends with this; what it writes on
-        // fails, so the temporary never takes the target's place).
-        int fd = slot.descriptor.exchange(-1);
-        if (fd >= 0) _close(fd);
-        _unlink(slot.name);
-#else
-        ::unlink(slot.name);
-#endif
+        // A save is named in its slot once its temporary is open; before
+        // that only the name is there.
+        if (FileSave* save = slot.owner.load()) save->abandon();
+        else drop_temporary(slot);
     }
+}
+
+void remove_unfinished_saves() {
+    for (TemporarySlot& slot : temporary_slots)
+        if (slot.state.load() == 2) drop_temporary(slot);
 }
 
 FileSave::~FileSave() { abandon(); }
@@ -324,6 +339,7 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
     // The old text is copied byte for byte, then the stream takes the mode.
     int fd = make_temporary(file, copy ? SaveMode::binary : mode, temporary_, slot_);
     if (fd < 0) return refuse(SaveResult::failed, error_reason(errno));
+    if (slot_ >= 0) temporary_slots[slot_].owner.store(this);
 #ifndef _WIN32
     // The file keeps who may read and write it.
     if (status.kind == Kind::plain) (void)::fchmod(fd, status.mode);

@@ -125,7 +125,7 @@ void toolexit(int status) {
     // A save that did not finish leaves its file as it was and nothing
     // beside it (its object is never destroyed on this way out): running
     // out of memory or a fatal condition in the middle of one.
-    remove_unfinished_saves();
+    abandon_unfinished_saves();
     if (exit_hook) exit_hook(status);
     std::fflush(stdout);
     std::exit(status);
