@@ -1,6 +1,7 @@
 #include "debugger/frame/browse_dialogs.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "debugger/engine/hooks.h"
@@ -8,6 +9,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/shared/dialog_controls.h"
 #include "debugger/frame/shared/dialog_fields.h"
+#include "debugger/frame/shared/shared_host.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/source_lines.h"
@@ -129,15 +131,12 @@ static std::string selectedtext(HWND dialog, int control) {
 }
 
 // The help context in front while a selection dialog is open.
-static int savedhelp;
+static std::optional<HelpContext> selectionhelp;
 
-static void opened(int help) {
-    savedhelp = sharedhost.helpcontext;
-    sharedhost.helpcontext = help;
-}
+static void opened(int help) { selectionhelp.emplace(help); }
 
 static void end(HWND dialog, int result) {
-    sharedhost.helpcontext = savedhelp;
+    selectionhelp.reset();
     EndDialog(dialog, result);
 }
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "ide/frame/associations.h"
-#include "ide/frame/later.h"
+#include "ide/frame/associations_window.h"
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/profile.h"

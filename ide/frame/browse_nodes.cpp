@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/browse.h"

@@ -22,6 +22,7 @@ void BuildBrowseNodes(HWND tree, ProjectRecord& project);
 void ShowFunctionLine(HWND tree, HTREEITEM item);
 
 // Every file's browse nodes in the project tree, when it is open (command
-// 118 after the toggle): later.h's RebuildBrowseNodes().
+// 118 after the toggle).
+void RebuildBrowseNodes();
 
 }  // namespace vesk

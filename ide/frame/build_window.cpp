@@ -7,7 +7,7 @@
 
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
+#include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_run.h"
 #include "ide/project/paths.h"

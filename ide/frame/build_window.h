@@ -1,7 +1,7 @@
-// The build's windows: the progress boxes "BUILDPROGRESS", "MAKEPROGRESS"
-// and "ONECMD" with their red gauge and Cancel (build_window.cpp), and the
-// error window "ERRWIN", docked under the documents or as an MDI child
-// (errors_window.cpp). The project layer drives both through its frame.
+// The build's boxes (build_window.cpp): "BUILDPROGRESS", "MAKEPROGRESS"
+// and "ONECMD" with their red gauge and Cancel, the tool's temporary
+// output shown read-only, and the compile of a document. The project layer
+// drives the boxes through its frame.
 #pragma once
 #include <windows.h>
 
@@ -19,15 +19,6 @@ void CloseProgressBox();
 int ProgressStep();
 int ProgressTotal();
 
-// The error window: created (or scrolled to the current error and
-// repainted) or destroyed.
-void ErrorWindowHook(bool show);
-// The error window, docked or not (null when there is none).
-HWND ErrorWindow();
-
-// The documents in which errors are shown: the document windows.
-void UseDocumentWindowsForErrors();
-
 // Every modified document saved (or not, as the user answers) before a
 // make, build or link: -1 when the user cancelled, else 0.
 int SaveDocumentsBeforeBuild();
@@ -35,5 +26,9 @@ int SaveDocumentsBeforeBuild();
 // A temporary output (TESK.TMP and the like) read-only in a new document
 // window titled `title`.
 void ShowToolOutput(const std::string& file, const std::string& title);
+
+// The frame's compile of a document (310, 904, 1034): asked to save it
+// first, then compiled as the project's file or by its kind.
+void CompileDocument(HWND document);
 
 }  // namespace vesk

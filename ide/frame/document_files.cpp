@@ -8,8 +8,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "ide/frame/document_files.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
@@ -162,6 +162,7 @@ bool SaveDocumentFile(HWND window) {
         return false;
     }
     if (d->doc.untitled) return SaveDocumentAs(window);
+    if (RefusedSaveOntoOpenFile(d->doc.fileName, window)) return false;
     if (!writedocument(*d, d->doc.fileName)) return false;
     d->title.clear();
     SetDocumentTitle(*d, false);

@@ -11,13 +11,15 @@
 #include "debugger/frame/shared/clr_message.h"
 #include "debugger/frame/shared/print_text.h"
 #include "debugger/frame/shared/settings_forms.h"
+#include "ide/frame/document_files.h"
 #include "ide/frame/document_print.h"
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/keyword_tables.h"
 #include "ide/frame/link_file.h"
-#include "ide/frame/later.h"
+#include "ide/frame/link_window.h"
 #include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"
+#include "ide/project/error_window.h"
 #include "ide/project/paths.h"
 
 namespace vesk {
@@ -33,6 +35,44 @@ constexpr UINT AUTOSCROLL_MS = 50;
 // The document whose caret position the status bar's right field shows:
 // the field is cleared when that document goes.
 HWND statusowner;
+
+// The clipboard of the desktop, as text with CR LF between lines.
+class WindowsClipboard : public Clipboard {
+public:
+    // False when the text did not reach the clipboard: a Cut then removes
+    // nothing.
+    bool put(const std::string& text) override {
+        if (!OpenClipboard(hwndFrame)) return false;
+        EmptyClipboard();
+        bool placed = false;
+        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+            if (char* p = static_cast<char*>(GlobalLock(memory))) {
+                text.copy(p, text.size());
+                p[text.size()] = 0;
+                GlobalUnlock(memory);
+                placed = SetClipboardData(CF_TEXT, memory) != nullptr;
+            }
+            if (!placed) GlobalFree(memory);
+        }
+        CloseClipboard();
+        return placed;
+    }
+    Read get(std::string& text) override {
+        if (!OpenClipboard(hwndFrame)) return Read::NotOpened;
+        Read read = Read::Empty;
+        if (HANDLE data = GetClipboardData(CF_TEXT)) {
+            if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+                text = p;
+                if (!text.empty()) read = Read::Text;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return read;
+    }
+};
+
+WindowsClipboard desktop;
 
 void showstatus(const DocWindow& d) {
     SetRightStatus(d.doc.StatusText().c_str());
@@ -86,11 +126,25 @@ void paintrows(DocWindow& d, std::int32_t fromline, bool towindowend) {
     InvalidateRect(d.window, &r, TRUE);
 }
 
+} // namespace
+
+DocWindow* DialogDocument(HWND dialog, UINT message, LPARAM lparam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+    return reinterpret_cast<DocWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+std::string DialogItemText(HWND dialog, int id) {
+    int length = GetWindowTextLengthA(GetDlgItem(dialog, id));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetDlgItemTextA(dialog, id, text.data(), length + 1)));
+    return text;
+}
+
+Clipboard& DesktopClipboard() { return desktop; }
+
 // What the window shows after an operation of the model: the repaint it
 // asked for, the caret and the status, the scroll bars, the title's mark,
 // and the beep or box it ended in.
-} // namespace
-
 void ShowDocumentResult(DocWindow& d, const EditResult& r) {
     switch (r.repaint) {
     case Repaint::None: break;

@@ -35,20 +35,17 @@ void ShowDocumentResult(DocWindow& d, const EditResult& r);
 DocWindow* DialogDocument(HWND dialog, UINT message, LPARAM lparam);
 // The text of a dialog's control, whatever its length.
 std::string DialogItemText(HWND dialog, int id);
-// The desktop's clipboard, and the program's one search string.
+// The desktop's clipboard, as text with CR LF between lines.
 Clipboard& DesktopClipboard();
-struct SearchState;
-SearchState& ProgramSearch();
 
-// The documents' window procedure; "LNKWIN"'s hands it what it does not
-// handle itself.
 // Text on the character grid: every character in a cell `cellwidth`
 // wide, whatever the font's own advance, so that coloured pieces drawn at
 // their columns line up in any font.
 void DrawCells(HDC dc, int x, int y, std::string_view text, int cellwidth);
 
+// The documents' window procedure; "LNKWIN"'s hands it what it does not
+// handle itself.
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The document of a window, null for any other window.
 DocWindow* DocumentOf(HWND window);
@@ -76,14 +73,6 @@ HWND FindDocument(const std::string& path, HWND except = nullptr);
 void SetDocumentTitle(DocWindow& d, bool modified);
 std::string DocumentTitle(const DocWindow& d);
 
-// New (the default file type's kind): true when a window was made.
-bool NewDocument();
-// Open (302) or Load read-only (303) through the open dialog.
-void OpenCommand(int command);
-// Save and Save As; true when the file was written.
-bool SaveDocumentFile(HWND window);
-bool SaveDocumentAs(HWND window);
-
 // Every document: asked one by one, saved on Yes, then closed with the
 // error window.
 void CloseAllDocuments();
@@ -96,23 +85,25 @@ int SaveBeforeCompile(HWND window, const std::string& before);
 // The current source font into the documents of a kind (0: all of them).
 void ApplyEditorFont(std::uint8_t kind);
 
-// The open dialog (a file that exists) or the save dialog over the frame:
-// the chosen path as given, or "" after Cancel.
-struct FileDialogSpec {
-    bool save;
-    std::string filter;  // label and pattern pairs, NUL-separated
-    const char* title;
-    std::string preset;     // the path the dialog starts with
-    std::string directory;  // the folder it starts in ("" the current one)
-};
-std::string RunFileDialog(const FileDialogSpec& spec);
-// The open (or save) dialog over the frame with the filter list of a
-// default file type: the chosen path in lower case, or "" after Cancel.
-std::string FileDialog(bool save, int filetype, const char* title, const std::string& preset);
-// The filter list of the open and save dialogs for a default file type
-// (324-330), as pairs of label and pattern, NUL-separated.
-std::string FilterList(int filetype);
-// The default file type whose filter list Save As uses for a kind.
-int SaveAsFileType(std::uint8_t kind);
+// The document classes, registered at start-up and unregistered at the end.
+bool RegisterDocumentClasses();
+void UnregisterDocumentClasses();
+// The frame's File commands on a document: Save (or Save As), Save All
+// (the modified documents only), Print.
+void SaveDocument(HWND document, bool saveas);
+void SaveAllDocuments();
+void PrintDocument(HWND document);
+// After a font change: the documents measured and painted again.
+void RepaintDocuments();
+// After a Tab Width change: every document counts its columns again (its
+// caret and selection stay on their characters), and the status bar shows
+// the caret's column in the new width.
+void ApplyTabWidth();
+// Before another project is opened: CloseAllDocuments.
+void CloseDocumentWindows();
+// Before the frame closes: false when the user cancelled.
+bool OfferToSaveDocuments();
+// The caret of a document that has the focus made again (after a box).
+void RestoreCaret(HWND document);
 
 }  // namespace vesk

@@ -3,52 +3,17 @@
 // which items of the menu are enabled.
 #include <windows.h>
 
+#include "debugger/frame/shared/shared_host.h"
+#include "ide/frame/document_files.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_commands.h"
-#include "ide/frame/later.h"
+#include "ide/frame/edit_window.h"
 #include "ide/frame/vesk_frame.h"
 
 namespace vesk {
 
 namespace {
 
-// The clipboard of the desktop, as text with CR LF between lines.
-class WindowsClipboard : public Clipboard {
-public:
-    // False when the text did not reach the clipboard: a Cut then removes
-    // nothing.
-    bool put(const std::string& text) override {
-        if (!OpenClipboard(hwndFrame)) return false;
-        EmptyClipboard();
-        bool placed = false;
-        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-            if (char* p = static_cast<char*>(GlobalLock(memory))) {
-                text.copy(p, text.size());
-                p[text.size()] = 0;
-                GlobalUnlock(memory);
-                placed = SetClipboardData(CF_TEXT, memory) != nullptr;
-            }
-            if (!placed) GlobalFree(memory);
-        }
-        CloseClipboard();
-        return placed;
-    }
-    Read get(std::string& text) override {
-        if (!OpenClipboard(hwndFrame)) return Read::NotOpened;
-        Read read = Read::Empty;
-        if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-                text = p;
-                if (!text.empty()) read = Read::Text;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-        return read;
-    }
-};
-
-WindowsClipboard desktop;
 SearchState search;
 
 // Help context 6 while a dialog of the edit commands is open.
@@ -110,39 +75,26 @@ INT_PTR CALLBACK ReplaceDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 
 }  // namespace
 
-DocWindow* DialogDocument(HWND dialog, UINT message, LPARAM lparam) {
-    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-    return reinterpret_cast<DocWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
-std::string DialogItemText(HWND dialog, int id) {
-    int length = GetWindowTextLengthA(GetDlgItem(dialog, id));
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetDlgItemTextA(dialog, id, text.data(), length + 1)));
-    return text;
-}
-
-Clipboard& DesktopClipboard() { return desktop; }
 SearchState& ProgramSearch() { return search; }
 
 void EditCommand(HWND window, int command) {
     DocWindow* d = DocumentOf(window);
     if (!d) return;
-    EditCommandResult r = EditCommand(d->doc, edit_menu_command(command), desktop, search);
+    EditCommandResult r = EditCommand(d->doc, edit_menu_command(command), DesktopClipboard(), search);
     ShowDocumentResult(*d, r);
     switch (r.dialog) {
     case EditDialog::None: break;
     case EditDialog::Search: {
         INT_PTR ended;
         {
-            HelpContext context(EDIT_HELP);
+            vy::HelpContext context(EDIT_HELP);
             ended = DialogBoxParamA(hinst, "VESKFIND", hwndFrame, SearchDlgProc, 0);
         }
         if (ended == 1 && !search.text.empty()) EditCommand(window, search.direction);
         break;
     }
     case EditDialog::Replace: {
-        HelpContext context(EDIT_HELP);
+        vy::HelpContext context(EDIT_HELP);
         DialogBoxParamA(hinst, "VESKREPL", hwndFrame, ReplaceDlgProc, reinterpret_cast<LPARAM>(d));
         break;
     }

@@ -9,7 +9,7 @@
 
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
+#include "ide/frame/errors_window.h"
 #include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/error_window.h"

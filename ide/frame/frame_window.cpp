@@ -5,15 +5,21 @@
 #include <iterator>
 
 #include "debugger/frame/shared/keybind_dialog.h"
+#include "ide/frame/browse_nodes.h"
+#include "ide/frame/build_window.h"
+#include "ide/frame/document_files.h"
+#include "ide/frame/document_window.h"
+#include "ide/frame/edit_window.h"
+#include "ide/frame/errors_window.h"
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
-#include "ide/frame/later.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
+#include "ide/project/build_run.h"
 #include "ide/project/error_window.h"
-#include "ide/project/project_commands.h"
 #include "ide/project/project.h"
+#include "ide/project/project_commands.h"
 
 namespace vesk {
 

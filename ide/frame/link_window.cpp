@@ -8,10 +8,11 @@
 
 #include <cstring>
 
+#include "ide/frame/document_files.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/link_file.h"
 #include "ide/frame/link_lines.h"
+#include "ide/frame/link_window.h"
 #include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
@@ -313,6 +314,7 @@ bool SaveLinkFile(HWND window) {
     DocWindow* d = DocumentOf(window);
     ProjectRecord* project = current_project();
     if (!d || !project) return false;
+    if (!d->doc.untitled && RefusedSaveOntoOpenFile(d->doc.fileName, window)) return false;
     LinkSave save = SaveLinkFile(d->doc, *project);
     if (save.asksname) return SaveLinkFileAs(window);
     showsave(*d, save);

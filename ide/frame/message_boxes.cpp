@@ -7,12 +7,12 @@
 
 #include "debugger/frame/shared/dialog_controls.h"
 #include "debugger/frame/shared/shared_host.h"
-#include "ide/frame/tree_edit_window.h"
-#include "ide/frame/project_menu.h"
-#include "ide/frame/project_trees.h"
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
+#include "ide/frame/errors_window.h"
+#include "ide/frame/project_menu.h"
+#include "ide/frame/project_trees.h"
+#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/runner.h"
@@ -163,9 +163,6 @@ void ErrorBeep() {
     ++errorbeeps;
     MessageBeep(MB_OK);
 }
-
-HelpContext::HelpContext(int number) : saved(vy::sharedhost.helpcontext) { vy::sharedhost.helpcontext = number; }
-HelpContext::~HelpContext() { vy::sharedhost.helpcontext = saved; }
 
 void PaintDialogFrames(HWND dialog) {
     PAINTSTRUCT ps;

@@ -9,10 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
-#include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/tool_dialogs.h"
 #include "ide/project/tree_layout.h"
@@ -212,13 +210,7 @@ void MakeOptionSheetFonts() {
 std::optional<SheetResult> CompilerOptions(const std::string& cmd, const std::string& user_flags, HWND owner) {
     OpenSheet(compilersheet(), cmd, user_flags, nullptr);
     runsheet(compilersheet(), "Compiler Options ", true, "", owner, compilerfont);
-    return FinishSheet(compilersheet(), nullptr, std::time(nullptr));
-}
-
-std::optional<SheetResult> AssemblerOptions(const std::string& cmd, const std::string& user_flags, HWND owner) {
-    OpenSheet(assemblersheet(), cmd, user_flags, nullptr);
-    runsheet(assemblersheet(), "Assembler Options ", false, "", owner, assemblerfont);
-    return FinishSheet(assemblersheet(), nullptr, std::time(nullptr));
+    return FinishSheet(compilersheet(), nullptr);
 }
 
 // The file is looked up again when the sheet has ended: the project (and
@@ -237,7 +229,7 @@ void EditFileOptions(HWND owner, const std::string& name) {
     OpenSheet(sheet, cmd, flags, &*file);
     runsheet(sheet, compiler ? "Compiler Options " : "Assembler Options ", compiler, target.file, owner,
              compiler ? compilerfont : assemblerfont);
-    FinishFileSheet(sheet, target, std::time(nullptr));
+    FinishFileSheet(sheet, target);
 }
 
 bool ToolOptionSheet(int kind) {
@@ -251,7 +243,7 @@ bool ToolOptionSheet(int kind) {
     OpenSheet(sheet, tool.Cmd, tool.UserFlags, nullptr);
     runsheet(sheet, compiler ? "Compiler Options " : "Assembler Options ", compiler, "", nullptr,
              compiler ? compilerfont : assemblerfont);
-    FinishToolSheet(sheet, target, compiler, std::time(nullptr));
+    FinishToolSheet(sheet, target, compiler);
     return true;
 }
 

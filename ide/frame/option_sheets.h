@@ -20,6 +20,8 @@ void FillOptionList(HWND list, std::size_t count);
 // The sheets' list item height comes from the default GUI font.
 void InitCompilerSheetFont();
 void InitAssemblerSheetFont();
+// Both, at start-up.
+void MakeOptionSheetFonts();
 
 // Every sheet is modal and owned by the frame (the frame is disabled while
 // it is open), whatever window `owner` is.
@@ -27,7 +29,6 @@ void InitAssemblerSheetFont();
 // The project's sheet run over `cmd` and `user_flags`: the result after OK,
 // else none.
 std::optional<SheetResult> CompilerOptions(const std::string& cmd, const std::string& user_flags, HWND owner);
-std::optional<SheetResult> AssemblerOptions(const std::string& cmd, const std::string& user_flags, HWND owner);
 
 // The options of the project file named exactly `name`: a C source in the
 // compiler sheet (its pages carry "&Use Defaults"), an assembler source in

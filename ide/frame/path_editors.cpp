@@ -7,7 +7,8 @@
 #include <commdlg.h>
 
 #include "debugger/frame/shared/path_editor.h"
-#include "ide/frame/later.h"
+#include "ide/frame/project_trees.h"
+#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 
 namespace vesk {
@@ -20,12 +21,12 @@ constexpr DWORD EDITORFLAGS = OFN_SHOWHELP | OFN_NOVALIDATE;
 }  // namespace
 
 bool IncludePathEditor(HWND owner, const char* title, std::string& list) {
-    return vy::EditPathList(list, {"INCPATHEDIT", title, ";|", ';', owner, EDITORFLAGS});
+    return vy::EditPathList(list, {"INCPATHEDIT", title, ";|", ';', owner, EDITORFLAGS, true});
 }
 
 bool PathEditor(HWND owner) {
     std::string chosen;
-    if (!vy::ChooseDirectory(chosen, {"PATHEDIT", "Path Editor", "", 0, owner, EDITORFLAGS})) return false;
+    if (!vy::ChooseDirectory(chosen, {"PATHEDIT", "Path Editor", "", 0, owner, EDITORFLAGS, true})) return false;
     SetCurrentDirectoryA(chosen.c_str());
     UpdateDirectory(chosen.c_str());
     return true;
@@ -33,7 +34,7 @@ bool PathEditor(HWND owner) {
 
 bool NorvikPathEditor(HWND owner, std::string& directory) {
     std::string chosen;
-    if (!vy::ChooseDirectory(chosen, {"PATHEDIT", "Path Editor", "", 0, owner, EDITORFLAGS})) return false;
+    if (!vy::ChooseDirectory(chosen, {"PATHEDIT", "Path Editor", "", 0, owner, EDITORFLAGS, true})) return false;
     directory = chosen;
     return true;
 }

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/paths.h"

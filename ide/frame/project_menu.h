@@ -34,4 +34,16 @@ void ShowRecentProjects(const std::vector<std::string>& texts);
 // The recent-project items and their separator taken out of the menu.
 void RemoveRecentItems();
 
+// What the frame calls: the Project menu's commands (1021-1026, 1029,
+// 1030), Add to and Remove From Project (340, 341) on a document window,
+// the question before the frame closes (false: cancelled), the ".dep"
+// listing (1033).
+void ProjectCommand(int command, LPARAM lparam);
+void ProjectMembership(int command, HWND document);
+bool OfferToSaveProject();
+void SaveDependencies();
+// A project file in a document window, read-only or for editing; an open
+// one is activated, one that cannot be read gives its access box.
+void OpenProjectFile(const std::string& file, bool readonly);
+
 }  // namespace vesk

@@ -7,12 +7,14 @@
 #include <cstring>
 #include <optional>
 
+#include "ide/frame/associations_window.h"
 #include "ide/frame/browse_nodes.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
-#include "ide/frame/tree_edit_window.h"
+#include "ide/frame/link_window.h"
 #include "ide/frame/option_sheets.h"
+#include "ide/frame/project_menu.h"
 #include "ide/frame/tool_dialogs_window.h"
+#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
@@ -211,21 +213,16 @@ void tooloptions(int kind) {
 }
 
 void dependencypopup(HWND host, HWND tree) {
+    // The node's text is the name between its delimiters.
     std::string name = NodeText.substr(0, NodeText.empty() ? 0 : NodeText.size() - 1);
-    char quote = name.empty() ? '"' : name[0];
     if (!name.empty()) name.erase(0, 1);
-    // A quoted name is looked for in the current directory first, also
-    // when the project has no include path.
-    std::string list = includelist(quote);
-    if (quote == '"' && list.empty()) list = "|";
-    std::size_t position = 0;
-    while (std::optional<std::string> path = nextpathname(name, list, position)) {
-        if (isreadable(*path)) {
-            NodeText = *path;
-            enableopen(contextmenus[FILEPOPUP], HasAssociation(NodeText));
-            showpopup(host, tree, FILEPOPUP);
-            return;
-        }
+    // Where the tools find it: the current directory first, also when the
+    // project has no include path, then along the include path.
+    if (std::optional<std::string> path = find_include(name, isreadable)) {
+        NodeText = *path;
+        enableopen(contextmenus[FILEPOPUP], HasAssociation(NodeText));
+        showpopup(host, tree, FILEPOPUP);
+        return;
     }
     ShowError(" Can't Access " + name);
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ide/frame/associations.h"
 #include "ide/project/project.h"
 #include "ide/project/tree_layout.h"
 
@@ -21,12 +20,12 @@ extern int SelectedKind;
 extern POINT LastMouse;
 extern std::string NodeText;
 
-// The file-type associations (associations.h): each one's icon gets a
-// tree image.
-extern std::vector<Association> associations;
-
-// 1 when the list holds the fifty bitmaps and one icon per association.
+// The tree classes, registered at start-up.
+bool RegisterTreeClasses();
+// 1 when the list holds the fifty bitmaps and one icon per file-type
+// association (associations_window.h); freed at the end.
 int LoadTreeImages();
+void FreeTreeImages();
 HIMAGELIST TreeImageList();
 // The list index of a picture of TREE_IMAGE_NAMES, or of an association
 // (TREE_BITMAPS + its place).
@@ -44,6 +43,15 @@ void ShowToolBrowser();
 void CloseTrees();
 void ToolsCommand(int id);
 HWND ToolBrowserHost();
+// The frame's Tools commands (1101-1105).
+void Browser(int command);
+// The project pane, null while no project tree is shown.
+HWND ProjectPane();
+// The listing of the project directory in the tree read again (after the
+// directory changed to `directory`, or, null, after a run wrote files).
+void UpdateDirectory(const char* directory);
+// The file nodes and the Files node shown with the files' marks.
+void UpdateFileNodes();
 // The " Link Setup " window: an empty MDI child of class LINKHOST.
 HWND OpenLinkSetup();
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ide/frame/document_window.h"
 #include "ide/frame/key_bindings.h"
-#include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"

@@ -7,7 +7,6 @@
 #include "debugger/frame/shared/clr_message.h"
 #include "debugger/frame/shared/dialog_controls.h"
 #include "debugger/frame/shared/shared_host.h"
-#include "ide/frame/later.h"
 #include "ide/frame/vesk_frame.h"
 
 namespace vesk {

@@ -6,8 +6,13 @@
 
 #include <ctime>
 
+#include "ide/frame/associations_window.h"
+#include "ide/frame/document_window.h"
+#include "ide/frame/errors_window.h"
 #include "ide/frame/key_bindings.h"
-#include "ide/frame/later.h"
+#include "ide/frame/link_window.h"
+#include "ide/frame/option_sheets.h"
+#include "ide/frame/project_trees.h"
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/option_files.h"

@@ -45,7 +45,7 @@ T* dialogstate(HWND d, UINT message, LPARAM lparam) {
 }
 
 int rundialog(const char* name, HWND owner, DLGPROC proc, void* state, int help) {
-    HelpContext context(help);
+    vy::HelpContext context(help);
     return static_cast<int>(DialogBoxParamA(hinst, name, owner, proc, reinterpret_cast<LPARAM>(state)));
 }
 

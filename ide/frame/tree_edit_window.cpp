@@ -2,6 +2,7 @@
 // documents, listed files deleted through the shell, folders and path lists
 // listed again, the directory and path choosers, and the pop-up commands
 // that act on a node's file.
+#include "ide/frame/link_window.h"
 #include "ide/frame/tree_edit_window.h"
 
 #include <commdlg.h>
@@ -10,7 +11,6 @@
 #include <ctime>
 
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/tool_dialogs_window.h"
 #include "ide/frame/vesk_frame.h"
@@ -270,7 +270,7 @@ void EditPathNode(HWND host, HWND tree, HTREEITEM node) {
     bool include = kind == NodeIncPaths;
     std::string list = include ? p->IncPath : p->ObjPath;
     if (!IncludePathEditor(host, include ? "Include Path Editor" : "Object Path Editor", list)) return;
-    SetNodeLabel(tree, node, include ? EditIncludePaths(list, std::time(nullptr)) : EditObjectPaths(list));
+    SetNodeLabel(tree, node, include ? EditIncludePaths(list) : EditObjectPaths(list));
     listpaths(tree, node, kind, list);
 }
 

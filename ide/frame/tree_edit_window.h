@@ -56,4 +56,8 @@ std::vector<std::string> DroppedNames(HDROP drop);
 // question: false when the user aborted it.
 extern bool (*shelldelete)(HWND owner, const std::string& file);
 
+// Every project file checked again: whether it exists and is out of date
+// (command 1105, and after the working directory changed).
+void CheckProjectFiles();
+
 }  // namespace vesk

@@ -200,18 +200,6 @@ void ErrorBeep();
 // Refused keys and clicks sound the beep; the count is the tests' to read.
 extern unsigned errorbeeps;
 bool IsTreeHost(HWND window);
-// The help context a dialog sets while it is open; the one before comes
-// back on every way out.
-class HelpContext {
-public:
-    explicit HelpContext(int number);
-    ~HelpContext();
-    HelpContext(const HelpContext&) = delete;
-    HelpContext& operator=(const HelpContext&) = delete;
-
-private:
-    int saved;
-};
 // A dialog's WM_PAINT: the pair of 3-D frames inside its client area, a
 // sunken one inset by 3 (4 right and bottom), a raised one by 7 (9).
 void PaintDialogFrames(HWND dialog);

@@ -54,6 +54,10 @@ void AppendLibPathOptions(std::string& line, const std::string& paths) {
 
 std::string SourceCommand(const ProjectRecord& project, const ProjectFile* file, const std::string& name,
                           std::uint16_t kind) {
+    return SourceOptions(project, file, kind) + " " + quoted(name);
+}
+
+std::string SourceOptions(const ProjectRecord& project, const ProjectFile* file, std::uint16_t kind) {
     const ToolBlock& tool = kind == KIND_C ? project.Compiler : project.Assembler;
     std::string line = file && !file->CompCmd.empty() ? file->CompCmd : tool.Cmd;
     if (!project.IncPath.empty()) AppendIncludeOptions(line, project.IncPath);
@@ -65,7 +69,7 @@ std::string SourceCommand(const ProjectRecord& project, const ProjectFile* file,
     }
     const std::vector<std::string>& defines = file && !file->Defines.empty() ? file->Defines : project.Defines;
     for (const std::string& d : defines) line += " -d" + d;
-    return line + " " + quoted(name);
+    return line;
 }
 
 std::string LinkCommand(const ProjectRecord& project, BankForm bank) {

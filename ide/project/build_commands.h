@@ -27,6 +27,10 @@ void AppendLibPathOptions(std::string& line, const std::string& paths);
 // options text goes with kinds 1 and 2 only.
 std::string SourceCommand(const ProjectRecord& project, const ProjectFile* file, const std::string& name,
                           std::uint16_t kind);
+// The same command without the source's name: what the source's object is
+// made with (the command, the include path, the options and the
+// definitions).
+std::string SourceOptions(const ProjectRecord& project, const ProjectFile* file, std::uint16_t kind);
 
 // "lomar" with the link settings; the bank size as its number of bits (a
 // Make or Build) or in decimal (the Link command).

@@ -7,7 +7,7 @@
 namespace vesk {
 namespace {
 
-PlanStep message(StepKind kind, const std::string& text, const std::string& outcome = "") {
+PlanStep message(StepKind kind, const std::string& text, RunEnd outcome = RunEnd::success) {
     PlanStep s;
     s.kind = kind;
     s.title = text;
@@ -71,6 +71,7 @@ PlanStep post_link_step(const ProjectRecord& p, const PostLinkRow& row) {
     s.kind = StepKind::tool;
     s.title = s.status = row.title;
     s.aborted = row.aborted;
+    s.writes = {file};
     if (row.block == &ProjectRecord::BuilderTesk) {
         s.command = TeskCommand(file, b);
         if (b.OutputFile.empty()) s.show = "TESK.TMP";
@@ -89,6 +90,7 @@ PlanStep post_link_step(const ProjectRecord& p, const PostLinkRow& row) {
     } else {
         s.command = b.Cmd;
     }
+    if (!s.show.empty()) s.writes.push_back(s.show);
     return s;
 }
 
@@ -99,6 +101,7 @@ PlanStep source_step(ProjectRecord& p, ProjectFile& f, bool assemble) {
     s.command = SourceCommand(p, &f, f.FileName, assemble ? KIND_ASM : KIND_C);
     s.file = &f;
     s.aborted = "BUILD Aborted";
+    s.writes = {f.FileName};
     return s;
 }
 
@@ -111,7 +114,10 @@ BuildPlan PlanBuild(bool build) {
     plan.batch = true;
     for (ProjectFile& f : p->Files) f.BuildMark = 0;
     int marked = 0;
-    if (!mark(*p, true, marked) || !mark(*p, false, marked)) return plan;
+    if (!mark(*p, true, marked) || !mark(*p, false, marked)) {
+        plan.steps.push_back(message(StepKind::skipped, "", RunEnd::not_linked));
+        return plan;
+    }
     int post = 0;
     if (build)
         for (const PostLinkRow& row : post_link) post += runs(*p, p->*row.block);
@@ -124,7 +130,7 @@ BuildPlan PlanBuild(bool build) {
 
     const LinkSettings& link = linksettings(*p);
     if (link.InCmd.empty()) {
-        plan.steps.push_back(message(StepKind::error, "Missing Command file for Linker ", NOT_LINKED));
+        plan.steps.push_back(message(StepKind::error, "Missing Command file for Linker ", RunEnd::not_linked));
         return plan;
     }
     PlanStep s;
@@ -133,6 +139,7 @@ BuildPlan PlanBuild(bool build) {
     s.status = "  Linking ... ";
     s.command = LinkCommand(*p, BankForm::bits);
     s.aborted = "Command Aborted";
+    s.writes = {link.OutputFile};
     plan.steps.push_back(s);
     if (!build || post == 0) return plan;
     if (p->ExecName.empty()) {
@@ -151,7 +158,7 @@ BuildPlan PlanLink() {
     plan.batch = true;
     if (linksettings(*p).InCmd.empty()) {
         frame().yesno("BUILD", "Missing Command file for Linker  Skip ?? ");
-        plan.steps.push_back(message(StepKind::skipped, "", NOT_LINKED));
+        plan.steps.push_back(message(StepKind::skipped, "", RunEnd::not_linked));
         return plan;
     }
     plan.box = "ONECMD";
@@ -162,6 +169,7 @@ BuildPlan PlanLink() {
     s.title = "Linking";
     s.command = LinkCommand(*p, BankForm::decimal);
     s.aborted = "Command Aborted";
+    s.writes = {linksettings(*p).OutputFile};
     plan.steps.push_back(s);
     return plan;
 }
@@ -182,6 +190,7 @@ BuildPlan PlanCompile(const std::string& name) {
     s.command = SourceCommand(p, f, name, kind);
     s.file = f;
     s.aborted = "Command Aborted";
+    s.writes = {name};
     plan.steps.push_back(s);
     return plan;
 }
@@ -199,7 +208,7 @@ std::string PlanText(const BuildPlan& plan) {
                 out += "warning: " + s.title + "\n";
                 continue;
             case StepKind::skipped:
-                out += "skipped: " + s.outcome + "\n";
+                out += "skipped\n";
                 continue;
             case StepKind::assemble: out += "assemble"; break;
             case StepKind::compile: out += "compile"; break;

@@ -22,9 +22,17 @@ enum class StepKind {
     skipped,  // the run ends without a box: a step the user chose to skip
 };
 
-// What the middle status field says of a run that ended before its link:
-// never the "No Errors" of the sources compiled before.
-inline const char* const NOT_LINKED = "Not Linked";
+// How a run ends; the middle field of the status bar says which
+// (RunStatus, build_run.h), never what an earlier step of the run left
+// there.
+enum class RunEnd {
+    success,     // every step ran and succeeded
+    errors,      // a tool reported errors (a positive exit code)
+    not_run,     // a tool could not be started, or the run could not begin
+    aborted,     // Cancel while a tool ran
+    not_linked,  // the run ended before its link: no link command file, or
+                 // a command missing that the user chose not to skip
+};
 
 struct PlanStep {
     StepKind kind = StepKind::error;
@@ -36,7 +44,11 @@ struct PlanStep {
     std::string aborted;  // the warning when it is cancelled
     std::string remove;   // deleted before it runs
     std::string show;     // the temporary output shown read-only on success
-    std::string outcome;  // a message step's text for the middle status field
+    // The files whose outputs the step writes (its source, the program, a
+    // temporary output): what a cancelled step leaves beside them, named
+    // after them, goes (StepLeftovers, build_run.h).
+    std::vector<std::string> writes;
+    RunEnd outcome = RunEnd::success;  // how a message step ends the run
 };
 
 struct BuildPlan {

@@ -1,12 +1,18 @@
 #include "ide/project/build_run.h"
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "ide/project/build_commands.h"
 #include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
+#include "ide/project/out_of_date.h"
+#include "ide/project/paths.h"
+#include "ide/project/project_file.h"
 #include "ide/project/runner.h"
 #include "support/file_save.h"
 
@@ -14,6 +20,69 @@ namespace vesk {
 
 std::string ProgressCommandText(const std::string& command) {
     return command.size() >= 73 ? "..." + command.substr(command.size() - 72) : command;
+}
+
+std::string RunStatus(const RunOutcome& outcome) {
+    switch (outcome.end) {
+        case RunEnd::success: return "No Errors";
+        case RunEnd::errors: return ErrorCountText(outcome.errors);
+        case RunEnd::not_run: return NOT_RUN;
+        case RunEnd::aborted: return outcome.aborted;
+        case RunEnd::not_linked: return NOT_LINKED;
+    }
+    return "";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A name as the file system compares it.
+std::string compared(std::string name) {
+#ifdef _WIN32
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+    return name;
+}
+
+}  // namespace
+
+StepLeftovers::StepLeftovers(const std::vector<std::string>& writes) {
+    for (const std::string& name : writes) {
+        if (name.empty()) continue;
+        std::string base = base_name(name);
+        Watched w;
+        w.folder = name.substr(0, name.size() - base.size());
+        std::size_t dot = base.rfind('.');
+        w.stem = compared(dot == std::string::npos || dot == 0 ? base : base.substr(0, dot));
+        w.before = named_after(w);
+        watched_.push_back(std::move(w));
+    }
+}
+
+std::set<std::string> StepLeftovers::named_after(const Watched& w) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(w.folder.empty() ? "." : w.folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = compared(it->path().filename().string());
+        if (name.compare(0, w.stem.size() + 1, w.stem + ".") == 0 || name.compare(0, w.stem.size() + 2, "." + w.stem + ".") == 0)
+            names.insert(name);
+    }
+    return names;
+}
+
+void StepLeftovers::remove_new() const {
+    for (const Watched& w : watched_) {
+        for (const std::string& name : named_after(w)) {
+            if (w.before.count(name)) continue;
+            fs::path path = fs::path(w.folder.empty() ? "." : w.folder) / name;
+            std::error_code ec;
+            if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
+            // A tool just ended may hold the file for a moment longer.
+            for (int tries = 0; tries < 40 && !fs::remove(path, ec) && ec; ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    }
 }
 
 namespace {
@@ -67,16 +136,27 @@ private:
     bool box_ = false;
 };
 
-// A step run: 1 success, 0 ended (its message given).
-int run_step(Run& run, const PlanStep& s) {
+// How a tool's run ended: Cancel (its leftovers removed), its exit code.
+RunOutcome tool_ended(int code, const std::string& aborted, const StepLeftovers& leftovers) {
+    if (BuildAborted) {
+        leftovers.remove_new();
+        return {RunEnd::aborted, aborted};
+    }
+    if (code < 0) return {RunEnd::not_run};
+    if (code > 0) return {RunEnd::errors, "", CountErrors()};
+    ClearErrors();
+    return {};
+}
+
+// A step run: how it ended (success: the run goes on).
+RunOutcome run_step(Run& run, const PlanStep& s) {
     if (s.kind == StepKind::error || s.kind == StepKind::warning || s.kind == StepKind::skipped) {
         run.end();
-        if (!s.outcome.empty()) frame().middlestatus(s.outcome);
         if (s.kind == StepKind::error)
             frame().error(s.title);
         else if (s.kind == StepKind::warning)
             frame().warning(s.title);
-        return 0;
+        return {s.outcome};
     }
     if (s.file) s.file->Changed = 0;
     frame().waitcursor(true);
@@ -84,28 +164,35 @@ int run_step(Run& run, const PlanStep& s) {
     frame().progressstep(s.title, ProgressCommandText(s.command));
     if (!s.status.empty()) frame().leftstatus(s.status);
     if (!s.remove.empty()) remove_file(s.remove);
+    StepLeftovers leftovers(s.writes);
     int code = RunCaptured(s.command, static_cast<int>(shared.ShowSubProcs), ERROR_FILE);
     frame().waitcursor(false);
-    if (BuildAborted) {
-        run.end();
-        frame().warning(s.aborted);
-        return 0;
-    }
-    if (code != 0) {
+    if (BuildAborted || code != 0) {
         run.end();
         // The step's text goes before the errors are counted: the jump to
         // the first error may leave its own text there ("Not A Text File").
-        frame().leftstatus("");
-        if (code > 0) CountErrors();
-        return 0;
+        if (!BuildAborted) frame().leftstatus("");
+        RunOutcome ended = tool_ended(code, s.aborted, leftovers);
+        if (ended.end == RunEnd::aborted) frame().warning(s.aborted);
+        return ended;
     }
     if (s.file) {
         s.file->OutOfDate = 0;
+        std::uint16_t kind = s.kind == StepKind::compile ? KIND_C : KIND_ASM;
+        if (kind == KIND_C ? iscsource(s.file->FileName) : isasmsource(s.file->FileName)) NoteMadeWith(*s.file, kind);
         frame().filenodes();
     }
     ClearErrors();
     if (!s.show.empty()) frame().showtext(s.show, ReportTitle(current_project()->ExecName, s.title));
-    return 1;
+    return {};
+}
+
+// The end of a run: its outcome in the status bar, and what the objects
+// were made with in the project's file.
+int ended(const RunOutcome& outcome, int result) {
+    frame().middlestatus(RunStatus(outcome));
+    if (const ProjectRecord* p = real_project()) KeepBuildRecords(*p);
+    return result;
 }
 
 }  // namespace
@@ -121,13 +208,15 @@ int RunPlan(const BuildPlan& plan) {
     }
     BuildAborted = 0;
     Run run(plan);
-    if (!run.start()) return 0;
-    for (const PlanStep& s : plan.steps)
-        if (!run_step(run, s)) return 0;
-    if (plan.steps.empty()) return 0;
+    if (!run.start()) return ended({RunEnd::not_run}, 0);
+    for (const PlanStep& s : plan.steps) {
+        bool message = s.kind == StepKind::error || s.kind == StepKind::warning || s.kind == StepKind::skipped;
+        RunOutcome outcome = run_step(run, s);
+        if (message || outcome.end != RunEnd::success) return ended(outcome, 0);
+    }
     run.end();
     frame().leftstatus("");
-    return 1;
+    return ended({}, 1);
 }
 
 // Cancel at a save question stops the run before anything runs.
@@ -156,14 +245,14 @@ int run_tool(const std::string& command, const std::string& file, const std::str
              const std::string& failed) {
     frame().waitcursor(true);
     if (!output.empty()) remove_file(output);
+    BuildAborted = 0;
+    StepLeftovers leftovers({file, output});
     int code = RunCaptured(command, static_cast<int>(shared.ShowSubProcs), ERROR_FILE);
     frame().waitcursor(false);
-    if (code != 0) {
-        frame().error(failed);
-        if (code > 0) CountErrors();
-        return 0;
-    }
-    ClearErrors();
+    if (code != 0) frame().error(failed);
+    RunOutcome outcome = tool_ended(code, failed, leftovers);
+    frame().middlestatus(RunStatus(outcome));
+    if (outcome.end != RunEnd::success) return 0;
     if (!output.empty()) frame().showtext(output, ReportTitle(file, report));
     return 1;
 }

@@ -43,14 +43,17 @@ void enable_navigation(bool on) {
 
 }  // namespace
 
+std::string ErrorCountText(std::int32_t count) {
+    return count ? " " + std::to_string(count) + " Error(s) found " : " Error(s) Found ";
+}
+
 std::int32_t CountErrors() {
     std::int32_t count = 0;
     for (const std::string& l : error_file_lines()) count += IsErrorLine(l);
-    std::string text = count ? " " + std::to_string(count) + " Error(s) found " : " Error(s) Found ";
     LastErrorCount = count;
     ClearErrors();
     if (AutomaticErrors && count) ShowErrorWindow(true);
-    frame().middlestatus(text);
+    frame().middlestatus(ErrorCountText(count));
     return count;
 }
 

@@ -51,6 +51,9 @@ enum : int {
 // reopens it when errors were found and the automatic option is on; the
 // count goes to the middle status field. The count.
 std::int32_t CountErrors();
+// What the middle field says of a count of errors: " %i Error(s) found ",
+// or " Error(s) Found " for none.
+std::string ErrorCountText(std::int32_t count);
 // Closes the error window when it is open; "No Errors" in the middle field.
 void ClearErrors();
 // Command 131 with its flag set (create, load, show the first error) or

@@ -60,30 +60,29 @@ void ApplySheet(OptionSheet& sheet) {
 
 namespace {
 
-// A file's own command and options replaced: the file is stamped when they
+// A file's own command and options replaced; the marks follow when they
 // differ.
-void storefile(ProjectFile& file, const std::string& command, const std::string& user_flags, std::time_t now) {
+void storefile(ProjectFile& file, const std::string& command, const std::string& user_flags) {
     MarkProjectModified();
     if (file.CompCmd == command && file.UserFlags == user_flags) return;
     file.CompCmd = command;
     file.UserFlags = user_flags;
-    OptionsChanged(file, now);
-    frame().filenodes();
+    if (ProjectRecord* p = current_project()) RecheckSources(*p);
 }
 
 }  // namespace
 
-std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file, std::time_t now) {
+std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file) {
     if (file && sheet.Confirmed && sheet.UseDefaults) {
-        storefile(*file, "", "", now);
+        storefile(*file, "", "");
         return std::nullopt;
     }
     if (!sheet.Confirmed) return std::nullopt;
     return sheet.result;
 }
 
-void StoreFileOptions(ProjectFile& file, const SheetResult& result, std::time_t now) {
-    storefile(file, result.command, result.user_flags, now);
+void StoreFileOptions(ProjectFile& file, const SheetResult& result) {
+    storefile(file, result.command, result.user_flags);
 }
 
 SheetTarget TargetOf(const ProjectRecord& project, const std::string& file) {
@@ -103,33 +102,25 @@ ProjectFile* TargetFile(const SheetTarget& target) {
     return nullptr;
 }
 
-void FinishFileSheet(OptionSheet& sheet, const SheetTarget& target, std::time_t now) {
+void FinishFileSheet(OptionSheet& sheet, const SheetTarget& target) {
     ProjectFile* file = TargetFile(target);
     if (!file) return;
-    if (std::optional<SheetResult> result = FinishSheet(sheet, file, now)) StoreFileOptions(*file, *result, now);
+    if (std::optional<SheetResult> result = FinishSheet(sheet, file)) StoreFileOptions(*file, *result);
 }
 
-void FinishToolSheet(OptionSheet& sheet, const SheetTarget& target, bool compiler, std::time_t now) {
+void FinishToolSheet(OptionSheet& sheet, const SheetTarget& target, bool compiler) {
     ProjectRecord* project = TargetProject(target);
     if (!project) return;
-    if (std::optional<SheetResult> result = FinishSheet(sheet, nullptr, now))
-        StoreToolOptions(*project, compiler, *result, now);
+    if (std::optional<SheetResult> result = FinishSheet(sheet, nullptr)) StoreToolOptions(*project, compiler, *result);
 }
 
-void StoreToolOptions(ProjectRecord& project, bool compiler, const SheetResult& result, std::time_t now) {
+void StoreToolOptions(ProjectRecord& project, bool compiler, const SheetResult& result) {
     MarkProjectModified();
     ToolBlock& tool = compiler ? project.Compiler : project.Assembler;
-    bool command = tool.Cmd != result.command, flags = tool.UserFlags != result.user_flags;
+    bool changed = tool.Cmd != result.command || tool.UserFlags != result.user_flags;
     tool.Cmd = result.command;
     tool.UserFlags = result.user_flags;
-    if (!command && !flags) return;
-    // The sources of that tool which take the part that changed from the
-    // project.
-    for (ProjectFile& f : project.Files) {
-        if (!(compiler ? iscsource(f.FileName) : isasmsource(f.FileName))) continue;
-        if ((command && f.CompCmd.empty()) || (flags && f.UserFlags.empty())) OptionsChanged(f, now);
-    }
-    frame().filenodes();
+    if (changed) RecheckSources(project);
 }
 
 }  // namespace vesk

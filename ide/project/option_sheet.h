@@ -6,7 +6,6 @@
 // flags, two strings.
 #pragma once
 
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -62,7 +61,7 @@ void ApplySheet(OptionSheet& sheet);
 // The end of a run: none after Cancel; a file's sheet confirmed with
 // "&Use Defaults" on makes the file follow the project again and gives
 // none; else the result.
-std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file, std::time_t now);
+std::optional<SheetResult> FinishSheet(OptionSheet& sheet, ProjectFile* file);
 
 // Where a sheet's result goes: the project that was current when the
 // sheet opened and, for a file's sheet, the file by its name. Both are
@@ -81,19 +80,16 @@ ProjectFile* TargetFile(const SheetTarget& target);
 // The end of a file's sheet written into the file found again: its own
 // command and options, or (confirmed with "&Use Defaults") the project's
 // again. Nothing when the file or its project went.
-void FinishFileSheet(OptionSheet& sheet, const SheetTarget& target, std::time_t now);
+void FinishFileSheet(OptionSheet& sheet, const SheetTarget& target);
 // The end of the project's compiler or assembler sheet written into the
 // project found again; nothing when it went.
-void FinishToolSheet(OptionSheet& sheet, const SheetTarget& target, bool compiler, std::time_t now);
+void FinishToolSheet(OptionSheet& sheet, const SheetTarget& target, bool compiler);
 
 // A file's own options from a sheet's result. The project's compiler or
-// assembler command and options from a sheet's result. A change of the
-// options a source is compiled with stamps its OptsChanged with `now` and
-// marks it out of date (its object was made with the old options), as a
-// change of its definitions does: a file's own change that file, the
-// project's every source of that tool that takes the changed part from
-// the project.
-void StoreFileOptions(ProjectFile& file, const SheetResult& result, std::time_t now);
-void StoreToolOptions(ProjectRecord& project, bool compiler, const SheetResult& result, std::time_t now);
+// assembler command and options from a sheet's result. The sources whose
+// objects were made with other options are out of date (out_of_date.h);
+// their marks are brought up to date at once.
+void StoreFileOptions(ProjectFile& file, const SheetResult& result);
+void StoreToolOptions(ProjectRecord& project, bool compiler, const SheetResult& result);
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "ide/project/build_commands.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/paths.h"
 #include "ide/project/text_lines.h"
@@ -59,14 +60,23 @@ std::optional<Include> asm_include(const std::string& line, bool any_case) {
     return Include{line.substr(open + 1, end - open - 1), line[open]};
 }
 
-// Where the C test finds an include: a quoted name first as it is, then
-// along the include path; the first whose time can be read.
-std::optional<std::string> find_header(const Include& inc) {
-    if (inc.open == '"' && file_time(inc.name)) return inc.name;
-    std::size_t pos = 0;
-    while (auto candidate = nextpathname(inc.name, shared.IncludeSearch, pos))
-        if (file_time(*candidate)) return candidate;
-    return std::nullopt;
+// An include as the scans find it: where the tools find it, the first
+// candidate whose time can be read, with that time.
+struct Header {
+    std::string path;
+    std::int64_t time = 0;
+};
+
+std::optional<Header> find_header(const Include& inc) {
+    Header h;
+    std::optional<std::string> path = find_include(inc.name, [&](const std::string& candidate) {
+        std::optional<std::int64_t> t = file_time(candidate);
+        h.time = t.value_or(0);
+        return t.has_value();
+    });
+    if (!path) return std::nullopt;
+    h.path = *path;
+    return h;
 }
 
 // The C scan: true as soon as a header newer than `object_time` is met
@@ -84,17 +94,18 @@ bool scan_c(const std::string& file, CScan& scan, int depth) {
     for (const std::string& line : lines) {
         std::optional<Include> inc = c_include(line);
         if (!inc) continue;
-        std::optional<std::string> header = find_header(*inc);
+        std::optional<Header> header = find_header(*inc);
         if (!header) continue;
-        if (!scan.visited.count(*header)) scan.found.push_back(*header);
-        if (scan.object_time && file_time(*header) > *scan.object_time) return true;
-        if (scan_c(*header, scan, depth + 1)) return true;
+        if (!scan.visited.count(header->path)) scan.found.push_back(header->path);
+        if (scan.object_time && header->time > *scan.object_time) return true;
+        if (scan_c(header->path, scan, depth + 1)) return true;
     }
     return false;
 }
 
-// The assembler scan: an include whose time cannot be read, or that is
-// newer than the object, makes the source out of date.
+// The assembler scan: an include that is found nowhere (the assembler
+// would stop at it), or that is newer than the object, makes the source
+// out of date.
 bool scan_asm(const std::string& file, std::int64_t object_time, std::set<std::string>& visited, int depth) {
     if (depth > MAX_DEPTH || !visited.insert(file).second) return false;
     std::vector<std::string> lines;
@@ -102,40 +113,61 @@ bool scan_asm(const std::string& file, std::int64_t object_time, std::set<std::s
     for (const std::string& line : lines) {
         std::optional<Include> inc = asm_include(line, true);
         if (!inc) continue;
-        std::optional<std::int64_t> t = file_time(inc->name);
-        if (!t || *t > object_time) return true;
-        if (scan_asm(inc->name, object_time, visited, depth + 1)) return true;
+        std::optional<Header> header = find_header(*inc);
+        if (!header || header->time > object_time) return true;
+        if (scan_asm(header->path, object_time, visited, depth + 1)) return true;
     }
     return false;
 }
 
-// Steps 2 to 5 of both tests: the object, the times and the options; none
+// Whether the object was made otherwise than a build of the source as
+// `kind` would make it now (see NoteMadeWith); without a record, the times
+// alone decide.
+bool made_otherwise(const ProjectFile& file, std::uint16_t kind, std::int64_t object_time) {
+    const ProjectRecord* project = current_project();
+    if (!project || file.MadeAt == 0) return false;
+    return file.MadeAt != object_time || file.MadeWith != SourceOptions(*project, &file, kind);
+}
+
+// Steps 2 to 5 of both tests: the object, the times, the options and
+// what the object was made with (unless only the times are asked); none
 // when the include scan decides.
-std::optional<std::uint32_t> object_test(const ProjectFile& file, std::int64_t& object_time) {
+std::optional<std::uint32_t> object_test(const ProjectFile& file, std::uint16_t kind, bool records,
+                                         std::int64_t& object_time) {
     std::optional<std::string> object = objectname(file.FileName);
     if (!object) return 1;
     std::optional<std::int64_t> ot = file_time(*object), st = file_time(file.FileName);
     if (!ot || !st) return 1;
     const ProjectRecord* project = current_project();
     // A stamp counts in whole seconds: an object of the same second as a
-    // change of definitions or options may have been made before it, and
-    // is made again.
-    if (*ot < *st || *ot <= file.DefsChanged || *ot <= file.OptsChanged) return 1;
+    // change of definitions may have been made before it, and is made
+    // again.
+    if (*ot < *st || *ot <= file.DefsChanged) return 1;
     if (file.Defines.empty() && project && *ot <= project->DefsChanged) return 1;
     if (!isreadable(file.FileName)) {
         frame().error("Can't find file: " + file.FileName);
         return 0;
     }
+    if (records && made_otherwise(file, kind, *ot)) return 1;
     object_time = *ot;
     return std::nullopt;
 }
 
-template <class Scan>
-std::uint32_t checked(const ProjectFile& file, Scan scan) {
+std::uint32_t checked(const ProjectFile& file, std::uint16_t kind, bool records) {
     frame().rightstatus(" Checking " + file.FileName);
     std::int64_t object_time = 0;
-    std::optional<std::uint32_t> result = object_test(file, object_time);
-    std::uint32_t out = result ? *result : scan(object_time);
+    std::optional<std::uint32_t> result = object_test(file, kind, records, object_time);
+    std::uint32_t out = 0;
+    if (result) {
+        out = *result;
+    } else if (kind == KIND_C) {
+        CScan scan;
+        scan.object_time = object_time;
+        out = scan_c(file.FileName, scan, 0);
+    } else {
+        std::set<std::string> visited;
+        out = scan_asm(file.FileName, object_time, visited, 0);
+    }
     frame().rightstatus("");
     return out;
 }
@@ -148,9 +180,33 @@ std::optional<std::int64_t> file_time(const std::string& name) {
     return static_cast<std::int64_t>(s.st_mtime);
 }
 
-void OptionsChanged(ProjectFile& file, std::time_t now) {
-    file.OptsChanged = static_cast<std::uint32_t>(now);
-    file.OutOfDate = 1;
+void NoteMadeWith(ProjectFile& file, std::uint16_t kind) {
+    const ProjectRecord* project = current_project();
+    std::optional<std::string> object = objectname(file.FileName);
+    std::optional<std::int64_t> made = object ? file_time(*object) : std::nullopt;
+    if (!project || !made) {
+        file.MadeWith.clear();
+        file.MadeAt = 0;
+        return;
+    }
+    file.MadeWith = SourceOptions(*project, &file, kind);
+    file.MadeAt = *made;
+}
+
+void TakeObjectAsMade(ProjectFile& file) {
+    if (file.MadeAt != 0) return;
+    std::uint16_t kind = iscsource(file.FileName) ? KIND_C : isasmsource(file.FileName) ? KIND_ASM : 0;
+    if (kind && checked(file, kind, false) == 0) NoteMadeWith(file, kind);
+}
+
+void RecheckSources(ProjectRecord& project) {
+    for (ProjectFile& f : project.Files) {
+        if (iscsource(f.FileName))
+            f.OutOfDate = coutofdate(f);
+        else if (isasmsource(f.FileName))
+            f.OutOfDate = asmoutofdate(f);
+    }
+    frame().filenodes();
 }
 
 bool isreadable(const std::string& name) {
@@ -164,29 +220,17 @@ bool isreadable(const std::string& name) {
 std::optional<std::string> objectname(const std::string& source) {
     std::string object = with_extension(source, ".o");
     if (isreadable(object)) return object;
-    const std::string& paths = shared.ObjectPath;
-    if (paths.empty()) return std::nullopt;
     std::string bare = base_name(object);
-    std::size_t pos = 0;
-    while (auto candidate = nextpathname(bare, paths, pos))
-        if (isreadable(*candidate)) return candidate;
+    for (const std::string& folder : vy::include_folders(shared.ObjectPath)) {
+        std::string candidate = join_path(folder, bare);
+        if (isreadable(candidate)) return candidate;
+    }
     return std::nullopt;
 }
 
-std::uint32_t coutofdate(const ProjectFile& file) {
-    return checked(file, [&](std::int64_t object_time) {
-        CScan scan;
-        scan.object_time = object_time;
-        return static_cast<std::uint32_t>(scan_c(file.FileName, scan, 0));
-    });
-}
+std::uint32_t coutofdate(const ProjectFile& file) { return checked(file, KIND_C, true); }
 
-std::uint32_t asmoutofdate(const ProjectFile& file) {
-    return checked(file, [&](std::int64_t object_time) {
-        std::set<std::string> visited;
-        return static_cast<std::uint32_t>(scan_asm(file.FileName, object_time, visited, 0));
-    });
-}
+std::uint32_t asmoutofdate(const ProjectFile& file) { return checked(file, KIND_ASM, true); }
 
 std::vector<std::string> cheaders(const std::string& source) {
     CScan scan;
@@ -214,16 +258,25 @@ public:
         }
         return it->second;
     }
+    // Where an include is found (none: nowhere), each name looked for once.
+    const std::optional<std::string>& found(const Include& inc) {
+        auto [it, fresh] = found_.try_emplace(inc.name);
+        if (fresh)
+            if (std::optional<Header> h = find_header(inc)) it->second = h->path;
+        return it->second;
+    }
 
 private:
     bool c_;
     bool any_case_;  // an assembler keyword in any case (else in lower case only)
     std::map<std::string, std::optional<std::vector<Include>>> files_;
+    std::map<std::string, std::optional<std::string>> found_;
 };
 
 // Walks the includes of a file along one include path: `visit` gets each
 // include with its depth (0 for the file's own) and says whether to go into
-// it. A file already on the path is not entered again.
+// it. An include is entered where the tools find it; a file already on the
+// path, or found nowhere, is not entered.
 struct Walk {
     explicit Walk(IncludeFiles& included) : files(included) {}
     IncludeFiles& files;
@@ -239,8 +292,9 @@ void walk(const std::string& file, Walk& w, int depth, Visit& visit) {
     w.path.push_back(file);
     for (const Include& inc : *includes) {
         if (++w.nodes > MAX_NODES) break;
-        bool enter = std::find(w.path.begin(), w.path.end(), inc.name) == w.path.end();
-        if (visit(inc, depth, enter) && enter) walk(inc.name, w, depth + 1, visit);
+        const std::optional<std::string>& found = w.files.found(inc);
+        bool enter = found && std::find(w.path.begin(), w.path.end(), *found) == w.path.end();
+        if (visit(inc, depth, enter) && enter) walk(*found, w, depth + 1, visit);
         visit.leave(inc, depth);
     }
     w.path.pop_back();

@@ -25,12 +25,24 @@ std::optional<std::string> objectname(const std::string& source);
 std::uint32_t coutofdate(const ProjectFile& file);
 std::uint32_t asmoutofdate(const ProjectFile& file);
 
-// A source whose object was made with other options or another include
-// path: out of date from `now` on, as a change of its definitions makes
-// it. The stamp (OptsChanged) is kept with the project, so that the source
-// is still out of date after a load; the Defines node shows a change of
-// the defines only.
-void OptionsChanged(ProjectFile& file, std::time_t now);
+// What a source's object is made with is kept with the project (MadeWith
+// and MadeAt): an object made with another command, include path, options
+// or definitions than a build would use now, or not by the build that the
+// record names (its time differs: made by hand, by another project's
+// build, or copied), is out of date, however the change came about. Both
+// tests above ask it; for a source without a record the times decide.
+//
+// The record of a source just built as `kind` (1 C, 2 assembler).
+void NoteMadeWith(ProjectFile& file, std::uint16_t kind);
+// A source of which the project knows nothing yet (a project from before
+// the records, a file entering the project with its object): when the
+// times call its object up to date, it is taken as made with the settings
+// in force now. At load and when a file enters the project.
+void TakeObjectAsMade(ProjectFile& file);
+// The sources that a change of the project's settings may concern, their
+// marks brought up to date (by the tests above), after the change was
+// made in the editor or an option sheet.
+void RecheckSources(ProjectRecord& project);
 
 // A regular file that opens for reading as text.
 bool isreadable(const std::string& name);
@@ -39,9 +51,9 @@ bool isreadable(const std::string& name);
 // cannot be read.
 std::optional<std::int64_t> file_time(const std::string& name);
 
-// The headers that the C test looks at for a source, as found (a quoted
-// name first as it is, then along the include path; an angle-bracket name
-// along the include path only), in the order met.
+// The headers that the C test looks at for a source, as found (where the
+// tools find them: the name as it stands first, then along the include
+// path, whatever its delimiters), in the order met.
 std::vector<std::string> cheaders(const std::string& source);
 
 // A node of the dependency tree: the include name with its delimiters.
@@ -51,8 +63,8 @@ struct DependencyNode {
 };
 
 // The include nodes of a C or assembler source (nothing for other files):
-// C includes are opened by their bare names and nest; an assembler file's
-// nested includes stand beside its own.
+// C includes nest; an assembler file's nested includes stand beside its
+// own. Each include is entered where the tools find it.
 std::vector<DependencyNode> DependencyTree(const std::string& name);
 
 // The ".dep" listing of the current project: for each file a line break,

@@ -14,21 +14,17 @@ bool hassuffix(const std::string& name, const std::string& suffix) {
     return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::optional<std::string> nextpathname(const std::string& file, const std::string& list, std::size_t& position) {
-    if (position >= list.size()) return std::nullopt;
-    std::size_t end = list.find_first_of(";|", position);
-    if (end == std::string::npos) end = list.size();
-    std::string element = list.substr(position, end - position);
-    position = end < list.size() ? end + 1 : end;
-    if (element.empty()) return file;
-    if (!is_separator(element.back())) element += PATH_SEPARATOR;
-    return element + file;
-}
-
-std::string includelist(char quote) {
-    const std::string& list = shared.IncludeSearch;
-    if (list.empty()) return "";
-    return quote == '"' ? "|" + list : list;
+std::optional<std::string> find_include(const std::string& name, const std::function<bool(const std::string&)>& take) {
+    // With the host's separators, as the tools open their files.
+    auto host = [](std::string path) {
+        for (char& c : path)
+            if (is_separator(c)) c = PATH_SEPARATOR;
+        return path;
+    };
+    std::optional<std::string> found = vy::search_include(
+        name, vy::include_folders(shared.IncludeSearch), [&](const std::string& candidate) { return take(host(candidate)); });
+    if (found) *found = host(*found);
+    return found;
 }
 
 std::size_t skipblanks(const std::string& text, std::size_t from) {
@@ -118,8 +114,7 @@ std::string with_extension(const std::string& name, const std::string& extension
 }
 
 std::string join_path(const std::string& directory, const std::string& name) {
-    if (directory.empty()) return name;
-    return directory + (is_separator(directory.back()) ? "" : std::string(1, PATH_SEPARATOR)) + name;
+    return vy::include_path_name(directory, name);
 }
 
 }  // namespace vesk

@@ -1,11 +1,15 @@
 // Small path and text helpers of the environment. Paths are cut at '/' and
 // '\' alike and joined with the host's separator; path lists are separated
-// by ';' or '|' (an empty element is the current directory).
+// by ';' or '|' (an empty element is the current directory), as the tools
+// read the include path.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "support/include_search.h"
 
 namespace vesk {
 
@@ -22,28 +26,21 @@ bool is_separator(char c);
 // True when the name is longer than the suffix and ends with exactly its bytes.
 bool hassuffix(const std::string& name, const std::string& suffix);
 
-// The next element of a path list from `position`, joined with the file
-// name (a separator between them unless the element ends in one; an empty
-// element gives the bare name); `position` moves past the element and its
-// separator. None when the list is used up.
-std::optional<std::string> nextpathname(const std::string& file, const std::string& list, std::size_t& position);
-
-// Calls `each` with every element of a ';' or '|' separated list; a
-// trailing separator ends the list.
+// Calls `each` with every element of a ';' or '|' separated list, as the
+// tools split their include path: a trailing separator ends the list, an
+// empty element between two separators stays.
 template <class F>
 void for_each_element(const std::string& list, F each) {
-    std::size_t pos = 0;
-    while (pos < list.size()) {
-        std::size_t end = list.find_first_of(";|", pos);
-        if (end == std::string::npos) end = list.size();
-        each(list.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    for (const std::string& element : vy::include_folders(list)) each(element);
 }
 
-// The project's include list, with a leading '|' (the current directory
-// first) for an include written with double quotes; empty without a list.
-std::string includelist(char quote);
+// Where an include of the loaded project's sources is found: where the
+// compiler, the assembler and the compile driver find it (the name as it
+// stands, from the current directory, first; then, unless it names its
+// file wherever it stands, inside each folder of the project's include
+// path), whatever its delimiters. The first candidate that `take`
+// answers true for (with the host's separators); none when none does.
+std::optional<std::string> find_include(const std::string& name, const std::function<bool(const std::string&)>& take);
 
 // The index of the first character that is printable and not a blank
 // (33-126), or the text's length.

@@ -99,7 +99,12 @@ struct ProjectFile {
     std::uint16_t BuildMark = 0;  // 1 assemble, 2 compile
     std::uint16_t Kind = 0;       // filekind
     std::uint32_t DefsChanged = 0;   // the file's defines changed (its Defines node shows it)
-    std::uint32_t OptsChanged = 0;   // its command or options changed
+    // What its object was made with: the command line of the build of it
+    // that succeeded last, without the source's name (the command, the
+    // include path, the options and the definitions), and the object's
+    // time after that build; MadeAt is 0 while the project knows of none.
+    std::string MadeWith;
+    std::int64_t MadeAt = 0;
     TreeItem FileNode = nullptr, DefinesNode = nullptr, DepsNode = nullptr, DocsNode = nullptr;
     std::uint32_t DefinesLevel = 0, DepsLevel = 0, DocsLevel = 0;
     std::string FileName;

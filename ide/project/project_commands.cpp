@@ -7,6 +7,7 @@
 
 #include "debugger/frame/shared/recent_files.h"
 #include "ide/project/build_run.h"
+#include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
@@ -75,6 +76,7 @@ ProjectFile& enter_file(ProjectRecord& p, const std::string& name) {
     f.FileName = lowered(name);
     f.Kind = filekind(f.FileName);
     f.Exists = 1;
+    TakeObjectAsMade(f);
     if (f.Kind == KIND_C)
         f.OutOfDate = coutofdate(f);
     else if (f.Kind == KIND_ASM)
@@ -285,7 +287,7 @@ int SaveProjectAs() {
     d.save = true;
     d.folder = p->Directory;  // a new project's file goes beside its sources
     std::vector<std::string> chosen = frame().choosefiles(d);
-    if (chosen.empty() || RefusedSaveOntoOpenFile(chosen.front())) return 0;
+    if (chosen.empty() || RefusedSaveOntoOpenFile(chosen.front(), nullptr, true)) return 0;
     const std::string& name = chosen.front();
     std::error_code ec;
     if (std::filesystem::exists(FullPath(name), ec) &&
@@ -330,6 +332,8 @@ void AddFilesDialog() {
     FileDialog d;
     d.title = "Add File";
     d.multiple = true;
+    // Bare names are entered for the files of the project's folder.
+    d.folder = real_project()->Directory;
     for (auto [type, index] : first)
         if (type == shared.FileType) {
             d.filters.push_back(entries[index]);
@@ -458,8 +462,12 @@ void SaveDependencyFile() {
         frame().error("Can't write " + name + ": " + why);
 }
 
-bool RefusedSaveOntoOpenFile(const std::string& path, const void* except) {
+bool RefusedSaveOntoOpenFile(const std::string& path, const void* except, bool project_save) {
     std::string window = frame().documentshowing(path, except);
+    const ProjectRecord* p = real_project();
+    if (window.empty() && !project_save && p && !p->ProjectPath.empty() && SamePath(path, p->ProjectPath))
+        window = "Project " + p->ProjectPath;
+    if (window.empty() && SamePath(path, AbsolutePath(ERROR_FILE))) window = "Errors";
     if (window.empty()) return false;
     frame().beep();
     frame().error("File Already Open in the Window: " + window);

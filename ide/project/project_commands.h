@@ -116,12 +116,15 @@ void AddDirectoryFiles(const std::string& directory);
 // chosen in the save dialog.
 void SaveDependencyFile();
 
-// Save As onto a file that a document window shows is refused, as Open of
-// it is: two windows on one file, or a window on a file written over
-// behind it, would each write their text over the other's. True, after a
-// beep and the box that names that window, when refused; `except` is the
-// document saving (its own file is no other window's).
-bool RefusedSaveOntoOpenFile(const std::string& path, const void* except = nullptr);
+// A save onto a file that a window shows is refused, as Open of it is: two
+// windows on one file, or a window on a file written over behind it, would
+// each write their text over the other's. The files held so are those of
+// the document windows, the loaded project's file (its pane shows it; only
+// the project's own saves write it) and the error file (the Errors window
+// shows it; only the tools write it). True, after a beep and the box that
+// names that window, when refused; `except` is the document saving (its
+// own file is no other window's), `project_save` the project's own save.
+bool RefusedSaveOntoOpenFile(const std::string& path, const void* except = nullptr, bool project_save = false);
 
 // Touching: a file's time set to now, its project file marked out of date.
 void TouchFile(const std::string& name);

@@ -3,7 +3,10 @@
 // or only when set, and the field.
 #include "ide/project/project_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <limits>
 #include <span>
 #include <unordered_map>
 #include <variant>
@@ -195,6 +198,23 @@ std::string protect(const std::string& value) {
     return value;
 }
 
+// What a file's object was made with, kept beside its other keys: the
+// command line (the compile command, include path, options and
+// definitions) and the object's time, written when the file has a record.
+std::vector<ProfileWrite> made_with_keys(const std::string& section, const ProjectFile& f) {
+    if (f.MadeAt == 0) return {};
+    return {{section, "MadeWith", f.MadeWith}, {section, "MadeAt", std::to_string(f.MadeAt)}};
+}
+
+std::int64_t made_at_value(const std::string& text) {
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || n > (std::numeric_limits<std::int64_t>::max() - 9) / 10) return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 // ------------------------------------------------------------ reading
 
 // Each section is asked for once, with all its keys and values: the
@@ -310,10 +330,8 @@ void read_file_options(const Reader& in, int n, ProjectFile& f) {
     std::string text = in.get(section, "DefsChanged");
     vy::scanulong(text.data(), static_cast<std::int32_t>(text.size()), stamp, 10);
     f.DefsChanged = stamp;
-    stamp = 0;
-    text = in.get(section, "OptsChanged");
-    vy::scanulong(text.data(), static_cast<std::int32_t>(text.size()), stamp, 10);
-    f.OptsChanged = stamp;
+    f.MadeAt = made_at_value(in.get(section, "MadeAt"));
+    if (f.MadeAt) f.MadeWith = in.get(section, "MadeWith");
     f.Defines = in.every_item(section, "NbDefines", "DEF");
     f.Docs = in.docs(section);
     f.Group = in.get(section, "Group");
@@ -399,9 +417,7 @@ void write_file_options(Writer& out, int n, const ProjectFile& f) {
     if (!f.CompCmd.empty()) out.put(section, "CompCmd", f.CompCmd);
     if (!f.UserFlags.empty()) out.put(section, "UserFlags", f.UserFlags);
     out.put(section, "DefsChanged", decimal_text(static_cast<std::int32_t>(f.DefsChanged)));
-    // Kept apart from DefsChanged (which the Defines node shows), so that a
-    // change of options still marks the source out of date after a load.
-    if (f.OptsChanged) out.put(section, "OptsChanged", decimal_text(static_cast<std::int32_t>(f.OptsChanged)));
+    for (const ProfileWrite& w : made_with_keys(section, f)) out.put(w.section, w.key, w.value);
     out.list(section, "NbDefines", "DEF", f.Defines, 0);
     out.list(section, "NbDocs", "DOC", f.Docs, 0);
     if (!f.Group.empty()) out.put(section, "Group", f.Group);
@@ -573,6 +589,7 @@ ProjectRecord* LoadProject(const std::string& path) {
         f.Exists = isreadable(name);
         read_file_options(in, n, f);
         if (f.Exists) {
+            TakeObjectAsMade(f);
             if (iscsource(name))
                 f.OutOfDate = coutofdate(f);
             else if (isasmsource(name))
@@ -583,6 +600,34 @@ ProjectRecord* LoadProject(const std::string& path) {
     // 13. The project directory once more.
     if (!p->Directory.empty() && is_directory(p->Directory)) frame().changedir(p->Directory);
     return p;
+}
+
+void KeepBuildRecords(const ProjectRecord& project) {
+    if (project.Untitled || project.ProjectPath.empty()) return;
+    std::string file = AbsolutePath(project.ProjectPath);
+    if (!isreadable(file)) return;
+    Reader in(file);
+    std::vector<ProfileWrite> writes;
+    int n = 0;
+    for (const ProjectFile& f : project.Files) {
+        ++n;
+        // The file holds another list (files added or removed since it was
+        // saved): its records go with the next save.
+        std::string stored = in.get("Files", std::to_string(n));
+        if (stored.size() != f.FileName.size() ||
+            !std::equal(stored.begin(), stored.end(), f.FileName.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            continue;
+        std::string section = "FILE" + std::to_string(n) + "OPTS";
+        std::vector<ProfileWrite> keys = made_with_keys(section, f);
+        if (keys.empty()) keys = {{section, "MadeWith", ""}, {section, "MadeAt", ""}};
+        for (ProfileWrite& w : keys)
+            if (in.get(w.section, w.key) != w.value) writes.push_back({w.section, w.key, protect(w.value)});
+    }
+    // A file that cannot be written keeps the records it has: the objects
+    // they do not name are made again.
+    if (!writes.empty()) profile_write_all(file, writes);
 }
 
 bool SaveProject(const std::string& path) {

@@ -20,6 +20,14 @@ ProjectRecord* LoadProject(const std::string& path);
 // File: ", the path and why, the old file untouched, and false.
 bool SaveProject(const std::string& path);
 
+// After a build: what the objects of the project's files were made with
+// (MadeWith, MadeAt) written into the project's file at once, each under
+// the number the file holds it by, every other line as it is; so the
+// records hold for the objects whether the project is saved or not, and a
+// file edited by hand keeps its edits. Nothing for a project never saved,
+// nor for files the project's file does not hold under the same numbers.
+void KeepBuildRecords(const ProjectRecord& project);
+
 // The largest count of a list that the loader takes from a file.
 constexpr int MAX_LIST_COUNT = 4096;
 

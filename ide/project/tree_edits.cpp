@@ -128,18 +128,15 @@ ProjectFile* DocumentOwner(const std::string& name) {
     return nullptr;
 }
 
-std::string EditIncludePaths(const std::string& text, std::time_t now) {
+std::string EditIncludePaths(const std::string& text) {
     ProjectRecord* p = real_project();
     if (!p) return "";
     bool other = p->IncPath != text;
     p->IncPath = shared.IncludeSearch = text;
     modified();
-    if (other) {
-        // Both commands take the include path ("-i" options).
-        for (ProjectFile& f : p->Files)
-            if (iscsource(f.FileName) || isasmsource(f.FileName)) OptionsChanged(f, now);
-        frame().filenodes();
-    }
+    // Both commands take the include path ("-i" options), and the scans
+    // find the headers along it.
+    if (other) RecheckSources(*p);
     return "Include Paths: " + text;
 }
 

@@ -49,9 +49,9 @@ ProjectFile* DocumentOwner(const std::string& name);
 
 // A path list edited in the path editor: IncPath (and the include search)
 // or ObjPath (and the object path); the node's new label. Another include
-// path stamps every C and assembler source with `now` and marks it out of
-// date: its object may have been made with other headers.
-std::string EditIncludePaths(const std::string& text, std::time_t now);
+// path brings the sources' marks up to date: the objects made with the
+// old one are out of date (out_of_date.h).
+std::string EditIncludePaths(const std::string& text);
 std::string EditObjectPaths(const std::string& text);
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "debugger/frame/shared/edit_filters.h"
@@ -312,15 +313,12 @@ bool dialoglook(HWND dialog, UINT message, WPARAM wparam, INT_PTR& result) {
 }
 
 // One such dialog is open at a time (they are modal over the frame).
-static int helpbefore;
+static std::optional<HelpContext> formhelp;
 
-void dialogopened(int help) {
-    helpbefore = sharedhost.helpcontext;
-    sharedhost.helpcontext = help;
-}
+void dialogopened(int help) { formhelp.emplace(help); }
 
 void dialogended(HWND dialog, INT_PTR result) {
-    sharedhost.helpcontext = helpbefore;
+    formhelp.reset();
     EndDialog(dialog, result);
 }
 

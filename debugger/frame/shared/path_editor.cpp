@@ -18,7 +18,7 @@ namespace vy {
 
 enum : int {
     PE_PATHLIST = 1126, PE_APPEND = 1028, PE_BEFORE = 1026, PE_AFTER = 1027, PE_REMOVE = 1030,
-    PE_FILES = 1120, PE_CURDIR = 1088, PE_NAME = 1158, PE_DIRS = 1121,
+    PE_FILES = 1120, PE_CURDIR = 1088, PE_NAME = 1158, PE_DIRS = 1121, PE_DRIVES = 1137,
 };
 
 static std::string currentdirectory() {
@@ -120,6 +120,53 @@ void PathEditSelectDir(HWND dialog, const char* path, std::size_t length) {
     SendMessageA(edit, EM_SETSEL, 0, -1);
 }
 
+// What Enter found in the name field (PathListDialog::typedfolders).
+enum class TypedFolder { none, folder, missing };
+
+static TypedFolder typedfolder(HWND dialog, std::string& typed) {
+    typed = fieldtext(dialog, PE_NAME);
+    std::size_t first = typed.find_first_not_of(" \t"), last = typed.find_last_not_of(" \t");
+    typed = first == std::string::npos ? "" : typed.substr(first, last - first + 1);
+    // Nothing typed: empty, the folder the dialog wrote there, or its file
+    // pattern.
+    if (typed.empty() || lstrcmpiA(typed.c_str(), currentdirectory().c_str()) == 0 ||
+        typed.find_first_of("*?") != std::string::npos)
+        return TypedFolder::none;
+    // A relative name from the folder the dialog is in (the current one).
+    DWORD attributes = GetFileAttributesA(typed.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return TypedFolder::folder;
+    sharederror("Directory: " + typed + " Does not EXIST \n");
+    HWND edit = GetDlgItem(dialog, PE_NAME);
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    return TypedFolder::missing;
+}
+
+// Moves the dialog to a folder: made current, then the drive box's change
+// makes the dialog list the current folder of that drive, which it is now
+// (the items of the drive box name their drive as "[-c-]" or "c: ...").
+static void movedialog(HWND dialog, const std::string& folder) {
+    SetCurrentDirectoryA(folder.c_str());
+    std::string now = currentdirectory();
+    HWND drives = GetDlgItem(dialog, PE_DRIVES);
+    if (now.size() > 1 && now[1] == ':') {
+        char letter = now[0];
+        LRESULT count = SendMessageA(drives, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            char text[300] = "";
+            LRESULT length = SendMessageA(drives, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+            if (length < 0 || length >= static_cast<LRESULT>(sizeof text)) continue;
+            SendMessageA(drives, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            auto same = [&](char c) { return (c | 0x20) == (letter | 0x20); };
+            if ((text[0] == '[' && text[1] == '-' && same(text[2])) || (same(text[0]) && text[1] == ':')) {
+                SendMessageA(drives, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+                break;
+            }
+        }
+    }
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PE_DRIVES, CBN_SELCHANGE), reinterpret_cast<LPARAM>(drives));
+}
+
 UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* edit = reinterpret_cast<PathEdit*>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
@@ -162,6 +209,18 @@ UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM 
             }
             return FALSE;
         case IDOK:
+            if (edit && edit->how.typedfolders) {
+                std::string typed;
+                switch (typedfolder(dialog, typed)) {
+                case TypedFolder::none: break;
+                // The name field and the files follow the move.
+                case TypedFolder::folder:
+                    movedialog(dialog, typed);
+                    PostMessageA(dialog, WM_USER + 1, 0, 0);
+                    return TRUE;
+                case TypedFolder::missing: return TRUE;
+                }
+            }
             if (edit) {
                 edit->path = joinpathlist(entries(dialog), edit->how.joiner);
                 edit->directory = currentdirectory();

@@ -19,6 +19,11 @@ struct PathListDialog {
     char joiner;
     HWND owner = nullptr;
     DWORD flags = 0;   // the open dialog's further flags
+    // A folder typed into the name field and Enter: the dialog moves there,
+    // as the file dialogs do, and a name that is no folder is said; OK
+    // takes the folder the dialog is in only when the field holds no other
+    // (it is empty, or holds that folder).
+    bool typedfolders = false;
 };
 // Edits `path` in the dialog: true after OK (the path then holds the
 // list's entries joined), false after Cancel (unchanged). The current

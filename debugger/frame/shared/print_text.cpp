@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,13 +107,18 @@ BOOL CALLBACK PrintAbort(HDC, int) {
 // The help context of the job whose abort dialog is up.
 static int jobhelpcontext = 23;
 
+// The job's help context while its abort dialog is up: the one before comes
+// back when the dialog is answered or goes at the job's end.
+static std::optional<HelpContext> jobhelp;
+
 INT_PTR CALLBACK AbortPrntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    static int savedhelp;
     switch (message) {
     case WM_INITDIALOG:
-        savedhelp = sharedhost.helpcontext;
-        sharedhost.helpcontext = jobhelpcontext;
+        jobhelp.emplace(jobhelpcontext);
         SetFocus(GetDlgItem(dialog, 100));
+        return FALSE;
+    case WM_DESTROY:
+        jobhelp.reset();
         return FALSE;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORDLG:
@@ -122,7 +128,7 @@ INT_PTR CALLBACK AbortPrntDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wparam) == 100 || LOWORD(wparam) == IDCANCEL) {
-            sharedhost.helpcontext = savedhelp;
+            jobhelp.reset();
             printaborted = true;
         }
         return TRUE;

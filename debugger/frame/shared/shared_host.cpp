@@ -19,4 +19,7 @@ void sharederror(std::string_view text) {
     MessageBoxA(nullptr, shown.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
 
+HelpContext::HelpContext(int number) : saved(sharedhost.helpcontext) { sharedhost.helpcontext = number; }
+HelpContext::~HelpContext() { sharedhost.helpcontext = saved; }
+
 }  // namespace vy

@@ -31,4 +31,19 @@ inline HWND sharedframe() { return sharedhost.frame ? *sharedhost.frame : nullpt
 void sharedbeep();
 void sharederror(std::string_view text);
 
+// The help context a dialog sets while it is open: the one before comes
+// back when it is destroyed, on every way out of the scope that holds it
+// (a dialog run modally), or when the std::optional that a dialog's
+// procedure keeps across its messages is reset as the dialog ends.
+class HelpContext {
+public:
+    explicit HelpContext(int number);
+    ~HelpContext();
+    HelpContext(const HelpContext&) = delete;
+    HelpContext& operator=(const HelpContext&) = delete;
+
+private:
+    int saved;
+};
+
 }  // namespace vy

@@ -12,7 +12,7 @@
 
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
+#include "ide/frame/errors_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_run.h"
 #include "ide/project/error_window.h"
@@ -216,7 +216,7 @@ TEST_F(VeskBuild, CancelInTheStatusBoxOfACompileWarnsCommandAborted) {
     EXPECT_EQ(seen.title, " Compiling " + lowered(dir + "\\main.c"));
     EXPECT_FALSE(seen.gauge) << "the status box has no gauge";
     EXPECT_EQ(vesk::ProgressBoxWindow(), nullptr);
-    EXPECT_EQ(vesk::StatusText(1), "before") << "no success reported, no errors counted";
+    EXPECT_EQ(vesk::StatusText(1), "Command Aborted") << "no success reported, no errors counted";
     EXPECT_EQ(vesk::ErrorWindow(), nullptr);
 }
 
@@ -265,6 +265,7 @@ TEST_F(VeskBuild, CompilesWithoutErrorsAMissingToolAndTheErrorWindowsOwnCompile)
     EXPECT_EQ(boxes[0].message, "Create process: no_such_compiler_zq \"" + lowered(dir + "\\main.c") +
                                     "\" failed. Check your compiler installation.");
     EXPECT_EQ(vesk::ErrorWindow(), nullptr);
+    EXPECT_EQ(vesk::StatusText(1), "Not Run") << "never the No Errors of the compile before";
 }
 
 // The visible top-level windows of other processes that come while `act`

@@ -14,14 +14,17 @@
 
 #include "debugger/frame/shared/print_text.h"
 #include "ide/frame/associations.h"
+#include "ide/frame/associations_window.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_commands.h"
-#include "ide/frame/later.h"
+#include "ide/frame/edit_window.h"
+#include "ide/frame/link_window.h"
 #include "ide/frame/recorder_window.h"
 #include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
+#include "ide/project/project_file.h"
 #include "ide/project/tool_definitions.h"
 #include "vesk_fixture.h"
 #include "window_fixture.h"
@@ -295,6 +298,62 @@ TEST_F(VeskDocuments, SaveAsOntoAFileAnotherWindowShowsIsRefused) {
     }
     EXPECT_EQ(readfile(target), "int twice;\n");
     EXPECT_EQ(vesk::FindDocument(target), shown);
+}
+
+// The loaded project's file and the error file are held as a file a window
+// shows (the project's pane, the Errors window): a document's or the link
+// editor's Save As onto either, and a document's Save when it shows one of
+// them, are refused with the box that names the project or the Errors
+// window; nothing is written, the project stays as it is loaded.
+TEST_F(VeskDocuments, SavesOntoTheProjectFileOrTheErrorFileAreRefused) {
+    const std::string folder = lower(work() + "\\heldproject");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string before = vesktest::currentdirectory();
+    SetCurrentDirectoryA(folder.c_str());
+    vesk::ProjectRecord* project = vesk::NewProjectRecord();
+    project->Untitled = 0;
+    project->Directory = folder;
+    project->ProjectPath = folder + "\\held.prj";
+    vesk::set_current_project(project);
+    ASSERT_TRUE(vesk::SaveProject(project->ProjectPath));
+    const std::string saved = readfile(project->ProjectPath);
+    const std::string errors = folder + "\\vesk.err";
+    writefile(errors, "#error ccparse main.c:1 bad\n");
+    const std::string said_project = "File Already Open in the Window: Project " + project->ProjectPath;
+    const std::string said_errors = "File Already Open in the Window: Errors";
+
+    HWND source = open("heldproject\\main.c", "int main;\n");
+    HWND link = open("heldproject\\app.lkf", "+seg .text\n");
+    ASSERT_TRUE(source && link);
+    for (HWND saving : {source, link}) {
+        const std::string name = model(saving).fileName;
+        type(saving, "x");
+        for (const auto& [chosen, text] : {std::pair{project->ProjectPath, said_project},
+                                           {folder + "\\HELD.PRJ", said_project}, {errors, said_errors}}) {
+            SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(saving), 0);
+            unsigned beeps = vesk::errorbeeps;
+            uidriver::answerfilewith(chosen);
+            std::vector<WindowInfo> boxes = command(305);
+            EXPECT_EQ(vesk::errorbeeps, beeps + 1) << chosen;
+            EXPECT_TRUE(said(boxes, text)) << chosen << ": " << vesktest::listed(boxes);
+            EXPECT_EQ(model(saving).fileName, name);
+            EXPECT_TRUE(model(saving).modified);
+        }
+    }
+    // A document that shows the error file is not saved onto it either.
+    SendMessageA(vesk::hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(source), 0);
+    HWND shown = open("heldproject\\vesk.err", "#error ccparse main.c:1 bad\n");
+    ASSERT_TRUE(shown);
+    type(shown, "y");
+    SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(shown), 0);
+    EXPECT_TRUE(said(command(304), said_errors));
+
+    EXPECT_EQ(readfile(project->ProjectPath), saved);
+    EXPECT_EQ(readfile(errors), "#error ccparse main.c:1 bad\n");
+    EXPECT_EQ(project->Modified, 0u);
+    vesk::set_current_project(nullptr);
+    vesk::FreeProject(project);
+    SetCurrentDirectoryA(before.c_str());
 }
 
 // Save All, the saves before a make and before a compile, and new windows

@@ -14,7 +14,6 @@
 
 #include "ide/frame/document_window.h"
 #include "ide/frame/key_bindings.h"
-#include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_plan.h"

@@ -12,7 +12,6 @@
 #include <filesystem>
 
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"

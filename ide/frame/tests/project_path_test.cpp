@@ -12,6 +12,7 @@
 
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
+#include "ide/frame/errors_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/error_window.h"
 #include "ide/project/paths.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "debugger/frame/shared/dialog_fields.h"
+#include "ide/frame/associations_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
@@ -261,10 +261,12 @@ TEST_F(VeskTrees, RightClicksPickTheirMenuAndAddressTheNodesFile) {
     }
 }
 
-// A quoted header beside the sources (the current directory, the
-// project's folder) is found without an include path.
-TEST_F(VeskTrees, AQuotedHeaderInTheProjectsFolderIsFoundWithoutAnIncludePath) {
-    uidriver::writefile(dir + "\\main.c", "#include \"local.h\"\n#include <local.h>\nint main(void) { return 0; }\n");
+// A header beside the sources (the current directory, the project's
+// folder) is found without an include path, whatever its delimiters, as
+// the compiler finds it there; one found nowhere is said.
+TEST_F(VeskTrees, AHeaderInTheProjectsFolderIsFoundWithoutAnIncludePath) {
+    uidriver::writefile(dir + "\\main.c",
+                        "#include \"local.h\"\n#include <local.h>\n#include <nowhere.h>\nint main(void) { return 0; }\n");
     uidriver::writefile(dir + "\\local.h", "int f(void);\n");
     project->IncPath.clear();
     vesk::shared.IncludeSearch.clear();
@@ -273,19 +275,22 @@ TEST_F(VeskTrees, AQuotedHeaderInTheProjectsFolderIsFoundWithoutAnIncludePath) {
     show();
     TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->Files.front().FileNode), TVE_EXPAND);
     TreeView_Expand(ProjectTree, static_cast<HTREEITEM>(project->Files.front().DepsNode), TVE_EXPAND);
-    HTREEITEM quoted = find(ProjectTree, vesk::NodeDependency, "\"local.h\"");
-    HTREEITEM angled = find(ProjectTree, vesk::NodeDependency, "<local.h>");
-    ASSERT_TRUE(quoted && angled);
-    std::vector<WindowInfo> boxes = rightclick(quoted);
-    EXPECT_TRUE(boxes.empty()) << vesktest::described(boxes);
-    ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0].menu, vesk::contextmenus[2]);
-    EXPECT_EQ(vesk::NodeText, "local.h");
-    // An angle-bracketed name is not looked for there.
+    for (const char* node : {"\"local.h\"", "<local.h>"}) {
+        HTREEITEM item = find(ProjectTree, vesk::NodeDependency, node);
+        ASSERT_TRUE(item) << node;
+        popups.clear();
+        std::vector<WindowInfo> boxes = rightclick(item);
+        EXPECT_TRUE(boxes.empty()) << node << ": " << vesktest::described(boxes);
+        ASSERT_EQ(popups.size(), 1u) << node;
+        EXPECT_EQ(popups[0].menu, vesk::contextmenus[2]) << node;
+        EXPECT_EQ(vesk::NodeText, "local.h") << node;
+    }
+    HTREEITEM missing = find(ProjectTree, vesk::NodeDependency, "<nowhere.h>");
+    ASSERT_TRUE(missing);
     popups.clear();
-    boxes = rightclick(angled);
+    std::vector<WindowInfo> boxes = rightclick(missing);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].message, " Can't Access local.h");
+    EXPECT_EQ(boxes[0].message, " Can't Access nowhere.h");
     EXPECT_TRUE(popups.empty());
     SetCurrentDirectoryA(here.c_str());
 }

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ide/frame/later.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"

@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "ide/frame/document_window.h"
-#include "ide/frame/build_window.h"
-#include "ide/frame/later.h"
+#include "ide/frame/errors_window.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/tool_dialogs_window.h"

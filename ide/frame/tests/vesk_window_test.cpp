@@ -15,6 +15,7 @@
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
+#include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "support/file_save.h"
 #include "test_files.h"
@@ -886,6 +887,47 @@ TEST_F(VeskDialogs, TheDirectoryEditorsTakeTheDirectoryOnOkAndRestoreItOnCancel)
 }  // namespace
 
 namespace {
+
+// A folder typed into the Path Editor's name field and Enter moves there,
+// as the file dialogs do, and the box stays open (OK then takes the
+// folder); a folder that does not exist is said and the box stays where it
+// was; the box never ends as OK on a typed folder it did not take.
+TEST_F(VeskDialogs, AFolderTypedIntoThePathEditorAndEnterMovesThere) {
+    const std::string here = currentdirectory();
+    const std::string there = work() + "\\typed\\inner";
+    CreateDirectoryA((work() + "\\typed").c_str(), nullptr);
+    CreateDirectoryA(there.c_str(), nullptr);
+    bool stayed_missing = false, moved = false, stayed_moved = false;
+    std::string shown;
+    std::vector<std::string> said;
+    ASSERT_TRUE(WindowTest::dialog("Path Editor", [] { command(115); }, [&](HWND d) {
+        HWND name = GetDlgItem(d, 1158);
+        auto enter = [&](const std::string& text) {
+            uidriver::settext(name, text);
+            PostMessageA(d, WM_COMMAND, IDOK, 0);
+        };
+        enter("nowhere_zq");
+        uidriver::waituntil([&] {
+            for (const WindowInfo& b : WindowTest::answered()) said.push_back(b.message);
+            return !said.empty();
+        }, 5000);
+        stayed_missing = IsWindow(d) && vesk::SamePath(currentdirectory(), here);
+        enter(there);
+        moved = uidriver::waituntil([&] { return vesk::SamePath(currentdirectory(), there); }, 5000);
+        uidriver::waituntil([&] { return uidriver::textof(name) == currentdirectory(); }, 2000);
+        stayed_moved = IsWindow(d);
+        shown = uidriver::textof(name);
+        Picture::onscreen(d, true).save(work() + "\\path_editor_typed.png");
+        PostMessageA(d, WM_COMMAND, IDOK, 0);
+    }));
+    EXPECT_EQ(said, std::vector<std::string>{"Directory: nowhere_zq Does not EXIST "});
+    EXPECT_TRUE(stayed_missing) << "a folder that does not exist";
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(stayed_moved) << "the box stays open after a move";
+    EXPECT_TRUE(vesk::SamePath(shown, there)) << shown;
+    EXPECT_TRUE(vesk::SamePath(currentdirectory(), there)) << "OK takes the folder moved to";
+    SetCurrentDirectoryA(here.c_str());
+}
 
 TEST_F(VeskDialogs, MessageBoxesOfTheEnvironment) {
     answered();  // boxes of the tests before

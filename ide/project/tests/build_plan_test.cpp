@@ -71,7 +71,9 @@ TEST_F(BuildPlanTest, AMissingCommandAsksWhetherToSkip) {
     p->Assembler.Cmd.clear();
     stamp("start.s", 0);
     frame.answer = 0;
-    EXPECT_TRUE(vesk::PlanBuild(false).steps.empty());
+    BuildPlan declined = vesk::PlanBuild(false);
+    EXPECT_EQ(steps(declined), std::vector<std::string>{"skipped: "}) << "nothing runs";
+    EXPECT_EQ(declined.steps[0].outcome, vesk::RunEnd::not_linked);
     EXPECT_EQ(frame.messages, std::vector<std::string>{"BUILD: Assemble not Defined Skip ?? "});
     frame.messages.clear();
     frame.answer = 1;
@@ -138,7 +140,7 @@ TEST_F(BuildPlanTest, LinkAlone) {
     s.InCmd.clear();
     plan = vesk::PlanLink();
     EXPECT_EQ(steps(plan), std::vector<std::string>{"skipped: "});
-    EXPECT_EQ(plan.steps[0].outcome, vesk::NOT_LINKED);
+    EXPECT_EQ(plan.steps[0].outcome, vesk::RunEnd::not_linked);
     EXPECT_EQ(frame.messages, std::vector<std::string>{"BUILD: Missing Command file for Linker  Skip ?? "});
 }
 

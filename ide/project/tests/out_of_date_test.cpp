@@ -6,9 +6,12 @@
 #include <set>
 #include <sstream>
 
+#include "ide/project/build_plan.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
+#include "ide/project/project_file.h"
 #include "project_fixture.h"
+#include "debugger/engine/tests/bin_path.h"
 #include "support/tests/test_system.h"
 
 namespace {
@@ -43,6 +46,135 @@ protected:
         return out;
     }
 };
+
+// What the objects were made with holds however the project changed: in
+// the editor and the option sheets (tree_edits_test, tool_dialogs_test),
+// or by a hand edit of the project file, another project file loaded or
+// the project copied. A project built and saved is changed, loaded again,
+// and the sources whose objects were made otherwise are out of date at
+// the load and marked by the next Make; the others are not.
+class MadeWithTest : public vesk_test::ProjectFixture {
+protected:
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        for (const char* folder : {"hdr", "hdr2"}) std::filesystem::create_directories(folder);
+        write("main.c", "#include <tw.h>\nint main(void) { return TW; }\n");
+        write("util.c", "int util;\n");
+        write("start.s", " include \"ports.h11\"\n rts\n");
+        write("notes.txt", "x\n");
+        for (const char* header : {"hdr/tw.h", "hdr2/tw.h", "hdr/ports.h11", "hdr2/ports.h11"}) write(header, "\n");
+        for (const char* older : {"main.c", "util.c", "start.s", "hdr/tw.h", "hdr2/tw.h", "hdr/ports.h11", "hdr2/ports.h11"})
+            stamp(older, -300);
+        vesk::ProjectRecord* p = open_project();
+        p->IncPath = "hdr";
+        p->Compiler.Cmd = "cc11 -x";
+        p->Compiler.UserFlags = "-v";
+        p->Assembler.Cmd = "ccasm";
+        p->Defines = {"A=1"};
+        for (const char* name : {"main.c", "util.c", "start.s", "notes.txt"}) add_file(*p, name).Exists = 1;
+        vesk::ProjectFile& util = *vesk::FindProjectFile("util.c");
+        util.UserFlags = "-l";
+        util.Defines = {"U"};
+        built("demo.prj");
+    }
+    // A build of every source in the current project, saved as `prj`: each
+    // object of a time of its own, newer than the sources.
+    int age = -250;
+    void built(const std::string& prj) {
+        vesk::ProjectRecord* p = vesk::current_project();
+        vesk::shared.IncludeSearch = p->IncPath;
+        for (vesk::ProjectFile& f : p->Files) {
+            if (!vesk::iscsource(f.FileName) && !vesk::isasmsource(f.FileName)) continue;
+            stamp(vesk::with_extension(f.FileName, ".o"), age++);
+            vesk::NoteMadeWith(f, vesk::iscsource(f.FileName) ? vesk::KIND_C : vesk::KIND_ASM);
+        }
+        ASSERT_TRUE(vesk::SaveProject(path(prj)));
+        p->ProjectPath = path(prj);
+        p->Untitled = 0;
+    }
+    // Loads a project file as Load does; the sources out of date then, and
+    // those the next Make marks.
+    std::string loaded(const std::string& prj) {
+        vesk::ProjectRecord* before = vesk::current_project();
+        vesk::ProjectRecord* p = vesk::LoadProject(path(prj));
+        vesk::FreeProject(before);
+        std::string marks;  // in the order a Make builds them
+        for (bool assembler : {true, false})
+            for (const vesk::ProjectFile& f : p->Files)
+                if (f.OutOfDate && (assembler ? vesk::isasmsource(f.FileName) : vesk::iscsource(f.FileName)))
+                    marks += f.FileName + " ";
+        std::string made;
+        for (const vesk::PlanStep& s : vesk::PlanBuild(false).steps)
+            if (s.file) made += s.file->FileName + " ";
+        EXPECT_EQ(made, marks) << "the Make marks what the load said";
+        return marks;
+    }
+    // A hand edit of the file: `from` replaced by `to` (their line ends as
+    // the file's, CR LF).
+    static void edit(const std::string& prj, std::string from, std::string to) {
+        for (std::string* s : {&from, &to})
+            for (std::size_t at = 0; (at = s->find('\n', at)) != std::string::npos; at += 2) s->insert(at, "\r");
+        std::string text = read(prj);
+        std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        write(prj, text.replace(at, from.size(), to));
+    }
+};
+
+TEST_F(MadeWithTest, AHandEditOfTheProjectFileMakesWhatItConcerns) {
+    struct Row {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* marks;
+    } rows[] = {
+        {"nothing changed", "IncPath=hdr\n", "IncPath=hdr\n", ""},
+        {"another include path", "IncPath=hdr\n", "IncPath=hdr2\n", "start.s main.c util.c "},
+        {"the compiler's options", "[Compiler]\nCmd=cc11 -x\nUserFlags=-v", "[Compiler]\nCmd=cc11 -x\nUserFlags=-v -o",
+         "main.c "},
+        {"the compile command", "[Compiler]\nCmd=cc11 -x", "[Compiler]\nCmd=cc11 -x -k", "main.c util.c "},
+        {"the assemble command", "[Assembler]\nCmd=ccasm", "[Assembler]\nCmd=ccasm -l", "start.s "},
+        {"the project's definitions", "1=A=1", "1=A=2", "start.s main.c "},
+        {"a file's own options", "UserFlags=-l", "UserFlags=-l -o", "util.c "},
+        {"a file's own definitions", "DEF0=U", "DEF0=V", "util.c "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(loaded("demo.prj"), "") << "built";
+        const std::string saved = read("demo.prj");
+        edit("demo.prj", r.from, r.to);
+        EXPECT_EQ(loaded("demo.prj"), r.marks);
+        write("demo.prj", saved);
+    }
+}
+
+// Objects that another project file's build made (the same sources, built
+// with another include path) are made again when this one is loaded, and
+// back; a project copied elsewhere takes its objects as they are when
+// their times came with them, and makes them again when they did not.
+TEST_F(MadeWithTest, AnotherProjectFileOrACopiedProject) {
+    vesk::current_project()->IncPath = "hdr2";
+    built("other.prj");
+    EXPECT_EQ(loaded("other.prj"), "");
+    EXPECT_EQ(loaded("demo.prj"), "start.s main.c util.c ") << "made by other.prj";
+    built("demo.prj");
+    EXPECT_EQ(loaded("other.prj"), "start.s main.c util.c ") << "made by demo.prj";
+
+    built("other.prj");
+    std::filesystem::create_directories("copy");
+    for (const char* name : {"other.prj", "main.c", "util.c", "start.s", "notes.txt", "main.o", "util.o", "start.o"})
+        std::filesystem::copy_file(name, std::string("copy/") + name);
+    std::filesystem::copy("hdr", "copy/hdr");
+    std::filesystem::copy("hdr2", "copy/hdr2");
+    // The copy's times: its sources and headers older than its objects, as
+    // a copy that does not keep them makes them.
+    std::filesystem::current_path("copy");
+    for (const char* older : {"main.c", "util.c", "start.s", "hdr2/tw.h", "hdr2/ports.h11"}) stamp(older, -300);
+    EXPECT_EQ(loaded("copy/other.prj"), "start.s main.c util.c ") << "objects copied without their times";
+    for (const char* name : {"main.o", "util.o", "start.o"})
+        std::filesystem::last_write_time(name, std::filesystem::last_write_time(dir / name));
+    EXPECT_EQ(loaded("copy/other.prj"), "") << "objects copied with their times";
+}
 
 TEST_F(OutOfDateTest, ObjectNames) {
     EXPECT_EQ(vesk::objectname("a.c"), std::nullopt);
@@ -94,17 +226,18 @@ TEST_F(OutOfDateTest, CHeadersAlongTheIncludePath) {
     stamp("inc/only.h", 0);
     EXPECT_EQ(vesk::coutofdate(m), 1u);
 
-    // A quoted header is found in the current directory first, an angle
-    // one only along the path.
+    // A header is found where the compiler finds it: in the current
+    // directory first, whatever its delimiters, then along the path.
     vesk::ProjectFile& q = built("q.c", "#include \"h.h\"\n");
     stamp("h.h", -200);
     stamp("inc/h.h", 0);
     EXPECT_EQ(vesk::coutofdate(q), 0u);
     vesk::ProjectFile& a = built("angle.c", "  #include <g.h>\n");
-    stamp("g.h", 0);
-    stamp("inc/g.h", -200);
-    EXPECT_EQ(vesk::coutofdate(a), 0u);
     stamp("inc/g.h", 0);
+    EXPECT_EQ(vesk::coutofdate(a), 1u);
+    stamp("g.h", -200);
+    EXPECT_EQ(vesk::coutofdate(a), 0u) << "the compiler reads ./g.h, not inc/g.h";
+    stamp("g.h", 0);
     EXPECT_EQ(vesk::coutofdate(a), 1u);
     // Nested, and only matching delimiters count.
     vesk::ProjectFile& n = built("nest.c", "#include \"x.h>\n#include \"n1.h\"\n");
@@ -129,6 +262,29 @@ TEST_F(OutOfDateTest, AssemblerIncludes) {
     vesk::ProjectFile& t = built("t.s", " include \"unclosed\n include <angle.h11>\n");
     stamp("angle.h11", -200);
     EXPECT_EQ(vesk::asmoutofdate(t), 0u);
+}
+
+// The assembler's includes are found where the assembler finds them: as
+// they stand, then along the include path; only one found nowhere, or
+// newer than the object, makes the source out of date.
+TEST_F(OutOfDateTest, AssemblerIncludesAlongTheIncludePath) {
+    std::filesystem::create_directories("inc");
+    std::filesystem::create_directories("more");
+    vesk::ProjectFile& s = built("s.s", " include \"ports.h11\"\n include <deep.h11>\n");
+    write("inc/ports.h11", " include \"regs.h11\"\n");
+    stamp("inc/ports.h11", -200);
+    stamp("more/regs.h11", -200);
+    stamp("more/deep.h11", -200);
+    EXPECT_EQ(vesk::asmoutofdate(s), 1u) << "found nowhere without the path";
+    vesk::shared.IncludeSearch = "inc|more";
+    EXPECT_EQ(vesk::asmoutofdate(s), 0u) << "every include found along the path, older than the object";
+    stamp("more/regs.h11", 0);
+    EXPECT_EQ(vesk::asmoutofdate(s), 1u) << "a nested include found along the path and newer";
+    stamp("more/regs.h11", -200);
+    stamp("regs.h11", 0);
+    EXPECT_EQ(vesk::asmoutofdate(s), 1u) << "the one in the current directory comes first";
+    std::filesystem::remove("regs.h11");
+    EXPECT_EQ(tree(vesk::DependencyTree("s.s")), "\"ports.h11\"\n\"regs.h11\"\n<deep.h11>\n");
 }
 
 // Includes that come back to themselves end every scan.
@@ -211,6 +367,28 @@ TEST_F(OutOfDateTest, TheListingOfTheExample) {
     write("a.h", "#include \"b.h\"\n");
     write("b.h", "");
     EXPECT_EQ(vesk::DependencyText(), "\nmain.c\n\t\ta.h\n\t\t\tb.h\n");
+}
+
+// The headers that the C test finds are those that the compiler reads, as
+// its dependency line names them: a header found as it stands comes first,
+// whatever its delimiters, then the include path.
+TEST_F(OutOfDateTest, CHeadersAreTheOnesTheCompilerReads) {
+    std::filesystem::create_directories("inc");
+    write("main.c", "#include <a.h>\n#include \"b.h\"\n#include <d.h>\nint main(void) { return 0; }\n");
+    write("a.h", "#include <c.h>\n");
+    for (const char* header : {"inc/a.h", "inc/b.h", "inc/c.h", "d.h", "inc/d.h"}) write(header, "\n");
+    vesk::shared.IncludeSearch = "inc";
+    std::vector<std::string> found = vesk::cheaders("main.c");
+    std::set<std::string> ours;
+    for (const std::string& h : found) ours.insert(vesk::FullPath(h));
+    ASSERT_EQ(vytest::system("\"" + vytest::binpath("ccparse") + "\" -md -iinc main.c >deps.txt 2>&1"), 0)
+        << read("deps.txt");
+    std::set<std::string> theirs;
+    std::stringstream words(read("deps.txt"));
+    for (std::string w; words >> w;)
+        if (w != "main.c" && w != "\\") theirs.insert(vesk::FullPath(w));
+    EXPECT_EQ(ours, theirs) << read("deps.txt");
+    EXPECT_EQ(found.size(), 4u);
 }
 
 #ifndef _WIN32

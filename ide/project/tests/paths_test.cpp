@@ -1,4 +1,5 @@
 // The small path and text helpers.
+#include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
 #include "project_fixture.h"
 
@@ -15,31 +16,61 @@ std::string sep(const std::string& text) {
 
 class PathsTest : public vesk_test::ProjectFixture {};
 
-TEST_F(PathsTest, NextPathName) {
+// An include is found where the tools find it: the name as it stands
+// first, then inside each folder of the include path (';' and '|' both
+// split it, an empty element is the current folder), whatever the name's
+// delimiters were; an absolute name only as it stands.
+TEST_F(PathsTest, FindIncludeAsTheToolsDo) {
+    std::filesystem::create_directories("a");
+    std::filesystem::create_directories("b");
+    write("here.h", "");
+    write("a/here.h", "");
+    write("b/only.h", "");
+    write("a/both.h", "");
+    write("b/both.h", "");
+    const std::string absolute = sep(path("b/only.h"));
     struct Row {
         const char* list;
-        std::vector<std::string> names;
+        std::string name;
+        std::optional<std::string> found;
     } rows[] = {
-        {"a;b\\", {sep("a/x.h"), "b\\x.h"}},
-        {"|a", {"x.h", sep("a/x.h")}},
-        {"a|b/;", {sep("a/x.h"), "b/x.h"}},
-        {"a;;b", {sep("a/x.h"), "x.h", sep("b/x.h")}},
-        {"", {}},
+        {"", "here.h", "here.h"},
+        {"a;b", "here.h", "here.h"},
+        {"a;b", "only.h", sep("b/only.h")},
+        {"a|b\\", "only.h", sep("b/only.h")},
+        {"b/;a", "both.h", sep("b/both.h")},
+        {"a;b", "both.h", sep("a/both.h")},
+        {";a", "both.h", sep("a/both.h")},
+        {"a;;b", "only.h", sep("b/only.h")},
+        {"", "only.h", std::nullopt},
+        {"b", "nowhere.h", std::nullopt},
+        {"b", absolute, absolute},
+        {"b", path("only.h"), std::nullopt},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.list);
-        std::vector<std::string> names;
-        std::size_t pos = 0;
-        while (auto n = vesk::nextpathname("x.h", r.list, pos)) names.push_back(*n);
-        EXPECT_EQ(names, r.names);
+        SCOPED_TRACE(std::string(r.list) + " " + r.name);
+        vesk::shared.IncludeSearch = r.list;
+        std::vector<std::string> asked;
+        auto take = [&](const std::string& candidate) {
+            asked.push_back(candidate);
+            return vesk::isreadable(candidate);
+        };
+        EXPECT_EQ(vesk::find_include(r.name, take), r.found);
+        EXPECT_EQ(asked.front(), sep(r.name)) << "the name as it stands first";
     }
 }
 
-TEST_F(PathsTest, IncludeListPutsTheCurrentDirectoryFirstForQuotes) {
-    EXPECT_EQ(vesk::includelist('"'), "");
-    vesk::shared.IncludeSearch = "inc;lib";
-    EXPECT_EQ(vesk::includelist('"'), "|inc;lib");
-    EXPECT_EQ(vesk::includelist('<'), "inc;lib");
+// The lists that the command builders and the tree split are split as
+// the tools split theirs.
+TEST_F(PathsTest, PathListsSplitAsTheToolsSplitThem) {
+    for (const char* list : {"a;b\\", "|a", "a|b/;", "a;;b", "", ";", "a;b;"}) {
+        std::vector<std::string> elements;
+        vesk::for_each_element(list, [&](const std::string& e) { elements.push_back(e); });
+        EXPECT_EQ(elements, vy::include_folders(list)) << list;
+    }
+    EXPECT_EQ(vesk::join_path("a", "x.h"), sep("a/x.h"));
+    EXPECT_EQ(vesk::join_path("a/", "x.h"), "a/x.h");
+    EXPECT_EQ(vesk::join_path("", "x.h"), "x.h");
 }
 
 TEST_F(PathsTest, SmallTests) {

@@ -132,6 +132,49 @@ TEST_F(ProjectCommandsTest, SaveAsOntoAFileADocumentShowsIsRefused) {
     EXPECT_EQ(p->ProjectPath, path("a.prj"));
 }
 
+// The loaded project's file and the error file are held as a file a window
+// shows: a dependency listing saved onto either, or the project saved as
+// the error file, is refused with the box that names the project or the
+// Errors window, whatever the letter case of the name chosen; the
+// project's own Save As onto its file is a save of it.
+TEST_F(ProjectCommandsTest, SavesOntoTheProjectFileOrTheErrorFileAreRefused) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    const std::string project = read("a.prj");
+    write("VESK.ERR", "#error ccparse main.c:1 bad\n");
+    const std::string refused_project = "Error: File Already Open in the Window: Project " + path("a.prj");
+    const std::string refused_errors = "Error: File Already Open in the Window: Errors";
+    struct Case {
+        std::string chosen;
+        bool listing;  // else the project's Save As
+        std::string said;
+    } cases[] = {
+        {path("a.prj"), true, refused_project},
+        {path("A.PRJ"), true, refused_project},
+        {path("VESK.ERR"), true, refused_errors},
+        {path("vesk.err"), false, refused_errors},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        frame.messages.clear();
+        int beeps = frame.beeps;
+        frame.chosen.push_back({c.chosen});
+        if (c.listing)
+            vesk::SaveDependencyFile();
+        else
+            EXPECT_EQ(vesk::SaveProjectAs(), 0);
+        EXPECT_EQ(frame.messages, std::vector<std::string>{c.said}) << "no question whether to overwrite it";
+        EXPECT_EQ(frame.beeps, beeps + 1);
+    }
+    EXPECT_EQ(read("a.prj"), project);
+    EXPECT_EQ(read("VESK.ERR"), "#error ccparse main.c:1 bad\n");
+    EXPECT_EQ(p->ProjectPath, path("a.prj"));
+
+    frame.messages.clear();
+    frame.chosen.push_back({path("a.prj")});
+    EXPECT_EQ(vesk::SaveProjectAs(), 1) << "the project saved as its own file";
+    EXPECT_EQ(frame.messages, std::vector<std::string>{"Save As: Project Already Exists Overwrite it ??"});
+}
+
 TEST_F(ProjectCommandsTest, SaveAsOpensInTheProjectsFolder) {
     vesk::NewProject();
     fs::create_directory(path("elsewhere"));
@@ -373,8 +416,13 @@ TEST_F(ProjectCommandsTest, AddFile) {
     std::string other = (dir / "other").string();
 
     frame.chosen.push_back({path("Main.C")});
+    // Elsewhere now (another dialog's folder): the dialog opens in the
+    // project's folder all the same, whose files it enters by bare names.
+    fs::current_path(path("other"));
     vesk::AddFilesDialog();
+    fs::current_path(dir);
     EXPECT_EQ(frame.dialogs.back(), "Add File");
+    EXPECT_TRUE(fs::equivalent(frame.folders.back(), dir)) << frame.folders.back();
     frame.chosen.push_back({dir.string(), "util.c", "START.S"});
     vesk::AddFilesDialog();
     frame.chosen.push_back({path("other/b.c")});

@@ -129,25 +129,66 @@ TEST_F(ProjectFileTest, AWrittenFileLoadsAndSavesBack) {
     EXPECT_EQ(vesk::ProjectText(*load("again.prj")), expected);
 }
 
-// A change of a file's options is kept apart from a change of its defines
-// (the Defines node shows only the latter) and comes back with the
-// project, so that the source is still out of date after a load; a file
-// whose options never changed has no such key.
-TEST_F(ProjectFileTest, AFilesOptionsStampIsKeptApartFromItsDefinesStamp) {
+// What a file's object was made with comes back with the project: the
+// command line (quotes at both ends and all) and the object's time; a file
+// without a record has no such keys.
+TEST_F(ProjectFileTest, WhatAnObjectWasMadeWithComesBackWithTheProject) {
     ProjectRecord* p = vesk::NewProjectRecord();
     vesk::set_current_project(p);
     p->Files.emplace_back().FileName = "main.c";
-    p->Files.back().OptsChanged = 1700000000;
+    const std::string made = "\"c:\\tools\\cc11.exe\" -i\"inc\" -v -dA=\"x y\"";
+    p->Files.back().MadeWith = made;
+    p->Files.back().MadeAt = 4102444800;  // beyond 32 bits' seconds
     p->Files.emplace_back().FileName = "calc.c";
     ASSERT_TRUE(vesk::SaveProject(path("o.prj")));
-    EXPECT_EQ(key("o.prj", "FILE1OPTS", "OptsChanged"), "1700000000");
-    EXPECT_EQ(key("o.prj", "FILE1OPTS", "DefsChanged"), "0");
+    EXPECT_EQ(key("o.prj", "FILE1OPTS", "MadeAt"), "4102444800");
     EXPECT_EQ(keys("o.prj", "FILE2OPTS"), "FileName DefsChanged ");
     ProjectRecord* q = load("o.prj");
     ASSERT_EQ(q->Files.size(), 2u);
-    EXPECT_EQ(q->Files.front().OptsChanged, 1700000000u);
-    EXPECT_EQ(q->Files.front().DefsChanged, 0u);
-    EXPECT_EQ(q->Files.back().OptsChanged, 0u);
+    EXPECT_EQ(q->Files.front().MadeWith, made);
+    EXPECT_EQ(q->Files.front().MadeAt, 4102444800);
+    EXPECT_EQ(q->Files.back().MadeWith, "");
+    EXPECT_EQ(q->Files.back().MadeAt, 0);
+}
+
+// After a build the records go into the project's file at once, each
+// under the number the file holds it by, and every other line stays as it
+// is (a hand edit is kept); a file the project's file does not hold under
+// the same number waits for the next save; a project never saved, or a
+// file that cannot be written, is left alone.
+TEST_F(ProjectFileTest, BuildRecordsGoIntoTheProjectsFileAtOnce) {
+    write("b.prj", "[Project]\nIncPath=edited by hand\n[Files]\n1=main.c\n2=gone.c\n[FILE1OPTS]\nFileName=main.c\n"
+                   "MadeWith=old\nMadeAt=1\n[FILE2OPTS]\nFileName=gone.c\n");
+    ProjectRecord* p = vesk::NewProjectRecord();
+    vesk::set_current_project(p);
+    p->ProjectPath = path("b.prj");
+    p->Untitled = 0;
+    vesk::ProjectFile& main = p->Files.emplace_back();
+    main.FileName = "MAIN.C";
+    main.MadeWith = "cc11 -x";
+    main.MadeAt = 17;
+    vesk::ProjectFile& added = p->Files.emplace_back();
+    added.FileName = "added.c";
+    added.MadeWith = "cc11";
+    added.MadeAt = 18;
+    vesk::KeepBuildRecords(*p);
+    EXPECT_EQ(read("b.prj"), "[Project]\nIncPath=edited by hand\n[Files]\n1=main.c\n2=gone.c\n[FILE1OPTS]\n"
+                             "FileName=main.c\nMadeWith=cc11 -x\nMadeAt=17\n[FILE2OPTS]\nFileName=gone.c\n");
+    main.MadeWith.clear();
+    main.MadeAt = 0;
+    vesk::KeepBuildRecords(*p);
+    EXPECT_EQ(key("b.prj", "FILE1OPTS", "MadeWith"), "") << "a record that went goes from the file";
+
+    const std::string before = read("b.prj");
+    main.MadeWith = "cc11 -o";
+    p->Untitled = 1;
+    vesk::KeepBuildRecords(*p);
+    EXPECT_EQ(read("b.prj"), before) << "a project never saved";
+    p->Untitled = 0;
+    std::filesystem::permissions(path("b.prj"), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    vesk::KeepBuildRecords(*p);
+    EXPECT_EQ(read("b.prj"), before) << "a read-only file";
+    EXPECT_TRUE(frame.messages.empty());
 }
 
 TEST_F(ProjectFileTest, ValueForms) {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "debugger/engine/tests/bin_path.h"
 #include "ide/project/build_run.h"
 #include "ide/project/error_window.h"
+#include "ide/project/profile.h"
+#include "ide/project/project_file.h"
 #include "ide/project/runner.h"
 #include "ide/project/tests/project_fixture.h"
 
@@ -296,8 +299,188 @@ TEST_F(BuildRunTest, AMissingToolStopsWithoutReadingTheErrors) {
     EXPECT_EQ(frame.messages, Lines{"Error: Create process: no_such_assembler_zq \"start.s\" failed. Check your "
                                     "compiler installation."});
     EXPECT_FALSE(frame.error_window);
-    EXPECT_EQ(frame.middle, "");
+    EXPECT_EQ(frame.middle, vesk::NOT_RUN) << "never the status of the steps before";
     EXPECT_EQ(frame.progress.back(), "close");
+}
+
+// Every way a run ends, and what the status bar's middle field says of it:
+// decided in one place, never what an earlier step of the run left there
+// ("No Errors" of the sources compiled before a failed link, or of the
+// link before a cancelled post-link step).
+class RunEndTest : public BuildRunTest {};
+
+TEST_F(RunEndTest, EveryWayARunEndsSaysHowItEnded) {
+    const std::string fails = slowtool(1, 0, "\"#error ccparse main.c:1 bad\"");
+    const std::string silent_failure = slowtool(3, 0);
+    const std::string slow = slowtool(0, 30000);
+    const std::string missing = "no_such_tool_zq";
+    auto lomar = [&](const std::string& script) {
+        write((dir / "lomar").string(), "#!/bin/sh\n" + script + "\n");
+        fs::permissions(dir / "lomar", fs::perms::owner_all);
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> setup;
+        std::function<int()> run;
+        std::string status;
+        int result;
+        bool links;  // the link must run (on Windows the real lomar would)
+    };
+    auto make = [] { return vesk::BuildProject(false); };
+    auto build = [] { return vesk::BuildProject(true); };
+    auto cancel_on = [&](const char* title) { frame.cancel_on = title; };
+    auto edited = [&](const char* source) { file(source).Changed = 1; };
+    auto with_tesk = [&](const std::string& command) {
+        p->BuilderTesk.Exec = 1;
+        p->BuilderTesk.Cmd = command;
+    };
+    auto with_filter = [&](vesk::ToolBlock& filter, const std::string& command) {
+        filter.Exec = 1;
+        filter.Cmd = command;
+    };
+    const Row rows[] = {
+        {"success", [] {}, build, "No Errors", 1, true},
+        {"the assembler reports errors", [&] { p->Assembler.Cmd = fails; edited("start.s"); }, make, " 1 Error(s) found ", 0, false},
+        {"the compiler fails without an error line", [&] { p->Compiler.Cmd = silent_failure; edited("main.c"); }, make,
+         " Error(s) Found ", 0, false},
+        {"the assembler cannot be run", [&] { p->Assembler.Cmd = missing; edited("start.s"); }, make, vesk::NOT_RUN, 0,
+         false},
+        {"Cancel while assembling", [&] { p->Assembler.Cmd = slow; edited("start.s"); cancel_on("Assembling start.s"); }, make,
+         "BUILD Aborted", 0, false},
+        {"Cancel while compiling", [&] { p->Compiler.Cmd = slow; edited("main.c"); cancel_on("Compiling main.c"); }, build,
+         "BUILD Aborted", 0, false},
+        {"no link command file", [&] { vesk::linksettings(*p).InCmd.clear(); edited("main.c"); }, build, vesk::NOT_LINKED, 0,
+         false},
+        {"no assemble command, not skipped", [&] { p->Assembler.Cmd.clear(); frame.answer = 0; }, make,
+         vesk::NOT_LINKED, 0, false},
+        {"the linker reports errors", [&] { lomar("echo '#error lomar prog.lkf:1 bad' >&2; exit 1"); }, make,
+         " 1 Error(s) found ", 0, true},
+        {"the linker cannot be run", [&] { fs::remove(dir / "lomar"); }, make, vesk::NOT_RUN, 0, true},
+        {"Cancel while linking", [&] { lomar("exec sleep 30"); cancel_on("Linking"); }, build, "Command Aborted", 0,
+         true},
+        {"the object inspector fails", [&] { with_tesk(fails); }, build, " 1 Error(s) found ", 0, true},
+        {"Cancel in the object inspector", [&] { with_tesk(slow); cancel_on("Object Inspector"); }, build,
+         "BUILD Aborted", 0, true},
+        {"user filter 1 fails", [&] { with_filter(p->User1, silent_failure); }, build, " Error(s) Found ", 0, true},
+        {"user filter 2 cannot be run", [&] { with_filter(p->User2, missing); }, build, vesk::NOT_RUN, 0, true},
+        {"Cancel in user filter 2", [&] { with_filter(p->User1, slowtool(0, 0)); with_filter(p->User2, slow);
+                                          cancel_on("User Filter 2"); },
+         build, "User Filter Aborted", 0, true},
+        {"post-link steps without a program", [&] { with_tesk(slowtool(0, 0)); p->ExecName.clear(); }, build,
+         "No Errors", 0, true},
+        {"the batch file cannot be made", [&] { fs::create_directories("VESKBLD.BAT/kept"); }, make, vesk::NOT_RUN, 0,
+         false},
+        {"the Link command", [] {}, [] { return vesk::LinkProject(); }, "No Errors", 1, true},
+        {"the Link command cancelled", [&] { lomar("exec sleep 30"); frame.cancel_after = 1; },
+         [] { return vesk::LinkProject(); }, "Command Aborted", 0, true},
+        {"the Link command without a link file", [&] { vesk::linksettings(*p).InCmd.clear(); },
+         [] { return vesk::LinkProject(); }, vesk::NOT_LINKED, 0, false},
+        {"a compile", [] {}, [] { return vesk::CompileFile("main.c"); }, "No Errors", 1, false},
+        {"a compile that fails", [&] { p->Compiler.Cmd = fails; }, [] { return vesk::CompileFile("main.c"); },
+         " 1 Error(s) found ", 0, false},
+        {"a compile cancelled", [&] { p->Compiler.Cmd = slow; cancel_on(" Compiling main.c"); },
+         [] { return vesk::CompileFile("main.c"); }, "Command Aborted", 0, false},
+        {"a tool of the tool tree", [&] { p->Tesk.Cmd = slowtool(0, 0); },
+         [] { return vesk::RunTeskTool("prog.abs"); }, "No Errors", 1, false},
+        {"a tool of the tool tree that fails", [&] { p->Tesk.Cmd = silent_failure; },
+         [] { return vesk::RunTeskTool("prog.abs"); }, " Error(s) Found ", 0, false},
+        {"a tool of the tool tree that cannot be run", [&] { p->Tesk.Cmd = missing; },
+         [] { return vesk::RunTeskTool("prog.abs"); }, vesk::NOT_RUN, 0, false},
+    };
+    for (const Row& r : rows) {
+#ifdef _WIN32
+        if (r.links) continue;
+#endif
+        SCOPED_TRACE(r.name);
+        // Each case on the project as the fixture made it, its files out of
+        // date, and the status that some earlier run left.
+        TearDown();
+        frame = vesk_test::RecordingFrame();
+        SetUp();
+        // The objects as they are: a case builds the sources it edits.
+        for (const char* object : {"main.o", "start.o"}) write(object, "");
+        r.setup();
+        frame.middle = r.status == "No Errors" ? "before" : "No Errors";
+        EXPECT_EQ(r.run(), r.result);
+        EXPECT_EQ(frame.middle, r.status);
+    }
+    EXPECT_EQ(vesk::RunStatus({vesk::RunEnd::errors, "", 2}), " 2 Error(s) found ");
+}
+
+// What a Make made its objects with goes into the project's file as it
+// ends, saved or not: the include path edited in the file by hand after
+// it, and the project loaded again, the next Make compiles and assembles
+// its sources again (they were made with the other headers).
+TEST_F(BuildRunTest, AHandEditAfterAMakeMakesTheSourcesAgain) {
+    p->ProjectPath = path("demo.prj");
+    p->Untitled = 0;
+    ASSERT_TRUE(vesk::SaveProject(p->ProjectPath));
+    for (const char* source : {"main.c", "start.s"}) stamp(source, -100);
+    for (const char* object : {"main.o", "start.o"}) stamp(object, -50);
+    file("main.c").Changed = file("start.s").Changed = 1;  // edited since
+    vesk::BuildProject(false);
+    EXPECT_EQ(vesk::profile_read(path("demo.prj"), "FILE1OPTS", "MadeWith"), slowtool(0, 0));
+    EXPECT_EQ(p->Modified, 0u) << "the project itself did not change";
+
+    std::string text = read("demo.prj");
+    std::size_t at = text.find("IncPath=\r\n");
+    ASSERT_NE(at, std::string::npos);
+    write("demo.prj", text.replace(at, 10, "IncPath=hdr2\r\n"));
+    vesk::ProjectRecord* before = p;
+    p = vesk::LoadProject(path("demo.prj"));
+    vesk::FreeProject(before);
+    EXPECT_EQ(file("main.c").OutOfDate, 1u);
+    EXPECT_EQ(file("start.s").OutOfDate, 1u);
+    int built = 0;
+    for (const vesk::PlanStep& s : vesk::PlanBuild(false).steps)
+        built += s.kind == vesk::StepKind::compile || s.kind == vesk::StepKind::assemble;
+    EXPECT_EQ(built, 2);
+}
+
+// A cancelled step leaves nothing of what it was writing: the files named
+// after the source that appeared while it ran (a driver's intermediates, a
+// save's temporary, an object) go, in the source's folder; what was there
+// before it, and what is named otherwise, stays.
+TEST_F(BuildRunTest, ACancelledStepLeavesNothingItWasWriting) {
+    fs::create_directories("src");
+    write("src/slow.c", "int slow;\n");
+    for (const char* before : {"src/slow.ir", "src/slow.txt", "src/slowly.o", "other.o"}) write(before, "before\n");
+    vesk::ProjectFile& slow = add_file(*p, "src/slow.c");
+    slow.OutOfDate = 1;
+    const std::string made[] = {"src/slow.gs", "src/.slow.os.host-17-0000002a~", "src/slow.o", "src/SLOWER.o"};
+    p->Compiler.Cmd = slowtool(0, 30000, "-make src/slow.gs -make src/.slow.os.host-17-0000002a~ -make src/slow.o "
+                                         "-make src/SLOWER.o -make other.ir");
+    frame.cancel_when = [] { return fs::exists("other.ir"); };
+    EXPECT_EQ(vesk::CompileFile("src/slow.c"), 0);
+    EXPECT_EQ(frame.messages, Lines{"Warning: Command Aborted"});
+    for (const std::string& name : made)
+        EXPECT_EQ(fs::exists(name), name == "src/SLOWER.o") << name;  // named after another file
+    for (const char* kept : {"src/slow.ir", "src/slow.txt", "src/slowly.o", "src/slow.c", "other.o", "other.ir"})
+        EXPECT_TRUE(fs::exists(kept)) << kept;
+    EXPECT_EQ(read("src/slow.ir"), "before\n");
+}
+
+// The compile driver cancelled while its passes run: what it was writing
+// (its intermediates, a pass's temporary) does not stay in the folder,
+// however the platform ends it (a signal to its process group, or its
+// job ended at once).
+TEST_F(BuildRunTest, ACancelledCompileOfTheDriverLeavesNothing) {
+    std::string source = "int g;\n";
+    for (int i = 0; i < 1200; ++i)
+        source += "int f" + std::to_string(i) + "(int a, int b) { int c = a * b + " + std::to_string(i) +
+                  "; if (c > g) g = c - a; else g += b; return g + c; }\n";
+    write("slow.c", source);
+    add_file(*p, "slow.c").OutOfDate = 1;
+    p->Compiler.Cmd = "\"" + vytest::binpath("cc11") + "\"";
+    frame.cancel_when = [] { return fs::exists("slow.ir"); };
+    EXPECT_EQ(vesk::CompileFile("slow.c"), 0);
+    ASSERT_EQ(frame.messages, Lines{"Warning: Command Aborted"}) << "the compile ended before the Cancel";
+    Lines left;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("slow.", 0) == 0 || name.rfind(".slow.", 0) == 0) left.push_back(name);
+    }
+    EXPECT_EQ(left, Lines{"slow.c"});
 }
 
 TEST_F(BuildRunTest, CancelDuringASlowStep) {

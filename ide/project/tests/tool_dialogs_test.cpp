@@ -174,9 +174,6 @@ TEST_F(ToolDialogsTest, RecordsGoAndComeBack) {
     EXPECT_EQ(vesk::DebugDialogValue(*p, 0), "");
 }
 
-// The moment an option sheet is confirmed at.
-constexpr std::time_t NOW = 1700000000;
-
 // The compiler sheet over a small option set: header "cc11 -x", General
 // options -o1 and -o2, Listings -l.
 class OptionSheetTest : public ToolDialogsTest {
@@ -211,7 +208,7 @@ TEST_F(OptionSheetTest, AFileFollowingTheProjectKeepsFollowingIt) {
     vesk::OptionSheet sheet = open();
     EXPECT_TRUE(sheet.UseDefaults);
     vesk::ApplySheet(sheet);
-    EXPECT_FALSE(vesk::FinishSheet(sheet, file, NOW));
+    EXPECT_FALSE(vesk::FinishSheet(sheet, file));
     EXPECT_TRUE(file->CompCmd.empty() && file->UserFlags.empty());
 }
 
@@ -224,9 +221,9 @@ TEST_F(OptionSheetTest, TickingAnOptionGivesTheFileItsOwnCommand) {
     EXPECT_EQ(texts.command, "cc11 -x -o2 -o1");
     EXPECT_EQ(texts.flags, " -o2 -o1");
     vesk::ApplySheet(sheet);
-    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, file, NOW);
+    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, file);
     ASSERT_TRUE(result);
-    vesk::StoreFileOptions(*file, *result, NOW);
+    vesk::StoreFileOptions(*file, *result);
     EXPECT_EQ(file->CompCmd, "cc11 -x -o2 -o1");
     EXPECT_EQ(p->Modified, 1u);
     // The next build compiles the file with its own command.
@@ -237,7 +234,7 @@ TEST_F(OptionSheetTest, TickingAnOptionGivesTheFileItsOwnCommand) {
     vesk::UseDefaultsClicked(again, true);
     EXPECT_EQ(vesk::RefreshOptionStrings(again, 'g').command, "cc11 -x -o1");
     vesk::ApplySheet(again);
-    EXPECT_FALSE(vesk::FinishSheet(again, file, NOW));
+    EXPECT_FALSE(vesk::FinishSheet(again, file));
     EXPECT_TRUE(file->CompCmd.empty());
 }
 
@@ -253,16 +250,17 @@ TEST_F(OptionSheetTest, TypedTextMarksOptionsButOnlyOptionsReachTheResult) {
     EXPECT_EQ(texts.command, "cc11 -x -l -o2 -dDEBUG");
     EXPECT_EQ(texts.flags, " -dDEBUG");
     vesk::ApplySheet(sheet);
-    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, nullptr, NOW);
+    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, nullptr);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->command, "cc11 -x -l -o2");
     EXPECT_EQ(result->user_flags, "-dDEBUG");
 }
 
-// Objects made with other options are out of date: a change of a
-// file's own options, or of the project's options that a source takes,
-// stamps the source as a change of its definitions does; the next Make
-// compiles it, though its object is newer than its source.
+// Objects made with other options are out of date: a change of a file's
+// own options, or of the project's options that a source takes, makes
+// the sources it concerns out of date (their objects were made with the
+// options before), though their objects are newer than their sources; the
+// same options again, or options changed back, make nothing again.
 TEST_F(OptionSheetTest, AChangedOptionMakesTheSourcesItConcernsOutOfDate) {
     vesk::ProjectFile& own = add_file(*p, "own.c");
     own.CompCmd = "cc11 -x -l";
@@ -271,7 +269,10 @@ TEST_F(OptionSheetTest, AChangedOptionMakesTheSourcesItConcernsOutOfDate) {
     add_file(*p, "start.s");
     for (const char* name : {"main.c", "own.c", "flagged.c", "start.s"}) stamp(name, -3600);
     for (const char* name : {"main.o", "own.o", "flagged.o", "start.o"}) stamp(name, -1800);
-    const std::time_t now = std::time(nullptr);
+    // The objects as a build made them, with the options of now.
+    auto built = [&] {
+        for (vesk::ProjectFile& f : p->Files) vesk::NoteMadeWith(f, vesk::iscsource(f.FileName) ? vesk::KIND_C : vesk::KIND_ASM);
+    };
     auto outofdate = [&] {
         std::string marked;
         for (vesk::ProjectFile& f : p->Files) {
@@ -280,41 +281,46 @@ TEST_F(OptionSheetTest, AChangedOptionMakesTheSourcesItConcernsOutOfDate) {
         }
         return marked;
     };
+    built();
     ASSERT_EQ(outofdate(), "");
 
     // The same options confirmed again change nothing.
-    vesk::StoreToolOptions(*p, true, {p->Compiler.Cmd, ""}, now);
+    vesk::StoreToolOptions(*p, true, {p->Compiler.Cmd, ""});
     EXPECT_EQ(outofdate(), "");
     EXPECT_EQ(p->Modified, 1u);
     // The project's compiler command: the C sources that take it.
-    vesk::StoreToolOptions(*p, true, {"cc11 -x -o1", ""}, now);
+    vesk::StoreToolOptions(*p, true, {"cc11 -x -o1", ""});
     EXPECT_EQ(file->OutOfDate, 1u) << "marked at once, for the tree";
     EXPECT_EQ(outofdate(), "main.c flagged.c ");
     EXPECT_EQ(p->Compiler.Cmd, "cc11 -x -o1");
     // The defines did not change: no Defines node shows a date.
     for (vesk::ProjectFile& f : p->Files) EXPECT_EQ(f.DefsChanged, 0u) << f.FileName;
-    for (vesk::ProjectFile& f : p->Files) f.OptsChanged = 0;
+    // Changed back before a build: nothing to make.
+    vesk::StoreToolOptions(*p, true, {"cc11 -x -o2", ""});
+    EXPECT_EQ(outofdate(), "");
+    vesk::StoreToolOptions(*p, true, {"cc11 -x -o1", ""});
+    built();
     // The project's compiler flags: those without flags of their own.
-    vesk::StoreToolOptions(*p, true, {"cc11 -x -o1", "-dX"}, now);
+    vesk::StoreToolOptions(*p, true, {"cc11 -x -o1", "-dX"});
     EXPECT_EQ(outofdate(), "main.c own.c ");
-    for (vesk::ProjectFile& f : p->Files) f.OptsChanged = 0;
+    built();
     // The assembler's: the assembler sources.
-    vesk::StoreToolOptions(*p, false, {"ccasm -l", ""}, now);
+    vesk::StoreToolOptions(*p, false, {"ccasm -l", ""});
     EXPECT_EQ(outofdate(), "start.s ");
-    for (vesk::ProjectFile& f : p->Files) f.OptsChanged = 0;
+    built();
 
     // A file's own options: that file alone, also when "&Use Defaults"
     // makes it follow the project again.
-    vesk::StoreFileOptions(own, {"cc11 -x -l", ""}, now);
+    vesk::StoreFileOptions(own, {"cc11 -x -l", ""});
     EXPECT_EQ(outofdate(), "") << "the same options";
-    vesk::StoreFileOptions(own, {"cc11 -x -o2", ""}, now);
+    vesk::StoreFileOptions(own, {"cc11 -x -o2", ""});
     EXPECT_EQ(outofdate(), "own.c ");
-    own.OptsChanged = 0;
+    built();
     file = &flagged;
     vesk::OptionSheet sheet = open();
     ASSERT_TRUE(sheet.UseDefaults);
     vesk::ApplySheet(sheet);
-    EXPECT_FALSE(vesk::FinishSheet(sheet, &flagged, now));
+    EXPECT_FALSE(vesk::FinishSheet(sheet, &flagged));
     EXPECT_EQ(flagged.UserFlags, "");
     EXPECT_EQ(outofdate(), "flagged.c ");
     EXPECT_GT(frame.filenodeshows, 0) << "the tree shows the marks";
@@ -324,7 +330,7 @@ TEST_F(OptionSheetTest, CancelChangesNothing) {
     file->CompCmd = "cc11 -x -l";
     vesk::OptionSheet sheet = open();
     vesk::ToggleOption(sheet, 'g', 0);
-    EXPECT_FALSE(vesk::FinishSheet(sheet, file, NOW));
+    EXPECT_FALSE(vesk::FinishSheet(sheet, file));
     EXPECT_EQ(file->CompCmd, "cc11 -x -l");
     EXPECT_EQ(p->Modified, 0u);
 }
@@ -360,10 +366,10 @@ TEST_F(OptionSheetTest, ASheetWhoseProjectWentMeanwhileWritesNowhere) {
 
         EXPECT_EQ(vesk::TargetProject(target), nullptr) << c.name;
         EXPECT_EQ(vesk::TargetFile(target), nullptr) << c.name;
-        if (c.compiler_sheet_of_file) vesk::FinishFileSheet(sheet, target, NOW);
-        else vesk::FinishToolSheet(sheet, target, true, NOW);
+        if (c.compiler_sheet_of_file) vesk::FinishFileSheet(sheet, target);
+        else vesk::FinishToolSheet(sheet, target, true);
         EXPECT_EQ(same.CompCmd, "cc11 -x -o2") << c.name;
-        EXPECT_EQ(same.OptsChanged, 0u) << c.name;
+        EXPECT_EQ(same.OutOfDate, 0u) << c.name;
         EXPECT_EQ(p->Compiler.Cmd, "cc11 -x") << c.name;
         EXPECT_EQ(p->Modified, 0u) << c.name << ": the new project is not marked modified";
     }
@@ -377,7 +383,7 @@ TEST_F(OptionSheetTest, ASheetWhoseProjectWentMeanwhileWritesNowhere) {
     vesk::OptionSheet sheet = open();
     vesk::ToggleOption(sheet, 'g', 1);
     vesk::ApplySheet(sheet);
-    vesk::FinishFileSheet(sheet, target, NOW);
+    vesk::FinishFileSheet(sheet, target);
     EXPECT_EQ(vesk::TargetFile(target), file);
     EXPECT_EQ(file->CompCmd, "cc11 -x -o1");
     EXPECT_EQ(p->Modified, 1u);

@@ -1,7 +1,6 @@
 // What the project tree changes in the project: dropped files and
 // directories, labels edited in place, defines, documents and path lists.
 #include <gtest/gtest.h>
-#include <utime.h>
 
 #include "ide/project/build_plan.h"
 #include "ide/project/out_of_date.h"
@@ -167,7 +166,7 @@ TEST_F(TreeEditsTest, AddingDocuments) {
 }
 
 TEST_F(TreeEditsTest, PathLists) {
-    EXPECT_EQ(vesk::EditIncludePaths("inc;c:\\h", 1000), "Include Paths: inc;c:\\h");
+    EXPECT_EQ(vesk::EditIncludePaths("inc;c:\\h"), "Include Paths: inc;c:\\h");
     EXPECT_EQ(vesk::shared.IncludeSearch, "inc;c:\\h");
     EXPECT_EQ(vesk::EditObjectPaths("obj"), "Object Paths: obj");
     EXPECT_EQ(p->ObjPath, "obj");
@@ -192,6 +191,7 @@ TEST_F(TreeEditsTest, AnotherIncludePathMakesEverySourceOutOfDate) {
     p->IncPath = vesk::shared.IncludeSearch = "hdr";
     p->Compiler.Cmd = p->Assembler.Cmd = "cc11";
     for (const char* name : {"main.c", "start.s", "notes.txt"}) add_file(*p, name).Exists = 1;
+    for (vesk::ProjectFile& f : p->Files) vesk::TakeObjectAsMade(f);  // as a load takes them
     auto outofdate = [&] {
         Lines marks;
         for (const vesk::ProjectFile& f : p->Files)
@@ -205,11 +205,10 @@ TEST_F(TreeEditsTest, AnotherIncludePathMakesEverySourceOutOfDate) {
     const Lines rebuilt{"main.c 1 1", "start.s 1 1", "notes.txt 0 0"};
     ASSERT_EQ(outofdate(), uptodate);
 
-    std::time_t now = std::time(nullptr);
-    vesk::EditIncludePaths("hdr", now);
+    vesk::EditIncludePaths("hdr");
     EXPECT_EQ(outofdate(), uptodate) << "the same path";
     int shows = tree.filenodeshows;
-    EXPECT_EQ(vesk::EditIncludePaths("hdr2;hdr", now), "Include Paths: hdr2;hdr");
+    EXPECT_EQ(vesk::EditIncludePaths("hdr2;hdr"), "Include Paths: hdr2;hdr");
     EXPECT_EQ(outofdate(), rebuilt);
     EXPECT_GT(tree.filenodeshows, shows) << "the nodes show it";
     int built = 0;
@@ -223,12 +222,9 @@ TEST_F(TreeEditsTest, AnotherIncludePathMakesEverySourceOutOfDate) {
     vesk::FreeProject(saved);
     EXPECT_EQ(outofdate(), rebuilt) << "after a load";
 
-    // Objects of the change's own second may have been made before it.
-    for (const char* object : {"main.o", "start.o"}) {
-        utimbuf times{now, now};
-        ASSERT_EQ(utime(object, &times), 0) << object;
-    }
-    EXPECT_EQ(outofdate(), rebuilt) << "objects of the same second";
+    // The path changed back before a build: nothing to make.
+    vesk::EditIncludePaths("hdr");
+    EXPECT_EQ(outofdate(), uptodate) << "the path the objects were made with";
 }
 
 }  // namespace

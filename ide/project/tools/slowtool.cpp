@@ -7,8 +7,9 @@
 // it by two seconds, as the console host of a program that a program
 // without a console starts does. On every host the LINE "-pass FILE"
 // starts a copy of it that writes its process id into FILE and waits a
-// minute, as a pass that a compile driver started waits, and "-pid FILE"
-// writes this program's process id into FILE.
+// minute, as a pass that a compile driver started waits, "-pid FILE"
+// writes this program's process id into FILE, and "-make FILE" makes FILE
+// (empty), as a tool makes the files it is writing.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,10 @@ void write_line(char** argv, int argc, int& i) {
     }
     if (std::strcmp(line, "-pid") == 0 && i + 1 < argc) {
         write_pid(argv[++i]);
+        return;
+    }
+    if (std::strcmp(line, "-make") == 0 && i + 1 < argc) {
+        if (std::FILE* f = std::fopen(argv[++i], "w")) std::fclose(f);
         return;
     }
 #ifdef _WIN32
