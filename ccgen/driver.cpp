@@ -171,6 +171,8 @@ int run(Gen& g, int argc, char** argv) {
         return 1;
     }
     g.input_name = argv[0];
+    // Memory that runs out is said of the input.
+    vy::set_input_name(g.input_name);
     vy::FileRead opened = vy::FileRead::ok;
     g.in.file = vy::open_input(argv[0], opened);
     if (!g.in.file) {

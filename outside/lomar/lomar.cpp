@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     vy::parse_command_line(argc, argv, TITLE, "file.lkf", options);
     if (argc == 0) return 0;
     std::string lkf = argv[0];
+    vy::set_input_name(lkf);  // memory that runs out is said of the link file
     lomar::Diagnostics diag(vy::progname());
     std::string why;
     // The link file is what the run works on: no output may replace it.
