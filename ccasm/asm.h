@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -457,6 +458,11 @@ struct Asm {
 int asmmain(int argc, char** argv);
 int assemble(Asm& a, const std::vector<std::string>& sources);
 int asmfile(Asm& a);
+// The object a source is assembled into (the -o name, else the source's
+// name with ".o"), and the listing of an object (the +l name, else the
+// object's name with ".ls").
+std::string object_name(const Options& o, const std::string& source);
+std::string listing_name(const Options& o, const std::string& object);
 bool asmpass(Asm& a);
 // The diagnostic lines: "#error <program> <file>:<line>\t<message>" and, for
 // messages without a line, "#error <program> <file>:0 <message>". Control
@@ -516,6 +522,17 @@ void collect_line(Asm& a, std::string_view line, std::string_view op);
 void call_macro(Asm& a, Macro* m);
 std::string expandline(Asm& a, InputEntry& e, std::string_view line);
 void end_expansion(Asm& a, bool by_exit);
+// The name that a line's `include` statement gives (after a label or
+// none), as the statement reads it; none for any other line.
+std::optional<std::string> include_name(std::string_view line);
+// The files that `file` includes, found as an include is (the name, then
+// each of `folders`), and those they include in turn: each is read, and so
+// noted as an input of the run. With `searched`, `file` is itself found as
+// an include (the header of -h), and is the first of them. Every line is
+// read, whatever the conditions around it say (an include in a part left
+// out counts too); a name that a macro's argument makes is not seen.
+std::vector<std::string> included_files(const std::string& file, const std::vector<std::string>& folders,
+                                        bool searched = false);
 std::string current_file(Asm& a);
 uint32_t current_line(Asm& a);
 InputEntry* current_file_entry(Asm& a);

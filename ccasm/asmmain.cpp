@@ -109,6 +109,29 @@ int asmmain(int argc, char** argv) {
     o.full_debug = full_debug;
     o.line_debug = line_debug;
 
+    // Every file the run reads is known before it writes one: what every
+    // source includes too. No output may replace one of them, nor another
+    // output of the run.
+    for (const std::string& file : sources) included_files(file, o.include_dirs);
+    if (!o.header.empty()) included_files(o.header, o.include_dirs, true);
+    auto refused = [&](const std::string& source, const std::string& name, const char* what, const std::string& owner) {
+        std::string clash = vy::note_output(name, what, owner);
+        if (clash.empty()) return false;
+        a.to_error_file = false;
+        diag_noline(a, source, "can't create " + name + ": " + clash);
+        return true;
+    };
+    for (const std::string& source : sources) {
+        const std::string object = object_name(o, source);
+        const std::string owner = sources.size() > 1 ? source : "";
+        if (refused(source, object, "object", owner) ||
+            (o.listing && refused(source, ccasm::listing_name(o, object), "listing", owner)))
+            return 1;
+    }
+    // The verilog file and the error file are one of the run, whatever its
+    // sources (each source writes the verilog file anew).
+    if (!o.verilog_name.empty() && refused(first, o.verilog_name, "verilog file", "")) return 1;
+    if (error_file && refused(first, error_file, "error file", "")) return 1;
     int status = assemble(a, sources);
     if (a.to_error_file) {
         a.to_error_file = false;

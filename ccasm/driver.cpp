@@ -168,9 +168,17 @@ bool asmpass(Asm& a) {
     return a.changed;
 }
 
+std::string object_name(const Options& o, const std::string& source) {
+    return o.object_name.empty() ? replace_extension(source, ".o") : o.object_name;
+}
+
+std::string listing_name(const Options& o, const std::string& object) {
+    return o.listing_name.empty() ? replace_extension(object, ".ls") : o.listing_name;
+}
+
 int asmfile(Asm& a) {
-    a.object_name = a.opt.object_name.empty() ? replace_extension(a.source, ".o") : a.opt.object_name;
-    a.listing_name = a.opt.listing_name.empty() ? replace_extension(a.object_name, ".ls") : a.opt.listing_name;
+    a.object_name = object_name(a.opt, a.source);
+    a.listing_name = listing_name(a.opt, a.object_name);
     reset_sections(a);
     a.errors = 0;
     a.line_debug = a.opt.line_debug;

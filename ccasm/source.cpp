@@ -1,6 +1,7 @@
 // Source input: the stack of files and expansions, include files, macro
 // definitions and calls, repeat blocks and the expansion of body lines.
 #include <cstring>
+#include <set>
 
 #include "ccasm/asm.h"
 #include "support/file_read.h"
@@ -407,6 +408,99 @@ void collect_line(Asm& a, std::string_view line, std::string_view op) {
         return;
     }
     c.body->emplace_back(line);
+}
+
+// ---------------------------------------------------------------- includes known beforehand
+//
+// The files a source includes, known before it is assembled: a run of
+// several sources (ccasm's own, or the compile driver's passes) knows
+// every file it reads before it writes the first one.
+
+namespace {
+
+// The word at `pos` (letters, digits and the name characters), moving past
+// it and the blanks after it.
+std::string_view statement_word(std::string_view line, size_t& pos) {
+    size_t start = pos;
+    while (pos < line.size() && is_name_char(line[pos])) ++pos;
+    std::string_view word = line.substr(start, pos - start);
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    return word;
+}
+
+bool names_include(std::string_view word) {
+    constexpr std::string_view keyword = "include";
+    if (word.size() != keyword.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        char c = word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
+        if (c != keyword[i]) return false;
+    }
+    return true;
+}
+
+// The includes of `text` and of the files they find, in turn; each file
+// found is read (and so noted as an input of the run) once.
+void scan_included(std::string_view text, const std::vector<std::string>& folders, std::set<std::string>& seen,
+                   std::vector<std::string>& found, size_t depth) {
+    if (depth >= MAX_FILE_DEPTH) return;
+    std::string_view line;
+    for (size_t at = 0; vy::next_line(text, at, line);) {
+        std::optional<std::string> name = include_name(line);
+        if (!name) continue;
+        std::string content;
+        vy::FileRead read = vy::FileRead::failed;
+        // As openinc takes a file: one that is there but cannot be read
+        // (a folder, too large) ends the search too.
+        std::optional<std::string> path = vy::search_include(*name, folders, [&](const std::string& candidate) {
+            read = vy::read_whole(host_path(candidate), content);
+            return read != vy::FileRead::failed;
+        });
+        if (!path || !seen.insert(*path).second) continue;
+        found.push_back(*path);
+        if (read == vy::FileRead::ok) scan_included(content, folders, seen, found, depth + 1);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> include_name(std::string_view line) {
+    size_t pos = 0;
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    // The operation is the first word, or the second after a label (with
+    // its colon, or without one at the start of a line in the old syntax);
+    // "#include" is the same statement.
+    for (int word = 0; word < 2 && pos < line.size(); ++word) {
+        const bool hash = line[pos] == '#';
+        if (hash) ++pos;
+        std::string_view w = statement_word(line, pos);
+        if (w.empty()) return std::nullopt;
+        if (names_include(w) && pos < line.size() && (line[pos] == '"' || line[pos] == '\'')) {
+            size_t close = line.find(line[pos], pos + 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            return std::string(line.substr(pos + 1, close - pos - 1));
+        }
+        if (hash) return std::nullopt;   // another operation
+        if (pos < line.size() && line[pos] == ':') {
+            ++pos;
+            while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> included_files(const std::string& file, const std::vector<std::string>& folders, bool searched) {
+    std::set<std::string> seen;
+    std::vector<std::string> found;
+    if (searched) {
+        // As a line that includes it.
+        std::string line = "\tinclude\t\"" + file + "\"";
+        scan_included(line, folders, seen, found, 0);
+        return found;
+    }
+    seen.insert(file);
+    std::string content;
+    if (vy::read_whole(host_path(file), content) == vy::FileRead::ok) scan_included(content, folders, seen, found, 0);
+    return found;
 }
 
 }  // namespace ccasm

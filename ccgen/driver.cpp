@@ -190,6 +190,14 @@ int run(Gen& g, int argc, char** argv) {
         std::string clash = vy::input_clash(name);
         vy::toolwrite(std::string("can't create ") + what + name + (clash.empty() ? "" : ": " + clash) + "\n");
     };
+    // Nor may one output replace the other.
+    for (auto [name, what] : {std::pair{output, "output file"}, std::pair{error_file, "error file"}}) {
+        if (!name) continue;
+        if (std::string clash = vy::note_output(name, what); !clash.empty()) {
+            vy::toolwrite(std::string("can't create ") + what + " " + name + ": " + clash + "\n");
+            return 1;
+        }
+    }
     if (output) {
         if (output_save.begin(output, vy::SaveMode::text) != vy::SaveResult::ok) {
             refused("output file ", output);

@@ -122,6 +122,17 @@ int finish() {
 bool open_files() {
     // The source is what the run works on: no output may replace it.
     vy::note_input(opt.source);
+    // Nor may one output replace the other (under -md the -o name is a
+    // make target, not written).
+    const char* written = opt.output && !opt.md ? opt.output : nullptr;
+    for (auto [name, what] : {std::pair{written, "output file"}, std::pair{opt.error_file, "error file"}}) {
+        if (!name) continue;
+        if (std::string clash = vy::note_output(name, what); !clash.empty()) {
+            errline(opt.source, std::string("can't create ") + name + ": " + clash);
+            opt.error_file = nullptr;
+            return false;
+        }
+    }
     if (opt.error_file) {
         std::string problem = vy::error_file_problem(opt.error_file);
         if (!problem.empty()) {
@@ -238,6 +249,9 @@ bool front_end_begin(int argc, char** argv, int* status) {
 
 int front_end_end() {
     if (opt.md) out_text("\n");
+    // An error file that the run read (a header) is refused at its end:
+    // the run has failed then, and its output is not put in place.
+    if (opt.error_file && !vy::input_clash(opt.error_file).empty()) count_error();
     if (!error_count()) close_output();
     if (error_count()) remove_output();
     return finish();

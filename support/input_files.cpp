@@ -22,6 +22,48 @@ std::vector<Input>& inputs() {
     return noted;
 }
 
+// What decides whether two names are one file: the host's identity when
+// the file is there, else the full name as links lead, without "./" and
+// "..", in one case where names ignore it.
+struct FileKey {
+    bool there = false;
+    FileIdentity identity;
+    std::string name;
+};
+
+FileKey file_key(const std::string& path) {
+    FileKey key;
+    key.there = file_identity(path, key.identity);
+    // The folders that are there as the host names them (links followed,
+    // "..", a relative name made full), the rest as written.
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(link_target(path), ec);
+    if (ec) full = link_target(path);
+    std::filesystem::path found = std::filesystem::weakly_canonical(full, ec);
+    if (!ec) full = found;
+    key.name = full.lexically_normal().generic_string();
+#ifdef _WIN32
+    for (char& c : key.name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+#endif
+    return key;
+}
+
+bool same_key(const FileKey& a, const FileKey& b) {
+    if (a.there && b.there) return a.identity == b.identity;
+    return a.name == b.name;
+}
+
+struct Output {
+    std::string why;   // what a second note of the file is told
+    FileKey key;
+};
+
+std::vector<Output>& outputs() {
+    static std::vector<Output> noted;
+    return noted;
+}
+
 int runs = 0;   // the InputRun objects alive
 
 Input* by_name(const std::string& name) {
@@ -56,7 +98,9 @@ bool noted_again(const std::string& name) {
 InputRun::InputRun() { ++runs; }
 
 InputRun::~InputRun() {
-    if (--runs == 0) inputs().clear();
+    if (--runs > 0) return;
+    inputs().clear();
+    outputs().clear();
 }
 
 void note_input(const std::string& name) {
@@ -98,18 +142,19 @@ std::string input_clash(const std::string& path) {
     return reason;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    FileIdentity first, second;
-    if (file_identity(a, first) && file_identity(b, second)) return first == second;
-    auto plain = [](const std::string& name) {
-        std::string text = std::filesystem::path(link_target(name)).lexically_normal().generic_string();
-#ifdef _WIN32
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-#endif
-        return text;
-    };
-    return plain(a) == plain(b);
+bool same_file(const std::string& a, const std::string& b) { return same_key(file_key(a), file_key(b)); }
+
+std::string note_output(const std::string& name, const std::string& what, const std::string& owner) {
+    if (runs == 0) return {};
+    if (std::string clash = input_clash(name); !clash.empty()) return clash;
+    // Each name is looked up once: a run of many sources notes thousands.
+    FileKey key = file_key(name);
+    for (const Output& output : outputs())
+        if (same_key(key, output.key)) return output.why;
+    std::string why = "the file is the " + what + " " + name;
+    if (!owner.empty()) why += " of " + owner;
+    outputs().push_back({std::move(why), std::move(key)});
+    return {};
 }
 
 }  // namespace vy

@@ -54,8 +54,22 @@ std::string input_clash(const std::string& path);
 
 // Whether two names are one file, for two outputs of a run that must not
 // be one (a map and a program): by the host's identity when both files are
-// there, else by the names as their links lead and without "./" and "..",
-// ignoring case where names do.
+// there, else by the full names as their links lead, without "./" and
+// "..", ignoring case where names do.
 bool same_file(const std::string& a, const std::string& b);
+
+// The files a run writes. Two outputs of one run that are one file destroy
+// each other (an error file removed for want of errors takes the object
+// with it; a second object replaces the first): a tool notes every file it
+// is going to write before it writes any, and an output is refused when
+// it is an input of the run or an output noted before. Outputs are
+// forgotten with the run's inputs.
+//
+// Notes `name` as an output: `what` it is to the run ("object",
+// "listing") and, where the run writes one for each of several files,
+// which `owner` it is of. Empty when it may be written, else why not:
+// input_clash's reason, or "the file is the listing x.ls of a.s" for the
+// output noted first. A refused name is not noted.
+std::string note_output(const std::string& name, const std::string& what, const std::string& owner = {});
 
 }  // namespace vy

@@ -68,7 +68,7 @@ void memalarm(uint16_t address, int kind) {
     if (memory.ranges.empty() || !memory.enabled || memory.fired) return;
     if (inranges(memory, address)) {
         memory.fired = static_cast<uint8_t>(kind);
-        ++runflags.stoprequests;
+        ++runflags.checksasked;
         armrecorder();
     }
 }

@@ -53,7 +53,7 @@ void clearalarms();
 
 // Called for each byte of a recorded data access (1 read, 2 write): fires
 // the memory alarm when the byte meets its ranges (so an access fires it
-// when one of its bytes does), a stop request.
+// when one of its bytes does), a check asked for.
 void memalarm(uint16_t address, int kind);
 // Whether each alarm has fired; unless quiet, firing also switches it off.
 int memalarmstate(int quiet);

@@ -19,6 +19,7 @@
 #include "debugger/engine/scan.h"
 #include "debugger/engine/script_files.h"
 #include "debugger/engine/sink.h"
+#include "debugger/target/debug_tables.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
 #include "support/file_read.h"
@@ -120,6 +121,18 @@ std::FILE* srcopen(const char* name, bool binary) {
     std::FILE* f = openalongpath(name, binary ? "rb" : "r", &opened);
     if (f) holdfile(Held::source, opened);
     return f;
+}
+
+void holdsources() {
+    for (const FileRec* f = filelist; morefiles(f); f = f->next)
+        if (f->name && *f->name)
+            if (std::FILE* source = srcopen(f->name, true)) std::fclose(source);
+}
+
+void newsourcepath() {
+    readsrcline(nullptr, 0);
+    holdsources();
+    SourcePathChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -117,4 +117,12 @@ std::vector<std::string> sourcecandidates(std::string_view path, const char* nam
 // last, whatever folder the debugger runs in.
 extern std::string ProgramFolder;
 
+// Holds every source file that the loaded program's debug tables name, as
+// srcopen finds it now: no save writes over one, whether or not it was
+// shown yet. At a load, and when the search path changes.
+void holdsources();
+// The search path changed: the source reader's open file may lie elsewhere
+// now, what the path finds is held, and the views are told.
+void newsourcepath();
+
 }  // namespace vy

@@ -12,6 +12,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/core.h"
 #include "debugger/engine/core_state.h"
+#include "debugger/engine/memory_ops.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decoder.h"
 #include "debugger/target/line_asm.h"
@@ -48,18 +49,6 @@ static std::string restofstatement() {
     std::string text(reader.pos, last);
     reader.pos = end;
     return text;
-}
-
-static uint32_t readitem(uint16_t address, char size) {
-    if (size == 'l') return rdlong(address);
-    if (size == 'w') return rdword(address);
-    return rdbyte(address);
-}
-
-static void writeitem(uint16_t address, char size, uint32_t value) {
-    if (size == 'l') wrlong(address, value);
-    else if (size == 'w') wrword(address, static_cast<uint16_t>(value));
-    else wrbyte(address, static_cast<uint8_t>(value));
 }
 
 // Evaluates a line the user typed; the command's own position is kept.
@@ -192,7 +181,7 @@ static void modifycmd() {
         for (;;) {
             auto value = static_cast<uint32_t>(evalexpr());
             if (coreabandoned()) return;
-            writeitem(address, size, value);
+            wrsized(address, step, value);
             address = static_cast<uint16_t>(address + step);
             skip();
             if (at() != ',') break;
@@ -201,14 +190,14 @@ static void modifycmd() {
     } else {
         // Interactive: an empty line goes on to the next item, "." ends.
         for (std::string line;;) {
-            coreprintf("0x%+0nhl: 0x%+0nhl = ", ADDRDIGITS, address, 2 * step, readitem(address, size));
+            coreprintf("0x%+0nhl: 0x%+0nhl = ", ADDRDIGITS, address, 2 * step, rdsized(address, step));
             if (!rdline(line)) break;
             const char* text = skipwhite(line.c_str());
             if (*text == '.') break;
             if (*text) {
                 auto value = static_cast<uint32_t>(evalline(line));
                 if (coreabandoned()) return;
-                writeitem(address, size, value);
+                wrsized(address, step, value);
             }
             address = static_cast<uint16_t>(address + step);
         }
@@ -223,9 +212,8 @@ static void modifycmd() {
 // an offset, else the default format).
 static void putvalue(int32_t value, char format) {
     if (format == 's') {
-        if (SymRec* s = nearsym(static_cast<uint32_t>(value))) {
-            if (s->value == static_cast<uint32_t>(value)) coreprintf("%p", s->name());
-            else coreprintf("%p+%l", s->name(), static_cast<uint32_t>(value) - s->value);
+        if (std::string named = nearsymtext(static_cast<uint32_t>(value)); !named.empty()) {
+            coreputs(named);
             return;
         }
         format = core.xformat == 's' ? 'd' : core.xformat;
@@ -504,12 +492,8 @@ static void printcmd() {
         case 'o': coreprintf("0%ol", argument()); break;
         case 'l': {
             auto value = static_cast<uint32_t>(argument());
-            if (SymRec* s = nearsym(value)) {
-                if (s->value == value) coreprintf("%p", s->name());
-                else coreprintf("%p+%l", s->name(), value - s->value);
-            } else {
-                coreprintf("0x%hl", value);
-            }
+            if (std::string named = nearsymtext(value); !named.empty()) coreputs(named);
+            else coreprintf("0x%hl", value);
             break;
         }
         default: coreputs(std::string_view(f, 1)); break;

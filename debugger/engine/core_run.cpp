@@ -133,9 +133,8 @@ void listbreaks() {
             coreputs("... ");
         } else if (e->low != e->high) {
             coreprintf("0x%+0nhl , 0x%+0nhl ", 4, e->low, 4, e->high);
-        } else if (SymRec* s = nearsym(e->low)) {
-            if (s->value == e->low) coreprintf("%p ", s->name());
-            else coreprintf("%p+%l ", s->name(), e->low - s->value);
+        } else if (std::string named = nearsymtext(e->low); !named.empty()) {
+            coreputs(named + " ");
         } else {
             coreprintf("0x%+0nhl ", 4, e->low);
         }

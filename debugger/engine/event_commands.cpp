@@ -24,6 +24,9 @@ namespace vy {
 
 bool EventMarksStale;
 
+// The largest count of an event.
+constexpr uint32_t MAXCOUNT = 65535;
+
 struct EventOptions {
     bool activate = false, suspend = false;
     bool wholefunction = true;     // cleared by /E
@@ -40,7 +43,16 @@ static const char* eventoptions(const char* p, const char* letters, EventOptions
             dberror({"Unknown Option ", at, "\n"});
             return nullptr;
         }
-        if ((c == 'c' || c == 't') && at[1] != ':') {
+        // A count is 1 to 65535 in decimal: anything else after "/C:" is
+        // the option written wrong, never a count cut to 16 bits.
+        const char* end = at + 2;
+        if (c == 'c' && at[1] == ':') {
+            uint32_t n = 0;
+            for (; std::isdigit(static_cast<unsigned char>(*end)) && n <= MAXCOUNT; ++end)
+                n = n * 10 + static_cast<uint32_t>(*end - '0');
+            o.count = end > at + 2 && n >= 1 && n <= MAXCOUNT && !std::isdigit(static_cast<unsigned char>(*end)) ? n : 0;
+        }
+        if ((c == 'c' || c == 't') && (at[1] != ':' || (c == 'c' && !o.count))) {
             dberror({"Wrong option ", at, "\n"});
             return nullptr;
         }
@@ -48,12 +60,7 @@ static const char* eventoptions(const char* p, const char* letters, EventOptions
         case 'a': o.activate = true; return at + 1;
         case 's': o.suspend = true; return at + 1;
         case 'e': o.wholefunction = false; return at + 1;
-        case 'c': {
-            uint32_t n = 0;
-            for (at += 2; std::isdigit(static_cast<unsigned char>(*at)); ++at) n = (n * 10 + static_cast<uint32_t>(*at - '0')) & 0xFFFF;
-            o.count = n;
-            return at;
-        }
+        case 'c': return end;
         default: {   // 't'
             char t = static_cast<char>(std::toupper(static_cast<unsigned char>(at[2])));
             if (t == 'A' || t == 'R' || t == 'W') o.access = t;
@@ -81,17 +88,28 @@ static const char* activation(const char* p, const EventOptions& o) {
     return eachitem(p, number, number);
 }
 
+// Whether the text after "/A" or "/S" names events by number: "*", a
+// number, or nothing.
+static bool bynumber(const char* p) {
+    p = skipblanks(p);
+    if (*p == '*' || noitem(p)) return true;
+    LocationSpec where{};
+    parseloc(p, where);
+    return iscount(where);
+}
+
 // A break, watch, dbreak or dwatch command: its options (of the letters
 // allowed), then "/A" or "/S" with event numbers, or a list of items each
 // made by `make` (p, options), which returns the text after its item, or
 // null after reporting why nothing was made; without an item the events
-// are listed.
+// are listed. "/S" before a list of places makes their events suspended
+// (a saved suspended event comes back so).
 template <class Make>
 static const char* eventcommand(const char* text, const char* letters, Make make) {
     EventOptions o;
     const char* p = eventoptions(text, letters, o);
     if (!p) return CMD_END;
-    if (o.activate || o.suspend) return activation(p, o);
+    if (o.activate || (o.suspend && bynumber(p))) return activation(p, o);
     auto list = [](const char* at) {
         listevents();
         CommandQuiet = true;
@@ -105,7 +123,7 @@ static const char* eventcommand(const char* text, const char* letters, Make make
 
 static const char* codeevents(const char* text, int arg, int watch) {
     return eventcommand(text, "asce", [&](const char* p, const EventOptions& o) -> const char* {
-        EventMaking m{o.count, arg, watch, o.wholefunction};
+        EventMaking m{o.count, arg, watch, o.wholefunction, o.suspend};
         EventItem item;
         readitem(p, ItemUse::CODE, item);
         switch (item.kind) {
@@ -121,7 +139,7 @@ static const char* codeevents(const char* text, int arg, int watch) {
 
 static const char* dataevents(const char* text, int arg, int watch) {
     return eventcommand(text, "asct", [&](const char* p, const EventOptions& o) -> const char* {
-        EventMaking m{o.count, arg, watch, true};
+        EventMaking m{o.count, arg, watch, true, o.suspend};
         EventItem item;
         readitem(p, ItemUse::DATA, item);
         if (item.kind != ItemKind::VARIABLE) return nullptr;

@@ -13,6 +13,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/location.h"
 #include "debugger/engine/numtext.h"
+#include "debugger/engine/run_control.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/scan.h"
 #include "debugger/engine/statements.h"
@@ -241,7 +242,7 @@ static Event* newevent(char cls, char kind, const EventMaking& m, std::string ac
     e->number = static_cast<int16_t>(number);
     e->count = e->left = m.count ? m.count : 1;
     e->watch = m.watch ? 1 : 0;
-    e->active = 1;
+    e->active = m.suspended ? 0 : 1;
     e->user = m.user ? 1 : 0;
     if (!e->user) ++internalcount;
     e->action = std::move(action);
@@ -271,10 +272,20 @@ static const char* readblock(const char* after, Action& a) {
     return p;
 }
 
-// An event made again: a count or an action given replaces the old one.
+// Switches an event on or off, where the run looks for it too.
+static void setactive(Event* e, uint32_t on) {
+    markcode(e, false);
+    e->active = on;
+    markcode(e, true);
+    publish(e);
+}
+
+// An event made again: a count or an action given replaces the old one,
+// and one made suspended is suspended.
 static void update(Event* e, const EventMaking& m, Action& a) {
     if (m.count) e->count = e->left = m.count;
     if (a.given) e->action = std::move(a.text);
+    if (m.suspended) setactive(e, 0);
     if (m.user) dbputs({eventdesc(e)});
     UpdateEventMarks(e);
 }
@@ -313,12 +324,16 @@ std::string kindpart(const Event* e) {
     }
 }
 
+std::string countpart(const Event* e) {
+    if (e->cls == 'D') return " ";
+    return " (count = " + std::to_string(e->count) + ", left = " + std::to_string(e->left) + ") ";
+}
+
 std::string eventdesc(const Event* e) {
     std::string text = kindpart(e);
     if (!e->action.empty()) text += "  {" + e->action + "} ";
     text += e->user ? "(user)" : "(internal)";
-    text += " (count = " + std::to_string(e->count);
-    text += ", left = " + std::to_string(e->left) + ") ";
+    text += countpart(e);
     text += e->active ? "(on)\n" : "(off)\n";
     return text;
 }
@@ -355,6 +370,7 @@ std::vector<std::string> eventlines() {
         line += e->watch ? "watch" : "break";
         if (e->cls == 'D' && e->kind != 'A') line += e->kind == 'W' ? " /T:w" : " /T:r";
         if (e->count > 1) line += " /C:" + std::to_string(e->count);
+        if (!e->active) line += " /S";
         line += " " + locationtext(e);
         if (!e->action.empty()) line += " {" + e->action + "}";
         lines.push_back(line + "\n");
@@ -575,9 +591,16 @@ const char* adddataevt(const char* after, const LocationSpec& where, const char*
     }
     Action a;
     const char* p = readblock(after, a);
+    // A data event stops or reports at every access: a count or an action
+    // given to it is not kept, and the user is told.
+    bool counted = m.count > 1, acted = !a.text.empty();
+    if (counted || acted)
+        dberror({counted && acted ? "Count and action" : counted ? "Count" : "Action", " not used by DATA Event: ",
+                 written, "\n"});
     EventMaking made = m;
     made.user = 1;   // data events are always the user's
-    Event* e = newevent('D', access, made, std::move(a.text));
+    made.count = 1;
+    Event* e = newevent('D', access, made, std::string());
     if (!e) return nullptr;
     e->name = written;
     e->place = EventVar{address, size};
@@ -661,10 +684,7 @@ static Event* numbered(int number) {
 void activevent(char letter, int number) {
     uint32_t on = letter == 'a' || letter == 'A';
     auto set = [&](Event* e) {
-        markcode(e, false);
-        e->active = on;
-        markcode(e, true);
-        publish(e);
+        setactive(e, on);
         UpdateEventMarks(e);
     };
     if (number == -1) {
@@ -800,8 +820,11 @@ Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {
     if (alarmson())
         if (Event* alarm = chkalarms(quiet)) return alarm;
 
+    // The per-instruction check finds the data hit; the check that ends
+    // the step reports it, whether the step ended on a line or in code
+    // without one (the start-up code that clears the variable).
     if (Event* d = pendinghit()) {
-        if (!context && !frame) return d;
+        if (perinstruction) return d;
         dbputs({d->watch ? "***** watchpoint:" : "***** breakpoint:", kindpart(d), "\n"});
         return d;
     }
@@ -816,7 +839,10 @@ Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {
     }
     if (!hit || perinstruction) return hit;
 
-    if (RunState) {
+    // Running: the run state, or the run loop itself when the user's stop
+    // came in the same step (it clears the run state; the hit still says
+    // why the run stopped).
+    if (RunState || running()) {
         if (hit->kind == 'd') {
             std::string where = "????";
             if (frame && frame->func) where = std::string(frame->func->name) + "():" + std::to_string(frame->line);

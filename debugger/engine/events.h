@@ -60,13 +60,15 @@ extern Event* events;
 extern bool EventMarksStale;
 
 // What a maker gets besides the location: the count given with /C: (0 when
-// none), the user flag (docmd's arg), the watch flag, and for source ranges
-// whether a function without a line covers all its lines.
+// none), the user flag (docmd's arg), the watch flag, for source ranges
+// whether a function without a line covers all its lines, and whether the
+// event is made (or left) suspended.
 struct EventMaking {
     uint32_t count;
     int user;
     int watch;
     bool wholefunction;
+    bool suspended = false;
 };
 
 // The makers. Each creates the event, or updates the one already there
@@ -107,12 +109,17 @@ void rmintevents();
 // Lists the events ("no breakpoint" for none).
 void listevents();
 // Every user event as a command line that reads it back (each ending with
-// a line feed), in list order; writeevents writes them to a file.
+// a line feed; a suspended one with "/S", which makes it suspended), in
+// list order; writeevents writes them to a file.
 std::vector<std::string> eventlines();
 void writeevents(std::FILE* file);
 // The description line of an event, and its kind part alone.
 std::string eventdesc(const Event* e);
 std::string kindpart(const Event* e);
+// What a listing shows between an event's owner and its state: its count
+// and what is left of it, " (count = 3, left = 2) "; a data event applies
+// no count, and shows a blank.
+std::string countpart(const Event* e);
 
 // The per-step check: alarms first, then a pending data hit, then the list
 // at the PC. `context` is the line the step reached (null after a single

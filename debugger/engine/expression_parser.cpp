@@ -145,7 +145,8 @@ void readnumber(Token& t) {
     const char* q = p;
     while (std::isalnum(static_cast<unsigned char>(*q))) ++q;
     uint32_t v = 0;
-    int32_t used = scanulong(p, static_cast<int32_t>(q - p), v, 1);
+    bool wide = false;
+    int32_t used = scanulong(p, static_cast<int32_t>(q - p), v, 1, wide);
     if (used <= 0) used = 1;
     char after = p[used];
     if (after == '.' || after == 'e' || after == 'E') {
@@ -181,6 +182,8 @@ void readnumber(Token& t) {
         seterror(MSG_SYNTAX);
         while (identch(*s)) ++s;
     }
+    // A constant beyond unsigned long fits no type: refused, never cut.
+    if (wide) seterror(MSG_VALUETOOLARGE);
     t.kind = TK_INT;
     t.integer = static_cast<int32_t>(v);
     t.type = constanttype(v, p[0] != '0', unsignedsuffix, longsuffix);
@@ -373,7 +376,10 @@ Val lookupname() {
         return v;
     }
     if (n.call) {
-        seterror(MSG_NOACCESS);
+        // "f()" of a variable (a pointer to a function) is a call.
+        VarRef var{};
+        int e = names().variable(nullptr, nullptr, name, false, var);
+        seterror(e == 0 || e == MSG_NOTADDRESSABLE ? MSG_NOCALLS : MSG_NOACCESS);
         return intval(0);
     }
     if (n.name == "sizeof") {
@@ -624,6 +630,23 @@ void index(Val& v) {
     v.count = static_cast<uint32_t>(count);
 }
 
+// A call's argument list: the evaluator runs no code of the program, so a
+// call is refused; the list is passed over whole, to its ')'.
+void call() {
+    seterror(MSG_NOCALLS);
+    P.haspushed = false;
+    int depth = 1;
+    const char* p = P.pos;
+    for (; *p && *p != ';'; ++p) {
+        if (*p == '(') ++depth;
+        else if (*p == ')' && --depth == 0) {
+            ++p;
+            break;
+        }
+    }
+    P.pos = p;
+}
+
 void postfix(Val& v) {
     for (;;) {
         Token t = next();
@@ -634,6 +657,7 @@ void postfix(Val& v) {
             member(v);
             break;
         case TK_LB: index(v); break;
+        case TK_LP: call(); break;
         default:
             pushback(t);
             return;

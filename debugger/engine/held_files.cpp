@@ -17,7 +17,13 @@ constexpr const char* USETEXTS[] = {
     "the output redirection file",
     "the command log",
     "the older core's output file",
+    "a file open on a script channel",
 };
+
+// Files read are kept noted after their holds (holdreadfiles).
+bool keepreads = false;
+
+bool isread(Held use) { return use <= Held::commandfile || use == Held::channel; }
 
 struct HeldFile {
     Held use;
@@ -76,6 +82,11 @@ void holdfile(Held use, const std::string& name, std::FILE* stream) {
         return;
     }
     if (!run) run.emplace();
+    if (keepreads && isread(use)) {
+        // A note of its own, never forgotten.
+        if (stream) note_input(stream, name);
+        else note_input(name);
+    }
     HeldFile f{use, name};
     if (stream) {
         note_input(stream, name);
@@ -102,6 +113,8 @@ void releaseall() {
     while (!held.empty()) letgo(held.size() - 1);
 }
 
+void holdreadfiles() { keepreads = true; }
+
 bool openheldlog(LogFile& log, Held use, const std::string& name, bool append, std::string& why) {
     why = heldreason(name);
     if (!why.empty()) return false;
@@ -127,7 +140,7 @@ std::string heldreason(const std::string& path) {
 
 bool heldaslog(const std::string& path, std::string& reason) {
     const HeldFile* f = notedas(input_named(path));
-    if (!f || f->use < Held::redirection) return false;
+    if (!f || f->use < Held::redirection || f->use > Held::coreoutput) return false;
     reason = whyheld(*f);
     return true;
 }

@@ -1,7 +1,7 @@
 // The files the debugger reads and still uses, and the files its logs write
 // as they go: the program loaded, the source files read for it, the command
-// files being run, the output redirection, the command log and the older
-// core's output. Each is noted as an input of the process
+// files being run, the output redirection, the command log, the older
+// core's output and the files open on script channels. Each is noted as an input of the process
 // (support/input_files.h) while it is held, so that every save refuses it
 // (support/file_save.h: saved state, sessions, layouts, the settings, the
 // interrupt description, reports), whatever name the save is given (a
@@ -18,7 +18,7 @@
 namespace vy {
 
 // What a file is held as, in the order of the texts that name it.
-enum class Held { program, source, commandfile, redirection, commandlog, coreoutput };
+enum class Held { program, source, commandfile, redirection, commandlog, coreoutput, channel };
 
 // Holds the file `name` as `use` (the first hold of a name notes it; a
 // source is held once, however often it is read); `stream`, when given, is
@@ -30,6 +30,13 @@ void releasefile(Held use, const std::string& name);
 // file held.
 void releaseall(Held use);
 void releaseall();
+
+// From now on a file the process reads (the program, a source, a command
+// file, a script channel's file) stays an input of the process after its
+// hold ends, until the process ends: for a tool whose run is the process
+// (the report tool writes its reports after its command files ended),
+// which holds an input run of its own (support/input_files.h) meanwhile.
+void holdreadfiles();
 
 // Opens `log` on the file `name` (emptied, or to append), which it holds
 // as `use` until `closeheldlog`; false, with `why` saying why, when the

@@ -33,7 +33,7 @@ static int sizeindex(int size) { return size == 4 ? 2 : size == 2 ? 1 : 0; }
 const char* baseformat(int base) { return baserow(base).format; }
 int basedigits(int base, int size) { return baserow(base).digits[sizeindex(size)]; }
 
-uint32_t readitem(uint16_t address, int size) {
+uint32_t rdsized(uint16_t address, int size) {
     switch (size) {
     case 2: return rdword(address);
     case 4: return rdlong(address);
@@ -41,7 +41,7 @@ uint32_t readitem(uint16_t address, int size) {
     }
 }
 
-void writeitem(uint16_t address, int size, uint32_t value) {
+void wrsized(uint16_t address, int size, uint32_t value) {
     switch (size) {
     case 2: wrword(address, static_cast<uint16_t>(value)); break;
     case 4: wrlong(address, value); break;
@@ -64,7 +64,7 @@ void dumpline(uint32_t from, uint32_t to, int size, int base, bool ascii) {
     for (uint64_t at = from; at <= to; at += 16) {
         line = addresstext(static_cast<uint32_t>(at));
         for (int i = 0; i < 16; i += size) {
-            line += itemtext(readitem(static_cast<uint16_t>(at + i), size), base, size);
+            line += itemtext(rdsized(static_cast<uint16_t>(at + i), size), base, size);
             line += ' ';
         }
         if (ascii)

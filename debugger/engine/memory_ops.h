@@ -27,17 +27,18 @@ inline char shownchar(uint8_t byte) {
     char c = static_cast<char>(byte & 0x7F);
     return c >= 0x20 && c <= 0x7E ? c : '.';
 }
-// An item of 1, 2 or 4 bytes read or written big-endian at an address.
-uint32_t readitem(uint16_t address, int size);
-void writeitem(uint16_t address, int size, uint32_t value);
+// An item of 1, 2 or 4 bytes read or written big-endian at an address, as
+// the memory commands, windows and the older core's m take it.
+uint32_t rdsized(uint16_t address, int size);
+void wrsized(uint16_t address, int size, uint32_t value);
 
 // Where memory edits and fills go: target memory through its accessors, or
 // a stand-in.
 class MemoryPort {
 public:
     virtual ~MemoryPort() = default;
-    virtual uint32_t read(uint16_t address, int size) { return readitem(address, size); }
-    virtual void write(uint16_t address, int size, uint32_t value) { writeitem(address, size, value); }
+    virtual uint32_t read(uint16_t address, int size) { return rdsized(address, size); }
+    virtual void write(uint16_t address, int size, uint32_t value) { wrsized(address, size, value); }
 };
 MemoryPort& targetport();
 

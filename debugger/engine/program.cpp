@@ -51,8 +51,17 @@ static void dropuserstate() {
 void engineload(const char* name, const char* start) {
     releaseall(Held::source);
     releaseall(Held::program);
+    // A program's build names its sources from the program's folder.
+    std::string_view named(name);
+    std::size_t slash = named.find_last_of("/\\");
+    ProgramFolder = slash == std::string_view::npos ? std::string() : std::string(named.substr(0, slash ? slash : 1));
     dbload(name, start);
-    if (!LoadFailed && !LoadAbortFlag) holdfile(Held::program, name);
+    if (LoadFailed || LoadAbortFlag) {
+        ProgramFolder.clear();
+        return;
+    }
+    holdfile(Held::program, name);
+    holdsources();
 }
 
 // `l`/`load`: /S loads symbols and debug information only, /O: names a
@@ -106,10 +115,6 @@ const char* doload(const char* text, int arg) {
     // A load the user cancelled leaves nothing of the program behind, and
     // the frame's title says so.
     if (LoadAbortFlag) SetPlaceTitle(nullptr, nullptr, 0);
-    // A program's build names its sources from the program's folder.
-    std::size_t slash = name.find_last_of("/\\");
-    ProgramFolder.clear();
-    if (!LoadFailed && !LoadAbortFlag && slash != std::string::npos) ProgramFolder = name.substr(0, slash ? slash : 1);
     if (LoadFailed || LoadAbortFlag) {
         freedebug(1);
         dropuserstate();

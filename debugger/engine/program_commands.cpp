@@ -240,8 +240,7 @@ const char* dopath(const char* text, int arg) {
     std::string path(p + 1, close);
     if (!path.empty() && path[0] == '|') SourcePath += path;
     else SourcePath = path;
-    readsrcline(nullptr, 0);   // the file it had open may lie elsewhere now
-    SourcePathChanged();
+    newsourcepath();
     return skipblanks(close + 1);
 }
 

@@ -293,15 +293,15 @@ const char* doistep(const char* text, int arg) {
 
 // so and finish pass over calls while the PC lies in a function with source
 // lines; elsewhere they step an instruction, as s does there.
-static const char* overcalls(const char* text, int arg, int depth, int longrun) {
+static const char* overcalls(const char* text, int arg, uint8_t mode, int depth, int longrun) {
     startrun(false, nolinehere(), false, false, longrun);
-    runflags.stepover = static_cast<uint8_t>(insource(getpc()) ? 1 : 0);
+    runflags.stepover = insource(getpc()) ? mode : 0;
     runflags.nesting = runflags.stepover ? depth : 0;
     runflags.stepping = 1;
     return runloop(text, arg);
 }
 
-const char* doostep(const char* text, int arg) { return overcalls(text, arg, 0, 1); }
-const char* dofinish(const char* text, int arg) { return overcalls(text, arg, 1, 0); }
+const char* doostep(const char* text, int arg) { return overcalls(text, arg, STEPOVER_CALLS, 0, 1); }
+const char* dofinish(const char* text, int arg) { return overcalls(text, arg, STEPOVER_FINISH, 1, 0); }
 
 }  // namespace vy

@@ -225,7 +225,7 @@ DebugEntry* linestep() {
     DebugEntry* entry = nullptr;
     for (;;) {
         PollMessages();
-        uint32_t requests = runflags.stoprequests;
+        uint32_t asked = runflags.checksasked;
         stepone(interrupts);
         interrupts = true;
         uint16_t pc = getpc();
@@ -233,7 +233,7 @@ DebugEntry* linestep() {
         // (a data hit, a memory alarm), the check is not made.
         Event* hit = nullptr;
         if (!brokenstep &&
-            (ReferenceRun || codeeventat(pc) || runflags.stoprequests != requests || alarmson()))
+            (ReferenceRun || codeeventat(pc) || runflags.checksasked != asked || alarmson()))
             hit = chkevents(nullptr, nullptr, 1);
         if (hit || StopRequest || brokenstep) {
             if (!insource(pc)) {

@@ -9,6 +9,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/handlers.h"
+#include "debugger/engine/held_files.h"
 #include "debugger/engine/options.h"
 #include "debugger/engine/print_format.h"
 #include "debugger/engine/scan.h"
@@ -24,6 +25,7 @@ ChannelRecord* channels;
 static void closefile(ChannelRecord* c) {
     bool failed = c->failed || std::ferror(c->file);
     if (std::fclose(c->file) != 0) failed = true;
+    releasefile(Held::channel, c->name);
     if (failed) dberror({"Can't Open:", c->name, ": writing it failed\n"});
 }
 
@@ -127,6 +129,8 @@ const char* dofopen(const char* text, int arg) {
         dberror({"Can't Open:", name, "\n"});
         return CMD_END;
     }
+    // Read and written through the channel: no save replaces it meanwhile.
+    holdfile(Held::channel, name, file);
     channels = new ChannelRecord{channels, file, o.number, name, false};
     return CMD_END;
 }
@@ -262,6 +266,8 @@ const char* dofread(const char* text, int arg) {
 
 const char* doremove(const char* text, int arg) {
     std::string name = restofline(text);
+    // A file the debugger reads and still uses stays.
+    if (writerefused(name.c_str(), "Can't remove file: " + name)) return CMD_END;
     if (std::remove(name.c_str()) != 0) dberror({"Can't remove file: ", name, "\n"});
     return CMD_END;
 }

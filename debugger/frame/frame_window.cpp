@@ -71,8 +71,7 @@ bool EditPathText(std::string& path) { return EditPathList(path, {"PATHEDIT", "P
 
 bool EditPath() {
     if (!EditPathText(SourcePath)) return false;
-    readsrcline(nullptr, 0);
-    SourcePathChanged();
+    newsourcepath();
     return true;
 }
 

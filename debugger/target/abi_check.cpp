@@ -99,7 +99,7 @@ void broke(const Call& c, const std::string& what) {
     if (c.kind == KIND_INTERRUPT) t += "interrupt handler " + calleename(c.callee) + " entered from " + hex(c.site);
     else t += calleename(c.callee) + " called at " + hex(c.site);
     t += what + " (at the call X " + hex(c.x) + ", SP " + hex(c.sp) + ", return to " + hex(c.ret) + ")";
-    ++runflags.stoprequests;   // the run ends after this step
+    ++runflags.checksasked;   // the run ends after this step
 }
 
 bool checked(Kind k) { return k != KIND_JUMPS && k != KIND_INSIDE; }

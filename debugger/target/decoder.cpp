@@ -39,10 +39,20 @@ CodeName codename(uint32_t address, uint32_t reach) {
     return named;
 }
 
+std::string nametext(const char* name, uint32_t offset) {
+    std::string text = name;
+    if (offset) puttext(text, "+%l", offset);
+    return text;
+}
+
+std::string nearsymtext(uint32_t value) {
+    SymRec* s = nearsym(value);
+    return s ? nametext(s->name(), value - s->value) : std::string();
+}
+
 bool addrtext(std::string& text, uint32_t value, int width) {
     if (CodeName n = codename(value, 99); n.name) {
-        text += n.name;
-        if (n.offset) puttext(text, "+%l", n.offset);
+        text += nametext(n.name, n.offset);
         return true;
     }
     puttext(text, "0x%+0nhl", width, value);

@@ -42,6 +42,12 @@ struct CodeName {
     uint32_t offset;
 };
 CodeName codename(uint32_t address, uint32_t reach);
+// A name and the offset from it as the debugger writes them: "name", or
+// "name+offset" with the offset in decimal.
+std::string nametext(const char* name, uint32_t offset);
+// The program symbol nearest at or below a value, at any distance, as
+// nametext writes it (the older core's symbol+offset); empty when none.
+std::string nearsymtext(uint32_t value);
 
 // Appends the source annotation of an address (" [L12(3)]") when a line or
 // function start lies exactly there.

@@ -149,12 +149,24 @@ int popframe() {
     return topframe != nullptr;
 }
 
+// A handler has returned where its interrupt struck, in the middle of the
+// step that left it. Its return is not the one return a line step makes
+// (stepbase): the step goes on to the next line start, as a step made
+// where the interrupt struck would. A finish that left the handler goes on
+// as a step: the next line start it reaches ends it, in whatever function.
+static void handlerreturned() {
+    uint32_t depth = framedepth();
+    if (runpos.stepbase > depth) runpos.stepbase = depth;
+    if (runflags.stepover == STEPOVER_FINISH && runflags.nesting == 0) runflags.stepover = 0;
+}
+
 void framereturned(uint16_t from) {
     uint8_t opcode = codebyte(from);
     if (opcode != OP_RTS && opcode != OP_RTI) return;
     int32_t spbefore = static_cast<int32_t>(getsp()) - (opcode == OP_RTS ? 2 : 9);
     if (spbefore < runpos.returnsp) return;
     runpos.returning = 0;
+    if (opcode == OP_RTI) handlerreturned();
     // A handler returns where its interrupt struck: below a C function's
     // frame that is code its line called (a runtime routine), part of that
     // line, which goes on.

@@ -87,7 +87,9 @@ int popframe();
 // stack pointer at or above the pop's), the function has returned, and the
 // views go to instruction level when the PC now lies outside C code,
 // except for a handler's rti below a C function's frame: the interrupt
-// struck in code that function's line called, and the line goes on.
+// struck in code that function's line called, and the line goes on. A
+// handler's return is not the return that ends a line step (stepbase), and
+// a finish that left the handler goes on as a step.
 void framereturned(uint16_t from);
 // Clears the pending exit, then pops.
 int exitfunc();

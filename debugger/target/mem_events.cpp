@@ -18,7 +18,7 @@ static bool timebreakdue() {
 }
 
 uint32_t scanmemevt(uint16_t address, int kind) {
-    ++runflags.stoprequests;
+    ++runflags.checksasked;
     if (runflags.lasthit || checking) return runflags.lasthit;
     const char* savedpos = reader.pos;
     MemEvent* savedevent = reader.event;

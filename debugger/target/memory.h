@@ -68,7 +68,7 @@ inline MemPage* getcodepage(uint16_t address) {
 inline uint8_t codebyte(uint16_t address) { return getcodepage(address)->data[address & (PAGESIZE - 1)]; }
 constexpr uint8_t OP_RTS = 0x39, OP_RTI = 0x3B;
 
-// Walks the memory events (a stop request, runflags.stoprequests).
+// Walks the memory events (a check asked for, runflags.checksasked).
 uint32_t scanmemevt(uint16_t address, int kind);
 
 // Whether an access of this kind at this address can match a memory event:

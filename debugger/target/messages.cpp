@@ -66,6 +66,7 @@ static const MessageText messages[] = {
     {MSG_ENTRYPOINT, "entry point at"},
     {MSG_BADENTRY, "invalid entry point"},
     {MSG_STRIKEKEY, "Strike any key to continue..."},
+    {MSG_NOCALLS, "calls are not evaluated"},
 };
 
 std::span<const MessageText> messagelist() { return messages; }

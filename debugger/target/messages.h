@@ -72,6 +72,7 @@ enum MessageId : int {
     MSG_ENTRYPOINT = 186,      // "entry point at"
     MSG_BADENTRY = 187,        // "invalid entry point"
     MSG_STRIKEKEY = 188,       // "Strike any key to continue..."
+    MSG_NOCALLS = 189,         // "calls are not evaluated"
 };
 
 struct MessageText {

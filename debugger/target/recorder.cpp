@@ -294,7 +294,7 @@ void recordaccess(uint16_t address, int kind, uint32_t size) {
         if (e->access == 'A' || (e->access == 'R' && kind == ACC_READ) ||
             (e->access == 'W' && kind == ACC_WRITE)) {
             datahit = e;
-            ++runflags.stoprequests;
+            ++runflags.checksasked;
             break;
         }
     }

@@ -89,7 +89,7 @@ void framesmoved();
 void recordaccess(uint16_t address, int kind, uint32_t size);
 
 // Clears the pending data hit and leaves the first data event that the
-// access matches as the new one (a stop request): an access matches a data
+// access matches as the new one (a check asked for): an access matches a data
 // event of its kind when it overlaps the event's variable (watch.h), so
 // that a word whose first byte lies below a variable and whose second is
 // the variable's first byte stops a breakpoint on it. Shows each byte of

@@ -25,7 +25,7 @@ struct RunFlags {
     uint32_t lasthit;        // number of the memory event that fired last
     uint16_t lasthitaddr;    // address at which it fired
     uint8_t callmade;        // set by jsr and bsr
-    uint8_t stepover;        // step-over mode
+    uint8_t stepover;        // step-over mode: 0, STEPOVER_CALLS or STEPOVER_FINISH
     int32_t nesting;         // step-over call depth
     uint8_t reshow;          // forces the current line to be shown again
     uint8_t listing;         // a listing command is running
@@ -35,15 +35,20 @@ struct RunFlags {
     uint8_t stepping;        // stepping mode
     uint8_t runrequest[2];   // the two run requests a load clears
     uint32_t tracecount;     // source-trace count
-    // The stop requests: whatever asks a run to stop after the step it
-    // happens in and look at what happened counts one here - a scan of the
+    // The checks asked for: whatever in a step asks the run loop to check
+    // the events and alarms after that step counts one here - a scan of the
     // memory events (their conditions and commands may have changed
     // anything), a data hit, a memory alarm that fired, a break of the ABI
     // check. A run loop that keeps state between steps compares the count
-    // around each step.
-    uint32_t stoprequests;
+    // around each step. (The user's stop is StopRequest, the engine's.)
+    uint32_t checksasked;
 };
 extern RunFlags runflags;
+// The step-over modes: so passes over the calls of the lines it steps;
+// finish too, until the function it started in has returned - a handler
+// that returns by its rti leaves the rest to a step, which stops at the
+// first line start it reaches, in whatever function.
+enum : uint8_t { STEPOVER_CALLS = 1, STEPOVER_FINISH = 2 };
 
 // One memory event of the older command core, kept in number order.
 struct MemEvent {

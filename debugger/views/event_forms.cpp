@@ -15,17 +15,9 @@ namespace vy {
 
 const char EVENTSHEADING[] = "\n\tEvents\n\n";
 
-static const char* accesstext(char kind) {
-    switch (kind) {
-    case 'W': return " (write) ";
-    case 'R': return " (read) ";
-    default: return " (access) ";
-    }
-}
-
 // The place of an event; `absolute` is the text before an address.
 static std::string placetext(const Event* e, const char* absolute) {
-    if (e->cls == 'D') return " " + e->name + accesstext(e->kind);
+    if (e->cls == 'D') return kindpart(e);
     switch (e->kind) {
     case 't': {
         std::string text = " " + std::string(e->file ? e->file->name : "");
@@ -50,13 +42,9 @@ static std::string headtext(const Event* e, const char* absolute) {
     return text;
 }
 
-static std::string countstext(const Event* e) {
-    return " (count = " + std::to_string(e->count) + ", left = " + std::to_string(e->left) + ") ";
-}
-
 std::string eventline(const Event* e) {
     std::string text(1, e->active ? LT_EVENTON : LT_EVENTOFF);
-    text += headtext(e, "at Absolute address: ") + "(user)" + countstext(e);
+    text += headtext(e, "at Absolute address: ") + "(user)" + countpart(e);
     text += e->active ? "(on) " : "(off)";
     return text + "\n";
 }
@@ -69,7 +57,7 @@ bool filleventstext(TextBuf& buf) {
 }
 
 std::string eventdrawtext(const Event* e) {
-    return headtext(e, "At Absolute address: ") + (e->user ? "(user)" : "(internal)") + countstext(e) +
+    return headtext(e, "At Absolute address: ") + (e->user ? "(user)" : "(internal)") + countpart(e) +
            (e->active ? "(on)" : "(off)");
 }
 

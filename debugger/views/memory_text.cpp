@@ -21,7 +21,7 @@ std::string datalinetext(const DataLayout& layout, uint32_t address, uint32_t* v
     std::string line = addresstext(address & 0xFFFF);
     for (int i = 0; i < layout.items(); ++i) {
         auto at = static_cast<uint16_t>(address + i * layout.itemsize);
-        values[i] = readitem(at, layout.itemsize);
+        values[i] = rdsized(at, layout.itemsize);
         bool changed = snapshot && snapshot[i] != values[i];
         if (changed) line += colour(MEMCOLOUR);
         line += itemtext(values[i], layout.base, layout.itemsize);

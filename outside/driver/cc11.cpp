@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <new>
 
+#include "ccasm/asm.h"
 #include "ccparse/toolkit/toolkit.h"
 #include "outside/driver/spawn.h"
 #include "outside/lomar/diag.h"
@@ -70,7 +71,8 @@ bool exists(const std::string& path) {
 // A file that a pass writes, and what it is to the run.
 struct Output {
     std::string name;
-    std::string role;   // "object", "intermediate file", "listing", ...
+    std::string role;    // "object", "intermediate file", "listing", ...
+    std::string owner;   // the source it is of, in a run of several
 };
 
 // The options of the passes that name a file the pass writes, as the
@@ -94,24 +96,35 @@ constexpr OutputOption output_options[] = {
 // names none (the verilog file comes with one too).
 constexpr const char* listing_words[] = {"-l", "-c", "-u"};
 
+// The values of the option `option` among `words` (the options passed on
+// to a pass), as the pass reads them: the rest of the word, or the next
+// word when the rest is empty.
+std::vector<std::string> option_values(const std::vector<std::string>& words, const std::string& option) {
+    std::vector<std::string> values;
+    for (size_t w = 0; w < words.size(); ++w) {
+        if (!words[w].starts_with(option)) continue;
+        std::string value = words[w].substr(option.size());
+        if (value.empty() && w + 1 < words.size()) value = words[++w];
+        values.push_back(value);
+    }
+    return values;
+}
+
 // The files that `pass`, run with `words` (the options passed on to it),
 // writes besides its output.
 std::vector<Output> option_outputs(const char* pass, const std::vector<std::string>& words, const std::string& object) {
     std::vector<Output> outputs;
     bool listing = false, named_listing = false;
-    for (size_t w = 0; w < words.size(); ++w) {
-        const std::string& word = words[w];
-        for (const OutputOption& o : output_options) {
-            if (std::string(o.pass) != pass || word.compare(0, std::strlen(o.option), o.option) != 0) continue;
-            std::string name = word.substr(std::strlen(o.option));
-            if (name.empty() && w + 1 < words.size()) name = words[++w];
+    for (const OutputOption& o : output_options) {
+        if (std::string(o.pass) != pass) continue;
+        for (std::string& name : option_values(words, o.option)) {
             if (!name.empty()) outputs.push_back({name, o.role});
             named_listing = named_listing || std::string(o.role) == "listing";
             listing = listing || std::string(o.role) == "verilog file";
-            break;
         }
-        for (const char* flag : listing_words) listing = listing || (std::string(pass) == "ccasm" && word == flag);
     }
+    for (const std::string& word : words)
+        for (const char* flag : listing_words) listing = listing || (std::string(pass) == "ccasm" && word == flag);
     if (listing && !named_listing) outputs.push_back({lomar::replace_extension(object, ".ls"), "listing"});
     return outputs;
 }
@@ -121,32 +134,48 @@ public:
     Driver(std::string dir, Options opt) : dir_(std::move(dir)), opt_(std::move(opt)) {}
 
     int run(const std::vector<std::string>& files) {
-        size_t sources = 0;
+        std::vector<std::string> sources;
         for (const std::string& f : files) {
-            if (kind_of(f) != Kind::OBJECT) ++sources;
+            if (kind_of(f) != Kind::OBJECT) sources.push_back(f);
             else if (!opt_.do_link) return fail(f, "object files and libraries are only linked (-link)");
             if (opt_.do_link && f.find('"') != std::string::npos) return fail(f, "a file name with '\"' cannot be linked");
         }
-        if (!opt_.output.empty() && !opt_.do_link && sources > 1)
+        if (!opt_.output.empty() && !opt_.do_link && sources.size() > 1)
             return fail(files[0], "only one source file with -o option");
         // What the run reads: the files named, the driver's own files beside
-        // it, and, as the run goes, the headers the front end opens and the
-        // objects the link takes. No output of the run may replace one.
+        // it, and what each source includes, found as its passes find it.
+        // Every file of the run is known before the first pass writes one:
+        // no output may replace what the run reads, nor another output.
         for (const std::string& f : files) vy::note_input(f);
         for (const char* own : {MACRO_FILE, STARTUP_SOURCE, LINK_HEADER, RUNTIME_LIBRARY}) vy::note_input(beside(own));
         program_ = opt_.output.empty() ? lomar::replace_extension(files[0], ".h11") : opt_.output;
-        if (opt_.do_link) link_outputs_ = link_outputs();
-        if (int status = refuse_clash(files[0], link_outputs_, {})) return status;
+        std::vector<Output> writes;
+        for (const std::string& src : sources) {
+            std::vector<Output> more = source_outputs(src, sources.size() > 1);
+            writes.insert(writes.end(), more.begin(), more.end());
+        }
+        if (opt_.do_link) {
+            std::vector<Output> more = link_outputs();
+            writes.insert(writes.end(), more.begin(), more.end());
+        }
+        // A file the run reads could be an output only when it is there
+        // already: the sources are looked into only then.
+        bool any_there = false;
+        for (const Output& w : writes) any_there = any_there || exists(w.name);
+        if (any_there)
+            for (const std::string& src : sources)
+                if (int status = note_included(src)) return status;
+        if (int status = note_outputs(files[0], writes)) return status;
+
         std::vector<std::string> objects;  // in the order of the command line
         for (const std::string& f : files) {
             if (kind_of(f) == Kind::OBJECT) {
                 objects.push_back(f);
                 continue;
             }
-            std::string object = !opt_.output.empty() && !opt_.do_link ? opt_.output : lomar::replace_extension(f, ".o");
+            std::string object = object_of(f);
             if (int status = compile(f, object)) return status;
             objects.push_back(object);
-            if (opt_.do_link) vy::note_input(object);
         }
         if (opt_.do_link) return link(files[0], objects);
         return 0;
@@ -156,7 +185,6 @@ private:
     std::string dir_;
     Options opt_;
     std::string program_;
-    std::vector<Output> link_outputs_;
 
     std::string beside(const std::string& name) const {
         return (std::filesystem::path(dir_) / name).string();
@@ -197,25 +225,62 @@ private:
         args.insert(args.end(), more.begin(), more.end());
     }
 
-    // The files the link writes.
+    // The object of a source.
+    std::string object_of(const std::string& src) const {
+        return !opt_.output.empty() && !opt_.do_link ? opt_.output : lomar::replace_extension(src, ".o");
+    }
+
+    // The files the passes of `src` write, its intermediate files (that
+    // later passes read) and its object first; `several`: a run of more
+    // than one source, whose outputs say which source they are of.
+    std::vector<Output> source_outputs(const std::string& src, bool several) const {
+        const std::string object = object_of(src);
+        std::vector<Output> writes;
+        auto add = [&](std::vector<Output> more) { writes.insert(writes.end(), more.begin(), more.end()); };
+        if (kind_of(src) == Kind::C) {
+            writes.push_back({lomar::replace_extension(object, ".ir"), "intermediate file"});
+            add(option_outputs("ccparse", opt_.parse, object));
+            writes.push_back({lomar::replace_extension(object, ".gs"), "intermediate file"});
+            add(option_outputs("ccgen", opt_.gen, object));
+            if (runs_optimiser(src)) writes.push_back({lomar::replace_extension(object, ".os"), "intermediate file"});
+        }
+        writes.push_back({object, "object"});
+        add(option_outputs("ccasm", opt_.assemble, object));
+        if (several)
+            for (Output& w : writes) w.owner = src;
+        return writes;
+    }
+
+    bool runs_optimiser(const std::string& src) const { return kind_of(src) == Kind::C && !opt_.no_opt && have("ccopt"); }
+
+    // The files the link writes: its own files, the program, what its
+    // options name, and the runtime library it makes when there is none.
     std::vector<Output> link_outputs() const {
         std::vector<Output> outputs = {{lomar::replace_extension(program_, ".st~"), "start-up object"},
                                        {lomar::replace_extension(program_, ".lk~"), "link command file"},
                                        {program_, "program"}};
         for (Output& o : option_outputs("lomar", opt_.link, program_)) outputs.push_back(std::move(o));
+        if (!exists(beside(RUNTIME_LIBRARY)))
+            outputs.push_back({lomar::replace_extension(program_, ".rl~"), "runtime library"});
         return outputs;
     }
 
-    // The first file of `writes` that is a file the run reads, an input or
-    // one of `reads` (the intermediate files and objects that later passes
-    // take), refused with both names; 0 when there is none.
-    int refuse_clash(const std::string& src, const std::vector<Output>& writes, const std::vector<Output>& reads) {
+    // Notes every file the run writes; the first that is a file the run
+    // reads or another of its outputs is refused, naming both (0: none).
+    // The error files of the passes may be one: only the pass that fails,
+    // the last of the run, leaves one. The assembler's verilog file is
+    // written anew for each source, as the assembler does with several.
+    int note_outputs(const std::string& first, const std::vector<Output>& writes) {
+        std::vector<const Output*> of_the_run;
         for (const Output& w : writes) {
-            if (std::string clash = vy::input_clash(w.name); !clash.empty())
-                return fail(src, "can't create " + w.name + ": " + clash);
-            for (const Output& r : reads)
-                if ((r.role != w.role || r.name != w.name) && vy::same_file(w.name, r.name))
-                    return fail(src, "can't create " + w.name + ": the file is the " + r.role + " " + r.name);
+            if (w.role == "error file" || w.role == "verilog file") {
+                bool again = false;
+                for (const Output* e : of_the_run) again = again || (e->role == w.role && vy::same_file(e->name, w.name));
+                if (again) continue;
+                of_the_run.push_back(&w);
+            }
+            if (std::string clash = vy::note_output(w.name, w.role, w.owner); !clash.empty())
+                return fail(w.owner.empty() ? first : w.owner, "can't create " + w.name + ": " + clash);
         }
         return 0;
     }
@@ -229,24 +294,54 @@ private:
         return args;
     }
 
-    // Notes the headers that the front end opens for `src`, as its
-    // dependency line names them (with the directory it found them in).
-    int note_headers(const std::string& src) {
-        std::vector<std::string> args;
-        for (const std::string& a : parse_options())
-            if (a != "-xp") args.push_back(a);   // the names as opened, not their base names
-        args.insert(args.end(), {"-md", src});
-        std::string line;
-        if (int status = pass(src, "ccparse", args, &line)) return status;
-        std::string name;
-        for (char c : line + " ") {
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-                name += c;
-                continue;
+    // The include folders of the assembler, as it is run: the -i options
+    // passed on to it, the driver's folder, then those of QVLIB.
+    std::vector<std::string> assembler_folders() const {
+        std::vector<std::string> folders = option_values(opt_.assemble, "-i");
+        folders.push_back(dir_);
+        vy::OptionList env(60);
+        vy::envpaths(env, "QVLIB");
+        for (const char* f : env.oldest_first()) folders.emplace_back(f ? f : "");
+        return folders;
+    }
+
+    // Notes the files that the passes of `src` read: the headers the front
+    // end opens, as its dependency line names them (with the folder it
+    // found them in), and what the assembler includes, from the source
+    // itself, the header its -h names, and the assembly lines of a C
+    // source and its headers.
+    int note_included(const std::string& src) {
+        std::vector<std::string> read = {src};
+        if (kind_of(src) == Kind::C) {
+            std::vector<std::string> args;
+            const std::vector<std::string> parse = parse_options();
+            for (size_t w = 0; w < parse.size(); ++w) {
+                if (parse[w] == "-xp") continue;   // the names as opened, not their base names
+                if (parse[w].starts_with("+e")) {   // a dependency line writes no error file
+                    if (parse[w] == "+e") ++w;
+                    continue;
+                }
+                args.push_back(parse[w]);
             }
-            if (!name.empty() && name != "\\") vy::note_input(name);
-            name.clear();
+            args.insert(args.end(), {"-md", src});
+            std::string line;
+            if (int status = pass(src, "ccparse", args, &line)) return status;
+            std::string name;
+            for (char c : line + " ") {
+                if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                    name += c;
+                    continue;
+                }
+                if (!name.empty() && name != "\\") {
+                    vy::note_input(name);
+                    read.push_back(name);
+                }
+                name.clear();
+            }
         }
+        const std::vector<std::string> folders = assembler_folders();
+        for (const std::string& header : option_values(opt_.assemble, "-h")) ccasm::included_files(header, folders, true);
+        for (const std::string& file : read) ccasm::included_files(file, folders);
         return 0;
     }
 
@@ -254,35 +349,10 @@ private:
         std::vector<std::string> asm_args = opt_.assemble;
         asm_args.push_back("-i" + dir_);
         bool c_source = kind_of(src) == Kind::C;
-        bool optimise = c_source && !opt_.no_opt && have("ccopt");
+        bool optimise = runs_optimiser(src);
         std::string ir = lomar::replace_extension(object, ".ir");
         std::string generated = lomar::replace_extension(object, ".gs");
         std::string optimised = lomar::replace_extension(object, ".os");
-
-        // What the passes of this source write and what later passes read.
-        std::vector<Output> writes, reads;
-        auto add = [](std::vector<Output>& to, std::vector<Output> more) { to.insert(to.end(), more.begin(), more.end()); };
-        if (c_source) {
-            writes = {{ir, "intermediate file"}};
-            add(writes, option_outputs("ccparse", opt_.parse, object));
-            writes.push_back({generated, "intermediate file"});
-            add(writes, option_outputs("ccgen", opt_.gen, object));
-            if (optimise) writes.push_back({optimised, "intermediate file"});
-            reads = {{ir, "intermediate file"}, {generated, "intermediate file"}};
-            if (optimise) reads.push_back({optimised, "intermediate file"});
-        }
-        writes.push_back({object, "object"});
-        add(writes, option_outputs("ccasm", opt_.assemble, object));
-        if (opt_.do_link) reads.push_back({object, "object"});
-        // A header of the source could be any file that is there already.
-        bool any_there = false;
-        for (const std::vector<Output>* list : {&writes, &link_outputs_})
-            for (const Output& w : *list) any_there = any_there || exists(w.name);
-        if (c_source && any_there)
-            if (int status = note_headers(src)) return status;
-        if (int status = refuse_clash(src, writes, reads)) return status;
-        // The link's files too, now that the source's headers are known.
-        if (int status = refuse_clash(src, link_outputs_, {})) return status;
 
         if (!c_source) {
             if (opt_.debug) asm_args.push_back("-x");
@@ -326,8 +396,6 @@ private:
         const std::string& program = program_;
         std::string script = lomar::replace_extension(program, ".lk~");
         std::string startup = lomar::replace_extension(program, ".st~");
-        std::vector<Output> reads = {{startup, "start-up object"}, {script, "link command file"}};
-        if (int status = refuse_clash(first, link_outputs_, reads)) return status;
         std::vector<uint8_t> header;
         if (vy::FileRead read = vy::read_whole(beside(LINK_HEADER), header); read != vy::FileRead::ok)
             return fail(beside(LINK_HEADER), lomar::read_refusal(read, beside(LINK_HEADER)));

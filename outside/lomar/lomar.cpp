@@ -53,6 +53,16 @@ int main(int argc, char** argv) {
     std::string why;
     // The link file is what the run works on: no output may replace it.
     vy::note_input(lkf);
+    // Nor may one output replace another.
+    const std::string program = output ? output : lomar::replace_extension(lkf, ".h11");
+    for (auto [name, what] : {std::pair{program.c_str(), "program"}, std::pair{map, "map"}, std::pair{errors, "error file"}}) {
+        if (!name) continue;
+        if (std::string clash = vy::note_output(name, what); !clash.empty()) {
+            diag.error(lkf, 0, "can't write " + std::string(name) + ": " + clash);
+            std::fputs(diag.text().c_str(), stderr);
+            return 1;
+        }
+    }
     if (errors) {
         std::string problem = vy::error_file_problem(errors);
         if (!problem.empty()) {
@@ -65,7 +75,6 @@ int main(int argc, char** argv) {
     // a temporary until it is whole, and goes.
     vy::install_save_interrupt();
 
-    std::string program = output ? output : lomar::replace_extension(lkf, ".h11");
     lomar::LinkOptions opt;
     opt.verbose = verbose;
     opt.symbols_only = symbols_only;
@@ -86,12 +95,11 @@ int main(int argc, char** argv) {
             lomar::parse_link_script(lkf, std::string(text.begin(), text.end()), script, diag);
     }
     lomar::LinkResult result;
-    if (!diag.count() && map && vy::same_file(map, program))
-        diag.error(lkf, 0, "can't write " + std::string(map) + ": the file is the program " + program);
     if (!diag.count()) result = lomar::link(script, opt, diag);
-    // Every input is read now: neither output may replace one. Nothing is
-    // written before both are known to be free.
-    for (const std::string& out : {program, std::string(map ? map : "")}) {
+    // Every input is read now: no output may replace one (the error file
+    // neither, which goes for want of errors). Nothing is written before
+    // all are known to be free.
+    for (const std::string& out : {program, std::string(map ? map : ""), std::string(errors ? errors : "")}) {
         std::string clash = out.empty() || diag.count() ? "" : vy::input_clash(out);
         if (!clash.empty()) diag.error(lkf, 0, "can't write " + out + ": " + clash);
     }

@@ -152,6 +152,10 @@ int main(int argc, char** argv) {
                 size_t at;
                 if (!find(members, name, at)) diag.error(lib, 0, "no member " + name);
             }
+            // Every file to be written is known first: none replaces the
+            // library or another member (two of one name, or of names that
+            // are one file), and nothing is written when one would.
+            std::vector<const LibraryMember*> extracted;
             for (const LibraryMember& m : members) {
                 bool wanted = names.empty();
                 for (const std::string& n : names) wanted = wanted || n == m.name;
@@ -164,8 +168,15 @@ int main(int argc, char** argv) {
                     diag.error(lib, 0, "member name " + m.name + " is not a plain file name");
                     continue;
                 }
+                if (std::string clash = vy::note_output(m.name, "member"); !clash.empty()) {
+                    diag.error(lib, 0, "can't write " + m.name + ": " + clash);
+                    continue;
+                }
+                extracted.push_back(&m);
+            }
+            for (const LibraryMember* m : diag.count() ? std::vector<const LibraryMember*>() : extracted) {
                 std::string why;
-                if (!lomar::write_file(m.name, m.bytes, &why)) diag.error(m.name, 0, "can't write " + m.name + ": " + why);
+                if (!lomar::write_file(m->name, m->bytes, &why)) diag.error(m->name, 0, "can't write " + m->name + ": " + why);
             }
         }
     }

@@ -6,8 +6,14 @@
 // spelled as the input was, and otherwise (a link on POSIX, another case on
 // Windows): the host's identity of the file decides.
 #include <filesystem>
+#include <map>
 
+#include "outside/lomar/library.h"
 #include "outside/tests/outside_fixture.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -205,6 +211,313 @@ TEST_F(NoOverwrite, TheLinkerThePostLinkToolsAndTheReports) {
         {"vyrreport", "p.h11 g.cmd xrf:func:{}", "p.h11"},
         {"vyrreport", "p.h11 g.cmd cvg:8000:{}", "g.cmd"},
     });
+}
+
+// A run of two or more sources knows every file it reads and every file it
+// writes before it writes one: every output-naming option of every tool,
+// given a file that a later source reads (a header, an include) or another
+// output of the run (an object, a listing, an intermediate file, a program,
+// an error file that would be removed for want of errors), is refused, and
+// nothing in the folder is written or deleted. Each case names the file
+// in one of nine ways, each table beginning at another: as it is, "./", through
+// a folder and "..", its full name, from the folder above, a symbolic link,
+// a hard link, through a linked folder, with a doubled separator (POSIX);
+// as it is, ".\", through a folder and "..", its full name with '\' and
+// with '/', in capitals, mixed case, its 8.3 name and a hard link (Windows).
+// An output of the run that names it is refused whether a file of an
+// earlier run is there or not.
+class RunTable : public NoOverwrite {
+protected:
+    static constexpr int SPELLINGS = 9;
+
+    // Sources that include files, and C sources whose headers differ.
+    void SetUp() override {
+        NoOverwrite::SetUp();
+        write("first.s", "\tnop\n");
+        write("first.asm", "\tnop\n");
+        write("second.s", "\tinclude \"includedfile.s\"\n\tnop\n");
+        write("includedfile.s", "\tnop\n");
+        write("main.c", "#include \"longheader.h\"\nint main(void) { return X; }\n");
+        write("longheader.h", "#define X 3\n");
+        write("other.c", "#include \"otherheader.h\"\nint f(void) { return Y; }\n");
+        write("otherheader.h", "#define Y 4\n");
+        ASSERT_EQ(run_tool("ccparse", "-o m.ir m.c").status, 0);
+    }
+
+    // The folder's files, names and bytes (but the tool's standard output
+    // and error, which the test keeps there).
+    static std::map<std::string, std::string> folder() {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(".")) {
+            std::string name = e.path().filename().string();
+            if (e.is_directory() || name == "tool-out.txt" || name == "tool-err.txt") continue;
+            files[e.path().generic_string()] = e.is_symlink() ? "link" : read(e.path().string());
+        }
+        return files;
+    }
+
+    // The files that differ between two states of the folder.
+    static std::string changed(const std::map<std::string, std::string>& before,
+                               const std::map<std::string, std::string>& after) {
+        std::string names;
+        for (const auto& [name, bytes] : before) {
+            auto now = after.find(name);
+            if (now == after.end()) names += " " + name + " (deleted)";
+            else if (now->second != bytes) names += " " + name + " (written)";
+        }
+        for (const auto& [name, bytes] : after)
+            if (!before.count(name)) names += " " + name + " (made)";
+        return names;
+    }
+
+    static std::string full(const std::string& name) { return (fs::current_path() / name).string(); }
+
+    // `name` spelled the n-th way; the links it needs are made (and are
+    // part of the folder before and after the run).
+    static std::string spelling(const std::string& name, int way) {
+        std::error_code ec;
+        const std::string alias = "alias_" + name;
+        fs::remove(alias, ec);
+#ifdef _WIN32
+        switch (way) {
+        case 1: return ".\\" + name;
+        case 2: return "sub\\..\\" + name;
+        case 3: return full(name);
+        case 4: {
+            std::string path = full(name);
+            for (char& c : path)
+                if (c == '\\') c = '/';
+            return path;
+        }
+        case 5: case 6: {
+            std::string text = way == 5 ? name : "SUB\\..\\" + name;
+            for (size_t i = way == 5 ? 0 : 7; i < text.size(); i += way == 5 ? 1 : 2)
+                text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+            return text;
+        }
+        case 7: {
+            char shortname[MAX_PATH];
+            DWORD n = GetShortPathNameA(name.c_str(), shortname, sizeof shortname);
+            if (n > 0 && n < sizeof shortname && name != shortname) return shortname;
+            return spelling(name, 5);   // no other name: in capitals
+        }
+        case 8:
+            fs::create_hard_link(name, alias, ec);
+            return ec ? spelling(name, 1) : alias;
+        }
+#else
+        switch (way) {
+        case 1: return "./" + name;
+        case 2: return "sub/../" + name;
+        case 3: return full(name);
+        case 4: return "../" + fs::current_path().filename().string() + "/" + name;
+        case 5:
+            fs::create_symlink(name, alias);
+            return alias;
+        case 6:
+            fs::create_hard_link(name, alias, ec);
+            return ec ? spelling(name, 5) : alias;
+        case 7: return "linked/" + name;
+        case 8: return "sub//../" + name;
+        }
+#endif
+        return name;
+    }
+
+    // Whether the way needs the file to be there.
+    static bool needs_file(int way) {
+#ifdef _WIN32
+        return way == 7 || way == 8;
+#else
+        return way == 6;
+#endif
+    }
+
+    struct Case {
+        const char* tool;
+        const char* args;       // {} stands for the output
+        const char* victim;     // what the output names: an input, or another output of the run
+        const char* file = "";  // a file written for the case ({} stands for the victim's name)
+        const char* text = "";
+        bool input = false;     // the victim is named as an input: it is there
+    };
+
+    // Each case names its file in the next way: the tables start at
+    // different ones, so that every tool meets several.
+    void run_table(const std::vector<Case>& cases, size_t first_way) {
+        fs::create_directories("sub");
+#ifndef _WIN32
+        fs::create_directory_symlink(".", "linked");
+#endif
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            const int way = static_cast<int>((i + first_way) % SPELLINGS);
+            // An input named in a file of the case is there.
+            const bool made = !exists(c.victim) && (*c.file || c.input || needs_file(way) || i % 2 == 1);
+            if (made) write(c.victim, "of an earlier run\n");
+            const std::string name = spelling(c.victim, way);
+            std::string args = c.args;
+            if (size_t at = args.find("{}"); at != std::string::npos) args.replace(at, 2, name);
+            if (*c.file) {
+                std::string text = c.text;
+                text.replace(text.find("{}"), 2, name);
+                write(c.file, text);
+            }
+            SCOPED_TRACE(std::string(c.tool) + " " + args + (*c.file ? std::string(" (") + c.file + ")" : ""));
+            const std::map<std::string, std::string> before = folder();
+            ToolRun r = run_tool(c.tool, args);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find("the file is the"), std::string::npos) << r.err;
+            EXPECT_EQ(changed(before, folder()), "");
+            std::error_code ec;
+            fs::remove("alias_" + std::string(c.victim), ec);
+            if (made) fs::remove(c.victim);
+        }
+    }
+};
+
+TEST_F(RunTable, TheAssemblerAndTheCompilerPasses) {
+    run_table({
+        // an include of the second source, the second source, what the
+        // second source includes of the first's outputs, and outputs of
+        // both sources
+        {"ccasm", "+e {} first.s second.s", "includedfile.s"},
+        {"ccasm", "+v {} first.s second.s", "includedfile.s"},
+        {"ccasm", "+e {} first.s second.s", "second.s"},
+        {"ccasm", "first.s usesout.s", "first.o", "usesout.s", "\tinclude \"{}\"\n"},
+        {"ccasm", "-l first.s usesout.s", "first.ls", "usesout.s", "\tinclude \"{}\"\n"},
+        {"ccasm", "-x first.s usesout.s", "first.o", "usesout.s", "label:\tINCLUDE\t'{}'\n"},
+        {"ccasm", "first.s usesout.s", "first.o", "usesout.s", "#include \"{}\"\n"},
+        {"ccasm", "+e {} first.s usesout.s", "includedfile.s", "usesout.s", "label: #INCLUDE \"{}\"\n"},
+        {"ccasm", "+e {} first.s second.s", "first.o"},
+        {"ccasm", "+e {} first.s second.s", "second.o"},
+        {"ccasm", "-l +e {} first.s second.s", "second.ls"},
+        {"ccasm", "+v {} first.s second.s", "second.o"},
+        {"ccasm", "-o x.o +e {} first.s", "x.o"},
+        {"ccasm", "+l x.ls +e {} first.s", "x.ls"},
+        {"ccasm", "+l x.ls +v {} first.s", "x.ls"},
+        {"ccasm", "+e {} second.s", "includedfile.s"},
+        // a header, and the other output
+        {"ccparse", "+e {} -o n.ir main.c", "longheader.h"},
+        {"ccparse", "-o m.ir +e {} main.c", "m.ir"},
+        {"ccgen", "-o m.gs +e {} m.ir", "m.gs"},
+        {"ccopt", "-o {} o.s", "o.s"},
+    }, 0);
+}
+
+// The compile driver: a header or an include of a later source, and an
+// object given to the link.
+TEST_F(RunTable, TheDriverAgainstWhatItsSourcesRead) {
+    run_table({
+        {"cc11", "+a+l{} main.c other.c", "otherheader.h"},
+        {"cc11", "+a+e{} main.c other.c", "otherheader.h"},
+        {"cc11", "+g+e{} main.c other.c", "otherheader.h"},
+        {"cc11", "+p+e{} main.c other.c", "otherheader.h"},
+        {"cc11", "+a+v{} main.c other.c", "otherheader.h"},
+        {"cc11", "-o {} main.c", "longheader.h"},
+        {"cc11", "+a+l{} first.s second.s", "includedfile.s"},
+        {"cc11", "+a+e{} main.c second.s", "includedfile.s"},
+        {"cc11", "+a-l first.s usesout.s", "first.ls", "usesout.s", "\tinclude \"{}\"\n"},
+        {"cc11", "first.s usesout.s", "first.o", "usesout.s", "\tinclude \"{}\"\n"},
+        {"cc11", "main.c usesasm.c", "main.o", "usesasm.c", "#asm\n\tinclude \"{}\"\n#endasm\n"},
+        {"cc11", "-link -o p2.h11 other.c main.c {}", "main.o", "", "", true},
+        {"cc11", "-link -o p2.h11 other.c main.c {}", "other.o", "", "", true},
+    }, 3);
+}
+
+// The compile driver: outputs of each source and of the link, and
+// intermediate files, one over another.
+TEST_F(RunTable, TheDriverAgainstItsOwnOutputs) {
+    run_table({
+        {"cc11", "+a+e{} main.c other.c", "other.o"},
+        {"cc11", "+a+e{} main.c other.c", "main.o"},
+        {"cc11", "+a+l{} main.c other.c", "main.ir"},
+        {"cc11", "+p+e{} main.c other.c", "other.gs"},
+        {"cc11", "-link -o p2.h11 +l-e{} main.c other.c", "p2.h11"},
+        {"cc11", "-link -o p2.h11 +l-m{} main.c other.c", "main.o"},
+        {"cc11", "-link -o p2.h11 +a+l{} main.c other.c", "p2.lk~"},
+        {"cc11", "first.s first.asm", "first.o"},
+    }, 6);
+    // The error files of the passes may be one: only the pass that fails
+    // leaves it. The assembler's verilog file is written for each source
+    // anew, as the assembler does with several.
+    ToolRun r = run_tool("cc11", "+p+eerrors.txt +a+eerrors.txt +a+vv.txt main.c other.c");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(exists("errors.txt"));
+    EXPECT_TRUE(exists("v.txt"));
+    r = run_tool("ccasm", "+e errors.txt +v w.txt first.s second.s");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(exists("w.txt"));
+}
+
+// The linker, the librarian, the post-link tools, the analyzer and the
+// report tool. A library may hold two members whose names are one file
+// (one name twice, or in two cases on Windows): neither is extracted.
+TEST_F(RunTable, TheLinkerAndTheOtherTools) {
+    ASSERT_EQ(run_tool("lomar", "-o p.h11 ok.lkf").status, 0);
+#ifdef _WIN32
+    const char* twin = "TWIN.O";
+#else
+    const char* twin = "twin.o";
+#endif
+    const std::vector<uint8_t> object = read_bytes("a1.o");
+    const std::vector<uint8_t> library = lomar::write_library({{"twin.o", object}, {twin, object}});
+    write_bytes("twins.lib", library);
+    run_table({
+        {"lomar", "-o p.h11 -e {} ok.lkf", "p.h11"},
+        {"lomar", "-m q.map -e {} ok.lkf", "q.map"},
+        {"lomar", "-o {} ok.lkf", "b1.o"},
+        {"lomar", "-e {} ok.lkf", "b1.o"},
+        {"vyrreport", "p.h11 g.cmd xrf:func:r.txt cvg:8000:{}", "r.txt"},
+        {"lomlib", "-x twins.lib", "twin.o"},
+        {"tesk", "-o {} p.h11", "p.h11"},
+        {"pirn", "-o {} p.h11", "p.h11"},
+        {"dremo", "-o {} p.h11", "p.h11"},
+        {"norvik", "-o {} p.h11", "p.h11"},
+        {"tovan", "-o {} p.h11", "p.h11"},
+        {"analyzer", "-x -o {} main.c", "longheader.h"},
+    }, 5);
+}
+
+// Two outputs of one run named as one file, the second in capitals on
+// Windows and from "./" elsewhere: refused before anything is written,
+// whether a file of an earlier run is there or not.
+TEST_F(RunTable, TwoOutputsNamingOneFile) {
+    const struct {
+        const char* args;   // {} stands for the second name
+        const char* name;
+    } cases[] = {
+        {"ccasm -o x.o +e {} a.s", "x.o"},
+        {"ccasm +l x.ls +e {} a.s", "x.ls"},
+        {"ccparse -o m.ir +e {} m.c", "m.ir"},
+        {"lomar -o p.h11 -e {} ok.lkf", "p.h11"},
+        {"lomar -m q.map -e {} ok.lkf", "q.map"},
+        {"cc11 +a+e{} m.c", "m.o"},
+        {"cc11 -link -o m.h11 +l-e{} m.c", "m.h11"},
+    };
+    for (const auto& c : cases) {
+#ifdef _WIN32
+        std::string second = c.name;
+        for (char& ch : second) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+#else
+        std::string second = std::string("./") + c.name;
+#endif
+        std::string command = c.args;
+        command.replace(command.find("{}"), 2, second);
+        const std::string tool = command.substr(0, command.find(' '));
+        const std::string args = command.substr(tool.size() + 1);
+        for (bool there : {false, true}) {
+            SCOPED_TRACE(command + (there ? " (there)" : ""));
+            std::error_code ec;
+            if (there) write(c.name, "of an earlier run\n");
+            else fs::remove(c.name, ec);
+            const std::map<std::string, std::string> before = folder();
+            ToolRun r = run_tool(tool, args);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find(std::string("the file is the ")), std::string::npos) << r.err;
+            EXPECT_EQ(changed(before, folder()), "");
+        }
+    }
 }
 
 }  // namespace

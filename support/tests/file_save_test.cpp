@@ -428,12 +428,60 @@ TEST_F(FileSave, SameFileByIdentityOrByName) {
     EXPECT_TRUE(vy::same_file(at("new.o"), at("sub/../new.o")));
     EXPECT_FALSE(vy::same_file(at("new.o"), at("new.ls")));
     EXPECT_FALSE(vy::same_file(at("a.s"), at("new.o")));
+    // A full name and a name from the current folder.
+    struct Back {
+        fs::path was = fs::current_path();
+        ~Back() { fs::current_path(was); }
+    } back;
+    fs::current_path(folder / "sub");
+    EXPECT_TRUE(vy::same_file(at("new.o"), "../new.o"));
+    EXPECT_TRUE(vy::same_file(at("a.s"), "../a.s"));
 #ifdef _WIN32
     EXPECT_TRUE(vy::same_file(at("new.o"), at("NEW.O")));
 #else
     fs::create_symlink("new.o", at("alias.o"));
     EXPECT_TRUE(vy::same_file(at("alias.o"), at("new.o")));
+    // A folder reached through a link.
+    fs::create_directory_symlink("sub", at("linked"));
+    EXPECT_TRUE(vy::same_file(at("linked/x.o"), at("sub/x.o")));
 #endif
+}
+
+// Every output of a run is noted before any is written: one that is an
+// input, or that another output of the run is already, is refused with
+// the first one's part in the run; a refused name is not noted. Outside a
+// run nothing is noted, and a run's outputs go with it.
+TEST_F(FileSave, TwoOutputsOfARunAreNeverOneFile) {
+    put(at("a.s"), "a\n");
+    put(at("old.o"), "object of an earlier run\n");
+    fs::create_directories(folder / "sub");
+    EXPECT_EQ(vy::note_output(at("x.o"), "object"), "");
+    {
+        vy::InputRun run;
+        vy::note_input(at("a.s"));
+        EXPECT_EQ(vy::note_output(at("sub/../a.s"), "object"), "the file is the input " + at("a.s"));
+        EXPECT_EQ(vy::note_output(at("x.o"), "object"), "");
+        EXPECT_EQ(vy::note_output(at("x.ls"), "listing", at("a.s")), "");
+        EXPECT_EQ(vy::note_output(at("old.o"), "verilog file"), "");
+        EXPECT_EQ(vy::note_output(at("sub/../x.o"), "error file"), "the file is the object " + at("x.o"));
+        EXPECT_EQ(vy::note_output(at("x.ls"), "listing", at("b.s")),
+                  "the file is the listing " + at("x.ls") + " of " + at("a.s"));
+        EXPECT_EQ(vy::note_output(at("old.o"), "object"), "the file is the verilog file " + at("old.o"));
+        EXPECT_EQ(vy::note_output(at("a.s"), "error file"), "the file is the input " + at("a.s"));
+        EXPECT_EQ(vy::note_output(at("y.o"), "object"), "");
+#ifdef _WIN32
+        EXPECT_EQ(vy::note_output(at("X.O"), "listing"), "the file is the object " + at("x.o"));
+        EXPECT_EQ(vy::note_output(at("OLD.O"), "listing"), "the file is the verilog file " + at("old.o"));
+#else
+        fs::create_hard_link(at("old.o"), at("hard.o"));
+        fs::create_symlink("x.o", at("alias.o"));
+        EXPECT_EQ(vy::note_output(at("hard.o"), "listing"), "the file is the verilog file " + at("old.o"));
+        EXPECT_EQ(vy::note_output(at("alias.o"), "listing"), "the file is the object " + at("x.o"));
+#endif
+    }
+    vy::InputRun next;
+    EXPECT_EQ(vy::note_output(at("x.o"), "listing"), "") << "the earlier run's outputs went with it";
+    EXPECT_EQ(vy::note_output(at("a.s"), "object"), "");
 }
 
 }  // namespace

@@ -43,8 +43,10 @@
 // each request took to standard error as "time REQUEST SECONDS" (for the
 // benchmarks).
 //
-// No report is written over a file the run reads (the program, a source
-// file read for a report, the command file).
+// No report is written over a file the run reads (the program, its
+// sources, the command files, the files of script channels) nor over
+// another report of the run: both are refused before any report is
+// written.
 //
 // Exit status: 0; 1 when the program cannot be loaded, a command file
 // cannot be run whole (CMDFILE, or one that `input` runs: it cannot be
@@ -67,6 +69,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/engine.h"
 #include "debugger/engine/headless.h"
+#include "debugger/engine/held_files.h"
 #include "debugger/engine/program.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
@@ -133,6 +136,14 @@ static bool save(const std::string& path, const std::string& text) {
     if (writereport(path, text, &why)) return true;
     std::fprintf(stderr, "Can't write %s: %s\n", path.c_str(), why.c_str());
     return false;
+}
+
+// The report file a request writes (empty for one that prints).
+static std::string reportfile(const std::vector<std::string>& f) {
+    if ((f[0] == "use" || f[0] == "usevar") && f.size() >= 2) return f[1];
+    for (const char* kind : {"prf", "chr", "xrf", "cvg", "cvgsource"})
+        if (f[0] == kind && f.size() >= 3) return f[2];
+    return {};
 }
 
 // One request: false for a malformed one, with *failed set when it failed.
@@ -249,13 +260,24 @@ int main(int argc, char** argv) {
     headless.echo = errorsonly;
     headless.boxecho = tobox;
 
-    // The command file is an input of the whole run, not only while it runs
-    // (the engine holds the program and the sources it reads).
+    // What the run reads is held until its reports are written: the program,
+    // its sources, the command files (those that `input` runs too) and the
+    // files of script channels, also after they were closed.
     vy::InputRun inputs;
-    vy::note_input(cmdfile);
+    holdreadfiles();
     int result = 0;
     engineload(program, nullptr);
     if (LoadFailed || !docmdfile(cmdfile) || CmdFileFailures > 0) result = 1;
+    // No report replaces what the run read or another report of the run:
+    // all are known before the first is written.
+    for (int i = arg + 2; result == 0 && i < argc; ++i) {
+        std::string out = reportfile(fields(argv[i]));
+        if (out.empty()) continue;
+        if (std::string clash = vy::note_output(out, "report"); !clash.empty()) {
+            std::fprintf(stderr, "Can't write %s: %s\n", out.c_str(), clash.c_str());
+            result = 1;
+        }
+    }
     for (int i = arg + 2; result == 0 && i < argc; ++i) {
         bool failed = false;
         auto start = std::chrono::steady_clock::now();

@@ -606,9 +606,43 @@ TEST_F(DataItemRun, ADataEventsItemIsAVariablesNameAndAnyOtherItemIsRefusedWhole
               "db w+1\n" + refused + "w+1\n" +
               "db ra .val\n" + refused + "ra .val\n" +
               "db (w)\n" + refused + "(w)\n" +
-              "db /T:W w\n(1)   w (write) (user) (count = 1, left = 1) (on)\n"
-              "b\n(1)    w (write) (user) (count = 1, left = 1) (on)\n"
+              "db /T:W w\n(1)   w (write) (user) (on)\n"
+              "b\n(1)    w (write) (user) (on)\n"
               "g\n***** breakpoint: w (write) \nframe\n| main():10|    return w;\n");
+}
+
+TEST_F(DataItemRun, EveryStopByADataEventSaysSoWithOrWithoutAFrame) {
+    // Made before the run, the events meet the start-up code's clearing of
+    // w first, where there is no line and no frame; then main's store.
+    check({
+        {"a breakpoint", "db /T:W w\ng\nframe\nx /x $pc\ng\ng\nframe\n",
+         "db /T:W w\n(1)   w (write) (user) (on)\n"
+         "g\n***** breakpoint: w (write) \nframe\n#error: no frame defined\nx /x $pc\n    $pc = 0x803b\n"
+         "g\n***** breakpoint: w (write) \n"
+         "g\n***** breakpoint: w (write) \nframe\n| main():10|    return w;\n"},
+        {"a watchpoint", "dw /T:W w\ng\n",
+         "dw /T:W w\n(1)   w (write) (user) (on)\n"
+         "g\n***** watchpoint: w (write) \n***** watchpoint: w (write) \n***** watchpoint: w (write) \n"},
+    }, "-n 100000 ");
+}
+
+TEST_F(DataItemRun, ADataEventIsMadeWithoutACountOrAnActionAndSaysSo) {
+    // A data event stops or reports at every access: the count and the
+    // action are named in one line and not kept; the listing and the saved
+    // line have none. A count of 1 and an empty action are none.
+    EXPECT_EQ(run("dw /C:2 w {x w}\ndb /C:65535 /T:r w\ndb /T:W w {x w}\ndw /C:1 w {}\nb\nwrite e.in\n"),
+              "dw /C:2 w {x w}\n#error: Count and action not used by DATA Event: w\n(1)   w (access) (user) (on)\n"
+              "db /C:65535 /T:r w\n#error: Count not used by DATA Event: w\n(2)   w (read) (user) (on)\n"
+              "db /T:W w {x w}\n#error: Action not used by DATA Event: w\n(3)   w (write) (user) (on)\n"
+              "dw /C:1 w {}\n(4)   w (access) (user) (on)\n"
+              "b\n(1)    w (access) (user) (on)\n(2)    w (read) (user) (on)\n(3)    w (write) (user) (on)\n"
+              "(4)    w (access) (user) (on)\n"
+              "write e.in\n");
+    EXPECT_EQ(readfile(dir / "e.in"), "dwatch w\ndbreak /T:r w\ndbreak /T:w w\ndwatch w\n");
+    // The watchpoint's run goes on past main's store, its action not run.
+    EXPECT_EQ(run("g main\ndw /C:2 w {x w}\ng\n", "-n 100000 "),
+              "g main\ndw /C:2 w {x w}\n#error: Count and action not used by DATA Event: w\n"
+              "(1)   w (access) (user) (on)\ng\n***** watchpoint: w (access) \n");
 }
 
 }  // namespace

@@ -612,7 +612,7 @@ TEST_F(Driver, EventsAndMonitors) {
 }
 
 // Events of every kind on a program assembled with ccasm, written and read
-// back to the same list.
+// back to the same list; suspended ones come back suspended.
 TEST_F(Driver, WrittenEventsReadBackToTheSameList) {
     write("p.s", "\txdef\t_main\n\tswitch\t.text\n\torg\t$8000\n_main:\tldaa\t#1\n\tstaa\tcnt\n\tldab\tcnt\n"
                  "tick:\tinc\twide\n\tbra\t_main\n\tswitch\t.data\n\torg\t$0100\ncnt:\tds.b\t1\nwide:\tds.w\t1\n");
@@ -633,8 +633,9 @@ TEST_F(Driver, WrittenEventsReadBackToTheSameList) {
         "b *(unsigned char *)0x101\n"
         "w $b\n"
         "db cnt\n"
-        "dw /T:r /C:3 wide\n"
-        "db /T:w p.s:cnt {x 3}\n";
+        "dw /T:r wide\n"
+        "db /T:w p.s:cnt\n"
+        "b /s 3, 12\n";
     write("t.in", made + "b\nwrite ev.in\ndel *\ninput ev.in\nb\n");
     ASSERT_EQ(run("t.in p.o"), 0) << err;
     EXPECT_EQ(out.find("#error"), std::string::npos) << out;
@@ -645,11 +646,12 @@ TEST_F(Driver, WrittenEventsReadBackToTheSameList) {
     ASSERT_NE(first, second);
     std::string before = out.substr(first + 3, out.find("write ev.in") - first - 3);
     EXPECT_EQ(out.substr(second + 3), before);
-    EXPECT_NE(before.find("(12)    p.s:cnt (write)   {x 3} (user) (count = 1, left = 1) (on)"), std::string::npos) << before;
+    EXPECT_NE(before.find("(3)    tick (0x8008)(user) (count = 1, left = 1) (off)"), std::string::npos) << before;
+    EXPECT_NE(before.find("(12)    p.s:cnt (write) (user) (off)"), std::string::npos) << before;
     EXPECT_EQ(lf(read("ev.in")),
               "break @0x8002\n"
               "watch /C:4 @0x8005 {x 1; x 2}\n"
-              "break tick\n"
+              "break /S tick\n"
               "break _main {x $a}\n"
               "break @0x800b {x 1 {}}\n"
               "break p.s:6\n"
@@ -657,8 +659,8 @@ TEST_F(Driver, WrittenEventsReadBackToTheSameList) {
               "break *(unsigned char *)0x101\n"
               "watch $b\n"
               "dbreak cnt\n"
-              "dwatch /T:r /C:3 wide\n"
-              "dbreak /T:w p.s:cnt {x 3}\n");
+              "dwatch /T:r wide\n"
+              "dbreak /T:w /S p.s:cnt\n");
 }
 
 TEST_F(Driver, CommandLine) {

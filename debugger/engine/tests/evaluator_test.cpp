@@ -119,6 +119,10 @@ TEST_F(Evaluator, ConstantsTakeCsTypesWithA16BitInt) {
         {"10u", "10"}, {"65535U", "65535"}, {"65536u", "65536"}, {"10l", "10"}, {"10ul", "10"}, {"10LU", "10"},
         {"-1", "-1"}, {"-0x8000", "32768"}, {"-32768", "-32768"}, {"-1u", "65535"},
         {"10uu", "error 13"}, {"10ll", "error 13"}, {"12x", "error 13"}, {"0x1g", "error 13"},
+        // Beyond unsigned long a constant fits no type: refused, never cut.
+        {"4294967295", "4294967295"}, {"4294967296", "error 180"}, {"0x100000000", "error 180"},
+        {"040000000000", "error 180"}, {"99999999999999999999", "error 180"}, {"-4294967296", "error 180"},
+        {"4294967296u", "error 180"}, {"1 + 4294967296", "error 180"},
     };
     for (const Printed& c : printedcases) EXPECT_EQ(printed(c.text), c.shown) << c.text;
 
@@ -178,6 +182,10 @@ TEST_F(Evaluator, ErrorsAreMessageNumbers) {
         {"s.z", MSG_UNKNOWNFIELD}, {"ps->z", MSG_UNKNOWNFIELD},
         {"(struct point)s", MSG_SYNTAX}, {"(int)c", MSG_SYNTAX}, {"(struct point *)1.5", MSG_SYNTAX},
         {"1 2", MSG_BADEXTENSION}, {"1 ? 2", MSG_BADEXTENSION}, {"1 , 2", MSG_BADEXTENSION},
+        // No code of the program runs: a call, by name or through a
+        // pointer, is refused (its arguments passed over whole).
+        {"main(1, 2)", MSG_NOCALLS}, {"helper (3) + 1", MSG_NOCALLS}, {"(*main)(1)", MSG_NOCALLS},
+        {"fn(1, (2))", MSG_NOCALLS}, {"(*fn)()", MSG_NOCALLS}, {"fn()", MSG_NOCALLS}, {"fn(1", MSG_NOCALLS},
     };
     for (const Case& c : cases) EXPECT_EQ(evaluate(c.text).error, c.error) << c.text;
 }
@@ -402,6 +410,14 @@ TEST_F(Evaluator, XexprCutsTheTextAndKeepsTheStorageKindBehindIt) {
     exprassign = true;
     EXPECT_STREQ(r->text, "s.y == 1");
     EXPECT_STREQ(p, "= 2");
+    xfree(r);
+
+    // A call refused is the expression whole, its arguments with it.
+    p = "fn(1, (2)) + 1, 3";
+    r = xexpr(&p, &error, 1);
+    EXPECT_EQ(error, MSG_NOCALLS);
+    EXPECT_STREQ(r->text, "fn(1, (2)) + 1");
+    EXPECT_STREQ(p, ", 3");
     xfree(r);
 
     // Each terminator ends an expression without being taken.

@@ -159,6 +159,19 @@ TEST_F(Events, ABreakpointReportsItselfWhileRunning) {
     EXPECT_EQ(told, (std::vector<std::string>{"AmcBkptCheck 1", "AmcBkptCheck 2"}));
 }
 
+TEST_F(Events, ABreakpointReportsItselfWhenTheUsersStopCameInTheSameStep) {
+    // The frame's poll clears the run state at the user's stop; the run
+    // loop still checks the step that stopped, and a hit there says so.
+    EngineTest::run("b @0x8005\nw @0x8008 {x 1}\n");
+    SetRunState(0, 0);
+    runflags.runnesting = 1;
+    setpc(0x8005);
+    Event* e = chkevents(lineexact(0x8005), nullptr, 0);
+    runflags.runnesting = 0;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(shown(), "***** breakpoint at absolute address: 0x8005 \n");
+}
+
 TEST_F(Events, AValueEventTriggersOnlyAtLineSteps) {
     EngineTest::run("b cnt\n");
     EXPECT_EQ(list(), "b\n(1)   cnt (user) (count = 1, left = 1) (on)\n");
@@ -213,7 +226,7 @@ TEST_F(Events, AGoAfterADataHitRunsOnToTheNextAccess) {
     // The hit of inc is pending after its step; bra, which accesses no
     // data, must not find it again.
     EXPECT_EQ(EngineTest::run("db /T:w wide\ng\nx $pc\ng\nx $pc\n"),
-              "db /T:w wide\n(1)   wide (write) (user) (count = 1, left = 1) (on)\n"
+              "db /T:w wide\n(1)   wide (write) (user) (on)\n"
               "g\n***** breakpoint: wide (write) \nx $pc\n    $pc = 0x800b\n"
               "g\n***** breakpoint: wide (write) \nx $pc\n    $pc = 0x800b\n");
 }
@@ -229,8 +242,8 @@ TEST_F(Events, DataEventErrors) {
     // A qualified name is a name; with anything after it, the item is
     // refused whole and the list ends there.
     EXPECT_EQ(EngineTest::run("db cnt , p.s:wide\ndb p.s:wide+1, cnt\ndb cnt wide\n"),
-              "db cnt , p.s:wide\n(1)   cnt (access) (user) (count = 1, left = 1) (on)\n"
-              "(2)   p.s:wide (access) (user) (count = 1, left = 1) (on)\n"
+              "db cnt , p.s:wide\n(1)   cnt (access) (user) (on)\n"
+              "(2)   p.s:wide (access) (user) (on)\n"
               "db p.s:wide+1, cnt\n#error: Illegal Variable specification for DATA Event: p.s:wide+1\n"
               "db cnt wide\n#error: Illegal Variable specification for DATA Event: cnt wide\n");
 }
@@ -385,6 +398,43 @@ TEST_F(Events, OptionsAndLists) {
               "b\n"
               "(1)    at absolute address: 0x8000   {x 1} (user) (count = 2, left = 2) (off)\n"
               "(2)    at absolute address: 0x8002 (user) (count = 1, left = 1) (off)\n");
+}
+
+// A count is 1 to 65535 in decimal; anything else after "/C:" is the
+// option written wrong, and nothing is made.
+TEST_F(Events, CountsOutsideOneTo65535AreRefused) {
+    EXPECT_EQ(EngineTest::run("b /C:65535 @0x8000\nb /C:1 @0x8002\n"
+                              "b /C:65536 @0x8005\nb /C:70000 @0x8005\nb /C:0 @0x8005\nb /C:-1 @0x8005\n"
+                              "b /C:abc @0x8005\nb /C: @0x8005\nb /C:99999999999 @0x8005\ndb /C:70000 cnt\nb\n"),
+              "b /C:65535 @0x8000\n(1)   at absolute address: 0x8000 (user) (count = 65535, left = 65535) (on)\n"
+              "b /C:1 @0x8002\n(2)   at absolute address: 0x8002 (user) (count = 1, left = 1) (on)\n"
+              "b /C:65536 @0x8005\n#error: Wrong option C:65536 @0x8005\n"
+              "b /C:70000 @0x8005\n#error: Wrong option C:70000 @0x8005\n"
+              "b /C:0 @0x8005\n#error: Wrong option C:0 @0x8005\n"
+              "b /C:-1 @0x8005\n#error: Wrong option C:-1 @0x8005\n"
+              "b /C:abc @0x8005\n#error: Wrong option C:abc @0x8005\n"
+              "b /C: @0x8005\n#error: Wrong option C: @0x8005\n"
+              "b /C:99999999999 @0x8005\n#error: Wrong option C:99999999999 @0x8005\n"
+              "db /C:70000 cnt\n#error: Wrong option C:70000 cnt\n"
+              "b\n(1)    at absolute address: 0x8000 (user) (count = 65535, left = 65535) (on)\n"
+              "(2)    at absolute address: 0x8002 (user) (count = 1, left = 1) (on)\n");
+}
+
+// "/S" before places (not event numbers) makes their events suspended, new
+// or made again; a data event too, which the run then passes.
+TEST_F(Events, SuspendedEventsAreMadeByPlace) {
+    EXPECT_EQ(EngineTest::run("b @0x8002\nb /S @0x8002, @0x8008\nw /S /C:2 p.s:6\ndb /S /T:w cnt\nb /S 9\nb\ng @0x800b\nx $pc\n"),
+              "b @0x8002\n(1)   at absolute address: 0x8002 (user) (count = 1, left = 1) (on)\n"
+              "b /S @0x8002, @0x8008\n at absolute address: 0x8002 (user) (count = 1, left = 1) (off)\n"
+              "(2)   at absolute address: 0x8008 (user) (count = 1, left = 1) (off)\n"
+              "w /S /C:2 p.s:6\n(3)   p.s:6(user) (count = 2, left = 2) (off)\n"
+              "db /S /T:w cnt\n(4)   cnt (write) (user) (off)\n"
+              "b /S 9\n#error: breakpoint not found\n"
+              "b\n(1)    at absolute address: 0x8002 (user) (count = 1, left = 1) (off)\n"
+              "(2)    at absolute address: 0x8008 (user) (count = 1, left = 1) (off)\n"
+              "(3)    p.s:6(user) (count = 2, left = 2) (off)\n"
+              "(4)    cnt (write) (user) (off)\n"
+              "g @0x800b\nx $pc\n    $pc = 0x800b\n");
 }
 
 // Option groups written together read as the groups written apart:

@@ -234,8 +234,8 @@ TEST_F(Frames, AnAssertionMayDeleteAssertionsAndLoadAProgram) {
 
 TEST_F(Frames, ADataEventOnALocalWatchesItsPlaceInTheInnermostFrame) {
     EXPECT_EQ(run("db /T:w walk():a\nb\n"),
-              "db /T:w walk():a\n(1)   walk():a (write) (user) (count = 1, left = 1) (on)\n"
-              "b\n(1)    walk():a (write) (user) (count = 1, left = 1) (on)\n");
+              "db /T:w walk():a\n(1)   walk():a (write) (user) (on)\n"
+              "b\n(1)    walk():a (write) (user) (on)\n");
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->place.address, 0x1D0 - 2);
     EXPECT_EQ(events->place.size, 2u);

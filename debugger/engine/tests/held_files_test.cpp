@@ -155,6 +155,12 @@ TEST_F(HeldFiles, EverySaveRefusesEveryFileInUseByEitherName) {
              interp("> core.txt", 1);
          },
          [] { interp(">", 1); }, [](const std::string&, const std::string&, const std::string&) { return "kept\n"; }},
+        {"chan.txt", "chan.txt", "a file open on a script channel",
+         [this] {
+             write("chan.txt", "kept\n");
+             run("fopen /c:1 chan.txt\n");
+         },
+         [this] { run("fclose 1\n"); }, unchanged},
     };
     const std::vector<Save> saves = {
         {"write {}", "cannot create file: {}"},
@@ -199,6 +205,43 @@ TEST_F(HeldFiles, EverySaveRefusesEveryFileInUseByEitherName) {
             }
         }
     }
+}
+
+// Every source that the program's debug tables name is held from the load,
+// shown or not: a save onto one is refused at once, by either name, and so
+// is its removal. A new search path holds what it finds.
+TEST_F(HeldFiles, EverySourceOfTheProgramIsHeldFromItsLoad) {
+    const std::string before = read("m.c");
+    auto refused = [&](const std::string& shown, const std::string& line, const std::string& failure,
+                       const std::string& held) {
+        EXPECT_EQ(shown, line + "#error: " + failure + ": the file is " + held + ", a source file of the program\n");
+    };
+    const std::pair<const char*, const char*> saves[] = {
+        {"write {}", "cannot create file: {}"},
+        {"output {}", "Can't Open {} for output redirection"},
+        {"output /a {}", "Can't Open {} for output redirection"},
+        {"record {}", "cannot create file: {}"},
+        {"remove {}", "Can't remove file: {}"},
+    };
+    for (const auto& [save, failure] : saves) {
+        for (int way = FIRSTSPELLING; way < 2; ++way) {
+            std::string name = way == 0 ? "m.c" : spelled("m.c");
+            std::string line = filled(save, name) + "\n";
+            SCOPED_TRACE(line);
+            run("load p.o\n");   // no line of it shown
+            refused(run(line), line, filled(failure, name), "." + SEP + "m.c");
+            EXPECT_EQ(read("m.c"), before);
+            EXPECT_EQ(beside(), std::vector<std::string>{});
+        }
+    }
+    // A source the path finds elsewhere, held once the path is set.
+    fs::create_directories("src");
+    write("src" + SEP + "m.c", before);
+    run("load p.o\npath \"src\"\n");
+    std::string line = "write src" + SEP + "m.c\n";
+    refused(run(line), line, "cannot create file: src" + SEP + "m.c", "src" + SEP + "m.c");
+    EXPECT_EQ(read("src" + SEP + "m.c"), before);
+    run("path \"\"\n");
 }
 
 #ifndef _WIN32
@@ -246,6 +289,30 @@ TEST_F(ReportTool, WritesNoReportOverWhatItReads) {
         EXPECT_EQ(read(c.victim), before);
         EXPECT_EQ(beside(), std::vector<std::string>{});
     }
+}
+
+// What a run of the report tool reads stays held until its reports are
+// written: a command file that its command file ran and that ended, and
+// a file a script channel read and closed.
+TEST_F(ReportTool, HoldsWhatTheRunReadUntilItsEnd) {
+    write("g.in", "input sub.in\nfopen /c:1 data.txt\nfclose 1\n");
+    write("sub.in", "x 1\n");
+    write("data.txt", "12\n");
+    for (const char* victim : {"sub.in", "data.txt"}) {
+        for (const char* request : {"xrf:func:{}", "cvg:8003:{}"}) {
+            std::string full = filled(request, victim);
+            SCOPED_TRACE(full);
+            std::string before = read(victim);
+            EXPECT_EQ(report("g.in " + full), 1);
+            EXPECT_EQ(err, std::string("Can't write ") + victim + ": the file is the input " + victim + "\n");
+            EXPECT_EQ(read(victim), before);
+            EXPECT_EQ(beside(), std::vector<std::string>{});
+        }
+    }
+    // Nor does a report replace another: nothing is written.
+    EXPECT_EQ(report("g.in prf:1010:r.txt xrf:func:" + spelled("r.txt")), 1);
+    EXPECT_EQ(err, "Can't write " + spelled("r.txt") + ": the file is the report r.txt\n");
+    EXPECT_FALSE(exists("r.txt"));
 }
 
 // A command file that cannot be run whole (its own lines or one it runs

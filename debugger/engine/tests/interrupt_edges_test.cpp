@@ -1,18 +1,22 @@
-// Interrupts taken at the edges of functions, in the engine itself, on a C
-// program that cc11 builds (edgesprogram, stop_programs.h): at every
-// instruction of a framed function (its entry sequence, its body, its exit
-// point), of a frameless one and of the runtime routine that a line calls,
-// the handler left by s, so, finish, g to a breakpoint, and a free run
-// whose interrupt a watchpoint's action raised. What the run shows after
-// it (the frames with their functions, lines and argument values, where it
-// stopped) is what the run without the interrupt shows, by the rules of a
-// handler's return: the return to a line's start stops there, the line not
-// run; a return inside a line runs on to the next line start, as after any
-// call; a breakpoint is passed over only where the run resumed.
+// Interrupts taken at the edges of functions, in the engine itself, on C
+// programs that cc11 builds (edgesprogram and tailprogram, stop_programs.h):
+// at every instruction of a framed function (its entry sequence, its body,
+// its exit point), of a frameless one, of the runtime routine that a line
+// calls, of a call's argument set-up and of a last line that runs on after
+// a runtime call, the handler left by s, so, finish, g to a breakpoint, and
+// a free run whose interrupt a watchpoint's action raised. What the run
+// shows after it (the frames with their functions, lines and argument
+// values, where it stopped) is what the run without the interrupt shows, by
+// the rules of a handler's return: the return to a line's start stops
+// there, the line not run; a return inside a line runs on to the next line
+// start, as after any call (finish too, in whatever function that line
+// is); a breakpoint is passed over only where the run resumed.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "debugger/target/frames.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/interrupts.h"
+#include "debugger/target/queries.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
@@ -42,15 +47,20 @@ std::string hex(uint16_t value) {
     return text;
 }
 
+// The function whose frames must show the arguments main passed.
+const char* argued = "work";
+
 // Where a run stands: the PC, every frame (function, argument values, file
-// and line) and the global that the program computes. Wherever work has a
-// frame, its arguments are those main passed, read from the registers
-// before its set-up point and from its frame after it.
+// and line) and the global that the program computes. Wherever the argued
+// function has a frame and the PC lies in C code, its arguments are those
+// main passed, read from the registers before its set-up point and from
+// its frame after it.
 std::string place() {
     std::string text = "pc " + hex(getpc());
     for (const FrameNode* f = topframe; f; f = f->next) {
         std::string frame = simrun::frametext(f);
-        if (std::string(f->func->name) == "work") EXPECT_EQ(frame.rfind("work(a = 3, b = 4) f.c:", 0), 0u) << frame;
+        if (std::string(f->func->name) == argued && insource(getpc()))
+            EXPECT_EQ(frame.rfind(std::string(argued) + "(a = 3, b = 4) ", 0), 0u) << frame;
         text += " | " + frame;
     }
     return text + " | level " + std::to_string(globalword("level"));
@@ -71,6 +81,34 @@ std::vector<uint16_t> instructions(uint16_t start) {
     return at;
 }
 
+// The instructions of a source line, from its start to the next line's.
+std::vector<uint16_t> lineinstructions(const char* file, uint32_t line) {
+    std::vector<uint16_t> at;
+    int32_t from = lineaddr(file, line, ANYCOLUMN), to = lineaddr(file, line + 1, ANYCOLUMN);
+    for (int32_t a = from; from > 0 && a < to;) {
+        at.push_back(static_cast<uint16_t>(a));
+        uint16_t length = decinstr(static_cast<uint16_t>(a), DEC_TEXT, nullptr);
+        if (length == NOINSTR) break;
+        a += length;
+    }
+    return at;
+}
+
+// Every instruction that the run executes from the start of a line to the
+// start of the next (the functions and routines it calls), once each, with
+// the number of times the run arrives at each.
+std::vector<uint16_t> executedinstructions(const char* file, uint32_t line, std::map<uint16_t, int>& arrivals) {
+    std::vector<uint16_t> at;
+    int32_t from = lineaddr(file, line, ANYCOLUMN), to = lineaddr(file, line + 1, ANYCOLUMN);
+    if (from <= 0 || to <= 0) return at;
+    docmd(("g @" + hex(static_cast<uint16_t>(from))).c_str(), 1);
+    for (int i = 0; i < 1000 && getpc() != to; ++i) {
+        if (arrivals[getpc()]++ == 0) at.push_back(getpc());
+        docmd("si", 1);
+    }
+    return at;
+}
+
 // The entries at an address start a line: a line step ends there.
 bool startsline(uint16_t address) {
     DebugEntry* e = entryat(address);
@@ -83,14 +121,16 @@ bool linestart(uint16_t address) { return startsline(address) && !reckind(entrya
 
 class InterruptEdges : public EngineTest {
 protected:
-    // The program built once for the suite, in a folder of its own.
+    // The programs built once for the suite, in a folder of its own: the
+    // edges program as p.h11 (from f.c), the tail program as t.h11 (t.c).
     static void SetUpTestSuite() {
         dir = std::filesystem::temp_directory_path() / ("vyr-edges-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "f.c", std::ios::binary) << edgesprogram;
-        std::string cc11 = "cd '" + dir.string() + "' && '" + std::string(VY_BIN_DIR) +
-                           "/cc11' -x -link -o p.h11 f.c >cc.txt 2>&1";
-        built = std::system(cc11.c_str()) == 0;
+        std::ofstream(dir / "t.c", std::ios::binary) << tailprogram;
+        std::string cc11 = "cd '" + dir.string() + "' && '" + std::string(VY_BIN_DIR) + "/cc11' -x -link -o ";
+        built = std::system((cc11 + "p.h11 f.c >cc.txt 2>&1").c_str()) == 0 &&
+                std::system((cc11 + "t.h11 t.c >>cc.txt 2>&1").c_str()) == 0;
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -100,22 +140,39 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(built) << "cc11 failed: see " << (dir / "cc.txt").string();
         std::filesystem::copy_file(dir / "p.h11", "p.h11");
+        std::filesystem::copy_file(dir / "t.h11", "t.h11");
+        argued = "work";
+        from.clear();
+        arrivals.clear();
         run("load p.h11\n");
         ASSERT_FALSE(LoadFailed);
         headless.runbound = 100000;   // a run that went on for ever stops
     }
     static inline std::filesystem::path dir;
     static inline bool built = false;
+    // Where the runs of a walk start before they go to the address (a
+    // routine that main's entry calls too is walked in the line's call),
+    // and how often the run from there arrives at an address that it
+    // reaches more than once.
+    static inline std::string from;
+    static inline std::map<uint16_t, int> arrivals;
 
+    // Each line as a command file's line: a run that meets the bound stops
+    // that line alone.
     static void commands(std::initializer_list<std::string> lines) {
-        for (const std::string& line : lines) docmd(line.c_str(), 1);
+        for (const std::string& line : lines) {
+            docmd(line.c_str(), 1);
+            endofline();
+        }
     }
     // A run from the start, stopped at an address; a line whose code
     // starts at a function's entry waits there for the next step, which
     // runs nothing: it is taken, so that the line at the address is the
     // next to run, as a handler's return there finds it.
     static void stopat(uint16_t address, bool takewaiting) {
-        commands({"reset", "del *", "g @" + hex(address)});
+        commands({"reset", "del *"});
+        if (!from.empty()) commands({"g " + from});
+        commands({"g @" + hex(address)});
         if (takewaiting && runpos.linewaits) commands({"s"});
     }
     // The same command until the handler has run and been left (a stop
@@ -124,6 +181,8 @@ protected:
     static void leaveby(const char* command) {
         for (int i = 0; i < 30 && (globalword("ticks") == 0 || inhandler()); ++i) commands({command});
     }
+    static void walk(const std::vector<uint16_t>& addresses, const char* file, uint32_t firstbreak,
+                     uint32_t secondbreak);
 };
 
 // What the run without the interrupt shows at each stop that the
@@ -132,22 +191,20 @@ struct Reference {
     std::string waiting;   // stopped at the address, its line next
     std::string nextline;  // the first line start that the run reaches
     std::string over;      // the same at the depth of the address or out of it
-    std::string go;        // g to the breakpoints on lines 18 and 27
+    std::string go;        // g to the two breakpoints
 };
 
-TEST_F(InterruptEdges, AnInterruptAtEveryInstructionOfAFunctionLeavesItsFramesAsTheyWere) {
-    FuncRec* work = findfunc("work");
-    FuncRec* bump = findfunc("bump");
-    SymRec* imul = rensym("c_imul");
-    ASSERT_TRUE(work && work->start && bump && bump->start && imul);
-    int32_t line18 = lineaddr("f.c", 18, ANYCOLUMN);
-    std::vector<uint16_t> walk;
-    for (uint16_t start : {static_cast<uint16_t>(work->start->addr), static_cast<uint16_t>(bump->start->addr),
-                           static_cast<uint16_t>(imul->value)})
-        for (uint16_t a : instructions(start)) walk.push_back(a);
-    ASSERT_GT(walk.size(), 35u);
-
-    for (uint16_t x : walk) {
+// The interrupt taken at each address, the handler left by s, so, finish
+// (which stops at the first line start, in whatever function), g to the
+// breakpoints on the two lines, and a watchpoint's own interrupt in a free
+// run: each stops where the run without the interrupt stops.
+void InterruptEdges::walk(const std::vector<uint16_t>& addresses, const char* file, uint32_t firstbreak,
+                          uint32_t secondbreak) {
+    static std::string breaks[2];
+    breaks[0] = "b " + std::string(file) + ":" + std::to_string(firstbreak);
+    breaks[1] = "b " + std::string(file) + ":" + std::to_string(secondbreak);
+    int32_t breakat = lineaddr(file, firstbreak, ANYCOLUMN);
+    for (uint16_t x : addresses) {
         SCOPED_TRACE("interrupt at " + hex(x));
         Reference ref;
         stopat(x, true);
@@ -162,10 +219,10 @@ TEST_F(InterruptEdges, AnInterruptAtEveryInstructionOfAFunctionLeavesItsFramesAs
             if (framedepth() <= depth) ref.over = place();
         }
         stopat(x, false);
-        commands({"b f.c:18", "b f.c:27", "g"});
+        commands({breaks[0], breaks[1], "g"});
         ref.go = place();
         if (linestart(x)) ref.nextline = ref.over = ref.waiting;
-        if (linestart(x) && x == line18) ref.go = ref.waiting;
+        if (linestart(x) && x == breakat) ref.go = ref.waiting;
 
         struct Leaving {
             const char* how;
@@ -175,14 +232,14 @@ TEST_F(InterruptEdges, AnInterruptAtEveryInstructionOfAFunctionLeavesItsFramesAs
         const Leaving cases[] = {
             {"s", ref.nextline, [] { leaveby("s"); }},
             {"so", ref.over, [] { leaveby("so"); }},
-            {"finish", ref.over,
+            {"finish", ref.nextline,
              [] {
                  for (int i = 0; i < 5 && !inhandler(); ++i) commands({"s"});
                  commands({"finish"});
              }},
             {"g to a breakpoint", ref.go,
              [] {
-                 commands({"b f.c:18", "b f.c:27"});
+                 commands({breaks[0], breaks[1]});
                  leaveby("g");
              }},
         };
@@ -195,12 +252,44 @@ TEST_F(InterruptEdges, AnInterruptAtEveryInstructionOfAFunctionLeavesItsFramesAs
             EXPECT_FALSE(InstrMode) << c.how << ": on a source line";
         }
         // The free run meets a watchpoint at the address that raises the
-        // interrupt; its return there does not trigger the watchpoint again.
-        commands({"reset", "del *", "w @" + hex(x) + " {int @0xffe6}", "b f.c:18", "b f.c:27", "g"});
+        // interrupt; its return there does not trigger the watchpoint again
+        // (each arrival at the address does).
+        commands({"reset", "del *"});
+        if (!from.empty()) commands({"g " + from});
+        commands({"w @" + hex(x) + " {int @0xffe6}", breaks[0], breaks[1], "g"});
         for (int i = 0; i < 3 && globalword("ticks") == 0; ++i) commands({"g"});
         EXPECT_EQ(place(), ref.go) << "a watchpoint's interrupt";
-        EXPECT_EQ(globalword("ticks"), 1) << "a watchpoint's interrupt: the handler ran once";
+        int times = arrivals.count(x) ? arrivals[x] : 1;
+        EXPECT_EQ(globalword("ticks"), times) << "a watchpoint's interrupt: the handler ran at each arrival";
     }
+}
+
+TEST_F(InterruptEdges, AnInterruptAtEveryInstructionOfAFunctionLeavesItsFramesAsTheyWere) {
+    FuncRec* work = findfunc("work");
+    FuncRec* bump = findfunc("bump");
+    SymRec* imul = rensym("c_imul");
+    ASSERT_TRUE(work && work->start && bump && bump->start && imul);
+    std::vector<uint16_t> addresses;
+    for (uint16_t start : {static_cast<uint16_t>(work->start->addr), static_cast<uint16_t>(bump->start->addr),
+                           static_cast<uint16_t>(imul->value)})
+        for (uint16_t a : instructions(start)) addresses.push_back(a);
+    // main's call of work: the arguments set up, then the call.
+    for (uint16_t a : lineinstructions("f.c", 26)) addresses.push_back(a);
+    ASSERT_GT(addresses.size(), 40u);
+    walk(addresses, "f.c", 18, 27);
+}
+
+TEST_F(InterruptEdges, AnInterruptInAFunctionsLastLineRunsOnToTheNextLineStartWhenItsHandlerReturns) {
+    // lmix's only line calls c_lmul and adds after it before its exit
+    // point: a handler that returns inside the line runs on, out of lmix,
+    // to main's next line (it stopped at lmix's exit point).
+    run("load t.h11\n");
+    ASSERT_FALSE(LoadFailed);
+    argued = "lmix";
+    std::vector<uint16_t> addresses = executedinstructions("t.c", 18, arrivals);
+    from = "t.c:16";   // after main's entry, which calls the frame routine too
+    ASSERT_GT(addresses.size(), 60u);
+    walk(addresses, "t.c", 11, 19);
 }
 
 TEST_F(InterruptEdges, AnEventsOwnInterruptDoesNotTriggerItAgainWhenItsHandlerReturns) {

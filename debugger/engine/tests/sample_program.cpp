@@ -10,7 +10,7 @@ namespace vy {
 
 namespace pb = progbuild;
 
-constexpr uint32_t ARRAY = 0xC0000000, POINTER = 0x40000000;
+constexpr uint32_t ARRAY = 0xC0000000, POINTER = 0x40000000, RETURNING = 0x20000000;   // a function below a pointer
 constexpr uint32_t INT = 24, SCHAR = 8, UCHAR = 10, STRUCT = 72, ENUMINT = 77;
 constexpr uint8_t EXTERN = 6, STATIC = 1, REGISTER = 4, STATICAUTO = 16, TYPEDEF = 17, CONSTANT = 12;
 
@@ -41,6 +41,7 @@ static pb::Program sample() {
         var("f", EXTERN, 0x364, 40),
         var("d", EXTERN, 0x368, 41),
         var("bits", EXTERN, 0x370, 11, {4 << 8 | 3}),
+        var("fn", EXTERN, 0x374, POINTER | RETURNING | INT, {0, 0}),
     };
     pb::Function main;
     main.name = "main";

@@ -85,6 +85,34 @@ inline constexpr const char* edgesprogram =
     "    return r;\n"                                // 28
     "}\n";                                           // 29
 
+// A timer interrupt (vector 0xFFE6) taken where a call is set up and where
+// a function's last line runs on after a runtime call: main's line 18 sets
+// up the arguments of lmix (a in D, b on the stack); lmix's only line
+// converts, calls c_lmul and adds before its exit point. main ends with
+// level 12.
+inline constexpr const char* tailprogram =
+    "volatile int ticks, level;\n"                   // 1
+    "@interrupt void timer(void)\n"                  // 2
+    "{\n"                                            // 3
+    "    int t;\n"                                   // 4
+    "    t = ticks + 1;\n"                           // 5
+    "    ticks = t;\n"                               // 6
+    "}\n"                                            // 7
+    "@interrupt void (*vector)(void) @0xFFE6;\n"     // 8
+    "long lmix(int a, int b)\n"                      // 9
+    "{\n"                                            // 10
+    "    return (long)a * b + level;\n"              // 11
+    "}\n"                                            // 12
+    "int main(void)\n"                               // 13
+    "{\n"                                            // 14
+    "    long r;\n"                                  // 15
+    "    vector = timer;\n"                          // 16
+    "    _asm(\"\\tcli\\n\");\n"                     // 17
+    "    r = lmix(3, 4);\n"                          // 18
+    "    level = level + (int)r;\n"                  // 19
+    "    return level;\n"                            // 20
+    "}\n";                                           // 21
+
 // Word stores (lines 6 to 8) and loads (lines 9 to 11) through a pointer
 // into w: over its first byte alone, its last byte alone and both (what
 // lies around w does not matter). A data event stops after the access:

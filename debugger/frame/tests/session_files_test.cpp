@@ -18,6 +18,7 @@
 #include "debugger/target/loader.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/memory_window.h"
+#include "debugger/views/source_window.h"
 #include "support/tests/full_device.h"
 #include "support/tests/fuzz_budget.h"
 #include "window_fixture.h"
@@ -109,6 +110,33 @@ TEST_F(Sessions, ALayoutClosesWhatItSaysNoToAndLeavesProgramEventsAndMonitors) {
     EXPECT_EQ(progname, program);
     EXPECT_EQ(eventlines(), events);
     EXPECT_EQ(monitlines(), monits);
+}
+
+TEST_F(Sessions, ASuspendedEventComesBackSuspendedInTheEventsWindow) {
+    ensurecommandwindow();
+    docmd("break main()", 1);
+    docmd("watch add() {x 1}", 1);
+    docmd("break /s 2", 1);
+    std::string file = work() + "\\off.ssn";
+    docmd(("session /s " + file).c_str(), 1);
+    std::string saved = value(file, "Events", "2");
+    EXPECT_EQ(saved.substr(0, 15), "watch /S add():") << saved;
+    docmd("break /a *", 1);
+    docmd(("session /l " + file).c_str(), 1);   // loads the program again: events anew
+    pump();
+    for (const WindowInfo& b : answered()) ADD_FAILURE() << b.title << ": " << b.message;
+    command(621);
+    HWND window = nullptr;
+    for (HWND w : sourcewindows())
+        if (sourcerecord(w)->mode == 8) window = w;
+    ASSERT_NE(window, nullptr);
+    std::string text(sourcerecord(window)->text.text());
+    EXPECT_EQ(text.substr(0, 4), "\x0F(1)") << text;
+    std::size_t second = text.find("\n") + 1;
+    EXPECT_EQ(text.substr(second, 4), "\x0E(2)") << text;
+    EXPECT_NE(text.find("{x 1} (user) (count = 1, left = 1) (off)", second), std::string::npos) << text;
+    SendMessageA(GetParent(window), WM_CLOSE, 0, 0);
+    pump();
 }
 
 // The values of keys "1", "2", ... of a section of a file's text, read from

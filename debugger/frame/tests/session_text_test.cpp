@@ -183,6 +183,31 @@ TEST_F(Sessions, ReadingASessionBringsBackEventsAndMonitorsThroughTheEngine) {
     EXPECT_EQ(monitlines(), monits);
 }
 
+TEST_F(Sessions, ASuspendedEventComesBackSuspended) {
+    ASSERT_TRUE(loadviewprogram());
+    docmd("break /C:3 main() {x 1}", 1);
+    docmd("watch @0x8002", 1);
+    docmd("break add()", 1);
+    docmd("break /s 1, 3", 1);
+    auto listing = [] {
+        std::vector<std::string> lines;
+        for (const Event* e = events; e; e = e->next) lines.push_back(std::to_string(e->number) + eventdesc(e));
+        return lines;
+    };
+    std::vector<std::string> before = listing();
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_NE(before[0].find("(off)"), std::string::npos) << before[0];
+    FakeFrame frame;
+    SessionSnapshot s = snapshot();
+    s.program.clear();
+    s.path.clear();
+    frame.take(sessionvalues(s, 1));
+    clearevents();
+    frame.runcommands = true;
+    ASSERT_TRUE(readsession(frame, "x.ssn", 1));
+    EXPECT_EQ(listing(), before);
+}
+
 TEST_F(Sessions, TheReaderDoesEachStepInOrder) {
     FakeFrame frame;
     frame.take(sessionvalues(snapshot(), 1));

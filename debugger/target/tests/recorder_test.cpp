@@ -202,13 +202,13 @@ TEST_F(RecorderTest, AnAccessMatchesADataEventWhenAnyOfItsBytesLiesInTheVariable
         reindexevents();
         for (const Case& c : cases) {
             for (int kind : {ACC_READ, ACC_WRITE}) {
-                uint32_t requests = runflags.stoprequests;
+                uint32_t asked = runflags.checksasked;
                 access(kind, c.address, c.size);
                 bool matches = c.overlaps && (letter == 'A' || (letter == 'R') == (kind == ACC_READ));
                 std::string what = std::string(c.meaning) + ", /T:" + letter + (kind == ACC_READ ? ", a read" : ", a write");
                 EXPECT_EQ(datahit, matches ? &event : nullptr) << what;
                 // A hit asks the run to stop after the step.
-                EXPECT_EQ(runflags.stoprequests != requests, matches) << what;
+                EXPECT_EQ(runflags.checksasked != asked, matches) << what;
             }
         }
     }

@@ -134,7 +134,7 @@ template <bool Timed, bool Places, bool First>
     if constexpr (First) first = *time;
     uint16_t next = getpc();
     bool out = static_cast<uint32_t>(next) - b.inlow >= b.inspan;
-    bool scanned = runflags.stoprequests != scans;
+    bool scanned = runflags.checksasked != scans;
     if (out | scanned | (datahit != nullptr) | needsmore<Timed, Places>(next, irq, pw)) [[unlikely]] {
         if (out || scanned) {
             full = true;
@@ -157,7 +157,7 @@ uint64_t plainloop(uint16_t& pc, uint64_t limit, const PlainBounds& b, const Pla
                    uint32_t& first, bool& full, bool& noinstr) {
     const uint32_t* const time = timeptr ? timeptr : &nocounter;
     const uint32_t* const irq = irqptr ? irqptr : &nocounter;
-    const uint32_t scans = runflags.stoprequests;
+    const uint32_t scans = runflags.checksasked;
     uint64_t steps = 0;
     // A step that meets no event leaves lasthit as it found it; a data hit
     // ends the run after its step, so none is left from before it.

@@ -62,7 +62,8 @@ TEST_F(EventFormsTest, TheDataEditorAndTheSuspension) {
 }
 
 // Lines of the events window for each kind of place, the internal event
-// left out, and the saved list made from them.
+// left out (a data event applies no count and shows none), and the saved
+// list made from them.
 TEST_F(EventFormsTest, EveryUserEventHasItsLine) {
     run("break @0x1000 {x ten}\n"
         "watch /C:3 main():12:14\n"
@@ -76,10 +77,10 @@ TEST_F(EventFormsTest, EveryUserEventHasItsLine) {
               "\x0F(1)  B at Absolute address: 0x1000   {x ten} (user) (count = 1, left = 1) (on) \n"
               "\x0F(2)  W  data.c main():12:14(user) (count = 3, left = 3) (on) \n"
               "\x0F(3)  B  data.c:anyline(user) (count = 1, left = 1) (on) \n"
-              "\x0E(4)  B  s (write) (user) (count = 1, left = 1) (off)\n");
+              "\x0E(4)  B  s (write) (user) (off)\n");
     EXPECT_EQ(eventdrawtext(events), "(1)  B At Absolute address: 0x1000   {x ten} (user) (count = 1, left = 1) (on)");
-    EXPECT_EQ(savedeventline("\x0E(4)  B  s (write) (user) (count = 1, left = 1) (off)"),
-              "(4)  B  s (write) (user) (count = 1, left = 1) (off)\n");
+    EXPECT_EQ(eventdrawtext(events->next->next->next), "(4)  B  s (write) (user) (off)");
+    EXPECT_EQ(savedeventline("\x0E(4)  B  s (write) (user) (off)"), "(4)  B  s (write) (user) (off)\n");
     EXPECT_STREQ(EVENTSHEADING, "\n\tEvents\n\n");
 }
 

@@ -279,10 +279,10 @@ TEST_F(MemoryText, ACodeDumpReadsLikeTheOutsideDisassembler) {
 class DroppingPort : public MemoryPort {
 public:
     explicit DroppingPort(uint16_t dropped) : dropped(dropped) {}
-    uint32_t read(uint16_t address, int size) override { return readitem(address, size); }
+    uint32_t read(uint16_t address, int size) override { return rdsized(address, size); }
     void write(uint16_t address, int size, uint32_t value) override {
         writes.push_back(address);
-        if (address != dropped) writeitem(address, size, value);
+        if (address != dropped) wrsized(address, size, value);
     }
     uint16_t dropped;
     std::vector<uint16_t> writes;
