@@ -265,8 +265,11 @@ TEST(ToolAlloc, AnEndInTheMiddleOfASaveLeavesTheFileAsItWas) {
         }
         EXPECT_EQ(beside(), 0);
     }
-    std::ifstream in(out);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    {
+        std::ifstream in(out);  // closed before the folder goes (Windows removes no open file)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     EXPECT_EQ(text, "earlier");
     fs::remove_all(dir);
 }
