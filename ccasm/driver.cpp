@@ -1,13 +1,12 @@
 // The assembler driver: per-run set-up, the per-source flow and the pass
 // loop, and the diagnostic lines.
 #include <algorithm>
-#include <csignal>
 #include <ctime>
 
 #include "ccasm/asm.h"
 #include "ccparse/toolkit/toolkit.h"
-#include "support/file_save.h"
 #include "support/one_line.h"
+#include "support/save_interrupt.h"
 
 namespace ccasm {
 namespace {
@@ -60,13 +59,6 @@ void reset_macros(Asm& a) {
     });
     a.ops = std::move(kept);
     a.macros.clear();
-}
-
-// The saves under way (object, listing, verilog file) leave their files as
-// they were; nothing here allocates.
-void asmbreak(int) {
-    vy::remove_unfinished_saves();
-    std::_Exit(2);
 }
 
 }  // namespace
@@ -245,7 +237,8 @@ int asmfile(Asm& a) {
 }
 
 int assemble(Asm& a, const std::vector<std::string>& sources) {
-    std::signal(SIGINT, asmbreak);
+    // The saves under way (object, listing, verilog file) leave their files as they were.
+    vy::install_save_interrupt();
     hc11init(a);
     init_directives(a);
     a.date = listing_date();

@@ -46,8 +46,9 @@ uint32_t reloc_index(Asm& a, const ExprValue& v) {
         index = v.base->number;
         // symbols met in the first pass were reported there
         if (!index && !v.base->referenced_in_pass1) error_name(a, "symbol ", v.base->name, " not defined");
-    } else if (v.section >= 0) {
-        index = static_cast<uint32_t>(a.sections[v.section].number);
+    } else {
+        // a value in a section without a number, or in none at all
+        if (v.section >= 0) index = static_cast<uint32_t>(a.sections[v.section].number);
         if (!index) error(a, "bad relocatable expression");
     }
     if (index > 0xFFFF) error(a, "too many symbols");

@@ -15,9 +15,6 @@ namespace {
 constexpr size_t MAX_FILE_DEPTH = 64;
 constexpr size_t MAX_EXPANSION_DEPTH = 1000;
 constexpr size_t MAX_ARGUMENTS = 62;
-// Lines one pass reads, expansions included: far beyond any program for a
-// 64 KB address space, it stops a runaway repeat count in reasonable time.
-constexpr uint32_t MAX_PASS_LINES = 5000000;
 
 // Sources name files with '/' or '\' as they were written on either kind
 // of host; the file is opened with the host's separator.
@@ -177,11 +174,15 @@ void end_expansion(Asm& a, bool by_exit) {
 bool nextsrc(Asm& a, std::string_view& line) {
     a.skip_macro = false;
     a.expand_error.clear();
-    if (a.pass_lines >= MAX_PASS_LINES) {
-        if (!a.input.empty()) diag(a, "too many lines");
+    // A line past the bound on the lines of a pass ends the pass, said at
+    // that line (it also stops a runaway repeat count in reasonable time);
+    // a source of just that many lines is taken.
+    auto too_many = [&a] {
+        if (a.pass_lines < vy::pass_line_limit) return false;
+        diag(a, "too many lines");
         a.input.clear();
-        return false;
-    }
+        return true;
+    };
     while (!a.input.empty()) {
         InputEntry& e = a.input.back();
         if (e.kind == 'F') {
@@ -191,11 +192,12 @@ bool nextsrc(Asm& a, std::string_view& line) {
                 a.input.pop_back();
                 continue;
             }
+            ++e.line;
+            if (too_many()) return false;
             size_t end = text.find('\n', e.pos);
             if (end == std::string::npos) end = text.size();
             line = std::string_view(text).substr(e.pos, end - e.pos);
             e.pos = end + 1;
-            ++e.line;
             ++a.pass_lines;
             if (a.input.size() == 1) ++a.source_lines;
             a.from_expansion = false;
@@ -215,6 +217,7 @@ bool nextsrc(Asm& a, std::string_view& line) {
             end_expansion(a, false);
             continue;
         }
+        if (too_many()) return false;
         const std::string& body_line = (*e.body)[e.cursor++];
         a.expanded = expandline(a, e, body_line);
         line = a.expanded;

@@ -8,6 +8,8 @@ namespace ccasm {
 namespace {
 
 constexpr size_t MAX_NAME = 255;
+// Aliases followed from one use: far beyond any chain of equates of a source.
+constexpr int MAX_ALIAS_CHAIN = 4096;
 
 std::string local_key(std::string_view name, uint32_t scope) {
     std::string key(name);
@@ -106,9 +108,24 @@ ExprValue symbol_value(Asm& a, Symbol* s) {
     ExprValue v;
     v.base = s;
     if (s->attr & SA_ALIAS) {
+        // An alias stands for a symbol that had no definition where the
+        // alias was made, plus an offset. That symbol may have got one
+        // since (a later equate, or an alias itself): what it stands for now
+        // is followed to its end. Aliases only ever name a symbol without
+        // a definition, so the walk ends; the bound is for safety.
         Symbol* t = s->alias;
+        int32_t offset = s->value;
+        for (int steps = 0; t && (t->attr & SA_ALIAS) && t->alias && steps < MAX_ALIAS_CHAIN; ++steps) {
+            offset = static_cast<int32_t>(static_cast<uint32_t>(offset) + static_cast<uint32_t>(t->value));
+            t = t->alias;
+        }
+        if (t && t->defined() && !(t->attr & SA_ALIAS)) {
+            v = symbol_value(a, t);
+            v.value = static_cast<int32_t>(static_cast<uint32_t>(v.value) + static_cast<uint32_t>(offset));
+            return v;
+        }
         v.base = t;
-        v.value = s->value;
+        v.value = offset;
         v.kind = (t->flags & SF_ZPAGE) ? VK_BYTE : (t->flags & SF_LONG) ? VK_LONG : VK_REL;
         return v;
     }
@@ -137,7 +154,21 @@ bool define_symbol(Asm& a, Symbol* s, const ExprValue& v, bool is_set) {
     if (!v.relocatable()) {
         flags |= SF_ABSOLUTE;
     } else if (v.base && !v.base->defined()) {
+        if (v.base == s) {
+            // The value rests on the symbol being defined, which has none
+            // yet (`val: set val+1` before any other value of val): no
+            // definition. The use of the symbol in its own value is what
+            // is reported: at the end of the first pass, or at the use.
+            if (!s->referenced_in_pass1 && !a.opt.undefined_at_use)
+                error_name(a, "symbol ", s->name, " not defined");
+            return false;
+        }
         alias = v.base;
+    } else if (v.section < 0) {
+        // A relocatable value that lies in no section has nothing a
+        // relocation could name.
+        error(a, "bad relocatable expression");
+        return false;
     } else {
         section = v.section;
         if (v.kind == VK_BYTE) flags |= SF_ZPAGE;

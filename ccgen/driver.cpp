@@ -4,11 +4,11 @@
 #include <new>
 
 #include "ccgen/ccgen.h"
-#include "ccparse/interrupt.h"
 #include "ccparse/toolkit/toolkit.h"
 #include "support/file_read.h"
 #include "support/file_save.h"
 #include "support/input_files.h"
+#include "support/save_interrupt.h"
 
 namespace ccgen {
 
@@ -74,14 +74,9 @@ void finish_files(Gen& g, int status) { close_files(g, status == 0 && !g.errors)
 }  // namespace
 
 void end_run(Gen& g, int status) {
-    if (status == 2) {
-        remove_output(g);
-        close_files(g, false);
-    } else {
-        finish_files(g, status);
-        if (g.out.failed) status = 1;
-    }
-    vy::cc::remove_interrupt_handler();
+    finish_files(g, status);
+    if (g.out.failed) status = 1;
+    vy::remove_save_interrupt();
     vy::toolexit(status);
 }
 
@@ -94,7 +89,7 @@ void write_failed(Gen& g) {
     if (g.in.file) std::fclose(g.in.file);
     g.in.file = nullptr;
     close_error_file(g);
-    vy::cc::remove_interrupt_handler();
+    vy::remove_save_interrupt();
     vy::toolexit(1);
 }
 
@@ -176,6 +171,8 @@ int run(Gen& g, int argc, char** argv) {
         return 1;
     }
     g.input_name = argv[0];
+    // Memory that runs out is said of the input.
+    vy::set_input_name(g.input_name);
     vy::FileRead opened = vy::FileRead::ok;
     g.in.file = vy::open_input(argv[0], opened);
     if (!g.in.file) {
@@ -242,7 +239,7 @@ int code_generator_main(int argc, char** argv) {
     vy::InputRun inputs;
     vy::version_text = "V4.3k";
     vy::date_text = "03 Jan 2002";
-    vy::cc::install_interrupt_handler();
+    vy::install_save_interrupt();
     Gen g;
     int status;
     try {
@@ -252,10 +249,10 @@ int code_generator_main(int argc, char** argv) {
         if (g.in.file) std::fclose(g.in.file);
         output_save.abandon();
         error_save.abandon();
-        vy::cc::remove_interrupt_handler();
+        vy::remove_save_interrupt();
         throw;
     }
-    vy::cc::remove_interrupt_handler();
+    vy::remove_save_interrupt();
     return status;
 }
 

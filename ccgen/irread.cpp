@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "ccgen/ccgen.h"
-#include "ccparse/interrupt.h"
 
 namespace ccgen {
 
@@ -21,7 +20,6 @@ int next_input_byte(Gen& g) {
         return in.kept[in.replay_pos++];
     }
     if (in.count == 0) {
-        if (vy::cc::interrupt_requested()) end_run(g, 2);
         std::size_t n = in.file ? std::fread(in.buffer.data(), 1, in.buffer.size(), in.file) : 0;
         if (n == 0) return IR_EOF;
         in.count = static_cast<std::uint16_t>(n);

@@ -108,11 +108,11 @@ void forgetmarks(Opt& o, LineNode* label) {
 
 void linkrefs(Opt& o) {
     std::unordered_map<std::string_view, LineNode*> byname;
-    for (LineNode* l = o.chain; l; l = l->chain_next) byname.emplace(l->name(), l);
+    for (LineNode* l = o.chain; l; l = l->tab().chain_next) byname.emplace(l->name(), l);
     // Where each label stands in the list, for the direction bits.
     std::size_t index = 0;
     for (LineNode* l = o.head; l; l = l->next, ++index)
-        if (l->table) l->lineno = static_cast<int>(index);
+        if (l->table) l->tab().lineno = static_cast<int>(index);
     index = 0;
     for (LineNode* l = o.head; l; l = l->next, ++index) {
         if (l->is_insn() && (l->effects & E_BRANCH)) {
@@ -123,17 +123,17 @@ void linkrefs(Opt& o) {
             if (it == byname.end()) continue;
             LineNode* label = it->second;
             l->link = label;
-            l->kind |= index < static_cast<std::size_t>(label->lineno) ? K_FWD : K_BACK;
-            label->refs.push_back(l);
+            l->kind |= index < static_cast<std::size_t>(label->tab().lineno) ? K_FWD : K_BACK;
+            label->tab().refs.push_back(l);
         } else if (l->is_text() && (l->text.rfind("\tdc.w\tL", 0) == 0 || l->text.rfind("\tdc.l\tL", 0) == 0)) {
             auto it = byname.find(std::string_view(l->text).substr(6));
-            if (it != byname.end()) it->second->refs.push_back(l);
+            if (it != byname.end()) it->second->tab().refs.push_back(l);
         }
     }
     for (LineNode* l = o.chain; l;) {
-        LineNode* next = l->chain_next;
-        l->lineno = 0;
-        if (l->refs.empty()) {
+        LineNode* next = l->tab().chain_next;
+        l->tab().lineno = 0;
+        if (l->tab().refs.empty()) {
             if (l->kept()) {
                 // Written as it stands; it leaves the chain.
                 unlabel(o, l);
@@ -160,13 +160,13 @@ void linkrefs(Opt& o) {
 
 bool mergelabels(Opt& o) {
     bool changed = false;
-    for (LineNode* l = o.chain; l; l = l->chain_next) {
+    for (LineNode* l = o.chain; l; l = l->tab().chain_next) {
         if (l->kept()) continue;
         for (;;) {
             LineNode* n = l->next;
             while (n && n->is_text()) n = n->next;
             if (!n || !n->is_label() || n->kept() || !n->table) break;
-            for (LineNode* r : n->refs) {
+            for (LineNode* r : n->tab().refs) {
                 if (r->is_insn()) {
                     r->link = l;
                     r->text.resize(r->text.size() - n->name().size());
@@ -174,9 +174,9 @@ bool mergelabels(Opt& o) {
                 } else {
                     r->text = r->text.substr(0, 6) + std::string(l->name());
                 }
-                l->refs.push_back(r);
+                l->tab().refs.push_back(r);
             }
-            n->refs.clear();
+            n->tab().refs.clear();
             killline(o, n);
             changed = true;
         }
@@ -191,7 +191,7 @@ LineNode* newlabel(Opt& o, LineNode* before, int count) {
     label->kind = K_LABEL;
     label->text = name;
     label->table = true;
-    label->refs.reserve(static_cast<std::size_t>(count));
+    label->tab().refs.reserve(static_cast<std::size_t>(count));
     linsert(o, before ? before->prev : o.tail, label);
     LineNode* earlier = nullptr;
     for (LineNode* l = label->prev; l; l = l->prev)
@@ -199,10 +199,10 @@ LineNode* newlabel(Opt& o, LineNode* before, int count) {
             earlier = l;
             break;
         }
-    label->chain_prev = earlier;
-    label->chain_next = earlier ? earlier->chain_next : o.chain;
-    if (label->chain_next) label->chain_next->chain_prev = label;
-    if (earlier) earlier->chain_next = label;
+    label->tab().chain_prev = earlier;
+    label->tab().chain_next = earlier ? earlier->tab().chain_next : o.chain;
+    if (label->tab().chain_next) label->tab().chain_next->tab().chain_prev = label;
+    if (earlier) earlier->tab().chain_next = label;
     else o.chain = label;
     return label;
 }
@@ -211,10 +211,10 @@ void findlabel(Opt& o, LineNode* line) {
     std::string_view t = line->text;
     std::size_t comma = t.rfind(',');
     std::string_view name = comma == std::string_view::npos ? t : t.substr(comma + 1);
-    for (LineNode* l = o.chain; l; l = l->chain_next) {
+    for (LineNode* l = o.chain; l; l = l->tab().chain_next) {
         if (l->name() == name) {
             line->link = l;
-            l->refs.push_back(line);
+            l->tab().refs.push_back(line);
             return;
         }
     }
@@ -224,7 +224,7 @@ void findlabel(Opt& o, LineNode* line) {
 
 // A label that only its one jump reaches: nothing falls into it.
 static bool sole_entry(LineNode* label, LineNode* jump) {
-    return label->refs.size() == 1 && label->refs[0] == jump && nofallin(label);
+    return label->tab().refs.size() == 1 && label->tab().refs[0] == jump && nofallin(label);
 }
 
 LineNode* nextinsn(Opt& o, LineNode* line, int mode) {
@@ -259,8 +259,8 @@ bool pushlabel(Opt& o, LineNode* line) {
     if (line->is_label()) {
         if (line->kind & K_MARKFLOW) return true;
         mark(o, line, K_MARKFLOW);
-        for (std::size_t i = line->refs.size(); i-- > 0;) {
-            LineNode* r = line->refs[i];
+        for (std::size_t i = line->tab().refs.size(); i-- > 0;) {
+            LineNode* r = line->tab().refs[i];
             if (!r->is_insn()) return false;  // a table entry: the path is not known
             int slot = 0;
             while (slot < 16 && (o.pending_used & (1u << slot))) ++slot;
@@ -307,7 +307,7 @@ LineNode* previnsn(Opt& o, LineNode* line, bool follow) {
         if (!x->is_label()) continue;
         LineNode* p = x;
         if (!p->table) return nullptr;
-        for (LineNode* r : p->refs)
+        for (LineNode* r : p->tab().refs)
             if (!r->is_insn()) return nullptr;  // reached through a jump table
         LineNode* q = p->prev;
         while (q && !q->is_insn() && !q->is_label()) q = q->prev;
@@ -318,12 +318,12 @@ LineNode* previnsn(Opt& o, LineNode* line, bool follow) {
             if (x->effects & E_BRANCH) pushlabel(o, x);
             return x;
         }
-        if (p->refs.size() == 1) {
+        if (p->tab().refs.size() == 1) {
             if (o.single_mark) {
                 if (p->kind & K_MARKFLOW) return nullptr;
                 mark(o, p, K_MARKFLOW);
             }
-            x = p->refs[0];
+            x = p->tab().refs[0];
             if (follow) pushlabel(o, x);
             return x;
         }
@@ -589,7 +589,7 @@ void optchunk(Opt& o) {
                     }
                 }
                 if (!hit) {
-                    l = l->chain_next;
+                    l = l->tab().chain_next;
                     continue;
                 }
                 again = true;

@@ -134,14 +134,12 @@ LineNode* lmove(Opt& o, LineNode* node, LineNode* after) {
 static void unchain(Opt& o, LineNode* label) {
     forgetmarks(o, label);
     if (!label->table) return;
-    if (label == o.resume) o.resume = label->chain_next;
-    if (label->chain_prev) label->chain_prev->chain_next = label->chain_next;
-    else o.chain = label->chain_next;
-    if (label->chain_next) label->chain_next->chain_prev = label->chain_prev;
-    label->chain_next = label->chain_prev = nullptr;
+    if (label == o.resume) o.resume = label->tab().chain_next;
+    if (label->tab().chain_prev) label->tab().chain_prev->tab().chain_next = label->tab().chain_next;
+    else o.chain = label->tab().chain_next;
+    if (label->tab().chain_next) label->tab().chain_next->tab().chain_prev = label->tab().chain_prev;
     label->table = false;
-    label->refs.clear();
-    label->refs.shrink_to_fit();
+    label->reftable.reset();
 }
 
 void unlabel(Opt& o, LineNode* label) {
@@ -156,7 +154,7 @@ static void orphan(Opt& o, LineNode* label) {
 }
 
 void dropref(LineNode* label, LineNode* line) {
-    auto& refs = label->refs;
+    auto& refs = label->tab().refs;
     for (std::size_t i = 0; i < refs.size(); ++i) {
         if (refs[i] == line) {
             refs[i] = refs.back();
@@ -171,7 +169,7 @@ void droplink(Opt& o, LineNode* line) {
     if (!target) return;
     line->link = nullptr;
     dropref(target, line);
-    if (target->refs.empty() && target->table) orphan(o, target);
+    if (target->tab().refs.empty() && target->table) orphan(o, target);
 }
 
 LineNode* killline(Opt& o, LineNode* line) {
@@ -221,8 +219,7 @@ void writechunk(Opt& o) {
 // ---------------------------------------------------------- the pre-scan
 
 static void add_direct(Opt& o, std::string_view name) {
-    std::string n(name);
-    if (o.direct_set.emplace(n, true).second) o.direct_page.push_back(n);
+    o.direct_page.emplace(name);
 }
 
 void prescan_line(Opt& o, std::string_view line, bool& in_dp, std::vector<std::string>& user_dp) {
@@ -265,7 +262,7 @@ void prescan_line(Opt& o, std::string_view line, bool& in_dp, std::vector<std::s
 bool isdirect(const Opt& o, std::string_view operand) {
     std::size_t end = operand.find_first_of("+-");
     std::string name(operand.substr(0, end));
-    return o.direct_set.count(name) != 0;
+    return o.direct_page.count(name) != 0;
 }
 
 // ------------------------------------------------------ reading a chunk
@@ -280,10 +277,10 @@ struct Reader {
 
     void chain(LineNode* label) {
         label->table = true;
-        label->lineno = n;
-        label->chain_prev = chain_tail;
-        label->chain_next = nullptr;
-        if (chain_tail) chain_tail->chain_next = label;
+        label->tab().lineno = n;
+        label->tab().chain_prev = chain_tail;
+        label->tab().chain_next = nullptr;
+        if (chain_tail) chain_tail->tab().chain_next = label;
         else o.chain = label;
         chain_tail = label;
     }

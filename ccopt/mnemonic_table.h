@@ -6,11 +6,79 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
-#include "ccopt/opt.h"
+#include "support/runtime_routines.h"
 
 namespace ccopt {
+
+// Register and flag bits of `uses` and `effects`: the runtime table's.
+using namespace vy::regbits;
+
+// X and SP are the frame, which every function gets from its caller and
+// gives back: X the caller's frame pointer (a callee reaches the caller's
+// long register at 2,x through it), SP its stack. So every call (jsr, bsr,
+// a runtime routine's), every return and every jump out of the function
+// reads both, and no rule takes them for free there. rti reads SP alone:
+// it takes X back from the stack.
+constexpr std::uint16_t R_FRAME = R_X | R_SP;
+
+struct Opt;
+struct LineNode;
+using Rule = bool (*)(Opt& o, LineNode*& line);
+
+struct MnemonicRow {
+    const char* name;
+    std::uint16_t uses;
+    std::uint16_t effects;
+    const Rule* rules;  // null-ended, in order of trial; null for none
+};
+
+// The rules the table names, each tried on a line of its row.
+#define CCOPT_RULE(name) bool rule_##name(Opt& o, LineNode*& line)
+CCOPT_RULE(B1);
+CCOPT_RULE(B2);
+CCOPT_RULE(C6);
+CCOPT_RULE(C3);
+CCOPT_RULE(L0);
+CCOPT_RULE(L1);
+CCOPT_RULE(L2);
+CCOPT_RULE(L3);
+CCOPT_RULE(L6);
+CCOPT_RULE(L7);
+CCOPT_RULE(S2);
+CCOPT_RULE(S4);
+CCOPT_RULE(S5);
+CCOPT_RULE(C0);
+CCOPT_RULE(T1);
+CCOPT_RULE(X0);
+CCOPT_RULE(P0);
+CCOPT_RULE(I0);
+CCOPT_RULE(I1);
+CCOPT_RULE(D0);
+CCOPT_RULE(A0);
+CCOPT_RULE(A1);
+CCOPT_RULE(A2);
+CCOPT_RULE(A5);
+CCOPT_RULE(B0);
+CCOPT_RULE(B3);
+CCOPT_RULE(C1);
+CCOPT_RULE(C2);
+CCOPT_RULE(C4);
+CCOPT_RULE(C5);
+CCOPT_RULE(E0);
+CCOPT_RULE(O0);
+CCOPT_RULE(N0);
+CCOPT_RULE(M0);
+CCOPT_RULE(S0);
+CCOPT_RULE(S1);
+CCOPT_RULE(S3);
+CCOPT_RULE(T0);
+CCOPT_RULE(T2a);
+CCOPT_RULE(T2b);
+CCOPT_RULE(I2);
+#undef CCOPT_RULE
 
 namespace rule_lists {
 

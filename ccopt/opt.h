@@ -15,25 +15,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "ccopt/mnemonic_table.h"
 #include "support/runtime_routines.h"
 
 namespace ccopt {
-
-// Register and flag bits of `uses` and `effects`: the runtime table's.
-using namespace vy::regbits;
-
-// X and SP are the frame, which every function gets from its caller and
-// gives back: X the caller's frame pointer (a callee reaches the caller's
-// long register at 2,x through it), SP its stack. So every call (jsr, bsr,
-// a runtime routine's), every return and every jump out of the function
-// reads both, and no rule takes them for free there. rti reads SP alone:
-// it takes X back from the stack.
-constexpr std::uint16_t R_FRAME = R_X | R_SP;
 
 // The registers (A, B, X, Y and SP), the data registers among them, and the
 // registers with the four flags: what a value can live in.
@@ -55,6 +47,17 @@ enum : std::uint16_t {
     K_MARKFLOW = 0x0001,
 };
 
+struct LineNode;
+
+// What a label of the label chain holds beside its line: made for labels
+// only, so that the lines of a chunk (most of them no label) stay small.
+struct RefTable {
+    int lineno = 0;                // the chunk's line number, until linking
+    LineNode* chain_next = nullptr;
+    LineNode* chain_prev = nullptr;
+    std::vector<LineNode*> refs;   // referrers: instructions and dc.w/dc.l lines
+};
+
 struct LineNode {
     LineNode* next = nullptr;
     LineNode* prev = nullptr;
@@ -62,14 +65,14 @@ struct LineNode {
     std::uint16_t kind = 0;
     std::uint16_t uses = 0;     // label: the mask recorded by the dead walk
     std::uint16_t effects = 0;
+    bool table = false;         // label: in the label chain (owns a referrer table)
     std::string text;  // label "name:"; instruction: operand; other: the line
-    // Labels only.
-    int lineno = 0;              // the chunk's line number, until linking
-    bool table = false;          // in the label chain (owns a referrer table)
-    LineNode* chain_next = nullptr;
-    LineNode* chain_prev = nullptr;
-    std::vector<LineNode*> refs;  // referrers: instructions and dc.w/dc.l lines
+    std::unique_ptr<RefTable> reftable;  // label: made at its first use
 
+    RefTable& tab() {
+        if (!reftable) reftable = std::make_unique<RefTable>();
+        return *reftable;
+    }
     bool is_label() const { return kind & K_LABEL; }
     bool is_insn() const { return kind & K_INSN; }
     bool is_text() const { return kind & K_TEXT; }
@@ -77,16 +80,6 @@ struct LineNode {
     int row() const { return kind & K_ROW; }
     // The label's name, without the colon.
     std::string_view name() const { return std::string_view(text).substr(0, text.size() - 1); }
-};
-
-struct Opt;
-using Rule = bool (*)(Opt& o, LineNode*& line);
-
-struct MnemonicRow {
-    const char* name;
-    std::uint16_t uses;
-    std::uint16_t effects;
-    const Rule* rules;  // null-ended, in order of trial; null for none
 };
 
 // ------------------------------------------------------------ the tables
@@ -129,8 +122,7 @@ struct Opt {
     LineNode* resume = nullptr;  // where the label pass goes on: a label that leaves the chain passes it on
 
     // The whole run.
-    std::vector<std::string> direct_page;  // names of direct-page symbols
-    std::unordered_map<std::string, bool> direct_set;
+    std::unordered_set<std::string> direct_page;  // names of direct-page symbols
     std::unordered_map<std::string, std::int32_t> equates;  // "_name: equ n" of the input
     long destructions = 0;
     long modifications = 0;
@@ -225,50 +217,6 @@ bool rule_M1(Opt& o, LineNode* label);
 bool rule_M2(Opt& o, LineNode* label);
 bool rule_F0(Opt& o, LineNode* label);
 
-#define CCOPT_RULE(name) bool rule_##name(Opt& o, LineNode*& line)
-CCOPT_RULE(B1);
-CCOPT_RULE(B2);
-CCOPT_RULE(C6);
-CCOPT_RULE(C3);
-CCOPT_RULE(L0);
-CCOPT_RULE(L1);
-CCOPT_RULE(L2);
-CCOPT_RULE(L3);
-CCOPT_RULE(L6);
-CCOPT_RULE(L7);
-CCOPT_RULE(S2);
-CCOPT_RULE(S4);
-CCOPT_RULE(S5);
-CCOPT_RULE(C0);
-CCOPT_RULE(T1);
-CCOPT_RULE(X0);
-CCOPT_RULE(P0);
-CCOPT_RULE(I0);
-CCOPT_RULE(I1);
-CCOPT_RULE(D0);
-CCOPT_RULE(A0);
-CCOPT_RULE(A1);
-CCOPT_RULE(A2);
-CCOPT_RULE(A5);
-CCOPT_RULE(B0);
-CCOPT_RULE(B3);
-CCOPT_RULE(C1);
-CCOPT_RULE(C2);
-CCOPT_RULE(C4);
-CCOPT_RULE(C5);
-CCOPT_RULE(E0);
-CCOPT_RULE(O0);
-CCOPT_RULE(N0);
-CCOPT_RULE(M0);
-CCOPT_RULE(S0);
-CCOPT_RULE(S1);
-CCOPT_RULE(S3);
-CCOPT_RULE(T0);
-CCOPT_RULE(T2a);
-CCOPT_RULE(T2b);
-CCOPT_RULE(I2);
-#undef CCOPT_RULE
-
 // optmain.cpp
 [[noreturn]] void optfatal(const char* message, std::string_view argument);
 int optmain(int argc, char** argv);
@@ -278,4 +226,3 @@ std::string optimize_text(std::string_view input, const Options& options, long* 
 
 }  // namespace ccopt
 
-#include "ccopt/mnemonic_table.h"

@@ -1,6 +1,5 @@
 // The program: options, the pre-scan of the whole input, and the loop over
 // its chunks.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "support/input_files.h"
 #include "support/line_read.h"
 #include "support/one_line.h"
+#include "support/save_interrupt.h"
 
 namespace ccopt {
 
@@ -23,12 +23,6 @@ const char* const TITLE = "68HC11 Optimizer";
 // The output being saved: whole at the end, so that the file of an earlier
 // run stays until then and an input is never replaced.
 vy::FileSave* output_save = nullptr;
-
-// The output's temporary goes; nothing here allocates.
-void on_interrupt(int) {
-    vy::remove_unfinished_saves();
-    std::_Exit(2);
-}
 
 // The lines of a text in memory, one at a time, each of any length, as the
 // one line reader finds them (LF, CR LF or a CR alone ends a line).
@@ -46,6 +40,13 @@ struct TextLines {
 
 // The pre-scan over the whole text, then the chunks.
 void optimize_lines(Opt& o, std::string_view text, const std::function<void(std::string_view)>& write);
+
+// A diagnostic line about the input, and the end of the run.
+[[noreturn]] void input_error(const char* name, std::uint32_t line, const char* message) {
+    vy::toolwrite("#error " + std::string(vy::progname()) + " " + vy::one_line(name) + ":" + std::to_string(line) +
+                  " " + message + "\n");
+    vy::toolexit(1);
+}
 
 }  // namespace
 
@@ -97,7 +98,7 @@ std::string optimize_text(std::string_view input, const Options& options, long* 
 }
 
 int optmain(int argc, char** argv) {
-    std::signal(SIGINT, on_interrupt);
+    vy::install_save_interrupt();
     std::set_new_handler(vy::nomemory);
     // What the run reads: no output of it may replace one of them.
     vy::InputRun inputs;
@@ -132,6 +133,7 @@ int optmain(int argc, char** argv) {
     o.opts.disable = disable ? disable : "";
     o.opts.qvnolo = std::getenv("QVNOLO") != nullptr;
     const char* name = argv[0];
+    vy::set_input_name(vy::one_line(name));
 
     // The input is read once, whole, and refused as soon as it passes the
     // bound of every input (a device or a pipe that never ends included).
@@ -143,12 +145,15 @@ int optmain(int argc, char** argv) {
         read = vy::read_whole(in, input);
         std::fclose(in);
     }
-    if (read == vy::FileRead::too_large || read == vy::FileRead::folder) {
-        vy::toolwrite("#error " + std::string(vy::progname()) + " " + vy::one_line(name) + ":0 " +
-                      vy::file_read_message(read) + "\n");
-        vy::toolexit(1);
-    }
+    if (read == vy::FileRead::too_large || read == vy::FileRead::folder) input_error(name, 0, vy::file_read_message(read));
     if (read != vy::FileRead::ok) optfatal("can't read ", name);
+    // A function's lines are held at once (an input without a function is
+    // one): no more lines than a pass takes, so that what is held stays
+    // within the bound of a line each.
+    std::uint32_t lines = 0;
+    std::string_view line;
+    for (std::size_t pos = 0; vy::next_line(input, pos, line);)
+        if (++lines > vy::pass_line_limit) input_error(name, lines, "too many lines");
 
     FILE* out = stdout;
     vy::FileSave save;

@@ -81,8 +81,8 @@ bool rule_B4(Opt& o, LineNode* label) {
 
 bool rule_M1(Opt& o, LineNode* label) {
     if (!rulestart(o, "M1") || !late(o)) return false;
-    if (label->refs.size() != 1) return false;
-    LineNode* r = label->refs[0];
+    if (label->tab().refs.size() != 1) return false;
+    LineNode* r = label->tab().refs[0];
     if (!iscond(r)) return false;
     if (!nofallin(label)) return false;
     LineNode* a = nextinsn(o, label, W_STRAIGHT);
@@ -131,7 +131,7 @@ bool rule_M2(Opt& o, LineNode* label) {
     LineNode* p = previnsn_text(label);
     if (p && !fallsthrough(p)) return false;
     if (p && label_between(p, label)) return false;
-    for (LineNode* r : label->refs)
+    for (LineNode* r : label->tab().refs)
         if (!isbranch(r)) return false;
     // F: registers not yet read or changed after L; E: what changed; U: what was read.
     std::uint16_t f = R_A | R_B | R_Y, e = 0, u = 0;
@@ -158,7 +158,7 @@ bool rule_M2(Opt& o, LineNode* label) {
                 // may fail when the fall-through entry brings it.
                 LineNode* failed = nullptr;
                 bool ok = true;
-                std::vector<LineNode*> refs = label->refs;
+                std::vector<LineNode*> refs = label->tab().refs;
                 for (LineNode* r : refs) {
                     if (m2paths(o, r, x, v)) continue;
                     if (iscond(r) || failed) {
@@ -199,8 +199,8 @@ bool rule_F0(Opt& o, LineNode* label) {
     // The function's entry, or a label before it, falls into L without T.
     bool other = !t && !nofallin(label);
     LineNode* own = nullptr;  // the jump that T itself precedes
-    for (std::size_t i = label->refs.size(); i-- > 0;) {
-        LineNode* r = label->refs[i];
+    for (std::size_t i = label->tab().refs.size(); i-- > 0;) {
+        LineNode* r = label->tab().refs[i];
         if (!r->is_insn() || iscond(r)) {
             other = true;
             continue;
@@ -251,7 +251,7 @@ bool rule_F0(Opt& o, LineNode* label) {
         droplink(o, r);
         setinsn(o, r, mnem("jbr"), nl->name());
         r->link = nl;
-        nl->refs.push_back(r);
+        nl->tab().refs.push_back(r);
         destroy(o, q);
     }
     return true;
@@ -293,7 +293,7 @@ bool rule_B1(Opt& o, LineNode*& line) {
                 droplink(o, self);
                 self->text = std::string(nl->name());
                 self->link = nl;
-                nl->refs.push_back(self);
+                nl->tab().refs.push_back(self);
                 ++o.modifications;
                 return true;
             }
@@ -303,7 +303,7 @@ bool rule_B1(Opt& o, LineNode*& line) {
                 // A jump out of the function is copied with its operand; the
                 // copy is longer than the branch it replaces, so it is made
                 // only where the original then goes (no other way reaches it).
-                if (!n->text.empty() && !(t->refs.size() == 1 && nofallin(t))) return false;
+                if (!n->text.empty() && !(t->tab().refs.size() == 1 && nofallin(t))) return false;
                 for (LineNode* l = n->next; l && !l->is_insn() && !l->is_label(); l = l->next)
                     if (isdata(l)) return false;
                 std::vector<LineNode*> quits;
@@ -465,7 +465,7 @@ bool rule_C6(Opt& o, LineNode*& line) {
     LineNode* x;
     if (beq) {
         LineNode* t = self->link;
-        if (!t || t->refs.size() != 1 || !nofallin(t)) return false;
+        if (!t || t->tab().refs.size() != 1 || !nofallin(t)) return false;
         x = t;
     } else {
         x = self;

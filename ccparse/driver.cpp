@@ -8,7 +8,6 @@
 #include "ccparse/diag.h"
 #include "ccparse/expr.h"
 #include "ccparse/init.h"
-#include "ccparse/interrupt.h"
 #include "ccparse/irwrite.h"
 #include "ccparse/lexer.h"
 #include "ccparse/macro.h"
@@ -21,6 +20,7 @@
 #include "ccparse/types.h"
 #include "support/input_files.h"
 #include "support/one_line.h"
+#include "support/save_interrupt.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -115,7 +115,7 @@ int finish() {
     int errors = error_count();
     if (opt.error_file && !close_error_file(opt.error_file, errors != 0, opt.source ? opt.source : ""))
         errors = errors ? errors : 1;
-    remove_interrupt_handler();
+    vy::remove_save_interrupt();
     return errors ? 1 : 0;
 }
 
@@ -185,14 +185,6 @@ void compile() {
 
 }  // namespace
 
-void check_interrupt() {
-    if (!interrupt_requested()) return;
-    // The output of an earlier run stays: only this run's is given up.
-    out_abandon();
-    remove_interrupt_handler();
-    vy::toolexit(2);
-}
-
 void fatal_exit() {
     remove_output();
     finish();
@@ -206,12 +198,12 @@ bool front_end_begin(int argc, char** argv, int* status) {
     std::set_new_handler([] { vy::nomemory(); });
     vy::version_text = "V4.3k";
     vy::date_text = "03 Jan 2002";
-    install_interrupt_handler();
+    vy::install_save_interrupt();
 
     vy::parse_command_line(argc, argv, "68HC11 C Cross Compiler", "file",
                            std::span<const vy::OptionDescriptor>(option_table(), option_count));
     if (argc == 0) {
-        remove_interrupt_handler();
+        vy::remove_save_interrupt();
         *status = 0;
         return false;
     }
@@ -232,7 +224,7 @@ bool front_end_begin(int argc, char** argv, int* status) {
     if (!open_files()) {
         remove_output();
         if (opt.error_file) close_error_file(opt.error_file, false, opt.source);
-        remove_interrupt_handler();
+        vy::remove_save_interrupt();
         *status = 1;
         return false;
     }

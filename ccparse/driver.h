@@ -15,9 +15,6 @@ int front_end_main(int argc, char** argv);
 bool front_end_begin(int argc, char** argv, int* status);
 int front_end_end();
 
-// Ends the run with status 2 when the console interrupt came.
-void check_interrupt();
-
 // Ends the run at once with status 1, removing the output file.
 [[noreturn]] void fatal_exit();
 

@@ -284,7 +284,6 @@ bool source_at_end() { return !state.reader || state.reader->at_end(); }
 
 bool readsrc(std::string& line) {
     for (;;) {
-        check_interrupt();
         if (!state.reader) return false;
         if (state.reader->read_line(line)) {
             ++state.current->lines;

@@ -15,6 +15,14 @@ namespace vy {
 // The bound on every input file read whole or line by line.
 constexpr std::uint64_t input_size_limit = std::uint64_t{256} << 20;
 
+// The bound on the lines that a pass holds or takes one by one (the
+// assembler's lines of one pass, expansions included; the optimiser's
+// lines of its input): far beyond any program for a 64 KB address space,
+// it keeps what a pass holds a line within a known size, however short its
+// lines (a file of empty lines inside the size bound has 268 million).
+// Past it a pass stops with "too many lines".
+constexpr std::uint32_t pass_line_limit = 5000000;
+
 enum class FileRead { ok, too_large, failed, folder };
 
 // Opens `path` for reading bytes: null when it cannot be opened (`failed`)

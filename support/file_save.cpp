@@ -183,17 +183,78 @@ void remove_abandoned(const std::string& folder, const std::string& base) {
     }
 }
 
+// The temporaries of the saves under way, for a handler of signals: names
+// in fixed arrays, each put in a free slot before the slot is marked ready.
+// A name is held from before its file is made until after the file took
+// the target's place or went, so that a signal at any moment between finds
+// it (a name whose file is gone already is no harm: removing it fails).
+// Where a file cannot be removed while it is open (Windows), the slot also
+// holds its descriptor, for the handler to close first.
+struct TemporarySlot {
+    std::atomic<int> state{0};   // 0 free, 1 being filled, 2 ready
+    std::atomic<int> descriptor{-1};
+    std::atomic<FileSave*> owner{nullptr};   // the save, for abandon_unfinished_saves
+    char name[4096];
+};
+TemporarySlot temporary_slots[16];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+int hold_temporary(const std::string& name) {
+    if (name.size() >= sizeof temporary_slots[0].name) return -1;
+    for (int i = 0; i < static_cast<int>(std::size(temporary_slots)); ++i) {
+        TemporarySlot& slot = temporary_slots[i];
+        int free = 0;
+        if (!slot.state.compare_exchange_strong(free, 1)) continue;
+        std::memcpy(slot.name, name.c_str(), name.size() + 1);
+        slot.descriptor.store(-1);
+        slot.owner.store(nullptr);
+        slot.state.store(2);
+        return i;
+    }
+    return -1;   // more saves at once than slots: an interrupt leaves this one's temporary
+}
+
+// Removes a held temporary as a handler of signals may. An open file cannot
+// be removed on Windows: it is closed first (the program, on another
+// thread, ends with this; what it writes on fails, so the temporary never
+// takes the target's place).
+void drop_temporary(TemporarySlot& slot) {
+#ifdef _WIN32
+    int fd = slot.descriptor.exchange(-1);
+    if (fd >= 0) _close(fd);
+    _unlink(slot.name);
+#else
+    ::unlink(slot.name);
+#endif
+}
+
+void hold_descriptor(int slot, int fd) {
+    if (slot >= 0) temporary_slots[slot].descriptor.store(fd);
+}
+
+void let_temporary_go(int& slot) {
+    if (slot >= 0) temporary_slots[slot].state.store(0);
+    slot = -1;
+}
+
 // A temporary of a unique name beside `target`, open for writing: its
-// descriptor (-1 when none can be made, with errno telling why) and its
-// name.
-int make_temporary(const std::string& target, SaveMode mode, std::string& name) {
+// descriptor (-1 when none can be made, with errno telling why), its name
+// and the slot that holds the name for a handler of signals.
+int make_temporary(const std::string& target, SaveMode mode, std::string& name, int& slot) {
     std::string folder, base;
     split(target, folder, base);
     std::string prefix = folder + temporary_prefix(folder, base);
     for (int tries = 0; tries < 64; ++tries) {
         name = prefix + temporary_suffix();
+        slot = hold_temporary(name);
         int fd = open_exclusive(name, mode);
-        if (fd >= 0) return fd;
+        if (fd >= 0) {
+            hold_descriptor(slot, fd);
+            return fd;
+        }
+        int error = errno;
+        let_temporary_go(slot);
+        errno = error;
         if (errno != EEXIST) break;
     }
     int error = errno;
@@ -223,45 +284,21 @@ bool copy_into(const std::string& from, std::FILE* to) {
     return ok;
 }
 
-// The temporaries of the saves under way, for a handler of signals: names
-// in fixed arrays, each put in a free slot before the slot is marked ready,
-// and the mark taken away before the temporary is renamed or removed.
-struct TemporarySlot {
-    std::atomic<int> state{0};   // 0 free, 1 being filled, 2 ready
-    char name[4096];
-};
-TemporarySlot temporary_slots[16];
-static_assert(std::atomic<int>::is_always_lock_free);
-
-int hold_temporary(const std::string& name) {
-    if (name.size() >= sizeof temporary_slots[0].name) return -1;
-    for (int i = 0; i < static_cast<int>(std::size(temporary_slots)); ++i) {
-        TemporarySlot& slot = temporary_slots[i];
-        int free = 0;
-        if (!slot.state.compare_exchange_strong(free, 1)) continue;
-        std::memcpy(slot.name, name.c_str(), name.size() + 1);
-        slot.state.store(2);
-        return i;
-    }
-    return -1;   // more saves at once than slots: an interrupt leaves this one's temporary
-}
-
-void let_temporary_go(int& slot) {
-    if (slot >= 0) temporary_slots[slot].state.store(0);
-    slot = -1;
-}
-
 }  // namespace
 
-void remove_unfinished_saves() {
+void abandon_unfinished_saves() {
     for (TemporarySlot& slot : temporary_slots) {
         if (slot.state.load() != 2) continue;
-#ifdef _WIN32
-        _unlink(slot.name);
-#else
-        ::unlink(slot.name);
-#endif
+        // A save is named in its slot once its temporary is open; before
+        // that only the name is there.
+        if (FileSave* save = slot.owner.load()) save->abandon();
+        else drop_temporary(slot);
     }
+}
+
+void remove_unfinished_saves() {
+    for (TemporarySlot& slot : temporary_slots)
+        if (slot.state.load() == 2) drop_temporary(slot);
 }
 
 FileSave::~FileSave() { abandon(); }
@@ -300,9 +337,9 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
     remove_abandoned(folder, base);
     bool copy = append && status.kind == Kind::plain;
     // The old text is copied byte for byte, then the stream takes the mode.
-    int fd = make_temporary(file, copy ? SaveMode::binary : mode, temporary_);
+    int fd = make_temporary(file, copy ? SaveMode::binary : mode, temporary_, slot_);
     if (fd < 0) return refuse(SaveResult::failed, error_reason(errno));
-    slot_ = hold_temporary(temporary_);
+    if (slot_ >= 0) temporary_slots[slot_].owner.store(this);
 #ifndef _WIN32
     // The file keeps who may read and write it.
     if (status.kind == Kind::plain) (void)::fchmod(fd, status.mode);
@@ -314,9 +351,10 @@ SaveResult FileSave::begin(const std::string& path, SaveMode mode, bool append) 
 #endif
     if (!file_) {
         int error = errno;
+        hold_descriptor(slot_, -1);
         close_descriptor(fd);
-        let_temporary_go(slot_);
         remove_file(temporary_);
+        let_temporary_go(slot_);
         temporary_.clear();
         return refuse(SaveResult::failed, error_reason(error));
     }
@@ -361,11 +399,10 @@ SaveResult FileSave::finish() {
     }
     if (!failed_ && seam_fails()) failed(ENOSPC);
     if (!failed_ && !temporary_.empty() && !to_disk(file_)) failed(errno);
+    hold_descriptor(slot_, -1);
     if (std::fclose(file_) != 0) failed(errno);
     file_ = nullptr;
     if (temporary_.empty()) return failed_ ? SaveResult::failed : SaveResult::ok;
-    // From here on the temporary is the file, or goes: not the interrupt's.
-    let_temporary_go(slot_);
     // An input read since the save began (a file included on the way) is
     // not replaced either.
     if (std::string clash = input_clash(target_); !failed_ && !clash.empty()) {
@@ -380,15 +417,18 @@ SaveResult FileSave::finish() {
         }
     }
     if (failed_) remove_file(temporary_);
+    // The temporary is the file now, or gone: no longer the interrupt's.
+    let_temporary_go(slot_);
     temporary_.clear();
     return failed_ ? SaveResult::failed : SaveResult::ok;
 }
 
 void FileSave::abandon() {
+    hold_descriptor(slot_, -1);
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    let_temporary_go(slot_);
     if (!temporary_.empty()) remove_file(temporary_);
+    let_temporary_go(slot_);
     temporary_.clear();
 }
 
@@ -417,10 +457,13 @@ SaveResult can_save(const std::string& path, std::string* reason) {
     if (status.kind == Kind::plain && !status.writable) return refuse(SaveResult::read_only, READ_ONLY_REASON);
     if (std::string clash = input_clash(path); !clash.empty()) return refuse(SaveResult::failed, clash);
     std::string probe;
-    int fd = make_temporary(file, SaveMode::binary, probe);
+    int slot = -1;
+    int fd = make_temporary(file, SaveMode::binary, probe, slot);
     if (fd < 0) return refuse(SaveResult::failed, error_reason(errno));
+    hold_descriptor(slot, -1);
     close_descriptor(fd);
     remove_file(probe);
+    let_temporary_go(slot);
     return SaveResult::ok;
 }
 

@@ -109,6 +109,11 @@ std::string error_reason(int error);         // the host's text for an errno val
 // and only files that this process made as temporaries are named there.
 void remove_unfinished_saves();
 
+// For a program that ends in the middle of its saves (a fatal condition,
+// memory run out; not for a handler of signals): each save under way is
+// given up as `abandon` does, its file left as it was.
+void abandon_unfinished_saves();
+
 // For tests: the n-th save from now (1: the next one) and every one after it
 // fail at their end as on a full device; 0 ends this.
 void fail_saves_from(int n);

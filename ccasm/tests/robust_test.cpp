@@ -54,7 +54,21 @@ TEST_F(AsmTest, DiagnosticsQuotingInputStayOneLine) {
               "#error ccasm t.s:4\tbad comment delimiter\n");
 }
 
+// A pass takes 5,000,000 lines (expansions included): a source of just
+// that many is assembled, and the line past them stops the run there.
+// (Natively only: the bound is the same code on every host.)
 #ifndef _WIN32
+TEST_F(AsmTest, APassTakesFiveMillionLines) {
+    const std::string lines(4999999, '\n');
+    AsmRun r = assemble(lines + "\tnop\n");
+    EXPECT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_EQ(r.bytes(), std::vector<uint8_t>{0x01});
+    r = assemble(lines + "\n\tnop\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.diagnostics, "#error ccasm t.s:5000001\ttoo many lines\n");
+    EXPECT_FALSE(r.has_object);
+}
+
 TEST_F(AsmTest, EndlessIncludeFilesAreTooLarge) {
     if (vytest::has_dev_zero()) {
         AsmRun r = assemble("\tinclude\t\"/dev/zero\"\n\tnop\n");

@@ -72,6 +72,25 @@ TEST(Driver, UsageAndVersion) {
     EXPECT_EQ(run.errors, "Talvex Software 68HC11 Code Generator V4.3k - 03 Jan 2002 - Win32\n");
 }
 
+// Memory that runs out in the middle of a run is said of the input, as
+// every error about it is, not of the program.
+TEST(Driver, MemoryRunOutNamesTheInput) {
+    TempDir dir;
+    dir.write("t.ir", bytes_text(data_file()));
+    ASSERT_EQ(run_gen(dir, {"-o", "t.s", "t.ir"}).status, 0);
+    std::string errors;
+    {
+        ToolHarness harness("ccgen");
+        try {
+            vy::nomemory();
+        } catch (const vy::ToolExit&) {
+        }
+        errors = harness.errors();
+    }
+    vy::set_input_name("");
+    EXPECT_EQ(errors, "#error ccgen t.ir:0 no memory\n");
+}
+
 struct HeaderCase {
     const char* name;
     std::vector<std::uint8_t> header;

@@ -266,6 +266,34 @@ TEST_F(Driver, FunctionCutShortIsAnError) {
     EXPECT_EQ(r.output, "_f:\n\tldaa\t_y\n\tstaa\t_x\n\trts\n");
 }
 
+// The lines of a function are held at once, and an input without a
+// function is one: an input of more lines than a pass takes (empty lines,
+// inside the size bound by far) stops before anything is held, naming the
+// input and its line, with the output of an earlier run as it was and
+// nothing beside it; memory that runs out names the input too.
+TEST_F(Driver, MoreLinesThanAPassTakesStopAtOnceNamingTheInput) {
+    write("many.s", std::string(5000001, '\n'));
+    write("out.s", "earlier\n");
+    MainRun r = run({"many.s"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "#error ccopt many.s:5000001 too many lines\n");
+    EXPECT_TRUE(r.output == "earlier\n") << r.output.size() << " bytes";
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    static std::string errors;
+    errors.clear();
+    vy::ExitHook old = vy::set_exit_hook([](int status) { throw vy::ToolExit{status}; });
+    vy::ErrorWriter old_writer = vy::set_error_writer([](std::string_view t) { errors += t; });
+    try {
+        vy::nomemory();
+    } catch (const vy::ToolExit&) {
+    }
+    vy::set_exit_hook(old);
+    vy::set_error_writer(old_writer);
+    vy::set_input_name("");
+    EXPECT_EQ(errors, "#error ccopt many.s:0 no memory\n");
+}
+
 TEST_F(Driver, CrlfAndVeryLongLines) {
     std::string longname = "_" + std::string(100000, 'n');
     write("a.s", "_f:\r\nFL:\r\n\tldaa\t" + longname + "\r\n\tstaa\t_x\r\n; " + std::string(70000, 'c') +

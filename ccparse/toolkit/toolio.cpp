@@ -122,6 +122,10 @@ bool end_error_save(FileSave& save, bool errors,
 }
 
 void toolexit(int status) {
+    // A save that did not finish leaves its file as it was and nothing
+    // beside it (its object is never destroyed on this way out): running
+    // out of memory or a fatal condition in the middle of one.
+    abandon_unfinished_saves();
     if (exit_hook) exit_hook(status);
     std::fflush(stdout);
     std::exit(status);

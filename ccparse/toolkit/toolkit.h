@@ -139,8 +139,9 @@ void set_input_name(std::string_view name);
 
 // ------------------------------------------------------------- endings
 
-// Ends the program with `status`. The exit hook runs first; when it returns,
-// the process exits. Tests install a hook that throws `ToolExit` instead.
+// Ends the program with `status`. The saves under way are given up, each
+// file left as it was (support/file_save.h), then the exit hook runs; when it returns, the
+// process exits. Tests install a hook that throws `ToolExit` instead.
 [[noreturn]] void toolexit(int status);
 using ExitHook = void (*)(int status);
 ExitHook set_exit_hook(ExitHook hook);

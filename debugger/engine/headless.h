@@ -97,6 +97,12 @@ extern Headless headless;
 // Back to the state of a fresh start.
 void resetheadless();
 
+// For the programs without windows: meminit, and from the moment the swap
+// file is there it goes at every end of the program, at exit and at a stop
+// (the console interrupt, a request to end), which also removes the
+// temporaries of the saves under way (support/save_interrupt.h).
+void meminitcleanly();
+
 // The end of a top-level command line: a stop that the run bound requested
 // is taken back and the bound counts again from 0.
 void endofline();

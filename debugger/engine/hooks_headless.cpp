@@ -9,13 +9,59 @@
 #include "debugger/target/decl_text.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/services.h"
+#include "debugger/target/memory.h"
 #include "debugger/target/tools/sim_run.h"
+#include "support/save_interrupt.h"
+
+#include <cstdio>
+#include <cstdlib>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace vy {
 
 Headless headless;
 
 void resetheadless() { headless = Headless{}; }
+
+namespace {
+
+// The swap file's name, copied where a handler of signals can read it.
+char swapatstop[4096];
+
+bool removeswapatstop(int) {
+    if (swapatstop[0]) {
+#ifdef _WIN32
+        _unlink(swapatstop);
+#else
+        unlink(swapatstop);
+#endif
+    }
+    return false;
+}
+
+}  // namespace
+
+void meminitcleanly() {
+#ifndef _WIN32
+    // A stop while the swap file is made waits until its name is known.
+    sigset_t held, before;
+    sigemptyset(&held);
+    add_stop_signals(held);
+    sigprocmask(SIG_BLOCK, &held, &before);
+#endif
+    meminit();
+    std::snprintf(swapatstop, sizeof swapatstop, "%s", swappath());
+    std::atexit(memclose);
+    install_save_interrupt(removeswapatstop);
+#ifndef _WIN32
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+#endif
+}
 
 // A call added to a list that keeps the latest ones.
 static void keep(std::vector<std::string>& list, std::string call) {

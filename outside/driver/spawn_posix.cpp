@@ -1,6 +1,7 @@
 // Running the passes on POSIX systems: spawn, wait for the status.
 #include "outside/driver/spawn.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -8,13 +9,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/save_interrupt.h"
+
 namespace cc11 {
 
 const char* const EXE_SUFFIX = "";
 
 namespace {
 volatile std::sig_atomic_t interrupt_seen = 0;
-void on_interrupt(int) { interrupt_seen = 1; }
+// The pass that runs (0 when none), which a stop is passed on to.
+std::atomic<pid_t> running_pass{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+// A stop goes on to the pass (the console interrupt from a terminal has
+// reached it already): it ends, leaving its output as it was, and the
+// driver removes what the source made before it ends itself.
+bool on_stop(int signal) {
+    interrupt_seen = 1;
+    if (pid_t pass = running_pass.load()) kill(pass, signal);
+    return true;
+}
+
 }  // namespace
 
 std::string program_directory(const char* argv0) {
@@ -40,7 +55,7 @@ bool run_program(const std::string& path, const std::vector<std::string>& args, 
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     // Its standard output into a pipe, read to its end.
     int pipe_ends[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
@@ -55,8 +70,17 @@ bool run_program(const std::string& path, const std::vector<std::string>& args, 
         posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
         posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
     }
+    // The stops are held back while the pass starts, so that one in
+    // between finds the pass to pass it on to.
+    sigset_t held, before;
+    sigemptyset(&held);
+    vy::add_stop_signals(held);
+    sigprocmask(SIG_BLOCK, &held, &before);
+    posix_spawnattr_setsigmask(&attributes, &before);  // the pass's as the driver's was
     pid_t pid = 0;
     int started = posix_spawn(&pid, path.c_str(), output ? &actions : nullptr, &attributes, argv.data(), environ);
+    if (started == 0) running_pass.store(pid);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (output) {
@@ -68,6 +92,12 @@ bool run_program(const std::string& path, const std::vector<std::string>& args, 
         close(pipe_ends[0]);
     }
     if (started != 0) return false;
+    // The pass is no longer the stop's once it has ended, before its number
+    // is given back to the system.
+    siginfo_t ended;
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    running_pass.store(0);
     int raw = 0;
     while (waitpid(pid, &raw, 0) < 0)
         if (errno != EINTR) return false;
@@ -84,7 +114,7 @@ bool run_program(const std::string& path, const std::vector<std::string>& args, 
 
 bool interrupted() { return interrupt_seen != 0; }
 
-void catch_interrupt() { std::signal(SIGINT, on_interrupt); }
+void catch_interrupt() { vy::install_save_interrupt(on_stop); }
 
 std::string command_text(const std::vector<std::string>& args) {
     std::string text;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "support/save_interrupt.h"
+
 namespace cc11 {
 
 const char* const EXE_SUFFIX = ".exe";
@@ -12,10 +14,11 @@ namespace {
 
 volatile LONG interrupt_seen = 0;
 
-BOOL WINAPI on_control(DWORD type) {
-    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
+// The pass gets the console's event too and ends itself; the driver then
+// removes what the source made.
+bool on_stop(int) {
     InterlockedExchange(&interrupt_seen, 1);
-    return TRUE;  // the pass gets the interrupt too and ends itself
+    return true;
 }
 
 // One argument as the C runtime's command-line splitter reads it back.
@@ -113,6 +116,6 @@ bool run_program(const std::string& path, const std::vector<std::string>& args, 
 
 bool interrupted() { return interrupt_seen != 0; }
 
-void catch_interrupt() { SetConsoleCtrlHandler(on_control, TRUE); }
+void catch_interrupt() { vy::install_save_interrupt(on_stop); }
 
 }  // namespace cc11

@@ -4,7 +4,6 @@
 // linker, where the start-up object and the runtime library are delivered.
 //
 //   lomar [-v] [-s] [-p] [-bsN] [-o program] [-m map] [-e errors] [-l dir]... file.lkf
-#include <csignal>
 #include <cstdio>
 #include <new>
 
@@ -12,19 +11,12 @@
 #include "outside/driver/spawn.h"
 #include "outside/lomar/diag.h"
 #include "outside/lomar/linker.h"
-#include "support/file_save.h"
 #include "support/input_files.h"
+#include "support/save_interrupt.h"
 
 namespace {
 
 const char* const TITLE = "68HC11 Linker";
-
-// An interrupt leaves the files as they were: what was being written lies
-// in a temporary until it is whole, and goes. Nothing here allocates.
-void on_interrupt(int) {
-    vy::remove_unfinished_saves();
-    std::_Exit(2);
-}
 
 // The bank size of -bs: a power of two, or its log2 up to 16.
 bool bank_size_ok(int value) {
@@ -56,6 +48,7 @@ int main(int argc, char** argv) {
     vy::parse_command_line(argc, argv, TITLE, "file.lkf", options);
     if (argc == 0) return 0;
     std::string lkf = argv[0];
+    vy::set_input_name(lkf);  // memory that runs out is said of the link file
     lomar::Diagnostics diag(vy::progname());
     std::string why;
     // The link file is what the run works on: no output may replace it.
@@ -78,7 +71,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::signal(SIGINT, on_interrupt);
+    // A stop leaves the files as they were: what was being written lies in
+    // a temporary until it is whole, and goes.
+    vy::install_save_interrupt();
 
     lomar::LinkOptions opt;
     opt.verbose = verbose;

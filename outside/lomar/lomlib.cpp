@@ -15,10 +15,11 @@
 
 #include "ccasm/tools/objfile.h"
 #include "ccparse/toolkit/toolkit.h"
-#include "support/input_files.h"
 #include "outside/lomar/diag.h"
 #include "outside/lomar/library.h"
+#include "support/input_files.h"
 #include "support/one_line.h"
+#include "support/save_interrupt.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
     // What the run reads: no output of it may replace one of them.
     vy::InputRun inputs;
+    vy::install_save_interrupt();
     vy::version_text = "V1.0";
     int replace = 0, remove = 0, list = 0, extract = 0, verbose = 0;
     const vy::OptionDescriptor options[] = {

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
     // What the run reads: no output of it may replace one of them.
     vy::InputRun inputs;
+    // A stop goes on to the front end, which leaves the browse file as it was.
+    cc11::catch_interrupt();
     vy::version_text = "V1.0";
     std::string dir = cc11::program_directory(argv[0]);
     int debug = 0;
@@ -46,5 +48,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     int status = 0;
     if (!cc11::run_program(parser, args, status)) return posttool::error(source, "can't run " + parser);
+    if (cc11::interrupted()) return 2;
     return status ? 1 : 0;
 }

@@ -18,6 +18,7 @@
 #include "debugger/target/memory.h"
 #include "debugger/target/output.h"
 #include "outside/posttools/posttool.h"
+#include "support/save_interrupt.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
     // What the run reads: no output of it may replace one of them.
     vy::InputRun inputs;
+    vy::install_save_interrupt();
     vy::version_text = "V1.0";
     const char* output = nullptr;
     vy::OptionList files(256), functions(256);

@@ -20,6 +20,7 @@
 
 #include "ccparse/toolkit/toolkit.h"
 #include "outside/posttools/posttool.h"
+#include "support/save_interrupt.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
     // What the run reads: no output of it may replace one of them.
     vy::InputRun inputs;
+    vy::install_save_interrupt();
     vy::version_text = "V1.0";
     int noheader = 0, increasing = 0, page = 0, page_noral = 0, page_promic = 0;
     const char *format = nullptr, *output = nullptr, *absolute = nullptr, *bias_text = nullptr,

@@ -8,11 +8,13 @@
 
 #include "ccparse/toolkit/toolkit.h"
 #include "outside/posttools/posttool.h"
+#include "support/save_interrupt.h"
 
 int main(int argc, char** argv) {
     std::set_new_handler(vy::nomemory);
     // What the run reads: no output of it may replace one of them.
     vy::InputRun inputs;
+    vy::install_save_interrupt();
     vy::version_text = "V1.0";
     int header = 0, sections = 0, symbols = 0, debug = 0;
     const char* output = nullptr;

@@ -89,6 +89,81 @@ TEST_F(Link, ObjectsReferToEachOtherAcrossSections) {
     EXPECT_EQ(bss->start, 0x200Fu);
 }
 
+// `set` symbols (and equates) used before, after and inside their own
+// definitions, as data and as operands: whatever the assembler takes, the
+// object reader and the linker take too, and the linked values are those
+// of the last value each use could see; a symbol whose only value rests on
+// itself is not defined.
+TEST_F(Link, SetSymbolsAroundTheirOwnDefinitionsGiveObjectsTheLinkerTakes) {
+    struct Case {
+        const char* source;
+        std::vector<std::pair<uint32_t, uint16_t>> words;  // linked words; none: an error
+        const char* error;
+    };
+    const Case cases[] = {
+        // after: each use sees the value set last
+        {"\tswitch\t.data\nval:\tset\t1\n\tdc.w\tval\nval:\tset\tval+1\n\tdc.w\tval\n", {{0x2000, 1}, {0x2002, 2}}, ""},
+        // before: the value of the earlier pass
+        {"\tswitch\t.data\n\tdc.w\tval\nval:\tset\t3\n\tdc.w\tval\n", {{0x2000, 3}, {0x2002, 3}}, ""},
+        // inside, with no value before it: nothing to add to
+        {"val:\tset\tval+1\n\tswitch\t.data\n\tdc.w\tval\n", {}, "t.s:1\tsymbol val not defined"},
+        {"val:\tequ\tval+1\n\tswitch\t.data\n\tdc.w\tval\n", {}, "t.s:1\tsymbol val not defined"},
+        {"\tswitch\t.text\n\tldx\t#val\nval:\tset\tval+1\n\tstx\tval\n", {}, "symbol val not defined"},
+        {"\tswitch\t.data\n\tdc.w\tval\nval:\tset\tval+1\n\tdc.w\tval\n", {}, "symbol val not defined"},
+        // inside, with a value set later in the source: that of the earlier pass
+        {"\tswitch\t.data\nval:\tset\tval+1\n\tdc.w\tval\nval:\tset\t5\n\tdc.w\tval\n", {{0x2000, 6}, {0x2002, 5}}, ""},
+        // relocatable, on a label further on
+        {"\tswitch\t.data\nval:\tset\tlab\nval:\tset\tval+2\n\tdc.w\tval\n\tswitch\t.text\nlab:\tnop\n",
+         {{0x2000, 0x8002}}, ""},
+        // operands
+        {"\tswitch\t.text\nlab:\tnop\nval:\tset\tlab+1\n\tldx\t#val\n\tstx\tval\nval:\tset\tval+3\n\tldd\tval\n"
+         "\tswitch\t.data\n\tdc.w\tval\n",
+         {{0x8002, 0x8001}, {0x8005, 0x8001}, {0x8008, 0x8004}, {0x2000, 0x8004}}, ""},
+        {"\tswitch\t.text\n\tnop\nlab:\tnop\n\tswitch\t.data\nval:\tset\tlab\n\tdc.b\thigh(val),low(val)\n"
+         "val:\tset\tval-lab\n\tdc.w\tval\n",
+         {{0x2000, 0x8001}, {0x2002, 0}}, ""},
+        // an imported symbol
+        {"\txref\t_ext\n\tswitch\t.data\nval:\tset\t_ext\nval:\tset\tval+4\n\tdc.w\tval,val+1\n",
+         {{0x2000, 0x2008}, {0x2002, 0x2009}}, ""},
+        // equates that stand for equates further on
+        {"\tswitch\t.data\np:\tequ\tq\nq:\tequ\tr+1\nr:\tequ\tlab\n\tdc.w\tp\n\tswitch\t.text\nlab:\tnop\n",
+         {{0x2000, 0x8001}}, ""},
+        {"\tswitch\t.data\np:\tequ\tq\n\tdc.w\tp\nq:\tequ\t7\n\tdc.w\tp\n", {{0x2000, 7}, {0x2002, 7}}, ""},
+        // a ring of equates, each resting on the next
+        {"p:\tequ\tq\nq:\tequ\tr\nr:\tequ\tp\n\tswitch\t.data\n\tdc.w\tr\n", {}, "t.s:2\tsymbol r not defined"},
+        {"p:\tequ\tq+1\nq:\tequ\tp+1\n\tswitch\t.data\n\tdc.w\tp,q\n", {}, "t.s:1\tsymbol q not defined"},
+        {"p:\tset\tq\nq:\tset\tp\np:\tset\tq\n\tswitch\t.data\n\tdc.w\tp\n", {}, "symbol q not defined"},
+    };
+    assemble("ext", "\txdef\t_ext\n\tswitch\t.data\n_ext:\tdc.w\t0\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        write("t.s", c.source);
+        std::remove("t.o");
+        FILE* err = std::fopen("asm-errors.txt", "w");
+        int status;
+        {
+            ccasm::Asm a;
+            a.err = err;
+            status = ccasm::assemble(a, {"t.s"});
+        }
+        std::fclose(err);
+        const std::string errors = read("asm-errors.txt");
+        if (c.words.empty()) {
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+            EXPECT_FALSE(exists("t.o"));
+            continue;
+        }
+        ASSERT_EQ(status, 0) << errors;
+        objfile::Object obj;
+        std::string why;
+        ASSERT_TRUE(objfile::read_file("t.o", obj, why)) << why;
+        LinkRun r = link("+seg .text -b0x8000\n+seg .data -b0x2000\nt.o\next.o\n");
+        ASSERT_TRUE(r.ok) << r.errors;
+        for (const auto& [address, word] : c.words) EXPECT_EQ(r.program.word(address), word) << address;
+    }
+}
+
 TEST_F(Link, PageAndLongRelocationsOfImportedSymbols) {
     assemble("a",
              "\txref\tfar\n"

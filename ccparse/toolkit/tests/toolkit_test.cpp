@@ -8,6 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include "support/file_save.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -235,6 +238,40 @@ TEST(ToolAlloc, RunningOutOfMemoryIsADiagnosticLine) {
     ends();
     EXPECT_EQ(harness.errors(), "#error ccasm big\\x0a.s:0 no memory\n");
     vy::set_input_name("");
+}
+
+// A program that ends while it saves a file (out of memory in the middle of
+// writing it) leaves the file as it was and no temporary beside it.
+TEST(ToolAlloc, AnEndInTheMiddleOfASaveLeavesTheFileAsItWas) {
+    namespace fs = std::filesystem;
+    vytest::ToolHarness harness("ccopt");
+    fs::path dir = fs::temp_directory_path() / ("vy_toolexit_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string out = (dir / "out.s").string();
+    std::ofstream(out) << "earlier";
+    auto beside = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string()[0] == '.';
+        return n;
+    };
+    {
+        vy::FileSave save;
+        ASSERT_EQ(save.begin(out), vy::SaveResult::ok);
+        save.write("half of the new");
+        EXPECT_EQ(beside(), 1);
+        try {
+            vy::nomemory();
+        } catch (const vy::ToolExit&) {
+        }
+        EXPECT_EQ(beside(), 0);
+    }
+    std::string text;
+    {
+        std::ifstream in(out);  // closed before the folder goes (Windows removes no open file)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(text, "earlier");
+    fs::remove_all(dir);
 }
 
 // A pass gives up its output or error file with `removefile`; a name that

@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
     const char* program = argv[arg];
     const char* cmdfile = argv[arg + 1];
 
-    meminit();
+    meminitcleanly();
     engineinit();
     headless.runbound = bound;
     headless.echo = errorsonly;

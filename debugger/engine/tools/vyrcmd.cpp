@@ -28,22 +28,18 @@
 //
 // The memory swap file (PID.vyr in TEMP, else the current folder) is
 // removed at every end the program sees: the end of the file, `quit`, an
-// exit, and the signals that end it (TERM, INT, HUP, QUIT, PIPE).
+// exit, and the signals that end it (TERM, INT, HUP, QUIT, PIPE), which
+// also leave every file a command was saving as it was.
 //
 // Exit status: 0, or 1 when the program cannot be loaded or a command file
 // cannot be run whole (the one named, or one that `input` runs: it cannot be
 // opened, may not be run, or cannot be read to its end), 2 for a wrong
-// command line.
-#include <csignal>
+// command line or the console interrupt.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/core.h"
@@ -95,32 +91,6 @@ static bool moretyped() {
     return true;
 }
 
-// The swap file's name, copied where a signal handler can read it.
-static char swapname[4096];
-
-extern "C" void endbysignal(int signal) {
-    if (swapname[0]) {
-#ifdef _WIN32
-        std::remove(swapname);
-#else
-        unlink(swapname);
-#endif
-    }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-static void removeswapatend() {
-    std::snprintf(swapname, sizeof swapname, "%s", swappath());
-    std::atexit(memclose);
-    for (int signal : {SIGTERM, SIGINT
-#ifndef _WIN32
-                       , SIGHUP, SIGQUIT, SIGPIPE
-#endif
-         })
-        std::signal(signal, endbysignal);
-}
-
 // A count of instructions: digits only, at least 1.
 static bool instructioncount(const char* text, uint32_t& count) {
     char* end = nullptr;
@@ -149,8 +119,7 @@ int main(int argc, char** argv) {
     const char* cmdfile = argc > 1 ? argv[1] : "-";
     const char* program = argc > 2 ? argv[2] : nullptr;
 
-    meminit();
-    removeswapatend();
+    meminitcleanly();
     engineinit();
     headless.runbound = bound;
     headless.echo = toscreen;

@@ -50,6 +50,7 @@
 #include "ide/project/tree_layout.h"
 #include "support/file_read.h"
 #include "support/file_save.h"
+#include "support/save_interrupt.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ int run(int argc, char** argv) {
 
 // Memory that runs out is said as the environment says it, never an abort.
 int main(int argc, char** argv) {
+    vy::install_save_interrupt();
     int status = 1;
     try {
         status = run(argc, argv);
