@@ -39,7 +39,7 @@ void placedatacursor(MemView& view, int32_t column, int32_t row) {
     }
 }
 
-static int radix(int base) {
+static int base_radix(int base) {
     static const int radixes[] = {16, 2, 8, 10, 16};
     return base >= 1 && base <= 4 ? radixes[base] : 16;
 }
@@ -48,7 +48,7 @@ static bool isdigitof(char ch, int base) {
     if (ch == '\0') return false;
     static const char digits[] = "0123456789abcdef";
     const char* at = std::strchr(digits, ch >= 'A' && ch <= 'F' ? ch - 'A' + 'a' : ch);
-    return at && at - digits < radix(base);
+    return at && at - digits < base_radix(base);
 }
 
 static uint16_t itemaddress(const MemView& view, int32_t index) {
@@ -90,7 +90,7 @@ static EditResult typevalue(MemView& view, char ch, MemoryPort& port) {
     std::string digits = itemtext(view.cache[index], l.base, l.itemsize);
     std::size_t place = static_cast<std::size_t>(view.position % cw - 1);
     if (place < digits.size()) digits[place] = ch;
-    view.cache[index] = static_cast<uint32_t>(std::strtoll(digits.c_str(), nullptr, radix(l.base)));
+    view.cache[index] = static_cast<uint32_t>(std::strtoll(digits.c_str(), nullptr, base_radix(l.base)));
     bool whole = view.typed >= 2 * l.itemsize;
     if (whole || (view.position + 1) % cw == 0) port.write(itemaddress(view, index), l.itemsize, view.cache[index]);
     if (whole) view.typed = 0;

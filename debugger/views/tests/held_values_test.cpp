@@ -21,6 +21,7 @@
 #include "debugger/target/memory.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/stack_text.h"
+#include "debugger/views/tests/compiled_file.h"
 #include "debugger/views/struct_text.h"
 #include "debugger/views/vars_text.h"
 #include "support/debug_codes.h"
@@ -60,22 +61,6 @@ const FrameNode* frameof(const char* function) {
     return nullptr;
 }
 
-class CompiledFile : public EngineTest {
-protected:
-    static void build(const char* prefix, const char* source) {
-        dir = sourcefolder(prefix, {{"f.c", source}});
-        built = shell(dir, bin("cc11") + " -x -link -o prog.h11 f.c") == 0;
-    }
-    static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(loadbuilt(dir, built));
-        headless.runbound = 1000000;
-    }
-    static inline std::filesystem::path dir;
-    static inline bool built = false;
-};
-
 // Fields of every unit, declared signed and plain (a plain field is
 // unsigned), each holding a value whose top bit is set.
 constexpr const char* fieldsprogram =
@@ -100,7 +85,7 @@ constexpr const char* fieldsprogram =
 
 class SignedFields : public CompiledFile {
 protected:
-    static void SetUpTestSuite() { build("vyr-fields-", fieldsprogram); }
+    static void SetUpTestSuite() { build("vyr-fields-", "f.c", fieldsprogram); }
 };
 
 TEST_F(SignedFields, ASignedFieldReadsAsTheProgramReadsItAndAPlainOneUnsigned) {
@@ -173,7 +158,7 @@ constexpr const char* argumentsprogram =
 
 class HeldArguments : public CompiledFile {
 protected:
-    static void SetUpTestSuite() { build("vyr-held-", argumentsprogram); }
+    static void SetUpTestSuite() { build("vyr-held-", "f.c", argumentsprogram); }
 };
 
 TEST_F(HeldArguments, ARegisterArgumentUnderAHandlerIsWhereTheInterruptStackedIt) {

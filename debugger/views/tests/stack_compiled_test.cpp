@@ -17,6 +17,7 @@
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/views/stack_text.h"
+#include "debugger/views/tests/compiled_file.h"
 #include "debugger/views/tests/recursive_program.h"
 
 namespace vy {
@@ -34,23 +35,6 @@ std::vector<std::string> rebuilt() {
     stackrebuild(list, 0);
     return texts(list);
 }
-
-// A C file built by cc11 once for a suite, loaded for each of its tests.
-class CompiledFile : public EngineTest {
-protected:
-    static void build(const char* prefix, const char* name, const char* source) {
-        dir = sourcefolder(prefix, {{name, source}});
-        built = shell(dir, bin("cc11") + " -x -link -o prog.h11 " + name) == 0;
-    }
-    static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(loadbuilt(dir, built));
-    }
-
-    static inline std::filesystem::path dir;
-    static inline bool built = false;
-};
 
 class StackEntries : public CompiledFile {
 protected:
