@@ -65,8 +65,9 @@ namespace {
 
 constexpr int kReportsPerProgram = 380;  // below the harness's VY_MAX_RESULTS
 // The code of a program within the target's 32 KB for code in every build
-// (the largest without the optimiser, beside the runtime routines it calls).
-constexpr int kCodePerProgram = 28;
+// (the largest without the optimiser), beside the harness and the runtime
+// routines it calls, which take up to 6 KB.
+constexpr int kCodePerProgram = 26;
 
 enum Base { PLAIN, SIGNED, UNSIGNED };
 enum Form { WRITTEN, TYPEDEF };
