@@ -227,4 +227,36 @@ TEST_F(TreeEditsTest, AnotherIncludePathMakesEverySourceOutOfDate) {
     EXPECT_EQ(outofdate(), uptodate) << "the path the objects were made with";
 }
 
+// A definition edited in the tree makes again what it concerns: the
+// project's, every source that takes the project's (a file with
+// definitions of its own keeps them); a file's own, that file. An edit
+// dates the Defines node as an edit dates a header, so a definition
+// edited back is an edit too.
+TEST_F(TreeEditsTest, AnEditedDefinitionMakesWhatItConcerns) {
+    write("main.c", "int m;\n");
+    write("util.c", "int u;\n");
+    write("start.s", "\trts\n");
+    for (const char* older : {"main.c", "util.c", "start.s"}) stamp(older, -200);
+    for (const char* object : {"main.o", "util.o", "start.o"}) stamp(object, -100);
+    p->Compiler.Cmd = p->Assembler.Cmd = "cc11";
+    p->Defines = {"P=1"};
+    for (const char* name : {"main.c", "util.c", "start.s"}) add_file(*p, name).Exists = 1;
+    vesk::ProjectFile& util = *std::next(p->Files.begin());
+    util.Defines = {"U=1"};
+    for (vesk::ProjectFile& f : p->Files) vesk::TakeObjectAsMade(f);
+    auto outofdate = [&] {
+        std::string made;
+        for (const vesk::ProjectFile& f : p->Files)
+            if (f.Kind == vesk::KIND_C ? vesk::coutofdate(f) : vesk::asmoutofdate(f)) made += f.FileName + " ";
+        return made;
+    };
+    ASSERT_EQ(outofdate(), "");
+    std::time_t now = std::time(nullptr);
+
+    vesk::EditDefine(nullptr, 0, "P=2", now);
+    EXPECT_EQ(outofdate(), "main.c start.s ") << "the project's definition";
+    vesk::EditDefine(&util, 0, "U=2", now);
+    EXPECT_EQ(outofdate(), "main.c util.c start.s ") << "and a file's own";
+}
+
 }  // namespace
