@@ -662,6 +662,10 @@ int read_ir_records(Gen& g, int mode);
 constexpr int RECORDS_AT_END = -1;
 std::string read_asm_text(Gen& g);
 int read_switch_table(Gen& g);
+// A new entry of a constant pool (long constants, doubles, far
+// descriptors): its label, written at the top of the entry in the constant
+// section.
+std::string pool_entry_label(Gen& g);
 std::string long_const_label(Gen& g, std::uint32_t value);
 void init_reader(Gen& g);
 void apply_char_config(Gen& g);

@@ -84,12 +84,8 @@ std::string double_const_label(Gen& g, double value) {
     std::string key(reinterpret_cast<const char*>(t), 8);
     for (const Gen::DoubleEntry& e : g.double_pool)
         if (e.bytes == key) return e.label;
-    std::uint32_t number = new_label_number(g);
-    g.pool_label_high = number;
-    std::string label = label_text(number);
+    std::string label = pool_entry_label(g);
     g.double_pool.push_back({key, label});
-    select_section(g, OC_CONST);
-    emit_asm(g, "%p:;", label);
     emit_asm(g, " dc.w %i,%i,%i,%i;", static_cast<std::int16_t>(t[0] << 8 | t[1]),
              static_cast<std::int16_t>(t[2] << 8 | t[3]), static_cast<std::int16_t>(t[4] << 8 | t[5]),
              static_cast<std::int16_t>(t[6] << 8 | t[7]));

@@ -431,15 +431,20 @@ int read_switch_table(Gen& g) {
     return c;
 }
 
-std::string long_const_label(Gen& g, std::uint32_t value) {
-    for (const Gen::PoolEntry& e : g.long_pool)
-        if (e.value == value) return e.label;
+std::string pool_entry_label(Gen& g) {
     std::uint32_t number = new_label_number(g);
     g.pool_label_high = number;
     std::string label = label_text(number);
-    g.long_pool.push_back({value, label});
     select_section(g, OC_CONST);
     label_line(g, label);
+    return label;
+}
+
+std::string long_const_label(Gen& g, std::uint32_t value) {
+    for (const Gen::PoolEntry& e : g.long_pool)
+        if (e.value == value) return e.label;
+    std::string label = pool_entry_label(g);
+    g.long_pool.push_back({value, label});
     emit_asm(g, " dc.l %l;", static_cast<std::int32_t>(value));
     return label;
 }
@@ -448,12 +453,8 @@ std::string far_descriptor(Gen& g, std::string_view name) {
     if (name.empty()) genpanic(g, "FAR CALL");
     for (const Gen::FarEntry& e : g.far_pool)
         if (e.name == name) return e.label;
-    std::uint32_t number = new_label_number(g);
-    g.pool_label_high = number;
-    std::string label = label_text(number);
+    std::string label = pool_entry_label(g);
     g.far_pool.push_back({std::string(name), label});
-    select_section(g, OC_CONST);
-    label_line(g, label);
     std::string n(name);
     emit_asm(g, "%ppage(%p),%p;", " dc.w ", n, n);
     return label;
