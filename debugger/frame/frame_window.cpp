@@ -322,7 +322,7 @@ static LRESULT ribbon(int, LPARAM, const char*) {
     return 0;
 }
 
-static LRESULT keybindings(int, LPARAM, const char*) {
+static LRESULT editkeybindings(int, LPARAM, const char*) {
     KeyBindDialog();
     return 0;
 }
@@ -595,7 +595,7 @@ static const FrameCommandRow commandrows[] = {
     {1020,  1033,  0,              tracecommand,      nullptr},
     {1100,  1100,  0,              cmdwindowcommand,  nullptr},
     {1301,  1307,  0,              tools,             nullptr},
-    {1310,  1310,  0,              keybindings,       nullptr},
+    {1310,  1310,  0,              editkeybindings,   nullptr},
     {1400,  1405,  0,              coverage,          nullptr},
     {1410,  1412,  0,              usage,             nullptr},
     {1501,  1501,  0,              enddrag,           nullptr},

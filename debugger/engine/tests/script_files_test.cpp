@@ -20,7 +20,7 @@ namespace {
 
 using ScriptFiles = EngineTest;
 
-int cases() { return generatedcases(5000); }
+int scriptcases() { return generatedcases(5000); }
 
 // ---------------------------------------------------------------------------
 // The commands
@@ -195,7 +195,7 @@ std::string host(const Generated& g) {
 TEST_F(ScriptFiles, ConversionsAgreeWithTheHostPrintf) {
     ConversionGenerator generate(1109);
     int compared = 0;
-    for (int i = 0, n = cases(); i < n; ++i) {
+    for (int i = 0, n = scriptcases(); i < n; ++i) {
         Generated g;
         if (!generate.make(g)) continue;
         ++compared;
@@ -203,14 +203,14 @@ TEST_F(ScriptFiles, ConversionsAgreeWithTheHostPrintf) {
                      (g.value.real ? std::to_string(g.value.floating) : std::to_string(g.value.integer)));
         EXPECT_EQ(formatvalue(g.conversion, g.value), host(g));
     }
-    EXPECT_GT(compared, cases() / 4);
+    EXPECT_GT(compared, scriptcases() / 4);
 }
 
 TEST_F(ScriptFiles, WrittenFormatsAgreeWithTheHostPrintf) {
     // Whole formats through fwrite, their arguments through the evaluator.
     ConversionGenerator generate(2109);
     std::string lines = "fopen /c:1 host.txt\n", expected;
-    for (int i = 0, n = cases() / 10; i < n; ++i) {
+    for (int i = 0, n = scriptcases() / 10; i < n; ++i) {
         Generated g;
         if (!generate.make(g)) continue;
         if (g.value.integer == INT32_MIN || (g.value.real && std::signbit(g.value.floating))) continue;

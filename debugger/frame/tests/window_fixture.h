@@ -127,6 +127,10 @@ private:
 // under `name` holds them.
 std::string recorded(const std::string& name, const std::function<void()>& act);
 
+// A dialog's button pushed as a click pushes it: the button's BN_CLICKED
+// sent to the dialog.
+void push(HWND dialog, int id);
+
 // A font's character cell in a window: its average character width and
 // its line height (with the external leading), as the text views measure.
 SIZE fontcell(HWND window, HFONT font);

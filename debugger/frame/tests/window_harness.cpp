@@ -118,6 +118,10 @@ void stopharness() {
 
 HWND WindowTest::frame() { return program.frame(); }
 
+void push(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
 // Each suite has a folder of its own under the harness's, emptied when the
 // process first uses it: suites that run in one process see none of each
 // other's files, nor those a run before left.

@@ -56,10 +56,6 @@ std::vector<std::string> batchlines(const std::string& name) {
     return found;
 }
 
-void push(HWND dialog, int id) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
 std::string boxtexts(const std::vector<WindowInfo>& boxes) {
     std::string text;
     for (const WindowInfo& b : boxes) text += b.title + ": " + b.message + "\n";

@@ -18,7 +18,7 @@ namespace {
 
 using vesk::DependencyNode;
 
-std::string sep(std::string text) {
+std::string withseps(std::string text) {
     for (char& c : text)
         if (c == '/') c = vesk::PATH_SEPARATOR;
     return text;
@@ -245,7 +245,7 @@ TEST_F(OutOfDateTest, CHeadersAlongTheIncludePath) {
     stamp("n1.h", -200);
     stamp("inc/n2.h", 0);
     EXPECT_EQ(vesk::coutofdate(n), 1u);
-    EXPECT_EQ(vesk::cheaders("nest.c"), (std::vector<std::string>{"n1.h", sep("inc/n2.h")}));
+    EXPECT_EQ(vesk::cheaders("nest.c"), (std::vector<std::string>{"n1.h", withseps("inc/n2.h")}));
 }
 
 TEST_F(OutOfDateTest, AssemblerIncludes) {
