@@ -17,12 +17,7 @@
 namespace {
 
 using vesk::DependencyNode;
-
-std::string withseps(std::string text) {
-    for (char& c : text)
-        if (c == '/') c = vesk::PATH_SEPARATOR;
-    return text;
-}
+using vesk_test::hostpath;
 
 class OutOfDateTest : public vesk_test::ProjectFixture {
 protected:
@@ -245,7 +240,7 @@ TEST_F(OutOfDateTest, CHeadersAlongTheIncludePath) {
     stamp("n1.h", -200);
     stamp("inc/n2.h", 0);
     EXPECT_EQ(vesk::coutofdate(n), 1u);
-    EXPECT_EQ(vesk::cheaders("nest.c"), (std::vector<std::string>{"n1.h", withseps("inc/n2.h")}));
+    EXPECT_EQ(vesk::cheaders("nest.c"), (std::vector<std::string>{"n1.h", hostpath("inc/n2.h")}));
 }
 
 TEST_F(OutOfDateTest, AssemblerIncludes) {

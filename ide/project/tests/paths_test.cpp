@@ -6,13 +6,7 @@
 namespace {
 
 using vesk::PATH_SEPARATOR;
-
-std::string sep(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c == '/') c = PATH_SEPARATOR;
-    return out;
-}
+using vesk_test::hostpath;
 
 class PathsTest : public vesk_test::ProjectFixture {};
 
@@ -28,7 +22,7 @@ TEST_F(PathsTest, FindIncludeAsTheToolsDo) {
     write("b/only.h", "");
     write("a/both.h", "");
     write("b/both.h", "");
-    const std::string absolute = sep(path("b/only.h"));
+    const std::string absolute = hostpath(path("b/only.h"));
     struct Row {
         const char* list;
         std::string name;
@@ -36,12 +30,12 @@ TEST_F(PathsTest, FindIncludeAsTheToolsDo) {
     } rows[] = {
         {"", "here.h", "here.h"},
         {"a;b", "here.h", "here.h"},
-        {"a;b", "only.h", sep("b/only.h")},
-        {"a|b\\", "only.h", sep("b/only.h")},
-        {"b/;a", "both.h", sep("b/both.h")},
-        {"a;b", "both.h", sep("a/both.h")},
-        {";a", "both.h", sep("a/both.h")},
-        {"a;;b", "only.h", sep("b/only.h")},
+        {"a;b", "only.h", hostpath("b/only.h")},
+        {"a|b\\", "only.h", hostpath("b/only.h")},
+        {"b/;a", "both.h", hostpath("b/both.h")},
+        {"a;b", "both.h", hostpath("a/both.h")},
+        {";a", "both.h", hostpath("a/both.h")},
+        {"a;;b", "only.h", hostpath("b/only.h")},
         {"", "only.h", std::nullopt},
         {"b", "nowhere.h", std::nullopt},
         {"b", absolute, absolute},
@@ -56,7 +50,7 @@ TEST_F(PathsTest, FindIncludeAsTheToolsDo) {
             return vesk::isreadable(candidate);
         };
         EXPECT_EQ(vesk::find_include(r.name, take), r.found);
-        EXPECT_EQ(asked.front(), sep(r.name)) << "the name as it stands first";
+        EXPECT_EQ(asked.front(), hostpath(r.name)) << "the name as it stands first";
     }
 }
 
@@ -68,7 +62,7 @@ TEST_F(PathsTest, PathListsSplitAsTheToolsSplitThem) {
         vesk::for_each_element(list, [&](const std::string& e) { elements.push_back(e); });
         EXPECT_EQ(elements, vy::include_folders(list)) << list;
     }
-    EXPECT_EQ(vesk::join_path("a", "x.h"), sep("a/x.h"));
+    EXPECT_EQ(vesk::join_path("a", "x.h"), hostpath("a/x.h"));
     EXPECT_EQ(vesk::join_path("a/", "x.h"), "a/x.h");
     EXPECT_EQ(vesk::join_path("", "x.h"), "x.h");
 }
@@ -104,7 +98,7 @@ TEST_F(PathsTest, AppendExecPath) {
     p.Directory = "d";
     text.clear();
     vesk::AppendExecPath(text, p);
-    EXPECT_EQ(text, sep("d/prog.h11"));
+    EXPECT_EQ(text, hostpath("d/prog.h11"));
     p.ExecName = "c:\\out\\prog.h11";
     text.clear();
     vesk::AppendExecPath(text, p);
@@ -112,13 +106,13 @@ TEST_F(PathsTest, AppendExecPath) {
 }
 
 TEST_F(PathsTest, CreatePathMakesEveryLevel) {
-    EXPECT_EQ(vesk::CreatePath(sep("a/b/c")), 1);
+    EXPECT_EQ(vesk::CreatePath(hostpath("a/b/c")), 1);
     EXPECT_TRUE(std::filesystem::is_directory("a/b/c"));
-    EXPECT_EQ(vesk::CreatePath(sep("a/b/c/")), 1);
+    EXPECT_EQ(vesk::CreatePath(hostpath("a/b/c/")), 1);
     EXPECT_EQ(vesk::CreatePath(path("x/y")), 1);
     EXPECT_TRUE(std::filesystem::is_directory("x/y"));
     write("file", "");
-    EXPECT_EQ(vesk::CreatePath(sep("file/sub")), 0);
+    EXPECT_EQ(vesk::CreatePath(hostpath("file/sub")), 0);
 }
 
 // A relative name is taken from the project's directory; case and the

@@ -19,11 +19,19 @@
 
 #include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
+#include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "ide/project/runner.h"
 #include "ide/project/tool_definitions.h"
 
 namespace vesk_test {
+
+// A path written with '/' as the system writes it, with its own separator.
+inline std::string hostpath(std::string text) {
+    for (char& c : text)
+        if (c == '/') c = vesk::PATH_SEPARATOR;
+    return text;
+}
 
 // What endprogram throws, so that a test sees the exit code.
 struct ProgramEnd {
