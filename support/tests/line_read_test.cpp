@@ -12,21 +12,44 @@
 
 namespace {
 
+// A file of the given bytes, removed again at the end of its scope. Each
+// has a name of its own: a name removed and at once made again, case after
+// case, was seen to read back empty under Wine on a busy machine.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& content)
+        : name_("line_read_test_" + std::to_string(++made_) + ".txt") {
+        std::FILE* f = std::fopen(name_.c_str(), "wb");
+        EXPECT_NE(f, nullptr) << name_;
+        if (!f) return;
+        EXPECT_EQ(std::fwrite(content.data(), 1, content.size(), f), content.size()) << name_;
+        EXPECT_EQ(std::fclose(f), 0) << name_;
+    }
+    ~ScratchFile() { std::remove(name_.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    std::FILE* open() const {
+        std::FILE* f = std::fopen(name_.c_str(), "rb");
+        EXPECT_NE(f, nullptr) << name_;
+        return f;
+    }
+
+private:
+    static inline int made_ = 0;
+    std::string name_;
+};
+
 // Reads a whole file line by line with pieces of at most n bytes.
 std::vector<std::string> read_lines(const std::string& content, std::int32_t n) {
-    const char* name = "getl_test.txt";
-    std::FILE* f = std::fopen(name, "wb");
-    EXPECT_NE(f, nullptr);
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
-    f = std::fopen(name, "rb");
+    ScratchFile file(content);
+    std::FILE* f = file.open();
     std::vector<std::string> lines;
+    if (!f) return lines;
     char buffer[64];
     for (std::int32_t got; (got = vy::getl(f, buffer, n)) > 0;) {
         lines.emplace_back(buffer, static_cast<std::size_t>(got));
     }
     std::fclose(f);
-    std::remove(name);
     return lines;
 }
 
@@ -60,16 +83,12 @@ struct ReadAll {
 
 ReadAll read_all(const std::string& content) {
     ReadAll r;
-    const char* name = "getl_lines_test.txt";
-    std::FILE* f = std::fopen(name, "wb");
-    EXPECT_NE(f, nullptr);
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
-    f = std::fopen(name, "rb");
-    vy::skip_bom(f);
-    for (std::string line; vy::getwholeline(f, line);) r.stream.push_back(line);
-    std::fclose(f);
-    std::remove(name);
+    ScratchFile file(content);
+    if (std::FILE* f = file.open()) {
+        vy::skip_bom(f);
+        for (std::string line; vy::getwholeline(f, line);) r.stream.push_back(line);
+        std::fclose(f);
+    }
 
     std::size_t pos = 0;
     for (std::string_view line; vy::next_line(content, pos, line);) r.memory.emplace_back(line);
@@ -122,18 +141,13 @@ TEST(LineRead, LineEndsAndByteOrderMark) {
 // A bounded line keeps its first `bound` bytes and is read to its end: the
 // next line follows it whatever ends the lines.
 TEST(LineRead, BoundedLines) {
-    const char* name = "getl_bounded_test.txt";
-    std::FILE* f = std::fopen(name, "wb");
+    ScratchFile file("abc\r" + std::string(2000, 'x') + "\r\nnext\n12345\rlast");
+    std::FILE* f = file.open();
     ASSERT_NE(f, nullptr);
-    const std::string content = "abc\r" + std::string(2000, 'x') + "\r\nnext\n12345\rlast";
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
-    f = std::fopen(name, "rb");
     std::vector<std::pair<vy::LineRead, std::string>> got;
     std::string line;
     for (vy::LineRead r; (r = vy::getboundedline(f, line, 5)) != vy::LineRead::ended;) got.emplace_back(r, line);
     std::fclose(f);
-    std::remove(name);
     const std::vector<std::pair<vy::LineRead, std::string>> expected = {
         {vy::LineRead::line, "abc"},
         {vy::LineRead::too_long, "xxxxx"},
