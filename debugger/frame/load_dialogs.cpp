@@ -251,6 +251,11 @@ static void closebox() {
 
 static void openbox(const char* name) {
     closebox();
+    // A load polls the queue between its steps: the count of calls between
+    // two reads of the clock starts again, as at a run's start, so that a
+    // count grown in a fast loop before cannot leave the load's Cancel
+    // unseen to its end.
+    PollClockRestart(false);
     bool follows = std::strcmp(name, "DEBUGLOAD") == 0 && progress.last && std::strcmp(progress.last, "FILELOAD") == 0;
     if (!follows) progress.since = GetTickCount64();
     progress.last = nullptr;

@@ -5,6 +5,7 @@
 // run, which takes the paints' turns, is here with them.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "debugger/engine/channels.h"
@@ -53,6 +54,7 @@ struct PollClock {
     uint32_t stride = 64, countdown = 1;   // calls between two reads of the clock
     Ticks nextlook = 0, nextpaint = 0;
     bool filepaced = false;   // a command file's paints are timed (from its first line to its end)
+    bool firstline = false;   // the file's first line is not yet followed by a look at the queue
 };
 PollClock pollclock;
 
@@ -174,6 +176,7 @@ static bool paced() {
         pollclock.filepaced = true;
         pollclock.nextpaint = ticksnow() + ticks(DISPLAYPERIOD);
         pollclock.nextlook = 0;   // what waits when the file begins is handled after its first line
+        pollclock.firstline = true;
     }
     return true;
 }
@@ -194,7 +197,7 @@ static void shownow() {
 }
 
 void ShowViewsNow() {
-    if (inputlevel() == 0) pollclock.filepaced = false;
+    if (inputlevel() == 0) pollclock.filepaced = pollclock.firstline = false;
     if (RunState) return;   // the run's stop shows them
     shownow();
     if (inputlevel() == 0) CmdWindowPromptLater();
@@ -259,12 +262,15 @@ static bool closerequest(const MSG& msg) {
 // After each line of a command file: the paints when their time has come,
 // and the messages that wait; the queue is looked at as the run's poll
 // looks at it, not at every line (each look is a call to the server).
-// While the target runs, a call looks at once (the run's first look).
+// While the target runs, a call looks at once (the run's first look), and
+// so does the call after a file's first line, whatever a poll in that line
+// looked at before: a poll takes one message, those behind it wait.
 void DispatchMessages() {
     bool pacing = paced();
     Ticks now = ticksnow();
     if (pacing && now >= pollclock.nextpaint) paintrun();
-    if (pacing && !RunState && now < pollclock.nextlook) return;
+    bool first = std::exchange(pollclock.firstline, false);
+    if (pacing && !RunState && !first && now < pollclock.nextlook) return;
     Ticks began = ticksnow();
     UINT which = pacing ? NOPAINTS : 0;
     MSG msg;

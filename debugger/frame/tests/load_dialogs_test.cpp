@@ -219,6 +219,11 @@ TEST_F(LoadDialogs, CancelDuringALoadAbandonsItAndTheDebuggerStaysUsable) {
     // which the load's own message poll then takes, however fast the
     // machine.
     cancelling = {};
+    // Polls as fast as a loop can make them first, which stretches the
+    // count of calls between two looks at the clock to its longest: the
+    // load must look at its queue all the same.
+    pump();
+    for (int i = 0; i < (1 << 21); ++i) PollMessages();
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, watchfields, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     // The load lasts the boxes' delay however fast the machine (they are

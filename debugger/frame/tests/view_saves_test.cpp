@@ -8,6 +8,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/engine/hooks.h"
+#include "debugger/frame/frame.h"
 #include "debugger/target/registers.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/monitor_window.h"
@@ -96,8 +97,13 @@ TEST_F(ViewSaves, AViewsSaveRefusesTheCommandFileBeingRun) {
         uidriver::writefile(script, text);
         uidriver::answerfilewith(script);
         docmd("u $a = 0", 1);
-        // The Save comes with the messages handled after the file's first line.
+        // The Save comes with the messages handled after the file's first
+        // line, also behind another message when the poll of the first
+        // line's command looks at the queue (the count of polls started
+        // again) and takes that one.
+        PostMessageA(frame(), WM_NULL, 0, 0);
         PostMessageA(window, WM_COMMAND, 118, 0);
+        PollClockRestart(false);
         EXPECT_EQ(docmdfile(script.c_str()), 1) << c.save;
         pump();
         EXPECT_EQ(uidriver::readfile(script), text) << c.save << ": the command file was written";
