@@ -49,6 +49,7 @@ vy_test_code(gtest gmock)
 add_library(vy_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp ${CMAKE_SOURCE_DIR}/support/tests/test_system.cpp)
 target_include_directories(vy_test_main PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vy_test_main PUBLIC GTest::gmock GTest::gtest)
+target_compile_definitions(vy_test_main PRIVATE VY_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 vy_test_code(vy_test_main)
 # The test sources share one precompiled GoogleTest header, which takes a
 # sixth to a fifth off each one's compile with clang (the Windows tree and

@@ -179,16 +179,7 @@ TEST(Driver, DiagnosticsStayOneLine) {
 
 // ------------------------------------------------------------ the program as a process
 
-std::string program() {
-#ifdef _WIN32
-    std::string path = std::string("Z:") + VY_BIN_DIR + "/ccgen.exe";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-#else
-    return std::string(VY_BIN_DIR) + "/ccgen";
-#endif
-}
+std::string program() { return vytest::binpath("ccgen"); }
 
 int run_program(const TempDir& dir, const std::string& args, std::string& out, std::string& err) {
     std::string o = dir.file("out.txt"), e = dir.file("err.txt");

@@ -22,16 +22,7 @@
 
 namespace {
 
-std::string program() {
-#ifdef _WIN32
-    std::string path = std::string("Z:") + VY_BIN_DIR + "/ccparse.exe";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-#else
-    return std::string(VY_BIN_DIR) + "/ccparse";
-#endif
-}
+std::string program() { return vytest::binpath("ccparse"); }
 
 // Runs ccparse with `args` in `dir`; returns its exit status and what it wrote.
 int run(const vytest::TempDir& dir, const std::string& args, std::string& out, std::string& err) {

@@ -163,16 +163,7 @@ LinkRun OutsideTest::link(const std::string& text, const lomar::LinkOptions& opt
     return run;
 }
 
-std::string OutsideTest::bin_dir() {
-#ifdef _WIN32
-    std::string path = std::string("Z:") + VY_BIN_DIR;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-#else
-    return VY_BIN_DIR;
-#endif
-}
+std::string OutsideTest::bin_dir() { return vytest::bindir(); }
 
 std::string OutsideTest::tool(const std::string& name) {
 #ifdef _WIN32

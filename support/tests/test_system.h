@@ -6,6 +6,27 @@
 
 namespace vytest {
 
+// The build's bin folder, and a program in it, as the platform's shell
+// names them (under Wine the Unix folder is on drive Z:).
+inline std::string bindir() {
+#ifdef _WIN32
+    std::string path = std::string("Z:") + VY_BIN_DIR;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+#else
+    return VY_BIN_DIR;
+#endif
+}
+
+inline std::string binpath(const std::string& name) {
+#ifdef _WIN32
+    return bindir() + "\\" + name + ".exe";
+#else
+    return bindir() + "/" + name;
+#endif
+}
+
 #ifdef _WIN32
 // Runs a line of the plain form the tests write without the command
 // interpreter (under Wine each start of cmd.exe costs a fifth of a CPU

@@ -4,19 +4,9 @@
 #include <cstddef>
 #include <string>
 
-namespace vytest {
+#include "support/tests/test_system.h"   // binpath
 
-// A program of the build's bin folder as the platform's shell names it.
-inline std::string binpath(const std::string& name) {
-#ifdef _WIN32
-    std::string path = std::string("Z:") + VY_BIN_DIR + "/" + name + ".exe";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-#else
-    return std::string(VY_BIN_DIR) + "/" + name;
-#endif
-}
+namespace vytest {
 
 // The text with its CRLF line ends made LF.
 inline std::string lf(const std::string& text) {

@@ -89,10 +89,7 @@ std::string EngineTest::shown() {
 bool EngineTest::assemble(const std::string& name, const std::string& source) {
     write(name + ".s", source);
 #ifdef _WIN32
-    std::string assembler = std::string("Z:") + VY_BIN_DIR + "/ccasm.exe";
-    for (char& c : assembler)
-        if (c == '/') c = '\\';
-    std::string command = "\"\"" + assembler + "\" -a -xx -pl " + name + ".s >asm.txt 2>&1\"";
+    std::string command = "\"\"" + vytest::binpath("ccasm") + "\" -a -xx -pl " + name + ".s >asm.txt 2>&1\"";
 #else
     std::string command = "'" + std::string(VY_BIN_DIR) + "/ccasm' -a -xx -pl " + name + ".s >asm.txt 2>&1";
 #endif

@@ -209,10 +209,7 @@ bool buildcprogram(const std::string& name, const std::vector<std::pair<std::str
         uidriver::writefile(WindowTest::work() + "\\" + file, text);
         if (file.size() > 2 && file.compare(file.size() - 2, 2, ".c") == 0) sources += " " + file;
     }
-    std::string bin = std::string("Z:") + VY_BIN_DIR;
-    for (char& c : bin)
-        if (c == '/') c = '\\';
-    return vytest::system("cd /d \"" + WindowTest::work() + "\" && \"" + bin + "\\cc11.exe\" -x -link -o " + name + ".h11" +
+    return vytest::system("cd /d \"" + WindowTest::work() + "\" && \"" + vytest::binpath("cc11") + "\" -x -link -o " + name + ".h11" +
                           sources + " >cc.txt 2>&1") == 0;
 }
 

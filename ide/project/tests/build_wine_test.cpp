@@ -30,15 +30,9 @@
 #include "ide/project/text_lines.h"
 #include "ide/project/tests/demo_project.h"
 #include "ide/project/tool_definitions.h"
+#include "support/tests/test_system.h"
 
 namespace {
-
-std::string bin_dir() {
-    std::string path = std::string("Z:") + VY_BIN_DIR;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
 
 using demoproject::readtext;
 using demoproject::writetext;
@@ -57,7 +51,7 @@ TEST(BuildUnderWine, PlannedLinesBuildAProgramThatTheDebuggerLoads) {
     Recording frame;
     vesk::setframe(&frame);
     const std::string work = (std::filesystem::temp_directory_path() / "vesk_build_under_wine").string();
-    ASSERT_TRUE(demoproject::make(work, bin_dir()));
+    ASSERT_TRUE(demoproject::make(work, vytest::bindir()));
     vesk::ProjectRecord* loaded = vesk::LoadProject(work + "\\demo.prj");
     EXPECT_TRUE(frame.messages.empty());
     for (const vesk::ProjectFile& f : loaded->Files) EXPECT_EQ(f.OutOfDate, 1u) << f.FileName;
