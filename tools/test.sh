@@ -14,6 +14,15 @@ cd "$top"
 bash tools/setup.sh
 
 jobs=${VY_JOBS:-$(nproc)}
+# The tests of both halves run at once. On up to four cores each half runs
+# as many tests at a time as there are cores (the Windows half twice as
+# many: they mostly wait). On more cores the tests of both halves run on a
+# third of them: measured on an 8-core virtual machine, both test phases
+# with 8 native and 16 Windows tests at a time took 552 s and 3,400 CPU-s,
+# the slowest test 143 s; with 3 and 6 they took 511 s and 1,970 CPU-s, the
+# slowest 36 s (the same work cost less than half the CPU).
+test_jobs=$jobs
+[ "$jobs" -gt 4 ] && test_jobs=$(( (jobs + 2) / 3 ))
 # CTest's bound on a test: no test may take 60 s on a quiet 2-core machine,
 # a machine a quarter as fast (or as busy) takes it to 240 s, and a Wine
 # start that hung costs cmake/wine-run.sh two minutes more before it starts
@@ -204,8 +213,8 @@ windows_tests() {
     printf ']}]}\n'
   } >"$spec"
   # The Windows tests mostly wait (on Wine's start of each program, on
-  # windows and timers): they run twice as many at a time as there are cores.
-  ctest --test-dir build/test-windows -j "$((2 * jobs))" --output-on-failure --timeout "$test_timeout" \
+  # windows and timers): they run twice as many at a time as the native ones.
+  ctest --test-dir build/test-windows -j "$((2 * test_jobs))" --output-on-failure --timeout "$test_timeout" \
         --resource-spec-file "$spec" \
         --output-junit "$top/build/test-windows/junit.xml" || rc=$?
   cleanup_lanes
@@ -253,7 +262,7 @@ native_half() {
     phase "native tests"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    "${native_nice[@]}" ctest --test-dir build/test-native -j "$jobs" --output-on-failure --timeout "$test_timeout" \
+    "${native_nice[@]}" ctest --test-dir build/test-native -j "$test_jobs" --output-on-failure --timeout "$test_timeout" \
           --output-junit "$top/build/test-native/junit.xml" || rc=$?
   else
     echo "== native build FAILED: its tests are not run"
