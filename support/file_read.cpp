@@ -1,6 +1,6 @@
 #include "support/file_read.h"
 
-#include <cstring>
+#include <vector>
 
 #include "support/file_host.h"
 #include "support/input_files.h"
@@ -14,6 +14,7 @@ FileRead read_into(std::FILE* file, Bytes& content, std::uint64_t limit) {
     content.clear();
     // A regular file tells its size: one allocation, and a file past the
     // bound is refused without reading it. Devices and pipes read as they come.
+    bool sized = false;
     const long start = std::ftell(file);
     if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
         const long end = std::ftell(file);
@@ -22,19 +23,41 @@ FileRead read_into(std::FILE* file, Bytes& content, std::uint64_t limit) {
             const auto size = static_cast<std::uint64_t>(end - start);
             if (size > limit) return FileRead::too_large;
             content.reserve(static_cast<std::size_t>(size));
+            sized = true;
         }
     }
+    // What comes without a size is kept in blocks, joined once it has
+    // ended: its memory is written once (one growing buffer is copied at
+    // each doubling), and an endless input is refused after `limit` bytes
+    // without a copy of them.
+    constexpr std::size_t block_bytes = std::size_t{1} << 20;
+    std::vector<Bytes> blocks;
+    std::uint64_t total = 0;
     char buffer[1 << 16];
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
         if (n == 0) break;
-        if (content.size() + n > limit) {
+        if (total + n > limit) {
             content = Bytes();
             return FileRead::too_large;
         }
-        const std::size_t old_size = content.size();
-        content.resize(old_size + n);
-        std::memcpy(content.data() + old_size, buffer, n);
+        total += n;
+        Bytes* into = &content;
+        if (!sized) {
+            if (blocks.empty() || blocks.back().size() + n > block_bytes) {
+                blocks.emplace_back();
+                blocks.back().reserve(block_bytes);
+            }
+            into = &blocks.back();
+        }
+        into->insert(into->end(), buffer, buffer + n);
+    }
+    if (!blocks.empty()) {
+        content.reserve(static_cast<std::size_t>(total));
+        for (Bytes& block : blocks) {
+            content.insert(content.end(), block.begin(), block.end());
+            Bytes().swap(block);
+        }
     }
     return std::ferror(file) ? FileRead::failed : FileRead::ok;
 }

@@ -16,6 +16,7 @@
 #include "support/tests/endless_input.h"
 #include "support/tests/fuzz_budget.h"
 #include "support/tests/line_checks.h"
+#include "support/tests/text_repeat.h"
 
 namespace {
 
@@ -95,12 +96,7 @@ const std::string pieces[] = {
     "\tdc.b\t\"\x01\x02\x7f\"\n",
 };
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using vytest::repeat;
 
 // Expressions nested 100,000 levels deep.
 std::string deep_piece(std::mt19937& random) {

@@ -5,14 +5,11 @@
 
 #include "asm_fixture.h"
 #include "support/tests/endless_input.h"
+#include "support/tests/text_repeat.h"
 
 namespace {
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using vytest::repeat;
 
 TEST_F(AsmTest, ExpressionsNestedBeyondTheBoundAreNestingTooDeep) {
     struct Case {

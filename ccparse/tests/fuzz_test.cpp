@@ -20,6 +20,8 @@
 #include <random>
 #include <regex>
 
+#include "support/tests/text_repeat.h"
+
 namespace {
 
 using vytest::FrontRun;
@@ -250,12 +252,7 @@ const std::string hostile_pieces[] = {
     std::string("#define M\0(x) x\n", 16),
 };
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using vytest::repeat;
 
 // Nesting 100,000 levels deep, one level per line (a logical line is short).
 std::string deep_piece(std::mt19937& random) {

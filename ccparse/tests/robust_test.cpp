@@ -12,16 +12,13 @@
 #include <random>
 #include <vector>
 
+#include "support/tests/text_repeat.h"
+
 namespace {
 
 using vytest::FrontRun;
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using vytest::repeat;
 
 // A case's source: a text as it stands, or a function that makes a long one
 // when the case runs (every start of the suite lists the cases).

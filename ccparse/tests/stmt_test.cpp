@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/tests/text_repeat.h"
+
 namespace {
 
 using vytest::FrontRun;
@@ -317,12 +319,7 @@ TEST(Statements, ErrorsAndRecovery) {
     }
 }
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using vytest::repeat;
 
 // Every statement form nested 100000 deep ends with "nesting too deep",
 // never with a crash: the parser's recursion is bounded. Each form is a

@@ -22,8 +22,6 @@ static bool haslisted(const FileRec& file) {
     return false;
 }
 
-static std::string link(char letter, const char* name) { return std::string{LT_LINK, letter} + text(name) + LT_END; }
-
 // Ends a fill: the text, or no text at all when memory ran out.
 static bool filled(TextBuf& buf) {
     if (buf.base) return true;
@@ -35,26 +33,26 @@ bool fillfilebrowser(TextBuf& buf) {
     if (!TextBufOpen(buf)) return false;
     TextBufCat(buf, {"\n"});
     for (const FileRec* f = filelist; morefiles(f); f = f->next)
-        if (listedfile(*f)) TextBufCat(buf, {"         ", colour(4), link('F', f->name), colour(1), "         \n"});
+        if (listedfile(*f)) TextBufCat(buf, {"         ", colour(4), listlink('F', f->name), colour(1), "         \n"});
     TextBufCat(buf, {"\n"});
     return filled(buf);
 }
 
 std::string statemark(bool on) {
-    return on ? " (" + colour(12) + link('S', "on") + colour(1) + ")   "
-              : " (" + colour(13) + link('S', "off") + colour(1) + ")  ";
+    return on ? " (" + colour(12) + listlink('S', "on") + colour(1) + ")   "
+              : " (" + colour(13) + listlink('S', "off") + colour(1) + ")  ";
 }
 
 std::string togglebytes(bool on) {
-    return on ? " (" + colour(12) + link('S', "on") + colour(1) + ") " : " (" + colour(13) + link('S', "off") + colour(1) + ")";
+    return on ? " (" + colour(12) + listlink('S', "on") + colour(1) + ") " : " (" + colour(13) + listlink('S', "off") + colour(1) + ")";
 }
 
 static void functionlines(TextBuf& buf, const FileRec& file) {
-    TextBufCat(buf, {colour(2), "\nFunctions in file: ", colour(4), link('L', file.name), colour(1), "\n"});
+    TextBufCat(buf, {colour(2), "\nFunctions in file: ", colour(4), listlink('L', file.name), colour(1), "\n"});
     for (const FuncRec* fn = file.funcs; fn; fn = fn->next) {
         if (!listedfunction(*fn)) continue;
         TextBufCat(buf, {statemark(fn->active == 1), std::string(1, LT_END), colour(3), text(fn->signature), colour(2),
-                         link('E', fn->name), colour(1), "(", text(fn->argtext), ")", " at ", colour(2),
+                         listlink('E', fn->name), colour(1), "(", text(fn->argtext), ")", " at ", colour(2),
                          hexaddr(fn->start->addr), "\n"});
     }
     TextBufCat(buf, {"\n"});

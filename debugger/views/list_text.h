@@ -26,6 +26,12 @@ constexpr char LT_END = 0x1A;       // end of a link or a value field
 // Colour pair n as text.
 inline std::string colour(int n) { return std::string{LT_COLOUR, static_cast<char>(n)}; }
 
+// A link of the given letter whose payload (shown) is `name`; no name is
+// an empty payload.
+inline std::string listlink(char letter, const char* name) {
+    return std::string{LT_LINK, letter} + (name ? name : "") + LT_END;
+}
+
 // The palette has 19 entries; a larger index draws in entry 1.
 constexpr int PALETTEENTRIES = 19;
 constexpr int paletteindex(uint8_t n) { return n < PALETTEENTRIES ? n : 1; }

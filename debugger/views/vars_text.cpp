@@ -126,8 +126,6 @@ bool frameflag(const FrameNode* frame) { return frame && (frame->fixed & 1); }
 // Whether the variable lives in a register, as the frame stands.
 bool inregister(const LocalRec* rec, const FrameNode* frame) { return heldinregister(rec->cls, frameflag(frame)); }
 
-std::string link(char kind, const char* text) { return std::string{LT_LINK, kind} + text + LT_END; }
-
 }  // namespace
 
 std::string varlocation(const LocalRec* rec, const FrameNode* frame) {
@@ -157,7 +155,7 @@ static void functionvars(std::string& out, const FrameNode* frame, const VarsCon
     bool header = false;
     for (const LocalRec* rec = fn->locals; rec < end; ++rec) {
         if (rec->cls == CL_TYPEDEF) continue;
-        if (!header) out += "    vars in " + colour(2) + link('E', fn->name) + colour(1) + "():\n";
+        if (!header) out += "    vars in " + colour(2) + listlink('E', fn->name) + colour(1) + "():\n";
         header = true;
         out += varline(rec, frame, content);
     }
@@ -172,7 +170,7 @@ static void filevars(std::string& out, const FrameNode* frame, const VarsContent
     bool header = false;
     for (const LocalRec* rec = scope->locals; rec < scope->localsend; ++rec) {
         if (rec->cls == CL_TYPEDEF || rec->cls == CL_LABEL || rec->cls == CL_GLOBAL) continue;
-        if (!header) out += "  vars in " + colour(4) + link('L', file->name) + colour(1) + ":\n";
+        if (!header) out += "  vars in " + colour(4) + listlink('L', file->name) + colour(1) + ":\n";
         header = true;
         out += varline(rec, frame, content);
     }
@@ -185,7 +183,7 @@ static void globalvars(std::string& out, const FrameNode* frame, const VarsConte
         bool header = false;
         for (const LocalRec* rec = scope->locals; rec < scope->localsend; ++rec) {
             if (rec->cls != CL_EXTERN) continue;
-            if (!header) out += "\n  vars in " + colour(4) + link('L', file->name) + colour(1) + ":\n\n";
+            if (!header) out += "\n  vars in " + colour(4) + listlink('L', file->name) + colour(1) + ":\n\n";
             header = true;
             out += varline(rec, frame, content);
         }

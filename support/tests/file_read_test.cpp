@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,36 @@ TEST(FileRead, EndlessInputsStopAtTheBound) {
     std::string content;
     EXPECT_EQ(vy::read_whole(f, content, 1 << 20), vy::FileRead::too_large);
     std::fclose(f);
+}
+
+// A pipe tells no size: what comes through it is read whole, every byte in
+// its place across the blocks it is kept in, up to the bound and not past it.
+TEST(FileRead, AnInputWithoutASizeIsReadWholeUpToTheBound) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < (std::size_t{5} << 19) + 77; ++i) text += std::to_string(i * 7919) + ' ';
+    text += std::string("\0\r\n", 3);
+    const std::string path = temp_file("vy_file_read_pipe.bin", text);
+    const std::string command = "cat '" + path + "'";
+    std::string content = "old";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(vy::read_whole(pipe, content, text.size()), vy::FileRead::ok);
+    ::pclose(pipe);
+    EXPECT_TRUE(content == text) << content.size() << " bytes read of " << text.size();
+
+    std::vector<std::uint8_t> bytes{9};
+    pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(vy::read_whole(pipe, bytes, text.size()), vy::FileRead::ok);
+    ::pclose(pipe);
+    EXPECT_TRUE(bytes == std::vector<std::uint8_t>(text.begin(), text.end())) << bytes.size() << " bytes";
+
+    pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(vy::read_whole(pipe, content, text.size() - 1), vy::FileRead::too_large);
+    EXPECT_TRUE(content.empty());
+    ::pclose(pipe);
+    std::filesystem::remove(path);
 }
 #endif
 

@@ -18,6 +18,7 @@
 #include "debugger/target/typed_values.h"
 #include "engine_fixture.h"
 #include "sample_program.h"
+#include "support/tests/text_repeat.h"
 
 namespace vy {
 namespace {
@@ -44,11 +45,7 @@ struct Value {
     double real = 0;
 };
 
-std::string repeat(const std::string& piece, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += piece;
-    return s;
-}
+using vytest::repeat;
 
 Value evaluate(const std::string& text, int flag = 1) {
     Value v;

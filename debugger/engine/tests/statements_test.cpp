@@ -6,17 +6,14 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/engine/statements.h"
 #include "engine_fixture.h"
+#include "support/tests/text_repeat.h"
 
 namespace vy {
 namespace {
 
 using Statements = EngineTest;
 
-std::string repeat(const std::string& piece, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += piece;
-    return s;
-}
+using vytest::repeat;
 
 TEST_F(Statements, ControlFlowRunsWhatItChooses) {
     struct Case {

@@ -223,14 +223,14 @@ TEST_F(DragDrop, TheRightButtonOnAWordOfASourceWindowDragsItsExpression) {
 }
 
 // A printer whose first page cannot be ended: the print stops there.
-class FailingPrinter : public KeptPrinter {
+class FirstPageFailingPrinter : public KeptPrinter {
 public:
     bool endpage() override { return false; }
 };
 
 TEST_F(DragDrop, APrintStoppedAfterItsFirstPageLetsItsFileGo) {
     auto saved = chooseprinter;
-    chooseprinter = [] { return std::unique_ptr<PrinterDevice>(new FailingPrinter); };
+    chooseprinter = [] { return std::unique_ptr<PrinterDevice>(new FirstPageFailingPrinter); };
     KeptPrinter::lines.clear();
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "int line" + std::to_string(i) + ";\n";

@@ -9,6 +9,7 @@
 
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
+#include "debugger/engine/tests/bin_path.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/target/debug_tables.h"
@@ -28,13 +29,6 @@ std::vector<std::string> shownlist() {
     const StackList& list = stackentries();
     for (auto e = list.entries.rbegin(); e != list.entries.rend(); ++e) texts.push_back(e->text);   // newest first
     return texts;
-}
-
-std::string withoutcr(const std::string& file) {
-    std::string text;
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (!(file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n')) text += file[i];
-    return text;
 }
 
 class StackWindow : public WindowTest {
@@ -247,14 +241,14 @@ TEST_F(StackWindow, SaveAndTheStackCommandWriteTheTextsNewestFirst) {
     DeleteFileA(path.c_str());
     uidriver::answerfilewith(path);
     send(hwndStack, WM_COMMAND, 118);
-    std::string saved = withoutcr(uidriver::readfile(path));
+    std::string saved = vytest::lf(uidriver::readfile(path));
     EXPECT_EQ(saved, "\n\t\tStack Layout\n\n\tfact(1)\n\tfact(2)\n\tfact(3)\n\tmain()\n");
 
     std::string out = work() + "\\stack.out";
     docmd(("output " + out).c_str(), 1);
     docmd("stack", 1);
     docmd("output", 1);
-    std::string printed = withoutcr(uidriver::readfile(out));
+    std::string printed = vytest::lf(uidriver::readfile(out));
     EXPECT_NE(printed.find("fact(1)\nfact(2)\nfact(3)\nmain()\n"), std::string::npos) << printed;
 }
 

@@ -20,17 +20,14 @@
 #include "support/tests/fuzz_budget.h"
 #include "support/tests/line_checks.h"
 #include "target_fixture.h"
+#include "support/tests/text_repeat.h"
 
 namespace vy {
 namespace {
 
 using RobustTest = TargetTest;
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using vytest::repeat;
 
 TEST_F(RobustTest, OperandsNestedBeyondTheBoundAreNestingTooDeep) {
     const std::string texts[] = {

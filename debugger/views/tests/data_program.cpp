@@ -5,13 +5,13 @@
 #include "debugger/target/load_driver.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/tools/program_builder.h"
+#include "type_codes.h"
 
 namespace vy {
 
 namespace pb = progbuild;
 
-constexpr uint32_t ARRAY = 0xC0000000, ARRAY2 = 0x30000000, POINTER = 0x40000000;
-constexpr uint32_t INT = 24, SCHAR = 8, STRUCT = 72;
+constexpr uint32_t ARRAY2 = 0x30000000;
 constexpr uint8_t EXTERN = 6;
 
 static pb::Program dataprogram() {

@@ -1,13 +1,13 @@
 #include "vars_program.h"
 
 #include "two_file_program.h"
+#include "type_codes.h"
 
 namespace vy {
 
 namespace pb = progbuild;
 
-constexpr uint32_t ARRAY = 0xC0000000, POINTER = 0x40000000;
-constexpr uint32_t INT = 24, SCHAR = 8, STRUCT = 72, ENUMINT = 77, FLOAT = 40;
+constexpr uint32_t ENUMINT = 77, FLOAT = 40;
 
 pb::Program varsprogram() {
     using pb::var;
