@@ -153,8 +153,9 @@ std::string corpus_file(const std::string& name) {
     return s.str();
 }
 
-// The corpus, one function at a time with every record outside the
-// functions: each is read without a fault of the records. (An expression
+// The corpus, each file whole, and a file that does not generate clean one
+// function at a time with every record outside the functions: each is read
+// without a fault of the records. (An expression
 // the code generator has no rows for yet ends its function with the panic
 // of its rows, which says nothing about the records.)
 TEST(Chain, CorpusFunctionsAreRead) {
@@ -177,10 +178,17 @@ TEST(Chain, CorpusFunctionsAreRead) {
             vytest::FrontRun front = vytest::compile(source, options);
             ASSERT_EQ(front.status, 0) << name << front.errors;
             Split s = split_functions(front.output);
+            total += static_cast<int>(s.functions.size());
+            // The whole file first: when it generates clean, so did each of
+            // its functions, and only a file that does not is taken apart.
+            vytest::GenRun whole = vytest::generate(bytes_of(front.output), {"-no"});
+            if (whole.status == 0 && whole.errors.empty()) {
+                complete += static_cast<int>(s.functions.size());
+                continue;
+            }
             for (const std::string& f : s.functions) {
                 std::string ir = s.outside + f;
                 vytest::GenRun gen = vytest::generate(bytes_of(ir), {"-no"});
-                ++total;
                 if (gen.status == 0 && gen.errors.empty()) {
                     ++complete;
                     continue;

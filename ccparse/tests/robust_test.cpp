@@ -271,10 +271,17 @@ TEST(Robustness, EndlessIncludesAreTooLarge) {
 }
 #endif
 
+// Includes cost nothing past the file's own reading. Under Wine, where
+// every opening of a file is slow, a tenth as many.
 TEST(Robustness, ManyIncludesAreQuick) {
+#ifdef _WIN32
+    const int includes = 3000;
+#else
+    const int includes = 30000;
+#endif
     vytest::TempDir dir;
     dir.write("a.h", "");
-    dir.write("t.c", repeat("#include \"a.h\"\n", 30000) + "int x;\n");
+    dir.write("t.c", repeat("#include \"a.h\"\n", includes) + "int x;\n");
     FrontRun run = vytest::run_front(dir, {"-md", "t.c"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(vytest::squeeze(run.out), "t.c a.h");

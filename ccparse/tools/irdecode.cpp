@@ -62,7 +62,7 @@ std::string hex(std::uint32_t v, int digits) {
     return buf;
 }
 
-std::string quoted(const std::string& s) {
+std::string quoted_text(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         if (c == '"' || c == '\\') {
@@ -87,7 +87,7 @@ std::string name(Reader& r) {
     if (len == 0) return std::string("name=- num=") + std::to_string(number);
     std::uint8_t attr = r.u8();
     std::string text = r.bytes(len - 1u);
-    return std::string("name=") + quoted(text) + std::string(" num=") + std::to_string(number) + std::string(" nattr=") + hex(attr, 2);
+    return std::string("name=") + quoted_text(text) + std::string(" num=") + std::to_string(number) + std::string(" nattr=") + hex(attr, 2);
 }
 
 const char* const machine_names[] = {"none", "char", "uchar", "int", "field", "uint", "long", "lfield",
@@ -186,7 +186,7 @@ std::string tree(Reader& r) {
                 std::uint8_t n = r.u8();
                 std::string text = r.bytes(n ? n - 1u : 0);
                 r.u8();  // the terminator
-                out += std::string(" text=") + quoted(text);
+                out += std::string(" text=") + quoted_text(text);
             }
             if (node.done < node_operands(node.code)) {
                 out += ' ';
@@ -208,13 +208,13 @@ bool record(Reader& r, std::uint8_t code, std::string& out) {
     case REC_LINE: out += std::string("line ") + std::to_string(r.u16()); break;
     case REC_ASM: {
         std::uint8_t n = r.u8();
-        out += std::string("asm n=") + std::to_string(n) + std::string(" ") + quoted(r.bytes(n));
+        out += std::string("asm n=") + std::to_string(n) + std::string(" ") + quoted_text(r.bytes(n));
         break;
     }
     case REC_SECTION: {
         std::uint16_t word = r.u16();
         std::uint8_t n = r.u8();
-        out += std::string("section word=") + hex(word, 4) + std::string(" ") + (n ? quoted(r.bytes(n)) : std::string("-"));
+        out += std::string("section word=") + hex(word, 4) + std::string(" ") + (n ? quoted_text(r.bytes(n)) : std::string("-"));
         break;
     }
     case REC_SPACE_NAME: out += "space"; field(name(r)); break;
@@ -257,7 +257,7 @@ bool record(Reader& r, std::uint8_t code, std::string& out) {
     }
     case REC_USED_NAME: {
         std::uint8_t n = r.u8();
-        out += std::string("used ") + quoted(r.bytes(n));
+        out += std::string("used ") + quoted_text(r.bytes(n));
         break;
     }
     case REC_INT_ITEM: {
@@ -279,7 +279,7 @@ bool record(Reader& r, std::uint8_t code, std::string& out) {
     case REC_ZERO: out += std::string("zero ") + std::to_string(r.u32()); break;
     case REC_STRING: {
         std::uint8_t n = r.u8();
-        out += std::string("string n=") + std::to_string(n) + std::string(" ") + quoted(r.bytes(n));
+        out += std::string("string n=") + std::to_string(n) + std::string(" ") + quoted_text(r.bytes(n));
         break;
     }
     case REC_ADDRESS4:

@@ -418,7 +418,7 @@ std::string past_array(const std::string& statements) {
 
 enum FarOp {
     F_ASSIGN, F_ADD, F_SUB, F_MUL, F_DIV, F_MOD, F_AND, F_OR, F_XOR, F_SHL, F_SHR, F_PREINC, F_PREDEC, F_POSTINC,
-    F_POSTDEC, F_INCSTMT, F_BINARY, F_CMP, F_BRANCH, F_TEST, F_ARG, F_RET, F_MEMBER, F_DEREF, F_TREE, F_OPCOUNT
+    F_POSTDEC, F_INCSTMT, F_BINARY, F_CMP, F_BRANCH, F_TRUTH, F_ARG, F_RET, F_MEMBER, F_DEREF, F_TREE, F_OPCOUNT
 };
 
 const char* const kFarOpNames[F_OPCOUNT] = {
@@ -434,7 +434,7 @@ bool far_op_applies(const GType& t, int op) {
         return op == F_ASSIGN || op == F_ADD || op == F_SUB || (op >= F_PREINC && op <= F_INCSTMT) || op == F_BINARY ||
                (op >= F_CMP && op <= F_RET) || op == F_DEREF;
     case G_STRUCT:
-        return op == F_ASSIGN || op == F_PREINC || op == F_POSTDEC || op == F_CMP || op == F_TEST || op == F_ARG ||
+        return op == F_ASSIGN || op == F_PREINC || op == F_POSTDEC || op == F_CMP || op == F_TRUTH || op == F_ARG ||
                op == F_RET || op == F_MEMBER;
     }
     return false;
@@ -533,7 +533,7 @@ Case far_case(int number, int ti, int op, int context, int source, int variant) 
         body = "    if (v " + std::string(rel) + " " + s + ")\n        r0 = 1;\n    else\n        r0 = 2;\n";
         rep(i16t, "r0");
         break;
-    case F_TEST: {
+    case F_TRUTH: {
         std::string x = structure ? "v.b" : "v";
         static const char* const forms[] = {"    if (X)\n        r0 = 1;\n    else\n        r0 = 2;\n", "    r0 = !X;\n",
                                             "    r0 = X ? 1 : 2;\n", "    r0 = X && one;\n", "    r0 = X || zero;\n"};
