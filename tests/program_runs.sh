@@ -8,14 +8,6 @@
 # ".exe" for the Windows build.)
 unix_lines() { [ -z "$exe" ] || sed -i 's/\r$//' "$@"; }
 
-# The values of public symbols in vyrsim's symbol list $1, one line, in the
-# order asked; "-" for a symbol that is not there.
-symbols() {
-    awk -v names="${*:2}" 'BEGIN { n = split(names, want, " ") }
-        !($2 in value) { value[$2] = $1 }
-        END { for (i = 1; i <= n; i++) printf "%s%s", (i > 1 ? " " : ""), (want[i] in value ? value[want[i]] : "-"); print "" }' "$1"
-}
-
 # Whether the compile log $1 says the program needs more than the 64 KB of
 # the target: code and data beyond the address space, or code and constants
 # that reach the reset vector and overlap it. Such a program is too big, not

@@ -170,10 +170,12 @@ runner_notes() {
     sed -i '/^wine-run: /d' "$1"
 }
 
-# The target half of one program in one variant, in the current folder.
+# The target half of one program in one variant, in the current folder:
+# the host's values in $4, their count $5. (Each program this starts costs
+# milliseconds, and the builds are thousands: the shell does what it can.)
 target_run() {
-    local src=$1 name=$2 variant=$3 expected=$4
-    local cc_opts=() sources=("$(basename "$src")")
+    local src=$1 name=$2 variant=$3 expected=$4 want=$5
+    local cc_opts=() sources=("${src##*/}")
     case $variant in opt-*) ;; noopt-*) cc_opts+=(-no) ;; esac
     case $variant in *-nodebug) ;; *-debug) cc_opts+=(-x) ;; esac
     [ "${src##*.}" = s ] && sources+=(report.s)
@@ -184,7 +186,7 @@ target_run() {
     if [ $status -ne 0 ]; then
         echo "cc11 ${cc_opts[*]} failed (status $status):"; cat cc.log; return 1
     fi
-    if grep -q 'PANIC\|#error' cc.log; then
+    if [ -s cc.log ] && grep -q 'PANIC\|#error' cc.log; then
         echo "cc11 ${cc_opts[*]} reported:"; cat cc.log; return 1
     fi
     # Interrupts to raise: one mask at each arrival at vy_irq_point. After
@@ -193,13 +195,12 @@ target_run() {
     # One run does it all, by symbol: the symbol list first (the address of
     # __halt for the check below), the run, the values, and for a debug
     # build the functions its debug information lists.
-    local commands=(syms) masks
-    masks=$(sed -n '1s@^\(//\|;\)! irq @@p' "$src")
+    local commands=(syms) first= masks=
+    IFS= read -r first <"$src"
+    case $first in '//! irq '* | ';! irq '*) masks=${first#*! irq } ;; esac
     for m in $masks; do
         commands+=(until=_vy_irq_point "irq=$m" step=1 until=_vy_irq_point step=1)
     done
-    local want
-    want=$(sed -n 's/^count //p' "$expected")
     local n=$want
     [ "$n" -gt "$max_results" ] && n=$max_results
     commands+=(until=__halt regs mem=_vy_count,2 "mem=_vy_results,$((4 * n))")
@@ -217,18 +218,18 @@ target_run() {
         echo "vyrsim failed (status $status$([ $status -eq 124 ] && echo ": more than $timeout_s s")):"; cat run.err; return 1
     fi
     say "vyrsim ${check[*]} -start reset $name.h11 ${commands[*]}"
-    local halt
-    read -r halt <<<"$(symbols run.txt __halt)"
     # Without debug information the loader says so; with it, it says nothing.
-    if grep -v '^#error: no debug symbol table' run.err | grep -q . || { [ "${variant#*-}" = debug ] && [ -s run.err ]; }; then
+    if [ -s run.err ] && { [ "${variant#*-}" = debug ] || grep -v '^#error: no debug symbol table' run.err | grep -q .; }; then
         echo "vyrsim reported:"; cat run.err; return 1
     fi
 
-    # The register line and the two dumps: the count, then the values.
-    local halt_hex want_hex
-    halt_hex=$(printf '%04x' $((halt)))
-    want_hex=$(printf '%04x' $((want % 65536)))
-    awk -v halt="$halt_hex" -v want="$want" -v want_hex="$want_hex" -v expected="$expected" '
+    # The symbol list (the address of __halt), the register line and the
+    # two dumps: the count, then the values; of a debug build, the
+    # functions, main among them.
+    local want_hex
+    printf -v want_hex '%04x' $((want % 65536))
+    status=0
+    awk -v want="$want" -v want_hex="$want_hex" -v expected="$expected" -v debug=$debug '
         BEGIN {
             while ((getline line < expected) > 0) {
                 split(line, f, " ")
@@ -236,6 +237,8 @@ target_run() {
                 n++; where[n] = f[1]; value[n] = tolower(f[2])
             }
         }
+        !regs && !($2 in symbol) { symbol[$2] = $1 }
+        debug && / main\(/ { main = 1 }
         /pc:/ {
             for (i = 1; i <= NF; i++) {
                 split($i, kv, ":")
@@ -248,6 +251,10 @@ target_run() {
         }
         END {
             if (!regs) { print "no register line: the run did not end"; exit 1 }
+            if (!("__halt" in symbol)) { print "no symbol __halt in the symbol list"; exit 1 }
+            halt = tolower(symbol["__halt"])
+            sub(/^0x/, "", halt)
+            while (length(halt) < 4) halt = "0" halt
             if (reg["pc"] != halt) { printf "stopped at pc %s, not at __halt (%s)\n", reg["pc"], halt; exit 1 }
             got = bytes[0] bytes[1]
             reported = 0
@@ -265,13 +272,13 @@ target_run() {
                     printf "result %d (line %s): expected 0x%s, got 0x%s\n", k, where[k], value[k], v; bad++
                 }
             }
-            exit bad ? 1 : 0
-        }' run.txt || return 1
-
-    if [ $debug -eq 1 ] && ! grep -q ' main(' run.txt; then
-        echo "the debug information does not list main:"; cat run.txt; return 1
+            if (bad) exit 1
+            if (debug && !main) exit 3
+        }' run.txt || status=$?
+    if [ $status -eq 3 ]; then
+        echo "the debug information does not list main:"; cat run.txt
     fi
-    return 0
+    return $status
 }
 
 # A fault program: the chain compiles it, and the simulator runs it for a
@@ -312,7 +319,10 @@ if [ $host_only -eq 0 ]; then
         missing=
         [ -f "$bin/ccgen$exe" ] || missing="code generator (ccgen$exe)"
         [ -n "$missing" ] || [ -f "$bin/rt11.lib" ] || [ -d "$bin/rt11" ] || missing="runtime library (rt11.lib)"
-        if [ -z "$missing" ]; then  # the front end compiles functions
+        # Whether the front end compiles functions: asked only of a run that
+        # may be skipped (without --skip-missing a front end that does not
+        # fails each build, with its own message).
+        if [ -z "$missing" ] && [ $skip_missing -eq 1 ]; then
             probe=$(mktemp -d)
             printf 'int f(void)\n{\n    return 0;\n}\n' >"$probe/f.c"
             # Tried again after a failure: under Wine on a loaded machine a
@@ -338,11 +348,12 @@ IFS=, read -r -a variant_list <<<"$variants"
 # One program: its host half, then each variant; what happened goes to
 # $dir/summary.txt, one "ok" or "FAIL" line per build with its log.
 run_program() {
-    local src=$1 name dir log variant vdir status
-    name=$(basename "${src%.*}")
+    local src=$1 name dir log variant vdir status want=
+    name=${src##*/}
+    name=${name%.*}
     dir=$work/$name
     rm -rf "$dir"
-    mkdir -p "$dir"
+    mkdir -p "$dir" "${variant_list[@]/#/$dir/}"
     log=$dir/log.txt
     exec >"$dir/summary.txt" 2>&1
     if [ "$set_kind" = faults ]; then
@@ -352,19 +363,19 @@ run_program() {
     elif ! host_run "$src" "$dir/$name" >"$log" 2>&1; then
         echo "FAIL $name (host):"; sed 's/^/    /' "$log"; return
     fi
+    [ "$set_kind" = faults ] || want=$(sed -n 's/^count //p' "$dir/$name.expected")
     if [ $host_only -eq 1 ]; then
-        echo "ok   $name (host: $(sed -n 's/^count //p' "$dir/$name.expected" 2>/dev/null || echo 0) values)"
+        echo "ok   $name (host: ${want:-0} values)"
         return
     fi
     for variant in "${variant_list[@]}"; do
         vdir=$dir/$variant
-        mkdir -p "$vdir"
         cp "$src" "$here/harness.h" "$vdir/"
         [ "$set_kind" = asm ] && cp "$here/asm/report.s" "$vdir/"
         if [ "$set_kind" = faults ]; then
             ( cd "$vdir" && fault_run "$src" "$name" "$variant" ) >"$vdir/log.txt" 2>&1
         else
-            ( cd "$vdir" && target_run "$src" "$name" "$variant" "$dir/$name.expected" ) >"$vdir/log.txt" 2>&1
+            ( cd "$vdir" && target_run "$src" "$name" "$variant" "$dir/$name.expected" "$want" ) >"$vdir/log.txt" 2>&1
         fi
         status=$?
         if [ $status -eq 0 ]; then
@@ -403,20 +414,23 @@ failures=()
 known_failed=()
 known_passed=()
 for src in "${sources[@]}"; do
-    summary=$work/$(basename "${src%.*}")/summary.txt
-    cat "$summary"
-    while IFS= read -r line; do
-        build=${line#ok   }
-        if [ -n "${known_builds[$build]:-}" ]; then known_passed+=("$build"); fi
-        passed=$((passed + 1))
-    done < <(grep '^ok ' "$summary")
-    while IFS= read -r line; do
-        line=${line#FAIL }
-        line=${line%:}
-        if [ -n "${known_builds[$line]:-}" ]; then known_failed+=("$line"); continue; fi
-        failed=$((failed + 1))
-        failures+=("$line")
-    done < <(grep '^FAIL ' "$summary")
+    name=${src##*/}
+    summary=$work/${name%.*}/summary.txt
+    while IFS= read -r line || [ -n "$line" ]; do
+        printf '%s\n' "$line"
+        case $line in
+            'ok '*)
+                build=${line#ok   }
+                if [ -n "${known_builds[$build]:-}" ]; then known_passed+=("$build"); fi
+                passed=$((passed + 1)) ;;
+            'FAIL '*)
+                line=${line#FAIL }
+                line=${line%:}
+                if [ -n "${known_builds[$line]:-}" ]; then known_failed+=("$line"); continue; fi
+                failed=$((failed + 1))
+                failures+=("$line") ;;
+        esac
+    done <"$summary"
 done
 
 echo "corpus ($set_kind$([ $host_only -eq 1 ] && echo ', host only')): $passed passed, $failed failed$([ ${#known_failed[@]} -gt 0 ] && echo ", ${#known_failed[@]} known to fail")"

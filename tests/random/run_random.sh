@@ -202,15 +202,20 @@ target_run() {
     if [ $status -ne 0 ]; then
         echo "vyrsim failed (status $status):"; cat run.err; return 1
     fi
-    local halt
-    read -r halt <<<"$(symbols run.txt __halt)"
     if grep -q 'not reached' run.txt run.err; then
         echo "long"; return 0
     fi
-    awk -v halt="$(printf '%04x' $((halt)))" '
+    # The symbol list (the address of __halt), the register line, the two
+    # dumps.
+    awk '
+        pc == "" && !($2 in symbol) { symbol[$2] = $1 }
         /pc:/ { for (i = 1; i <= NF; i++) if ($i ~ /^pc:/) pc = tolower(substr($i, 4)); next }
         /^[0-9A-F][0-9A-F][0-9A-F][0-9A-F]  / { line[++n] = tolower($2 $3 $4 $5) }
         END {
+            if (!("__halt" in symbol)) { print "no symbol __halt in the symbol list"; exit 1 }
+            halt = tolower(symbol["__halt"])
+            sub(/^0x/, "", halt)
+            while (length(halt) < 4) halt = "0" halt
             if (pc != halt) { printf "stopped at pc %s, not at __halt (%s)\n", pc, halt; exit 1 }
             if (line[2] != "0001") { print "main ended without the checksum"; exit 1 }
             print "end " line[1]

@@ -46,6 +46,8 @@
 #   --no-abi           run without the simulator's ABI check
 #   --check-rules      fail too when a rule that C can reach fired in no
 #                      optimised build (rule_count.sh --check)
+#   --no-rules         leave out the count of the rules (the test entries,
+#                      but for the one that checks the count over every kind)
 # At the end it prints which of the optimiser's rules and hints fired in the
 # optimised builds that passed (rule_count.sh), those that never did last;
 # with VY_RULE_PROBE=1 also the rules that only rewrite lines.
@@ -66,6 +68,7 @@ jobs=2
 work=
 abi=()
 count=(${VY_RULE_PROBE:+--probe})
+rules=1
 kinds=()
 while [ $# -gt 0 ]; do
     case $1 in
@@ -76,6 +79,7 @@ while [ $# -gt 0 ]; do
         --work) work=$2; shift ;;
         --no-abi) abi=(--no-abi) ;;
         --check-rules) count=(--check) ;;
+        --no-rules) rules=0 ;;
         -h|--help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         -*) echo "run_tables: unknown option $1" >&2; exit 2 ;;
         *) kinds+=("$1") ;;
@@ -131,7 +135,7 @@ fi
 case " ${kinds[*]} ,$variants," in
     *" farframes "*-debug,* | *" floats "*-debug,*) bash "$here/far_reach.sh" "$bin/vyrsim" "$work/runs" || status=1 ;;
 esac
-if [ -x "$bin/ccopt" ] && [ -d "$work/runs" ]; then
+if [ $rules -eq 1 ] && [ -x "$bin/ccopt" ] && [ -d "$work/runs" ]; then
     bash "$here/rule_count.sh" "${count[@]}" "$bin/ccopt" "$work/runs" || status=1
 fi
 exit $status
