@@ -20,6 +20,11 @@ inline std::string unix_lines(const std::string& s) {
     return out;
 }
 
+// The big-endian 32-bit value at `at`.
+inline uint32_t long_at(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
 struct AsmRun {
     int status = 0;
     std::string diagnostics;

@@ -24,10 +24,6 @@ std::vector<Rec> records(const AsmRun& r) {
     return out;
 }
 
-uint32_t long_at(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
 const char* const hand_written =
     "\txdef\tmain\n"                 // 1
     "main:\tldaa\t#1\n"              // 2

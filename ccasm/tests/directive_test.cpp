@@ -4,13 +4,13 @@
 
 namespace {
 
-struct Program {
+struct DirectiveProgram {
     const char* name;
     const char* source;
     std::vector<uint8_t> bytes;
 };
 
-class DirectiveBytesTest : public AsmTest, public ::testing::WithParamInterface<Program> {};
+class DirectiveBytesTest : public AsmTest, public ::testing::WithParamInterface<DirectiveProgram> {};
 
 TEST_P(DirectiveBytesTest, Bytes) {
     AsmRun r = assemble(GetParam().source);
@@ -21,27 +21,27 @@ TEST_P(DirectiveBytesTest, Bytes) {
 INSTANTIATE_TEST_SUITE_P(
     Data, DirectiveBytesTest,
     ::testing::Values(
-        Program{"DcBytesAndString", "\tdc.b\t1,-1,\"ab\",'c'\n", bytes_of({1, 0xFF, 'a', 'b', 'c'})},
-        Program{"FcbFccFdb", "\tfcb\t1\n\tfcc\t\"x\"\n\tfdb\t$1234\n", bytes_of({1, 'x', 0x12, 0x34})},
-        Program{"DcWordOfTwoCharString", "\tdc.w\t\"ab\"\n", bytes_of({'a', 'b'})},
-        Program{"DcWordOfThreeCharStringIsPadded", "\tdc.w\t\"abc\"\n", bytes_of({0, 'a', 'b', 'c'})},
-        Program{"DcWordStringIsAligned", "\tdc.b\t1\n\tdc.w\t\"ab\"\n", bytes_of({1, 0, 'a', 'b'})},
-        Program{"DcWordShortStringAsIs", "\tdc.w\t\"a\"\n", bytes_of({'a'})},
-        Program{"DcLong", "\tdc.l\t$12345678,-1\n", bytes_of({0x12, 0x34, 0x56, 0x78, 0xFF, 0xFF, 0xFF, 0xFF})},
-        Program{"DcbRepeats", "\tdcb.w\t2,$1234\n\tdcb\t3,7\n", bytes_of({0x12, 0x34, 0x12, 0x34, 7, 7, 7})},
-        Program{"DsFillsWithZero", "\tds\t2\n\tds.w\t1\n\tds.l\t1\n\trmb\t1\n", std::vector<uint8_t>(9, 0)},
-        Program{"AlignWithFill", "\tdc.b\t1\n\talign\t4,$EE\n\tdc.b\t2\n", bytes_of({1, 0xEE, 0xEE, 0xEE, 2})},
-        Program{"Even", "\tdc.b\t1\n\teven\n\tdc.b\t2\n\teven\n", bytes_of({1, 0, 2, 0})},
-        Program{"OrgMovesForward", "\tdc.b\t1\n\torg\t4\n\tdc.b\t2\n", bytes_of({1, 0, 0, 0, 2})},
-        Program{"BaseSixteen", "\tbase\t16\n\tdc.b\t10,1b,10d\n", bytes_of({0x10, 1, 10})},
-        Program{"OffsetDefinesFieldOffsets",
+        DirectiveProgram{"DcBytesAndString", "\tdc.b\t1,-1,\"ab\",'c'\n", bytes_of({1, 0xFF, 'a', 'b', 'c'})},
+        DirectiveProgram{"FcbFccFdb", "\tfcb\t1\n\tfcc\t\"x\"\n\tfdb\t$1234\n", bytes_of({1, 'x', 0x12, 0x34})},
+        DirectiveProgram{"DcWordOfTwoCharString", "\tdc.w\t\"ab\"\n", bytes_of({'a', 'b'})},
+        DirectiveProgram{"DcWordOfThreeCharStringIsPadded", "\tdc.w\t\"abc\"\n", bytes_of({0, 'a', 'b', 'c'})},
+        DirectiveProgram{"DcWordStringIsAligned", "\tdc.b\t1\n\tdc.w\t\"ab\"\n", bytes_of({1, 0, 'a', 'b'})},
+        DirectiveProgram{"DcWordShortStringAsIs", "\tdc.w\t\"a\"\n", bytes_of({'a'})},
+        DirectiveProgram{"DcLong", "\tdc.l\t$12345678,-1\n", bytes_of({0x12, 0x34, 0x56, 0x78, 0xFF, 0xFF, 0xFF, 0xFF})},
+        DirectiveProgram{"DcbRepeats", "\tdcb.w\t2,$1234\n\tdcb\t3,7\n", bytes_of({0x12, 0x34, 0x12, 0x34, 7, 7, 7})},
+        DirectiveProgram{"DsFillsWithZero", "\tds\t2\n\tds.w\t1\n\tds.l\t1\n\trmb\t1\n", std::vector<uint8_t>(9, 0)},
+        DirectiveProgram{"AlignWithFill", "\tdc.b\t1\n\talign\t4,$EE\n\tdc.b\t2\n", bytes_of({1, 0xEE, 0xEE, 0xEE, 2})},
+        DirectiveProgram{"Even", "\tdc.b\t1\n\teven\n\tdc.b\t2\n\teven\n", bytes_of({1, 0, 2, 0})},
+        DirectiveProgram{"OrgMovesForward", "\tdc.b\t1\n\torg\t4\n\tdc.b\t2\n", bytes_of({1, 0, 0, 0, 2})},
+        DirectiveProgram{"BaseSixteen", "\tbase\t16\n\tdc.b\t10,1b,10d\n", bytes_of({0x10, 1, 10})},
+        DirectiveProgram{"OffsetDefinesFieldOffsets",
                 "\toffset\t0\nf1:\tds\t2\nf2:\tds\t1\nsize:\n\tswitch\t.text\n\tdc.b\tf1,f2,size\n", bytes_of({0, 2, 3})},
-        Program{"OffsetEndsAtAnInstruction", "\toffset\t4\nf:\tds\t1\nl:\tnop\n\tdc.b\tf\n\tdc.w\tl\n",
+        DirectiveProgram{"OffsetEndsAtAnInstruction", "\toffset\t4\nf:\tds\t1\nl:\tnop\n\tdc.b\tf\n\tdc.w\tl\n",
                 bytes_of({0x01, 4, 0, 0})},
-        Program{"EquBitSymbol", "bt:\tequ\t$10,3\n\tdc.b\tbt\n", bytes_of({0x83})},
-        Program{"SetMayBeSetAgain", "v:\tset\t1\n\tdc.b\tv\nv:\tset\tv+1\n\tdc.b\tv\n", bytes_of({1, 2})},
-        Program{"SaveRestore", "\tsave\n\tswitch\t.data\n\tdc.b\t9\n\trestore\n\tdc.b\t1\n", bytes_of({1})},
-        Program{"CommentForms", "\tnop\t; a comment\n\tnop // another\n; whole line\n", bytes_of({1, 1})}),
+        DirectiveProgram{"EquBitSymbol", "bt:\tequ\t$10,3\n\tdc.b\tbt\n", bytes_of({0x83})},
+        DirectiveProgram{"SetMayBeSetAgain", "v:\tset\t1\n\tdc.b\tv\nv:\tset\tv+1\n\tdc.b\tv\n", bytes_of({1, 2})},
+        DirectiveProgram{"SaveRestore", "\tsave\n\tswitch\t.data\n\tdc.b\t9\n\trestore\n\tdc.b\t1\n", bytes_of({1})},
+        DirectiveProgram{"CommentForms", "\tnop\t; a comment\n\tnop // another\n; whole line\n", bytes_of({1, 1})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AsmTest, FillByteOption) {
@@ -112,17 +112,17 @@ TEST_F(AsmTest, XrefKinds) {
     EXPECT_EQ(r.bytes(), bytes_of({0x96, 0, 0, 0, 0, 0, 0}));
 }
 
-struct Failure {
+struct DirectiveFailure {
     const char* name;
     const char* source;
     const char* message;
     int line = 1;
 };
 
-class DirectiveErrorTest : public AsmTest, public ::testing::WithParamInterface<Failure> {};
+class DirectiveErrorTest : public AsmTest, public ::testing::WithParamInterface<DirectiveFailure> {};
 
 TEST_P(DirectiveErrorTest, Diagnostic) {
-    const Failure& f = GetParam();
+    const DirectiveFailure& f = GetParam();
     AsmRun r = assemble(f.source);
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.has_object);
@@ -132,36 +132,36 @@ TEST_P(DirectiveErrorTest, Diagnostic) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, DirectiveErrorTest,
     ::testing::Values(
-        Failure{"ByteTooLarge", "\tdc.b\t256\n", "value too large"},
-        Failure{"ByteTooSmall", "\tdc.b\t-129\n", "value too large"},
-        Failure{"WordTooLarge", "\tdc.w\t$10000\n", "value too large"},
-        Failure{"RelocatableWordInByte", "l:\tdc.b\tl\n", "value too large"},
-        Failure{"DcbNegativeCount", "\tdcb\t-1,0\n", "value too large"},
-        Failure{"DcbByteTooLarge", "\tdcb.b\t2,300\n", "bad relocatable expression"},
-        Failure{"DsZero", "\tds\t0\n", "illegal size"},
-        Failure{"DsHuge", "\tds\t$7FFFFFFF\n", "illegal size"},
-        Failure{"DsRelocatable", "l:\tds\tl\n", "relocatable expression not allowed"},
-        Failure{"AlignZero", "\talign\t0\n", "illegal alignment"},
-        Failure{"AlignBadFill", "\talign\t2,300\n", "illegal fill value"},
-        Failure{"EquWithoutLabel", "\tequ\t1\n", "missing label"},
-        Failure{"EquTwice", "a1:\tequ\t1\na1:\tequ\t1\n", "symbol a1 multiply defined", 2},
-        Failure{"EquOfRegister", "x:\tequ\t1\n", "bad symbol name: x"},
-        Failure{"BitNumber", "bt:\tequ\t1,8\n", "invalid bit number"},
-        Failure{"BitOfBitSymbol", "bt:\tequ\t1,2\nc:\tequ\tbt,3\n", "invalid bit definition", 2},
-        Failure{"SwitchUnknown", "\tswitch\t.nothere\n", "symbol .nothere not defined"},
-        Failure{"RestoreWithoutSave", "\trestore\n", "missing save directive"},
-        Failure{"InvalidBase", "\tbase\t3\n", "invalid base"},
-        Failure{"UnknownAttribute", ".s:\tsection\tfast\n", "unknown attribute fast"},
-        Failure{"SectionNameTooLong", ".abcdefghijklmn:\tsection\n", "section name .abcdefghijklmn too long"},
-        Failure{"SectionDeclaredTwice", ".s:\tsection\n.s:\tsection\n", "symbol .s multiply defined", 2},
-        Failure{"PredefinedDeclared", ".text:\tsection\n", "symbol .text multiply defined"},
-        Failure{"XrefOfRegister", "\txref\ta\n", "bad symbol name: a"},
-        Failure{"XrefOfLocal", "\txdef\t1$\n", "bad symbol name: 1$"},
-        Failure{"DataInBss", "\tswitch\t.bss\n\tdc.b\t1\n", "no data allowed in bss section", 2},
-        Failure{"InstructionInBss", "\tswitch\t.ubsct\n\tnop\n", "no data allowed in bss section", 2},
-        Failure{"LabelOnListingDirective", "l:\tpage\n", "label not allowed"},
-        Failure{"BadSource", "\t.source\t\"file\"\n", "bad .source directive"},
-        Failure{"CommentDelimiter", "\tdc.b\t1 2\n", "bad comment delimiter"}),
+        DirectiveFailure{"ByteTooLarge", "\tdc.b\t256\n", "value too large"},
+        DirectiveFailure{"ByteTooSmall", "\tdc.b\t-129\n", "value too large"},
+        DirectiveFailure{"WordTooLarge", "\tdc.w\t$10000\n", "value too large"},
+        DirectiveFailure{"RelocatableWordInByte", "l:\tdc.b\tl\n", "value too large"},
+        DirectiveFailure{"DcbNegativeCount", "\tdcb\t-1,0\n", "value too large"},
+        DirectiveFailure{"DcbByteTooLarge", "\tdcb.b\t2,300\n", "bad relocatable expression"},
+        DirectiveFailure{"DsZero", "\tds\t0\n", "illegal size"},
+        DirectiveFailure{"DsHuge", "\tds\t$7FFFFFFF\n", "illegal size"},
+        DirectiveFailure{"DsRelocatable", "l:\tds\tl\n", "relocatable expression not allowed"},
+        DirectiveFailure{"AlignZero", "\talign\t0\n", "illegal alignment"},
+        DirectiveFailure{"AlignBadFill", "\talign\t2,300\n", "illegal fill value"},
+        DirectiveFailure{"EquWithoutLabel", "\tequ\t1\n", "missing label"},
+        DirectiveFailure{"EquTwice", "a1:\tequ\t1\na1:\tequ\t1\n", "symbol a1 multiply defined", 2},
+        DirectiveFailure{"EquOfRegister", "x:\tequ\t1\n", "bad symbol name: x"},
+        DirectiveFailure{"BitNumber", "bt:\tequ\t1,8\n", "invalid bit number"},
+        DirectiveFailure{"BitOfBitSymbol", "bt:\tequ\t1,2\nc:\tequ\tbt,3\n", "invalid bit definition", 2},
+        DirectiveFailure{"SwitchUnknown", "\tswitch\t.nothere\n", "symbol .nothere not defined"},
+        DirectiveFailure{"RestoreWithoutSave", "\trestore\n", "missing save directive"},
+        DirectiveFailure{"InvalidBase", "\tbase\t3\n", "invalid base"},
+        DirectiveFailure{"UnknownAttribute", ".s:\tsection\tfast\n", "unknown attribute fast"},
+        DirectiveFailure{"SectionNameTooLong", ".abcdefghijklmn:\tsection\n", "section name .abcdefghijklmn too long"},
+        DirectiveFailure{"SectionDeclaredTwice", ".s:\tsection\n.s:\tsection\n", "symbol .s multiply defined", 2},
+        DirectiveFailure{"PredefinedDeclared", ".text:\tsection\n", "symbol .text multiply defined"},
+        DirectiveFailure{"XrefOfRegister", "\txref\ta\n", "bad symbol name: a"},
+        DirectiveFailure{"XrefOfLocal", "\txdef\t1$\n", "bad symbol name: 1$"},
+        DirectiveFailure{"DataInBss", "\tswitch\t.bss\n\tdc.b\t1\n", "no data allowed in bss section", 2},
+        DirectiveFailure{"InstructionInBss", "\tswitch\t.ubsct\n\tnop\n", "no data allowed in bss section", 2},
+        DirectiveFailure{"LabelOnListingDirective", "l:\tpage\n", "label not allowed"},
+        DirectiveFailure{"BadSource", "\t.source\t\"file\"\n", "bad .source directive"},
+        DirectiveFailure{"CommentDelimiter", "\tdc.b\t1 2\n", "bad comment delimiter"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,10 +3,6 @@
 
 namespace {
 
-uint32_t long_at(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
 struct Value {
     const char* expr;
     uint32_t value;
@@ -39,12 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
         Value{"4294967295+2", 1}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-struct Failure {
+struct ExprFailure {
     const char* expr;
     const char* message;
 };
 
-class ExprErrorTest : public AsmTest, public ::testing::WithParamInterface<Failure> {};
+class ExprErrorTest : public AsmTest, public ::testing::WithParamInterface<ExprFailure> {};
 
 TEST_P(ExprErrorTest, Diagnostic) {
     AsmRun r = assemble(std::string("a1:\tnop\na2:\tnop\n\tdc.w\t") + GetParam().expr + "\n");
@@ -55,14 +51,14 @@ TEST_P(ExprErrorTest, Diagnostic) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, ExprErrorTest,
     ::testing::Values(
-        Failure{"1/0", "zero divide"}, Failure{"1%0", "zero divide"}, Failure{"12h5", "bad constant"},
-        Failure{"0x", "bad constant"}, Failure{"$", "bad constant"}, Failure{"@8", "bad constant"},
-        Failure{"19q", "bad constant"}, Failure{"1+'ab'", "bad character constant"},
-        Failure{"\"abc", "bad string constant"}, Failure{"1+", "syntax error"}, Failure{"(1", "syntax error"},
-        Failure{"a1+a2", "bad relocatable expression"}, Failure{"-a1", "bad relocatable expression"},
-        Failure{"a1*2", "bad relocatable expression"}, Failure{"1-a1", "bad relocatable expression"},
-        Failure{"page(1)", "bad relocatable expression"}, Failure{"high(high(a1))", "bad relocatable expression"},
-        Failure{"x", "syntax error"}),
+        ExprFailure{"1/0", "zero divide"}, ExprFailure{"1%0", "zero divide"}, ExprFailure{"12h5", "bad constant"},
+        ExprFailure{"0x", "bad constant"}, ExprFailure{"$", "bad constant"}, ExprFailure{"@8", "bad constant"},
+        ExprFailure{"19q", "bad constant"}, ExprFailure{"1+'ab'", "bad character constant"},
+        ExprFailure{"\"abc", "bad string constant"}, ExprFailure{"1+", "syntax error"}, ExprFailure{"(1", "syntax error"},
+        ExprFailure{"a1+a2", "bad relocatable expression"}, ExprFailure{"-a1", "bad relocatable expression"},
+        ExprFailure{"a1*2", "bad relocatable expression"}, ExprFailure{"1-a1", "bad relocatable expression"},
+        ExprFailure{"page(1)", "bad relocatable expression"}, ExprFailure{"high(high(a1))", "bad relocatable expression"},
+        ExprFailure{"x", "syntax error"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(AsmTest, DifferenceOfLabelsIsAbsolute) {

@@ -145,7 +145,7 @@ std::string random_source(std::mt19937& random) {
     return text;
 }
 
-const std::regex error_line(
+const std::regex assembler_error_line(
     R"(#error ccasm [^\x00-\x08\x0a-\x1f\x7f]*:([0-9]+\t|0 )[^\x00-\x08\x0a-\x1f\x7f]*)");
 
 // Fewer cases under Wine, where every file operation is slow.
@@ -188,7 +188,7 @@ TEST_P(RandomSources, EndWithOneLineDiagnostics) {
             r = assemble(source, opt);
         SCOPED_TRACE("case " + std::to_string(i) + ":\n" + vy::one_line(source.substr(0, 2000)));
         EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status;
-        EXPECT_EQ(vytest::stray_lines(r.diagnostics, error_line), "");
+        EXPECT_EQ(vytest::stray_lines(r.diagnostics, assembler_error_line), "");
         if (r.status == 1) {
             EXPECT_FALSE(r.has_object);
             ++failed;

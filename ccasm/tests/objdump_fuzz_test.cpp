@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::regex error_line(R"((objdump11: [^\x00-\x08\x0a-\x1f\x7f]*: [^\x00-\x08\x0a-\x1f\x7f]*\n)*)");
+const std::regex objdump_error_line(R"((objdump11: [^\x00-\x08\x0a-\x1f\x7f]*: [^\x00-\x08\x0a-\x1f\x7f]*\n)*)");
 
 // A suite of its own: a CTest entry of its own.
 using ObjdumpFuzz = AsmTest;
@@ -111,7 +111,7 @@ TEST_F(ObjdumpFuzz, MutatedObjectsEndCleanly) {
         int status = objfile::objdump({"fuzz.o"}, out, errors);
         SCOPED_TRACE("case " + std::to_string(i));
         ASSERT_TRUE(status == 0 || status == 1);
-        ASSERT_TRUE(std::regex_match(errors, error_line)) << vy::one_line(errors);
+        ASSERT_TRUE(std::regex_match(errors, objdump_error_line)) << vy::one_line(errors);
         ASSERT_EQ(status == 1, !errors.empty());
         ASSERT_TRUE(vytest::clean_lines(out)) << vy::one_line(out);
         refused += status;

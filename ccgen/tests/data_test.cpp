@@ -12,11 +12,7 @@ namespace {
 
 using vytest::IrBuilder;
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-}
+using vytest::joined_lines;
 
 struct RecordCase {
     const char* name;
@@ -145,7 +141,7 @@ TEST_P(Records, AreWrittenAsData) {
     EXPECT_EQ(run.status, c.error ? 1 : 0) << run.errors;
     EXPECT_EQ(run.errors.empty(), !c.error || std::string(c.name) == "failed_front_end_text") << run.errors;
     if (c.text) {
-        EXPECT_EQ(joined(vytest::body_lines(run.asm_text)), c.text);
+        EXPECT_EQ(joined_lines(vytest::body_lines(run.asm_text)), c.text);
     }
 }
 
@@ -156,7 +152,7 @@ std::string body_of(const std::function<void(IrBuilder&)>& records, std::vector<
     IrBuilder b;
     b.file("t.c").line(1);
     records(b);
-    return joined(vytest::body_lines(vytest::generate(b.bytes, options).asm_text));
+    return joined_lines(vytest::body_lines(vytest::generate(b.bytes, options).asm_text));
 }
 
 TEST(Data, ThePortObjectErrorNamesTheObject) {
@@ -233,7 +229,7 @@ TEST_P(Sources, AreWrittenAsData) {
     vytest::ChainRun run = vytest::compile_and_generate(c.source, {}, c.options);
     ASSERT_EQ(run.front.status, 0) << run.front.errors;
     ASSERT_EQ(run.gen.status, 0) << run.gen.errors;
-    EXPECT_EQ(joined(vytest::body_lines(run.gen.asm_text)), c.text);
+    EXPECT_EQ(joined_lines(vytest::body_lines(run.gen.asm_text)), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, Sources, ::testing::ValuesIn(source_cases),

@@ -35,17 +35,13 @@ std::vector<std::uint8_t> function_file(const Body& body, FunctionShape shape = 
     return b.bytes;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-}
+using vytest::joined_lines;
 
 std::string compile(const Body& body, FunctionShape shape = {}, std::vector<std::string> options = {"-no"}) {
     GenRun run = generate(function_file(body, shape), options);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    return joined(body_lines(run.asm_text));
+    return joined_lines(body_lines(run.asm_text));
 }
 
 // Leaves used below: the parameter a (int, in D on entry), a local r at

@@ -51,4 +51,11 @@ std::vector<std::string> body_lines(const std::string& asm_text);
 // The directory of "macro.h11", which every generated file includes.
 inline std::string fixture_dir() { return std::string(VY_SOURCE_DIR) + "/outside/include"; }
 
+// Lines joined, each ended by a line end.
+inline std::string joined_lines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
 }  // namespace vytest

@@ -36,8 +36,8 @@ const Ty NEAR_PTR{"uint16_t", 11, 2, false, false, 0x2000};
 const Ty FAR_PTR{"uint32_t", 11, 4, false, false, 0x3000};
 
 // Space masks of the file's space names (record 186), in their order.
-constexpr int M_DIR = 0x80, M_EEPROM = 0x40, M_INTERRUPT = 0x20, M_BUILTIN = 0x10;
-constexpr int M_NOSTACK = 0x0400, M_FAR = 0x3000;
+constexpr int SPACE_DIR = 0x80, SPACE_EEPROM = 0x40, SPACE_INTERRUPT = 0x20, SPACE_BUILTIN = 0x10;
+constexpr int SPACE_NOSTACK = 0x0400, SPACE_FAR = 0x3000;
 
 std::vector<std::uint8_t> type_bytes(const Ty& t, int space = 0) {
     IrBuilder b;
@@ -412,8 +412,8 @@ public:
         const Ty& t = tc_.t;
         p_.data("ga", Program::bytes_of(t, tc_.a));
         p_.data("gb", Program::bytes_of(t, tc_.b));
-        p_.data("za", Program::bytes_of(t, tc_.a), M_DIR);
-        p_.data("zb", Program::bytes_of(t, tc_.b), M_DIR);
+        p_.data("za", Program::bytes_of(t, tc_.a), SPACE_DIR);
+        p_.data("zb", Program::bytes_of(t, tc_.b), SPACE_DIR);
         // a structure: a char, then a and b
         std::vector<std::uint8_t> s{0x5A};
         for (double v : {tc_.a, tc_.b})
@@ -421,9 +421,9 @@ public:
         p_.data("st", s);
         p_.zeros("xs", 1 + 2 * t.size);
         p_.zeros("xa", t.size);
-        p_.zeros("xz", t.size, M_DIR);
-        p_.zeros("xe", t.size, M_EEPROM);
-        p_.zeros("xef", t.size, M_EEPROM);
+        p_.zeros("xz", t.size, SPACE_DIR);
+        p_.zeros("xe", t.size, SPACE_EEPROM);
+        p_.zeros("xef", t.size, SPACE_EEPROM);
         // pointers to ga, gb and xa
         p_.ir().declare("pa").address(192, "ga", 0).end_data().pub("pa");
         p_.ir().declare("pb").address(192, "gb", 0).end_data().pub("pb");
@@ -456,7 +456,7 @@ public:
         std::string n = which ? "b" : "a";
         switch (pl) {
         case GLOBAL: e = global(t, "g" + n); return true;
-        case ZERO_PAGE: e = global(t, "z" + n, 0, M_DIR); return true;
+        case ZERO_PAGE: e = global(t, "z" + n, 0, SPACE_DIR); return true;
         case LOCAL: e = local(t, -t.size * (which + 1)); return true;
         case PARAM:
             if (t.m == 9) return false;  // a float parameter arrives as a double
@@ -481,7 +481,7 @@ public:
         const Ty& t = tc_.t;
         switch (pl) {
         case GLOBAL: e = global(t, "xa"); break;
-        case ZERO_PAGE: e = global(t, "xz", 0, M_DIR); break;
+        case ZERO_PAGE: e = global(t, "xz", 0, SPACE_DIR); break;
         case LOCAL: e = local(t, -t.size * 3); break;
         case PARAM:
             if (t.m == 9) return false;
@@ -747,7 +747,7 @@ void conversion_cases(TypeProgram& tp) {
     }
     // EEPROM: the stores go through the routines
     tp.function("eeprom");
-    Ex e = global(t, "xe", 0, M_EEPROM);
+    Ex e = global(t, "xe", 0, SPACE_EEPROM);
     p.note("= into EEPROM");
     p.store(e, a);
     p.put(e, ha);
@@ -763,16 +763,16 @@ void conversion_cases(TypeProgram& tp) {
         int w = tp.tc().field_width;
         std::int64_t mask = (1ll << w) - 1;
         Ty f = bit_field(t, 2, w);
-        Ex ef = global(f, "xef", 0, M_EEPROM);
+        Ex ef = global(f, "xef", 0, SPACE_EEPROM);
         p.note("a bit-field in EEPROM");
-        p.store(global(t, "xef", 0, M_EEPROM), constant(t, -1));
+        p.store(global(t, "xef", 0, SPACE_EEPROM), constant(t, -1));
         p.store(ef, cast(f, b));
         p.put(cast(t, ef), tp.host_field(hb));
         p.store(ef, constant(f, 1));
         p.put(cast(t, ef), "1");
         std::int64_t unit_mask = t.size == 4 ? 0xFFFFFFFFll : (1ll << (8 * t.size)) - 1;
         std::int64_t rest = unit_mask & ~(mask << 2);
-        p.put(bin(193, t, global(t, "xef", 0, M_EEPROM), constant(t, rest)),
+        p.put(bin(193, t, global(t, "xef", 0, SPACE_EEPROM), constant(t, rest)),
               "(" + std::string(t.host) + ")" + std::to_string(rest) + (t.size == 4 ? "u" : ""));
     }
 }
@@ -821,7 +821,7 @@ OpProgram call_program() {
     p.ir().declare("gft").address(192, "add_int", 0, A_FUNCTION).address(192, "seven", 0, A_FUNCTION).end_data().pub("gft");
     p.data("gk", Program::bytes_of(INT, 1));
     p.ir().declare("gip").address(192, "tick", 0, A_FUNCTION).end_data().pub("gip");
-    const int M_NOSTACK_ = M_NOSTACK;
+    const int M_NOSTACK_ = SPACE_NOSTACK;
 
     // the callees
     p.function("add_int", {INT, INT}, 0);
@@ -856,7 +856,7 @@ OpProgram call_program() {
     p.ret(INT, bin(222, INT, call(INT, "nos", {param(INT, 0), constant(INT, 1)}, A_FUNCTION, M_NOSTACK_),
                    call(INT, "nosy", {param(INT, 0)}, A_FUNCTION, M_NOSTACK_)));
     p.function("nosf", {INT}, 0, M_NOSTACK_);  // a far call without a stack
-    p.ret(INT, call(INT, "farf", {param(INT, 0), constant(INT, 1)}, A_FUNCTION, M_FAR));
+    p.ret(INT, call(INT, "farf", {param(INT, 0), constant(INT, 1)}, A_FUNCTION, SPACE_FAR));
     p.function("sum300", {INT, STRUCT300}, 0);  // a large structure by value
     p.ret(INT, bin(222, INT, param(INT, 0),
                    bin(222, INT, cast(INT, param(UCHAR, 2)), cast(INT, param(UCHAR, 2 + 299)))));
@@ -875,9 +875,9 @@ OpProgram call_program() {
     p.ret(INT, bin(222, INT, local(INT, -2), cast(INT, global(UCHAR, "ks300", 299))));
     p.function("seven", {}, 0);
     p.ret(INT, constant(INT, 7));
-    p.function("farf", {INT, INT}, 0, M_FAR);
+    p.function("farf", {INT, INT}, 0, SPACE_FAR);
     p.ret(INT, bin(222, INT, param(INT, 0), param(INT, 2)));
-    p.function("tick", {}, 0, M_INTERRUPT);
+    p.function("tick", {}, 0, SPACE_INTERRUPT);
     p.store(global(INT, "counter"), bin(222, INT, global(INT, "counter"), constant(INT, 1)));
     p.function("many", {INT, LONG, CHAR, INT}, 0);
     p.ret(INT, bin(222, INT, bin(222, INT, param(INT, 0), cast(INT, param(LONG, 2))),
@@ -929,22 +929,22 @@ OpProgram call_program() {
     p.put(global(UCHAR, "hs300", 150), "(uint8_t)(150 * 7 + 1)");
     p.put(call(INT, "big_copy", {constant(INT, 1000)}), "1000 + (uint8_t)(299 * 7 + 1)");
     p.note("a far function");
-    p.put(call(INT, "farf", {gi, constant(INT, 9)}, A_FUNCTION, M_FAR), "1234 + 9");
+    p.put(call(INT, "farf", {gi, constant(INT, 9)}, A_FUNCTION, SPACE_FAR), "1234 + 9");
     p.note("an interrupt function called");
-    p.stmt(call(UCHAR, "tick", {}, A_FUNCTION, M_INTERRUPT));
+    p.stmt(call(UCHAR, "tick", {}, A_FUNCTION, SPACE_INTERRUPT));
     p.put(global(INT, "counter"), "1");
     p.note("the front end's form of calls of interrupt and far functions: *(&f)");
     {
-        const Ty irq_ptr{"uint16_t", 11, 2, false, false, M_INTERRUPT};
+        const Ty irq_ptr{"uint16_t", 11, 2, false, false, SPACE_INTERRUPT};
         Ex tick_address = leaf(irq_ptr, "tick", 0, 0, 0, 0, A_FUNCTION);
-        Ex direct = node(107, INT, {&tick_address}, M_INTERRUPT);
+        Ex direct = node(107, INT, {&tick_address}, SPACE_INTERRUPT);
         p.stmt(node(105, UCHAR, {&direct}));
         Ex vector = global(irq_ptr, "gip");  // through a pointer: Y is loaded, and kept
-        Ex through = node(107, INT, {&vector}, M_INTERRUPT);
+        Ex through = node(107, INT, {&vector}, SPACE_INTERRUPT);
         p.stmt(node(105, UCHAR, {&through}));
         p.put(global(INT, "counter"), "3");
         Ex far_address = leaf(FAR_PTR, "farf", 0, 0, 0, 0, A_FUNCTION);
-        Ex far_callee = node(107, INT, {&far_address}, M_FAR);
+        Ex far_callee = node(107, INT, {&far_address}, SPACE_FAR);
         Ex a1 = gi, a2 = constant(INT, 4);
         Ex chain = node(165, INT, {&a1, &a2});
         p.put(node(169, INT, {&far_callee, &chain}), "1234 + 4");
@@ -983,9 +983,9 @@ OpProgram call_program() {
         p.put(e, "4321");
     }
     p.note("the builtins");
-    p.put(call(INT, "abs", {constant(INT, -5)}, A_FUNCTION, M_BUILTIN), "5");
-    p.put(call(INT, "abs", {cast(INT, gc)}, A_FUNCTION, M_BUILTIN), "7");
-    p.put(call(FLOAT, "fabs", {global(FLOAT, "gf")}, A_FUNCTION, M_BUILTIN), "1.25f");
+    p.put(call(INT, "abs", {constant(INT, -5)}, A_FUNCTION, SPACE_BUILTIN), "5");
+    p.put(call(INT, "abs", {cast(INT, gc)}, A_FUNCTION, SPACE_BUILTIN), "7");
+    p.put(call(FLOAT, "fabs", {global(FLOAT, "gf")}, A_FUNCTION, SPACE_BUILTIN), "1.25f");
     p.note("structure copies");
     p.store(leaf(STRUCT3, "hs3", 0, 0, 1), leaf(STRUCT3, "gs3", 0, 0, 1));
     p.put(global(INT, "hs3", 1), "0x1234");
@@ -1010,7 +1010,7 @@ OpProgram pointer_program() {
     p.ir().declare("gq").address(192, "arr", 6).end_data().pub("gq");
     p.ir().declare("gpp").address(192, "gp", 0).end_data().pub("gpp");
     p.ir().declare("sp").address(192, "ss", 0).end_data().pub("sp");
-    p.data("zi", {0x0A, 0xBC}, M_DIR);
+    p.data("zi", {0x0A, 0xBC}, SPACE_DIR);
     p.ir().declare("tp").address(197, "zi", 0).end_data().pub("tp");
     p.data("fi", {0x12, 0x34});
     p.ir().declare("fp").address(200, "fi", 0).end_data().pub("fp");

@@ -14,7 +14,7 @@ namespace {
 using namespace vy::cc;
 using vytest::FrontRun;
 
-Symbol* sym(const char* name) { return global_symbol(intern(name)); }
+Symbol* global_sym(const char* name) { return global_symbol(intern(name)); }
 
 const TypeNode* tag_type(const char* name) {
     for (Symbol* tag = file_tags(); tag; tag = tag->link)
@@ -172,8 +172,8 @@ TEST(Declarations, Tags) {
         {"int f(struct s { int a; } *p); struct s { char c; } v;\n", ""},
     });
     FrontRun run = vytest::compile("struct s *p;\nstruct s { int a; long b; };\nstruct s v;\n");
-    EXPECT_EQ(type_size_quiet(sym("v")->type), 6u);
-    EXPECT_EQ(sym("p")->type->base, sym("v")->type);
+    EXPECT_EQ(type_size_quiet(global_sym("v")->type), 6u);
+    EXPECT_EQ(global_sym("p")->type->base, global_sym("v")->type);
     // In a block, the tag alone hides the file's tag of that name: the
     // block's own structure completes it.
     run = vytest::compile(
@@ -193,20 +193,20 @@ TEST(Declarations, Enumerations) {
         {"enum { A }; int A;\n", "1:redeclared external A"},
     });
     vytest::compile("enum { A, B } x; enum { C = B + 2, D } y;\n");
-    EXPECT_EQ(sym("C")->value, 3);
-    EXPECT_EQ(sym("D")->value, 4);
-    EXPECT_EQ(sym("D")->kind, KIND_ENUM_CONST);
+    EXPECT_EQ(global_sym("C")->value, 3);
+    EXPECT_EQ(global_sym("D")->value, 4);
+    EXPECT_EQ(global_sym("D")->kind, KIND_ENUM_CONST);
     // Constants beyond the range of int keep their whole value in later
     // constant expressions and in #if.
     FrontRun run = vytest::compile(
         "enum { A = 70000, B = A + 1, C = -40000, D = C - 1, E = 40000 };\n"
         "char big[A - 69990], wide[E / 10000];\n#if A == 70000 && E > 0\nint yes;\n#endif\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(sym("B")->value, 70001);
-    EXPECT_EQ(sym("D")->value, -40001);
-    EXPECT_EQ(sym("big")->type->count, 10u);
-    EXPECT_EQ(sym("wide")->type->count, 4u);
-    EXPECT_NE(sym("yes"), nullptr);
+    EXPECT_EQ(global_sym("B")->value, 70001);
+    EXPECT_EQ(global_sym("D")->value, -40001);
+    EXPECT_EQ(global_sym("big")->type->count, 10u);
+    EXPECT_EQ(global_sym("wide")->type->count, 4u);
+    EXPECT_NE(global_sym("yes"), nullptr);
 }
 
 TEST(Declarations, DeclaratorsAndParameters) {
@@ -241,7 +241,7 @@ TEST(Declarations, DeclaratorsAndParameters) {
         {"typedef int F(void); F f { }\n", "1:invalid function declaration"},
     });
     vytest::compile("int f(register int a, int b[], int c(void), char);\n");
-    const Symbol* p = sym("f")->type->params;
+    const Symbol* p = global_sym("f")->type->params;
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->kind, KIND_REG_PARAM);
     EXPECT_EQ(p->link->type->code, T_POINTER);
@@ -255,7 +255,7 @@ TEST(Declarations, DeclaratorsAndParameters) {
     EXPECT_EQ(mark->name, nullptr);
     EXPECT_EQ(mark->link, nullptr);
     vytest::compile("int g(char @far s[], const int t[]);\n");
-    const Symbol* s = sym("g")->type->params;
+    const Symbol* s = global_sym("g")->type->params;
     EXPECT_EQ(type_size_quiet(s->type), 4u);
     EXPECT_EQ(s->attr, 0);
     EXPECT_EQ(s->link->type->attr, ATTR_CONST);
@@ -267,27 +267,27 @@ TEST(Declarations, DefinitionsOfFunctionsReturningPointersToFunctions) {
     for (const char* source : {"int (*f(void))(int) { }\n", "long (*(*f(int a))[3])(void) { }\n", "int (f)(void) { }\n"}) {
         FrontRun run = vytest::compile(source);
         EXPECT_EQ(run.errors.find("invalid function declaration"), std::string::npos) << source << run.errors;
-        ASSERT_NE(sym("f"), nullptr) << source;
-        EXPECT_TRUE(sym("f")->defined) << source;
+        ASSERT_NE(global_sym("f"), nullptr) << source;
+        EXPECT_TRUE(global_sym("f")->defined) << source;
     }
 }
 
 TEST(Declarations, EnumerationConstantsInConditionals) {
     FrontRun run = vytest::compile("enum { E = 7 };\n#if E == 7 && F == 0\nint seven;\n#endif\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(sym("seven"), nullptr);
+    EXPECT_NE(global_sym("seven"), nullptr);
     run = vytest::compile("enum { E = 7 };\n#if E\nint seven;\n#endif\nint x;\n", {"-sa"});
-    EXPECT_EQ(sym("seven"), nullptr);
+    EXPECT_EQ(global_sym("seven"), nullptr);
 }
 
 TEST(Declarations, AbsoluteAddresses) {
     FrontRun run = vytest::compile("int x @ 0x20;\nint y @ 0x1000;\n#pragma space [] @tiny\nint z @ 0x1000;\nint w @ 7;\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(sym("x")->attr, SPACE_TINY);
-    EXPECT_EQ(sym("y")->attr, 0);
-    EXPECT_EQ(sym("z")->attr, 0);  // the tiny class came from the defaults
-    EXPECT_EQ(sym("w")->attr, SPACE_TINY);
-    EXPECT_EQ(sym("x")->kind, KIND_ABSOLUTE);
+    EXPECT_EQ(global_sym("x")->attr, SPACE_TINY);
+    EXPECT_EQ(global_sym("y")->attr, 0);
+    EXPECT_EQ(global_sym("z")->attr, 0);  // the tiny class came from the defaults
+    EXPECT_EQ(global_sym("w")->attr, SPACE_TINY);
+    EXPECT_EQ(global_sym("x")->kind, KIND_ABSOLUTE);
     EXPECT_EQ(vytest::records(run), (std::vector<std::string>{
                                         "201 absolute model=0 name=\"x\" num=0 nattr=0x91 address=0x0020",
                                         "201 absolute model=0 name=\"y\" num=0 nattr=0x91 address=0x1000",
@@ -436,8 +436,8 @@ TEST(Declarations, SpacePragmas) {
     for (const Case& c : cases) {
         FrontRun run = vytest::compile(std::string(c.source) + "\n");
         EXPECT_EQ(messages(run), c.messages) << c.source;
-        ASSERT_NE(sym("x"), nullptr) << c.source;
-        EXPECT_EQ(sym("x")->attr, c.x_attr) << c.source;
+        ASSERT_NE(global_sym("x"), nullptr) << c.source;
+        EXPECT_EQ(global_sym("x")->attr, c.x_attr) << c.source;
     }
 }
 

@@ -2,7 +2,7 @@
 // pass, as the intermediate file holds them (irdump's trees in a compact
 // form: "(op:type operands)", leaves "name:type", constants "value:type").
 // Each table row is one expression line of a small source (see
-// vytest::trees), with the declarations of `decls` before it.
+// vytest::trees), with the declarations of `expr_decls` before it.
 #include "ccparse/tests/front_harness.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +19,14 @@ struct TreeCase {
     const char* tree;  // the compact tree
 };
 
-const char* const decls =
+const char* const expr_decls =
     "int x, y, z, a[10], *p, *q; char c, *cp; unsigned char u; unsigned w; long l, *pl; unsigned long ul;\n"
     "float f; double d; short sh; int fn(int, char); int fk(); void fv(void); int fe(int, ...);\n"
     "struct S { int a; char b; long m; unsigned f3:3, g5:5; unsigned b1:1; } s, *ps;\n"
     "volatile int vi; volatile long vl; int @far *fp;\n";
 
 void check_trees(const std::vector<TreeCase>& cases, std::vector<std::string> options = {}) {
-    std::string source = decls;
+    std::string source = expr_decls;
     for (const TreeCase& c : cases) source += std::string(c.line) + "\n";
     vytest::TreeRun run = vytest::trees(source, options);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -34,9 +34,9 @@ void check_trees(const std::vector<TreeCase>& cases, std::vector<std::string> op
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(vytest::compact(run.trees[i]), cases[i].tree) << cases[i].line;
 }
 
-// The compact trees of the expression lines after `decls` and `more`.
+// The compact trees of the expression lines after `expr_decls` and `more`.
 std::vector<std::string> compact_trees(const std::string& more) {
-    vytest::TreeRun run = vytest::trees(std::string(decls) + more);
+    vytest::TreeRun run = vytest::trees(std::string(expr_decls) + more);
     EXPECT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> trees;
     for (const std::string& t : run.trees) trees.push_back(vytest::compact(t));
@@ -285,15 +285,15 @@ TEST(Expressions, TreeWriterRewrites) {
     });
 }
 
-struct ErrorCase {
+struct ExprErrorCase {
     std::string source;
     const char* messages;  // "line:message|..."
     std::vector<std::string> options = {};
 };
 
-void check_errors(const std::vector<ErrorCase>& cases) {
-    for (const ErrorCase& c : cases) {
-        vytest::TreeRun run = vytest::trees(decls + c.source, c.options);
+void check_expr_errors(const std::vector<ExprErrorCase>& cases) {
+    for (const ExprErrorCase& c : cases) {
+        vytest::TreeRun run = vytest::trees(expr_decls + c.source, c.options);
         EXPECT_EQ(vytest::messages(run.errors), c.messages) << c.source;
         EXPECT_EQ(run.status, *c.messages ? 1 : 0) << c.source;
     }
@@ -302,7 +302,7 @@ void check_errors(const std::vector<ErrorCase>& cases) {
 // Every type error has its message and status 1; parsing goes on with a
 // substitute.
 TEST(Expressions, TypeErrors) {
-    check_errors({
+    check_expr_errors({
         {"expr: -s;", "5:invalid operand type"},
         {"expr: ~f;", "5:invalid operand type"},
         {"expr: !s;", "5:invalid operand type"},
@@ -383,7 +383,7 @@ TEST(Expressions, TypeErrors) {
 // volatile as the cast says.
 TEST(Expressions, CastsKeepTheirOwnType) {
     const std::string k = "const char *kp; const char **kpp; const struct C { char ch[4]; } *kc; const int ck = 3;\n";
-    check_errors({
+    check_expr_errors({
         {k + "expr: *(char *)kp = 1;", ""},
         {k + "expr: *(char *)(kp + 1) = 1;", ""},
         {k + "expr: ((char *)kc->ch)[x] = 0;", ""},
@@ -427,7 +427,7 @@ TEST(Expressions, SignedBitFields) {
                          "(=:int x:int (-:int (^:int (cast:int (post++:uint sg+1:cfield[0:3s] 1:field[0:3s])) 4:int) "
                          "4:int))",
                          "(==:int (-:int (^:int (cast:int sg+1:cfield[0:3s]) 4:int) 4:int) -1:int)"}));
-    check_errors({
+    check_expr_errors({
         {g + "expr: sg.a = -4;", "", {"-ck"}},
         {g + "expr: sg.a = -5;", "6:value out of range", {"-ck"}},
         {g + "expr: sg.a = 4;", "6:value out of range", {"-ck"}},
@@ -465,7 +465,7 @@ TEST(Expressions, SignedBitFieldsThroughTypedefs) {
                          "(=:int x:int " + sext("(ind:field@0x4000[10:6s] &st+7:ptr[0x4000])", "int", "32") + ")",
                          "(=:int x:int " + sext("st+10:cfield[0:7s]", "int", "64") + ")",
                          "(/=:field[0:5s] st+1:cfield[0:5s] 3:int)"}));
-    check_errors({
+    check_expr_errors({
         {t + "expr: st.a = -16;", "", {"-ck"}},
         {t + "expr: st.a = 16;", "8:value out of range", {"-ck"}},
         {t + "expr: st.f = 31;", "", {"-ck"}},
@@ -475,7 +475,7 @@ TEST(Expressions, SignedBitFieldsThroughTypedefs) {
 }
 
 TEST(Expressions, CheckingOptions) {
-    check_errors({
+    check_expr_errors({
         {"expr: (int *)fp;", "", {"-np"}},
         {"expr: (char)p;", "", {"-np"}},
         {"expr: u == 300;", "5:compare out of range", {"-ck"}},
@@ -525,7 +525,7 @@ TEST(Expressions, DeepNestingIsBounded) {
         "int " + repeat("*\n", depth) + "v;",
     };
     for (const std::string& source : deep) {
-        vytest::TreeRun run = vytest::trees(std::string(decls) + source + "\nint after;\n");
+        vytest::TreeRun run = vytest::trees(std::string(expr_decls) + source + "\nint after;\n");
         EXPECT_EQ(run.status, 1) << source.substr(0, 60);
         EXPECT_NE(run.errors.find("nesting too deep"), std::string::npos)
             << source.substr(0, 60) << "\n" << run.errors.substr(0, 300);
@@ -536,7 +536,7 @@ TEST(Expressions, DeepNestingIsBounded) {
     for (const char* type : {"int", "int v[1]", "struct S"}) {
         std::string decl = std::string(type) + (std::string(type).find('[') == std::string::npos ? " v" : "");
         vytest::TreeRun run =
-            vytest::trees(std::string(decls) + decl + " = " + repeat("{\n", depth) + "1" + repeat("}\n", depth) + ";\n");
+            vytest::trees(std::string(expr_decls) + decl + " = " + repeat("{\n", depth) + "1" + repeat("}\n", depth) + ";\n");
         EXPECT_EQ(run.status, 1) << type;
         EXPECT_NE(run.errors.find("invalid expression"), std::string::npos) << type << run.errors.substr(0, 300);
     }
@@ -549,7 +549,7 @@ TEST(Expressions, DeepNestingIsBounded) {
     EXPECT_NE(nested.errors.find("nesting too deep"), std::string::npos) << nested.errors.substr(0, 300);
 
     // A long sum of constants folds as it goes: no depth at all.
-    vytest::TreeRun run = vytest::trees(std::string(decls) + "expr: 1" + repeat(" + 1\n", depth) + ";\n");
+    vytest::TreeRun run = vytest::trees(std::string(expr_decls) + "expr: 1" + repeat(" + 1\n", depth) + ";\n");
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 300);
     EXPECT_EQ(vytest::compact(run.trees[0]), "-31071:int");
 }
@@ -663,7 +663,7 @@ TEST(Expressions, RandomExpressionsEndWithDiagnosticsAndDecodableFiles) {
 #endif
     ExpressionFuzzer fuzzer(static_cast<unsigned>(std::getenv("VY_EXPR_FUZZ_SEED") ? std::atoi(std::getenv("VY_EXPR_FUZZ_SEED")) : 11));
     const std::regex error_line(R"(#error ccparse [^\n]*:[0-9]+( |\([0-9]+\) |\([0-9]+\+[0-9]+\) )[^\n]*)");
-    std::string prelude = std::string(decls) + "const int k = 3; const int ck[2] = {1, 2}; int fa[] = {1, 2};\n";
+    std::string prelude = std::string(expr_decls) + "const int k = 3; const int ck[2] = {1, 2}; int fa[] = {1, 2};\n";
     int kept = 0;
     for (int i = 0; i < files; ++i) {
         std::string source = prelude;

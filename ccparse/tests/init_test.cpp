@@ -188,14 +188,14 @@ TEST(Initialisers, AutomaticObjects) {
                              "199 declare model=0 attr=0x3000 name=\"fi\" num=0 nattr=0x89", "147 zero 2"}));
 }
 
-struct ErrorCase {
+struct InitErrorCase {
     std::string source;
     const char* messages;
     std::vector<std::string> options = {};
 };
 
 TEST(Initialisers, Errors) {
-    const ErrorCase cases[] = {
+    const InitErrorCase cases[] = {
         {"int x; int y = x;", "1:invalid initializer expression"},
         {"int x; int y = &x;", "1:invalid initializer"},
         {"int x; char *p = &x;", "1:invalid pointer initializer"},
@@ -221,7 +221,7 @@ TEST(Initialisers, Errors) {
         {"int j; local extern j = 2;", "1:invalid external initialization"},
         {"int i; local auto i = ;", "1:missing initialization expression"},
     };
-    for (const ErrorCase& c : cases) {
+    for (const InitErrorCase& c : cases) {
         vytest::TreeRun run = vytest::trees(c.source + "\n", c.options);
         EXPECT_EQ(vytest::messages(run.errors), c.messages) << c.source;
         EXPECT_EQ(run.status, 1) << c.source;

@@ -175,7 +175,7 @@ Expr* deep_copy(const Expr* e) {
     return c;
 }
 
-const char* const decls =
+const char* const narrow_decls =
     "int x, y, a[8]; char c; unsigned char u; unsigned w; long l; unsigned long ul; short sh;\n"
     "int *p; char *cp; long *pl;\n"
     "struct S { int i; char b; long m; unsigned f3:3, g5:5; unsigned b1:1; long lf:20; char cf:3; } s, *ps;\n";
@@ -232,7 +232,7 @@ TEST(Narrowing, ValuesAndStoresAgreeBeforeAndAfter) {
     static const std::uint8_t demands[] = {0, T_CHAR, T_UCHAR, T_INT, T_UINT, T_LONG};
     static const char* const consumers[] = {"", "c = ", "u = ", "x = ", "w = ", "l = ", "s.g5 = ", "s.lf = "};
 
-    std::string source = decls;
+    std::string source = narrow_decls;
     std::vector<std::string> lines;
     std::vector<std::uint8_t> line_demand;
     for (int i = 0; i < count; ++i) {

@@ -262,13 +262,13 @@ TEST(Statements, AssemblyTextAndLineInformation) {
 }
 
 // Diagnostics as "line:message", joined with '|'.
-struct ErrorCase {
+struct StmtErrorCase {
     const char* source;
     const char* messages;
 };
 
 TEST(Statements, ErrorsAndRecovery) {
-    const ErrorCase cases[] = {
+    const StmtErrorCase cases[] = {
         {"void f(void) { break; continue; }", "1:invalid break|1:invalid continue"},
         {"void f(int c) {\ncase 1: c = 2;\ndefault: c = 3;\n}", "2:invalid case|3:invalid default"},
         {"void f(int c) { switch (c) {\ncase 1: case 1: c = 2;\ndefault: default: c = 3; } }",
@@ -298,14 +298,14 @@ TEST(Statements, ErrorsAndRecovery) {
         {"void f(void) { static int g(void); extern int e(int a, int b); g(); }", "1:static function g undefined"},
         {"void f(void) { int q = ; }", "1:missing initialization expression"},
     };
-    for (const ErrorCase& c : cases) {
+    for (const StmtErrorCase& c : cases) {
         FrontRun run = vytest::compile(c.source);
         EXPECT_EQ(run.status, 1) << c.source;
         EXPECT_FALSE(run.output_exists) << c.source;
         EXPECT_EQ(vytest::messages(run.errors), c.messages) << c.source;
     }
     // The checks of -ck.
-    const ErrorCase checked[] = {
+    const StmtErrorCase checked[] = {
         {"int f(int x) {\n if (x) return 1;\n}", "3:missing explicit return"},
         {"int f(int x) {\n return;\n}", "2:missing return expression"},
         {"f(x) { return x; }", "1:implicit int type in global declaration"},
@@ -313,7 +313,7 @@ TEST(Statements, ErrorsAndRecovery) {
         {"void f(void) { static q; q = 1; }", "1:implicit int type in local declaration"},
         {"char f(void) { return 300; }", "1:value out of range"},
     };
-    for (const ErrorCase& c : checked) {
+    for (const StmtErrorCase& c : checked) {
         FrontRun run = vytest::compile(c.source, {"-ck"});
         EXPECT_EQ(vytest::messages(run.errors), c.messages) << c.source;
     }
@@ -388,7 +388,7 @@ TEST(Statements, LabelNumbersDoNotRepeat) {
 // rest of the function is still read (the second error is found) and no
 // intermediate file is left.
 TEST(Statements, MoreErrorsAndRecovery) {
-    const ErrorCase cases[] = {
+    const StmtErrorCase cases[] = {
         {"int f(int x) {\n do x++; while ();\n return y;\n}", "2:missing do test expression|3:y undefined"},
         {"void f(void) {\n goto ;\n goto 3;\n}", "2:missing goto label|3:missing goto label"},
         {"void f(void) {\n int 3;\n x = 1;\n}", "2:missing local name|3:x undefined"},
@@ -397,7 +397,7 @@ TEST(Statements, MoreErrorsAndRecovery) {
         {"int f(void) {\n register int r;\n int *p;\n p = &r;\n return *p + q;\n}",
          "4:invalid address operand|5:q undefined"},
     };
-    for (const ErrorCase& c : cases) {
+    for (const StmtErrorCase& c : cases) {
         FrontRun run = vytest::compile(c.source);
         EXPECT_EQ(run.status, 1) << c.source;
         EXPECT_FALSE(run.output_exists) << c.source;

@@ -32,8 +32,8 @@ void run_cases(const std::vector<FormatCase>& cases) {
     }
 }
 
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kFormatInf = std::numeric_limits<double>::infinity();
+const double kFormatNaN = std::numeric_limits<double>::quiet_NaN();
 const char kBytes[] = "a\0b\0c";
 
 TEST(Format, IntegerConversions) {
@@ -151,10 +151,10 @@ TEST(Format, FloatingConversions) {
         {"exponent precision above 57 is held at 57", "%.99d", {-1.5e-300},
          "-1.5000000000000001" + std::string(41, '0') + "e-300"},
         {"exponent form, negative precision", "%.nd", {-1, 2.5}, "2e+00"},
-        {"infinity", "%f", {kInf}, "inf"},
-        {"negative infinity", "%.3d", {-kInf}, "-inf"},
-        {"not a number", "%d", {kNaN}, "nan"},
-        {"infinity padded", "%+*6f", {kInf}, "***inf"},
+        {"infinity", "%f", {kFormatInf}, "inf"},
+        {"negative infinity", "%.3d", {-kFormatInf}, "-inf"},
+        {"not a number", "%d", {kFormatNaN}, "nan"},
+        {"infinity padded", "%+*6f", {kFormatInf}, "***inf"},
     });
 }
 
@@ -173,7 +173,7 @@ TEST(Format, MissingOrMismatchedArguments) {
         {"an address is no count of b", "%b|", {"abc", "abc"}, "|"},
         {"integer from a double is cut toward zero", "%l", {3.7}, "3"},
         {"integer from a huge double is held", "%l", {-1e12}, "-2147483648"},
-        {"integer from NaN", "%l", {kNaN}, "0"},
+        {"integer from NaN", "%l", {kFormatNaN}, "0"},
         {"double from an integer", "%.1f", {-2}, "-2.0"},
         {"string from an integer is empty", "%p|", {5}, "|"},
         {"double from a pointer", "%d", {"x"}, "0e+00"},

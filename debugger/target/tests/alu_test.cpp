@@ -17,7 +17,7 @@
 namespace vy {
 namespace {
 
-constexpr uint8_t H = 0x20, N = 0x08, Z = 0x04, V = 0x02, C = 0x01;
+using namespace ccr_letters;
 
 // The flags an 8-bit result gives, over the untouched bits of cc.
 uint8_t nz8(uint8_t cc, unsigned r) {

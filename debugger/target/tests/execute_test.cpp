@@ -40,7 +40,7 @@ struct EventSpec {
 };
 
 // Everything one instruction starts from.
-struct Case {
+struct ExecuteCase {
     uint16_t address;
     std::vector<std::pair<uint16_t, uint8_t>> fill;   // memory, in order
     RegImage regs;
@@ -78,8 +78,8 @@ public:
 
 const char* const commands[] = {nullptr, "{go}", "{stop}", "0", "1", "{del}", "{add}", "1 {go}"};
 
-Case makecase(Rng& rng, int enumerated) {
-    Case c;
+ExecuteCase makecase(Rng& rng, int enumerated) {
+    ExecuteCase c;
     // Where the instruction stands: anywhere, at a page end, or at the end
     // of memory.
     switch (rng.below(4)) {
@@ -153,7 +153,7 @@ struct Outcome {
     std::string memory, events, log;
 };
 
-Outcome execute(const Case& c, bool fast, LoggingServices& services) {
+Outcome execute(const ExecuteCase& c, bool fast, LoggingServices& services) {
     runflags = RunFlags{};
     for (auto [address, value] : c.fill) wrbyte(address, value);
     regs = c.regs;
@@ -215,7 +215,7 @@ TEST_F(ExecuteTest, FastPathMatchesTheDecoderStepByStep) {
     Rng rng{20240611};
     int failures = 0;
     for (int i = 0; i < cases && failures < 10; ++i) {
-        Case c = makecase(rng, i < 1024 ? i : -1);
+        ExecuteCase c = makecase(rng, i < 1024 ? i : -1);
         Outcome a = execute(c, true, logging);
         Outcome b = execute(c, false, logging);
         std::string text;

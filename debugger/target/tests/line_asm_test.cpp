@@ -15,14 +15,14 @@ namespace {
 
 using LineAsmTest = TargetTest;
 
-struct Case {
+struct AsmLineCase {
     const char* text;
     uint16_t address;
     std::vector<uint8_t> bytes;   // expected; empty with an error or a label alone
     const char* error;            // expected message, or "" for none
 };
 
-const Case cases[] = {
+const AsmLineCase asm_line_cases[] = {
     {"ldaa 0,y", 0x8000, {0x18, 0xA6, 0x00}, ""},
     {"cpd #0x1234", 0x8000, {0x1A, 0x83, 0x12, 0x34}, ""},
     {"bra 0x8000", 0x8000, {0x20, 0xFE}, ""},
@@ -62,7 +62,7 @@ const Case cases[] = {
 };
 
 TEST_F(LineAsmTest, Instructions) {
-    for (const Case& c : cases) {
+    for (const AsmLineCase& c : asm_line_cases) {
         for (int i = 0; i < 6; ++i) wrbyte(static_cast<uint16_t>(c.address + i), 0xEE);
         console.errors.clear();
         reader.pos = c.text;

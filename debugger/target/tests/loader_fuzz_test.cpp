@@ -24,11 +24,6 @@ struct Record {
     std::vector<uint8_t> data;
 };
 
-std::string hex2(unsigned byte) {
-    static const char digits[] = "0123456789ABCDEF";
-    return {digits[(byte >> 4) & 0xF], digits[byte & 0xF]};
-}
-
 // An S1 (or S2 with a 24-bit address) record with a correct count and check.
 std::string srecord(int type, uint32_t address, const std::vector<uint8_t>& data) {
     int addrbytes = type == 2 || type == 8 ? 3 : type == 3 || type == 7 ? 4 : 2;

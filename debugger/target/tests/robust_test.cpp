@@ -86,11 +86,6 @@ TEST_F(RobustTest, EndlessProgramFilesAreRefused) {
 }
 #endif
 
-std::string hex2(unsigned byte) {
-    static const char digits[] = "0123456789ABCDEF";
-    return {digits[(byte >> 4) & 0xF], digits[byte & 0xF]};
-}
-
 std::string srecord(uint16_t address, const std::string& data) {
     unsigned sum = static_cast<unsigned>(data.size() + 3) + (address >> 8) + (address & 0xFF);
     std::string line = "S1" + hex2(static_cast<unsigned>(data.size() + 3)) + hex2(address >> 8) + hex2(address & 0xFF);

@@ -29,8 +29,7 @@ struct Step {
     uint16_t origin = 0x8000;
 };
 
-// CCR bits by letter, for readable cases.
-constexpr uint8_t S = 0x80, X = 0x40, H = 0x20, I = 0x10, N = 0x08, Z = 0x04, V = 0x02, C = 0x01;
+using namespace ccr_letters;
 
 // Register images read a, b, cc, x, y, sp, pc.
 const Step steps[] = {

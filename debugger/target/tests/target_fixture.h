@@ -33,6 +33,18 @@ public:
     int commandsrun = 0;
 };
 
+// A byte as two hexadecimal digits (capitals), as records write it.
+inline std::string hex2(unsigned byte) {
+    static const char digits[] = "0123456789ABCDEF";
+    return {digits[(byte >> 4) & 0xF], digits[byte & 0xF]};
+}
+
+// The bits of CCR by letter, for readable cases (using namespace
+// ccr_letters).
+namespace ccr_letters {
+constexpr uint8_t S = 0x80, X = 0x40, H = 0x20, I = 0x10, N = 0x08, Z = 0x04, V = 0x02, C = 0x01;
+}
+
 class TargetTest : public ::testing::Test {
 protected:
     void SetUp() override;
