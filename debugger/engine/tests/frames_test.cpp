@@ -25,7 +25,7 @@ namespace {
 
 namespace pb = progbuild;
 
-constexpr uint32_t INT = 24, SCHAR = 8;
+constexpr uint32_t TC_INT = 24, TC_SCHAR = 8;
 
 // w.c:
 //   int g;              0x0200        int shadow;   0x0202
@@ -38,17 +38,17 @@ void loadframes() {
     pb::Program program;
     pb::File file;
     file.name = "w.c";
-    file.globals = {var("g", 6, 0x200, INT), var("shadow", 6, 0x202, INT)};
+    file.globals = {var("g", 6, 0x200, TC_INT), var("shadow", 6, 0x202, TC_INT)};
     pb::Function walk;
     walk.name = "walk";
-    walk.vars = {var("n", 2, 0, INT), var("c", 7, 0, SCHAR), var("a", 3, 2, INT), var("shadow", 3, 4, INT),
-                 var("s", 16, 0x210, INT)};
+    walk.vars = {var("n", 2, 0, TC_INT), var("c", 7, 0, TC_SCHAR), var("a", 3, 2, TC_INT), var("shadow", 3, 4, TC_INT),
+                 var("s", 16, 0x210, TC_INT)};
     pb::Function main;
     main.name = "main";
-    main.vars = {var("m", 3, 2, INT)};
+    main.vars = {var("m", 3, 2, TC_INT)};
     pb::Function idle;
     idle.name = "idle";
-    idle.vars = {var("k", 3, 2, INT)};
+    idle.vars = {var("k", 3, 2, TC_INT)};
     file.funcs = {walk, main, idle};
     program.files = {file};
     pb::Built built = pb::build(program);
