@@ -46,8 +46,8 @@
 #   --no-abi           run without the simulator's ABI check
 #   --check-rules      fail too when a rule that C can reach fired in no
 #                      optimised build (rule_count.sh --check)
-#   --no-rules         leave out the count of the rules (the test entries,
-#                      but for the one that checks the count over every kind)
+#   --no-rules         leave out the count of the rules (the test entries:
+#                      tables_rules makes the count a check of its own)
 # At the end it prints which of the optimiser's rules and hints fired in the
 # optimised builds that passed (rule_count.sh), those that never did last;
 # with VY_RULE_PROBE=1 also the rules that only rewrite lines.
