@@ -180,11 +180,24 @@ Expr* as_compound(Expr* dest, Expr* value) {
 
 // -------------------------------------------------------- comparisons
 
+// The signed bit-field whose value `e` is, as a read of it gives it:
+// (bits ^ M) - M, with M its top bit.
+const TypeNode* signed_field_read(const Expr* e) {
+    if (e->op != K_MINUS || e->left->op != K_CARET || !isconstint(e->right) || !isconstint(e->left->right))
+        return nullptr;
+    const TypeNode* field = natural(e->left->left)->type;
+    if (!field_signed(field)) return nullptr;
+    std::int64_t top = std::int64_t{1} << (field->bit_width - 1);
+    return const_value(e->right) == top && const_value(e->left->right) == top ? field : nullptr;
+}
+
 Expr* compare_out_of_range(int op, Expr* x, Expr* k) {
     if (!isconstint(k)) return nullptr;
     const Expr* n = natural(x);
     std::int64_t low, high;
-    if (n == x || !type_range(n->type, &low, &high)) {
+    if (const TypeNode* field = signed_field_read(n)) {
+        type_range(field, &low, &high);
+    } else if (n == x || !type_range(n->type, &low, &high)) {
         // An uncast operand compares in its own type: every constant of
         // that type is in range, except for bit-fields.
         if (!is_bitfield_code(code_of(x)) || !type_range(x->type, &low, &high)) return nullptr;
@@ -490,10 +503,7 @@ Expr* make_address(Expr* node) {
 
 // The signed bit-field whose value a node gives: the field read itself, or
 // a postfix step of one (its value the field's old bits, zero-extended).
-TypeNode* signed_field(const Expr* e) {
-    TypeNode* t = (e->op == OP_POST_INC || e->op == OP_POST_DEC) && e->left ? e->left->type : e->type;
-    return field_signed(t) ? t : nullptr;
-}
+TypeNode* signed_field(const Expr* e) { return field_signed(e->type) ? e->type : nullptr; }
 
 // The value of a signed bit-field from its bits, which every read gives as
 // an unsigned unit does: sign-extended from the field's top bit M as
@@ -734,16 +744,10 @@ Expr* make_assign(Expr* node, bool initialiser) {
         if (Expr* compound = as_compound(dest, value)) return compound;
     }
     node->right = value;
+    // The value of a postfix step of a bit-field is the field's old value:
+    // of the field's own type, so that it promotes and extends its sign as
+    // a read of the field does.
     node->type = dtype;
-    // A step of a bit-field works in the unsigned type of its unit.
-    if ((op == OP_POST_INC || op == OP_POST_DEC) && is_bitfield_code(dc)) {
-        switch (dc) {
-        case T_CHAR_FIELD: node->type = type_uchar(); break;
-        case T_SHORT_FIELD: node->type = type_ushort(); break;
-        case T_INT_FIELD: node->type = type_uint(); break;
-        default: node->type = type_ulong(); break;
-        }
-    }
     return finish(node);
 }
 

@@ -116,6 +116,16 @@ int field_unit(const TypeNode* type, std::uint8_t* field_code) {
     }
 }
 
+// Whether a field of this type holds negative values: an enumeration
+// with a negative member, whose underlying type is signed (a field of
+// another enumeration, like a plain field, is unsigned).
+bool enum_field_signed(const TypeNode* type) {
+    if (!type || type->code != T_ENUM) return false;
+    for (const Symbol* m = type->members; m; m = m->link)
+        if (m->value < 0) return true;
+    return false;
+}
+
 bool contains_type(const TypeNode* t, const TypeNode* target) {
     for (; t; t = t->base) {
         if (t == target) return true;
@@ -233,7 +243,7 @@ void struct_body(Symbol* tag) {
                     placed = false;
                 } else {
                     TypeNode* field = newtype(field_code, nullptr);
-                    field->bit_signed = spec.explicit_signed;
+                    field->bit_signed = spec.explicit_signed || enum_field_signed(mtype);
                     member_offset = layout.place_field(field_code, bits, width, field);
                     mtype = field;
                 }

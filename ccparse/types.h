@@ -68,7 +68,7 @@ struct TypeNode {
     // Bit-fields.
     std::uint8_t bit_offset = 0;
     std::uint8_t bit_width = 0;
-    bool bit_signed = false;    // declared signed (field_signed asks it)
+    bool bit_signed = false;    // declared signed, or of an enumeration with a negative member (field_signed asks it)
     std::uint8_t bit_unit = 0;  // a field read from a part of its unit: the code of the unit declared
 
     bool is(std::uint8_t c) const { return code == c; }
@@ -117,7 +117,8 @@ bool is_integer_code(std::uint8_t code);
 bool is_bitfield_code(std::uint8_t code);
 bool is_unsigned_code(std::uint8_t code);
 // A bit-field whose values have a sign: one declared with `signed`, or
-// through a typedef of a type spelled with it (qualifiers aside). Every read,
+// through a typedef of a type spelled with it (qualifiers aside), or of an
+// enumeration with a negative member. Every read,
 // compound assignment, conversion, fold, check of a range and the debug
 // information ask this; a plain or unsigned field is unsigned.
 bool field_signed(const TypeNode* type);

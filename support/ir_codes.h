@@ -222,7 +222,8 @@ constexpr std::uint8_t TYPE_CLASS_BITS = 0x0F;  // the class in a type word's lo
 // A bit-field's type: its bit offset, then its width byte, which also says
 // how the front end reads the field, so that a compound assignment computes
 // with the field's value as every other use does: bit 7 for a field read
-// signed (declared with `signed`, also through a typedef: sign-extended),
+// signed (declared with `signed`, also through a typedef, or of an
+// enumeration with a negative member: sign-extended),
 // bit 6 for a field whose value promotes to int or long (every signed field,
 // and a char unit's or a short unit's narrower than 16 bits).
 constexpr std::uint8_t FIELD_WIDTH_BITS = 0x3F;

@@ -424,8 +424,8 @@ TEST(Expressions, SignedBitFields) {
                          "(=:int x:int (cast:int sg+1:cfield[3:3]))",
                          "(=:long l:long (-:long (^:long (cast:long sg+3:lfield[0:20s]) 524288:long) 524288:long))",
                          "(=:int x:int (+:int (-:int (^:int (cast:int sg+2:cfield[0:2s]) 2:int) 2:int) 1:int))",
-                         "(=:int x:int (-:int (^:int (cast:int (post++:uint sg+1:cfield[0:3s] 1:field[0:3s])) 4:int) "
-                         "4:int))",
+                         "(=:int x:int (-:int (^:int (cast:int (post++:field[0:3s] sg+1:cfield[0:3s] 1:field[0:3s])) "
+                         "4:int) 4:int))",
                          "(==:int (-:int (^:int (cast:int sg+1:cfield[0:3s]) 4:int) 4:int) -1:int)"}));
     check_expr_errors({
         {g + "expr: sg.a = -4;", "", {"-ck"}},
@@ -434,6 +434,37 @@ TEST(Expressions, SignedBitFields) {
         {g + "expr: sg.b = 7;", "", {"-ck"}},
         {g + "expr: sg.a == -1;", "", {"-ck"}},
         {g + "expr: sg.b == -1;", "6:compare out of range", {"-ck"}},
+        {g + "expr: sg.a == 4;", "6:compare out of range", {"-ck"}},
+        {g + "expr: sg.a < -5;", "6:compare out of range", {"-ck"}},
+    });
+}
+
+// A field of an enumeration with a negative member is signed, as its
+// underlying type is: its enumerators round-trip and -ck finds a store and
+// a compare in range (or both out of it); a field of an enumeration without
+// one is unsigned. Postfix ++ and -- give a value of the type a read of the
+// field gives (a plain short field narrower than 16 bits: an int).
+TEST(Expressions, EnumerationFieldsAndSteps) {
+    const std::string e = "enum E { NEG = -2, ZERO, POS = 3 }; enum P { PA, PB = 6 }; enum W { WL = -40000L, WH };\n"
+                          "struct EF { enum E e:3; enum P p:3; enum W w:17; short s:10; } se;\n";
+    EXPECT_EQ(compact_trees(e + "expr: x = se.e;\nexpr: x = se.p;\nexpr: l = se.w;\nexpr: se.e == NEG;\n"
+                                "expr: x = se.s++ - 10;\nexpr: x = se.e--;\n"),
+              (std::vector<std::string>{
+                  "(=:int x:int (-:int (^:int (cast:int se:cfield[0:3s]) 4:int) 4:int))",
+                  "(=:int x:int (cast:int se:cfield[3:3i]))",
+                  "(=:long l:long (-:long (^:long (cast:long se+1:lfield[0:17s]) 65536:long) 65536:long))",
+                  "(==:int (-:int (^:int (cast:int se:cfield[0:3s]) 4:int) 4:int) -2:int)",
+                  "(=:int x:int (-:int (cast:int (post++:field[0:10i] se+5:field[0:10i] 1:field[0:10i])) 10:int))",
+                  "(=:int x:int (-:int (^:int (cast:int (post--:cfield[0:3s] se:cfield[0:3s] 1:cfield[0:3s])) 4:int) "
+                  "4:int))"}));
+    check_expr_errors({
+        {e + "expr: se.e = NEG;", "", {"-ck"}},
+        {e + "expr: se.e == NEG;", "", {"-ck"}},
+        {e + "expr: se.w = WL;", "", {"-ck"}},
+        {e + "expr: se.e = 4;", "7:value out of range", {"-ck"}},
+        {e + "expr: se.e == 4;", "7:compare out of range", {"-ck"}},
+        {e + "expr: se.p = PB;", "", {"-ck"}},
+        {e + "expr: se.p == -1;", "7:compare out of range", {"-ck"}},
     });
 }
 

@@ -9,7 +9,11 @@
  * a pointer whose step is part of the destination. A plain field of a short
  * unit narrower than 16 bits is an int (divided by a negative int, the
  * quotient is negative), one of an int unit an unsigned int (also when it
- * is read from one byte of its unit). */
+ * is read from one byte of its unit), and so are its postfix ++ and --,
+ * whose value a read of the field gives. A field of an enumeration with a
+ * negative member is signed (of a char, short or long unit by the
+ * enumeration's values) and holds its enumerators; one of an enumeration
+ * without one stays unsigned. */
 #include "harness.h"
 
 #ifdef VY_HOST
@@ -75,6 +79,89 @@ void plain_units(struct plain *p, i16 by)
     p->j /= by;
 #endif
     report(p->j);
+}
+
+/* The steps' values in int arithmetic: 3 - 10 is below 0, 30 / -3 is -10. */
+void plain_steps(struct plain *p, i16 by)
+{
+    i16 x;
+    p->s = 3;
+    report(p->s++ - 10 < 0);
+    report(p->s-- - 10 < 0);
+    report(++p->s - 10 < 0);
+    p->s = 30;
+    x = p->s-- / by;
+    report(x);
+    report((i32)(p->s++ - 100));
+    x = p->s++ < by ? 1 : 2;
+    report(x);
+    report(p->s);
+}
+
+enum narrow { NEG = -2, ZERO = 0, POS = 3 };
+enum spread { LOWEST = -300, HIGHEST = 300 };
+enum far_low { FAR_LOW = -40000L, FAR_HIGH = 5 };
+enum counts { NONE, FIVE = 5, SIX };
+
+struct enums {
+    u8 before;
+    enum narrow e : 3;
+    enum spread s : 10;
+    enum far_low w : 17;
+    enum counts c : 3;
+    u8 after;
+};
+
+struct enums enum_g = {0x5A, NEG, LOWEST, FAR_LOW, SIX, 0xC3};
+
+i16 which(enum narrow v)
+{
+    switch (v) {
+    case NEG: return 1;
+    case ZERO: return 2;
+    case POS: return 3;
+    default: return 4;
+    }
+}
+
+void enum_fields(struct enums *p, i16 by)
+{
+    enum narrow v = NEG;
+    i16 x;
+    report(p->e == NEG);
+    report(p->e);
+    report(p->s);
+    report(p->w);
+    report(p->c);
+    report(p->w == FAR_LOW);
+    p->e = POS;
+    report(p->e);
+    p->e = v;
+    report(p->e == NEG);
+    report(p->e < ZERO);
+    report(which(p->e));
+    x = p->e++;
+    report(x);
+    report(p->e);
+    report(p->e-- - 1 < 0);
+    report(p->e);
+    p->s = LOWEST;
+    p->s /= by;
+    report(p->s);
+    p->s = HIGHEST;
+    report(p->s == HIGHEST);
+    p->s = -p->s;
+    report(p->s == LOWEST);
+    p->w = FAR_LOW;
+    report(p->w == FAR_LOW);
+    report(p->w / 8);
+    p->c = SIX;
+    report(p->c == SIX);
+    report(p->c - 7 < 0);
+    p->c = FIVE;
+    report(p->c);
+    report(p->before);
+    report(p->after);
 }
 
 struct fields {
@@ -206,6 +293,8 @@ int main(void)
     compound(typed_g);
     compound(local_t);
     plain_units(&plain_g, -3);
+    plain_steps(&plain_g, -3);
+    enum_fields(&enum_g, -3);
     report(typed_known.k);
     report(typed_known.m);
     through(&global_f, 13);
