@@ -14,7 +14,10 @@
 // plain, `signed` and `unsigned`, written out or through a typedef (a
 // qualified one through a typedef of the plain typedef), unqualified,
 // `const` or `volatile`: a plain field is unsigned, a field spelled signed
-// in any of these ways is signed.
+// in any of these ways is signed. Enumerations spell fields too, written
+// out or through a typedef, unqualified, `const` or `volatile`: with a
+// negative member (signed) and without (unsigned), of each unit that an
+// enumeration's values choose (char, short, long).
 //
 // Every writable case runs the same statements: = of a constant and of a
 // wider value, every compound assignment with an integer right operand,
@@ -44,9 +47,11 @@
 // The first round, the default, has every unit with each of plain, signed
 // and unsigned, written out and through a typedef (24 cases), the qualifier
 // taken in turn so that every spelling is met, the width in turn from 1,
-// the unit's bits less one and the unit's bits; a count of 216 the whole
-// cross of spellings, units and those widths; "all" every spelling of every
-// unit at every width (1296 cases). The positions and the ways are taken in
+// the unit's bits less one and the unit's bits, and an enumeration of each
+// of its units with and without a negative member (6 cases), the form, the
+// qualifier and the width in turn; a count of 324 the whole cross of
+// spellings, units and those widths; "all" every spelling of every unit at
+// every width (1968 cases). The positions and the ways are taken in
 // turn, so that every position of every width is met. The programs are
 // written to DIR as bitfields_NNN.c, each case to the first that its
 // reports and its code still fit.
@@ -55,6 +60,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,13 +75,19 @@ constexpr int kReportsPerProgram = 380;  // below the harness's VY_MAX_RESULTS
 // routines it calls, which take up to 6 KB.
 constexpr int kCodePerProgram = 26;
 
-enum Base { PLAIN, SIGNED, UNSIGNED };
+// The bases of a field's type: the integer types, and enumerations with
+// and without a negative member, whose underlying type (of the unit's
+// size, signed only with a negative member) gives the field's unit and
+// its sign.
+enum Base { PLAIN, SIGNED, UNSIGNED, NEGATIVE_ENUM, ENUM };
 enum Form { WRITTEN, TYPEDEF };
 enum Qualifier { UNQUALIFIED, CONST, VOLATILE };
-constexpr int kBaseCount = 3, kFormCount = 2, kQualifierCount = 3;
+constexpr int kBaseCount = 3, kEnumCount = 2, kFormCount = 2, kQualifierCount = 3;
+// The spellings of the integer types first, then the enumerations'.
 constexpr int kSpellingCount = kBaseCount * kFormCount * kQualifierCount;
+constexpr int kEnumSpellingCount = kEnumCount * kFormCount * kQualifierCount;
 
-const char* const kBaseNames[] = {"plain", "signed", "unsigned"};
+const char* const kBaseNames[] = {"plain", "signed", "unsigned", "enum with a negative member", "enum"};
 const char* const kQualifierNames[] = {"", "const ", "volatile "};
 // The macros the header defines per unit: the type on the target, the
 // host's fixed-width type of the unit's size and signedness.
@@ -88,6 +100,9 @@ struct Unit {
 };
 const Unit kUnits[] = {{"CHAR", "char", 8}, {"SHORT", "short", 16}, {"INT", "int", 16}, {"LONG", "long", 32}};
 constexpr int kUnitCount = 4;
+// The units of an enumeration: its values choose char, short or long
+// (int only under -ne, which the chain does not give).
+const int kEnumUnits[] = {0, 1, 3};
 
 enum Way { GLOBAL, STATIC, LOCAL, POINTER, ELEMENT, kWayCount };
 const char* const kWayNames[] = {"global", "static", "local", "through a pointer", "array element"};
@@ -118,7 +133,15 @@ struct Spelling {
     int base, form, qualifier;
 };
 
-Spelling spelling(int s) { return {s % kBaseCount, s / kBaseCount % kFormCount, s / (kBaseCount * kFormCount)}; }
+Spelling spelling(int s) {
+    if (s >= kSpellingCount) {
+        int e = s - kSpellingCount;
+        return {NEGATIVE_ENUM + e % kEnumCount, e / kEnumCount % kFormCount, e / (kEnumCount * kFormCount)};
+    }
+    return {s % kBaseCount, s / kBaseCount % kFormCount, s / (kBaseCount * kFormCount)};
+}
+
+bool is_enum(int base) { return base == NEGATIVE_ENUM || base == ENUM; }
 
 struct Field {
     int spelling, unit, width, position;
@@ -180,20 +203,38 @@ std::vector<Case> cases() {
         Spelling sp = spelling(s);
         return (sp.base + 2 * u + sp.form) % 3;
     };
+    // an enumeration of each unit with and without a negative member, the
+    // form, the qualifier and the width each turned by the unit and the sign
+    auto enum_first = [](int e, int k) {
+        Spelling sp = spelling(kSpellingCount + e);
+        int turn = k + sp.base - NEGATIVE_ENUM;
+        return sp.form == turn % kFormCount && sp.qualifier == turn % kQualifierCount;
+    };
+    auto enum_edge = [](int e, int k) { return (k + 2 * (spelling(kSpellingCount + e).base - NEGATIVE_ENUM)) % 3; };
     for (int u = 0; u < kUnitCount; ++u)
         for (int s = 0; s < kSpellingCount; ++s)
             if (first(s, u)) add(s, u, edges(u)[static_cast<std::size_t>(edge(s, u))]);
+    for (int k = 0; k < 3; ++k)
+        for (int e = 0; e < kEnumSpellingCount; ++e)
+            if (enum_first(e, k)) add(kSpellingCount + e, kEnumUnits[k], edges(kEnumUnits[k])[static_cast<std::size_t>(enum_edge(e, k))]);
     for (int u = 0; u < kUnitCount; ++u)
         for (int k = 0; k < 3; ++k)
             for (int s = 0; s < kSpellingCount; ++s)
                 if (!first(s, u) || edge(s, u) != k) add(s, u, edges(u)[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j)
+            for (int e = 0; e < kEnumSpellingCount; ++e)
+                if (!enum_first(e, k) || enum_edge(e, k) != j) add(kSpellingCount + e, kEnumUnits[k], edges(kEnumUnits[k])[static_cast<std::size_t>(j)]);
     for (int u = 0; u < kUnitCount; ++u)
         for (int w = 2; w < kUnits[u].bits - 1; ++w)
             for (int s = 0; s < kSpellingCount; ++s) add(s, u, w);
+    for (int u : kEnumUnits)
+        for (int w = 2; w < kUnits[u].bits - 1; ++w)
+            for (int e = 0; e < kEnumSpellingCount; ++e) add(kSpellingCount + e, u, w);
     return out;
 }
 
-constexpr std::size_t kFirstRound = kUnitCount * kBaseCount * kFormCount;
+constexpr std::size_t kFirstRound = kUnitCount * kBaseCount * kFormCount + std::size(kEnumUnits) * kEnumCount;
 
 std::string str(long long n) { return std::to_string(n); }
 
@@ -210,7 +251,7 @@ public:
     CaseWriter(const Case& c, int n) : c_(c), sp_(spelling(c.field.spelling)), u_(kUnits[c.field.unit]), n_(str(n)) {
         const int low = c.field.position, width = c.field.width;
         high_ = u_.bits - low - width;
-        signed_ = sp_.base == SIGNED;
+        signed_ = sp_.base == SIGNED || sp_.base == NEGATIVE_ENUM;
         readonly_ = sp_.qualifier == CONST;
         // the field's values: every bit, its top bit alone, and a pattern
         // of both kinds of bit; the neighbours' patterns differ from the
@@ -231,9 +272,11 @@ public:
 
     std::string text() {
         std::string out = "/* case " + n_ + ": " + kQualifierNames[sp_.qualifier] + kBaseNames[sp_.base] + " " +
-                          u_.text + (sp_.form == TYPEDEF ? " through a typedef" : "") + ", " +
+                          (is_enum(sp_.base) ? "of a " : "") + u_.text + (is_enum(sp_.base) ? " unit" : "") +
+                          (sp_.form == TYPEDEF ? " through a typedef" : "") + ", " +
                           str(c_.field.width) + " bits at bit " + str(c_.field.position) + ", " + kWayNames[c_.way] +
                           ", " + R() + " results, " + V() + " operands */\n";
+        out += enumeration();
         out += typedefs();
         out += "struct bf_" + n_ + " {\n    u8 before;\n";
         if (c_.field.position) out += "    " + neighbour() + " lo : " + str(c_.field.position) + ";\n";
@@ -284,7 +327,25 @@ private:
     std::string V() const { return kTypeNames[right()]; }
     std::string P() const { return kTypeNames[promoted_]; }
 
-    std::string unit_macro(int base) const { return std::string(kBasePrefixes[base]) + u_.name; }
+    std::string unit_macro(int base) const {
+        if (is_enum(base)) return "E_" + n_;
+        return std::string(kBasePrefixes[base]) + u_.name;
+    }
+    // An enumeration's members choose its underlying type, and so the
+    // field's unit and sign; the host declares the field with the
+    // fixed-width type of that unit and sign.
+    std::string enumeration() const {
+        if (!is_enum(sp_.base)) return "";
+        bool negative = sp_.base == NEGATIVE_ENUM;
+        const char* low = "0";
+        const char* high = "255";
+        if (u_.bits == 8 && negative) low = "-1", high = "1";
+        if (u_.bits == 16) low = negative ? "-300" : "0", high = "300";
+        if (u_.bits == 32) low = negative ? "-40000L" : "0", high = negative ? "1" : "70000L";
+        return "enum e_" + n_ + " { e_" + n_ + "_low = " + low + ", e_" + n_ + "_high = " + high + " };\n#ifdef VY_HOST\n#define E_" +
+               n_ + " " + kBasePrefixes[negative ? SIGNED : UNSIGNED] + u_.name + "\n#else\n#define E_" + n_ +
+               " enum e_" + n_ + "\n#endif\n";
+    }
     std::string neighbour() const { return unit_macro(UNSIGNED); }
     // A qualified typedef names the plain one: the qualifier stands
     // outside the typedef that says the signedness.
