@@ -62,14 +62,15 @@ const FrameNode* frameof(const char* function) {
 }
 
 // Fields of every unit, declared signed and plain (a plain field is
-// unsigned), each holding a value whose top bit is set.
+// unsigned), each holding a value whose top bit is set; fields of an
+// enumeration with a negative member (signed) and of one without.
 constexpr const char* fieldsprogram =
     "struct bits {\n"                        // 1
     "    signed int sd : 5;\n"               // 2
     "    int ud : 5;\n"                      // 3
     "    signed char sc : 3;\n"              // 4
     "    unsigned char uc : 3;\n"            // 5
-    "    signed long sl : 20;\n"             // 6
+    "    signed long sl : 20; enum { NEG = -2, POS = 3 } se : 3; enum { PB = 6 } pe : 3;\n"  // 6
     "} bf;\n"                                // 7
     "int seen;\n"                            // 8
     "int main(void)\n"                       // 9
@@ -78,7 +79,7 @@ constexpr const char* fieldsprogram =
     "    bf.ud = 25;\n"                      // 12
     "    bf.sc = -2;\n"                      // 13
     "    bf.uc = 6;\n"                       // 14
-    "    bf.sl = -300000;\n"                 // 15
+    "    bf.sl = -300000; bf.se = NEG; bf.pe = PB;\n"  // 15
     "    seen = bf.sd;\n"                    // 16
     "    return seen;\n"                     // 17
     "}\n";                                   // 18
@@ -91,12 +92,14 @@ protected:
 TEST_F(SignedFields, ASignedFieldReadsAsTheProgramReadsItAndAPlainOneUnsigned) {
     run("g f.c:17\n");
     ASSERT_EQ(globalword("seen"), 0xFFF9) << "the program reads -7";
-    std::string shown = run("x bf.sd, bf.ud, bf.sc, bf.uc, bf.sl\n");
+    std::string shown = run("x bf.sd, bf.ud, bf.sc, bf.uc, bf.sl, bf.se, bf.pe\n");
     EXPECT_NE(shown.find("bf.sd = -7\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("bf.ud = 25\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("bf.sc = -2\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("bf.uc = 6\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("bf.sl = -300000\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("bf.se = -2\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("bf.pe = 6\n"), std::string::npos) << shown;
     // Hexadecimal shows the value in the width of its unit, as C promotes it.
     shown = run("x /x bf.sd\n");
     EXPECT_NE(shown.find("0xfff9"), std::string::npos) << shown;
@@ -110,7 +113,8 @@ TEST_F(SignedFields, ASignedFieldReadsAsTheProgramReadsItAndAPlainOneUnsigned) {
     xfree(r);
     std::vector<std::string> values;
     for (const BrowsedField& f : b.fields) values.push_back(f.name + "=" + fieldvaluetext(f));
-    EXPECT_EQ(values, (std::vector<std::string>{"bf.sd=-7", "bf.ud=25", "bf.sc=-2", "bf.uc=6", "bf.sl=-300000"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"bf.sd=-7", "bf.ud=25", "bf.sc=-2", "bf.uc=6", "bf.sl=-300000",
+                                                "bf.se=-2", "bf.pe=6"}));
 }
 
 TEST_F(SignedFields, ASignedFieldIsWrittenSignedAndItsNeighboursKept) {
