@@ -107,8 +107,7 @@ struct DeclaratorParser {
                 if (one_more_derivation()) list.push_back(fn);
             } else if (t.kind == K_LBRACKET) {
                 TypeNode* array = newtype(T_ARRAY, nullptr);
-                if (nexttoken().kind != K_RBRACKET) {
-                    ungettoken();
+                if (!take(K_RBRACKET)) {
                     std::int32_t count = 0;
                     if (constant_expression(&count, true)) {
                         if (count <= 0)
@@ -196,10 +195,7 @@ TypeNode* parameter_list() {
             p->name = t.name;
             p->kind = KIND_PARAM;
             add_to_scope(scope, p);
-            if (nexttoken().kind != K_COMMA) {
-                ungettoken();
-                break;
-            }
+            if (!take(K_COMMA)) break;
         }
         expect(K_RPAREN);
         fn->params = scope.head;
@@ -226,8 +222,7 @@ TypeNode* parameter_list() {
         declspec(spec, ALLOW_PARAM);
         Declarator d = declarator(spec, true);
         if (d.type && d.type->code == T_VOID) {
-            bool alone = first_param && !d.name && nexttoken().kind == K_RPAREN;
-            if (first_param && !d.name) ungettoken();
+            bool alone = first_param && !d.name && peek_kind() == K_RPAREN;
             if (!alone) puterr("bad void argument");
             if (alone) {
                 Symbol* mark = alloc_symbol();
@@ -246,10 +241,7 @@ TypeNode* parameter_list() {
         p->implicit = spec.implicit;
         add_to_scope(scope, p);
         first_param = false;
-        if (nexttoken().kind != K_COMMA) {
-            ungettoken();
-            break;
-        }
+        if (!take(K_COMMA)) break;
     }
     expect(K_RPAREN);
     if (!ellipsis && !(scope.tail && scope.tail->type && scope.tail->type->code == T_VOID && !scope.tail->name)) {

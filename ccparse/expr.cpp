@@ -79,8 +79,7 @@ Expr* parse_postfix(bool after_minus);
 // one only fails the expression (no message, no recovery).
 bool need(int kind) {
     if (!state.quiet) return expect(kind);
-    if (nexttoken().kind == kind) return true;
-    ungettoken();
+    if (take(kind)) return true;
     state.failed = true;
     return false;
 }
@@ -105,8 +104,7 @@ Expr* identifier(const Token& t) {
     TokenPos where = t;
     Symbol* sym = find_visible(name);
     if (!sym) {
-        bool call = nexttoken().kind == K_LPAREN;
-        ungettoken();
+        bool call = peek_kind() == K_LPAREN;
         sym = call ? declare_implicit_function(name) : declare_undefined(name, where);
     }
     if (sym->kind == KIND_TYPEDEF) {
@@ -153,11 +151,10 @@ Expr* parse_primary(bool after_minus) {
     case K_STRING: return string_leaf(t.constant);
     case K_IDENT: return identifier(t);
     case K_LPAREN: {
-        if (nexttoken().kind == K_RPAREN) {
+        if (take(K_RPAREN)) {
             experr("missing expression");
             return makeconst(0);
         }
-        ungettoken();
         Expr* e = parse_expression(false);
         need(K_RPAREN);
         return e;
@@ -213,8 +210,7 @@ Expr* member(Expr* base, bool arrow) {
 
 // The arguments after '(' up to ')', linked through argument nodes.
 Expr* arguments() {
-    if (nexttoken().kind == K_RPAREN) return nullptr;
-    ungettoken();
+    if (take(K_RPAREN)) return nullptr;
     Expr* first = nullptr;
     Expr* last_link = nullptr;
     Expr* previous = nullptr;  // the argument waiting for a link
@@ -231,10 +227,7 @@ Expr* arguments() {
             last_link = link;
         }
         previous = a;
-        if (nexttoken().kind != K_COMMA) {
-            ungettoken();
-            break;
-        }
+        if (!take(K_COMMA)) break;
     }
     need(K_RPAREN);
     // The depths of the links, from the last one back.
@@ -248,11 +241,10 @@ Expr* parse_postfix(bool after_minus) {
         const Token& t = nexttoken();
         switch (t.kind) {
         case K_LBRACKET: {
-            if (nexttoken().kind == K_RBRACKET) {
+            if (take(K_RBRACKET)) {
                 experr("missing array subscript");
                 break;
             }
-            ungettoken();
             Expr* index = parse_expression(false);
             need(K_RBRACKET);
             e = unary(OP_DEREF, binary(K_PLUS, e, index));
@@ -274,11 +266,7 @@ Expr* parse_postfix(bool after_minus) {
 }
 
 Expr* parse_sizeof() {
-    bool as_argument = false;
-    if (nexttoken().kind == K_AT)
-        as_argument = true;
-    else
-        ungettoken();
+    bool as_argument = take(K_AT);
     TypeNode* type = nullptr;
     const Token& open = nexttoken();
     if (open.kind == K_LPAREN) {
@@ -568,8 +556,7 @@ Expr* parse_unary() {
     case K_PLUS: return unary_plus(parse_unary());
     case K_MINUS: {
         // A constant right after the minus keeps the type the negation fits.
-        int next = nexttoken().kind;
-        ungettoken();
+        int next = peek_kind();
         Expr* operand = (next == K_INT_CONST || next == K_LONG_CONST) ? parse_postfix(true) : parse_unary();
         return unary(OP_NEG, operand);
     }
@@ -621,22 +608,17 @@ Expr* parse_binary(int min_level) {
 
 Expr* parse_conditional() {
     Expr* test = parse_binary(3);
-    if (nexttoken().kind != K_QUEST) {
-        ungettoken();
-        return test;
-    }
+    if (!take(K_QUEST)) return test;
     NestingGuard guard(state.nesting);
     if (!guard.ok()) {
         state.failed = true;
         return makeconst(0);
     }
     Expr* yes;
-    if (ends_expression(nexttoken().kind)) {
-        ungettoken();
+    if (ends_expression(peek_kind())) {
         experr("missing ? test expression");
         yes = makeconst(0);
     } else {
-        ungettoken();
         yes = parse_expression(false);
     }
     // Without the ':' the value if false is not read: the recovery skips it.

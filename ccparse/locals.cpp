@@ -126,8 +126,7 @@ bool local_declaration_follows() {
         return true;
     }
     // A typedef name followed by ':' is a label.
-    bool label = nexttoken().kind == K_COLON;
-    ungettoken();
+    bool label = peek_kind() == K_COLON;
     ungettoken();
     return !label;
 }
