@@ -300,7 +300,7 @@ std::uint16_t tree_regs(const Gen& g, const ExprNode* n, int depth = 0) {
 bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t regs) {
     GenState saved;
     save_gen_state(g, saved);
-    std::vector<const TemplateRow*> rows = select_rows(g, n, left_given, regs);
+    std::vector<const TemplateRow*> rows = select_row(g, n, left_given, regs);
     if (rows.empty() && !left_given) return generation_failed(g, "MISSING ENTRY");
     bool assign = is_assignment(n->code);
     ExprNode* l = n->left;

@@ -2,6 +2,7 @@
 // as assembly text, sections, and the lists of runtime routines and external
 // names referred to.
 #include <cstring>
+#include <iterator>
 
 #include "ccgen/ccgen.h"
 
@@ -74,11 +75,12 @@ void put_chars(Gen& g, std::string_view text) {
 namespace {
 
 // Mnemonic stems of the control codes STEM_XGD to STEM_COM.
-const char* const stems[STEM_LAST - STEM_FIRST + 1] = {
+const char* const stems[] = {
     "xgd", "st",  "sex", "ld",  "psh", "clr", "cmp", "add",  // 0x08-0x0F
     "sub", "inc", "dec", "asr", "lsr", "ror", "lsl", "rol",  // 0x10-0x17
     "and", "bit", "ora", "eor", "tst", "cp",  "neg", "com",  // 0x18-0x1F
 };
+static_assert(std::size(stems) == STEM_LAST - STEM_FIRST + 1, "a stem for every control code");
 
 void put_number(Gen& g, const std::string& digits) { put_chars(g, digits); }
 

@@ -1,7 +1,8 @@
-// The template engine: choosing a row for an operator node (`select_row`,
-// `fits`) and expanding its text in the template language into the code
-// store (`expand_template`, `operand_text`), with the byte counts that
-// branch shortening relies on.
+// The template engine: the rows that fit an operator node, in the order
+// in which the generator tries them (`select_row`, `fits`), and the
+// expansion of a row's text in the template language into the code store
+// (`expand_template`, `operand_text`), with the byte counts that branch
+// shortening relies on.
 #include <algorithm>
 #include <cstring>
 
@@ -112,7 +113,7 @@ bool fits(const Gen& g, const ExprNode* n, const Operand& o, std::uint8_t desc, 
 
 // Every row that fits, in the order of the search: the rows that take the
 // operands where they are first, then those for which they must move.
-std::vector<const TemplateRow*> select_rows(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t free) {
+std::vector<const TemplateRow*> select_row(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t free) {
     std::vector<const TemplateRow*> found;
     const OperatorRows* ops = operator_rows(n->code);
     if (!ops || !ops->rows) return found;
@@ -189,16 +190,32 @@ std::vector<const TemplateRow*> select_rows(Gen& g, ExprNode* n, const Operand* 
     }
 }
 
-const TemplateRow* select_row(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t free) {
-    std::vector<const TemplateRow*> rows = select_rows(g, n, left_given, free);
-    return rows.empty() ? nullptr : rows.front();
-}
-
 // ------------------------------------------------------------ operand text
 
 namespace {
 
 enum Part { PART_WORD, PART_LOW, PART_HIGHWORD, PART_HIGH };
+
+// The stem families of the template language: a letter and a digit from 1
+// name a member (F2 is sub, Z1 tst).
+struct StemFamily {
+    char letter;
+    int count;
+    Stem stems[5];
+};
+constexpr StemFamily stem_families[] = {
+    {'F', 4, {STEM_ADD, STEM_SUB, STEM_INC, STEM_DEC}},
+    {'D', 5, {STEM_ASR, STEM_LSR, STEM_ROR, STEM_LSL, STEM_ROL}},
+    {'N', 5, {STEM_AND, STEM_BIT, STEM_ORA, STEM_EOR, STEM_TST}},
+    {'Z', 4, {STEM_TST, STEM_CP, STEM_NEG, STEM_COM}},
+};
+
+// The stem of a family's member; 0 when the family has no such member.
+int family_stem(char letter, int digit) {
+    for (const StemFamily& f : stem_families)
+        if (f.letter == letter) return digit >= 1 && digit <= f.count ? f.stems[digit - 1] : 0;
+    return 0;
+}
 
 // Stems without a direct-page form: their memory operands take two bytes.
 bool no_direct_form(int stem) {
@@ -432,13 +449,10 @@ private:
             case 'D':
             case 'N':
             case 'Z': {
-                int d = next - '0';
                 ++i;
-                if (c == 'F' && d >= 1 && d <= 4) put_stem(STEM_ADD + d - 1);       // add sub inc dec
-                else if (c == 'D' && d >= 1 && d <= 5) put_stem(STEM_ASR + d - 1);  // asr lsr ror lsl rol
-                else if (c == 'N' && d >= 1 && d <= 5) put_stem(STEM_AND + d - 1);  // and bit ora eor tst
-                else if (c == 'Z' && d >= 1 && d <= 4) put_stem(STEM_TST + d - 1);  // tst cp neg com
-                else return false;
+                int stem = family_stem(c, next - '0');
+                if (!stem) return false;
+                put_stem(stem);
                 break;
             }
             case 'B': part_ = PART_LOW; break;
