@@ -26,9 +26,9 @@ int base_operator(int code) {
 
 bool is_move(int code) { return code == NODE_ASSIGN; }
 
-bool is_compound(int code) { return base_operator(code) != 0 && !is_in_place(code); }
-
 bool is_in_place(int code) { return code == NODE_NEGATE_IN_PLACE || code == NODE_COMPLEMENT_IN_PLACE; }
+
+bool is_compound(int code) { return base_operator(code) != 0 && !is_in_place(code); }
 
 bool is_assignment(int code) { return is_move(code) || is_compound(code) || is_in_place(code); }
 

@@ -628,13 +628,11 @@ int emit_asm(Gen& g, const char* text, A&&... args) {
 void write_file_head(Gen& g);
 void write_file_end(Gen& g);
 void init_sections(Gen& g);
-SectionRecord* find_section(Gen& g, std::uint8_t flags, std::uint8_t cls, std::string_view name);
 void write_section_switch(Gen& g, SectionRecord* s);
 void select_section(Gen& g, std::uint16_t cls);
 void set_class_section(Gen& g, std::uint16_t word, std::uint16_t space, std::string_view name);
 std::size_t name_length(std::string_view name);
 void note_runtime_ref(Gen& g, std::string_view name);
-void write_runtime_refs(Gen& g);
 void note_extern_ref(Gen& g, std::string_view name);
 void write_extern_refs(Gen& g);
 void call_runtime(Gen& g, std::string_view name);
@@ -648,7 +646,6 @@ std::uint16_t space_access_kind(std::uint16_t pointer_space);
 
 // ---- irread.cpp: reading the intermediate file, data emission
 int next_input_byte(Gen& g);
-void unread_ir_byte(Gen& g, int byte);
 std::uint8_t read_ir_byte(Gen& g);
 std::uint16_t read_ir_word(Gen& g);
 std::uint32_t read_ir_long(Gen& g);
@@ -661,7 +658,6 @@ ExprNode* read_ir_tree(Gen& g);
 int read_ir_records(Gen& g, int mode);
 constexpr int RECORDS_AT_END = -1;
 std::string read_asm_text(Gen& g);
-int read_switch_table(Gen& g);
 // A new entry of a constant pool (long constants, doubles, far
 // descriptors): its label, written at the top of the entry in the constant
 // section.
@@ -669,9 +665,6 @@ std::string pool_entry_label(Gen& g);
 std::string long_const_label(Gen& g, std::uint32_t value);
 void init_reader(Gen& g);
 void apply_char_config(Gen& g);
-void set_source_file(Gen& g, const std::string& name_text);
-char function_kind(const Gen& g, std::string_view name);
-void end_verbatim(Gen& g);
 std::string far_descriptor(Gen& g, std::string_view name);
 
 // ---- exprnode.cpp: nodes and operand places
@@ -694,7 +687,6 @@ void make_temp_operand(Gen& g, ExprNode* n, std::uint32_t size);
 bool result_in_place(const ExprNode* address);
 ExprNode* call_into_target(Gen& g, ExprNode* assign);
 void drop_result_area(Gen& g, const ExprNode* area);
-bool is_leaf(const ExprNode* n);
 bool is_const(const Operand& o);
 bool is_unary_op(int code);
 // The reach of the 8-bit index (n,x and n,y), the one answer that the modes
@@ -705,10 +697,8 @@ bool is_unary_op(int code);
 // below a frame classified before the function used it.
 bool within_index_reach(std::int64_t index);
 // The index from X of a frame place at `offset` when the frame's lowest
-// place is `low` (X lies two bytes below it, at the link word), and the
-// lowest frame that still reaches the place at `offset`.
+// place is `low` (X lies two bytes below it, at the link word).
 std::int64_t frame_index(std::int32_t offset, std::int32_t low);
-std::int32_t lowest_frame_reaching(std::int32_t offset);
 std::uint16_t mode_of_operand(const Gen& g, const Operand& o);
 std::uint16_t mode_of_tree(const Gen& g, const ExprNode* n);
 std::uint16_t mode_class(std::uint16_t value);
@@ -754,7 +744,6 @@ std::uint16_t restore_gen_state(Gen& g, const GenState& s);
 // it) must lie within the offsets the generated code reaches; a larger one
 // ends the run with "frame too large", naming the function.
 void check_frame(Gen& g, std::int64_t low);
-std::int16_t alloc_temp(Gen& g, int size);
 // A temporary of the frame (or the static frame) for a value of `type`,
 // as large as the type's class; its offset.
 std::int16_t alloc_value_temp(Gen& g, Operand& t, std::uint16_t type);
@@ -780,7 +769,6 @@ void store_reset(Gen& g);
 void code_bytes(Gen& g, const char* bytes, std::size_t count);
 void code_text(Gen& g, std::string_view text);
 void code_end_piece(Gen& g);
-const char* code_read_chunk(Gen& g);
 void replay_text(Gen& g, std::int32_t pos);
 // Stores `text` as the current item's code, of `size` bytes.
 void emit_code(Gen& g, const std::string& text, int size);
@@ -867,7 +855,6 @@ bool form_address(Gen& g, const Operand& o, std::uint8_t target, AddrText& t);
 bool gen_node(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool force_reg(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool find_template(Gen& g, ExprNode* n, const Operand* left_given, std::uint16_t regs);
-bool apply_row(Gen& g, ExprNode* n, const TemplateRow* row, std::uint16_t regs);
 bool gen_void(Gen& g, ExprNode* tree, std::uint16_t regs);
 bool settle(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool move_to(Gen& g, ExprNode* n, const Operand& dest, std::uint16_t regs);
@@ -876,13 +863,10 @@ bool is_empty(const Gen& g, const ExprNode* n);
 
 // ---- assign.cpp: assignments and postfix steps
 // The assignments: a move (=), the compound assignments (op=) and the
-// in-place forms (x = -x, x = ~x); the operator that a compound or
-// in-place form applies.
+// in-place forms (x = -x, x = ~x).
 bool is_move(int code);
 bool is_compound(int code);
-bool is_in_place(int code);
 bool is_assignment(int code);
-int base_operator(int code);
 bool gen_assign(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool gen_postfix(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 
@@ -900,7 +884,6 @@ bool gen_binary(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 // ---- convert.cpp: conversions and double arithmetic
 bool gen_cast(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 bool gen_double_operation(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
-std::string double_const_label(Gen& g, double value);
 
 // ---- calls.cpp: calls, arguments, results, builtins
 bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
@@ -908,13 +891,8 @@ bool emit_call(Gen& g, ExprNode* n, std::uint16_t modes, std::uint16_t regs);
 // ---- branches.cpp: compare and branch, switches
 const BranchRow* branch_row(int code);
 int long_to_short(int code);
-int choose_branch(Gen& g, ExprNode* cmp, ExprNode*& left, ExprNode*& right, int code);
 void emit_cond_branch(Gen& g, bool direct, int code, std::uint32_t target, ExprNode* left, ExprNode* right,
                       std::uint16_t regs);
-std::uint32_t branch_false(Gen& g, ExprNode* tree, std::uint32_t label, std::uint32_t define_after,
-                           std::uint16_t regs);
-std::uint32_t branch_true(Gen& g, ExprNode* tree, std::uint32_t label, std::uint32_t define_after,
-                          std::uint16_t regs);
 void emit_switch_chain(Gen& g, std::uint32_t default_label);
 void emit_inline_asm(Gen& g, std::string_view text);
 std::string asm_block_text(Gen& g, std::string_view text);
@@ -931,11 +909,7 @@ void append_branch(Gen& g, std::uint16_t code, LabelNode* target, std::uint16_t 
 void begin_text(Gen& g);
 void append_text_item(Gen& g);
 LabelNode* new_generated_label(Gen& g);
-void move_label_last(Gen& g, LabelNode* l);
-void free_function(Gen& g);
 int compile_function(Gen& g);
-void emit_line_record(Gen& g, std::uint16_t line, std::uint16_t column, std::uint16_t end_line,
-                      std::uint16_t end_column);
 void list_source(Gen& g, std::uint16_t first, std::uint16_t last);
 
 // ---- placement.cpp: block placement and branch shortening

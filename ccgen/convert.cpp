@@ -8,6 +8,8 @@
 
 namespace ccgen {
 
+std::string double_const_label(Gen& g, double value);
+
 namespace {
 
 enum Kind { K_CHAR, K_INT, K_LONG, K_FLOAT, K_DOUBLE, K_OTHER };

@@ -263,6 +263,7 @@ void check_frame(Gen& g, std::int64_t low) {
 
 std::int64_t frame_index(std::int32_t offset, std::int32_t low) { return std::int64_t{offset} - low + link_word_bytes; }
 
+// The lowest frame that still reaches the place at `offset`.
 std::int32_t lowest_frame_reaching(std::int32_t offset) {
     return static_cast<std::int32_t>(offset + link_word_bytes - index_reach);
 }

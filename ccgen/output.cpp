@@ -8,6 +8,8 @@
 
 namespace ccgen {
 
+void write_runtime_refs(Gen& g);
+
 // ------------------------------------------------------------ the buffer
 
 namespace {
