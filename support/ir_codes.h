@@ -1,7 +1,10 @@
-// The codes of the intermediate file that ccparse writes and ccgen reads:
-// record codes, tree node codes, machine types, the storage byte of a leaf
-// and the header's bits. Both ends name every code from here, so that a
-// code means the same on both sides.
+// The codes of the intermediate file: record codes, tree node codes,
+// machine types, the storage byte of a leaf and the header's bits. Four
+// readers name every code from here, so that a code means the same to
+// each: the front end that writes the file (ccparse), the code generator
+// that reads it (ccgen), the dump tool (irdump: ccparse/tools/irdecode.cpp)
+// and the environment's browse reader (ide/project/browse_file.cpp), which
+// reads the browse files that "analyzer" writes in this format.
 #pragma once
 
 #include <cstddef>
@@ -56,10 +59,17 @@ enum Record : std::uint8_t {
     REC_SWITCH4 = 189,       // switch on a 4-byte value
     REC_SWITCH1 = 190,       // switch on a 1-byte value
     REC_ADDRESS2 = 192,
+    // Address items of other kinds, a name and a 32-bit value as the
+    // address items: a browse file may hold them; the front end writes none.
+    REC_OTHER_ADDRESS1 = 193,
+    REC_OTHER_ADDRESS2 = 194,
+    REC_OTHER_ADDRESS3 = 195,
+    REC_OTHER_ADDRESS4 = 196,
     REC_ADDRESS1 = 197,
     REC_DECLARE_SPACE = 199,
     REC_ADDRESS4 = 200,
     REC_ABSOLUTE = 201,
+    REC_OTHER_MARK1 = 202,   // a mark without operands that a browse file may hold
     REC_ASM = 203,
     REC_SECTION = 204,
     REC_JUMP_TABLE = 205,
@@ -73,6 +83,8 @@ enum Record : std::uint8_t {
     REC_DEBUG_FILE = 215,
     REC_PARAM_TYPE = 217,
     REC_PARAM_SIZE = 218,
+    REC_OTHER_MARK2 = 219,   // another such mark
+    REC_OTHER_TEXT = 220,    // a counted text that a browse file may hold
     REC_BODY = 251,
     REC_FAILED = 254,        // text of a failed run, copied to the output
 };
@@ -91,11 +103,13 @@ constexpr bool is_record(unsigned code) {
     case REC_JUMP: case REC_LABEL: case REC_JUMP_LT: case REC_JUMP_LE: case REC_JUMP_NE: case REC_EXTERN:
     case REC_FREE_REGISTERS: case REC_RETURN: case REC_ZERO: case REC_STRING: case REC_SWITCH2: case REC_EXPR:
     case REC_SWITCH_END: case REC_LABEL_DATA: case REC_TABLE: case REC_SPACE_NAME: case REC_USED_NAME:
-    case REC_POSITION: case REC_SWITCH4: case REC_SWITCH1: case REC_ADDRESS2: case REC_ADDRESS1:
-    case REC_DECLARE_SPACE: case REC_ADDRESS4: case REC_ABSOLUTE: case REC_ASM: case REC_SECTION:
-    case REC_JUMP_TABLE: case REC_CASES: case REC_IGNORED1: case REC_IGNORED2: case REC_END_DATA:
-    case REC_END_FUNCTION: case REC_DEBUG_LABEL: case REC_DEBUG_FUNCTION: case REC_DEBUG_FILE:
-    case REC_PARAM_TYPE: case REC_PARAM_SIZE: case REC_BODY: case REC_FAILED:
+    case REC_POSITION: case REC_SWITCH4: case REC_SWITCH1: case REC_ADDRESS2: case REC_OTHER_ADDRESS1:
+    case REC_OTHER_ADDRESS2: case REC_OTHER_ADDRESS3: case REC_OTHER_ADDRESS4: case REC_ADDRESS1:
+    case REC_DECLARE_SPACE: case REC_ADDRESS4: case REC_ABSOLUTE: case REC_OTHER_MARK1: case REC_ASM:
+    case REC_SECTION: case REC_JUMP_TABLE: case REC_CASES: case REC_IGNORED1: case REC_IGNORED2:
+    case REC_END_DATA: case REC_END_FUNCTION: case REC_DEBUG_LABEL: case REC_DEBUG_FUNCTION:
+    case REC_DEBUG_FILE: case REC_PARAM_TYPE: case REC_PARAM_SIZE: case REC_OTHER_MARK2: case REC_OTHER_TEXT:
+    case REC_BODY: case REC_FAILED:
         return true;
     }
     return false;

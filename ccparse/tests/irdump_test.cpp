@@ -5,6 +5,7 @@
 #include "ccparse/tests/front_harness.h"
 #include "ccparse/toolkit/tests/tool_harness.h"
 #include "ccparse/tools/irdecode.h"
+#include "support/ir_codes.h"
 #include "support/one_line.h"
 #include "support/tests/endless_input.h"
 #include "support/tests/fuzz_budget.h"
@@ -108,6 +109,24 @@ TEST(Irdump, TheRecordsOfAFunction) {
         "132 public name=\"f\" num=0 nattr=0x84 attr=0x0000 size=0",
     };
     EXPECT_EQ(run.ir, expected);
+}
+
+// Every record code of the format is one the dump tool reads: a record of
+// each, its operands zeros, is a line of its own, not an unknown code.
+TEST(Irdump, EveryRecordCodeIsDecoded) {
+    for (unsigned code = 0; code < 256; ++code) {
+        if (!vy::ir::is_record(code)) continue;
+        Bytes b = {0xCB, 0, 0, 0, static_cast<std::uint8_t>(code)};
+        b.resize(b.size() + 64);
+        vy::irdump::Decoded d = vy::irdump::decode(b);
+        ASSERT_GE(d.lines.size(), 2u) << code << ": " << d.error;
+        EXPECT_EQ(d.lines[1].substr(0, std::to_string(code).size() + 1), std::to_string(code) + " ") << code;
+    }
+    vy::irdump::Decoded d = vy::irdump::decode({0xCB, 0, 0, 0, 193, 2, 9, 0, 0, 'a', 5, 0, 0, 0, 220, 2, 'h', 'i', 202});
+    EXPECT_EQ(d.lines, (std::vector<std::string>{"header magic=0xcb model=0 flags=0x00 config=0",
+                                                 "193 other-address1 name=\"a\" num=9 nattr=0x00 value=5",
+                                                 "220 other-text \"hi\"", "202 other-mark1"}))
+        << d.error;
 }
 
 // VY_FUZZ_SEED and VY_FUZZ_CASES change the seed and the number of cases.

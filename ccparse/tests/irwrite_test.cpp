@@ -502,13 +502,15 @@ TEST(IrWriter, SharedCodesAreTheFormatsNumbers) {
         {ir::REC_SWITCH_END, 151},    {ir::REC_LABEL_DATA, 184},   {ir::REC_TABLE, 185},
         {ir::REC_SPACE_NAME, 186},    {ir::REC_USED_NAME, 187},    {ir::REC_POSITION, 188},
         {ir::REC_SWITCH4, 189},       {ir::REC_SWITCH1, 190},      {ir::REC_ADDRESS2, 192},
-        {ir::REC_ADDRESS1, 197},      {ir::REC_DECLARE_SPACE, 199}, {ir::REC_ADDRESS4, 200},
-        {ir::REC_ABSOLUTE, 201},      {ir::REC_ASM, 203},          {ir::REC_SECTION, 204},
+        {ir::REC_OTHER_ADDRESS1, 193}, {ir::REC_OTHER_ADDRESS2, 194}, {ir::REC_OTHER_ADDRESS3, 195},
+        {ir::REC_OTHER_ADDRESS4, 196}, {ir::REC_ADDRESS1, 197},    {ir::REC_DECLARE_SPACE, 199},
+        {ir::REC_ADDRESS4, 200},      {ir::REC_ABSOLUTE, 201},     {ir::REC_OTHER_MARK1, 202},
+        {ir::REC_ASM, 203},           {ir::REC_SECTION, 204},
         {ir::REC_JUMP_TABLE, 205},    {ir::REC_CASES, 206},        {ir::REC_IGNORED1, 208},
         {ir::REC_IGNORED2, 209},      {ir::REC_END_DATA, 210},     {ir::REC_END_FUNCTION, 211},
         {ir::REC_DEBUG_LABEL, 213},   {ir::REC_DEBUG_FUNCTION, 214}, {ir::REC_DEBUG_FILE, 215},
-        {ir::REC_PARAM_TYPE, 217},    {ir::REC_PARAM_SIZE, 218},   {ir::REC_BODY, 251},
-        {ir::REC_FAILED, 254},
+        {ir::REC_PARAM_TYPE, 217},    {ir::REC_PARAM_SIZE, 218},   {ir::REC_OTHER_MARK2, 219},
+        {ir::REC_OTHER_TEXT, 220},    {ir::REC_BODY, 251},         {ir::REC_FAILED, 254},
     };
     for (auto [named, number] : records) {
         EXPECT_EQ(named, number);

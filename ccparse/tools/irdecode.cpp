@@ -290,6 +290,30 @@ bool record(Reader& r, std::uint8_t code, std::string& out) {
         field(std::string("offset=") + std::to_string(static_cast<std::int32_t>(r.u32())));
         break;
     }
+    case REC_OTHER_ADDRESS1:
+    case REC_OTHER_ADDRESS2:
+    case REC_OTHER_ADDRESS3:
+    case REC_OTHER_ADDRESS4: {
+        out += std::string("other-address") + std::to_string(code - REC_OTHER_ADDRESS1 + 1);
+        field(name(r));
+        field(std::string("value=") + std::to_string(static_cast<std::int32_t>(r.u32())));
+        break;
+    }
+    case REC_OTHER_MARK1: out += "other-mark1"; break;
+    case REC_OTHER_MARK2: out += "other-mark2"; break;
+    case REC_OTHER_TEXT: {
+        std::uint8_t n = r.u8();
+        out += std::string("other-text ") + quoted_text(r.bytes(n));
+        break;
+    }
+    case REC_FREE_REGISTERS: out += std::string("free-registers ") + hex(r.u8(), 2); break;
+    case REC_IGNORED1: out += "ignored1"; break;
+    case REC_IGNORED2: out += "ignored2"; break;
+    case REC_FAILED: {
+        std::uint16_t n = r.u16();
+        out += std::string("failed n=") + std::to_string(n) + std::string(" ") + quoted_text(r.bytes(n));
+        break;
+    }
     case REC_BODY: {
         std::uint16_t first = r.u16();
         out += std::string("body first=") + std::to_string(first) + std::string(" brace=") + std::to_string(r.u16());

@@ -21,22 +21,6 @@ namespace {
 
 namespace ir = vy::ir;
 
-// Codes that a browse file may hold though the front end writes none of
-// them: address items of other kinds (a name and a u32), two marks without
-// operands and a counted text. The reader passes over them.
-enum OtherRecord : std::uint8_t {
-    OTHER_ADDRESS1 = 193,
-    OTHER_ADDRESS2 = 194,
-    OTHER_ADDRESS3 = 195,
-    OTHER_ADDRESS4 = 196,
-    OTHER_MARK1 = 202,
-    OTHER_MARK2 = 219,
-    OTHER_TEXT = 220,
-};
-static_assert(!ir::is_record(OTHER_ADDRESS1) && !ir::is_record(OTHER_ADDRESS2) && !ir::is_record(OTHER_ADDRESS3) &&
-              !ir::is_record(OTHER_ADDRESS4) && !ir::is_record(OTHER_MARK1) && !ir::is_record(OTHER_MARK2) &&
-              !ir::is_record(OTHER_TEXT));
-
 // The operands of each code, one letter each: B byte, W 16 bits, L 32
 // bits, N name, S counted text, T tree, Y type descriptor, 8 eight bytes,
 // C 16-bit count and that many bytes, D 16-bit count, L and count words,
@@ -58,14 +42,14 @@ constexpr CodeOperands CODES[] = {
     {ir::REC_SWITCH_END, ""},     {ir::REC_LABEL_DATA, "BWN"},   {ir::REC_TABLE, "BWWWW"},
     {ir::REC_SPACE_NAME, "N"},    {ir::REC_USED_NAME, "S"},      {ir::REC_POSITION, "WWWW"},
     {ir::REC_SWITCH4, "W"},       {ir::REC_SWITCH1, "W"},        {ir::REC_ADDRESS2, "NL"},
-    {OTHER_ADDRESS1, "NL"},       {OTHER_ADDRESS2, "NL"},        {OTHER_ADDRESS3, "NL"},
-    {OTHER_ADDRESS4, "NL"},       {ir::REC_ADDRESS1, "NL"},      {ir::REC_DECLARE_SPACE, "BWN"},
-    {ir::REC_ADDRESS4, "NL"},     {ir::REC_ABSOLUTE, "BNL"},     {OTHER_MARK1, ""},
+    {ir::REC_OTHER_ADDRESS1, "NL"}, {ir::REC_OTHER_ADDRESS2, "NL"}, {ir::REC_OTHER_ADDRESS3, "NL"},
+    {ir::REC_OTHER_ADDRESS4, "NL"}, {ir::REC_ADDRESS1, "NL"},    {ir::REC_DECLARE_SPACE, "BWN"},
+    {ir::REC_ADDRESS4, "NL"},     {ir::REC_ABSOLUTE, "BNL"},     {ir::REC_OTHER_MARK1, ""},
     {ir::REC_ASM, "S"},           {ir::REC_SECTION, "WS"},       {ir::REC_JUMP_TABLE, "D"},
     {ir::REC_CASES, "E"},         {ir::REC_IGNORED1, ""},        {ir::REC_IGNORED2, ""},
     {ir::REC_END_DATA, ""},       {ir::REC_END_FUNCTION, ""},    {ir::REC_DEBUG_LABEL, "BN"},
     {ir::REC_DEBUG_FUNCTION, "BN"}, {ir::REC_DEBUG_FILE, "BN"},  {ir::REC_PARAM_TYPE, "Y"},
-    {ir::REC_PARAM_SIZE, "L"},    {OTHER_MARK2, ""},             {OTHER_TEXT, "S"},
+    {ir::REC_PARAM_SIZE, "L"},    {ir::REC_OTHER_MARK2, ""},     {ir::REC_OTHER_TEXT, "S"},
     {ir::REC_BODY, "WW"},         {ir::REC_FAILED, "C"},
 };
 

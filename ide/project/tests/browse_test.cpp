@@ -7,6 +7,7 @@
 
 #include "ide/project/browse.h"
 #include "project_fixture.h"
+#include "support/ir_codes.h"
 #include "support/tests/test_system.h"
 
 namespace {
@@ -385,6 +386,21 @@ TEST_F(BrowseTest, DeepTreesAreReadWithoutRecursion) {
     write("t.sbr", ir_head() + "\x96" + tree + ir_function(0, ir_name("f")));
     ASSERT_EQ(vesk::LoadBrowseInfo(file, 0), 0);
     EXPECT_EQ(texts(file), (std::vector<std::string>{"Functions", "int  f()", "Variables"}));
+}
+
+// Every record code of the intermediate format is one the reader passes
+// over (its operands zeros here), also those the front end never writes;
+// only the debug file record, which starts the browse data, is left out.
+TEST_F(BrowseTest, EveryRecordCodeIsPassedOver) {
+    vesk::ProjectFile& file = source("t.c");
+    for (unsigned code = 1; code < 256; ++code) {
+        if (!vy::ir::is_record(code) || code == vy::ir::REC_DEBUG_FILE) continue;
+        write("t.sbr", ir_head() + ir_function(0, ir_name("f")) + static_cast<char>(code) + std::string(64, '\0'));
+        runner.messages.clear();
+        EXPECT_EQ(vesk::LoadBrowseInfo(file, 0), 0) << code;
+        EXPECT_TRUE(runner.messages.empty()) << code << ": " << (runner.messages.empty() ? "" : runner.messages[0]);
+        EXPECT_EQ(texts(file), (std::vector<std::string>{"Functions", "int  f()", "Variables"})) << code;
+    }
 }
 
 // Random damage to real files: every result is lists or a message.
