@@ -95,11 +95,14 @@ TEST(DebugDescription, ParametersTheirClassesAndPlaces) {
 
 // A bit-field's position word: its offset and width, and the mark of a
 // field that the compiler reads signed (declared `signed`, also through a
-// typedef); plain and unsigned fields carry none.
+// typedef, or of an enumeration with a negative member); plain and unsigned
+// fields, and those of an enumeration without a negative member, carry none.
 TEST(DebugDescription, BitFieldPositionsMarkTheFieldsReadSigned) {
     FrontRun run = vytest::compile(
         "typedef signed int SI; typedef const signed long SL; typedef int PI;\n"
-        "struct F { signed int sa:3; int pb:5; SI tc:4; PI pd:4; signed char se:2; unsigned char uf:6; SL lg:20; } f;\n",
+        "enum E { NEG = -2, POS = 3 }; enum P { PB = 6 };\n"
+        "struct F { signed int sa:3; int pb:5; SI tc:4; PI pd:4; signed char se:2; unsigned char uf:6; SL lg:20;\n"
+        "           enum E en:3; enum P ep:3; } f;\n",
         {"-x"});
     ASSERT_EQ(run.status, 0) << run.errors;
     struct Member {
@@ -107,7 +110,7 @@ TEST(DebugDescription, BitFieldPositionsMarkTheFieldsReadSigned) {
         std::uint32_t word;
     };
     const Member members[] = {{"sa", 0x8003}, {"pb", 0x0305}, {"tc", 0x8804}, {"pd", 0x0C04},
-                              {"se", 0x8002}, {"uf", 0x0206}, {"lg", 0x8014}};
+                              {"se", 0x8002}, {"uf", 0x0206}, {"lg", 0x8014}, {"en", 0x8003}, {"ep", 0x0303}};
     for (const Member& m : members) {
         // its name, its class, the label of its type data, the word
         std::string records = records_from(run, std::string("148 string n=2 \"") + m.name + "\"", 4);
