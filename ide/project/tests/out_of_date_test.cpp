@@ -150,7 +150,8 @@ TEST_F(MadeWithTest, AHandEditOfTheProjectFileMakesWhatItConcerns) {
 // Objects that another project file's build made (the same sources, built
 // with another include path) are made again when this one is loaded, and
 // back; a project copied elsewhere takes its objects as they are when
-// their times came with them, and makes them again when they did not.
+// their times came with them (byte copies of what its build made), and
+// makes them again when they did not; a project moved keeps them.
 TEST_F(MadeWithTest, AnotherProjectFileOrACopiedProject) {
     vesk::current_project()->IncPath = "hdr2";
     built("other.prj");
@@ -173,6 +174,11 @@ TEST_F(MadeWithTest, AnotherProjectFileOrACopiedProject) {
     for (const char* name : {"main.o", "util.o", "start.o"})
         std::filesystem::last_write_time(name, std::filesystem::last_write_time(dir / name));
     EXPECT_EQ(loaded("copy/other.prj"), "") << "objects copied with their times";
+    // Moved as a whole (a move keeps every time): what it made stays made.
+    std::filesystem::current_path(dir);
+    std::filesystem::rename("copy", "moved");
+    std::filesystem::current_path("moved");
+    EXPECT_EQ(loaded("moved/other.prj"), "") << "a project moved with its objects";
 }
 
 // The ways an object comes to a project without this project having made
