@@ -237,6 +237,9 @@ TEST_F(VeskOptionSheets, FlagsTypedForAFileClearUseDefaultsAndAreKept) {
         command = text(s.item(343));
         s.select(0);
         after = s.usedefaults();
+        RedrawWindow(s.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Sleep(300);
+        uidriver::screenshot(s.window, WindowTest::work() + "\\flags_typed_sheet.png");
         s.ok();
     }));
     EXPECT_TRUE(before);
