@@ -122,7 +122,11 @@ void typed(HWND page, Page& p, HWND edit) {
 
 LRESULT notified(HWND page, Page& p, const NMHDR& header) {
     switch (header.code) {
-    case PSN_SETACTIVE: refresh(page, p, true, true); return 0;
+    case PSN_SETACTIVE:
+        // Flags typed on another page may have cleared "&Use Defaults".
+        if (p.letter != USER_FLAGS_PAGE) CheckDlgButton(page, USE_DEFAULTS, p.sheet->UseDefaults ? BST_CHECKED : BST_UNCHECKED);
+        refresh(page, p, true, true);
+        return 0;
     case PSN_KILLACTIVE: return FALSE;
     case PSN_APPLY: ApplySheet(*p.sheet); return PSNRET_NOERROR;
     default: return 0;

@@ -140,6 +140,9 @@ private:
 RunOutcome tool_ended(int code, const std::string& aborted, const StepLeftovers& leftovers) {
     if (BuildAborted) {
         leftovers.remove_new();
+        // The error window shows what this run's cancelled tool said, or
+        // nothing: never the errors of a run before.
+        CountErrors();
         return {RunEnd::aborted, aborted};
     }
     if (code < 0) return {RunEnd::not_run};
@@ -173,7 +176,10 @@ RunOutcome run_step(Run& run, const PlanStep& s) {
         // the first error may leave its own text there ("Not A Text File").
         if (!BuildAborted) frame().leftstatus("");
         RunOutcome ended = tool_ended(code, s.aborted, leftovers);
-        if (ended.end == RunEnd::aborted) frame().warning(s.aborted);
+        if (ended.end == RunEnd::aborted) {
+            frame().leftstatus(RunStatus(ended));
+            frame().warning(s.aborted);
+        }
         return ended;
     }
     if (s.file) {
@@ -191,7 +197,7 @@ RunOutcome run_step(Run& run, const PlanStep& s) {
 // were made with in the project's file.
 int ended(const RunOutcome& outcome, int result) {
     frame().middlestatus(RunStatus(outcome));
-    if (const ProjectRecord* p = real_project()) KeepBuildRecords(*p);
+    if (ProjectRecord* p = real_project()) KeepBuildRecords(*p);
     return result;
 }
 

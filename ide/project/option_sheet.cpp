@@ -46,7 +46,12 @@ void TypedCommand(OptionSheet& sheet, const std::string& text) { MarkOptions(tex
 
 void TypedPageFlags(OptionSheet& sheet, char page, const std::string& text) { MarkOptions(text, sheet.set, page); }
 
-void TypedUserFlags(OptionSheet& sheet, const std::string& text) { sheet.set.UserFlags = text; }
+// Flags typed for a file are the file's own, as a ticked option is: with
+// "&Use Defaults" left on, OK would drop them for the project's.
+void TypedUserFlags(OptionSheet& sheet, const std::string& text) {
+    sheet.set.UserFlags = text;
+    sheet.UseDefaults = false;
+}
 
 void UseDefaultsClicked(OptionSheet& sheet, bool checked) {
     sheet.UseDefaults = checked;

@@ -121,19 +121,20 @@ bool scan_asm(const std::string& file, std::int64_t object_time, std::set<std::s
 }
 
 // Whether the object was made otherwise than a build of the source as
-// `kind` would make it now (see NoteMadeWith); without a record, the times
-// alone decide.
+// `kind` would make it now (see NoteMadeWith). An object the project has no
+// record of was not made by it (another project's build, a file added with
+// its object, a compile by hand): its times say nothing of the settings it
+// was made with.
 bool made_otherwise(const ProjectFile& file, std::uint16_t kind, std::int64_t object_time) {
     const ProjectRecord* project = current_project();
-    if (!project || file.MadeAt == 0) return false;
+    if (!project) return false;
+    if (file.MadeAt == 0) return true;
     return file.MadeAt != object_time || file.MadeWith != SourceOptions(*project, &file, kind);
 }
 
 // Steps 2 to 5 of both tests: the object, the times, the options and
-// what the object was made with (unless only the times are asked); none
-// when the include scan decides.
-std::optional<std::uint32_t> object_test(const ProjectFile& file, std::uint16_t kind, bool records,
-                                         std::int64_t& object_time) {
+// what the object was made with; none when the include scan decides.
+std::optional<std::uint32_t> object_test(const ProjectFile& file, std::uint16_t kind, std::int64_t& object_time) {
     std::optional<std::string> object = objectname(file.FileName);
     if (!object) return 1;
     std::optional<std::int64_t> ot = file_time(*object), st = file_time(file.FileName);
@@ -148,15 +149,15 @@ std::optional<std::uint32_t> object_test(const ProjectFile& file, std::uint16_t 
         frame().error("Can't find file: " + file.FileName);
         return 0;
     }
-    if (records && made_otherwise(file, kind, *ot)) return 1;
+    if (made_otherwise(file, kind, *ot)) return 1;
     object_time = *ot;
     return std::nullopt;
 }
 
-std::uint32_t checked(const ProjectFile& file, std::uint16_t kind, bool records) {
+std::uint32_t checked(const ProjectFile& file, std::uint16_t kind) {
     frame().rightstatus(" Checking " + file.FileName);
     std::int64_t object_time = 0;
-    std::optional<std::uint32_t> result = object_test(file, kind, records, object_time);
+    std::optional<std::uint32_t> result = object_test(file, kind, object_time);
     std::uint32_t out = 0;
     if (result) {
         out = *result;
@@ -193,12 +194,6 @@ void NoteMadeWith(ProjectFile& file, std::uint16_t kind) {
     file.MadeAt = *made;
 }
 
-void TakeObjectAsMade(ProjectFile& file) {
-    if (file.MadeAt != 0) return;
-    std::uint16_t kind = iscsource(file.FileName) ? KIND_C : isasmsource(file.FileName) ? KIND_ASM : 0;
-    if (kind && checked(file, kind, false) == 0) NoteMadeWith(file, kind);
-}
-
 void RecheckSources(ProjectRecord& project) {
     for (ProjectFile& f : project.Files) {
         if (iscsource(f.FileName))
@@ -228,9 +223,9 @@ std::optional<std::string> objectname(const std::string& source) {
     return std::nullopt;
 }
 
-std::uint32_t coutofdate(const ProjectFile& file) { return checked(file, KIND_C, true); }
+std::uint32_t coutofdate(const ProjectFile& file) { return checked(file, KIND_C); }
 
-std::uint32_t asmoutofdate(const ProjectFile& file) { return checked(file, KIND_ASM, true); }
+std::uint32_t asmoutofdate(const ProjectFile& file) { return checked(file, KIND_ASM); }
 
 std::vector<std::string> cheaders(const std::string& source) {
     CScan scan;

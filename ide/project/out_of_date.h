@@ -29,16 +29,15 @@ std::uint32_t asmoutofdate(const ProjectFile& file);
 // and MadeAt): an object made with another command, include path, options
 // or definitions than a build would use now, or not by the build that the
 // record names (its time differs: made by hand, by another project's
-// build, or copied), is out of date, however the change came about. Both
-// tests above ask it; for a source without a record the times decide.
+// build, or copied), is out of date, however the change came about. So is
+// an object of which the project has no record: a project knows only what
+// its own builds made (another project file over the same sources, New or
+// Add File over sources built before, an object built outside), and it is
+// made once more. Both tests above ask it.
 //
-// The record of a source just built as `kind` (1 C, 2 assembler).
+// The record of a source just built as `kind` (1 C, 2 assembler): the only
+// way a record comes about.
 void NoteMadeWith(ProjectFile& file, std::uint16_t kind);
-// A source of which the project knows nothing yet (a project from before
-// the records, a file entering the project with its object): when the
-// times call its object up to date, it is taken as made with the settings
-// in force now. At load and when a file enters the project.
-void TakeObjectAsMade(ProjectFile& file);
 // The sources that a change of the project's settings may concern, their
 // marks brought up to date (by the tests above), after the change was
 // made in the editor or an option sheet.

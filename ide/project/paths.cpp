@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ide/project/project.h"
+#include "support/file_host.h"
 
 namespace vesk {
 
@@ -101,9 +102,14 @@ std::string DocumentPath(const std::string& name) {
 
 bool SamePath(const std::string& a, const std::string& b) {
     std::string x = FullPath(a), y = FullPath(b);
-    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char c, char d) {
-               return std::tolower(static_cast<unsigned char>(c)) == std::tolower(static_cast<unsigned char>(d));
-           });
+    if (x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char c, char d) {
+            return std::tolower(static_cast<unsigned char>(c)) == std::tolower(static_cast<unsigned char>(d));
+        }))
+        return true;
+    // Another name of the same file: a second drive letter or a share over
+    // its folder, a link. Only a file that is there has an identity.
+    vy::FileIdentity first, second;
+    return vy::file_identity(x, first) && vy::file_identity(y, second) && first == second;
 }
 
 std::string with_extension(const std::string& name, const std::string& extension) {

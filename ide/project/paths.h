@@ -82,7 +82,10 @@ std::string DocumentPath(const std::string& name);
 // separator becomes the host's and "." and ".." are resolved.
 std::string FullPath(const std::string& name);
 // Whether two names stand for one file: their full paths are equal
-// ignoring case.
+// ignoring case, or both name a file that is there and is one file to the
+// host (its volume and index, its device and inode), whatever names reach
+// it. Every check of the environment for a file held open or written by
+// it (a document's, the project's, the error file) asks this.
 bool SamePath(const std::string& a, const std::string& b);
 
 // The name with its extension (what follows the last '.' after the last

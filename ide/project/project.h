@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -135,6 +136,9 @@ struct ProjectRecord {
     std::uint32_t DefsChanged = 0;
     TreeItem DefinesNode = nullptr, FilesNode = nullptr, CommandFileNode = nullptr, DocsNode = nullptr;
     std::string ProjectPath;
+    // The bytes of the project's file as this run last read or wrote them
+    // (none before either): a file that holds others was changed outside.
+    std::optional<std::string> FileSeen;
     std::string Name;
     std::string ExecName;
     std::string Description;

@@ -76,7 +76,6 @@ ProjectFile& enter_file(ProjectRecord& p, const std::string& name) {
     f.FileName = lowered(name);
     f.Kind = filekind(f.FileName);
     f.Exists = 1;
-    TakeObjectAsMade(f);
     if (f.Kind == KIND_C)
         f.OutOfDate = coutofdate(f);
     else if (f.Kind == KIND_ASM)
@@ -91,10 +90,40 @@ void replace_project(ProjectRecord* previous) {
     if (previous != current_project()) FreeProject(previous);
 }
 
+void showmodified();
+
+// The project read again from its file, in the place of its record (whoever
+// holds the record keeps it): what was changed outside is taken, what was
+// changed here since the file was read is given up.
+void reload_project(ProjectRecord& p) {
+    frame().projectwindows(false);
+    ProjectRecord* fresh = LoadProject(p.ProjectPath);
+    std::swap(p, *fresh);
+    set_current_project(&p);
+    FreeProject(fresh);
+    showmodified();
+    UpdateToolCommands();
+    frame().projectwindows(true);
+}
+
+// A project file changed outside since this run read or wrote it (a hand
+// edit) is not overwritten without a word: the user keeps the edit (the
+// project is loaded again) or overwrites it. False on Cancel.
 bool save_to(ProjectRecord& p, const std::string& path) {
+    if (!p.Untitled && !p.ProjectPath.empty() && SamePath(path, p.ProjectPath) && ProjectFileChangedOutside(p)) {
+        int answer = frame().yesnocancel("Project", "Project File " + p.ProjectPath +
+                                                        " Was Changed Outside. Load It Again (Yes, the changes made "
+                                                        "here are lost) or Overwrite It (No) ?");
+        if (answer < 0) return false;
+        if (answer == 1) {
+            reload_project(p);
+            return true;
+        }
+    }
     if (!SaveProject(path)) return false;
     p.ProjectPath = path;
     p.Untitled = 0;
+    NoteProjectFileSeen(p);
     SetProjectModified(p, false);
     return true;
 }
@@ -293,7 +322,12 @@ int SaveProjectAs() {
     if (std::filesystem::exists(FullPath(name), ec) &&
         !frame().yesno("Save As", "Project Already Exists Overwrite it ??"))
         return 0;
-    return save_to(*p, name) ? 1 : 0;
+    if (!save_to(*p, name)) return 0;
+    // A project saved under a name (a new one above all) is one the user
+    // works on, as a loaded one is.
+    AddRecentProject(p->ProjectPath);
+    RefreshRecentProjects();
+    return 1;
 }
 
 void CloseProject() {

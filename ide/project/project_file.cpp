@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <variant>
@@ -15,6 +16,7 @@
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
 #include "ide/project/profile.h"
+#include "support/file_read.h"
 #include "support/number_text.h"
 
 namespace vesk {
@@ -337,6 +339,13 @@ void read_file_options(const Reader& in, int n, ProjectFile& f) {
     f.Group = in.get(section, "Group");
 }
 
+// The bytes of a file; none when it cannot be read.
+std::optional<std::string> file_bytes(const std::string& path) {
+    std::string text;
+    if (vy::read_whole(path, text) != vy::FileRead::ok) return std::nullopt;
+    return text;
+}
+
 bool is_directory(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);
@@ -487,6 +496,7 @@ ProjectRecord* LoadProject(const std::string& path) {
     // The profile functions of the platform look for a name without a
     // directory in the Windows directory: a project file is named in full.
     say_unread_profile_lines(AbsolutePath(path));
+    NoteProjectFileSeen(*p);
     Reader in(AbsolutePath(path));
     const char* P = "Project";
 
@@ -589,7 +599,6 @@ ProjectRecord* LoadProject(const std::string& path) {
         f.Exists = isreadable(name);
         read_file_options(in, n, f);
         if (f.Exists) {
-            TakeObjectAsMade(f);
             if (iscsource(name))
                 f.OutOfDate = coutofdate(f);
             else if (isasmsource(name))
@@ -602,7 +611,7 @@ ProjectRecord* LoadProject(const std::string& path) {
     return p;
 }
 
-void KeepBuildRecords(const ProjectRecord& project) {
+void KeepBuildRecords(ProjectRecord& project) {
     if (project.Untitled || project.ProjectPath.empty()) return;
     std::string file = AbsolutePath(project.ProjectPath);
     if (!isreadable(file)) return;
@@ -626,8 +635,21 @@ void KeepBuildRecords(const ProjectRecord& project) {
             if (in.get(w.section, w.key) != w.value) writes.push_back({w.section, w.key, protect(w.value)});
     }
     // A file that cannot be written keeps the records it has: the objects
-    // they do not name are made again.
-    if (!writes.empty()) profile_write_all(file, writes);
+    // they do not name are made again. A file changed outside keeps its
+    // edit and stays changed: the next save asks.
+    if (writes.empty()) return;
+    bool seen = !ProjectFileChangedOutside(project);
+    if (profile_write_all(file, writes) && seen) NoteProjectFileSeen(project);
+}
+
+void NoteProjectFileSeen(ProjectRecord& project) {
+    project.FileSeen = file_bytes(AbsolutePath(project.ProjectPath));
+}
+
+bool ProjectFileChangedOutside(const ProjectRecord& project) {
+    if (project.ProjectPath.empty() || !project.FileSeen) return false;
+    std::optional<std::string> now = file_bytes(AbsolutePath(project.ProjectPath));
+    return now && *now != *project.FileSeen;
 }
 
 bool SaveProject(const std::string& path) {

@@ -26,7 +26,15 @@ bool SaveProject(const std::string& path);
 // records hold for the objects whether the project is saved or not, and a
 // file edited by hand keeps its edits. Nothing for a project never saved,
 // nor for files the project's file does not hold under the same numbers.
-void KeepBuildRecords(const ProjectRecord& project);
+void KeepBuildRecords(ProjectRecord& project);
+
+// Whether the project's file holds other bytes than this run last read or
+// wrote there (an edit by hand, another program's save): a save would
+// lose them. A file that is gone, or a project never read nor written,
+// holds nothing to lose.
+bool ProjectFileChangedOutside(const ProjectRecord& project);
+// The project's file as it is now taken as read or written by this run.
+void NoteProjectFileSeen(ProjectRecord& project);
 
 // The largest count of a list that the loader takes from a file.
 constexpr int MAX_LIST_COUNT = 4096;

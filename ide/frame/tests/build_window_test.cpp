@@ -153,6 +153,10 @@ TEST_F(VeskBuild, CancelInTheMakeBoxEndsTheSlowStepAndShowsTheGaugeAndTheLongCom
     project->Assembler.Cmd = slowtool(0, 30000, padding);
     std::string line = project->Assembler.Cmd + " \"start.s\"";
     ASSERT_GT(line.size(), 80u);
+    // A run before left its errors in the error window.
+    uidriver::writefile(dir + "\\VESK.ERR", "#error ccparse main.c:1 the run before\n");
+    vesk::CountErrors();
+    ASSERT_NE(vesk::ErrorWindow(), nullptr);
     DWORD began = GetTickCount();
     int result = -1;
     Seen seen = cancelled("Make Project", [&] { result = vesk::BuildProject(false); });
@@ -170,7 +174,9 @@ TEST_F(VeskBuild, CancelInTheMakeBoxEndsTheSlowStepAndShowsTheGaugeAndTheLongCom
     ASSERT_TRUE(seen.gauge);
     EXPECT_NEAR(seen.red, seen.width / 3, 3) << "one step of three in red";
     EXPECT_EQ(vesk::ProgressBoxWindow(), nullptr);
-    EXPECT_EQ(vesk::ErrorWindow(), nullptr);
+    EXPECT_EQ(vesk::ErrorWindow(), nullptr) << "the errors of the run before";
+    EXPECT_EQ(vesk::StatusText(0), "BUILD Aborted") << "the left field keeps the cancelled step's text";
+    EXPECT_EQ(vesk::StatusText(1), "BUILD Aborted");
     EXPECT_EQ(uidriver::readfile(dir + "\\VESKBLD.BAT"), line + "\n");
 }
 

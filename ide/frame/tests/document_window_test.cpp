@@ -300,6 +300,57 @@ TEST_F(VeskDocuments, SaveAsOntoAFileAnotherWindowShowsIsRefused) {
     EXPECT_EQ(vesk::FindDocument(target), shown);
 }
 
+// A second drive letter over a folder, as a user maps one: a link in the
+// prefix's "dosdevices" folder (Wine's drive letters), made and taken away
+// by the system's own ln and rm. `letter` stays empty when none could be
+// made.
+class SecondDrive {
+public:
+    explicit SecondDrive(const std::string& folder) {
+        char prefix[MAX_PATH] = "";
+        if (!GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix)) return;
+        using UnixName = char*(CDECL*)(const WCHAR*);
+        auto unixname = reinterpret_cast<UnixName>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+        if (!unixname) return;
+        std::wstring wide(folder.begin(), folder.end());
+        char* target = unixname(wide.c_str());
+        if (!target) return;
+        std::string unixfolder = target;
+        HeapFree(GetProcessHeap(), 0, target);
+        for (char c = 'm'; c <= 'y' && letter.empty(); ++c) {
+            std::string root = std::string(1, c) + ":\\";
+            if (GetDriveTypeA(root.c_str()) != DRIVE_NO_ROOT_DIR) continue;
+            link_ = std::string(prefix) + "/dosdevices/" + c + ":";
+            run("Z:\\bin\\ln -s \"" + unixfolder + "\" \"" + link_ + "\"");
+            if (uidriver::waituntil([&] { return GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000))
+                letter = std::string(1, c) + ":";
+        }
+    }
+    ~SecondDrive() {
+        if (link_.empty()) return;
+        run("Z:\\bin\\rm -f \"" + link_ + "\"");
+        std::string root = letter + "\\";
+        if (!letter.empty())
+            uidriver::waituntil([&] { return GetFileAttributesA(root.c_str()) == INVALID_FILE_ATTRIBUTES; }, 10000);
+    }
+    std::string letter;
+
+private:
+    std::string link_;
+    // A program of the system started by its path: Wine gives back no end
+    // of it to wait for, so callers look for what it did.
+    static void run(std::string command) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+};
+
 // The loaded project's file and the error file are held as a file a window
 // shows (the project's pane, the Errors window): a document's or the link
 // editor's Save As onto either, and a document's Save when it shows one of
@@ -321,6 +372,9 @@ TEST_F(VeskDocuments, SavesOntoTheProjectFileOrTheErrorFileAreRefused) {
     writefile(errors, "#error ccparse main.c:1 bad\n");
     const std::string said_project = "File Already Open in the Window: Project " + project->ProjectPath;
     const std::string said_errors = "File Already Open in the Window: Errors";
+    // The same folder under a second drive letter: the same files.
+    SecondDrive second(folder);
+    ASSERT_FALSE(second.letter.empty()) << "no drive letter could be mapped to " << folder;
 
     HWND source = open("heldproject\\main.c", "int main;\n");
     HWND link = open("heldproject\\app.lkf", "+seg .text\n");
@@ -328,8 +382,9 @@ TEST_F(VeskDocuments, SavesOntoTheProjectFileOrTheErrorFileAreRefused) {
     for (HWND saving : {source, link}) {
         const std::string name = model(saving).fileName;
         type(saving, "x");
-        for (const auto& [chosen, text] : {std::pair{project->ProjectPath, said_project},
-                                           {folder + "\\HELD.PRJ", said_project}, {errors, said_errors}}) {
+        for (const auto& [chosen, text] :
+             {std::pair{project->ProjectPath, said_project}, {folder + "\\HELD.PRJ", said_project}, {errors, said_errors},
+              {second.letter + "\\held.prj", said_project}, {second.letter + "\\VESK.ERR", said_errors}}) {
             SendMessageA(vesk::hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(saving), 0);
             unsigned beeps = vesk::errorbeeps;
             uidriver::answerfilewith(chosen);

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,56 @@ TEST_F(VeskEndToEnd, ALineTypedIntoMainCIsBuiltAgainAndTheDebuggerListsIt) {
     vesk::set_current_project(&vesk::default_project());
     vesk::FreeProject(project);
     SetCurrentDirectoryA(here);
+}
+
+// Another project file over sources the demo project built (the same
+// files with another definition, and no build records): loaded, its Make
+// compiles and assembles every source again, once, and the records it
+// writes into its file name what it made.
+TEST_F(VeskEndToEnd, AnotherProjectFileOverBuiltSourcesMakesThemOnce) {
+    const std::string here = vesktest::currentdirectory();
+    const std::string bindir = vesk::programdirectory.substr(0, vesk::programdirectory.size() - 1);
+    const std::string folder = work() + "\\twoprojects";
+    ASSERT_TRUE(demoproject::make(folder, bindir));
+    vesk::ProjectRecord* project = vesk::LoadProject(folder + "\\demo.prj");
+    ASSERT_NE(project, nullptr);
+    leave("Make Project");
+    ASSERT_EQ(vesk::BuildProject(false), 1) << demoproject::readtext("VESK.ERR");
+    leave("");
+
+    std::string other;
+    std::istringstream demo_text(demoproject::crless(demoproject::readtext(folder + "\\demo.prj")));
+    for (std::string line; std::getline(demo_text, line);)
+        if (line.rfind("MadeWith=", 0) != 0 && line.rfind("MadeAt=", 0) != 0)
+            other += (line == "1=SCALE=2" ? std::string("1=SCALE=3") : line) + "\n";
+    ASSERT_NE(other.find("1=SCALE=3"), std::string::npos) << other;
+    demoproject::writetext(folder + "\\other.prj", other);
+    vesk::ProjectRecord* demo = project;
+    project = vesk::LoadProject(folder + "\\other.prj");
+    vesk::FreeProject(demo);
+    ASSERT_NE(project, nullptr);
+
+    auto sources_made = [] {
+        std::string made;
+        for (const vesk::PlanStep& s : vesk::PlanBuild(false).steps)
+            if (s.file) made += s.file->FileName + " ";
+        return made;
+    };
+    EXPECT_EQ(sources_made(), "fast.s main.c util.c ");
+    leave("Make Project");
+    ASSERT_EQ(vesk::BuildProject(false), 1) << demoproject::readtext("VESK.ERR");
+    leave("");
+    for (int n = 1; n <= 3; ++n) {
+        char made[512] = "";
+        std::string section = "FILE" + std::to_string(n) + "OPTS";
+        GetPrivateProfileStringA(section.c_str(), "MadeWith", "", made, sizeof made, (folder + "\\other.prj").c_str());
+        EXPECT_NE(std::string(made).find("SCALE=3"), std::string::npos) << section << ": " << made;
+    }
+    EXPECT_EQ(sources_made(), "") << "made once";
+
+    vesk::set_current_project(&vesk::default_project());
+    vesk::FreeProject(project);
+    SetCurrentDirectoryA(here.c_str());
 }
 
 TEST_F(VeskEndToEnd, ALinkFileMadeInItsEditorIsSavedAsTheProjectsAndTheBuildLinksWithIt) {

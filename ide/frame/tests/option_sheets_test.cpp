@@ -224,6 +224,33 @@ TEST_F(VeskOptionSheets, TickingAnOptionGivesTheFileItsOwnCommandForTheNextBuild
     EXPECT_EQ(file("main.c").CompCmd, "");
 }
 
+// Flags typed key by key into the User Flags of a file that follows the
+// project: "&Use Defaults" clears as for a ticked option, OK keeps them as
+// the file's own, and the source is made again with them.
+TEST_F(VeskOptionSheets, FlagsTypedForAFileClearUseDefaultsAndAreKept) {
+    bool before = false, after = true;
+    std::string command;
+    ASSERT_TRUE(fileoptions("main.c", prefixed("Compiler Options for: " + dir + "\\main.c"), [&](const Sheet& s) {
+        before = s.usedefaults();
+        s.select(4);  // User Flags
+        s.type(300, "-dOWN");
+        command = text(s.item(343));
+        s.select(0);
+        after = s.usedefaults();
+        RedrawWindow(s.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Sleep(300);
+        uidriver::screenshot(s.window, WindowTest::work() + "\\flags_typed_sheet.png");
+        s.ok();
+    }));
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(after) << "the General page still shows \"&Use Defaults\" ticked";
+    EXPECT_EQ(command, vesk::CompOptions.Header + " -dOWN");
+    EXPECT_EQ(file("main.c").UserFlags, "-dOWN");
+    EXPECT_EQ(file("main.c").CompCmd, vesk::CompOptions.Header);
+    EXPECT_EQ(file("main.c").OutOfDate, 1u);
+    EXPECT_EQ(project->Modified, 1u);
+}
+
 // A changed option marks the source out of date; its Defines node, which
 // shows when the defines changed, still shows no date (they did not).
 TEST_F(VeskOptionSheets, AChangedOptionMarksTheSourceButDatesNoDefinesNode) {

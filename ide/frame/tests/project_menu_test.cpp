@@ -347,6 +347,57 @@ TEST_F(VeskProjects, RecentProjectsStopAtTheFirstGapAreNeverDoubledAndOpenTheirP
     closemenu();
 }
 
+// The loaded project's file edited by hand (its Description and the
+// compiler's flags, in a text editor), then Project > Save: a box asks.
+// Cancel writes nothing; Yes loads the file again, the edit kept; No
+// writes over it. A file only this run wrote is saved without a word.
+TEST_F(VeskProjects, AHandEditOfTheLoadedProjectFileIsNotLostToSave) {
+    std::string a = path("a.prj");
+    uidriver::writefile(path("main.c"), "int a;\n");
+    writeproject(a, dir, "a", {"main.c"});
+    uidriver::answerfilewith(a);
+    ASSERT_TRUE(onlydialog(command(1021), "Open Project"));
+    vesk::ProjectRecord* p = vesk::real_project();
+    ASSERT_TRUE(p);
+    auto change_here = [&](const char* name) {
+        p->Name = name;
+        vesk::SetProjectModified(*p, true);
+    };
+    change_here("changed here");
+    WritePrivateProfileStringA("Project", "Description", "by hand", a.c_str());
+    WritePrivateProfileStringA("Compiler", "UserFlags", "-dHAND", a.c_str());
+
+    std::vector<WindowInfo> boxes = command(1023);  // the watcher answers Cancel
+    ASSERT_EQ(boxes.size(), 1u) << listed(boxes);
+    EXPECT_EQ(boxes[0].title, "Project");
+    EXPECT_NE(boxes[0].message.find("Was Changed Outside"), std::string::npos) << boxes[0].message;
+    EXPECT_EQ(profile(a, "Project", "Description"), "by hand");
+    EXPECT_EQ(profile(a, "Project", "Name"), "a");
+    EXPECT_EQ(p->Modified, 1u);
+
+    ASSERT_TRUE(dialog("Project", [] { command(1023); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDYES, 0); }));
+    EXPECT_EQ(vesk::real_project(), p);
+    EXPECT_EQ(p->Description, "by hand");
+    EXPECT_EQ(p->Compiler.UserFlags, "-dHAND");
+    EXPECT_EQ(p->Name, "a") << "the change made here is given up";
+    EXPECT_EQ(p->Modified, 0u);
+    EXPECT_EQ(windowtext(frame()), "Vesk6811");
+    EXPECT_EQ(filenodes(), std::vector<std::string>{"main.c"});
+
+    change_here("saved");
+    boxes = command(1023);
+    EXPECT_TRUE(boxes.empty()) << listed(boxes);
+    EXPECT_EQ(profile(a, "Project", "Name"), "saved");
+    EXPECT_EQ(profile(a, "Project", "Description"), "by hand");
+
+    change_here("over it");
+    WritePrivateProfileStringA("Project", "Description", "second edit", a.c_str());
+    ASSERT_TRUE(dialog("Project", [] { command(1023); }, [](HWND d) { PostMessageA(d, WM_COMMAND, IDNO, 0); }));
+    EXPECT_EQ(profile(a, "Project", "Name"), "over it");
+    EXPECT_EQ(profile(a, "Project", "Description"), "by hand");
+    EXPECT_EQ(p->Modified, 0u);
+}
+
 // A recent item under a modified project asks as Load does, before any
 // document is closed, whether it names the project itself or another;
 // Cancel keeps the project with the builder settings made since its

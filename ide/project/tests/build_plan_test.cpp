@@ -23,9 +23,10 @@ protected:
         add("main.c");
         add("util.c");
         add("start.s");
-        // Every object newer than its source.
+        // Every object newer than its source, as the project's build made it.
         for (const char* s : {"main.c", "util.c", "start.s"}) stamp(s, -100);
         for (const char* o : {"main.o", "util.o", "start.o"}) stamp(o, -50);
+        made_by_build(*p);
     }
     void add(const std::string& name) { add_file(*p, name).Exists = 1; }
     vesk::ProjectFile& file(const std::string& name) { return *vesk::FindProjectFile(name); }

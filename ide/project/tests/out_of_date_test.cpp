@@ -9,6 +9,7 @@
 #include "ide/project/build_plan.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
+#include "ide/project/project_commands.h"
 #include "ide/project/project_file.h"
 #include "project_fixture.h"
 #include "debugger/engine/tests/bin_path.h"
@@ -27,13 +28,16 @@ protected:
         p = open_project();
     }
     vesk::ProjectFile& add(const std::string& name) { return add_file(*p, name); }
-    // A source and its object, the object 50 seconds newer.
+    // A source and the object the project's build made of it, the object
+    // 50 seconds newer.
     vesk::ProjectFile& built(const std::string& name, const std::string& text) {
         write(name, text);
         stamp(name, -100);
         std::string object = name.substr(0, name.rfind('.')) + ".o";
         stamp(object, -50);
-        return add(name);
+        vesk::ProjectFile& f = add(name);
+        vesk::NoteMadeWith(f, vesk::iscsource(name) ? vesk::KIND_C : vesk::KIND_ASM);
+        return f;
     }
     static std::string tree(const std::vector<DependencyNode>& nodes, int depth = 0) {
         std::string out;
@@ -146,7 +150,8 @@ TEST_F(MadeWithTest, AHandEditOfTheProjectFileMakesWhatItConcerns) {
 // Objects that another project file's build made (the same sources, built
 // with another include path) are made again when this one is loaded, and
 // back; a project copied elsewhere takes its objects as they are when
-// their times came with them, and makes them again when they did not.
+// their times came with them (byte copies of what its build made), and
+// makes them again when they did not; a project moved keeps them.
 TEST_F(MadeWithTest, AnotherProjectFileOrACopiedProject) {
     vesk::current_project()->IncPath = "hdr2";
     built("other.prj");
@@ -169,6 +174,64 @@ TEST_F(MadeWithTest, AnotherProjectFileOrACopiedProject) {
     for (const char* name : {"main.o", "util.o", "start.o"})
         std::filesystem::last_write_time(name, std::filesystem::last_write_time(dir / name));
     EXPECT_EQ(loaded("copy/other.prj"), "") << "objects copied with their times";
+    // Moved as a whole (a move keeps every time): what it made stays made.
+    std::filesystem::current_path(dir);
+    std::filesystem::rename("copy", "moved");
+    std::filesystem::current_path("moved");
+    EXPECT_EQ(loaded("moved/other.prj"), "") << "a project moved with its objects";
+}
+
+// The ways an object comes to a project without this project having made
+// it: another project file over the same sources without records, New or
+// Add File over sources built before, an object compiled by hand. (A
+// copied or moved project: AnotherProjectFileOrACopiedProject.) Each is
+// made once at the next Make, and until then no record vouches for it.
+TEST_F(MadeWithTest, ObjectsThisProjectDidNotMakeAreMadeOnce) {
+    auto records_in = [&](const std::string& prj) {
+        std::string text = read(prj);
+        return text.find("MadeWith") != std::string::npos || text.find("MadeAt") != std::string::npos;
+    };
+    {
+        SCOPED_TRACE("another project file over the same sources, no records");
+        std::string text = read("demo.prj");
+        std::string other;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("MadeWith=", 0) != 0 && line.rfind("MadeAt=", 0) != 0) other += line + "\n";
+        write("other.prj", other);
+        ASSERT_FALSE(records_in("other.prj"));
+        EXPECT_EQ(loaded("other.prj"), "start.s main.c util.c ") << "the same settings, but nothing says so";
+        vesk::KeepBuildRecords(*vesk::current_project());
+        EXPECT_FALSE(records_in("other.prj")) << "no record without a build";
+        built("other.prj");
+        EXPECT_EQ(loaded("other.prj"), "") << "made once";
+    }
+    {
+        SCOPED_TRACE("an object compiled by hand");
+        ASSERT_EQ(loaded("demo.prj"), "start.s main.c util.c ") << "other.prj made them last";
+        built("demo.prj");
+        stamp("util.o", -5);
+        EXPECT_EQ(loaded("demo.prj"), "util.c ");
+    }
+    {
+        SCOPED_TRACE("Add File of a source with its object");
+        write("extra.c", "int extra;\n");
+        stamp("extra.c", -300);
+        stamp("extra.o", -100);
+        vesk::current_project()->Directory = dir.string();
+        vesk::AddChosenFiles({path("extra.c")});
+        ASSERT_NE(vesk::FindProjectFile("extra.c"), nullptr);
+        EXPECT_EQ(vesk::FindProjectFile("extra.c")->OutOfDate, 1u);
+    }
+    {
+        SCOPED_TRACE("New over sources built before, then Add File");
+        vesk::current_project()->Modified = 0;
+        vesk::NewProject();
+        vesk::AddChosenFiles({path("main.c")});
+        vesk::AddChosenFiles({path("start.s")});
+        ASSERT_EQ(vesk::current_project()->Files.size(), 2u);
+        for (const vesk::ProjectFile& f : vesk::current_project()->Files) EXPECT_EQ(f.OutOfDate, 1u) << f.FileName;
+    }
 }
 
 TEST_F(OutOfDateTest, ObjectNames) {
@@ -204,6 +267,7 @@ TEST_F(OutOfDateTest, TimesAndOptions) {
     // New project options: every file without its own definitions.
     vesk::ProjectFile& b = built("b.c", "int b;\n");
     b.Defines = {"B"};
+    vesk::NoteMadeWith(b, vesk::KIND_C);  // made with its definitions
     b.DefsChanged = static_cast<std::uint32_t>(*vesk::file_time("b.o") - 10);
     p->DefsChanged = static_cast<std::uint32_t>(*vesk::file_time("b.o") + 10);
     EXPECT_EQ(vesk::coutofdate(a), 1u);

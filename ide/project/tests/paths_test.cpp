@@ -137,6 +137,35 @@ TEST_F(PathsTest, SamePathComparesFullPathsIgnoringCase) {
     EXPECT_TRUE(vesk::SamePath("main.c", path("main.c")));
 }
 
+// A file that is there is one file under every name that reaches it: a
+// folder's second name (a link here, a second drive letter on Windows) or
+// a hard link. A file that is not there has only its spelled name.
+TEST_F(PathsTest, SamePathKnowsAFileThatIsThereUnderEveryName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links: the window tests map a second drive letter";
+#else
+    vesk::ProjectRecord* p = open_project();
+    p->Directory = path("proj");
+    std::filesystem::create_directories("proj");
+    write("proj/a.prj", "x\n");
+    write("proj/b.prj", "x\n");
+    std::filesystem::create_directory_symlink(path("proj"), "alias");
+    std::filesystem::create_hard_link("proj/a.prj", "proj/hard.prj");
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"a.prj", path("alias/a.prj"), true},
+        {path("alias/./a.prj"), path("proj/a.prj"), true},
+        {"hard.prj", "a.prj", true},
+        {path("alias/hard.prj"), "a.prj", true},
+        {"b.prj", path("alias/a.prj"), false},
+        {"gone.prj", path("alias/gone.prj"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vesk::SamePath(c.a, c.b), c.same) << c.a << " / " << c.b;
+#endif
+}
+
 }  // namespace
 
 namespace {

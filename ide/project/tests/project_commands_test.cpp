@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "ide/project/build_plan.h"
+#include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
 #include "ide/project/profile.h"
 #include "ide/project/project_commands.h"
+#include "ide/project/project_file.h"
 #include "ide/project/tests/project_fixture.h"
 #include "support/tests/full_device.h"
 
@@ -84,6 +86,8 @@ TEST_F(ProjectCommandsTest, NewThenSaveAs) {
     EXPECT_EQ(vesk::profile_read(prj, "Compiler", "Cmd"), "cc11 -c");
     EXPECT_EQ(vesk::profile_read(prj, "Linker", "Cmd"), "");
     EXPECT_EQ(vesk::profile_read(prj, "Debug", "Cmd"), "") << "no debugger delivered";
+    EXPECT_EQ(recent_key("1"), path("first.prj")) << "the next start lists the project saved";
+    EXPECT_EQ(frame.recent, std::vector<std::string>{"&1 " + path("first.prj")});
 }
 
 // The delivered definitions name the debugger: a new project can be
@@ -152,7 +156,18 @@ TEST_F(ProjectCommandsTest, SavesOntoTheProjectFileOrTheErrorFileAreRefused) {
         {path("A.PRJ"), true, refused_project},
         {path("VESK.ERR"), true, refused_errors},
         {path("vesk.err"), false, refused_errors},
+#ifndef _WIN32
+        // Other names of the same files: the folder through a link, a hard
+        // link (on Windows: a second drive letter, in the window tests).
+        {path("alias/a.prj"), true, refused_project},
+        {path("hard.prj"), true, refused_project},
+        {path("alias/VESK.ERR"), false, refused_errors},
+#endif
     };
+#ifndef _WIN32
+    fs::create_directory_symlink(dir, "alias");
+    fs::create_hard_link("a.prj", "hard.prj");
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         frame.messages.clear();
@@ -173,6 +188,71 @@ TEST_F(ProjectCommandsTest, SavesOntoTheProjectFileOrTheErrorFileAreRefused) {
     frame.chosen.push_back({path("a.prj")});
     EXPECT_EQ(vesk::SaveProjectAs(), 1) << "the project saved as its own file";
     EXPECT_EQ(frame.messages, std::vector<std::string>{"Save As: Project Already Exists Overwrite it ??"});
+}
+
+// Project > Save over a project file edited by hand since it was read or
+// written: the user is asked. Yes loads it again (the edit kept, the
+// changes made here given up), No overwrites it, Cancel writes nothing. A
+// file that only this run wrote (the build records of a Make among them)
+// is saved without a question.
+TEST_F(ProjectCommandsTest, AProjectFileEditedOutsideIsNotOverwrittenWithoutAWord) {
+    vesk::ProjectRecord* p = saved_project("a.prj");
+    write("main.c", "int main;\n");
+    write("main.o", "");
+    vesk::AddChosenFiles({path("main.c")});
+    ASSERT_EQ(vesk::SaveCurrentProject(), 1);
+    auto description = [&] { return vesk::profile_read(path("a.prj"), "Project", "Description"); };
+    auto hand_edit = [&] {
+        std::string text = read("a.prj");
+        std::size_t at = text.find("Description=<Project_Description>");
+        ASSERT_NE(at, std::string::npos);
+        write("a.prj", text.replace(at, 34, "Description=by hand"));
+    };
+    struct Row {
+        const char* name;
+        bool edited;
+        bool made;  // a Make wrote its records into the file first
+        int answer;
+        int result;
+        const char* in_file;
+        const char* in_project;
+    } rows[] = {
+        {"not changed outside", false, false, 1, 1, "here", "here"},
+        {"only a Make's records", false, true, 1, 1, "here", "here"},
+        {"edited, Yes: loaded again", true, false, 1, 1, "by hand", "by hand"},
+        {"edited, No: overwritten", true, false, 0, 1, "here", "here"},
+        {"edited, Cancel", true, false, -1, 0, "by hand", "here"},
+        {"edited, then a Make's records", true, true, 1, 1, "by hand", "by hand"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        p->Description = "<Project_Description>";
+        frame.answer = 0;  // what a row before left in the file overwritten
+        ASSERT_EQ(vesk::SaveCurrentProject(), 1);
+        p->Description = "here";
+        vesk::SetProjectModified(*p, true);
+        if (r.edited) hand_edit();
+        if (r.made) {
+            p->Files.front().MadeWith = "cc11";
+            p->Files.front().MadeAt = *vesk::file_time("main.o");
+            vesk::KeepBuildRecords(*p);
+            ASSERT_EQ(vesk::profile_read(path("a.prj"), "FILE1OPTS", "MadeWith"), "cc11");
+        }
+        frame.messages.clear();
+        frame.answer = r.answer;
+        EXPECT_EQ(vesk::SaveCurrentProject(), r.result);
+        EXPECT_EQ(frame.messages.size(), r.edited ? 1u : 0u);
+        if (r.edited && !frame.messages.empty()) {
+            EXPECT_EQ(frame.messages[0].rfind("Project: Project File " + path("a.prj") + " Was Changed Outside", 0), 0u)
+                << frame.messages[0];
+        }
+        EXPECT_EQ(description(), r.in_file);
+        EXPECT_EQ(vesk::current_project(), p) << "the record stays where its holders have it";
+        EXPECT_EQ(p->Description, r.in_project);
+        EXPECT_EQ(p->Modified, r.result == 0 ? 1u : 0u);
+        EXPECT_EQ(p->Files.size(), 1u);
+        frame.answer = 1;
+    }
 }
 
 TEST_F(ProjectCommandsTest, SaveAsOpensInTheProjectsFolder) {
@@ -279,7 +359,8 @@ TEST_F(ProjectCommandsTest, LoadThroughOpenProject) {
     EXPECT_EQ(p->ProjectPath, path("one.prj"));
     EXPECT_EQ(p->Untitled, 0u);
     EXPECT_EQ(recent_key("1"), path("one.prj"));
-    EXPECT_EQ(frame.recent, std::vector<std::string>{"&1 " + path("one.prj")});
+    // Both were saved (so recent ones), the one loaded is first.
+    EXPECT_EQ(frame.recent, (std::vector<std::string>{"&1 " + path("one.prj"), "&2 " + path("two.prj")}));
     EXPECT_TRUE(frame.enabled[1104]);
 
     // Cancelled: the project stays.

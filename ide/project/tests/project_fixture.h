@@ -19,6 +19,7 @@
 
 #include "ide/project/error_window.h"
 #include "ide/project/frame_hooks.h"
+#include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "ide/project/runner.h"
@@ -194,6 +195,13 @@ protected:
         f.FileName = name;
         f.Kind = vesk::filekind(name);
         return f;
+    }
+    // The objects of a project's sources as its own build leaves them: each
+    // with the record of what it was made with.
+    static void made_by_build(vesk::ProjectRecord& p) {
+        for (vesk::ProjectFile& f : p.Files)
+            if (vesk::iscsource(f.FileName) || vesk::isasmsource(f.FileName))
+                vesk::NoteMadeWith(f, vesk::iscsource(f.FileName) ? vesk::KIND_C : vesk::KIND_ASM);
     }
     // Sets a file's time `seconds` away from now (made, with one line, when missing).
     static void stamp(const std::string& name, int seconds) {

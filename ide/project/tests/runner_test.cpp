@@ -191,9 +191,11 @@ TEST_F(BuildRunTest, MakeRunsThePlanAndWritesItsLines) {
     EXPECT_EQ(file("main.c").OutOfDate, 0u);
     EXPECT_TRUE(frame.messages.empty());
 
-    // With nothing out of date only the link runs.
+    // With nothing out of date only the link runs (the objects as the
+    // project's build makes them: the stand-in tool makes none).
     write("main.o", "");
     write("start.o", "");
+    made_by_build(*p);
     frame.progress.clear();
     EXPECT_EQ(vesk::BuildProject(false), 1);
     EXPECT_EQ(read_lines("VESKBLD.BAT"), Lines{"lomar -v \"prog.lkf\""});
@@ -399,6 +401,7 @@ TEST_F(RunEndTest, EveryWayARunEndsSaysHowItEnded) {
         SetUp();
         // The objects as they are: a case builds the sources it edits.
         for (const char* object : {"main.o", "start.o"}) write(object, "");
+        made_by_build(*p);
         r.setup();
         frame.middle = r.status == "No Errors" ? "before" : "No Errors";
         EXPECT_EQ(r.run(), r.result);
@@ -483,6 +486,41 @@ TEST_F(BuildRunTest, ACancelledCompileOfTheDriverLeavesNothing) {
     EXPECT_EQ(left, Lines{"slow.c"});
 }
 
+// A run cancelled after one that found errors: the left status field says
+// how the run ended (not the cancelled step's text), and the error window
+// shows what this run said, or nothing: never the errors before.
+TEST_F(BuildRunTest, ACancelledRunSaysHowItEndedAndShowsNoOlderErrors) {
+    struct Case {
+        const char* name;
+        std::string said;     // the cancelled tool's error lines
+        bool error_window;    // shown after the Cancel
+    } cases[] = {
+        {"a tool that said nothing", "", false},
+        {"a tool that said an error", "\"#error ccparse main.c:1 cancelled here\"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("VESK.ERR", "#error ccparse start.s:1 the run before\n");
+        vesk::CountErrors();
+        ASSERT_TRUE(frame.error_window);
+        ASSERT_EQ(vesk::errors.errorCount, 1);
+        p->Compiler.Cmd = slowtool(0, 30000, c.said);
+        file("main.c").OutOfDate = 1;
+        // Cancel once the compile has said what it says.
+        frame.cancel_when = [&] {
+            return !frame.progress.empty() && frame.progress.back().find("Compiling main.c") != std::string::npos &&
+                   (c.said.empty() || read("VESK.ERR").find("cancelled here") != std::string::npos);
+        };
+        EXPECT_EQ(vesk::BuildProject(true), 0);
+        EXPECT_EQ(frame.left, "BUILD Aborted");
+        EXPECT_EQ(frame.middle, "BUILD Aborted");
+        EXPECT_EQ(frame.error_window, c.error_window);
+        std::string shown;
+        for (const vesk::ErrorLineRecord& line : vesk::errors.lines) shown += line.text + "\n";
+        EXPECT_EQ(shown.find("the run before"), std::string::npos) << shown;
+    }
+}
+
 TEST_F(BuildRunTest, CancelDuringASlowStep) {
     p->Compiler.Cmd = slowtool(0, 30000);
     frame.cancel_on = "Compiling main.c";
@@ -514,6 +552,7 @@ TEST_F(BuildRunTest, CancelDuringTheLink) {
 TEST_F(BuildRunTest, PostLinkToolShowsItsOutput) {
     write("main.o", "");
     write("start.o", "");
+    made_by_build(*p);
     p->BuilderTesk.Exec = 1;
     p->BuilderTesk.Cmd = slowtool(0, 0);
     EXPECT_EQ(vesk::BuildProject(true), 1);

@@ -238,6 +238,24 @@ TEST_F(OptionSheetTest, TickingAnOptionGivesTheFileItsOwnCommand) {
     EXPECT_TRUE(file->CompCmd.empty());
 }
 
+// Flags typed into a file's sheet that followed the project are the file's
+// own, as a ticked option is: OK stores them with the project's command,
+// and the source is made again with them.
+TEST_F(OptionSheetTest, TypedUserFlagsGiveTheFileItsOwnOptions) {
+    vesk::OptionSheet sheet = open();
+    ASSERT_TRUE(sheet.UseDefaults);
+    vesk::TypedUserFlags(sheet, "-dOWN");
+    EXPECT_FALSE(sheet.UseDefaults);
+    vesk::ApplySheet(sheet);
+    std::optional<vesk::SheetResult> result = vesk::FinishSheet(sheet, file);
+    ASSERT_TRUE(result);
+    vesk::StoreFileOptions(*file, *result);
+    EXPECT_EQ(file->CompCmd, "cc11 -x -o2");
+    EXPECT_EQ(file->UserFlags, "-dOWN");
+    EXPECT_EQ(p->Modified, 1u);
+    EXPECT_EQ(vesk::SourceCommand(*p, file, "main.c", vesk::KIND_C), "cc11 -x -o2 -dOWN \"main.c\"");
+}
+
 TEST_F(OptionSheetTest, TypedTextMarksOptionsButOnlyOptionsReachTheResult) {
     vesk::OptionSheet sheet = open();
     vesk::TypedCommand(sheet, "cc11 -x -l -bogus -o1");

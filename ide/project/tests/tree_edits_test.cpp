@@ -191,7 +191,7 @@ TEST_F(TreeEditsTest, AnotherIncludePathMakesEverySourceOutOfDate) {
     p->IncPath = vesk::shared.IncludeSearch = "hdr";
     p->Compiler.Cmd = p->Assembler.Cmd = "cc11";
     for (const char* name : {"main.c", "start.s", "notes.txt"}) add_file(*p, name).Exists = 1;
-    for (vesk::ProjectFile& f : p->Files) vesk::TakeObjectAsMade(f);  // as a load takes them
+    made_by_build(*p);
     auto outofdate = [&] {
         Lines marks;
         for (const vesk::ProjectFile& f : p->Files)
@@ -243,7 +243,7 @@ TEST_F(TreeEditsTest, AnEditedDefinitionMakesWhatItConcerns) {
     for (const char* name : {"main.c", "util.c", "start.s"}) add_file(*p, name).Exists = 1;
     vesk::ProjectFile& util = *std::next(p->Files.begin());
     util.Defines = {"U=1"};
-    for (vesk::ProjectFile& f : p->Files) vesk::TakeObjectAsMade(f);
+    made_by_build(*p);
     auto outofdate = [&] {
         std::string made;
         for (const vesk::ProjectFile& f : p->Files)

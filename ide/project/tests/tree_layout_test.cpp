@@ -208,6 +208,7 @@ TEST_F(TreeLayoutTest, RecheckKeepsTheMarkOfAMissingFile) {
     write("gone.c", "int y;\n");
     write("gone.o", "");
     stamp("gone.c", -100);
+    made_by_build(*p);  // its object as the project's build made it
     vesk::RecheckFiles(*p);
     EXPECT_EQ(vesk::FileNodeState(gone, vesk::NOFILEMAP), (vesk::NodeState{105, vesk::CFILEMAP}));
 }
