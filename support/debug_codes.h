@@ -58,6 +58,18 @@ constexpr std::uint32_t withderivation(std::uint32_t type, int k, Derivation d) 
     return type | static_cast<std::uint32_t>(d) << (30 - 2 * k);
 }
 constexpr bool underived(std::uint32_t type) { return derivation(type, 0) == DERIV_NONE; }
+// The derivation fields, bits 31-10: moving every derivation one field
+// inwards or outwards moves them by two bits within this mask.
+constexpr std::uint32_t DERIVATION_MASK = 0xFFFFFC00;
+// The word without its outermost derivation (the next one becomes it).
+constexpr std::uint32_t dropderivation(std::uint32_t type) {
+    return basecode(type) | ((type << 2) & DERIVATION_MASK);
+}
+// The word with derivation d added outside the others (an eleventh one is
+// pushed out).
+constexpr std::uint32_t addderivation(std::uint32_t type, Derivation d) {
+    return withderivation(basecode(type) | ((type >> 2) & DERIVATION_MASK), 0, d);
+}
 
 constexpr bool isbitfield(std::uint8_t base) {
     return base == BT_CHARFIELD || base == BT_SHORTFIELD || base == BT_INTFIELD || base == BT_LONGFIELD;

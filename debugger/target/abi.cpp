@@ -13,6 +13,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 RegArg regargof(const FuncRec* fn) {
     RegArg arg;
     if (!fn || !fn->locals) return arg;

@@ -7,6 +7,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 // Colour and link codes of list windows.
 constexpr char COLOUR = '\x01';
 constexpr char LINK = '\x15';

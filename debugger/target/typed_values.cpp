@@ -18,6 +18,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 int nderivations(uint32_t type) {
     int n = 0;
     while (n < MAX_DERIVATIONS && derivation(type, n) != DERIV_NONE) ++n;

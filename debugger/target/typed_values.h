@@ -25,7 +25,7 @@ struct LocalRec;
 int nderivations(uint32_t type);
 // Whether a base type carries a position word in its detail: a bit-field
 // its field word, a one-bit type its bit number.
-inline bool hasbitfield(uint8_t base) { return isbitfield(base) || base == BT_BOOL; }
+inline bool hasbitfield(uint8_t base) { return debugcode::isbitfield(base) || base == debugcode::BT_BOOL; }
 
 // Size in target bytes of a variable: the base type's size (2 for a
 // pointer), a structure's or union's size from its member list, arrays

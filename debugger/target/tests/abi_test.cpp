@@ -17,6 +17,8 @@
 #include "target_fixture.h"
 
 namespace vy {
+
+using namespace debugcode;
 namespace {
 
 using AbiTest = TargetTest;
