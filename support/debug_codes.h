@@ -58,6 +58,13 @@ constexpr std::uint32_t withderivation(std::uint32_t type, int k, Derivation d) 
     return type | static_cast<std::uint32_t>(d) << (30 - 2 * k);
 }
 constexpr bool underived(std::uint32_t type) { return derivation(type, 0) == DERIV_NONE; }
+// The number of derivations: the first empty field ends them (what lies
+// below it, bits 9-8 included, is no derivation), eleven at most.
+constexpr int nderivations(std::uint32_t type) {
+    int n = 0;
+    while (n < MAX_DERIVATIONS && derivation(type, n) != DERIV_NONE) ++n;
+    return n;
+}
 // The derivation fields, bits 31-10: moving every derivation one field
 // inwards or outwards moves them by two bits within this mask.
 constexpr std::uint32_t DERIVATION_MASK = 0xFFFFFC00;

@@ -20,12 +20,6 @@ namespace vy {
 
 using namespace debugcode;
 
-int nderivations(uint32_t type) {
-    int n = 0;
-    while (n < MAX_DERIVATIONS && derivation(type, n) != DERIV_NONE) ++n;
-    return n;
-}
-
 // Base types with their sizes in bytes; a base type not here has none.
 struct BaseSize {
     uint8_t base;

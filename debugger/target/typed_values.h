@@ -21,8 +21,6 @@ struct FrameNode;
 struct FuncRec;
 struct LocalRec;
 
-// The number of derivations (at most eleven; the first empty field ends them).
-int nderivations(uint32_t type);
 // Whether a base type carries a position word in its detail: a bit-field
 // its field word, a one-bit type its bit number.
 inline bool hasbitfield(uint8_t base) { return debugcode::isbitfield(base) || base == debugcode::BT_BOOL; }
