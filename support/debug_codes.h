@@ -221,6 +221,17 @@ constexpr IntShape intshape(std::uint8_t base, std::uint32_t word = 0) {
     default: return {0, 0, false};
     }
 }
+// The bytes a value of an underived base type takes: an integer its
+// storage unit, a floating type 4 or 8, a pointer 2; 0 for a structure,
+// union or array (their sizes are in their details) and for the others.
+constexpr unsigned basebytes(std::uint8_t base) {
+    switch (base) {
+    case BT_FLOAT: return 4;
+    case BT_DOUBLE: case BT_LDOUBLE: return 8;
+    case BT_POINTER: return 2;
+    default: return intshape(base).bytes;
+    }
+}
 // A value cut to the shape's bits: sign-extended when it reads signed,
 // else masked.
 constexpr std::uint32_t fitshape(IntShape shape, std::uint32_t value) {
