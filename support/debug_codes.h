@@ -58,6 +58,25 @@ constexpr std::uint32_t withderivation(std::uint32_t type, int k, Derivation d) 
     return type | static_cast<std::uint32_t>(d) << (30 - 2 * k);
 }
 constexpr bool underived(std::uint32_t type) { return derivation(type, 0) == DERIV_NONE; }
+// The number of derivations: the first empty field ends them (what lies
+// below it, bits 9-8 included, is no derivation), eleven at most.
+constexpr int nderivations(std::uint32_t type) {
+    int n = 0;
+    while (n < MAX_DERIVATIONS && derivation(type, n) != DERIV_NONE) ++n;
+    return n;
+}
+// The derivation fields, bits 31-10: moving every derivation one field
+// inwards or outwards moves them by two bits within this mask.
+constexpr std::uint32_t DERIVATION_MASK = 0xFFFFFC00;
+// The word without its outermost derivation (the next one becomes it).
+constexpr std::uint32_t dropderivation(std::uint32_t type) {
+    return basecode(type) | ((type << 2) & DERIVATION_MASK);
+}
+// The word with derivation d added outside the others (an eleventh one is
+// pushed out).
+constexpr std::uint32_t addderivation(std::uint32_t type, Derivation d) {
+    return withderivation(basecode(type) | ((type >> 2) & DERIVATION_MASK), 0, d);
+}
 
 constexpr bool isbitfield(std::uint8_t base) {
     return base == BT_CHARFIELD || base == BT_SHORTFIELD || base == BT_INTFIELD || base == BT_LONGFIELD;
@@ -200,6 +219,17 @@ constexpr IntShape intshape(std::uint8_t base, std::uint32_t word = 0) {
         return {width < 8 * unit ? width : 8 * unit, unit, field_signed(word)};
     }
     default: return {0, 0, false};
+    }
+}
+// The bytes a value of an underived base type takes: an integer its
+// storage unit, a floating type 4 or 8, a pointer 2; 0 for a structure,
+// union or array (their sizes are in their details) and for the others.
+constexpr unsigned basebytes(std::uint8_t base) {
+    switch (base) {
+    case BT_FLOAT: return 4;
+    case BT_DOUBLE: case BT_LDOUBLE: return 8;
+    case BT_POINTER: return 2;
+    default: return intshape(base).bytes;
     }
 }
 // A value cut to the shape's bits: sign-extended when it reads signed,

@@ -10,6 +10,7 @@
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/settings_forms.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
@@ -400,15 +401,15 @@ LRESULT PerfCommand(HWND, int id) {
             CheckMenuItem(GetMenu(hwndFrame), static_cast<UINT>(item),
                           MF_BYCOMMAND | (item == id ? MF_CHECKED : MF_UNCHECKED));
         break;
-    case 1001: PerfAppWindow(); break;
-    case 1002: ZeroPerf(); break;
-    case 8020: SavePerf(nullptr, PERF_BYFILE); break;
-    case 8021: SavePerf(nullptr, PERF_BYCALLS); break;
-    case 8022: SavePerf(nullptr, PERF_BYTIME); break;
-    case 8023:
-    case 8024: {
+    case IDM_PERF_VIEW: PerfAppWindow(); break;
+    case IDM_PERF_ZERO: ZeroPerf(); break;
+    case IDM_SAVE_PERF_BYFILE: SavePerf(nullptr, PERF_BYFILE); break;
+    case IDM_SAVE_PERF_BYCALLS: SavePerf(nullptr, PERF_BYCALLS); break;
+    case IDM_SAVE_PERF_BYTIME: SavePerf(nullptr, PERF_BYTIME); break;
+    case IDM_SAVE_PERF_FILE_BYCALLS:
+    case IDM_SAVE_PERF_FILE_BYTIME: {
         std::string file = BrowsedName("FILEBROWSER", FileBrowserDlgProc);
-        if (!file.empty()) SavePerf(file.c_str(), id == 8023 ? PERF_BYCALLS : PERF_BYTIME);
+        if (!file.empty()) SavePerf(file.c_str(), id == IDM_SAVE_PERF_FILE_BYCALLS ? PERF_BYCALLS : PERF_BYTIME);
         break;
     }
     }
@@ -417,14 +418,14 @@ LRESULT PerfCommand(HWND, int id) {
 
 LRESULT ChronCommand(HWND, int id) {
     switch (id) {
-    case 1014: ChronologyWindow(); break;
-    case 8010: SaveChronology(nullptr, CHRON_FULL); break;
-    case 8011: {
+    case IDM_CHRON_VIEW: ChronologyWindow(); break;
+    case IDM_SAVE_CHRON_FULL: SaveChronology(nullptr, CHRON_FULL); break;
+    case IDM_SAVE_CHRON_FILE: {
         std::string file = BrowsedName("FILEBROWSER", FileBrowserDlgProc);
         if (!file.empty()) SaveChronology(file.c_str(), CHRON_FILE);
         break;
     }
-    case 8012: {
+    case IDM_SAVE_CHRON_FUNCTION: {
         std::string function = BrowsedName("FUNCBROWSER", FuncBrowserDlgProc);
         if (!function.empty()) SaveChronology(function.c_str(), CHRON_FUNCTION);
         break;

@@ -9,6 +9,7 @@
 #include "debugger/engine/source_trace.h"
 #include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/services.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/stack_window.h"
@@ -65,9 +66,9 @@ static void startreplay() {
     replay.monitorsshown = sourcetrace.monitorinfo;
     replay.savedmenu = GetMenu(hwndFrame);
     setframemenu(tracemenu);
-    check(1033, sourcetrace.stackinfo);
-    check(1031, sourcetrace.monitorinfo);
-    check(1032, replay.regwindow);
+    check(IDM_TRACE_STACKINFO, sourcetrace.stackinfo);
+    check(IDM_TRACE_MONITORINFO, sourcetrace.monitorinfo);
+    check(IDM_TRACE_REGISTERINFO, replay.regwindow);
     trcsave();
     replay.number = 1;
     statusline();
@@ -134,13 +135,13 @@ static void moved(int by) {
 
 static void replaycommand(int id) {
     switch (id) {
-    case 1024:
+    case IDM_TRACE_NEXT:
         if (trcnext(&replay.current)) moved(1);
         break;
-    case 1025:
+    case IDM_TRACE_PREVIOUS:
         if (trcprev(&replay.current)) moved(-1);
         break;
-    case 1026:
+    case IDM_TRACE_TOP:
         replay.current = sourcetrace.head;
         replay.number = 1;
         statusline();
@@ -148,25 +149,25 @@ static void replaycommand(int id) {
         trcshow(replay.current);
         trcmonit(replay.current);
         break;
-    case 1027:
+    case IDM_TRACE_BOTTOM:
         trclast(&replay.current);
         replay.number = trccount();
         statusline();
         trcshow(replay.current);
         break;
-    case 1031:
+    case IDM_TRACE_MONITORINFO:
         sourcetrace.monitorinfo = !sourcetrace.monitorinfo;
-        check(1031, sourcetrace.monitorinfo);
+        check(IDM_TRACE_MONITORINFO, sourcetrace.monitorinfo);
         trcmonit(replay.current);
         break;
-    case 1032:
+    case IDM_TRACE_REGISTERINFO:
         replay.regwindow = !replay.regwindow;
-        check(1032, replay.regwindow);
+        check(IDM_TRACE_REGISTERINFO, replay.regwindow);
         ShowRegisterWindow(replay.regwindow ? 1 : 0);
         break;
-    case 1033:
+    case IDM_TRACE_STACKINFO:
         sourcetrace.stackinfo = !sourcetrace.stackinfo;
-        check(1033, sourcetrace.stackinfo);
+        check(IDM_TRACE_STACKINFO, sourcetrace.stackinfo);
         trcstack(replay.current);
         break;
     }
@@ -174,16 +175,17 @@ static void replaycommand(int id) {
 
 LRESULT TraceCommand(int id) {
     switch (id) {
-    case 1020: trcstart(0); break;
-    case 1021: trcstop(); break;
-    case 1022: startreplay(); break;
-    case 1028:
+    case IDM_TRACE_BEGIN: trcstart(0); break;
+    case IDM_TRACE_STOP: trcstop(); break;
+    case IDM_TRACE_VIEW: startreplay(); break;
+    case IDM_TRACE_RESET:
         quitreplay();
         trcclear();
         break;
-    case 1029: DialogBoxParamA(hinst, "TRACEEDIT", hwndFrame, TraceEditDlgProc, 0); break;
-    case 1030: quitreplay(); break;
-    case 1024: case 1025: case 1026: case 1027: case 1031: case 1032: case 1033:
+    case IDM_TRACE_CONFIGURE: DialogBoxParamA(hinst, "TRACEEDIT", hwndFrame, TraceEditDlgProc, 0); break;
+    case IDM_TRACE_QUIT: quitreplay(); break;
+    case IDM_TRACE_NEXT: case IDM_TRACE_PREVIOUS: case IDM_TRACE_TOP: case IDM_TRACE_BOTTOM:
+    case IDM_TRACE_MONITORINFO: case IDM_TRACE_REGISTERINFO: case IDM_TRACE_STACKINFO:
         if (replay.on) replaycommand(id);
         break;
     }
@@ -213,26 +215,26 @@ static void endedit(HWND dialog, INT_PTR result) {
 static void initedit(HWND dialog) {
     dialogopened(8);
     smallfont = makesmallfont();
-    for (int id : {1044, 1045})
+    for (int id : {IDC_TRACE_BEGINLABEL, IDC_TRACE_ENDLABEL})
         SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(smallfont), FALSE);
     TraceConfig config = traceconfig();
-    setfield(dialog, 1038, config.entries);
-    setlistlines(dialog, 1039, config.functions);
+    setfield(dialog, IDC_TRACE_ENTRIES, config.entries);
+    setlistlines(dialog, IDC_TRACE_FUNCTIONS, config.functions);
 }
 
 static void copyselected(HWND dialog, int to) {
-    LRESULT at = SendDlgItemMessageA(dialog, 1039, LB_GETCURSEL, 0, 0);
+    LRESULT at = SendDlgItemMessageA(dialog, IDC_TRACE_FUNCTIONS, LB_GETCURSEL, 0, 0);
     if (at == LB_ERR) return;
-    std::vector<std::string> lines = listlines(dialog, 1039);
+    std::vector<std::string> lines = listlines(dialog, IDC_TRACE_FUNCTIONS);
     if (static_cast<std::size_t>(at) < lines.size()) setfield(dialog, to, lines[static_cast<std::size_t>(at)]);
 }
 
 static void applyedit(HWND dialog) {
     TraceConfig config;
-    config.entries = fieldtext(dialog, 1038);
+    config.entries = fieldtext(dialog, IDC_TRACE_ENTRIES);
     std::string refused = applytraceconfig(config);
     if (!refused.empty()) {
-        refuse(dialog, refused, 1038);
+        refuse(dialog, refused, IDC_TRACE_ENTRIES);
         return;
     }
     endedit(dialog, 1);
@@ -242,7 +244,7 @@ INT_PTR CALLBACK TraceEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
     // The edits and the list keep their own colours.
     if (message == WM_CTLCOLORSTATIC) {
         int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
-        if (id >= 1036 && id <= 1039) return FALSE;
+        if (id >= IDC_TRACE_BEGINFUNC && id <= IDC_TRACE_FUNCTIONS) return FALSE;
     }
     INT_PTR result = 0;
     if (dialoglook(dialog, message, wparam, result)) return result;
@@ -252,12 +254,16 @@ INT_PTR CALLBACK TraceEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 1040: copyselected(dialog, 1036); break;
-        case 1041: copyselected(dialog, 1037); break;
-        case 1042: setfield(dialog, 1036, togglenot(fieldtext(dialog, 1036))); break;
-        case 1043: setfield(dialog, 1037, togglenot(fieldtext(dialog, 1037))); break;
-        case 1023: applyedit(dialog); break;
-        case 1034:
+        case IDC_TRACE_BEGIN: copyselected(dialog, IDC_TRACE_BEGINFUNC); break;
+        case IDC_TRACE_END: copyselected(dialog, IDC_TRACE_ENDFUNC); break;
+        case IDC_TRACE_BEGINNOT:
+            setfield(dialog, IDC_TRACE_BEGINFUNC, togglenot(fieldtext(dialog, IDC_TRACE_BEGINFUNC)));
+            break;
+        case IDC_TRACE_ENDNOT:
+            setfield(dialog, IDC_TRACE_ENDFUNC, togglenot(fieldtext(dialog, IDC_TRACE_ENDFUNC)));
+            break;
+        case IDC_TRACE_OK: applyedit(dialog); break;
+        case IDC_TRACE_CANCEL:
         case IDCANCEL: endedit(dialog, 0); break;
         }
         return TRUE;

@@ -8,6 +8,7 @@
 #include "debugger/analysis/work_window.h"
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
@@ -124,7 +125,7 @@ HWND SelUsageWindow(const LocalRec* var) {
 }
 
 // ---------------------------------------------------------------------------
-// "VARUSESELECT": the variables of the file filter in 615, the files in 610.
+// "VARUSESELECT": the variables of the file filter in IDC_USAGE_VARIABLE, the files in 610.
 
 LocalRec* usageselected;
 static std::string usagefilter;
@@ -136,30 +137,30 @@ INT_PTR CALLBACK VarUseSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, L
     case WM_INITDIALOG:
         dialogopened(25);
         usageselected = nullptr;
-        FillFileCombo(dialog, 610, true);
-        setfield(dialog, 610, "*.*");
+        FillFileCombo(dialog, IDC_PICK_FILE, true);
+        setfield(dialog, IDC_PICK_FILE, "*.*");
         usagefilter = "*.*";
-        FillVariableCombo(dialog, 615, usagefilter.c_str());
+        FillVariableCombo(dialog, IDC_USAGE_VARIABLE, usagefilter.c_str());
         return TRUE;
     case WM_COMMAND: {
         int code = HIWORD(wparam);
         switch (LOWORD(wparam)) {
-        case 200: {
-            LRESULT at = SendDlgItemMessageA(dialog, 615, CB_GETCURSEL, 0, 0);
+        case IDC_USAGE_OK: {
+            LRESULT at = SendDlgItemMessageA(dialog, IDC_USAGE_VARIABLE, CB_GETCURSEL, 0, 0);
             if (at == CB_ERR) break;
             usageselected = GetNthVariable(static_cast<int>(at), usagefilter.c_str());
             dialogended(dialog, 1);
             break;
         }
-        case 210:
+        case IDC_USAGE_CANCEL:
         case IDCANCEL: dialogended(dialog, 0); break;
-        case 610:
+        case IDC_PICK_FILE:
             if (code == CBN_SELCHANGE) {
-                usagefilter = selectedcombo(dialog, 610);
-                SendDlgItemMessageA(dialog, 615, CB_RESETCONTENT, 0, 0);
-                FillVariableCombo(dialog, 615, usagefilter.c_str());
+                usagefilter = selectedcombo(dialog, IDC_PICK_FILE);
+                SendDlgItemMessageA(dialog, IDC_USAGE_VARIABLE, CB_RESETCONTENT, 0, 0);
+                FillVariableCombo(dialog, IDC_USAGE_VARIABLE, usagefilter.c_str());
             } else if (code == CBN_EDITCHANGE) {
-                usagefilter = fieldtext(dialog, 610).substr(0, 512);
+                usagefilter = fieldtext(dialog, IDC_PICK_FILE).substr(0, 512);
             }
             break;
         }
@@ -177,21 +178,21 @@ static LocalRec* selectvariable() {
 
 LRESULT UsageCommand(HWND, int id) {
     switch (id) {
-    case 1410: FullUsageWindow(nullptr); break;
-    case 8041: SaveUsage(USAGE_ALL, nullptr, nullptr); break;
-    case 1411:
-    case 8042: {
+    case IDM_USAGE_FULL: FullUsageWindow(nullptr); break;
+    case IDM_SAVE_USAGE_ALL: SaveUsage(USAGE_ALL, nullptr, nullptr); break;
+    case IDM_USAGE_FILE:
+    case IDM_SAVE_USAGE_FILE: {
         std::string file = BrowsedName("FILEBROWSER", FileBrowserDlgProc);
         if (file.empty()) break;
-        if (id == 1411) FullUsageWindow(file.c_str());
+        if (id == IDM_USAGE_FILE) FullUsageWindow(file.c_str());
         else SaveUsage(USAGE_FILE, file.c_str(), nullptr);
         break;
     }
-    case 1412:
-    case 8043: {
+    case IDM_USAGE_SELECT:
+    case IDM_SAVE_USAGE_SELECT: {
         LocalRec* var = selectvariable();
         if (!var) break;
-        if (id == 1412) SelUsageWindow(var);
+        if (id == IDM_USAGE_SELECT) SelUsageWindow(var);
         else SaveUsage(USAGE_ONE, nullptr, var);
         break;
     }

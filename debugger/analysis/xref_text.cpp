@@ -13,6 +13,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 namespace {
 
 // The entries of a packed name list: a length byte, the name and a NUL; a

@@ -9,6 +9,7 @@
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
@@ -213,14 +214,14 @@ void FunctionXrefWindow(const char* name) { openxref(name, XREF_FUNCTION); }
 void VarXrefWindow(const char* name) { openxref(name, XREF_VARIABLE); }
 
 // ---------------------------------------------------------------------------
-// The dialogs "FUNCXREF" and "VARXREF": a file chosen in 610 narrows the
-// names of 611; the name typed or chosen is the result.
+// The dialogs "FUNCXREF" and "VARXREF": a file chosen in IDC_PICK_FILE narrows the
+// names of IDC_XREF_NAME; the name typed or chosen is the result.
 
 static bool variabledialog;
 
 static void fillnames(HWND dialog, const char* file) {
-    if (variabledialog) FillVariableCombo(dialog, 611, file);
-    else FillFunctionCombo(dialog, 611, file);
+    if (variabledialog) FillVariableCombo(dialog, IDC_XREF_NAME, file);
+    else FillFunctionCombo(dialog, IDC_XREF_NAME, file);
 }
 
 INT_PTR CALLBACK XrefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
@@ -230,30 +231,30 @@ INT_PTR CALLBACK XrefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     case WM_INITDIALOG:
         dialogopened(10);
         browsename.clear();
-        FillFileCombo(dialog, 610, true);
+        FillFileCombo(dialog, IDC_PICK_FILE, true);
         fillnames(dialog, "");
         return TRUE;
     case WM_COMMAND: {
         int code = HIWORD(wparam);
         switch (LOWORD(wparam)) {
-        case 601: dialogended(dialog, 1); break;
-        case 602:
+        case IDC_XREF_OK: dialogended(dialog, 1); break;
+        case IDC_XREF_CANCEL:
         case IDCANCEL:
             browsename.clear();
             dialogended(dialog, 0);
             break;
-        case 610:
+        case IDC_PICK_FILE:
             if (code == CBN_SELCHANGE) {
-                browsename = selectedcombo(dialog, 610);
-                SendDlgItemMessageA(dialog, 611, CB_RESETCONTENT, 0, 0);
+                browsename = selectedcombo(dialog, IDC_PICK_FILE);
+                SendDlgItemMessageA(dialog, IDC_XREF_NAME, CB_RESETCONTENT, 0, 0);
                 fillnames(dialog, browsename.c_str());
             } else if (code == CBN_EDITCHANGE) {
-                browsename = fieldtext(dialog, 610).substr(0, 256);
+                browsename = fieldtext(dialog, IDC_PICK_FILE).substr(0, 256);
             }
             break;
-        case 611:
-            if (code == CBN_SELCHANGE) browsename = selectedcombo(dialog, 611);
-            else if (code == CBN_EDITCHANGE) browsename = fieldtext(dialog, 611).substr(0, 256);
+        case IDC_XREF_NAME:
+            if (code == CBN_SELCHANGE) browsename = selectedcombo(dialog, IDC_XREF_NAME);
+            else if (code == CBN_EDITCHANGE) browsename = fieldtext(dialog, IDC_XREF_NAME).substr(0, 256);
             break;
         }
         return TRUE;
@@ -270,28 +271,28 @@ static std::string xrefdialog(bool variables) {
 
 LRESULT XrefCommand(HWND frame, int id) {
     switch (id) {
-    case 660:
-    case 661: {
-        std::string name = xrefdialog(id == 661);
+    case IDM_XREF_FUNCTION:
+    case IDM_XREF_VARIABLE: {
+        std::string name = xrefdialog(id == IDM_XREF_VARIABLE);
         if (name.empty()) break;
-        if (id == 660) FunctionXrefWindow(name.c_str());
+        if (id == IDM_XREF_FUNCTION) FunctionXrefWindow(name.c_str());
         else VarXrefWindow(name.c_str());
         break;
     }
-    case 8030: SaveFunctionXref(frame, nullptr, false); break;
-    case 8031: SaveVarXref(frame, nullptr, false); break;
-    case 8032:
-    case 8033: {
+    case IDM_SAVE_XREF_FUNCTIONS: SaveFunctionXref(frame, nullptr, false); break;
+    case IDM_SAVE_XREF_VARIABLES: SaveVarXref(frame, nullptr, false); break;
+    case IDM_SAVE_XREF_FUNCTIONS_FILE:
+    case IDM_SAVE_XREF_VARIABLES_FILE: {
         std::string file = BrowsedName("FILEBROWSER", FileBrowserDlgProc);
         if (file.empty()) break;
-        (id == 8032 ? SaveFunctionXref : SaveVarXref)(frame, file.c_str(), true);
+        (id == IDM_SAVE_XREF_FUNCTIONS_FILE ? SaveFunctionXref : SaveVarXref)(frame, file.c_str(), true);
         break;
     }
-    case 8034:
-    case 8035: {
-        std::string name = xrefdialog(id == 8035);
+    case IDM_SAVE_XREF_FUNCTION:
+    case IDM_SAVE_XREF_VARIABLE: {
+        std::string name = xrefdialog(id == IDM_SAVE_XREF_VARIABLE);
         if (name.empty()) break;
-        (id == 8034 ? SaveFunctionXref : SaveVarXref)(frame, name.c_str(), false);
+        (id == IDM_SAVE_XREF_FUNCTION ? SaveFunctionXref : SaveVarXref)(frame, name.c_str(), false);
         break;
     }
     }

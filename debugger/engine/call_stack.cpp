@@ -17,6 +17,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 std::string stackentrytext(FrameNode* frame) {
     std::vector<simrun::KeptValue> values;
     keepargs(frame, values);

@@ -27,7 +27,7 @@ enum : uint8_t {
 // variable of a class that a register holds (a register parameter too,
 // found without its frame), which has no address.
 inline bool registerheld(uint8_t storage) {
-    return storage == CL_STACKEDREGS || storage == CL_REGARG || heldinregister(storage, false);
+    return storage == CL_STACKEDREGS || storage == debugcode::CL_REGARG || debugcode::heldinregister(storage, false);
 }
 
 // One evaluated expression: made by xexpr, freed by xfree.

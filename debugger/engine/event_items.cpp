@@ -11,6 +11,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 // The whole item at p: up to the ',' that ends it, the end of the
 // statement or its action's '{', outside parentheses and brackets; blanks
 // after it left out.
@@ -47,8 +49,8 @@ static void readvariable(const char* p, EventItem& item) {
 // Whether an expression is the name of a function alone, which the
 // evaluator reads as the function's address (a computed pointer to it).
 static bool functionname(const ResultRecord* r, const LocationSpec& where) {
-    bool function = topderiv(r->type) == DERIV_FUNCTION ||
-                    (topderiv(r->type) == DERIV_POINTER && derivation(r->type, 1) == DERIV_FUNCTION);
+    bool function = derivation(r->type, 0) == DERIV_FUNCTION ||
+                    (derivation(r->type, 0) == DERIV_POINTER && derivation(r->type, 1) == DERIV_FUNCTION);
     return r->storage == ST_VALUE && function && where.name && std::strcmp(r->text, where.name) == 0 &&
            findfunc(where.name);
 }

@@ -21,6 +21,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 bool exprassign = true;
 
 namespace {
@@ -372,7 +374,7 @@ Val lookupname() {
     uint16_t start = 0;
     uint32_t ftype = 0;
     if (names().function(name, start, ftype)) {
-        v = intval(start, addderiv(ftype, DERIV_POINTER));
+        v = intval(start, addderivation(ftype, DERIV_POINTER));
         return v;
     }
     if (n.call) {
@@ -568,8 +570,8 @@ void member(Val& v) {
         seterror(MSG_SYNTAX);
         return;
     }
-    uint8_t base = basetype(v.type);
-    if (topderiv(v.type) != DERIV_NONE || (base != BT_STRUCT && base != BT_UNION)) {
+    uint8_t base = basecode(v.type);
+    if (!underived(v.type) || (base != BT_STRUCT && base != BT_UNION)) {
         seterror(MSG_ILLEGALTYPE);
         return;
     }
@@ -595,7 +597,7 @@ void index(Val& v) {
     if (!indexable) seterror(MSG_ILLEGALTYPE);
     Token t = next();
     if (t.kind == TK_HASH) {
-        if (topderiv(v.type) != DERIV_ARRAY) {
+        if (derivation(v.type, 0) != DERIV_ARRAY) {
             seterror(MSG_ILLEGALTYPE);
             expect(TK_RB);
             return;
@@ -621,7 +623,7 @@ void index(Val& v) {
     expect(TK_RB);
     if (!indexable) return;
     uint32_t size = elementsize(v);
-    if (topderiv(v.type) == DERIV_POINTER) v.address = static_cast<uint16_t>(v.i);
+    if (derivation(v.type, 0) == DERIV_POINTER) v.address = static_cast<uint16_t>(v.i);
     v.address = static_cast<uint16_t>(v.address + static_cast<uint32_t>(i.i) * size);
     dropone(v);
     v.storage = ST_MEMORY;

@@ -24,6 +24,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 Headless headless;
 
 void resetheadless() { headless = Headless{}; }

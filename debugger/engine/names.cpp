@@ -18,6 +18,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 static ProgramNames tablenames;
 static ProgramNames* current = &tablenames;
 
@@ -50,7 +52,7 @@ bool ProgramNames::function(const char* name, uint16_t& start, uint32_t& type) {
     FuncRec* fn = findfunc(name);
     if (!fn || !fn->start) return false;
     start = static_cast<uint16_t>(fn->start->addr);
-    type = addderiv(fn->type, DERIV_FUNCTION);
+    type = addderivation(fn->type, DERIV_FUNCTION);
     return true;
 }
 
@@ -90,8 +92,8 @@ bool ProgramNames::tag(uint8_t kind, const char* name, uint32_t& type, TypeDetai
         eachfunction([&](FuncRec& fn) {
             return eachrecord(&fn, [&](LocalRec& l) {
                 if (!l.detail || l.detail->members != m) return false;
-                uint8_t b = basetype(l.type);
-                matches = kind == BT_ENUM ? isenum(b) : b == kind;
+                uint8_t b = basecode(l.type);
+                matches = kind == BT_ENUM ? isenumbase(b) : b == kind;
                 if (matches) base = b;
                 return true;
             });
@@ -158,9 +160,9 @@ static void putfloatat(uint16_t address, double value, bool isdouble) {
 // pointer word of a pointer, the position word of a bit-field or bit, the
 // sign word of an enumeration.
 static uint32_t readerword(const ResultRecord& r) {
-    if (topderiv(r.type) == DERIV_POINTER) return derivword(r.type, r.detail, 0);
-    if (topderiv(r.type) == DERIV_NONE && isenum(basetype(r.type))) return enumsign(r.detail ? r.detail->members : nullptr);
-    return hasbitfield(basetype(r.type)) && r.detail && !r.detail->words.empty() ? r.detail->words[0] : 0;
+    if (derivation(r.type, 0) == DERIV_POINTER) return derivword(r.type, r.detail, 0);
+    if (underived(r.type) && isenumbase(basecode(r.type))) return enumsign(r.detail ? r.detail->members : nullptr);
+    return hasbitfield(basecode(r.type)) && r.detail && !r.detail->words.empty() ? r.detail->words[0] : 0;
 }
 
 // A floating object of target memory: the evaluator's own conversion.
@@ -170,7 +172,7 @@ static bool memoryfloat(const ResultRecord& r) {
 
 void ProgramNames::readvalue(ResultRecord& r) {
     if (memoryfloat(r)) {
-        r.value.real = floatat(r.address, basetype(r.type) != BT_FLOAT);
+        r.value.real = floatat(r.address, basecode(r.type) != BT_FLOAT);
         return;
     }
     TargetValue v = rdvalue(r.address, readerword(r), r.storage, r.type);
@@ -180,7 +182,7 @@ void ProgramNames::readvalue(ResultRecord& r) {
 
 void ProgramNames::writevalue(const ResultRecord& r, int32_t value, double real) {
     if (memoryfloat(r)) {
-        putfloatat(r.address, real, basetype(r.type) != BT_FLOAT);
+        putfloatat(r.address, real, basecode(r.type) != BT_FLOAT);
         return;
     }
     TargetValue v;

@@ -15,6 +15,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 // Structures nested deeper than this print as "{...}".
 constexpr int MAXNESTING = 32;
 // The longest string printed, in output characters.
@@ -23,7 +25,7 @@ constexpr std::size_t STRINGLIMIT = 80;
 bool printinline() { return CmdWindowBusy() || capture1.on || capture2.on; }
 
 int isstring(const ResultRecord* r) {
-    return ispointerlike(r->type) && nderivations(r->type) == 1 && basetype(r->type) < BT_CHARFIELD;
+    return ispointerlike(r->type) && nderivations(r->type) == 1 && basecode(r->type) < BT_CHARFIELD;
 }
 
 int escchar(char* out, char c) {
@@ -54,7 +56,7 @@ const char* floattext(double value) {
 void putfloat(const double* value) { dbputs({floattext(*value)}); }
 
 void fetchval(ResultRecord* r) {
-    if (isaggregate(r->type) || topderiv(r->type) == DERIV_FUNCTION || r->storage == CL_LABEL) {
+    if (isaggregate(r->type) || derivation(r->type, 0) == DERIV_FUNCTION || r->storage == CL_LABEL) {
         r->value.integer = r->address;
         return;
     }
@@ -127,7 +129,7 @@ static uint32_t cutvalue(const ResultRecord* r, uint32_t v) {
 static void putnatural(ResultRecord* r) {
     uint32_t type = r->type;
     auto v = static_cast<uint32_t>(r->value.integer);
-    if (topderiv(type) == DERIV_POINTER) {
+    if (derivation(type, 0) == DERIV_POINTER) {
         if (derivation(type, 1) == DERIV_FUNCTION && v != 0) {
             if (const char* name = names().functionat(v)) {
                 dbputs({"(", name, ")"});
@@ -142,7 +144,7 @@ static void putnatural(ResultRecord* r) {
         putfloat(&r->value.real);
         return;
     }
-    if (topderiv(type) == DERIV_NONE && isenum(basetype(type))) {
+    if (underived(type) && isenumbase(basecode(type))) {
         if (const char* name = enumerator(r->detail ? r->detail->members : nullptr, type, v)) dbputs({name});
         else outprintf("%l (unknown enum value)", v);
         return;
@@ -160,7 +162,7 @@ static void putone(ResultRecord* r, char letter, int depth) {
     // aggregates come before the letter.
     bool text = (letter == 'S' || letter == 's') && isstring(r);
     if (isaggregate(r->type) && !text) {
-        bool array = topderiv(r->type) == DERIV_ARRAY;
+        bool array = derivation(r->type, 0) == DERIV_ARRAY;
         if (!printinline()) {
             if (array) BrowseArray(r, r->text, letter);
             else BrowseStruct(r, r->text, letter);

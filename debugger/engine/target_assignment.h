@@ -12,7 +12,7 @@ namespace vy {
 // An object an assignment may store into: not a computed value, not an
 // array, structure, union or function.
 inline bool isupdatable(uint8_t storage, uint32_t type) {
-    return storage != ST_VALUE && !isaggregate(type) && topderiv(type) != DERIV_FUNCTION;
+    return storage != ST_VALUE && !isaggregate(type) && debugcode::derivation(type, 0) != debugcode::DERIV_FUNCTION;
 }
 // An object in target memory (not a register, the cycle counter or a
 // debugger variable).

@@ -4,16 +4,18 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 bool isunsignedtype(uint32_t type) {
-    if (topderiv(type) != DERIV_NONE) return false;
-    uint8_t b = basetype(type);
+    if (!underived(type)) return false;
+    uint8_t b = basecode(type);
     return b == BT_UCHAR || b == BT_USHORT || b == BT_UINT || b == BT_ULONG;
 }
 
 // Index in a detail's words of the k-th derivation's word: after the
 // bit-field word, one word per pointer or array derivation before it.
 static std::size_t wordindex(uint32_t type, int k) {
-    std::size_t i = hasbitfield(basetype(type)) ? 1 : 0;
+    std::size_t i = hasbitfield(basecode(type)) ? 1 : 0;
     for (int j = 0; j < k; ++j)
         if (derivation(type, j) != DERIV_FUNCTION) ++i;
     return i;
@@ -36,16 +38,16 @@ uint32_t pointermax(uint32_t type, const TypeDetail* detail) {
 }
 
 uint32_t cuttowidth(uint32_t type, const TypeDetail* detail, uint32_t value) {
-    if (topderiv(type) == DERIV_POINTER) return value & pointermax(type, detail);
-    if (topderiv(type) != DERIV_NONE) return value;
-    IntShape shape = intshape(basetype(type));
+    if (derivation(type, 0) == DERIV_POINTER) return value & pointermax(type, detail);
+    if (!underived(type)) return value;
+    IntShape shape = intshape(basecode(type));
     return shape.bytes && shape.bytes < 4 ? value & ((1u << 8 * shape.bytes) - 1) : value;
 }
 
 TypeDetail* dropdetail(uint32_t type, const TypeDetail* detail) {
     if (!detail) return nullptr;
     auto* d = new TypeDetail(*detail);
-    if (topderiv(type) != DERIV_FUNCTION && topderiv(type) != DERIV_NONE) {
+    if (derivation(type, 0) != DERIV_FUNCTION && !underived(type)) {
         std::size_t i = wordindex(type, 0);
         if (i < d->words.size()) d->words.erase(d->words.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -54,7 +56,7 @@ TypeDetail* dropdetail(uint32_t type, const TypeDetail* detail) {
 
 TypeDetail* pointerdetail(uint32_t type, const TypeDetail* detail, uint32_t pointerword) {
     auto* d = detail ? new TypeDetail(*detail) : new TypeDetail;
-    std::size_t i = hasbitfield(basetype(type)) ? 1 : 0;
+    std::size_t i = hasbitfield(basecode(type)) ? 1 : 0;
     // The words of the derivations that the eleven fields still hold.
     std::size_t keep = i;
     int n = nderivations(type) < 10 ? nderivations(type) : 10;

@@ -9,26 +9,24 @@
 
 namespace vy {
 
-inline uint8_t basetype(uint32_t type) { return basecode(type); }
-// The outermost derivation.
-inline uint8_t topderiv(uint32_t type) { return derivation(type, 0); }
-// The type with its outermost derivation removed, or with one added outside.
-inline uint32_t dropderiv(uint32_t type) { return basecode(type) | ((type << 2) & 0xFFFFFC00); }
-inline uint32_t addderiv(uint32_t type, uint8_t d) {
-    return basecode(type) | (static_cast<uint32_t>(d) << 30) | ((type >> 2) & 0x3FFFFC00);
+inline bool isfloating(uint32_t type) {
+    return debugcode::underived(type) && debugcode::isfloatbase(debugcode::basecode(type));
 }
-
-inline bool isenum(uint8_t base) { return isenumbase(base); }
-inline bool isfloating(uint32_t type) { return underived(type) && isfloatbase(basetype(type)); }
 // An integer type (the base types up to the long bit-field), not derived.
-inline bool isintegral(uint32_t type) { return underived(type) && basetype(type) <= BT_LONGFIELD; }
+inline bool isintegral(uint32_t type) {
+    return debugcode::underived(type) && debugcode::basecode(type) <= debugcode::BT_LONGFIELD;
+}
 inline bool isaggregate(uint32_t type) {
-    return topderiv(type) == DERIV_ARRAY ||
-           (topderiv(type) == DERIV_NONE && (basetype(type) == BT_STRUCT || basetype(type) == BT_UNION));
+    uint8_t base = debugcode::basecode(type);
+    return debugcode::derivation(type, 0) == debugcode::DERIV_ARRAY ||
+           (debugcode::underived(type) && (base == debugcode::BT_STRUCT || base == debugcode::BT_UNION));
 }
 bool isunsignedtype(uint32_t type);
 // A pointer, or an array (which counts as a pointer to its first element).
-inline bool ispointerlike(uint32_t type) { return topderiv(type) == DERIV_POINTER || topderiv(type) == DERIV_ARRAY; }
+inline bool ispointerlike(uint32_t type) {
+    uint8_t outer = debugcode::derivation(type, 0);
+    return outer == debugcode::DERIV_POINTER || outer == debugcode::DERIV_ARRAY;
+}
 
 // The word of the k-th derivation in a detail, or 0 when there is none.
 uint32_t derivword(uint32_t type, const TypeDetail* detail, int k);

@@ -9,6 +9,8 @@
 
 namespace vy::expr {
 
+using namespace debugcode;
+
 Evaluation evaluation;
 
 void seterror(int e) {
@@ -69,7 +71,7 @@ void fetch(Val& v) {
         return;
     }
     v.known = true;
-    if (isaggregate(v.type) || topderiv(v.type) == DERIV_FUNCTION || v.storage == CL_LABEL) {
+    if (isaggregate(v.type) || derivation(v.type, 0) == DERIV_FUNCTION || v.storage == CL_LABEL) {
         v.i = v.address;
         return;
     }
@@ -81,7 +83,7 @@ void fetch(Val& v) {
 
 // An enumeration counts as int in arithmetic.
 uint32_t arithtype(uint32_t type) {
-    if (topderiv(type) == DERIV_NONE && isenum(basetype(type))) return BT_INT;
+    if (underived(type) && isenumbase(basecode(type))) return BT_INT;
     return type;
 }
 
@@ -91,7 +93,7 @@ namespace {
 // unsigned 16-bit types are unsigned int, all others int (as C promotes
 // them with a 16-bit int).
 uint32_t promote(uint32_t type) {
-    switch (basetype(type)) {
+    switch (basecode(type)) {
     case BT_ULONG: return BT_ULONG;
     case BT_LONG: case BT_LONGFIELD: return BT_LONG;
     case BT_USHORT: case BT_UINT: return BT_UINT;
@@ -120,21 +122,21 @@ uint32_t inwidth(uint32_t value, uint32_t type) { return type == BT_UINT ? value
 void dropone(Val& v) {
     uint32_t type = v.type;
     if (v.detail) v.setdetail(dropdetail(type, v.detail));
-    v.type = dropderiv(type);
+    v.type = dropderivation(type);
     v.aux = (v.aux & 0x8000) && v.detail && !v.detail->words.empty() ? static_cast<uint16_t>(v.detail->words[0]) : 0;
 }
 
 uint32_t elementsize(const Val& v) {
     std::unique_ptr<TypeDetail> d(dropdetail(v.type, v.detail));
-    return sizeoftype(dropderiv(v.type), d.get());
+    return sizeoftype(dropderivation(v.type), d.get());
 }
 
 // An array as a pointer to its first element.
 void decay(Val& v) {
-    if (topderiv(v.type) != DERIV_ARRAY) return;
+    if (derivation(v.type, 0) != DERIV_ARRAY) return;
     if (v.detail) {
         std::unique_ptr<TypeDetail> element(dropdetail(v.type, v.detail));
-        v.setdetail(pointerdetail(dropderiv(v.type), element.get(), 0));
+        v.setdetail(pointerdetail(dropderivation(v.type), element.get(), 0));
     }
     v.type = (v.type & ~0xC0000000u) | 0x40000000u;
     v.i = v.address;
@@ -145,7 +147,7 @@ void deref(Val& v) {
         seterror(MSG_ILLEGALTYPE);
         return;
     }
-    if (topderiv(v.type) == DERIV_POINTER) v.address = static_cast<uint16_t>(v.i);
+    if (derivation(v.type, 0) == DERIV_POINTER) v.address = static_cast<uint16_t>(v.i);
     dropone(v);
     v.storage = ST_MEMORY;
     v.count = 0;
@@ -162,7 +164,7 @@ void starred(const TypeName& tn, Val& v) {
     std::shared_ptr<TypeDetail> detail = tn.detail;
     for (int k = 0; k < tn.stars; ++k) {
         detail.reset(pointerdetail(type, detail.get(), 0));
-        type = addderiv(type, DERIV_POINTER);
+        type = addderivation(type, DERIV_POINTER);
     }
     v.type = type;
     v.own = detail;
@@ -170,29 +172,30 @@ void starred(const TypeName& tn, Val& v) {
 }
 
 Val cast(const TypeName& tn, Val v) {
-    uint8_t base = basetype(tn.type);
-    bool aggregate = topderiv(tn.type) == DERIV_NONE && (base == BT_STRUCT || base == BT_UNION || isenum(base));
-    bool operandaggregate = topderiv(v.type) == DERIV_NONE &&
-                            (basetype(v.type) == BT_STRUCT || basetype(v.type) == BT_UNION || isenum(basetype(v.type)));
+    uint8_t base = basecode(tn.type);
+    bool aggregate = underived(tn.type) && (base == BT_STRUCT || base == BT_UNION || isenumbase(base));
+    uint8_t operandbase = basecode(v.type);
+    bool operandaggregate = underived(v.type) && (operandbase == BT_STRUCT || operandbase == BT_UNION ||
+                                                  isenumbase(operandbase));
     v.storage = ST_VALUE;
     v.count = 0;
     v.symbol.clear();
-    if (tn.stars > 0 || topderiv(tn.type) == DERIV_POINTER) {
+    if (tn.stars > 0 || derivation(tn.type, 0) == DERIV_POINTER) {
         if (aggregate && isfloating(v.type)) {
             seterror(MSG_SYNTAX);
             return v;
         }
-        if (topderiv(v.type) == DERIV_ARRAY) decay(v);
+        if (derivation(v.type, 0) == DERIV_ARRAY) decay(v);
         int32_t value = asint(v);
         starred(tn, v);
         v.i = value;
         return v;
     }
-    if (aggregate || operandaggregate || topderiv(tn.type) != DERIV_NONE) {
+    if (aggregate || operandaggregate || !underived(tn.type)) {
         seterror(MSG_SYNTAX);
         return v;
     }
-    if (topderiv(v.type) == DERIV_ARRAY) decay(v);
+    if (derivation(v.type, 0) == DERIV_ARRAY) decay(v);
     double real = asdouble(v);
     int32_t value = asint(v);
     starred(tn, v);
@@ -234,7 +237,7 @@ Val unaryop(Tok op, Val v) {
                 return v;
             }
         v.setdetail(pointerdetail(v.type, v.detail, 0));
-        v.type = addderiv(v.type, DERIV_POINTER);
+        v.type = addderivation(v.type, DERIV_POINTER);
         v.i = v.address;
         v.storage = ST_VALUE;
         return v;
@@ -254,7 +257,7 @@ Val unaryop(Tok op, Val v) {
         return intval(static_cast<int32_t>(inwidth(~value, t)), t);
     }
     // Plus and minus.
-    if (topderiv(type) != DERIV_NONE || basetype(type) > BT_LDOUBLE) {
+    if (!underived(type) || basecode(type) > BT_LDOUBLE) {
         seterror(MSG_ILLEGALTYPE);
         return v;
     }
@@ -290,7 +293,7 @@ Val pointerop(Tok op, Val l, Val r) {
     bool lp = ispointerlike(l.type), rp = ispointerlike(r.type);
     if (op == TK_ASSIGN) {
         bool zero = isintegral(arithtype(r.type)) && r.i == 0;
-        if (!lp || topderiv(l.type) == DERIV_ARRAY) {
+        if (!lp || derivation(l.type, 0) == DERIV_ARRAY) {
             seterror(lp ? MSG_NOTUPDATABLE : MSG_ILLEGALTYPE);
             return l;
         }
@@ -347,7 +350,7 @@ Val pointerop(Tok op, Val l, Val r) {
 Val binop(Tok op, Val l, Val r) {
     if (ispointerlike(l.type) || ispointerlike(r.type)) return pointerop(op, l, r);
     uint32_t lt = arithtype(l.type), rt = arithtype(r.type);
-    bool numeric = topderiv(lt) == DERIV_NONE && topderiv(rt) == DERIV_NONE && basetype(lt) <= BT_LDOUBLE && basetype(rt) <= BT_LDOUBLE;
+    bool numeric = underived(lt) && underived(rt) && basecode(lt) <= BT_LDOUBLE && basecode(rt) <= BT_LDOUBLE;
     if (!numeric) {
         seterror(MSG_ILLEGALTYPE);
         return l;

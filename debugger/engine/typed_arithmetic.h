@@ -35,7 +35,7 @@ void seterror(int e);
 // A value while it is being computed.
 struct Val {
     uint16_t address = 0;
-    uint32_t type = BT_INT;
+    uint32_t type = debugcode::BT_INT;
     uint16_t aux = 0;
     const TypeDetail* detail = nullptr;
     std::shared_ptr<TypeDetail> own;   // holds the detail when this value made it
@@ -52,7 +52,7 @@ struct Val {
     }
 };
 
-Val intval(int32_t value, uint32_t type = BT_INT);
+Val intval(int32_t value, uint32_t type = debugcode::BT_INT);
 // The type of an integer constant, as C gives it with a 16-bit int and a
 // 32-bit long: without a suffix int up to 32767, then (not for a decimal)
 // unsigned int up to 65535, then long, then unsigned long; with 'u'

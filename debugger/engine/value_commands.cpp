@@ -23,6 +23,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 // The longest string literal that `u` writes.
 constexpr std::size_t STRINGMAX = 80;
 
@@ -169,7 +171,7 @@ static const char* updatestrings(ResultRecord* target, const char* p) {
     } else {
         p = readliterals(p, bytes);
     }
-    uint16_t address = topderiv(target->type) == DERIV_POINTER ? static_cast<uint16_t>(target->value.integer)
+    uint16_t address = derivation(target->type, 0) == DERIV_POINTER ? static_cast<uint16_t>(target->value.integer)
                                                                 : target->address;
     dbputs({"    ", names().describe(*target).c_str(), " = "});
     putresult(target, 'S');

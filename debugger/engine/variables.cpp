@@ -14,6 +14,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 bool varvisible = true;
 
 FuncRec* filescope(const FileRec* file) {

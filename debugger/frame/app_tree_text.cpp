@@ -7,6 +7,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 const char* const treebitmaps[IMG_COUNT] = {"CFILEMAP", "OFILEMAP", "FUNCMAP", "OFUNCMAP", "FBOOKMAP",
                                             "OFBOOKMAP", "VBOOKMAP", "OVBOOKMAP", "VARMAP"};
 

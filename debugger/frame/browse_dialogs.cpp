@@ -20,6 +20,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 std::string browsename;
 constexpr int NAMELIMIT = 512;
 

@@ -13,6 +13,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 RegArg regargof(const FuncRec* fn) {
     RegArg arg;
     if (!fn || !fn->locals) return arg;
@@ -32,11 +34,9 @@ RegArg regargof(const FuncRec* fn) {
 
 uint16_t regargbytes(uint32_t cls, uint16_t offset) {
     if (cls == BT_NONE) return 0;
-    if (cls < BT_SHORT) return offset == 0 ? 1 : 2;
-    switch (cls) {
-    case BT_LONG: case BT_ULONG: case BT_LONGFIELD: case BT_FLOAT: return 4;
-    default: return 2;
-    }
+    unsigned bytes = basebytes(static_cast<uint8_t>(cls));
+    if (bytes == 1) return offset == 0 ? 1 : 2;
+    return bytes == 4 ? 4 : 2;
 }
 
 uint16_t framefromsp(uint32_t cls, uint16_t offset) {
@@ -116,7 +116,7 @@ uint16_t frameaddr(const LocalRec* rec, const FrameNode* frame) {
     case CL_REGISTER: return rec->value;
     case CL_ARGREG:
         if (frame->fixed & 1) return static_cast<uint16_t>(fp + rec->value);
-        return basecode(rec->type) < BT_SHORT && !nderivations(rec->type) ? REG_B : REG_D;
+        return underived(rec->type) && basebytes(basecode(rec->type)) == 1 ? REG_B : REG_D;
     case CL_ARG: case CL_REGARG: return static_cast<uint16_t>(rec->value + fp + 4);
     case CL_AUTO: return static_cast<uint16_t>(fp - rec->value);
     default: return fp;
@@ -124,8 +124,9 @@ uint16_t frameaddr(const LocalRec* rec, const FrameNode* frame) {
 }
 
 const char* resultreg(uint32_t type) {
-    if (type < BT_SHORT) return "reg. b";
-    if (type < BT_LONG) return "reg. d";
+    unsigned bytes = underived(type) ? basebytes(basecode(type)) : 2;
+    if (bytes == 1) return "reg. b";
+    if (bytes == 2) return "reg. d";
     return "reg. d and (2,x)";
 }
 

@@ -12,6 +12,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 DebugEntry* debuglist;
 DebugEntry* stringlist;
 DebugEntry* optionlist;

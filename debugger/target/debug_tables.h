@@ -12,9 +12,6 @@
 
 namespace vy {
 
-// The type words, base types and storage classes of the debug information.
-using namespace debugcode;
-
 struct FuncRec;
 struct FileRec;
 struct MemberList;

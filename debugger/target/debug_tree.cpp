@@ -23,6 +23,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 uint32_t dbgregister;
 uint16_t regmap[16];
 bool regmapon;

@@ -4,8 +4,11 @@
 
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/typed_values.h"
+#include "support/debug_declarator.h"
 
 namespace vy {
+
+using namespace debugcode;
 
 // Colour and link codes of list windows.
 constexpr char COLOUR = '\x01';
@@ -24,26 +27,8 @@ std::string pointername(uint32_t word, bool codes) {
     return std::string{COLOUR, '\x05'} + marker + std::string{COLOUR, '\x01'} + "*";
 }
 
-// "[count]".
-static std::string bounds(uint32_t count) {
-    std::string b(1, '[');
-    b += std::to_string(count);
-    b += ']';
-    return b;
-}
-
 std::string declarator(const std::string& name, uint32_t type, const std::vector<uint32_t>& words, bool codes) {
-    std::string d = name;
-    for (int k = 0; k < nderivations(type); ++k) {
-        uint32_t word = static_cast<std::size_t>(k) < words.size() ? words[k] : 0;
-        switch (derivation(type, k)) {
-        case DERIV_POINTER: d = pointername(word, codes) + d; break;
-        case DERIV_FUNCTION: d = "(" + d + ")()"; break;
-        case DERIV_ARRAY: d += bounds(word); break;
-        default: break;
-        }
-    }
-    return d;
+    return debugcode::declarator(name, type, words, [codes](uint32_t word) { return pointername(word, codes); });
 }
 
 std::vector<uint32_t> derivationwords(const LocalRec* rec) {
@@ -106,17 +91,7 @@ struct TypeWalk {
 
 static std::string typetext(const LocalRec* rec, int indent, TypeWalk& walk) {
     // From the inside out, as a declarator grows from its name.
-    std::vector<uint32_t> words = derivationwords(rec);
-    std::string t;
-    for (int k = 0; k < nderivations(rec->type); ++k) {
-        switch (derivation(rec->type, k)) {
-        case DERIV_POINTER: t = pointername(words[k], false) + t; break;
-        case DERIV_ARRAY: t += bounds(words[k]); break;
-        case DERIV_FUNCTION: t = "(" + t + ")()"; break;
-        default: break;
-        }
-    }
-    t = " " + t;
+    std::string t = " " + declarator("", rec->type, derivationwords(rec), false);
     if (const char* tag = tagof(rec)) t = tag + t;
     uint8_t base = basecode(rec->type);
     const MemberList* m = rec->detail ? rec->detail->members : nullptr;

@@ -19,6 +19,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 uint8_t usagemap[65536];
 
 enum : uint8_t { WATCH_FILE = 1, WATCH_FRAME = 2 };

@@ -18,29 +18,7 @@
 
 namespace vy {
 
-int nderivations(uint32_t type) {
-    int n = 0;
-    while (n < MAX_DERIVATIONS && derivation(type, n) != DERIV_NONE) ++n;
-    return n;
-}
-
-// Base types with their sizes in bytes; a base type not here has none.
-struct BaseSize {
-    uint8_t base;
-    uint8_t size;
-};
-static const BaseSize basesizes[] = {
-    {BT_CHAR, 1}, {BT_SCHAR, 1}, {BT_SHORT, 2}, {BT_INT, 2}, {BT_LONG, 4}, {BT_UCHAR, 1}, {BT_USHORT, 2},
-    {BT_UINT, 2}, {BT_ULONG, 4}, {BT_BOOL, 1}, {BT_FLOAT, 4}, {BT_DOUBLE, 8}, {BT_LDOUBLE, 8}, {BT_POINTER, 2},
-    {BT_STRUCT, 0}, {BT_UNION, 0}, {BT_ARRAY, 0}, {BT_ENUM, 2}, {BT_CHARENUM, 1}, {BT_SHORTENUM, 2},
-    {BT_INTENUM, 2}, {BT_LONGENUM, 4}, {BT_CHARFIELD, 1}, {BT_INTFIELD, 2}, {BT_SHORTFIELD, 2}, {BT_LONGFIELD, 4},
-};
-
-static uint32_t basesize(uint8_t base) {
-    for (const BaseSize& b : basesizes)
-        if (b.base == base) return b.size;
-    return 0;
-}
+using namespace debugcode;
 
 uint32_t typesize(const LocalRec* rec) {
     uint8_t base = static_cast<uint8_t>(rec->type);
@@ -59,7 +37,7 @@ uint32_t typesize(const LocalRec* rec) {
         }
     }
     if ((base == BT_STRUCT || base == BT_UNION) && d && d->members) return count * d->members->size;
-    return count * basesize(base);
+    return count * basebytes(base);
 }
 
 int ptrdepth(uint32_t type) {
@@ -221,7 +199,7 @@ void wrvalue(const TargetValue& value, uint16_t address, uint32_t type, uint8_t 
             dbltotgt(value.isreal ? value.real : static_cast<double>(static_cast<int32_t>(value.bits)), bytes, 0);
             n = static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
         }
-        writeregisters(cls, address, basesize(base), n);
+        writeregisters(cls, address, basebytes(base), n);
         return;
     }
     if (base == BT_BOOL) {

@@ -21,11 +21,9 @@ struct FrameNode;
 struct FuncRec;
 struct LocalRec;
 
-// The number of derivations (at most eleven; the first empty field ends them).
-int nderivations(uint32_t type);
 // Whether a base type carries a position word in its detail: a bit-field
 // its field word, a one-bit type its bit number.
-inline bool hasbitfield(uint8_t base) { return isbitfield(base) || base == BT_BOOL; }
+inline bool hasbitfield(uint8_t base) { return debugcode::isbitfield(base) || base == debugcode::BT_BOOL; }
 
 // Size in target bytes of a variable: the base type's size (2 for a
 // pointer), a structure's or union's size from its member list, arrays

@@ -33,6 +33,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 static HeldKeys keyboardkeys() {
     HeldKeys k;
     k.w = GetKeyState('W') < 0;

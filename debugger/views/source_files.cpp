@@ -10,6 +10,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 SourceRead readsource(const char* name, std::string& text) {
     std::FILE* f = services().srcopen(name);
     if (!f) return SourceRead::notfound;

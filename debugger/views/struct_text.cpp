@@ -12,6 +12,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 // Structures inside structures deeper than this are not expanded.
 constexpr int BROWSERNESTING = 32;
 // A string without a NUL is cut after this many characters.
@@ -33,7 +35,7 @@ std::string browsertitle(const std::string& name, uint16_t address, uint32_t cyc
 }
 
 static bool isrecordtype(uint32_t type) {
-    return topderiv(type) == DERIV_NONE && (basetype(type) == BT_STRUCT || basetype(type) == BT_UNION);
+    return underived(type) && (basecode(type) == BT_STRUCT || basecode(type) == BT_UNION);
 }
 
 // The value of a field, read from the target.
@@ -82,14 +84,14 @@ static std::string fieldstring(uint16_t address) {
 
 static std::string naturalfield(const ResultRecord& r) {
     auto v = static_cast<uint32_t>(r.value.integer);
-    if (topderiv(r.type) == DERIV_POINTER) {
+    if (derivation(r.type, 0) == DERIV_POINTER) {
         if (derivation(r.type, 1) == DERIV_FUNCTION && v != 0)
             if (const char* name = names().functionat(v)) return "(" + std::string(name) + ")";
         return v == 0 ? "NULL" : fieldformat("0x%hl", v);
     }
-    if (topderiv(r.type) == DERIV_ARRAY) return fieldformat("@0x%hl", static_cast<uint32_t>(r.address));
+    if (derivation(r.type, 0) == DERIV_ARRAY) return fieldformat("@0x%hl", static_cast<uint32_t>(r.address));
     if (isfloating(r.type)) return floattext(r.value.real);
-    if (topderiv(r.type) == DERIV_NONE && isenum(basetype(r.type))) {
+    if (underived(r.type) && isenumbase(basecode(r.type))) {
         const MemberList* list = r.detail ? r.detail->members : nullptr;
         for (uint32_t k = 0; list && k < list->count; ++k) {
             const LocalRec& m = list->members[k];
@@ -111,7 +113,7 @@ static std::string browsedvaluetext(const ResultRecord& r, char letter) {
     case 'S':
     case 's':
         if (!isstring(&r)) break;
-        if (topderiv(r.type) == DERIV_ARRAY) return fieldstring(r.address);
+        if (derivation(r.type, 0) == DERIV_ARRAY) return fieldstring(r.address);
         return r.value.integer == 0 ? "NULL" : fieldstring(static_cast<uint16_t>(r.value.integer));
     case 'd': return fieldnumber(r, "%l");
     case 'h': return fieldnumber(r, "%hl");
@@ -159,11 +161,11 @@ static void arraytext(const Browsed& b, BrowserText& out) {
     // dimensions in one flat row.
     uint32_t count = 1, type = b.type;
     auto detail = std::make_unique<TypeDetail>(b.detail);
-    while (topderiv(type) == DERIV_ARRAY) {
+    while (derivation(type, 0) == DERIV_ARRAY) {
         count *= derivword(type, detail.get(), 0);
         std::unique_ptr<TypeDetail> inner(dropdetail(type, detail.get()));
         detail = std::move(inner);
-        type = dropderiv(type);
+        type = dropderivation(type);
     }
     const TypeDetail* element = detail.get();
     out.details.push_back(std::move(detail));
@@ -235,7 +237,7 @@ bool editablefield(const BrowsedField& f) { return !isaggregate(f.type); }
 
 std::string fieldvaluetext(const BrowsedField& f) {
     ResultRecord r = fieldvalue(f);
-    if (topderiv(f.type) == DERIV_POINTER) return fieldformat("0x%hl", static_cast<uint32_t>(r.value.integer));
+    if (derivation(f.type, 0) == DERIV_POINTER) return fieldformat("0x%hl", static_cast<uint32_t>(r.value.integer));
     if (isfloating(f.type)) return floattext(r.value.real);
     return fieldformat("%l", static_cast<uint32_t>(intvalue(&r)));
 }

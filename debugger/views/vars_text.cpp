@@ -14,6 +14,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 namespace {
 
 // A damaged type tree could nest without end or count a huge array: the

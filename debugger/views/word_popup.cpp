@@ -12,6 +12,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 static bool named(const LocalRec* rec, const char* name) { return rec->name && std::strcmp(rec->name, name) == 0; }
 
 // The function's own records: parameters, locals, statics and the class-18

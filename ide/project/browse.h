@@ -36,10 +36,6 @@ struct TypeExtra {
 std::string FormatDeclaration(const std::string& name, std::uint8_t storage_class, std::uint32_t type,
                               const TypeExtra& extra);
 
-// The number of derivations of a type word (two bits each from the top,
-// until the remaining bits are zero).
-int derivation_count(std::uint32_t type);
-
 // Whether a type word's base is a structure, a union or an enumeration:
 // a type with a tag.
 bool type_has_tag(std::uint32_t type);

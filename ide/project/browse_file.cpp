@@ -326,7 +326,7 @@ private:
         if (!position) return extra;
         std::size_t back = in.position();
         in.seek(position);
-        int n = derivation_count(type);
+        int n = vy::debugcode::nderivations(type);
         for (int i = 0; i < n; ++i) extra.words.push_back(integer());
         if (type_has_tag(type)) {
             std::size_t members = link();

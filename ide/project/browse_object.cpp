@@ -79,7 +79,7 @@ struct DebugData {
         TypeExtra extra;
         if (offset == 0) return extra;
         if (extended) offset += 4;
-        int n = derivation_count(type);
+        int n = vy::debugcode::nderivations(type);
         for (int i = 0; i < n; ++i) extra.words.push_back(word(offset + 4 * i));
         if (type_has_tag(type)) {
             std::uint32_t members = word(offset + 4 * n);

@@ -3,6 +3,7 @@
 
 #include "ide/project/browse.h"
 #include "support/debug_codes.h"
+#include "support/debug_declarator.h"
 
 namespace vesk {
 namespace {
@@ -46,28 +47,10 @@ const char* base_name_of(std::uint8_t code) {
 
 bool type_has_tag(std::uint32_t type) { return debugcode::hasmemberlist(debugcode::basecode(type)); }
 
-int derivation_count(std::uint32_t type) {
-    int count = 0;
-    for (std::uint32_t rest = type & ~debugcode::BASE_MASK; rest; rest <<= 2) ++count;
-    return count;
-}
-
 std::string FormatDeclaration(const std::string& name, std::uint8_t storage_class, std::uint32_t type,
                               const TypeExtra& extra) {
-    std::string declarator = name;
-    std::size_t word = 0;
-    for (std::uint32_t rest = type & ~debugcode::BASE_MASK; rest; rest <<= 2, ++word) {
-        switch (debugcode::derivation(rest, 0)) {
-        case debugcode::DERIV_POINTER: declarator = "*" + declarator; break;
-        case debugcode::DERIV_FUNCTION: declarator = "(" + declarator + ")()"; break;
-        case debugcode::DERIV_ARRAY: {
-            std::uint32_t n = word < extra.words.size() ? extra.words[word] : 0;
-            declarator += "[" + std::to_string(n) + "]";
-            break;
-        }
-        default: break;
-        }
-    }
+    std::string declarator =
+        debugcode::declarator(name, type, extra.words, [](std::uint32_t) { return std::string("*"); });
     std::uint8_t base = debugcode::basecode(type);
     std::string text = std::string(class_word(storage_class)) + base_name_of(base);
     if (type_has_tag(type) && !extra.tag.empty())

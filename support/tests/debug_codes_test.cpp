@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/debug_declarator.h"
 
 namespace vy::debugcode {
 namespace {
@@ -69,6 +73,45 @@ TEST(DebugCodes, TheTypeWordHoldsItsDerivationsFromTheTop) {
     EXPECT_EQ(basecode(0x90000020u), BT_LONG);
     EXPECT_STREQ(basetypename(BT_INTFIELD), "bit-field");
     EXPECT_EQ(basetypename(0x2C), nullptr);
+}
+
+TEST(DebugCodes, DerivationsEndAtTheFirstEmptyFieldAndMoveAsAWhole) {
+    struct Case {
+        const char* what;
+        std::uint32_t type;
+        int count;
+    } cases[] = {
+        {"none", BT_INT, 0},
+        {"a function returning a pointer", 0x90000020, 2},
+        {"a field below an empty one is no derivation", 0x44000018, 1},
+        {"bits 9-8 are no derivation", 0x00000318, 0},
+        {"eleven pointers", 0x55555418, 11},
+        {"eleven arrays", 0xFFFFFC18, 11},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nderivations(c.type), c.count) << c.what;
+    // A pointer to an array of int, taken apart and put together again.
+    std::uint32_t ptoa = 0x70000018;
+    EXPECT_EQ(dropderivation(ptoa), 0xC0000018u);
+    EXPECT_EQ(addderivation(dropderivation(ptoa), DERIV_POINTER), ptoa);
+    EXPECT_EQ(addderivation(BT_LONG, DERIV_FUNCTION), 0x80000020u);
+    EXPECT_EQ(dropderivation(BT_LONG), std::uint32_t{BT_LONG});
+}
+
+TEST(DebugCodes, TheDeclaratorGrowsOutwardsFromTheName) {
+    auto star = [](std::uint32_t word) { return word == POINTER_FAR ? std::string("@far *") : std::string("*"); };
+    struct Case {
+        std::uint32_t type;
+        std::vector<std::uint32_t> words;
+        const char* text;
+    } cases[] = {
+        {BT_INT, {}, "n"},
+        {0xD0000009, {4, 0}, "*n[4]"},             // an array of four pointers
+        {0x60000018, {POINTER_FAR, 0}, "(@far *n)()"},   // a pointer to a function
+        {0xF0000021, {2, 3}, "n[2][3]"},
+        {0xF0000021, {2}, "n[2][0]"},              // a count not given reads 0
+        {0x44000018, {0, 7}, "*n"},                // the empty field ends them
+    };
+    for (const Case& c : cases) EXPECT_EQ(declarator("n", c.type, c.words, star), c.text) << std::hex << c.type;
 }
 
 }  // namespace

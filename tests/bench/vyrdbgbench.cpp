@@ -22,7 +22,9 @@
 // its ratio against the engine alone (1 is the engine's speed; the goal is
 // 0.5 at least with every view open), for a command file what each line
 // costs more than in the engine alone (the goal: 0.5 ms at most, `s`,
-// `so` and `x` alike; the per-line mode below measures it).
+// `so` and `x` alike; the per-line mode below measures it). Last, the
+// first reload with every kind of window of the per-line mode open (the
+// load closes some of them), sent and typed.
 //
 // The debugger runs with a settings file of its own in its work folder
 // (none of the user's start file, layout or fonts), and leaves it there;
@@ -51,8 +53,10 @@
 // paint and the prompt) are taken out: a line's cost is the time of a
 // file of LONGFILE lines less that of a file of SHORTFILE lines, over the
 // lines between (and in a second table the long file's whole time over
-// its lines). Beside them a reload, `load` of the program that is loaded
-// (the first of the runs closes the windows a load closes).
+// its lines). Beside them a reload, `load` of the program that is loaded:
+// the first, with the row's windows open (it closes those a load closes),
+// and the fastest of the later ones. The typed column's windows are opened
+// again after the sent column's reloads.
 //
 // With VYRDBGBENCH_PAINTS set in the environment it then runs each command
 // once more with each kind open and prints where that run's time went:
@@ -347,12 +351,15 @@ double measure(const Command& c, Way way, long runs) {
 
 // Where one run of a command with every view open spends its time (sent
 // and typed), by window and message: the text printed after the table.
-std::string whereitgoes(const Command& c) {
+// With `reopen` the run is the first after it (a first reload), else the
+// same work runs before, not counted.
+std::string whereitgoes(const Command& c, void (*reopen)() = nullptr) {
     std::string profile;
     HHOOK call = SetWindowsHookExA(WH_CALLWNDPROC, callhook, nullptr, GetCurrentThreadId());
     HHOOK ret = SetWindowsHookExA(WH_CALLWNDPROCRET, rethook, nullptr, GetCurrentThreadId());
     for (Way way : {Way::docmd, Way::typed}) {
-        measure(c, way, 1);   // the same work before, not counted
+        if (reopen) reopen();
+        else measure(c, way, 1);   // the same work before, not counted
         spent.clear();
         profiling = true;
         double total = measure(c, way, 1);
@@ -552,6 +559,7 @@ const WindowKind KINDS[] = {
     {"all at once", openall, closeall},
 };
 constexpr int NKINDS = sizeof KINDS / sizeof KINDS[0];
+const WindowKind* reopened;   // the kind a profiled first reload opens again
 
 }  // namespace
 
@@ -568,7 +576,7 @@ int linesmode(long runs, const std::vector<int>& rows) {
     constexpr int NFILES = sizeof LINEFILES / sizeof LINEFILES[0];
     enum { SENT, TYPED, NWAYS };
     struct Figures {
-        double perline[NFILES], whole[NFILES], reload;
+        double perline[NFILES], whole[NFILES], firstreload, reload;
     };
     Figures engine{}, frame[NKINDS][NWAYS]{};
     const Command load{"load", "", "load " + program};
@@ -579,6 +587,9 @@ int linesmode(long runs, const std::vector<int>& rows) {
             f.perline[i] = (longer - shorter) * 1000 / (LONGFILE - SHORTFILE);
             f.whole[i] = longer * 1000 / LONGFILE;
         }
+        // The first reload closes the windows a load closes; the others
+        // find them closed.
+        f.firstreload = measure(load, way, 1);
         f.reload = measure(load, way, runs);
     };
     meminit();
@@ -595,6 +606,11 @@ int linesmode(long runs, const std::vector<int>& rows) {
         KillTimer(nullptr, watch);
         open[k] = openwindows();
         measureall(frame[k][SENT], Way::docmd);
+        // Opened again: the sent column's reload closed some of them.
+        watch = SetTimer(nullptr, 0, 500, answerboxes);
+        KINDS[k].close();
+        KINDS[k].open();
+        KillTimer(nullptr, watch);
         if (!hwndCmdEdit) SendFrameCommand(300);
         tiled();
         measureall(frame[k][TYPED], Way::typed);
@@ -602,6 +618,13 @@ int linesmode(long runs, const std::vector<int>& rows) {
             profile += std::string("-- ") + KINDS[k].name + "\n";
             for (const LineFile& f : LINEFILES) profile += whereitgoes(commands(f, "long"));
             profile += whereitgoes(load);
+            reopened = &KINDS[k];
+            profile += "first reload:\n" + whereitgoes(load, [] {
+                UINT_PTR watch = SetTimer(nullptr, 0, 500, answerboxes);
+                reopened->close();
+                reopened->open();
+                KillTimer(nullptr, watch);
+            });
         }
         KINDS[k].close();
         closeviews();
@@ -612,22 +635,24 @@ int linesmode(long runs, const std::vector<int>& rows) {
     for (int k = 0; k < NKINDS; ++k)
         if (measured(k)) std::printf("  %-20s %s\n", KINDS[k].name, open[k].c_str());
     std::printf("a command file's line, in ms (the fastest of %ld runs; a %d-line file less a %d-line one): in the "
-                "engine alone, and what it costs more in the frame, sent and typed; a reload in seconds\n",
+                "engine alone, and what it costs more in the frame, sent and typed; the first reload with the row's "
+                "windows open (which closes some) and a later one, in seconds\n",
                 runs, LONGFILE, SHORTFILE);
     auto table = [&](auto figure) {
         std::printf("%-20s", "");
         for (const LineFile& f : LINEFILES) std::printf(" %8s sent %8s typed", f.line, f.line);
-        std::printf(" %13s %13s\n", "reload sent", "reload typed");
+        std::printf(" %13s %13s %13s %13s\n", "1st reload s", "1st reload t", "reload sent", "reload typed");
         std::printf("%-20s", "engine alone");
         for (int i = 0; i < NFILES; ++i) std::printf(" %13.3f %14s", figure(engine, i), "");
-        std::printf(" %13.4f\n", engine.reload);
+        std::printf(" %13.4f %13s %13.4f\n", engine.firstreload, "", engine.reload);
         for (int k = 0; k < NKINDS; ++k) {
             if (!measured(k)) continue;
             std::printf("%-20s", KINDS[k].name);
             for (int i = 0; i < NFILES; ++i)
                 std::printf(" %+13.3f %+14.3f", figure(frame[k][SENT], i) - figure(engine, i),
                             figure(frame[k][TYPED], i) - figure(engine, i));
-            std::printf(" %13.4f %13.4f\n", frame[k][SENT].reload, frame[k][TYPED].reload);
+            std::printf(" %13.4f %13.4f %13.4f %13.4f\n", frame[k][SENT].firstreload, frame[k][TYPED].firstreload,
+                        frame[k][SENT].reload, frame[k][TYPED].reload);
         }
     };
     table([](const Figures& f, int i) { return f.perline[i]; });
@@ -679,6 +704,8 @@ int main(int argc, char** argv) {
                 runs);
     double engine[NCOMMANDS];
     for (int i = 0; i < NCOMMANDS; ++i) engine[i] = measure(COMMANDS[i], Way::engine, runs);
+    const Command reload{"reload", "", "load " + program};
+    double enginereload = measure(reload, Way::engine, runs);
 
     // The frame with settings of its own, with no view and with every view
     // open.
@@ -695,6 +722,16 @@ int main(int argc, char** argv) {
     std::string profile;
     if (std::getenv("VYRDBGBENCH_PAINTS"))
         for (const Command& c : COMMANDS) profile += whereitgoes(c);
+    // The first reload with every kind of window open (the load closes
+    // some of them), sent and typed, each after all were opened again.
+    double firstreload[2];
+    for (Way way : {Way::docmd, Way::typed}) {
+        UINT_PTR watch = SetTimer(nullptr, 0, 500, answerboxes);
+        closeall();
+        openall();
+        KillTimer(nullptr, watch);
+        firstreload[way == Way::typed] = measure(reload, way, 1);
+    }
     endframe();
 
     std::printf("open with every view: %s\n", open.c_str());
@@ -714,6 +751,8 @@ int main(int argc, char** argv) {
         std::printf("%-24s %12.3f %22s %22s %22s\n", COMMANDS[i].name, engine[i], cell(noview[i]).c_str(),
                     cell(sent[i]).c_str(), cell(typedin[i]).c_str());
     }
+    std::printf("%-24s %12.3f %22s %13.3f %8s %13.3f\n", "first reload, all open", enginereload, "", firstreload[0], "",
+                firstreload[1]);
     if (!profile.empty()) std::printf("where the time goes with every view open (one run):\n%s", profile.c_str());
     std::fflush(stdout);
     return 0;

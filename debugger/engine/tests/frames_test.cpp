@@ -21,6 +21,8 @@
 #include "engine_fixture.h"
 
 namespace vy {
+
+using namespace debugcode;
 namespace {
 
 namespace pb = progbuild;

@@ -71,6 +71,8 @@
 #include "engine_fixture.h"
 
 namespace vy {
+
+using namespace debugcode;
 namespace {
 
 namespace fs = std::filesystem;

@@ -17,6 +17,8 @@
 #include "target_fixture.h"
 
 namespace vy {
+
+using namespace debugcode;
 namespace {
 
 using AbiTest = TargetTest;
@@ -152,7 +154,7 @@ TEST_F(AbiTest, WhereVariablesLieInAFrame) {
     f.names.reserve(32);
     f.locals = {f.make("count", CL_AUTO, 4, 24), f.make("arg", CL_ARG, 0, 24), f.make("b", CL_ARGREG, 0, 9),
                 f.make("d", CL_ARGREG, 0, 24), f.make("s", CL_STATIC, 0x0123, 24), f.make("r", CL_REGISTER, 0x40, 24),
-                f.make("k", 20, 0, 24)};
+                f.make("k", 20, 0, 24), f.make("e", CL_ARGREG, 0, BT_CHARENUM)};
     f.globals = {f.make("g", CL_EXTERN, 0x0200, 24)};
     f.finish();
     FrameNode frame{};
@@ -179,6 +181,7 @@ TEST_F(AbiTest, WhereVariablesLieInAFrame) {
         {"a register argument in a fixed frame lies at the frame pointer", &l[3], &frame, 1, 0x00E0},
         {"before its frame is fixed a char argument is in B", &l[2], &frame, 0, REG_B},
         {"an int one in D", &l[3], &frame, 0, REG_D},
+        {"an enumeration over char in B, as it is passed", &l[7], &frame, 0, REG_B},
         {"a static is its address, with no frame", &l[4], nullptr, 0, 0x0123},
         {"a register variable its address, in a frame", &l[5], &frame, 1, 0x0040},
         {"class 20 the frame pointer", &l[6], &frame, 1, 0x00E0},
@@ -201,6 +204,12 @@ TEST_F(AbiTest, ResultsAndTheRegisterArgumentClass) {
     EXPECT_STREQ(resultreg(8), "reg. b");
     EXPECT_STREQ(resultreg(24), "reg. d");
     EXPECT_STREQ(resultreg(0x21), "reg. d and (2,x)");
+    // By the value's width, whatever the order of the codes: an
+    // enumeration over char, one over int, a pointer, a float.
+    EXPECT_STREQ(resultreg(BT_CHARENUM), "reg. b");
+    EXPECT_STREQ(resultreg(BT_INTENUM), "reg. d");
+    EXPECT_STREQ(resultreg(withderivation(BT_LONG, 0, DERIV_POINTER)), "reg. d");
+    EXPECT_STREQ(resultreg(BT_FLOAT), "reg. d and (2,x)");
     setreg(REG_D, 0x5678);
     regs.x = 0x0300;
     poke(0x0302, {0x12, 0x34});

@@ -13,6 +13,8 @@
 
 namespace vy {
 
+using namespace debugcode;
+
 namespace pb = progbuild;
 
 namespace {

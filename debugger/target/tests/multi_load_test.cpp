@@ -43,6 +43,8 @@ namespace multihost {
 }  // namespace multihost
 
 namespace vy {
+
+using namespace debugcode;
 namespace {
 
 const char* const sources[] = {"multi_main.c", "multi_shapes.c", "multi_util.c"};

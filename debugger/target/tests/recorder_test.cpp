@@ -21,6 +21,8 @@
 #include "support/list_node.h"
 
 namespace vy {
+
+using namespace debugcode;
 namespace {
 
 namespace pb = progbuild;

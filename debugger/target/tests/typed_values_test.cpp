@@ -12,6 +12,8 @@
 #include "target_fixture.h"
 
 namespace vy {
+
+using namespace debugcode;
 namespace {
 
 class TypedValuesTest : public TargetTest {

@@ -332,7 +332,7 @@ std::string frametext(const FrameNode* frame) {
     text += '(';
     bool first = true;
     for (const LocalRec* l = fn->locals; l && l < fn->localsend; ++l) {
-        if (!isargclass(l->cls)) continue;
+        if (!debugcode::isargclass(l->cls)) continue;
         if (!first) text += ", ";
         text += std::string(l->name) + " = " + valuetext(l, frame);
         first = false;

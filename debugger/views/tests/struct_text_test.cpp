@@ -11,6 +11,8 @@
 #include "debugger/views/list_text.h"
 
 namespace vy {
+
+using namespace debugcode;
 namespace {
 
 class StructTextTest : public DataProgramTest {
@@ -21,7 +23,7 @@ protected:
         int error = 0;
         ResultRecord* r = xexpr(&p, &error, 1);
         EXPECT_EQ(error, 0) << name;
-        kept = browsed(*r, name, letter, topderiv(r->type) == DERIV_ARRAY);
+        kept = browsed(*r, name, letter, derivation(r->type, 0) == DERIV_ARRAY);
         xfree(r);
         return browsertext(kept);
     }

@@ -37,6 +37,11 @@ TEST(Declarations, TextsByClassTypeAndExtra) {
         {"m", 16, 0xF0000021, {{2, 3}, ""}, "static auto unsigned long  m[2][3]"},
         {"g", 1, 0x9000004A, {{0, 0}, "colour"}, "static enum colour *(g)()"},
         {"v", 200, 80, {}, "void  v"},
+        // The first empty derivation field ends them: a field below it,
+        // and bits 9-8, which no derivation uses, add nothing.
+        {"gap", 6, 0x44000018, {{0x2000, 0, 0}, ""}, "int  *gap"},
+        {"stray", 6, 0x00000318, {}, "int  stray"},
+        {"eleven", 6, 0x55555418, {}, "int  ***********eleven"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDeclaration(c.name, c.storage_class, c.type, c.extra), c.text) << c.name;

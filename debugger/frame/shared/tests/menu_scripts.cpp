@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -23,16 +25,29 @@ static std::vector<std::string> lines(const std::string& path) {
     return out;
 }
 
+// The ids named in a header of #defines that a script includes.
+static std::map<std::string, int> ids;
+
+static int idof(const std::string& word) {
+    if (std::isdigit(static_cast<unsigned char>(word[0]))) return std::stoi(word);
+    auto named = ids.find(word);
+    EXPECT_NE(named, ids.end()) << word;
+    return named == ids.end() ? -1 : named->second;
+}
+
 static void readscript(const std::string& path, std::vector<MenuItem>& items) {
-    static const std::regex include(R"re(^#include\s+"([^"]+\.rc)")re");
+    static const std::regex include(R"re(^#include\s+"([^"]+\.(rc|h))")re");
+    static const std::regex define(R"re(^#define\s+(\w+)\s+(\d+))re");
     static const std::regex menu(R"re(^(\w+)\s+MENU\s*$)re");
-    static const std::regex item(R"re(^\s*MENUITEM\s+"((?:[^"]|"")*)"\s*,\s*(\d+))re");
+    static const std::regex item(R"re(^\s*MENUITEM\s+"((?:[^"]|"")*)"\s*,\s*(\w+))re");
     std::string folder = path.substr(0, path.find_last_of('/') + 1);
     std::string current;
     int depth = 0;
     for (const std::string& line : lines(path)) {
         std::smatch m;
-        if (std::regex_search(line, m, include)) {
+        if (std::regex_search(line, m, define)) {
+            ids[m[1]] = std::stoi(m[2]);
+        } else if (std::regex_search(line, m, include)) {
             std::string beside = folder + m[1].str(), fromroot = sourcepath(m[1].str());
             if (readable(beside)) readscript(beside, items);
             else if (readable(fromroot)) readscript(fromroot, items);
@@ -44,7 +59,7 @@ static void readscript(const std::string& path, std::vector<MenuItem>& items) {
             std::istringstream(line) >> word;
             if (word == "BEGIN") ++depth;
             else if (word == "END" && --depth == 0) current.clear();
-            else if (std::regex_search(line, m, item)) items.push_back({current, std::stoi(m[2]), m[1]});
+            else if (std::regex_search(line, m, item)) items.push_back({current, idof(m[2]), m[1]});
         }
     }
 }
