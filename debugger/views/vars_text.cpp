@@ -130,7 +130,12 @@ bool inregister(const LocalRec* rec, const FrameNode* frame) { return heldinregi
 
 std::string varlocation(const LocalRec* rec, const FrameNode* frame) {
     if (rec->cls == CL_ENUMMEMBER) return std::string(14, ' ');
-    std::string place = inregister(rec, frame) ? resultreg(rec->type) : hexaddr(varaddr(rec, frame));
+    // where the value is read: a register argument may be pushed by its
+    // frame's set-up before the frame is settled
+    VarPlace at = inregister(rec, frame) ? readvar(rec, frame) : VarPlace{};
+    std::string place = !inregister(rec, frame) ? hexaddr(varaddr(rec, frame))
+                        : at.cls == CL_ARG     ? hexaddr(at.address)
+                                               : resultreg(rec->type);
     return "     at " + colour(2) + place + colour(1) + " ";
 }
 
