@@ -3,8 +3,11 @@
 // stack window, the variables browser, the structure browser, u): a field
 // declared signed reads and writes signed; a register argument of a frame
 // that an interrupt struck is read where the interrupt stacked the
-// registers; a float argument is the double its caller passed until the
-// function's entry sequence narrows it.
+// registers, and one of a frame being set up where the set-up keeps it; a
+// float argument is the double its caller passed until the function's
+// entry sequence narrows it, and throughout a function that never does; a
+// caller's variables and a function's statics are there at its header; a
+// local never used is shown as having no storage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +21,11 @@
 #include "debugger/engine/headless.h"
 #include "debugger/engine/tests/engine_fixture.h"
 #include "debugger/engine/tests/stop_programs.h"
+#include "debugger/target/abi.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/memory.h"
+#include "debugger/target/registers.h"
 #include "debugger/target/symbols.h"
 #include "debugger/views/stack_text.h"
 #include "debugger/views/tests/compiled_file.h"
@@ -331,6 +336,12 @@ TEST_F(DeclaredVariables, ARegisterArgumentIsReadWhereTheSetUpKeepsIt) {
         std::string shown = run("x a, b\n");
         curframe = selected;
         EXPECT_TRUE(shows(shown, "    a = 1234\n    b = 5\n")) << shown;
+        // The browser's location column says where it is read: D until the
+        // set-up has pushed it below the stack pointer.
+        if (big == topframe && !(big->fixed & 1)) {
+            std::string location = varlocation(funcvar(big->func, "a"), big);
+            EXPECT_EQ(shows(location, "reg. d"), getsp() >= big->argbase) << location;
+        }
     };
     run("b f.c:20\n");
     int steps = 0;
