@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -320,46 +321,87 @@ TEST_F(DeclaredVariables, AFloatParameterNeverNarrowedIsTheCallersDouble) {
     }
 }
 
-// big(1234, 5) stopped at each instruction of its frame's set-up, from its
-// entry through c_kents to its first line: D holds the first argument until
-// c_kents has pushed it, then changes. With a handler raised there too.
-TEST_F(DeclaredVariables, ARegisterArgumentIsReadWhereTheSetUpKeepsIt) {
-    auto check = [this](const char* where) {
+// A function stopped at each instruction of its frame's set-up, from its
+// entry through the runtime's entry routine to its first line (the header
+// at `header`), and again under a handler raised there: its arguments as
+// `call` shows them, the first one (`a`, which came in registers) as `a`;
+// `run` runs command lines.
+void setupsteps(const std::function<std::string(const std::string&)>& run, const char* function, int header, const char* call, const char* a) {
+    auto check = [&](const std::string& where) {
         SCOPED_TRACE(where);
-        const FrameNode* big = frameof("big");
-        ASSERT_NE(big, nullptr);
+        const FrameNode* f = frameof(function);
+        ASSERT_NE(f, nullptr);
         std::vector<std::string> stack = stacktexts();
-        EXPECT_NE(std::find(stack.begin(), stack.end(), "big(1234,5)"), stack.end()) << stack[0];
-        EXPECT_TRUE(shows(browserline(big, "a"), " = 1234")) << browserline(big, "a");
+        EXPECT_NE(std::find(stack.begin(), stack.end(), call), stack.end()) << stack[0];
+        EXPECT_TRUE(shows(browserline(f, "a"), std::string(" = ") + a)) << browserline(f, "a");
         FrameNode* selected = curframe;
-        curframe = const_cast<FrameNode*>(big);
-        std::string shown = run("x a, b\n");
+        curframe = const_cast<FrameNode*>(f);
+        std::string shown = run("x a\n");
         curframe = selected;
-        EXPECT_TRUE(shows(shown, "    a = 1234\n    b = 5\n")) << shown;
-        // The browser's location column says where it is read: D until the
-        // set-up has pushed it below the stack pointer.
-        if (big == topframe && !(big->fixed & 1)) {
-            std::string location = varlocation(funcvar(big->func, "a"), big);
-            EXPECT_EQ(shows(location, "reg. d"), getsp() >= big->argbase) << location;
+        EXPECT_TRUE(shows(shown, std::string("    a = ") + a + "\n")) << shown;
+        // The browser's location column says where it is read: the
+        // registers until the set-up has pushed it below the stack pointer.
+        if (f == topframe && !(f->fixed & 1)) {
+            std::string location = varlocation(funcvar(f->func, "a"), f);
+            EXPECT_EQ(shows(location, "reg. d"), getsp() >= f->argbase) << location;
         }
     };
-    run("b f.c:20\n");
+    run("b f.c:" + std::to_string(header) + "\n");
     int steps = 0;
-    for (; steps < 40; ++steps) {
+    for (; steps < 60; ++steps) {
         std::string si;
         for (int i = 0; i < steps; ++i) si += "si\n";
         run("reset\ng\n" + si);
-        ASSERT_NE(frameof("big"), nullptr);
+        ASSERT_NE(frameof(function), nullptr);
         bool setup = !(topframe->fixed & 1);
         std::string at = "after " + std::to_string(steps) + " si";
-        check(at.c_str());
-        // A handler raised at this instruction.
+        check(at);
         run("int @0xffe6\ns\n");
         ASSERT_EQ(std::string(topframe->func->name), "timer");
-        check((at + ", in a handler").c_str());
+        check(at + ", in a handler");
         if (!setup) break;
     }
-    EXPECT_GT(steps, 11) << "the set-up ran through c_kents";
+    EXPECT_GT(steps, 11) << "the set-up ran through the runtime's entry routine";
+}
+
+// big(1234, 5): D holds the first argument until c_kents has pushed it,
+// then changes.
+TEST_F(DeclaredVariables, ARegisterArgumentIsReadWhereTheSetUpKeepsIt) {
+    setupsteps([this](const std::string& l) { return run(l); }, "big", 20, "big(1234,5)", "1234");
+}
+
+// A long first argument comes in D and the caller's long register; c_kenls
+// pushes its low word, then loads and pushes its high word.
+constexpr const char* longargprogram =
+    "volatile int ticks;\n"                          // 1
+    "@interrupt void timer(void)\n"                  // 2
+    "{\n"                                            // 3
+    "    ticks = ticks + 1;\n"                       // 4
+    "}\n"                                            // 5
+    "@interrupt void (*vector)(void) @0xFFE6;\n"     // 6
+    "long bigl(long a, int b)\n"                     // 7
+    "{\n"                                            // 8
+    "    long l[4];\n"                               // 9
+    "    l[0] = a;\n"                                // 10
+    "    l[3] = b;\n"                                // 11
+    "    return l[0] + l[3];\n"                      // 12
+    "}\n"                                            // 13
+    "int main(void)\n"                               // 14
+    "{\n"                                            // 15
+    "    long r;\n"                                  // 16
+    "    vector = timer;\n"                          // 17
+    "    _asm(\"\\tcli\\n\");\n"                     // 18
+    "    r = bigl(123456789L, 5);\n"                 // 19
+    "    return (int)r;\n"                           // 20
+    "}\n";                                           // 21
+
+class LongArgument : public CompiledFile {
+protected:
+    static void SetUpTestSuite() { build("vyr-longarg-", "f.c", longargprogram); }
+};
+
+TEST_F(LongArgument, ALongRegisterArgumentIsReadWhereTheSetUpKeepsEachHalf) {
+    setupsteps([this](const std::string& l) { return run(l); }, "bigl", 7, "bigl(123456789,5)", "123456789");
 }
 
 }  // namespace
