@@ -30,10 +30,11 @@ FuncRec* filescope(const FileRec* file);
 // The evaluator's lookup (ProgramNames::variable): 0 with `var` filled, -1
 // when there is no variable of that name, or a message number (an unknown
 // file or function; MSG_NOTADDRESSABLE, with `var` filled, for a variable
-// of a frame that is not on the stack). With a function name the frames of
+// of a frame that is not on the stack; MSG_NOSTORAGE for a local that the
+// compiler gave no storage). With a function name the frames of
 // that function are searched from the top; a bare name is looked up in the
-// selected frame's function, then among the file-level variables of each
-// file in order. Without `evaluate` no address is computed.
+// selected frame's function (with that frame's visibility), then among the
+// file-level variables of each file in order. Without `evaluate` no address is computed.
 int lookupvar(const char* file, const char* function, const char* name, bool evaluate, VarRef& var);
 
 // The variable of a data event: in the named function's records, or among

@@ -172,6 +172,22 @@ TEST_F(BrowseTest, ObjectAndBrowseFileGiveTheSameTexts) {
     EXPECT_TRUE(runner.messages.empty());
 }
 
+// Locals a function never uses are described too (some without storage),
+// and a float parameter passed as a double carries a mark in its type data:
+// the object and the browse file read them as the other variables.
+TEST_F(BrowseTest, UnusedLocalsAndFloatParametersReadAsTheOthers) {
+    write("main.c", "int g(float q) { static int s; int u; return 1; }\n");
+    vesk::ProjectFile& file = source();
+    const std::vector<std::string> expected{"Functions", "int  g()", "  float  q", "  int  s", "  int  u", "Variables"};
+    ASSERT_EQ(vesk::BuildBrowseData(file), 0);
+    EXPECT_EQ(texts(file), expected);
+    std::filesystem::remove("main.sbr");
+    compile();
+    ASSERT_EQ(vesk::BuildBrowseData(file), 0);
+    EXPECT_EQ(texts(file), expected);
+    EXPECT_TRUE(runner.messages.empty());
+}
+
 TEST_F(BrowseTest, AnOlderObjectOrBrowseFileIsMadeAgain) {
     vesk::ProjectFile& file = source();
     compile();
