@@ -14,6 +14,7 @@
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/project_menu.h"
+#include "ide/frame/project_tree_window.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_run.h"

@@ -13,7 +13,6 @@
 #include "ide/frame/link_file.h"
 #include "ide/frame/link_lines.h"
 #include "ide/frame/link_window.h"
-#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
@@ -370,6 +369,7 @@ LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARA
         return 0;
     }
     case WM_DROPFILES: droppedfiles(window, reinterpret_cast<HDROP>(wparam)); return 0;
+    case DWM_SAVE: return SaveLinkFile(window) ? 1 : 0;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case 1026: SaveLinkFile(window); return 1;

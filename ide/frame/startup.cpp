@@ -12,6 +12,7 @@
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/link_window.h"
 #include "ide/frame/option_sheets.h"
+#include "ide/frame/project_tree_window.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
@@ -77,7 +78,7 @@ void waitforsplash(DWORD from) {
 }
 
 bool registerclasses() {
-    return RegisterSharedControls() && RegisterDocumentClasses() && RegisterErrorClass() && RegisterToolbarClasses() &&
+    return RegisterSharedControls() && RegisterDocumentClasses(LinkFileWndProc) && RegisterErrorClass() && RegisterToolbarClasses() &&
            RegisterStatusClass() && RegisterGroup3D() && RegisterFrameControls();
 }
 

@@ -13,7 +13,7 @@
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/frame/shared/shared_host.h"
 #include "ide/frame/option_sheets.h"
-#include "ide/frame/project_trees.h"
+#include "ide/frame/tree_nodes.h"
 #include "ide/frame/settings_values.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/option_files.h"

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ide/frame/document_files.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/tool_dialogs_window.h"
@@ -174,35 +175,6 @@ void compilefile(const std::string& name) {
 }
 
 }  // namespace
-
-std::vector<std::string> ChooseFiles(HWND owner, const char* filter, const char* title) {
-    std::string files(32768, '\0');
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = files.data();
-    ofn.nMaxFile = static_cast<DWORD>(files.size());
-    ofn.lpstrTitle = title;
-    ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    std::vector<std::string> chosen;
-    if (!GetOpenFileNameA(&ofn)) return chosen;
-    for (const char* next = files.c_str(); *next; next += std::strlen(next) + 1) chosen.emplace_back(next);
-    return chosen;
-}
-
-std::vector<std::string> DroppedNames(HDROP drop) {
-    std::vector<std::string> names;
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        std::string name(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
-        DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size()));
-        name.resize(std::strlen(name.c_str()));
-        names.push_back(name);
-    }
-    return names;
-}
 
 void EndLabelEdit(HWND tree, const TVITEMA& item, bool wide) {
     if (!item.pszText) return;
