@@ -18,7 +18,7 @@
 #include "ide/frame/link_file.h"
 #include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/paths.h"
 
 namespace vesk {

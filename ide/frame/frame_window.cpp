@@ -10,7 +10,7 @@
 #include "ide/frame/document_files.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_window.h"
-#include "ide/frame/errors_window.h"
+#include "ide/frame/error_lines_window.h"
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/project_menu.h"
@@ -18,7 +18,7 @@
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_run.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
 
@@ -194,7 +194,7 @@ bool errordocking(int id, LPARAM) {
     return true;
 }
 bool errormove(int id, LPARAM) {
-    GotoError(id);
+    ErrorNavigate(id);
     return true;
 }
 bool help(int id, LPARAM) {
@@ -287,11 +287,11 @@ bool tiling(int id, LPARAM) {
 }
 bool projectopen(int id, LPARAM lparam) {
     CloseDocumentWindows();
-    ProjectCommand(id, lparam);
+    ProjectMenuCommand(id, lparam);
     return true;
 }
 bool project(int id, LPARAM lparam) {
-    ProjectCommand(id, lparam);
+    ProjectMenuCommand(id, lparam);
     return true;
 }
 bool dependencies(int, LPARAM) {

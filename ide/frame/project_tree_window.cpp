@@ -189,10 +189,10 @@ void openfile(HWND host, int command) {
 void hostcommand(HWND host, int id) {
     switch (id) {
     case 1901: case 1902: case 1942: return openfile(host, id);
-    case 1911: case 1916: if (real_project()) ProjectCommand(1026, 0); return;
-    case 1912: return ProjectCommand(1023, 0);
-    case 1913: return ProjectCommand(1024, 0);
-    case 1917: case 1918: return ProjectCommand(id == 1917 ? 1030 : 1025, 0);
+    case 1911: case 1916: if (real_project()) ProjectMenuCommand(1026, 0); return;
+    case 1912: return ProjectMenuCommand(1023, 0);
+    case 1913: return ProjectMenuCommand(1024, 0);
+    case 1917: case 1918: return ProjectMenuCommand(id == 1917 ? 1030 : 1025, 0);
     case 1923: return DebugFile(NodeText);
     case 1907: return EditFileOptions(host, NodeText);
     case 1908: return tooloptions(NodeKind(GetDlgItem(host, 11111), PopupItem));

@@ -8,7 +8,7 @@
 
 #include "ide/frame/associations_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/errors_window.h"
+#include "ide/frame/error_lines_window.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/link_window.h"
 #include "ide/frame/option_sheets.h"
