@@ -20,6 +20,7 @@
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/error_lines.h"
 #include "ide/project/paths.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -33,10 +34,10 @@ struct NewKind {
 };
 NewKind newkind(int filetype) {
     switch (filetype) {
-    case 324: return {"New File (.c)", DOC_C};
-    case 325: return {"New File (.s)", DOC_ASM};
-    case 326: return {"New File (.h)", DOC_HEADER};
-    case 327: return {"New File (.lkf)", DOC_LINK};
+    case IDM_FILETYPE_C: return {"New File (.c)", DOC_C};
+    case IDM_FILETYPE_ASM: return {"New File (.s)", DOC_ASM};
+    case IDM_FILETYPE_HEADER: return {"New File (.h)", DOC_HEADER};
+    case IDM_FILETYPE_LINK: return {"New File (.lkf)", DOC_LINK};
     default: return {"New File", DOC_OTHER};
     }
 }

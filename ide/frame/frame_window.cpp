@@ -21,6 +21,7 @@
 #include "ide/project/error_lines.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -71,17 +72,17 @@ void check(int command, bool on) {
 
 bool& toggleflag(int command) {
     switch (command) {
-    case 112: return flags.saveonexit;
-    case 113: return flags.syntaxcolour;
-    case 114: return flags.automaticerrors;
-    case 116: return flags.absolutenames;
-    case 117: return flags.showsubprocs;
-    case 118: return flags.projectanalysis;
-    case 119: return flags.showtips;
-    case 121: return flags.toolbar;
-    case 122: return flags.statusbar;
-    case 131: return flags.showerrors;
-    case 136: return flags.errordocked;
+    case IDM_SAVE_CONFIG_ON_EXIT: return flags.saveonexit;
+    case IDM_SYNTAX_COLOURING: return flags.syntaxcolour;
+    case IDM_AUTOMATIC_ERRORS: return flags.automaticerrors;
+    case IDM_FORCE_ABSOLUTE_NAMES: return flags.absolutenames;
+    case IDM_SHOW_SUBPROCESSES: return flags.showsubprocs;
+    case IDM_PROJECT_ANALYSIS: return flags.projectanalysis;
+    case IDM_SHOW_TIPS: return flags.showtips;
+    case IDM_TOOLBAR: return flags.toolbar;
+    case IDM_STATUS_BAR: return flags.statusbar;
+    case IDM_SHOW_ERRORS: return flags.showerrors;
+    case IDM_DOCK_ERRORS: return flags.errordocked;
     default: return flags.autosave;  // 308
     }
 }
@@ -161,8 +162,8 @@ bool toggled(int id, LPARAM) {
     shared.AbsoluteNames = flags.absolutenames;
     AutomaticErrors = flags.automaticerrors;
     shared.ShowSubProcs = flags.showsubprocs;
-    if (id == 113) RepaintDocuments();
-    if (id == 118) RebuildBrowseNodes();
+    if (id == IDM_SYNTAX_COLOURING) RepaintDocuments();
+    if (id == IDM_PROJECT_ANALYSIS) RebuildBrowseNodes();
     return true;
 }
 bool workingdirectory(int, LPARAM) {

@@ -21,6 +21,7 @@
 #include "ide/project/tool_dialogs.h"
 #include "ide/project/tree_layout.h"
 #include "ide/project/tree_pictures.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -181,21 +182,21 @@ bool ProjectDoubleClick(HWND tree) {
 
 void openfile(HWND host, int command) {
     NodeText = lower(NodeText);
-    if (command == 1902 && OpenWithAssociation(host)) return;
+    if (command == IDM_TREE_OPEN && OpenWithAssociation(host)) return;
     if (FindDocument(NodeText)) return ErrorBeep();
-    OpenProjectFile(NodeText, command == 1901);
+    OpenProjectFile(NodeText, command == IDM_TREE_LOAD_READONLY);
 }
 
 void hostcommand(HWND host, int id) {
     switch (id) {
-    case 1901: case 1902: case 1942: return openfile(host, id);
-    case 1911: case 1916: if (real_project()) ProjectMenuCommand(1026, 0); return;
-    case 1912: return ProjectMenuCommand(1023, 0);
-    case 1913: return ProjectMenuCommand(1024, 0);
-    case 1917: case 1918: return ProjectMenuCommand(id == 1917 ? 1030 : 1025, 0);
-    case 1923: return DebugFile(NodeText);
-    case 1907: return EditFileOptions(host, NodeText);
-    case 1908: return tooloptions(NodeKind(GetDlgItem(host, 11111), PopupItem));
+    case IDM_TREE_LOAD_READONLY: case IDM_TREE_OPEN: case IDM_TREE_EDIT: return openfile(host, id);
+    case IDM_TREE_ADD_FILE: case IDM_TREE_FILES_ADD_FILE: if (real_project()) ProjectMenuCommand(1026, 0); return;
+    case IDM_TREE_SAVE: return ProjectMenuCommand(1023, 0);
+    case IDM_TREE_SAVE_AS: return ProjectMenuCommand(1024, 0);
+    case IDM_TREE_BUILD: case IDM_TREE_MAKE: return ProjectMenuCommand(id == IDM_TREE_BUILD ? 1030 : 1025, 0);
+    case IDM_TREE_DEBUG_FILE: return DebugFile(NodeText);
+    case IDM_TREE_FILE_OPTIONS: return EditFileOptions(host, NodeText);
+    case IDM_TREE_TOOL_OPTIONS: return tooloptions(NodeKind(GetDlgItem(host, 11111), PopupItem));
     default: TreeEditCommand(host, GetDlgItem(host, 11111), id); return;
     }
 }

@@ -22,6 +22,7 @@
 #include "ide/project/tree_edits.h"
 #include "ide/project/tree_layout.h"
 #include "ide/project/tree_pictures.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -275,42 +276,42 @@ bool TreeEditCommand(HWND host, HWND tree, int id) {
     ProjectRecord* p = real_project();
     int kind = NodeKind(tree, PopupItem);
     switch (id) {
-    case 1300: RefreshFolder(tree, PopupItem); return true;
-    case 1301: RefreshPathFolders(tree, PopupItem); return true;
-    case 1302:
+    case IDM_TREE_REFRESH_FOLDER: RefreshFolder(tree, PopupItem); return true;
+    case IDM_TREE_REFRESH_PATHS: RefreshPathFolders(tree, PopupItem); return true;
+    case IDM_TREE_UPDATE:
         if (kind == NodeDirectory) ChangeProjectDirectory(host, tree);
         else EditPathNode(host, tree, PopupItem);
         return true;
-    case 1903:
+    case IDM_TREE_REMOVE:
         if (kind == NodeDoc) removedocumentnode(tree);
         else if (isfilenode(kind)) removefilenode(tree);
         else deletelistedfile(tree);
         return true;
-    case 1904: TouchFile(NodeText); UpdateFileNodes(); return true;
-    case 1905: markfilechanged(NodeText); return true;
-    case 1906: compilefile(NodeText); return true;
-    case 1919: if (p) MarkAllFilesChanged(*p); UpdateFileNodes(); return true;
-    case 1920: if (p) TouchAllFiles(*p); UpdateFileNodes(); return true;
-    case 1924: OpenLinkFile(); return true;
-    case 1936:
+    case IDM_TREE_TOUCH: TouchFile(NodeText); UpdateFileNodes(); return true;
+    case IDM_TREE_MARK: markfilechanged(NodeText); return true;
+    case IDM_TREE_COMPILE: compilefile(NodeText); return true;
+    case IDM_TREE_MARK_ALL: if (p) MarkAllFilesChanged(*p); UpdateFileNodes(); return true;
+    case IDM_TREE_TOUCH_ALL: if (p) TouchAllFiles(*p); UpdateFileNodes(); return true;
+    case IDM_TREE_EDIT_COMMAND_FILE: OpenLinkFile(); return true;
+    case IDM_TREE_DEFINES:
         if (ProjectFile* f = namedfile(NodeText))
             editdefines(tree, f, tree == ProjectTree ? static_cast<HTREEITEM>(f->DefinesNode) : nullptr);
         return true;
-    case 1925: SelectLinkFile(); return true;
-    case 1937: case 1938: case 1939:
+    case IDM_TREE_CHANGE_COMMAND_FILE: SelectLinkFile(); return true;
+    case IDM_TREE_ADD_DOC: case IDM_TREE_FILE_DOCS: case IDM_TREE_PROJECT_DOCS:
         if (!p) return true;
-        if (id == 1939 || (id == 1937 && NodeText.empty())) adddocuments(nullptr);
+        if (id == IDM_TREE_PROJECT_DOCS || (id == IDM_TREE_ADD_DOC && NodeText.empty())) adddocuments(nullptr);
         else if (ProjectFile* f = DocumentOwner(NodeText)) adddocuments(f);
         return true;
     default: break;
     }
     if (!p) return false;
     switch (id) {
-    case 1921: RunTeskTool(NodeText); return true;
-    case 1922: RunDremoTool(NodeText); return true;
-    case 1933: RunPirnTool(NodeText); return true;
-    case 1934: RunNorvikTool(NodeText); return true;
-    case 1935: RunTovanTool(NodeText); return true;
+    case IDM_TREE_INSPECT_OBJECT: RunTeskTool(NodeText); return true;
+    case IDM_TREE_SHOW_DEBUG: RunDremoTool(NodeText); return true;
+    case IDM_TREE_HEX_RECORDS: RunPirnTool(NodeText); return true;
+    case IDM_TREE_ABSOLUTE_LISTINGS: RunNorvikTool(NodeText); return true;
+    case IDM_TREE_IEEE_OUTPUT: RunTovanTool(NodeText); return true;
     default: return false;
     }
 }
