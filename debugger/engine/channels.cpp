@@ -20,6 +20,7 @@
 #include "debugger/engine/script_files.h"
 #include "debugger/engine/sink.h"
 #include "debugger/target/debug_tables.h"
+#include "support/include_search.h"
 #include "debugger/target/messages.h"
 #include "debugger/target/services.h"
 #include "support/file_read.h"
@@ -70,11 +71,6 @@ void reporterror(std::string_view text) {
 // ---------------------------------------------------------------------------
 // Finding files along the search path
 
-static bool isabsolute(const char* name) {
-    if (name[0] == '/' || name[0] == '\\') return true;
-    return name[0] && name[1] == ':';
-}
-
 #ifdef _WIN32
 constexpr char SEPARATOR = '\\';
 #else
@@ -83,7 +79,7 @@ constexpr char SEPARATOR = '/';
 
 std::vector<std::string> sourcecandidates(std::string_view path, const char* name, std::string_view programfolder) {
     std::vector<std::string> names;
-    bool absolute = isabsolute(name);
+    bool absolute = vy::is_absolute_name(name);
     if (absolute) names.emplace_back(name);
     auto join = [&](std::string_view folder) {
         std::string joined(folder);

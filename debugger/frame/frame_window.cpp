@@ -67,7 +67,7 @@ void SendFrameCommand(int id, LPARAM lparam) {
     if (hwndFrame) SendMessageA(hwndFrame, WM_COMMAND, static_cast<WPARAM>(id), lparam);
 }
 
-bool EditPathText(std::string& path) { return EditPathList(path, {"PATHEDIT", "Path Editor", "|", '|'}); }
+bool EditPathText(std::string& path) { return EditPathList(path, {"PATHEDIT", "Path Editor", "|", '|', nullptr, 0, true}); }
 
 bool EditPath() {
     if (!EditPathText(SourcePath)) return false;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "ide/frame/document_window.h"
-#include "ide/frame/project_trees.h"
+#include "ide/frame/tree_nodes.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/browse.h"
 #include "ide/project/paths.h"

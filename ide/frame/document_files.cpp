@@ -1,5 +1,5 @@
-// The File commands on documents: New, Open, Load read-only, Save and Save
-// As with their dialogs and filter lists.
+// The files of documents: Save and Save As of a document's model with
+// their dialogs and filter lists, and the names chosen or dropped.
 #include <windows.h>
 
 #include <commdlg.h>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "ide/frame/document_files.h"
-#include "ide/frame/document_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
@@ -42,22 +42,6 @@ constexpr FilterName filterorder[7][8] = {
     {F_ALL, F_SOURCE, F_C, F_H, F_S, F_LINK, F_ABSOLUTE, F_LISTING},
 };
 
-// New by the default file type: the title and the kind; both listing
-// types make a plain "New File".
-struct NewKind {
-    const char* title;
-    std::uint8_t kind;
-};
-NewKind newkind(int filetype) {
-    switch (filetype) {
-    case 324: return {"New File (.c)", DOC_C};
-    case 325: return {"New File (.s)", DOC_ASM};
-    case 326: return {"New File (.h)", DOC_HEADER};
-    case 327: return {"New File (.lkf)", DOC_LINK};
-    default: return {"New File", DOC_OTHER};
-    }
-}
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -65,9 +49,9 @@ std::string lower(std::string s) {
 
 // Writes the document to a path; the project's file of that name is out
 // of date. False with "Can't write " shown when it failed.
-bool writedocument(DocWindow& d, const std::string& path) {
+bool writedocument(DocModel& doc, const std::string& path) {
     WaitCursorOn();
-    std::string failed = d.doc.SaveFile(path);
+    std::string failed = doc.SaveFile(path);
     WaitCursorOff();
     if (!failed.empty()) {
         ShowError(failed);
@@ -125,76 +109,61 @@ int SaveAsFileType(std::uint8_t kind) {
     }
 }
 
-bool NewDocument() {
-    NewKind n = newkind(shared.FileType);
-    HWND window = CreateDocumentWindow(n.title, "New File", false, n.kind);
-    if (!window) {
-        ShowError("Not Enough Memory for a New file ");
-        return false;
-    }
-    DocWindow& d = *DocumentOf(window);
-    d.doc.kind = n.kind;
-    d.doc.untitled = true;
-    if (n.kind == DOC_LINK) DragAcceptFiles(window, TRUE);
-    return true;
-}
-
-void OpenCommand(int command) {
-    bool readonly = command == 303;
-    std::string path = FileDialog(false, shared.FileType, readonly ? "Open (Read Only) File" : "Open File", "");
-    if (path.empty()) return;
-    if (FindDocument(path)) {
-        ErrorBeep();
-        return;
-    }
-    WaitCursorOn();
-    HWND window = LoadTextFile(base_name(path), path, readonly, 0);
-    if (window && DocumentOf(window)->doc.kind == DOC_LINK) DragAcceptFiles(window, TRUE);
-    WaitCursorOff();
-}
-
-bool SaveDocumentFile(HWND window) {
-    DocWindow* d = DocumentOf(window);
-    if (!d) return false;
-    if (d->doc.readOnly) {
+bool SaveDocumentFile(DocModel& doc, const void* self) {
+    if (doc.readOnly) {
         ErrorBeep();
         ShowError("File In Read Only Mode");
         return false;
     }
-    if (d->doc.untitled) return SaveDocumentAs(window);
-    if (RefusedSaveOntoOpenFile(d->doc.fileName, window)) return false;
-    if (!writedocument(*d, d->doc.fileName)) return false;
-    d->title.clear();
-    SetDocumentTitle(*d, false);
-    return true;
+    if (doc.untitled) return SaveDocumentAs(doc, self);
+    if (RefusedSaveOntoOpenFile(doc.fileName, self)) return false;
+    return writedocument(doc, doc.fileName);
 }
 
-bool SaveDocumentAs(HWND window) {
-    DocWindow* d = DocumentOf(window);
-    if (!d) return false;
-    std::string preset = d->doc.untitled || d->doc.fileName == "New File" ? "" : d->doc.fileName;
-    std::string path = FileDialog(true, SaveAsFileType(d->doc.kind), "Save File As", preset);
-    if (path.empty() || RefusedSaveOntoOpenFile(path, window)) return false;
-    d->doc.StoreEditLine();
+bool SaveDocumentAs(DocModel& doc, const void* self) {
+    std::string preset = doc.untitled || doc.fileName == "New File" ? "" : doc.fileName;
+    std::string path = FileDialog(true, SaveAsFileType(doc.kind), "Save File As", preset);
+    if (path.empty() || RefusedSaveOntoOpenFile(path, self)) return false;
+    doc.StoreEditLine();
     if (std::FILE* existing = std::fopen(path.c_str(), "r+")) {
         std::fclose(existing);
         if (!YesNoBox("Save As", "File Already Exists Overwrite it ??")) return false;
     }
-    bool written = writedocument(*d, path);
+    bool written = writedocument(doc, path);
     if (!written) return false;
-    d->doc.fileName = path;
-    d->doc.untitled = false;
-    d->title.clear();
-    SetDocumentTitle(*d, false);
+    doc.fileName = path;
+    doc.untitled = false;
     return true;
 }
 
-// The frame's New, Open and Load read-only, from the menu (301-303) or
-// their accelerators Ctrl+N, Ctrl+O and Ctrl+R (111111-111113).
-void OpenDocument(int command, LPARAM) {
-    if (command >= 111111 && command <= 111113) command += 301 - 111111;
-    if (command == 301) NewDocument();
-    else OpenCommand(command);
+std::vector<std::string> ChooseFiles(HWND owner, const char* filter, const char* title) {
+    std::string files(32768, '\0');
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = files.data();
+    ofn.nMaxFile = static_cast<DWORD>(files.size());
+    ofn.lpstrTitle = title;
+    ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    std::vector<std::string> chosen;
+    if (!GetOpenFileNameA(&ofn)) return chosen;
+    for (const char* next = files.c_str(); *next; next += std::strlen(next) + 1) chosen.emplace_back(next);
+    return chosen;
 }
+
+std::vector<std::string> DroppedNames(HDROP drop) {
+    std::vector<std::string> names;
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string name(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
+        DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size()));
+        name.resize(std::strlen(name.c_str()));
+        names.push_back(name);
+    }
+    return names;
+}
+
 
 }  // namespace vesk

@@ -1,23 +1,24 @@
-// The File commands on documents (document_files.cpp): New, Open, Load
-// read-only, Save and Save As with their dialogs and filter lists.
+// The files of documents (document_files.cpp): Save and Save As of a
+// document's model with their dialogs and filter lists, and the names
+// chosen in an open dialog or dropped. The windows are document_window's.
 #pragma once
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "ide/frame/text_model.h"
 
 namespace vesk {
 
-// New (the default file type's kind): true when a window was made.
-bool NewDocument();
-// Open (302) or Load read-only (303) through the open dialog.
-void OpenCommand(int command);
-// The frame's New, Open and Load read-only, from the menu (301-303) or
-// their accelerators Ctrl+N, Ctrl+O and Ctrl+R (111111-111113).
-void OpenDocument(int command, LPARAM lparam);
-// Save and Save As; true when the file was written.
-bool SaveDocumentFile(HWND window);
-bool SaveDocumentAs(HWND window);
+// Save and Save As of a document's model; true when the file was written.
+// `self` is the window that shows it, which the check for a file held
+// open elsewhere passes over.
+bool SaveDocumentFile(DocModel& doc, const void* self);
+bool SaveDocumentAs(DocModel& doc, const void* self);
 
 // The open dialog (a file that exists) or the save dialog over the frame:
 // the chosen path as given, or "" after Cancel.
@@ -37,5 +38,11 @@ std::string FileDialog(bool save, int filetype, const char* title, const std::st
 std::string FilterList(int filetype);
 // The default file type whose filter list Save As uses for a kind.
 int SaveAsFileType(std::uint8_t kind);
+// A multiple-selection open dialog: one full path, or the directory
+// followed by the names; none after Cancel.
+std::vector<std::string> ChooseFiles(HWND owner, const char* filter, const char* title);
+// The names of a drop in the order the shell reports them (the drop is
+// not released).
+std::vector<std::string> DroppedNames(HDROP drop);
 
 }  // namespace vesk

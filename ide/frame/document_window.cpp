@@ -16,15 +16,31 @@
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/keyword_tables.h"
 #include "ide/frame/link_file.h"
-#include "ide/frame/link_window.h"
 #include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/paths.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
 namespace {
+
+// New by the default file type: the title and the kind; both listing
+// types make a plain "New File".
+struct NewKind {
+    const char* title;
+    std::uint8_t kind;
+};
+NewKind newkind(int filetype) {
+    switch (filetype) {
+    case IDM_FILETYPE_C: return {"New File (.c)", DOC_C};
+    case IDM_FILETYPE_ASM: return {"New File (.s)", DOC_ASM};
+    case IDM_FILETYPE_HEADER: return {"New File (.h)", DOC_HEADER};
+    case IDM_FILETYPE_LINK: return {"New File (.lkf)", DOC_LINK};
+    default: return {"New File", DOC_OTHER};
+    }
+}
 
 // The six classes in the order they are registered; "LNKWIN" last.
 constexpr const char* classes[] = {"CWIN", "SWIN", "LSWIN", "HWIN", "XEDITWIN", "LNKWIN"};
@@ -317,10 +333,18 @@ void scroll(DocWindow& d, bool vertical, WPARAM request) {
 // link editor's own saves (its Save As in the project's folder), which
 // make the file the project's link file, whatever asked for the save.
 bool savedocument(HWND window) {
-    DocWindow* d = DocumentOf(window);
-    if (!d) return false;
-    if (classof(window) == "LNKWIN") return SaveLinkFile(window);
-    return d->doc.untitled ? SaveDocumentAs(window) : SaveDocumentFile(window);
+    if (!DocumentOf(window)) return false;
+    return SendMessageA(window, DWM_SAVE, 0, 0) != 0;
+}
+
+// The saves take the model; the title here follows the file written.
+bool savefile(DocWindow& d, bool as) {
+    bool written = as || d.doc.untitled ? SaveDocumentAs(d.doc, d.window) : SaveDocumentFile(d.doc, d.window);
+    if (written) {
+        d.title.clear();
+        SetDocumentTitle(d, false);
+    }
+    return written;
 }
 
 // WM_CLOSE: the edit buffer written back, and a modified document asked
@@ -350,6 +374,7 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARA
     if (!d) return DefMDIChildProcA(window, message, wparam, lparam);
     if (PaintMessage(window, message, wparam, paintdocument)) return 0;
     switch (message) {
+    case DWM_SAVE: return savefile(*d, false) ? 1 : 0;
     case WM_SIZE: fitview(*d); break;
     case WM_SETFOCUS: RestoreCaret(window); return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;
@@ -446,11 +471,11 @@ bool IsDocumentWindow(HWND window) {
     return std::any_of(std::begin(classes), std::end(classes), [&](const char* c) { return name == c; });
 }
 
-bool RegisterDocumentClasses() {
+bool RegisterDocumentClasses(WNDPROC linkfileproc) {
     for (std::size_t i = 0; i < std::size(classes); ++i) {
         WNDCLASSA wc{};
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = std::string_view(classes[i]) == "LNKWIN" ? LinkFileWndProc : DocumentWndProc;
+        wc.lpfnWndProc = std::string_view(classes[i]) == "LNKWIN" ? linkfileproc : DocumentWndProc;
         wc.cbWndExtra = sizeof(DocWindow*);
         wc.hInstance = hinst;
         wc.hIcon = LoadIconA(hinst, classicons[i]);
@@ -651,8 +676,45 @@ void SaveAllDocuments() {
         }
 }
 void SaveDocument(HWND window, bool saveas) {
-    if (saveas) SaveDocumentAs(window);
+    DocWindow* d = DocumentOf(window);
+    if (saveas && d) savefile(*d, true);
     else savedocument(window);
+}
+
+bool NewDocument() {
+    NewKind n = newkind(shared.FileType);
+    HWND window = CreateDocumentWindow(n.title, "New File", false, n.kind);
+    if (!window) {
+        ShowError("Not Enough Memory for a New file ");
+        return false;
+    }
+    DocWindow& d = *DocumentOf(window);
+    d.doc.kind = n.kind;
+    d.doc.untitled = true;
+    if (n.kind == DOC_LINK) DragAcceptFiles(window, TRUE);
+    return true;
+}
+
+void OpenCommand(int command) {
+    bool readonly = command == 303;
+    std::string path = FileDialog(false, shared.FileType, readonly ? "Open (Read Only) File" : "Open File", "");
+    if (path.empty()) return;
+    if (FindDocument(path)) {
+        ErrorBeep();
+        return;
+    }
+    WaitCursorOn();
+    HWND window = LoadTextFile(base_name(path), path, readonly, 0);
+    if (window && DocumentOf(window)->doc.kind == DOC_LINK) DragAcceptFiles(window, TRUE);
+    WaitCursorOff();
+}
+
+// The frame's New, Open and Load read-only, from the menu (301-303) or
+// their accelerators Ctrl+N, Ctrl+O and Ctrl+R (111111-111113).
+void OpenDocument(int command, LPARAM) {
+    if (command >= 111111 && command <= 111113) command += 301 - 111111;
+    if (command == 301) NewDocument();
+    else OpenCommand(command);
 }
 
 }  // namespace vesk

@@ -47,6 +47,11 @@ void DrawCells(HDC dc, int x, int y, std::string_view text, int cellwidth);
 // handle itself.
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// Asked of a document window by the saves: 1 when its file was written
+// (a Save, or Save As for a document without a file). The link editor's
+// procedure answers it with its own save.
+constexpr UINT DWM_SAVE = WM_APP + 1;
+
 // The document of a window, null for any other window.
 DocWindow* DocumentOf(HWND window);
 bool IsDocumentWindow(HWND window);
@@ -85,9 +90,17 @@ int SaveBeforeCompile(HWND window, const std::string& before);
 // The current source font into the documents of a kind (0: all of them).
 void ApplyEditorFont(std::uint8_t kind);
 
-// The document classes, registered at start-up and unregistered at the end.
-bool RegisterDocumentClasses();
+// The document classes, registered at start-up and unregistered at the end;
+// the link editor's class "LNKWIN" takes its own procedure.
+bool RegisterDocumentClasses(WNDPROC linkfileproc);
 void UnregisterDocumentClasses();
+// New (the default file type's kind): true when a window was made.
+bool NewDocument();
+// Open (302) or Load read-only (303) through the open dialog.
+void OpenCommand(int command);
+// The frame's New, Open and Load read-only, from the menu (301-303) or
+// their accelerators Ctrl+N, Ctrl+O and Ctrl+R (111111-111113).
+void OpenDocument(int command, LPARAM lparam);
 // The frame's File commands on a document: Save (or Save As), Save All
 // (the modified documents only), Print.
 void SaveDocument(HWND document, bool saveas);

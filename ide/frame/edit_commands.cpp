@@ -392,4 +392,129 @@ bool edit_command_enabled(std::int32_t id, const EditMenuContext& c) {
     }
 }
 
+namespace {
+
+bool is_comment_mark(char c) { return c == '*' || c == '/'; }
+
+}  // namespace
+
+// Typing calls the commands (a typed key cuts the selection first, Shift+
+// Insert pastes): it is defined here, beside them.
+EditResult DocModel::EditKeystroke(int key, Clipboard* clipboard) {
+    EditResult result;
+    bool typed = key != KEY_SHIFT_INSERT && key != KEY_DELETE;
+    if (typed && (key < 0 || key > 255)) return result;
+    // Typing and Delete in a read-only document only beep; Shift+Insert
+    // reaches Paste, which refuses.
+    if (readOnly && key != KEY_SHIFT_INSERT) {
+        result.beep = true;
+        return result;
+    }
+    modified = true;
+    if (KeepCaretVisible()) result.add(Repaint::Window);
+    std::int32_t x;
+    if (selectionShown) {
+        LoadEditLine(selStartLine);
+        x = selStartCol;
+    } else {
+        LoadEditLine(caretIndex());
+        x = caretColumn - 1;
+    }
+    std::size_t at = IndexAtOrLeft(buffer_, x, tabWidth);
+    std::int32_t changed = current_;
+    bool following = false;  // the lines below need repainting too
+    TextClipboard none;
+    Clipboard& board = clipboard ? *clipboard : none;
+    // Typing over a selection cuts it first; false when the cut was refused.
+    auto cut_first = [&]() {
+        if (!selectionShown) return true;
+        EditResult cut;
+        CutCommand(*this, board, cut);
+        result.beep |= cut.beep;
+        result.warning = cut.warning;
+        result.add(cut.repaint, cut.from);
+        if (selectionShown) return false;
+        LoadEditLine(caretIndex());
+        at = caretCharIndex();
+        changed = current_;
+        return true;
+    };
+    auto backspace = [&]() {
+        if (at > 0) {
+            following = is_comment_mark(buffer_[at - 1]);
+            buffer_.erase(at - 1, 1);
+            dirty_ = true;
+            --at;
+            return true;
+        }
+        std::size_t above = current_ > 0 ? lines_[static_cast<std::size_t>(current_ - 1)].text.size() : 0;
+        if (!joinWithPrevious()) return false;
+        at = above;
+        changed = current_;
+        result.add(Repaint::Window);
+        return true;
+    };
+
+    switch (key) {
+    case KEY_SHIFT_INSERT:
+        PasteCommand(*this, board, result);
+        return result;
+    case KEY_DELETE:
+        if (selectionShown) {
+            CutCommand(*this, board, result);
+            return result;
+        }
+        if (at < buffer_.size()) {
+            ++at;
+        } else if (current_ < size() - 1 && buffer_.size() + line(current_ + 1).size() <= MAX_LINE_LENGTH) {
+            PlaceCaret(current_ + 1, 0);
+            at = 0;
+        } else {
+            result.beep = true;
+            return result;
+        }
+        if (!backspace()) result.beep = true;
+        break;
+    case KEY_BACKSPACE:
+        if (selectionShown) {
+            CutCommand(*this, board, result);
+            return result;
+        }
+        if (!backspace()) {
+            result.beep = true;
+            return result;
+        }
+        break;
+    case KEY_ENTER:
+        if (!cut_first()) return result;
+        splitLine(at);
+        at = 0;
+        following = true;
+        break;
+    default:
+        if (!cut_first()) return result;
+        if (buffer_.size() + 1 > MAX_LINE_LENGTH) {
+            result.beep = true;
+            return result;
+        }
+        buffer_.insert(at, 1, static_cast<char>(key));
+        dirty_ = true;
+        following = is_comment_mark(static_cast<char>(key));
+        ++at;
+        break;
+    }
+    caretLine = current_ + 1;
+    caretColumn = PrefixWidth(buffer_, at, tabWidth) + 1;
+    AnchorAtCaret();
+    if (SettleStates(changed, current_)) following = true;
+    if (selectionShown) {
+        selectionShown = false;
+        result.add(Repaint::Window);
+    }
+    result.add(following ? Repaint::FromLine : Repaint::Line, changed);
+    UpdateDocumentExtent();
+    if (KeepCaretVisible()) result.add(Repaint::Window);
+    return result;
+}
+
 }  // namespace vesk

@@ -9,6 +9,7 @@
 #include "ide/frame/edit_commands.h"
 #include "ide/frame/edit_window.h"
 #include "ide/frame/vesk_frame.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -22,15 +23,17 @@ constexpr int EDIT_HELP = 6;
 INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        SetDlgItemTextA(dialog, 201, search.text.c_str());
-        CheckRadioButton(dialog, 202, 203, search.direction == 358 ? 202 : 203);
+        SetDlgItemTextA(dialog, IDC_FIND_TEXT, search.text.c_str());
+        CheckRadioButton(dialog, IDC_FIND_NEXT, IDC_FIND_PREVIOUS,
+                         search.direction == 358 ? IDC_FIND_NEXT : IDC_FIND_PREVIOUS);
         return TRUE;
     case WM_PAINT: PaintDialogFrames(dialog); return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == 100) {
-            ApplySearchDialog(search, DialogItemText(dialog, 201), IsDlgButtonChecked(dialog, 202) == BST_CHECKED);
+        if (LOWORD(wparam) == IDC_FIND_OK) {
+            ApplySearchDialog(search, DialogItemText(dialog, IDC_FIND_TEXT),
+                              IsDlgButtonChecked(dialog, IDC_FIND_NEXT) == BST_CHECKED);
             EndDialog(dialog, 1);
-        } else if (LOWORD(wparam) == 101 || LOWORD(wparam) == IDCANCEL) {
+        } else if (LOWORD(wparam) == IDC_FIND_CANCEL || LOWORD(wparam) == IDCANCEL) {
             EndDialog(dialog, 0);
         }
         return TRUE;
@@ -39,30 +42,33 @@ INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 }
 
 void enablereplacebuttons(HWND dialog) {
-    bool text = GetWindowTextLengthA(GetDlgItem(dialog, 201)) > 0;
-    for (int id : {202, 206, 207}) EnableWindow(GetDlgItem(dialog, id), text);
+    bool text = GetWindowTextLengthA(GetDlgItem(dialog, IDC_FIND_TEXT)) > 0;
+    for (int id : {IDC_FIND_NEXT, IDC_REPLACE_ONCE, IDC_REPLACE_ALL}) EnableWindow(GetDlgItem(dialog, id), text);
 }
 
 INT_PTR CALLBACK ReplaceDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     DocWindow* d = DialogDocument(dialog, message, lparam);
     switch (message) {
     case WM_INITDIALOG:
-        SetDlgItemTextA(dialog, 201, ReplaceDialogText(d->doc).c_str());
+        SetDlgItemTextA(dialog, IDC_FIND_TEXT, ReplaceDialogText(d->doc).c_str());
         enablereplacebuttons(dialog);
         return TRUE;
     case WM_COMMAND: {
         EditResult r;
         switch (LOWORD(wparam)) {
-        case 201:
+        case IDC_FIND_TEXT:
             if (HIWORD(wparam) == EN_CHANGE) enablereplacebuttons(dialog);
             return TRUE;
-        case 202: FindNextFromDialog(d->doc, search, DialogItemText(dialog, 201), r); break;
-        case 206: ReplaceOnce(d->doc, search, DialogItemText(dialog, 201), DialogItemText(dialog, 205), r); break;
-        case 207:
-            if (ReplaceAll(d->doc, search, DialogItemText(dialog, 201), DialogItemText(dialog, 205), r) >= 0)
+        case IDC_FIND_NEXT: FindNextFromDialog(d->doc, search, DialogItemText(dialog, IDC_FIND_TEXT), r); break;
+        case IDC_REPLACE_ONCE:
+            ReplaceOnce(d->doc, search, DialogItemText(dialog, IDC_FIND_TEXT), DialogItemText(dialog, IDC_REPLACE_TEXT), r);
+            break;
+        case IDC_REPLACE_ALL:
+            if (ReplaceAll(d->doc, search, DialogItemText(dialog, IDC_FIND_TEXT), DialogItemText(dialog, IDC_REPLACE_TEXT),
+                           r) >= 0)
                 EndDialog(dialog, 1);
             break;
-        case 101:
+        case IDC_FIND_CANCEL:
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         default: return FALSE;
         }

@@ -10,16 +10,18 @@
 #include "ide/frame/document_files.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/edit_window.h"
-#include "ide/frame/errors_window.h"
+#include "ide/frame/error_lines_window.h"
 #include "ide/frame/frame_tables.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/project_menu.h"
+#include "ide/frame/project_tree_window.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_run.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -70,17 +72,17 @@ void check(int command, bool on) {
 
 bool& toggleflag(int command) {
     switch (command) {
-    case 112: return flags.saveonexit;
-    case 113: return flags.syntaxcolour;
-    case 114: return flags.automaticerrors;
-    case 116: return flags.absolutenames;
-    case 117: return flags.showsubprocs;
-    case 118: return flags.projectanalysis;
-    case 119: return flags.showtips;
-    case 121: return flags.toolbar;
-    case 122: return flags.statusbar;
-    case 131: return flags.showerrors;
-    case 136: return flags.errordocked;
+    case IDM_SAVE_CONFIG_ON_EXIT: return flags.saveonexit;
+    case IDM_SYNTAX_COLOURING: return flags.syntaxcolour;
+    case IDM_AUTOMATIC_ERRORS: return flags.automaticerrors;
+    case IDM_FORCE_ABSOLUTE_NAMES: return flags.absolutenames;
+    case IDM_SHOW_SUBPROCESSES: return flags.showsubprocs;
+    case IDM_PROJECT_ANALYSIS: return flags.projectanalysis;
+    case IDM_SHOW_TIPS: return flags.showtips;
+    case IDM_TOOLBAR: return flags.toolbar;
+    case IDM_STATUS_BAR: return flags.statusbar;
+    case IDM_SHOW_ERRORS: return flags.showerrors;
+    case IDM_DOCK_ERRORS: return flags.errordocked;
     default: return flags.autosave;  // 308
     }
 }
@@ -160,8 +162,8 @@ bool toggled(int id, LPARAM) {
     shared.AbsoluteNames = flags.absolutenames;
     AutomaticErrors = flags.automaticerrors;
     shared.ShowSubProcs = flags.showsubprocs;
-    if (id == 113) RepaintDocuments();
-    if (id == 118) RebuildBrowseNodes();
+    if (id == IDM_SYNTAX_COLOURING) RepaintDocuments();
+    if (id == IDM_PROJECT_ANALYSIS) RebuildBrowseNodes();
     return true;
 }
 bool workingdirectory(int, LPARAM) {
@@ -193,7 +195,7 @@ bool errordocking(int id, LPARAM) {
     return true;
 }
 bool errormove(int id, LPARAM) {
-    GotoError(id);
+    ErrorNavigate(id);
     return true;
 }
 bool help(int id, LPARAM) {
@@ -286,11 +288,11 @@ bool tiling(int id, LPARAM) {
 }
 bool projectopen(int id, LPARAM lparam) {
     CloseDocumentWindows();
-    ProjectCommand(id, lparam);
+    ProjectMenuCommand(id, lparam);
     return true;
 }
 bool project(int id, LPARAM lparam) {
-    ProjectCommand(id, lparam);
+    ProjectMenuCommand(id, lparam);
     return true;
 }
 bool dependencies(int, LPARAM) {

@@ -13,11 +13,11 @@
 #include "ide/frame/link_file.h"
 #include "ide/frame/link_lines.h"
 #include "ide/frame/link_window.h"
-#include "ide/frame/tree_edit_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
 #include "ide/project/tool_definitions.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -370,23 +370,24 @@ LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARA
         return 0;
     }
     case WM_DROPFILES: droppedfiles(window, reinterpret_cast<HDROP>(wparam)); return 0;
+    case DWM_SAVE: return SaveLinkFile(window) ? 1 : 0;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case 1026: SaveLinkFile(window); return 1;
         case 1027: SaveLinkFileAs(window); return 1;
-        case 1926: insertobjectfiles(window); return 0;
-        case 1927: {
+        case IDM_LINK_INSERT_FILE: insertobjectfiles(window); return 0;
+        case IDM_LINK_INSERT_FILE_LIST: {
             std::vector<std::string> lines = file_list_lines(projectfilenames());
             typelines(window, lines);
             return 0;
         }
-        case 1928:
+        case IDM_LINK_INSERT_FROM_LIST:
             DialogBoxParamA(hinst, "LKFSELECT", hwndFrame, FileSelectDlgProc, reinterpret_cast<LPARAM>(window));
             return 0;
-        case 1929: SelectLibraries(window); return 0;
-        case 1930: InsertDefaultLibraries(window); return 0;
-        case 1931: DialogBoxParamA(hinst, "LKFSEG", hwndFrame, SegmentDlgProc, reinterpret_cast<LPARAM>(d)); return 0;
-        case 1932: DialogBoxParamA(hinst, "LKFSYMB", hwndFrame, SymbolDlgProc, reinterpret_cast<LPARAM>(d)); return 0;
+        case IDM_LINK_INSERT_LIBS: SelectLibraries(window); return 0;
+        case IDM_LINK_INSERT_DEFAULT_LIBS: InsertDefaultLibraries(window); return 0;
+        case IDM_LINK_INSERT_SEGMENT: DialogBoxParamA(hinst, "LKFSEG", hwndFrame, SegmentDlgProc, reinterpret_cast<LPARAM>(d)); return 0;
+        case IDM_LINK_INSERT_SYMBOL: DialogBoxParamA(hinst, "LKFSYMB", hwndFrame, SymbolDlgProc, reinterpret_cast<LPARAM>(d)); return 0;
         default: break;
         }
         break;

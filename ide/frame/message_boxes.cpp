@@ -9,7 +9,7 @@
 #include "debugger/frame/shared/shared_host.h"
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/errors_window.h"
+#include "ide/frame/error_lines_window.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/tree_edit_window.h"

@@ -127,7 +127,7 @@ void ShowRecentProjects(const std::vector<std::string>& texts) {
 // ---------------------------------------------------------------------------
 // What the frame calls
 
-void ProjectCommand(int command, LPARAM) {
+void ProjectMenuCommand(int command, LPARAM) {
     ProjectCommand(command);
     switch (command) {
     case CMD_PROJECT_MAKE:

@@ -38,7 +38,7 @@ void RemoveRecentItems();
 // 1030), Add to and Remove From Project (340, 341) on a document window,
 // the question before the frame closes (false: cancelled), the ".dep"
 // listing (1033).
-void ProjectCommand(int command, LPARAM lparam);
+void ProjectMenuCommand(int command, LPARAM lparam);
 void ProjectMembership(int command, HWND document);
 bool OfferToSaveProject();
 void SaveDependencies();

@@ -8,10 +8,11 @@
 
 #include "ide/frame/associations_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/errors_window.h"
+#include "ide/frame/error_lines_window.h"
 #include "ide/frame/key_bindings.h"
 #include "ide/frame/link_window.h"
 #include "ide/frame/option_sheets.h"
+#include "ide/frame/project_tree_window.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/splash.h"
 #include "ide/frame/vesk_frame.h"
@@ -77,7 +78,7 @@ void waitforsplash(DWORD from) {
 }
 
 bool registerclasses() {
-    return RegisterSharedControls() && RegisterDocumentClasses() && RegisterErrorClass() && RegisterToolbarClasses() &&
+    return RegisterSharedControls() && RegisterDocumentClasses(LinkFileWndProc) && RegisterErrorClass() && RegisterToolbarClasses() &&
            RegisterStatusClass() && RegisterGroup3D() && RegisterFrameControls();
 }
 

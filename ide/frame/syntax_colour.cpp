@@ -207,4 +207,19 @@ std::vector<PaintRun> PaintLine(DocModel& doc, std::int32_t line, std::int32_t& 
     return paint_runs(text, colours, doc.tabWidth, from, to);
 }
 
+// The block-comment states follow the C painter's rule: defined here,
+// beside it.
+bool DocModel::SettleStates(std::int32_t from, std::int32_t changedto) {
+    bool c = (kind & (DOC_C | DOC_HEADER)) != 0;
+    std::int32_t state = c ? state_before(*this, from) : 0;
+    for (std::int32_t i = std::max(from, 0); i < size(); ++i) {
+        std::int32_t next = c ? c_comment_state(line(i), state) : 0;
+        bool differs = lines_[static_cast<std::size_t>(i)].endState != next;
+        lines_[static_cast<std::size_t>(i)].endState = next;
+        state = next;
+        if (i >= changedto && !differs) return i > changedto;
+    }
+    return true;
+}
+
 }  // namespace vesk

@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "ide/frame/edit_commands.h"
-#include "ide/frame/syntax_colour.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "ide/project/text_lines.h"
@@ -26,19 +24,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The number of characters whose right edge lies at or left of a column.
-std::size_t IndexAtOrLeft(std::string_view text, std::int32_t column, std::int32_t tabwidth) {
-    std::int32_t col = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::int32_t next = next_column(col, text[i], tabwidth);
-        if (next > column) break;
-        col = next;
-        ++i;
-    }
-    return i;
-}
-
 // The start column of the character a column lies in (the column itself
 // beyond the text); `right` gives its end column when the column lies
 // inside the character, past its start.
@@ -52,9 +37,19 @@ std::int32_t snap(std::string_view text, std::int32_t column, std::int32_t tabwi
     return column;
 }
 
-bool is_comment_mark(char c) { return c == '*' || c == '/'; }
-
 }  // namespace
+
+std::size_t IndexAtOrLeft(std::string_view text, std::int32_t column, std::int32_t tabwidth) {
+    std::int32_t col = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::int32_t next = next_column(col, text[i], tabwidth);
+        if (next > column) break;
+        col = next;
+        ++i;
+    }
+    return i;
+}
 
 std::int32_t next_column(std::int32_t column, char c, std::int32_t tabwidth) {
     if (c == '\t' && tabwidth > 0) return (column / tabwidth + 1) * tabwidth;
@@ -471,136 +466,6 @@ void DocModel::splitLine(std::size_t at) {
     ++current_;
     buffer_ = std::move(tail);
     dirty_ = false;
-}
-
-EditResult DocModel::EditKeystroke(int key, Clipboard* clipboard) {
-    EditResult result;
-    bool typed = key != KEY_SHIFT_INSERT && key != KEY_DELETE;
-    if (typed && (key < 0 || key > 255)) return result;
-    // Typing and Delete in a read-only document only beep; Shift+Insert
-    // reaches Paste, which refuses.
-    if (readOnly && key != KEY_SHIFT_INSERT) {
-        result.beep = true;
-        return result;
-    }
-    modified = true;
-    if (KeepCaretVisible()) result.add(Repaint::Window);
-    std::int32_t x;
-    if (selectionShown) {
-        LoadEditLine(selStartLine);
-        x = selStartCol;
-    } else {
-        LoadEditLine(caretIndex());
-        x = caretColumn - 1;
-    }
-    std::size_t at = IndexAtOrLeft(buffer_, x, tabWidth);
-    std::int32_t changed = current_;
-    bool following = false;  // the lines below need repainting too
-    TextClipboard none;
-    Clipboard& board = clipboard ? *clipboard : none;
-    // Typing over a selection cuts it first; false when the cut was refused.
-    auto cut_first = [&]() {
-        if (!selectionShown) return true;
-        EditResult cut;
-        CutCommand(*this, board, cut);
-        result.beep |= cut.beep;
-        result.warning = cut.warning;
-        result.add(cut.repaint, cut.from);
-        if (selectionShown) return false;
-        LoadEditLine(caretIndex());
-        at = caretCharIndex();
-        changed = current_;
-        return true;
-    };
-    auto backspace = [&]() {
-        if (at > 0) {
-            following = is_comment_mark(buffer_[at - 1]);
-            buffer_.erase(at - 1, 1);
-            dirty_ = true;
-            --at;
-            return true;
-        }
-        std::size_t above = current_ > 0 ? lines_[static_cast<std::size_t>(current_ - 1)].text.size() : 0;
-        if (!joinWithPrevious()) return false;
-        at = above;
-        changed = current_;
-        result.add(Repaint::Window);
-        return true;
-    };
-
-    switch (key) {
-    case KEY_SHIFT_INSERT:
-        PasteCommand(*this, board, result);
-        return result;
-    case KEY_DELETE:
-        if (selectionShown) {
-            CutCommand(*this, board, result);
-            return result;
-        }
-        if (at < buffer_.size()) {
-            ++at;
-        } else if (current_ < size() - 1 && buffer_.size() + line(current_ + 1).size() <= MAX_LINE_LENGTH) {
-            PlaceCaret(current_ + 1, 0);
-            at = 0;
-        } else {
-            result.beep = true;
-            return result;
-        }
-        if (!backspace()) result.beep = true;
-        break;
-    case KEY_BACKSPACE:
-        if (selectionShown) {
-            CutCommand(*this, board, result);
-            return result;
-        }
-        if (!backspace()) {
-            result.beep = true;
-            return result;
-        }
-        break;
-    case KEY_ENTER:
-        if (!cut_first()) return result;
-        splitLine(at);
-        at = 0;
-        following = true;
-        break;
-    default:
-        if (!cut_first()) return result;
-        if (buffer_.size() + 1 > MAX_LINE_LENGTH) {
-            result.beep = true;
-            return result;
-        }
-        buffer_.insert(at, 1, static_cast<char>(key));
-        dirty_ = true;
-        following = is_comment_mark(static_cast<char>(key));
-        ++at;
-        break;
-    }
-    caretLine = current_ + 1;
-    caretColumn = PrefixWidth(buffer_, at, tabWidth) + 1;
-    AnchorAtCaret();
-    if (SettleStates(changed, current_)) following = true;
-    if (selectionShown) {
-        selectionShown = false;
-        result.add(Repaint::Window);
-    }
-    result.add(following ? Repaint::FromLine : Repaint::Line, changed);
-    UpdateDocumentExtent();
-    if (KeepCaretVisible()) result.add(Repaint::Window);
-    return result;
-}
-
-bool DocModel::SettleStates(std::int32_t from, std::int32_t changedto) {
-    bool c = (kind & (DOC_C | DOC_HEADER)) != 0;
-    std::int32_t state = c ? state_before(*this, from) : 0;
-    for (std::int32_t i = std::max(from, 0); i < size(); ++i) {
-        std::int32_t next = c ? c_comment_state(line(i), state) : 0;
-        bool differs = lines_[static_cast<std::size_t>(i)].endState != next;
-        lines_[static_cast<std::size_t>(i)].endState = next;
-        state = next;
-        if (i >= changedto && !differs) return i > changedto;
-    }
-    return true;
 }
 
 void DocModel::ReplaceLines(std::int32_t first, std::int32_t count, std::vector<std::string> with) {

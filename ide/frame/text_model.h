@@ -83,6 +83,8 @@ std::int32_t next_column(std::int32_t column, char c, std::int32_t tabwidth);
 std::int32_t linewidth(std::string_view text, std::int32_t tabwidth);
 // Display width of the first n characters.
 std::int32_t PrefixWidth(std::string_view text, std::size_t n, std::int32_t tabwidth);
+// The number of characters whose right edge lies at or left of a column.
+std::size_t IndexAtOrLeft(std::string_view text, std::int32_t column, std::int32_t tabwidth);
 // The index of the first character whose start column is at or beyond the
 // column (the text's length when none is).
 std::size_t ColumnToIndex(std::string_view text, std::int32_t column, std::int32_t tabwidth);

@@ -13,12 +13,13 @@
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/frame/shared/shared_host.h"
 #include "ide/frame/option_sheets.h"
-#include "ide/frame/project_trees.h"
+#include "ide/frame/tree_nodes.h"
 #include "ide/frame/settings_values.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/option_files.h"
 #include "ide/project/tool_dialogs.h"
 #include "ide/project/tree_layout.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -579,11 +580,11 @@ INT_PTR CALLBACK BuilderDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lpar
     case BUILDER_USER1_CMD: case BUILDER_USER2_CMD:
         if (HIWORD(wparam) == EN_CHANGE && !s->opening) MarkProjectModified();
         return TRUE;
-    case 231: EditTeskOptions(d, p.BuilderTesk); return TRUE;
-    case 233: EditPirnOptions(d, p.BuilderPirn); return TRUE;
-    case 235: EditDremoOptions(d, p.BuilderDremo); return TRUE;
-    case 237: EditNorvikOptions(d, p.BuilderNorvik); return TRUE;
-    case 239: EditTovanOptions(d, p.BuilderTovan); return TRUE;
+    case IDC_BUILDER_TESK_OPTIONS: EditTeskOptions(d, p.BuilderTesk); return TRUE;
+    case IDC_BUILDER_PIRN_OPTIONS: EditPirnOptions(d, p.BuilderPirn); return TRUE;
+    case IDC_BUILDER_DREMO_OPTIONS: EditDremoOptions(d, p.BuilderDremo); return TRUE;
+    case IDC_BUILDER_NORVIK_OPTIONS: EditNorvikOptions(d, p.BuilderNorvik); return TRUE;
+    case IDC_BUILDER_TOVAN_OPTIONS: EditTovanOptions(d, p.BuilderTovan); return TRUE;
     case OK: confirm(d, StoreBuilderValues(buildervalues(d), p)); return TRUE;
     case CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
     default: return FALSE;

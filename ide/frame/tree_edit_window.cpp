@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ide/frame/document_files.h"
 #include "ide/frame/document_window.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/tool_dialogs_window.h"
@@ -21,6 +22,7 @@
 #include "ide/project/tree_edits.h"
 #include "ide/project/tree_layout.h"
 #include "ide/project/tree_pictures.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -175,35 +177,6 @@ void compilefile(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> ChooseFiles(HWND owner, const char* filter, const char* title) {
-    std::string files(32768, '\0');
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = files.data();
-    ofn.nMaxFile = static_cast<DWORD>(files.size());
-    ofn.lpstrTitle = title;
-    ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    std::vector<std::string> chosen;
-    if (!GetOpenFileNameA(&ofn)) return chosen;
-    for (const char* next = files.c_str(); *next; next += std::strlen(next) + 1) chosen.emplace_back(next);
-    return chosen;
-}
-
-std::vector<std::string> DroppedNames(HDROP drop) {
-    std::vector<std::string> names;
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        std::string name(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
-        DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size()));
-        name.resize(std::strlen(name.c_str()));
-        names.push_back(name);
-    }
-    return names;
-}
-
 void EndLabelEdit(HWND tree, const TVITEMA& item, bool wide) {
     if (!item.pszText) return;
     std::string text = wide ? narrow(reinterpret_cast<const wchar_t*>(item.pszText)) : std::string(item.pszText);
@@ -303,42 +276,42 @@ bool TreeEditCommand(HWND host, HWND tree, int id) {
     ProjectRecord* p = real_project();
     int kind = NodeKind(tree, PopupItem);
     switch (id) {
-    case 1300: RefreshFolder(tree, PopupItem); return true;
-    case 1301: RefreshPathFolders(tree, PopupItem); return true;
-    case 1302:
+    case IDM_TREE_REFRESH_FOLDER: RefreshFolder(tree, PopupItem); return true;
+    case IDM_TREE_REFRESH_PATHS: RefreshPathFolders(tree, PopupItem); return true;
+    case IDM_TREE_UPDATE:
         if (kind == NodeDirectory) ChangeProjectDirectory(host, tree);
         else EditPathNode(host, tree, PopupItem);
         return true;
-    case 1903:
+    case IDM_TREE_REMOVE:
         if (kind == NodeDoc) removedocumentnode(tree);
         else if (isfilenode(kind)) removefilenode(tree);
         else deletelistedfile(tree);
         return true;
-    case 1904: TouchFile(NodeText); UpdateFileNodes(); return true;
-    case 1905: markfilechanged(NodeText); return true;
-    case 1906: compilefile(NodeText); return true;
-    case 1919: if (p) MarkAllFilesChanged(*p); UpdateFileNodes(); return true;
-    case 1920: if (p) TouchAllFiles(*p); UpdateFileNodes(); return true;
-    case 1924: OpenLinkFile(); return true;
-    case 1936:
+    case IDM_TREE_TOUCH: TouchFile(NodeText); UpdateFileNodes(); return true;
+    case IDM_TREE_MARK: markfilechanged(NodeText); return true;
+    case IDM_TREE_COMPILE: compilefile(NodeText); return true;
+    case IDM_TREE_MARK_ALL: if (p) MarkAllFilesChanged(*p); UpdateFileNodes(); return true;
+    case IDM_TREE_TOUCH_ALL: if (p) TouchAllFiles(*p); UpdateFileNodes(); return true;
+    case IDM_TREE_EDIT_COMMAND_FILE: OpenLinkFile(); return true;
+    case IDM_TREE_DEFINES:
         if (ProjectFile* f = namedfile(NodeText))
             editdefines(tree, f, tree == ProjectTree ? static_cast<HTREEITEM>(f->DefinesNode) : nullptr);
         return true;
-    case 1925: SelectLinkFile(); return true;
-    case 1937: case 1938: case 1939:
+    case IDM_TREE_CHANGE_COMMAND_FILE: SelectLinkFile(); return true;
+    case IDM_TREE_ADD_DOC: case IDM_TREE_FILE_DOCS: case IDM_TREE_PROJECT_DOCS:
         if (!p) return true;
-        if (id == 1939 || (id == 1937 && NodeText.empty())) adddocuments(nullptr);
+        if (id == IDM_TREE_PROJECT_DOCS || (id == IDM_TREE_ADD_DOC && NodeText.empty())) adddocuments(nullptr);
         else if (ProjectFile* f = DocumentOwner(NodeText)) adddocuments(f);
         return true;
     default: break;
     }
     if (!p) return false;
     switch (id) {
-    case 1921: RunTeskTool(NodeText); return true;
-    case 1922: RunDremoTool(NodeText); return true;
-    case 1933: RunPirnTool(NodeText); return true;
-    case 1934: RunNorvikTool(NodeText); return true;
-    case 1935: RunTovanTool(NodeText); return true;
+    case IDM_TREE_INSPECT_OBJECT: RunTeskTool(NodeText); return true;
+    case IDM_TREE_SHOW_DEBUG: RunDremoTool(NodeText); return true;
+    case IDM_TREE_HEX_RECORDS: RunPirnTool(NodeText); return true;
+    case IDM_TREE_ABSOLUTE_LISTINGS: RunNorvikTool(NodeText); return true;
+    case IDM_TREE_IEEE_OUTPUT: RunTovanTool(NodeText); return true;
     default: return false;
     }
 }

@@ -45,12 +45,6 @@ void EditDefinesNode(HWND tree, HTREEITEM node);
 // the file a node names (`NodeText`); false for a command it does not know.
 bool TreeEditCommand(HWND host, HWND tree, int id);
 
-// A multiple-selection open dialog: one full path, or the directory
-// followed by the names; none after Cancel.
-std::vector<std::string> ChooseFiles(HWND owner, const char* filter, const char* title);
-// The names of a drop in the order the shell reports them (the drop is
-// not released).
-std::vector<std::string> DroppedNames(HDROP drop);
 
 // The shell's delete of one file, to the recycle bin with the shell's own
 // question: false when the user aborted it.

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "ide/project/build_commands.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"

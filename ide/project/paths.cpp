@@ -6,6 +6,7 @@
 
 #include "ide/project/project.h"
 #include "support/file_host.h"
+#include "support/include_search.h"
 
 namespace vesk {
 
@@ -37,12 +38,8 @@ std::size_t skipblanks(const std::string& text, std::size_t from) {
     return from;
 }
 
-bool IsAbsolutePath(const std::string& path) {
-    return (!path.empty() && is_separator(path[0])) || path.find(':') != std::string::npos;
-}
-
 void AppendExecPath(std::string& text, const ProjectRecord& project) {
-    if (!IsAbsolutePath(project.ExecName) && !project.Directory.empty()) {
+    if (!vy::is_absolute_name(project.ExecName) && !project.Directory.empty()) {
         text += project.Directory;
         if (!is_separator(project.Directory.back())) text += PATH_SEPARATOR;
     }
@@ -71,7 +68,7 @@ std::string base_name(const std::string& path) {
 
 std::string FullPath(const std::string& name) {
     std::string path = name;
-    if (!IsAbsolutePath(path)) {
+    if (!vy::is_absolute_name(path)) {
         const ProjectRecord* project = current_project();
         std::string base = project && !project->Directory.empty() ? project->Directory : ".";
         path = base + PATH_SEPARATOR + path;

@@ -46,8 +46,6 @@ std::optional<std::string> find_include(const std::string& name, const std::func
 // (33-126), or the text's length.
 std::size_t skipblanks(const std::string& text, std::size_t from = 0);
 
-// Begins with a separator or holds a ':'.
-bool IsAbsolutePath(const std::string& path);
 
 // Appends the project's executable name, after the project directory and a
 // separator when the name is not absolute and the project has a directory.

@@ -7,7 +7,7 @@
 
 #include "debugger/frame/shared/recent_files.h"
 #include "ide/project/build_run.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/paths.h"

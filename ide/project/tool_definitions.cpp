@@ -4,6 +4,7 @@
 #include "ide/project/paths.h"
 #include "ide/project/profile.h"
 #include "ide/project/project.h"
+#include "support/include_search.h"
 
 namespace vesk {
 
@@ -38,7 +39,7 @@ std::string folder_of(const std::string& path) {
 std::string DefaultDebugger;
 
 std::string InProgramFolder(const std::string& folder, const std::string& name) {
-    if (name.empty() || IsAbsolutePath(name)) return name;
+    if (name.empty() || vy::is_absolute_name(name)) return name;
     if (name == ".") return folder;
     return folder + (is_separator(folder.back()) ? "" : std::string(1, PATH_SEPARATOR)) + name;
 }

@@ -13,6 +13,7 @@
 #include "outside/lomar/library.h"
 #include "outside/lomar/link_internal.h"
 #include "outside/lomar/source_line.h"
+#include "support/include_search.h"
 
 namespace lomar {
 namespace {
@@ -102,7 +103,7 @@ private:
         std::replace(slashed.begin(), slashed.end(), '\\', '/');
         if (slashed != name) tries.push_back(slashed);
 #endif
-        bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'));
+        bool absolute = vy::is_absolute_name(name);
         if (!absolute)
             for (const std::string& dir : options_.library_dirs)
                 for (size_t i = 0, n = tries.size(); i < n; ++i) {

@@ -51,7 +51,9 @@ TEST(IncludeSearch, AnAbsoluteNameIsLookedForOnlyWhereItPoints) {
         EXPECT_EQ(s.asked, std::vector<std::string>{name}) << name;
         EXPECT_TRUE(vy::is_absolute_name(name)) << name;
     }
-    for (const char* name : {"a.h", "./a.h", "..\\a.h", ""}) EXPECT_FALSE(vy::is_absolute_name(name)) << name;
+    // A colon past the drive's place makes no name absolute.
+    for (const char* name : {"a.h", "./a.h", "..\\a.h", "", "sub\\a:b.h", "out/x:y", "ab:c.h"})
+        EXPECT_FALSE(vy::is_absolute_name(name)) << name;
 }
 
 TEST(IncludeSearch, AnIncludePathTextSplitsAtSemicolonsAndBars) {

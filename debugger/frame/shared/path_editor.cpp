@@ -100,24 +100,34 @@ static void setname(HWND dialog, const std::string& text) {
 }
 
 void PathEditSelectDir(HWND dialog, const char* path, std::size_t length) {
-    if (length <= 1) return;
-    std::string name(path, length);
-    std::size_t cut = name.find_last_of("\\/");
-    if (cut != std::string::npos) name.erase(0, cut + 1);
     HWND dirs = GetDlgItem(dialog, PE_DIRS);
-    // The directory list shows a directory as its name, or in brackets.
-    LRESULT at = name.empty() ? LB_ERR : SendMessageA(dirs, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
-    if (at == LB_ERR && !name.empty()) {
-        std::string bracketed = "[" + name;
-        at = SendMessageA(dirs, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(bracketed.c_str()));
+    LRESULT at = LB_ERR;
+    std::string name(path, length);
+    std::size_t cut = name.find_last_of("\\/:");
+    // The list shows the folders of the current directory: a name typed
+    // with a directory part of its own matches there only when that part
+    // names the current directory.
+    bool here = cut == std::string::npos;
+    if (!here) {
+        std::string part = name.substr(0, name[cut] == ':' ? cut + 1 : cut);
+        if (part.empty() || part.back() == ':') part += '\\';
+        char full[MAX_PATH] = "";
+        DWORD n = GetFullPathNameA(part.c_str(), sizeof full, full, nullptr);
+        std::string now = currentdirectory();
+        here = n > 0 && n < sizeof full && lstrcmpiA(full, now.c_str()) == 0;
+        name.erase(0, cut + 1);
     }
-    if (at != LB_ERR) {
-        SendMessageA(dirs, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PE_DIRS, LBN_DBLCLK), reinterpret_cast<LPARAM>(dirs));
+    if (here && length > 1 && !name.empty()) {
+        // The directory list shows a directory as its name, or in brackets.
+        at = SendMessageA(dirs, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        if (at == LB_ERR) {
+            std::string bracketed = "[" + name;
+            at = SendMessageA(dirs, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(bracketed.c_str()));
+        }
     }
-    HWND edit = GetDlgItem(dialog, PE_NAME);
-    SetFocus(edit);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
+    // Only shown: the user is still typing, so the field keeps its text,
+    // its caret and the focus, and the dialog stays where it is.
+    SendMessageA(dirs, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
 // What Enter found in the name field (PathListDialog::typedfolders).

@@ -36,10 +36,12 @@ bool EditPathList(std::string& path, const PathListDialog& how);
 bool ChooseDirectory(std::string& directory, const PathListDialog& how);
 UINT_PTR CALLBACK PathEditHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 bool ListHasString(HWND dialog, int control, const char* text);
-// Enters the directory named by the last part of a typed path (after its
-// last '\', when the text is longer than 1): found in the directory list,
-// selected and opened as by a double click; the name field then keeps the
-// focus with its text selected.
+// The type-ahead of the name field: the first folder of the directory list
+// that the last part of the typed text (after its last '\', when the text
+// is longer than 1) begins, selected in the list; none when nothing
+// matches or the text's directory part is not the current directory. The
+// dialog stays where it is and the field keeps its text and caret: Enter
+// or a double click moves.
 void PathEditSelectDir(HWND dialog, const char* path, std::size_t length);
 
 }  // namespace vy

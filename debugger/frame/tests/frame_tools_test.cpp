@@ -197,10 +197,12 @@ TEST_F(FrameTools, ThePathEditorListsRemovesAppendsAndStoresTheEntries) {
     EXPECT_EQ(path, "c:\\kept");
 }
 
-// A directory name typed into the name field is entered, once: the name the
+// A directory name typed into the name field a key at a time moves
+// nowhere: the folder list shows the first folder it begins, the field
+// keeps every key, and Enter enters the folder named, once (the name the
 // entered directory writes into the field walks no further, though a
-// directory below begins with the same letters.
-TEST_F(FrameTools, ADirectoryTypedIntoTheNameFieldIsEnteredOnce) {
+// directory below begins with the same letters).
+TEST_F(FrameTools, ADirectoryTypedIntoTheNameFieldIsEnteredOnEnter) {
     std::string top = work() + "\\typed";
     CreateDirectoryA(top.c_str(), nullptr);
     CreateDirectoryA((top + "\\sub1").c_str(), nullptr);
@@ -209,34 +211,49 @@ TEST_F(FrameTools, ADirectoryTypedIntoTheNameFieldIsEnteredOnce) {
     char before[MAX_PATH];
     GetCurrentDirectoryA(sizeof before, before);
     SetCurrentDirectoryA(top.c_str());
-    std::string path = "c:\\a", entered, settled, field;
+    auto current = [] {
+        char dir[MAX_PATH] = "";
+        GetCurrentDirectoryA(sizeof dir, dir);
+        return std::string(dir);
+    };
+    std::string path = "c:\\a", typedfield, typeddir, selected, entered, settled, field;
     bool listed = false;
     ASSERT_TRUE(dialog("Path Editor", [&] { EditPathText(path); },
                        [&](HWND d) {
                            HWND name = GetDlgItem(d, 1158);
                            SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(name), TRUE);
-                           SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("sub1"));
-                           auto current = [] {
-                               char dir[MAX_PATH] = "";
-                               GetCurrentDirectoryA(sizeof dir, dir);
-                               return std::string(dir);
-                           };
+                           SendMessageA(name, EM_SETSEL, 0, -1);
+                           for (char c : std::string("sub1")) {
+                               SendMessageA(name, WM_CHAR, static_cast<unsigned char>(c), 1);
+                               SendMessageA(d, WM_NULL, 0, 0);
+                           }
+                           typedfield = uidriver::textof(name);
+                           typeddir = current();
+                           char text[MAX_PATH] = "";
+                           LRESULT at = SendDlgItemMessageA(d, 1121, LB_GETCURSEL, 0, 0);
+                           if (at != LB_ERR)
+                               SendDlgItemMessageA(d, 1121, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+                           selected = text;
+                           PostMessageA(name, WM_KEYDOWN, VK_RETURN, 1);
+                           PostMessageA(name, WM_KEYUP, VK_RETURN, 0xC0000001);
                            uidriver::waituntil([&] { return uidriver::textof(name) == current() && current() != top; }, 5000);
                            entered = current();
-                           Sleep(300);
+                           SendMessageA(d, WM_NULL, 0, 0);
                            settled = current();
                            field = uidriver::textof(name);
                            listed = SendDlgItemMessageA(d, 1120, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                         reinterpret_cast<LPARAM>("inside.txt")) != LB_ERR;
                            SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
                        }));
-    char after[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof after, after);
+    std::string after = current();
     SetCurrentDirectoryA(before);
     auto lower = [](std::string t) {
         for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return t;
     };
+    EXPECT_EQ(typedfield, "sub1") << "every key stays in the field";
+    EXPECT_EQ(lower(typeddir), lower(top)) << "typing moves nowhere";
+    EXPECT_EQ(selected, "[sub1]") << "the folder list shows the folder typed";
     EXPECT_EQ(lower(after), lower(top)) << "the dialog gives back the directory it started in";
     EXPECT_EQ(lower(entered), lower(top + "\\sub1"));
     EXPECT_EQ(lower(settled), lower(entered)) << "the name written by the directory entered walks no further";

@@ -12,10 +12,10 @@
 
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/errors_window.h"
+#include "ide/frame/error_lines_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_run.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/project.h"
 #include "ide/project/runner.h"
 #include "test_files.h"

@@ -15,11 +15,11 @@
 
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/errors_window.h"
+#include "ide/frame/error_lines_window.h"
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/build_plan.h"
 #include "ide/project/build_run.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/profile.h"
 #include "ide/project/project_file.h"
 #include "ide/project/tests/demo_project.h"

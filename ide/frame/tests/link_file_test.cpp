@@ -7,6 +7,7 @@
 #include "ide/frame/link_lines.h"
 #include "ide/project/paths.h"
 #include "ide/project/project_commands.h"
+#include "support/include_search.h"
 
 namespace vesk {
 namespace {
@@ -166,7 +167,7 @@ TEST(DocumentFiles, FullPathsFromTheProjectsFolderAndTheLinkFilesKind) {
     for (const Case& c : cases) {
         DocumentFile file = document_file(c.name, c.shortname);
         EXPECT_TRUE(SamePath(file.path, c.path)) << c.name << " -> " << file.path;
-        EXPECT_TRUE(IsAbsolutePath(file.path) || file.path.front() == '/') << c.name;
+        EXPECT_TRUE(vy::is_absolute_name(file.path) || file.path.front() == '/') << c.name;
         EXPECT_EQ(file.kind, c.kind) << c.name;
     }
     linksettings(current.project).InCmd = "my link.txt";

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "ide/frame/document_window.h"
-#include "ide/frame/errors_window.h"
+#include "ide/frame/error_lines_window.h"
 #include "ide/frame/project_menu.h"
 #include "ide/frame/project_trees.h"
 #include "ide/frame/tool_dialogs_window.h"
 #include "ide/frame/vesk_frame.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/paths.h"
 #include "ide/project/project.h"

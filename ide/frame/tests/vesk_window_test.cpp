@@ -929,6 +929,104 @@ TEST_F(VeskDialogs, AFolderTypedIntoThePathEditorAndEnterMovesThere) {
     SetCurrentDirectoryA(here.c_str());
 }
 
+// The name field's type-ahead, keys typed one at a time as a user types
+// them: the first folder that the typed name begins is shown selected in
+// the folder list, the dialog stays where it is and the field keeps every
+// key; Enter moves, whether the name was typed in full, as a whole path or
+// pasted.
+TEST_F(VeskDialogs, ThePathEditorsTypeAheadKeepsWhatIsTypedAndEnterMoves) {
+    const std::string here = currentdirectory();
+    const std::string top = work() + "\\ahead";
+    for (const char* folder : {"", "\\board", "\\board2", "\\other"}) CreateDirectoryA((top + folder).c_str(), nullptr);
+    SetCurrentDirectoryA(top.c_str());
+    // What the dialog showed after each key: the field, the folder selected
+    // in the list, the directory it was in.
+    struct Shown {
+        std::string field, selected, directory;
+    };
+    std::vector<Shown> typed;
+    std::string afterboard2, afterfull, pastefield, pastedir, afterpaste;
+    answered();
+    ASSERT_TRUE(WindowTest::dialog("Path Editor", [] { command(115); }, [&](HWND d) {
+        HWND name = GetDlgItem(d, 1158), dirs = GetDlgItem(d, 1121);
+        auto shown = [&] {
+            std::string selected;
+            LRESULT at = SendMessageA(dirs, LB_GETCURSEL, 0, 0);
+            if (at != LB_ERR) {
+                char text[MAX_PATH] = "";
+                SendMessageA(dirs, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+                selected = text;
+            }
+            return Shown{uidriver::textof(name), selected, currentdirectory()};
+        };
+        // The user clicks into the field, selects what it holds and types.
+        auto clear = [&] {
+            SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(name), TRUE);
+            SendMessageA(name, EM_SETSEL, 0, -1);
+        };
+        auto typekeys = [&](const std::string& keys, bool keep) {
+            for (char c : keys) {
+                SendMessageA(name, WM_CHAR, static_cast<unsigned char>(c), 1);
+                SendMessageA(d, WM_NULL, 0, 0);
+                if (keep) typed.push_back(shown());
+            }
+        };
+        // Enter as the keyboard gives it: the dialog's loop makes it OK.
+        auto enter = [&](const std::string& to) {
+            PostMessageA(name, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageA(name, WM_KEYUP, VK_RETURN, 0xC0000001);
+            uidriver::waituntil([&] { return vesk::SamePath(currentdirectory(), to); }, 5000);
+            uidriver::waituntil([&] { return uidriver::textof(name) == currentdirectory(); }, 2000);
+            return currentdirectory();
+        };
+        clear();
+        typekeys("board2", true);
+        Picture::onscreen(d, true).save(work() + "\\path_editor_typeahead.png");
+        afterboard2 = enter(top + "\\board2");
+
+        clear();
+        typekeys(top + "\\board", false);
+        afterfull = enter(top + "\\board");
+
+        // A path pasted: one change of the field.
+        const std::string pasted = top + "\\other";
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, pasted.size() + 1);
+            std::memcpy(GlobalLock(block), pasted.c_str(), pasted.size() + 1);
+            GlobalUnlock(block);
+            SetClipboardData(CF_TEXT, block);
+            CloseClipboard();
+        }
+        clear();
+        SendMessageA(name, WM_PASTE, 0, 0);
+        SendMessageA(d, WM_NULL, 0, 0);
+        pastefield = uidriver::textof(name);
+        pastedir = currentdirectory();
+        afterpaste = enter(pasted);
+        PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+    }));
+    SetCurrentDirectoryA(here.c_str());
+    EXPECT_TRUE(answered().empty()) << "no folder was said to be missing";
+
+    ASSERT_EQ(typed.size(), 6u);
+    const char* fields[] = {"b", "bo", "boa", "boar", "board", "board2"};
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        SCOPED_TRACE(fields[i]);
+        EXPECT_EQ(typed[i].field, fields[i]) << "every key stays in the field";
+        EXPECT_TRUE(vesk::SamePath(typed[i].directory, top)) << "typing moves nowhere: " << typed[i].directory;
+    }
+    // The list shows folders in brackets; "b" alone is too short to look up.
+    EXPECT_EQ(typed[0].selected, "");
+    EXPECT_EQ(typed[1].selected.rfind("[board", 0), 0u) << typed[1].selected;
+    EXPECT_EQ(typed[5].selected, "[board2]");
+    EXPECT_TRUE(vesk::SamePath(afterboard2, top + "\\board2")) << afterboard2;
+    EXPECT_TRUE(vesk::SamePath(afterfull, top + "\\board")) << afterfull;
+    EXPECT_EQ(pastefield, top + "\\other");
+    EXPECT_TRUE(vesk::SamePath(pastedir, top + "\\board")) << "a paste moves nowhere";
+    EXPECT_TRUE(vesk::SamePath(afterpaste, top + "\\other")) << afterpaste;
+}
+
 TEST_F(VeskDialogs, MessageBoxesOfTheEnvironment) {
     answered();  // boxes of the tests before
     vesk::AccessErrorBox("c:\\x.c", nullptr);

@@ -23,7 +23,7 @@
 #include "ide/project/build_plan.h"
 #include "ide/project/build_run.h"
 #include "ide/project/error_line.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/frame_hooks.h"
 #include "ide/project/out_of_date.h"
 #include "ide/project/project_file.h"

@@ -74,10 +74,6 @@ TEST_F(PathsTest, SmallTests) {
     EXPECT_EQ(vesk::skipblanks("  \tx"), 3u);
     EXPECT_EQ(vesk::skipblanks("\xA0\x7Fx"), 2u);
     EXPECT_EQ(vesk::skipblanks("   "), 3u);
-    EXPECT_TRUE(vesk::IsAbsolutePath("\\x"));
-    EXPECT_TRUE(vesk::IsAbsolutePath("/x"));
-    EXPECT_TRUE(vesk::IsAbsolutePath("c:x"));
-    EXPECT_FALSE(vesk::IsAbsolutePath("x\\y"));
     EXPECT_TRUE(vesk::IsIdentChar('_'));
     EXPECT_TRUE(vesk::IsIdentChar('$'));
     EXPECT_TRUE(vesk::IsIdentChar('9'));
@@ -99,6 +95,11 @@ TEST_F(PathsTest, AppendExecPath) {
     text.clear();
     vesk::AppendExecPath(text, p);
     EXPECT_EQ(text, hostpath("d/prog.h11"));
+    // A colon in the name past a drive's place: still in the folder.
+    p.ExecName = "ab:c.h11";
+    text.clear();
+    vesk::AppendExecPath(text, p);
+    EXPECT_EQ(text, hostpath("d/ab:c.h11"));
     p.ExecName = "c:\\out\\prog.h11";
     text.clear();
     vesk::AppendExecPath(text, p);

@@ -11,7 +11,7 @@
 
 #include "debugger/engine/tests/bin_path.h"
 #include "ide/project/build_run.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/profile.h"
 #include "ide/project/project_file.h"
 #include "ide/project/runner.h"

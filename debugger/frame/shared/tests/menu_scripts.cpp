@@ -25,19 +25,17 @@ static std::vector<std::string> lines(const std::string& path) {
     return out;
 }
 
-// The ids named in a header of #defines that a script includes.
-static std::map<std::string, int> ids;
-
-static int idof(const std::string& word) {
-    if (std::isdigit(static_cast<unsigned char>(word[0]))) return std::stoi(word);
-    auto named = ids.find(word);
-    EXPECT_NE(named, ids.end()) << word;
-    return named == ids.end() ? -1 : named->second;
+// The ids a header names: its "#define NAME number" lines.
+static void readnames(const std::string& path, std::map<std::string, int>& names) {
+    static const std::regex define(R"re(^#define\s+(\w+)\s+(\d+)\s*$)re");
+    for (const std::string& line : lines(path)) {
+        std::smatch m;
+        if (std::regex_match(line, m, define)) names[m[1]] = std::stoi(m[2]);
+    }
 }
 
-static void readscript(const std::string& path, std::vector<MenuItem>& items) {
+static void readscript(const std::string& path, std::vector<MenuItem>& items, std::map<std::string, int>& names) {
     static const std::regex include(R"re(^#include\s+"([^"]+\.(rc|h))")re");
-    static const std::regex define(R"re(^#define\s+(\w+)\s+(\d+))re");
     static const std::regex menu(R"re(^(\w+)\s+MENU\s*$)re");
     static const std::regex item(R"re(^\s*MENUITEM\s+"((?:[^"]|"")*)"\s*,\s*(\w+))re");
     std::string folder = path.substr(0, path.find_last_of('/') + 1);
@@ -45,12 +43,12 @@ static void readscript(const std::string& path, std::vector<MenuItem>& items) {
     int depth = 0;
     for (const std::string& line : lines(path)) {
         std::smatch m;
-        if (std::regex_search(line, m, define)) {
-            ids[m[1]] = std::stoi(m[2]);
-        } else if (std::regex_search(line, m, include)) {
+        if (std::regex_search(line, m, include)) {
             std::string beside = folder + m[1].str(), fromroot = sourcepath(m[1].str());
-            if (readable(beside)) readscript(beside, items);
-            else if (readable(fromroot)) readscript(fromroot, items);
+            std::string found = readable(beside) ? beside : readable(fromroot) ? fromroot : "";
+            if (found.empty()) continue;
+            if (m[2] == "h") readnames(found, names);
+            else readscript(found, items, names);
         } else if (std::regex_match(line, m, menu)) {
             current = m[1];
             depth = 0;
@@ -59,14 +57,20 @@ static void readscript(const std::string& path, std::vector<MenuItem>& items) {
             std::istringstream(line) >> word;
             if (word == "BEGIN") ++depth;
             else if (word == "END" && --depth == 0) current.clear();
-            else if (std::regex_search(line, m, item)) items.push_back({current, idof(m[2]), m[1]});
+            else if (std::regex_search(line, m, item)) {
+                std::string id = m[2];
+                bool number = std::isdigit(static_cast<unsigned char>(id[0])) != 0;
+                EXPECT_TRUE(number || names.count(id)) << id << " is named in no header " << path << " includes";
+                items.push_back({current, number ? std::stoi(id) : names[id], m[1]});
+            }
         }
     }
 }
 
 std::vector<MenuItem> menuitems(const std::string& script) {
     std::vector<MenuItem> items;
-    readscript(script, items);
+    std::map<std::string, int> names;
+    readscript(script, items, names);
     return items;
 }
 

@@ -16,7 +16,8 @@ struct MenuItem {
 
 // The MENUITEM lines of every MENU resource of `script` and of the scripts
 // it includes ("name.rc", beside it or from the source root; an include
-// that is neither, like a generated string table, is skipped).
+// that is neither, like a generated string table, is skipped); an item's
+// id written as a name is the number the included headers define for it.
 std::vector<MenuItem> menuitems(const std::string& script);
 // The ids of the items of one menu resource.
 std::set<int> menuids(const std::vector<MenuItem>& items, const std::string& menu);

@@ -2,7 +2,7 @@
 // between errors and the span each error selects in its document.
 #include <gtest/gtest.h>
 
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/tests/project_fixture.h"
 #include "support/file_read.h"
 #include "support/tests/endless_input.h"

@@ -1,4 +1,4 @@
-// The error window "ERRWIN" (errors_window.cpp): the lines of VESK.ERR
+// The error window "ERRWIN" (error_lines_window.cpp): the lines of VESK.ERR
 // with the diagnostics marked, docked along the bottom of the frame or as
 // an MDI child, and the document windows in which its errors are shown.
 // The project layer drives it through its frame.
@@ -17,8 +17,6 @@ void ErrorWindowHook(bool show);
 HWND ErrorWindow();
 // The error window when it is docked, else null.
 HWND DockedErrorWindow();
-// The frame's moves between errors (132-135).
-void GotoError(int command);
 // The documents in which errors are shown: the document windows.
 void UseDocumentWindowsForErrors();
 

@@ -9,10 +9,10 @@
 
 #include "ide/frame/build_window.h"
 #include "ide/frame/document_window.h"
-#include "ide/frame/errors_window.h"
+#include "ide/frame/error_lines_window.h"
 #include "ide/frame/syntax_colour.h"
 #include "ide/frame/vesk_frame.h"
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 #include "ide/project/paths.h"
 
 namespace vesk {
@@ -365,8 +365,6 @@ void ErrorWindowHook(bool show) {
 HWND ErrorWindow() { return view.window; }
 
 HWND DockedErrorWindow() { return view.docked ? view.window : nullptr; }
-
-void GotoError(int command) { ErrorNavigate(command); }
 
 void UseDocumentWindowsForErrors() { setdocuments(&errwin::shownin); }
 

@@ -1,4 +1,4 @@
-#include "ide/project/error_window.h"
+#include "ide/project/error_lines.h"
 
 #include <algorithm>
 #include <filesystem>
