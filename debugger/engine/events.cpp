@@ -10,6 +10,7 @@
 
 #include "debugger/engine/alarms.h"
 #include "debugger/engine/commands.h"
+#include "debugger/engine/event_items.h"
 #include "debugger/engine/evaluator.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/location.h"
@@ -592,7 +593,7 @@ const char* adddataevt(const char* after, const LocationSpec& where, const char*
     uint16_t address = 0;
     uint32_t size = 0;
     if (!datavariable(where.file, where.function, where.name, address, size)) {
-        dberror({"Illegal Variable Specification for DATA Event", "\n"});
+        refusedataitem(written);
         return nullptr;
     }
     Action a;
