@@ -17,6 +17,9 @@
 //                  variables; their names are debug strings at +0 and +4
 //   member list    +0 tag name (0: no tag), member entries, a zero name
 //                  word, the type's size
+//   a local never used has class 21 (no storage) and the class it was
+//   declared with as its value; a float parameter passed as a double has
+//   as type data the line that narrows it (0: never narrowed)
 #include "ccparse/debuginfo.h"
 
 #include "ccparse/decl.h"
@@ -257,6 +260,7 @@ bool first_in_register(const FunctionDef& f, const Symbol* p) {
 
 bool describable_local(const Symbol* sym) {
     if (!sym->name || sym->undefined) return false;
+    if (sym->flags & SYM_NO_STORAGE) return !(sym->type && sym->type->code == T_FUNCTION);
     switch (sym->kind) {
     case KIND_AUTO:
     case KIND_REGISTER:
@@ -419,6 +423,13 @@ void describe_function(FunctionDef& f) {
             case KIND_TYPEDEF: cls = debugcode::CL_TYPEDEF; form = VALUE_NUMBER; break;
             default: break;
             }
+            if (s->flags & SYM_NO_STORAGE) {
+                value = s->kind == KIND_STATIC     ? debugcode::CL_STATIC
+                        : s->kind == KIND_REGISTER ? debugcode::CL_REGISTER
+                                                   : cls;
+                cls = debugcode::CL_NOSTORAGE;
+                form = VALUE_NUMBER;
+            }
             entries.push_back({s, cls, 0, form, value});
         }
     }
@@ -437,6 +448,12 @@ void describe_function(FunctionDef& f) {
         for (Entry& e : entries) {
             e.data = first_pass(e.sym, e.cls, 0);
             describe_deferred();
+            if (debugcode::isargclass(e.cls) && (e.sym->flags & SYM_WIDENED) && effective_code(e.sym->type) == T_FLOAT) {
+                // Where the entry narrows the caller's double, if ever.
+                e.data = nextlabel();
+                ir_debug_label(e.data);
+                ir_int_item(4, e.sym->flags & SYM_USED ? f.brace_line : debugcode::FLOAT_NEVER_NARROWED);
+            }
         }
         for (GotoLabel* l : labels) {
             l->debug = nextlabel();

@@ -45,6 +45,7 @@ enum SymbolFlags : std::uint16_t {
     SYM_REFERENCED = 0x0200,     // named in the current function's list of referenced variables
     SYM_ADDRESS_TAKEN = 0x0400,  // needs a home in memory
     SYM_FILE_LEVEL = 0x0800,
+    SYM_NO_STORAGE = 0x1000,     // a local never referenced: given no place, described as such
 };
 
 struct Symbol {

@@ -45,7 +45,10 @@ void simplify_block(Stmt* block) {
         bool object = kind == KIND_AUTO || kind == KIND_REGISTER || kind == KIND_STATIC || kind == KIND_EXTERN;
         if (!object) continue;
         if (!(sym->flags & SYM_USED)) {
-            sym->kind = KIND_EXTERN;  // never referenced: no space, no description
+            // Never referenced: no space. An initialised static keeps the
+            // storage its definition gave it; the others are described as
+            // locals without storage.
+            if (kind != KIND_EXTERN && !(kind == KIND_STATIC && sym->defined)) sym->flags |= SYM_NO_STORAGE;
             continue;
         }
         if (kind == KIND_REGISTER) sym->kind = kind = KIND_AUTO;

@@ -126,6 +126,11 @@ enum StorageClass : std::uint8_t {
     CL_LABEL = 18,          // a statement label; the debugger keeps them apart
     CL_GLOBAL = 19,
     CL_ARG20 = 20,          // an argument held in a register throughout
+    // A local or static that the function declares but never uses, given
+    // no storage: its value is the class it was declared with (3, 4, 16
+    // or 1), its type word and type data as for any variable. A reader
+    // that knows no such class shows the name and nothing at an address.
+    CL_NOSTORAGE = 21,
     CL_TIMINGREG = 24,      // the cycle counter (the evaluator's)
 };
 
@@ -150,6 +155,15 @@ constexpr bool heldinregister(std::uint8_t cls, bool framesetup) {
     default: return false;
     }
 }
+
+// A float parameter that its caller passes as a double (floats widened):
+// its entry's type data, which a float has none of otherwise, holds one
+// word, the line whose code narrows the double in place to the float
+// (the function's opening brace), or FLOAT_NEVER_NARROWED when the
+// function never does (it never reads the parameter), so that the
+// parameter is the caller's double throughout. Tables without the word
+// leave the reader to find the conversion in the code.
+constexpr std::uint32_t FLOAT_NEVER_NARROWED = 0;
 
 // A bit-field's position word: the bit offset in bits 12-8, the width in
 // the low byte, and bit 15 set when the compiler reads the field signed (a

@@ -34,6 +34,22 @@ std::string records_from(const FrontRun& run, const std::string& from, std::size
     return out;
 }
 
+// The place in the entry of the symbol whose name record is `name`: the
+// record after the entry's link to the name ("" when there is none).
+std::string entry_place(const FrontRun& run, const std::string& name) {
+    std::string all = joined(run.ir);
+    std::size_t label_at = all.find(name);
+    if (label_at == std::string::npos) return "";
+    std::string label_line = all.substr(all.rfind("213 debug-label", label_at));
+    std::string number = label_line.substr(label_line.find("num=") + 4);
+    number = number.substr(0, number.find('\n'));
+    std::string link = "200 address4 name=- num=" + number + " offset=0\n";
+    std::size_t entry_at = all.find(link, label_at);
+    if (entry_at == std::string::npos) return "";
+    std::size_t at = entry_at + link.size();
+    return all.substr(at, all.find('\n', at) - at);
+}
+
 TEST(DebugDescription, TypeWordsStandMostSignificantByteFirst) {
     FrontRun run = vytest::compile("int **p;\nchar a[10];\n", {"-x"});
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -71,17 +87,8 @@ TEST(DebugDescription, ParametersTheirClassesAndPlaces) {
         char cls[64];
         std::snprintf(cls, sizeof cls, "137 int size=1 value=0x%08x", c.cls);
         EXPECT_EQ(records_from(run, name, 2), name + "\n" + cls + "\n") << c.source;
-        // Its entry: the link to its name, then its place.
-        std::string all = joined(run.ir);
-        std::size_t label_at = all.find(name);
-        ASSERT_NE(label_at, std::string::npos);
-        std::string label_line = all.substr(all.rfind("213 debug-label", label_at));
-        std::string number = label_line.substr(label_line.find("num=") + 4);
-        number = number.substr(0, number.find('\n'));
-        std::string link = "200 address4 name=- num=" + number + " offset=0\n";
-        std::size_t entry_at = all.find(link, label_at);
-        ASSERT_NE(entry_at, std::string::npos) << c.source;
-        std::string place = all.substr(entry_at + link.size(), all.find('\n', entry_at + link.size()) - entry_at - link.size());
+        std::string place = entry_place(run, name);
+        ASSERT_NE(place, "") << c.source;
         if (c.cls >= 14) {
             // The static block of the stackless function, at the parameter's offset.
             EXPECT_EQ(place, "200 address4 name=\"f.L\" num=0 nattr=0x81 offset=" + std::to_string(c.value)) << c.source;
@@ -116,6 +123,58 @@ TEST(DebugDescription, BitFieldPositionsMarkTheFieldsReadSigned) {
         EXPECT_NE(records.find("213 debug-label"), std::string::npos) << m.name << "\n" << records;
         EXPECT_TRUE(records.size() > std::strlen(word) && records.substr(records.size() - std::strlen(word)) == word)
             << m.name << "\n" << records;
+    }
+}
+
+// Every local and static a function declares is described: one it never
+// uses has no storage (class 21, the class it was declared with as its
+// value), except a static whose initialiser gave it storage. A float
+// parameter passed as a double carries as type data the line whose code
+// narrows it, 0 when the function never reads it.
+TEST(DebugDescription, LocalsNeverUsedAndFloatParametersPassedAsDoubles) {
+    FrontRun run = vytest::compile(
+        "int f(float fa, float fb)\n"
+        "{\n"
+        "    static int s_init = 5;\n"
+        "    static int s_zero;\n"
+        "    int u_auto;\n"
+        "    register int u_reg;\n"
+        "    { char u_inner; }\n"
+        "    return (int)fb;\n"
+        "}\n"
+        "@nostack int g(void) { int u_static_auto; return 1; }\n",
+        {"-x"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    struct Case {
+        const char* name;
+        int cls;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"u_auto", 21, "137 int size=4 value=0x00000003"},
+        {"u_reg", 21, "137 int size=4 value=0x00000004"},
+        {"u_inner", 21, "137 int size=4 value=0x00000003"},
+        {"s_zero", 21, "137 int size=4 value=0x00000001"},
+        {"u_static_auto", 21, "137 int size=4 value=0x00000010"},
+        {"s_init", 1, "200 address4"},
+    };
+    for (const Case& c : cases) {
+        std::string name = "148 string n=" + std::to_string(std::strlen(c.name)) + " \"" + c.name + "\"";
+        char cls[64];
+        std::snprintf(cls, sizeof cls, "137 int size=1 value=0x%08x", c.cls);
+        EXPECT_EQ(records_from(run, name, 2), name + "\n" + cls + "\n") << c.name;
+        EXPECT_EQ(entry_place(run, name).substr(0, std::strlen(c.place)), c.place) << c.name;
+    }
+    // fa is never read (never narrowed), fb is narrowed by the code of line
+    // 2: its name, its class, the label of its type data, the word.
+    for (auto [name, word] : {std::pair{"fa", 0}, std::pair{"fb", 2}}) {
+        std::string records = records_from(run, std::string("148 string n=2 \"") + name + "\"", 4);
+        char expect[64];
+        std::snprintf(expect, sizeof expect, "137 int size=1 value=0x00000002\n213 debug-label");
+        EXPECT_NE(records.find(expect), std::string::npos) << name << "\n" << records;
+        std::snprintf(expect, sizeof expect, "137 int size=4 value=0x%08x\n", word);
+        EXPECT_TRUE(records.size() > std::strlen(expect) && records.substr(records.size() - std::strlen(expect)) == expect)
+            << name << "\n" << records;
     }
 }
 

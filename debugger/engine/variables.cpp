@@ -38,12 +38,6 @@ static LocalRec* findin(const FuncRec* fn, const char* name) {
     return nullptr;
 }
 
-// A local or static is there while the frame is visible; static arguments
-// and static autos (classes 14, 15, 16) always are.
-static bool present(const LocalRec* l) {
-    return varvisible || l->cls == CL_STATICARG || l->cls == CL_STATICARGREG || l->cls == CL_STATICAUTO;
-}
-
 LocalRec* onvarlist(const FuncRec* fn, const char* name) {
     if (!fn) {
         dbputs({"NULL blk to onvarlist!\n"});
@@ -53,9 +47,9 @@ LocalRec* onvarlist(const FuncRec* fn, const char* name) {
     for (LocalRec* l = fn->locals; l && l < first; ++l)
         if (l->name && std::strcmp(l->name, name) == 0) return l;
     for (LocalRec* l = first; l && l < fn->localsend; ++l)
-        if (named(l, name) && present(l)) return l;
+        if (named(l, name) && varpresent(fn, l, varvisible)) return l;
     for (uint32_t i = 0; fn->members18 && i < fn->nclass18; ++i)
-        if (named(&fn->members18[i], name) && present(&fn->members18[i])) return &fn->members18[i];
+        if (named(&fn->members18[i], name) && varpresent(fn, &fn->members18[i], varvisible)) return &fn->members18[i];
     const FuncRec* scope = filescope(fn->file);
     return scope && scope != fn ? findin(scope, name) : nullptr;
 }
@@ -71,6 +65,8 @@ static int place(const LocalRec& rec, FrameNode* frame, bool evaluate, VarRef& v
     var.aux = rec.offset5;
     var.storage = rec.cls;
     switch (rec.cls) {
+    case CL_NOSTORAGE:
+        return MSG_NOSTORAGE;
     case CL_STATIC: case CL_EXTERN: case CL_ABSOLUTE: case CL_STATICAUTO:
     case CL_LABEL: case CL_GLOBAL: case CL_REGISTER: case CL_ENUMMEMBER: case CL_ARG20:
         return 0;
@@ -125,7 +121,9 @@ int lookupvar(const char* file, const char* function, const char* name, bool eva
         return rec ? place(*rec, nullptr, evaluate, var) : -1;
     }
     if (curframe && curframe->func) {
-        varvisible = topframe ? settled(topframe) : true;
+        // The frame it is looked up in says what is there: a caller's
+        // frame is set up while its callee's is still being entered.
+        varvisible = settled(curframe);
         if (LocalRec* rec = onvarlist(curframe->func, name)) return place(*rec, curframe, evaluate, var);
     }
     varvisible = true;

@@ -103,6 +103,15 @@ static bool fixedplace(uint8_t cls) {
     return cls == CL_STATIC || cls == CL_EXTERN || cls == CL_ABSOLUTE || cls == CL_ENUMMEMBER;
 }
 
+bool varpresent(const FuncRec* fn, const LocalRec* rec, bool settled) {
+    if (settled || (fn->locals <= rec && rec < fn->firstlocal)) return true;
+    switch (rec->cls) {
+    case CL_STATIC: case CL_ABSOLUTE: case CL_STATICARG: case CL_STATICARGREG: case CL_STATICAUTO:
+    case CL_NOSTORAGE: return true;
+    default: return false;
+    }
+}
+
 uint16_t varaddr(const LocalRec* rec, const FrameNode* frame) {
     if (fixedplace(rec->cls)) return rec->value;
     while (frame && !funcvar(frame->func, rec->name)) frame = frame->next;

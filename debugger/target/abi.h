@@ -50,6 +50,13 @@ uint16_t argbase();
 // null when there is none. (The command engine's onvarlist adds what its
 // commands can see at the moment.)
 LocalRec* funcvar(const FuncRec* fn, const char* name);
+// Whether a record of a function is there in a frame of it whose set-up
+// has run (settled) or not: the arguments always; a local that needs no
+// frame (a static, one at a fixed address, one of a nostack function's
+// static block, one given no storage) always, whether the frame was
+// entered or not; the frame's own locals (and statement labels) once it
+// is set up.
+bool varpresent(const FuncRec* fn, const LocalRec* rec, bool settled);
 // The address of a variable in a frame (0 when no frame from it to the
 // oldest has the variable): fixed classes their address; a register
 // argument whose frame is not yet fixed gives the register code (REG_B or

@@ -66,7 +66,13 @@ struct LocalRec {
     TypeDetail* detail;  // null when there is nothing to hold
     UsageLog* usage;     // access log of the recorder
     uint8_t cls;         // storage class
+    uint8_t narrowing;   // a float parameter passed as a double: NARROW_* below
 };
+// Where a float parameter that came as a double is narrowed, as the
+// tables mark it: not marked (older tables: the code is read), by the
+// entry in the code of its first line, or never (the caller's double
+// throughout).
+enum : uint8_t { NARROW_UNMARKED = 0, NARROW_AT_ENTRY = 1, NARROW_NEVER = 2 };
 
 // One member list of the debug tree, shared by every variable of its type.
 struct MemberList {

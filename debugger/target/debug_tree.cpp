@@ -307,6 +307,8 @@ static void ldlocals(uint32_t list, FuncRec* fn) {
         rec.detail = ldtypedetail(&rec, entry, 0);
         rec.size = typesize(&rec);
         if (isargclass(rec.cls)) rec.value = static_cast<uint16_t>(rec.value + typeextra(fn->type));
+        if (isargclass(rec.cls) && rec.type == BT_FLOAT && !regmapon && dbgword(entry + 12))
+            rec.narrowing = dbgword(dbgword(entry + 12)) == FLOAT_NEVER_NARROWED ? NARROW_NEVER : NARROW_AT_ENTRY;
         if (rec.cls == CL_REGARG) {
             rec.offset5 = rec.value;
             rec.value = static_cast<uint16_t>(regnumber);
@@ -352,7 +354,8 @@ static void ldlocals(uint32_t list, FuncRec* fn) {
     for (LocalRec* l = block; l < fn->localsend; ++l) {
         if (format4) l->func = fn;
         if (fn->firstlocal == fn->localsend &&
-            (l->cls == CL_AUTO || l->cls == CL_REGISTER || l->cls == CL_STATICAUTO || l->cls == CL_STATIC))
+            (l->cls == CL_AUTO || l->cls == CL_REGISTER || l->cls == CL_STATICAUTO || l->cls == CL_STATIC ||
+             l->cls == CL_NOSTORAGE))
             fn->firstlocal = l;
     }
     if (format4)

@@ -90,7 +90,8 @@ std::string desclocal(const LocalRec* rec) {
         name += ':', name += std::to_string(field_width(rec->detail->words[0]));
     const char* tag = tagof(rec);
     std::string text{COLOUR, '\x05'};
-    text += classtext(rec->cls);
+    // one without storage says what it was declared as
+    text += classtext(rec->cls == CL_NOSTORAGE ? static_cast<uint8_t>(rec->value) : rec->cls);
     text += std::string{COLOUR, '\x05'} + basename(rec) + std::string{COLOUR, '\x01'};
     if (tag) text += std::string(" ") + tag;
     return text + " " + declarator(name, rec->type, derivationwords(rec), true);

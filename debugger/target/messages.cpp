@@ -67,6 +67,7 @@ static const MessageText messages[] = {
     {MSG_BADENTRY, "invalid entry point"},
     {MSG_STRIKEKEY, "Strike any key to continue..."},
     {MSG_NOCALLS, "calls are not evaluated"},
+    {MSG_NOSTORAGE, "variable has no storage"},
 };
 
 std::span<const MessageText> messagelist() { return messages; }

@@ -73,6 +73,7 @@ enum MessageId : int {
     MSG_BADENTRY = 187,        // "invalid entry point"
     MSG_STRIKEKEY = 188,       // "Strike any key to continue..."
     MSG_NOCALLS = 189,         // "calls are not evaluated"
+    MSG_NOSTORAGE = 190,       // "variable has no storage"
 };
 
 struct MessageText {

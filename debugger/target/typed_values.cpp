@@ -84,7 +84,9 @@ int isunsigned(uint32_t type) {
 // The registers a class reads: the live ones (the function result, and a
 // variable held in a register as it is before its frame is set up), or
 // those an interrupt stacked.
-static bool readsregisters(uint8_t cls) { return cls == CL_STACKEDREGS || heldinregister(cls, false); }
+static bool readsregisters(uint8_t cls) {
+    return cls == CL_STACKEDREGS || cls == CL_SETUPLONG || heldinregister(cls, false);
+}
 
 namespace {
 // D and X: live, or where the interrupt stacked them at `at` (the stack
@@ -95,6 +97,7 @@ struct RegisterPair {
 }  // namespace
 
 static RegisterPair registerpair(uint8_t cls, uint16_t at) {
+    if (cls == CL_SETUPLONG) return {getword(static_cast<uint16_t>(at + 2)), getword(static_cast<uint16_t>(at + 4))};
     if (cls != CL_STACKEDREGS) return {static_cast<uint16_t>(getreg(REG_D)), regs.x};
     return {static_cast<uint16_t>(rdbyte(static_cast<uint16_t>(at + 3)) << 8 | rdbyte(static_cast<uint16_t>(at + 2))),
             getword(static_cast<uint16_t>(at + 4))};
@@ -281,6 +284,33 @@ FrameRegisters frameregisters(const FrameNode* f) {
     return {getword(static_cast<uint16_t>(stacked + 8)), getword(static_cast<uint16_t>(stacked + 4))};
 }
 
+// Where the register argument of a frame being set up lies now: the entry
+// (its own steps or the runtime's entry routine) saves the caller's X at
+// SP_e-1, then pushes the argument from its last byte down into F ..
+// F+R-1 (F the frame's argument base, R its bytes, SP_e = F+1+R), each
+// byte kept in its register until it is pushed and a long's high word in
+// the caller's long register until last. So the frame's stack pointer
+// (live on top, or as the interrupt that struck the frame found it) says
+// where it is: below F, in the frame as once it is set up; a long whose
+// low word alone is pushed, split; else still in its registers (false).
+bool setupplace(const LocalRec* rec, const FrameNode* f, VarPlace& p) {
+    int32_t stacked = stackedregisters(f);
+    if (f != topframe && stacked < 0) return false;
+    uint16_t sp = f == topframe ? getsp() : static_cast<uint16_t>(stacked + 9);
+    uint16_t base = f->argbase;
+    if (sp < base) {
+        p.address = static_cast<uint16_t>(base + rec->value);
+        p.cls = CL_ARG;
+        return true;
+    }
+    if (rec->size == 4 && sp < base + 2) {
+        p.address = base;
+        p.cls = CL_SETUPLONG;
+        return true;
+    }
+    return false;
+}
+
 // Whether a float argument of a function is still the double its caller
 // passed at pc: the entry sequence converts each where it lies (a call of
 // c_dtof with Y at X plus the offset an addd gave), the float taking the
@@ -345,7 +375,9 @@ VarPlace readvar(const LocalRec* rec, const FrameNode* frame) {
     if (!f) return p;
     bool setup = f->fixed & 1;
     if (heldinregister(rec->cls, false) != heldinregister(rec->cls, true)) {
-        if (heldinregister(rec->cls, setup)) {
+        if (rec->cls == CL_ARGREG && !setup && setupplace(rec, f, p)) {
+            // pushed by the set-up, or half of it
+        } else if (heldinregister(rec->cls, setup)) {
             // An interrupt taken while the frame was on top keeps its
             // registers where it stacked them.
             int32_t stacked = stackedregisters(f);
@@ -357,8 +389,10 @@ VarPlace readvar(const LocalRec* rec, const FrameNode* frame) {
         }
     }
     // A float argument is the double its caller passed until the entry
-    // sequence narrows it.
-    if (rec->type == BT_FLOAT && (p.cls == CL_ARG || p.cls == CL_STATICARG)) {
+    // sequence narrows it, and throughout a function that never does.
+    if (rec->type == BT_FLOAT && (p.cls == CL_ARG || p.cls == CL_STATICARG) && rec->narrowing == NARROW_NEVER) {
+        p.type = BT_DOUBLE;
+    } else if (rec->type == BT_FLOAT && (p.cls == CL_ARG || p.cls == CL_STATICARG)) {
         // In a routine that the function's code called: before the frame
         // is set up (its entry's), nothing is converted yet; after it (a
         // conversion's own), the line that calls it is taken as not run.

@@ -64,6 +64,11 @@ void writepointer(uint8_t cls, uint16_t address, uint32_t value, uint32_t detail
 // stacked, the address being the stack pointer after the stacking (the
 // condition codes at +1, then B, A, X, Y and the PC).
 constexpr uint8_t CL_STACKEDREGS = 0xF0;
+// Not a class of the debug information either: a long register argument
+// half pushed by its frame's set-up, the address being its frame's
+// argument base F: the low word at F+2, the high word still in the
+// caller's long register (2,x of the caller's X, saved at F+4).
+constexpr uint8_t CL_SETUPLONG = 0xF1;
 
 // A variable of a frame: its address (varaddr), the class and the type to
 // read it with: a variable held in a register is read from the registers

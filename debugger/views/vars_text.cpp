@@ -136,6 +136,10 @@ std::string varlocation(const LocalRec* rec, const FrameNode* frame) {
 
 std::string varline(const LocalRec* rec, const FrameNode* frame, const VarsContent& content) {
     std::string line = " ";
+    if (rec->cls == CL_NOSTORAGE) {
+        if (content.locations) line += std::string(14, ' ');
+        return line + desclocal(rec) + ": has no storage\n";
+    }
     if (content.locations) line += varlocation(rec, frame);
     line += rec->name && *rec->name ? desclocal(rec) : hexaddr(rec->value) + " ";
     if (content.values) {
@@ -151,10 +155,9 @@ std::string varline(const LocalRec* rec, const FrameNode* frame, const VarsConte
 static void functionvars(std::string& out, const FrameNode* frame, const VarsContent& content) {
     const FuncRec* fn = frame ? frame->func : nullptr;
     if (!fn || !fn->locals || fn->locals == fn->localsend) return;
-    const LocalRec* end = frameflag(frame) ? fn->localsend : fn->firstlocal;
     bool header = false;
-    for (const LocalRec* rec = fn->locals; rec < end; ++rec) {
-        if (rec->cls == CL_TYPEDEF) continue;
+    for (const LocalRec* rec = fn->locals; rec < fn->localsend; ++rec) {
+        if (rec->cls == CL_TYPEDEF || !varpresent(fn, rec, frameflag(frame))) continue;
         if (!header) out += "    vars in " + colour(2) + listlink('E', fn->name) + colour(1) + "():\n";
         header = true;
         out += varline(rec, frame, content);

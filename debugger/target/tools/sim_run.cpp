@@ -304,8 +304,13 @@ private:
 std::string valuetext(const LocalRec* rec, const FrameNode* frame) { return keptvaluetext(keepvalue(rec, frame)); }
 
 KeptValue keepvalue(const LocalRec* rec, const FrameNode* frame) {
-    VarPlace p = readvar(rec, frame);
     KeptValue kept;
+    if (rec->cls == CL_NOSTORAGE) {
+        kept.aggregate = true;  // a text, no value
+        kept.text = "has no storage";
+        return kept;
+    }
+    VarPlace p = readvar(rec, frame);
     kept.aggregate = isaggregate(rec);
     if (kept.aggregate) {
         Capture capture(services());

@@ -7,6 +7,8 @@
 // function's entry sequence narrows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,150 @@ TEST_F(HeldArguments, AFloatArgumentIsTheCallersDoubleUntilTheEntryNarrowsIt) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), 11u);
     EXPECT_EQ(lines.back(), 15u);
+}
+
+// Every variable a function declares, from every frame at every stop: f's
+// statics (two it never uses, one initialised) and a local it never uses;
+// f1 never reads its float parameter; big takes its first argument in D and
+// has 16 bytes of locals, so the runtime's c_kents sets its frame up.
+constexpr const char* declaredprogram =
+    "volatile int ticks;\n"                          // 1
+    "@interrupt void timer(void)\n"                  // 2
+    "{\n"                                            // 3
+    "    ticks = ticks + 1;\n"                       // 4
+    "}\n"                                            // 5
+    "@interrupt void (*vector)(void) @0xFFE6;\n"     // 6
+    "int f(int n)\n"                                 // 7
+    "{\n"                                            // 8
+    "    static int calls;\n"                        // 9
+    "    static int unused_st = 5;\n"                // 10
+    "    static int unused_zero;\n"                  // 11
+    "    int unused_auto;\n"                         // 12
+    "    calls++;\n"                                 // 13
+    "    return n + calls;\n"                        // 14
+    "}\n"                                            // 15
+    "int f1(int a0, float a1, int a2)\n"             // 16
+    "{\n"                                            // 17
+    "    return a0 + a2;\n"                          // 18
+    "}\n"                                            // 19
+    "int big(int a, int b)\n"                        // 20
+    "{\n"                                            // 21
+    "    int l[8];\n"                                // 22
+    "    l[0] = a;\n"                                // 23
+    "    l[7] = b;\n"                                // 24
+    "    return l[0] + l[7];\n"                      // 25
+    "}\n"                                            // 26
+    "int main(void)\n"                               // 27
+    "{\n"                                            // 28
+    "    int k = 7;\n"                               // 29
+    "    float q = -331.873f;\n"                     // 30
+    "    int r;\n"                                   // 31
+    "    vector = timer;\n"                          // 32
+    "    _asm(\"\\tcli\\n\");\n"                     // 33
+    "    r = f(k);\n"                                // 34
+    "    r = r + f(k);\n"                            // 35
+    "    r = r + f1(2, q, 7);\n"                     // 36
+    "    r = r + big(1234, 5);\n"                    // 37
+    "    return r;\n"                                // 38
+    "}\n";                                           // 39
+
+class DeclaredVariables : public CompiledFile {
+protected:
+    static void SetUpTestSuite() { build("vyr-declared-", "f.c", declaredprogram); }
+};
+
+// The shown lines of a command's output that hold `what`.
+bool shows(const std::string& shown, const std::string& what) { return shown.find(what) != std::string::npos; }
+
+TEST_F(DeclaredVariables, AtAHeaderTheCallersVariablesAndTheFunctionsStaticsAreThere) {
+    // f's header, where its frame is not set up yet: its statics need no
+    // frame, and main's frame, selected, is set up.
+    run("b f.c:7\n");
+    for (const char* calls : {"calls = 0\n", "calls = 1\n"}) {
+        SCOPED_TRACE(calls);
+        run("g\n");
+        ASSERT_NE(frameof("f"), nullptr);
+        ASSERT_EQ(topframe->line, 7u);
+        std::string shown = run("x calls\n");
+        EXPECT_TRUE(shows(shown, calls)) << shown;
+        EXPECT_TRUE(shows(browserline(frameof("f"), "calls"), calls)) << browserline(frameof("f"), "calls");
+        shown = run("move /u\nx k\n");
+        EXPECT_EQ(curframe, frameof("main"));
+        EXPECT_TRUE(shows(shown, "    k = 7\n")) << shown;
+        EXPECT_TRUE(shows(browserline(frameof("main"), "k"), "k = 7")) << browserline(frameof("main"), "k");
+        // The callee's own locals are not those of the selected frame.
+        EXPECT_TRUE(shows(run("x n\n"), "#error: variable can't be accessed: n\n"));
+        run("move /b\n");
+    }
+}
+
+TEST_F(DeclaredVariables, LocalsNeverUsedAreDescribedAndThoseWithoutStorageSaySo) {
+    // At its header, and in its body.
+    for (const char* stop : {"b f.c:7\ng\n", "g f.c:13\n"}) {
+        SCOPED_TRACE(stop);
+        run(stop);
+        ASSERT_NE(frameof("f"), nullptr);
+        std::string shown = run("x unused_st\nx unused_zero\nx unused_auto\n");
+        EXPECT_TRUE(shows(shown, "    unused_st = 5\n")) << shown;
+        EXPECT_TRUE(shows(shown, "#error: variable has no storage: unused_zero\n")) << shown;
+        EXPECT_TRUE(shows(shown, "#error: variable has no storage: unused_auto\n")) << shown;
+        EXPECT_EQ(browserline(frameof("f"), "unused_st"), " static int unused_st = 5\n");
+        EXPECT_EQ(browserline(frameof("f"), "unused_zero"), " static int unused_zero: has no storage\n");
+        EXPECT_EQ(browserline(frameof("f"), "unused_auto"), " auto int unused_auto: has no storage\n");
+    }
+}
+
+TEST_F(DeclaredVariables, AFloatParameterNeverNarrowedIsTheCallersDouble) {
+    // The value main passes, as the host's compiler widens it.
+    char passed[32];
+    std::snprintf(passed, sizeof passed, "%.10g", static_cast<double>(-331.873f));
+    run("b f.c:16\ng\n");
+    for (int stop = 0; stop < 2; ++stop) {
+        ASSERT_NE(frameof("f1"), nullptr);
+        SCOPED_TRACE("at line " + std::to_string(topframe->line));
+        EXPECT_EQ(stacktexts()[0], std::string("f1(2,") + passed + ",7)");
+        EXPECT_TRUE(shows(run("stack\n"), std::string("f1(2,") + passed + ",7)\n"));
+        std::string shown = run("x a1\n");
+        EXPECT_TRUE(shows(shown, std::string("a1 = ") + passed + "\n")) << shown;
+        EXPECT_TRUE(shows(browserline(frameof("f1"), "a1"), std::string(" = ") + passed)) << browserline(frameof("f1"), "a1");
+        run("s\n");
+    }
+}
+
+// big(1234, 5) stopped at each instruction of its frame's set-up, from its
+// entry through c_kents to its first line: D holds the first argument until
+// c_kents has pushed it, then changes. With a handler raised there too.
+TEST_F(DeclaredVariables, ARegisterArgumentIsReadWhereTheSetUpKeepsIt) {
+    auto check = [this](const char* where) {
+        SCOPED_TRACE(where);
+        const FrameNode* big = frameof("big");
+        ASSERT_NE(big, nullptr);
+        std::vector<std::string> stack = stacktexts();
+        EXPECT_NE(std::find(stack.begin(), stack.end(), "big(1234,5)"), stack.end()) << stack[0];
+        EXPECT_TRUE(shows(browserline(big, "a"), " = 1234")) << browserline(big, "a");
+        FrameNode* selected = curframe;
+        curframe = const_cast<FrameNode*>(big);
+        std::string shown = run("x a, b\n");
+        curframe = selected;
+        EXPECT_TRUE(shows(shown, "    a = 1234\n    b = 5\n")) << shown;
+    };
+    run("b f.c:20\n");
+    int steps = 0;
+    for (; steps < 40; ++steps) {
+        std::string si;
+        for (int i = 0; i < steps; ++i) si += "si\n";
+        run("reset\ng\n" + si);
+        ASSERT_NE(frameof("big"), nullptr);
+        bool setup = !(topframe->fixed & 1);
+        std::string at = "after " + std::to_string(steps) + " si";
+        check(at.c_str());
+        // A handler raised at this instruction.
+        run("int @0xffe6\ns\n");
+        ASSERT_EQ(std::string(topframe->func->name), "timer");
+        check((at + ", in a handler").c_str());
+        if (!setup) break;
+    }
+    EXPECT_GT(steps, 11) << "the set-up ran through c_kents";
 }
 
 }  // namespace
