@@ -43,7 +43,11 @@ static void readvariable(const char* p, EventItem& item) {
         return;
     }
     item.after = end;
-    dberror({"Illegal Variable specification for DATA Event: ", item.text, "\n"});
+    refusedataitem(item.text);
+}
+
+void refusedataitem(const std::string& item) {
+    dberror({"Illegal Variable specification for DATA Event: ", item, "\n"});
 }
 
 // Whether an expression is the name of a function alone, which the

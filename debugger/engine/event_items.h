@@ -58,6 +58,10 @@ struct EventItem {
 // location's names stay valid until the next location is parsed.
 void readitem(const char* p, ItemUse use, EventItem& item);
 
+// The refusal of a data event's item that names no variable (not a name,
+// or a name that the program does not have): one text, naming the item.
+void refusedataitem(const std::string& item);
+
 // An item of a list that names nothing: the end of the text or of the
 // statement, or an empty item before a ','.
 inline bool noitem(const char* p) { return *p == '\0' || *p == ';' || *p == ',' || *p == '}'; }

@@ -1,5 +1,6 @@
 #include "debugger/engine/events.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -9,6 +10,7 @@
 
 #include "debugger/engine/alarms.h"
 #include "debugger/engine/commands.h"
+#include "debugger/engine/event_items.h"
 #include "debugger/engine/evaluator.h"
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/location.h"
@@ -45,22 +47,30 @@ static std::unordered_map<std::string, Event*> placed;
 static uint16_t codecount[65536];
 static int internalcount;
 
-// An interrupt that an event's action raised (its bits of .irq), with the
-// place where the run stood, and once one of them was taken there, the
-// stack pointer that its handler's rti comes back with. That return is no
-// new arrival there for the event: the instruction was arrived at once,
-// and triggering again would raise the interrupt again, for ever.
-struct RaisedBy {
-    uint32_t made = 0;   // the event (Event::made); 0: none
-    uint32_t bits = 0;
+// The interrupts that events' actions raised, one record for each arrival
+// at which an action raised some: the place where the run stood (its PC,
+// and its stack pointer, which the rti of an interrupt taken there comes
+// back with), the events whose actions raised them, the bits of .irq not
+// yet taken there, and how many taken there have not yet returned. Each
+// return there is no new arrival for those events: the instruction was
+// arrived at once, and triggering again would raise the interrupts again,
+// for ever. Interrupts taken inside one another (a handler that enables
+// them) or one after the other (one action raising two) each keep the
+// record until the last of them has returned.
+struct RaisedAt {
     uint16_t pc = 0;
-    bool taken = false;
     uint16_t sp = 0;
+    std::vector<uint32_t> made;   // Event::made of each
+    uint32_t waiting = 0;
+    uint32_t open = 0;
 };
-static RaisedBy raisedby;
-// The event that the arrival of the last step does not trigger (its
-// Event::made), 0 for none.
-static uint32_t notagain;
+static std::vector<RaisedAt> raised;
+// Places kept at most: older ones are dropped (a handler that never
+// returns must not make every later step slower).
+constexpr std::size_t MAXRAISED = 32;
+// The events that the arrival of the last step does not trigger (their
+// Event::made).
+static std::vector<uint32_t> notagain;
 bool stepswatched;
 
 // The address a code event triggers at ('a', 's', 'l'), or -1.
@@ -583,7 +593,7 @@ const char* adddataevt(const char* after, const LocationSpec& where, const char*
     uint16_t address = 0;
     uint32_t size = 0;
     if (!datavariable(where.file, where.function, where.name, address, size)) {
-        dberror({"Illegal Variable Specification for DATA Event", "\n"});
+        refusedataitem(written);
         return nullptr;
     }
     Action a;
@@ -695,8 +705,8 @@ void activevent(char letter, int number) {
 }
 
 void clearevents() {
-    raisedby = RaisedBy{};
-    notagain = 0;
+    raised.clear();
+    notagain.clear();
     stepswatched = false;
     while (events) freeevent(events);
     clearhit();
@@ -750,27 +760,54 @@ static bool reached(Event* e, uint16_t pc, DebugEntry* context, FrameNode* frame
 // Numbers the per-instruction checks, for the hits they counted.
 static uint32_t instructionchecks = 1;
 
-// What a step did to the interrupt that an event's action raised.
+// The stack pointer that the rti of an interrupt taken in the last step
+// comes back with: the registers are stacked (PC, Y, X, A, B, CCR).
+static uint16_t interruptedsp() { return static_cast<uint16_t>(getsp() + 9); }
+
+// What a step did to the interrupts that events' actions raised.
 static void followraised(bool executed, uint16_t from, uint32_t taken) {
-    RaisedBy& r = raisedby;
-    if (!r.made) return;
-    if (!executed) {
-        if (!(taken & r.bits)) return;
-        // Taken elsewhere (it waited for its mask), its return is another
-        // arrival.
-        if (r.taken || from != r.pc) r = RaisedBy{};
-        else r.taken = true, r.sp = static_cast<uint16_t>(getsp() + 9);   // the registers stacked
-        return;
+    uint16_t pc = getpc(), sp = getsp();
+    bool rti = executed && codebyte(from) == OP_RTI;
+    for (RaisedAt& r : raised) {
+        if (executed) {
+            // The instruction of the arrival ran: what still waits is
+            // taken elsewhere, and its return there is another arrival.
+            if (from == r.pc) r.waiting = 0;
+        } else if (r.waiting & taken) {
+            r.waiting &= ~taken;
+            if (from == r.pc && interruptedsp() == r.sp) ++r.open;
+        }
+        if (rti && r.open && pc == r.pc && sp == r.sp) {
+            --r.open;
+            notagain = r.made;
+        }
     }
-    if (!r.taken || codebyte(from) != OP_RTI || getpc() != r.pc || getsp() != r.sp) return;
-    notagain = r.made;
-    r = RaisedBy{};
+    uint32_t pending = irqptr ? *irqptr : 0;
+    std::erase_if(raised, [&](RaisedAt& r) {
+        r.waiting &= pending;   // a reset cleared them
+        // An rti back above a place unwound the handlers that stood there.
+        bool unwound = rti && (r.sp < sp || (r.sp == sp && r.pc != pc));
+        return unwound || (!r.waiting && !r.open);
+    });
 }
 
 void eventstep(bool executed, uint16_t from, uint32_t taken) {
-    notagain = 0;
+    notagain.clear();
     followraised(executed, from, taken);
-    stepswatched = raisedby.made || notagain;
+    stepswatched = !raised.empty() || !notagain.empty();
+}
+
+// Notes the interrupts that an event's action raised where the run stands.
+static void noteraised(uint32_t made, uint32_t bits) {
+    uint16_t pc = getpc(), sp = getsp();
+    auto at = std::find_if(raised.begin(), raised.end(), [&](const RaisedAt& r) { return r.pc == pc && r.sp == sp; });
+    if (at == raised.end()) {
+        if (raised.size() == MAXRAISED) raised.erase(raised.begin());
+        at = raised.insert(raised.end(), RaisedAt{pc, sp, {}, 0, 0});
+    }
+    if (std::find(at->made.begin(), at->made.end(), made) == at->made.end()) at->made.push_back(made);
+    at->waiting |= bits;
+    stepswatched = true;
 }
 
 // The action of an event, run as the user's commands (or the internal ones
@@ -794,11 +831,10 @@ static void runaction(const Event* e) {
     ActionRunning = wasrunning;
     DeleteInternalEvents = wasdeleting;
     internalfloor = floor;
-    if (uint32_t raised = irqptr ? *irqptr & ~irq : 0) {
-        raisedby = RaisedBy{made, raised, getpc(), false, 0};
-        stepswatched = true;
-    }
+    if (uint32_t bits = irqptr ? *irqptr & ~irq : 0) noteraised(made, bits);
 }
+
+static bool isnotagain(uint32_t made) { return std::find(notagain.begin(), notagain.end(), made) != notagain.end(); }
 
 Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {
     purge();
@@ -829,7 +865,7 @@ Event* chkevents(DebugEntry* context, FrameNode* frame, int quiet, bool moved) {
     uint16_t pc = getpc();
     Event* hit = nullptr;
     for (Event* e = events; e && !hit; e = e->next) {
-        if (!e->active || e->cls != 'C' || e->made == notagain || !reached(e, pc, context, frame, moved)) continue;
+        if (!e->active || e->cls != 'C' || isnotagain(e->made) || !reached(e, pc, context, frame, moved)) continue;
         bool counted = !perinstruction && e->counted == mark;
         if (perinstruction) e->counted = mark;
         if (e->left == 0 || (!counted && --e->left == 0)) hit = e;

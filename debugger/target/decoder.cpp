@@ -9,6 +9,7 @@
 #include "debugger/target/services.h"
 #include "debugger/target/source_lines.h"
 #include "debugger/target/symbols.h"
+#include "support/runtime_routines.h"
 
 namespace vy {
 
@@ -59,6 +60,32 @@ bool addrtext(std::string& text, uint32_t value, int width) {
     return false;
 }
 
+// The inline operand of a runtime routine's call (the dc.b or dc.w after
+// the call, which the routine reads and returns past, as the runtime's
+// table gives it): the disassembly takes it with the call, so that it is
+// never decoded as instructions. Returns its length (0 for any other
+// instruction) and writes it after the call's text.
+static uint16_t calloperand(uint16_t address, uint8_t opcode, uint16_t length, std::string* text) {
+    uint32_t target;
+    switch (opcode) {
+    case OP_JSR: target = rdcodeword(static_cast<uint16_t>(address + 1)); break;
+    case OP_JSR_DIR: target = rdcode(static_cast<uint16_t>(address + 1)); break;
+    case OP_BSR:
+        target = static_cast<uint16_t>(address + 2 + static_cast<int8_t>(rdcode(static_cast<uint16_t>(address + 1))));
+        break;
+    default: return 0;
+    }
+    SymRec* s = nearsym(target);
+    const RuntimeRoutine* r = s && s->value == target ? findroutine(s->name()) : nullptr;
+    if (!r || !r->inline_bytes) return 0;
+    auto at = static_cast<uint16_t>(address + length);
+    if (text) {
+        if (r->inline_bytes == 1) puttext(*text, "  %- 6p0x%+02hi", "dc.b", rdcode(at));
+        else puttext(*text, "  %- 6p0x%+04hl", "dc.w", rdcodeword(at));
+    }
+    return r->inline_bytes;
+}
+
 uint16_t decodetext(uint16_t address, int flags, std::string* text) {
     bool exec = flags & DEC_EXEC;
     bool withtext = (flags & DEC_TEXT) && text;
@@ -77,8 +104,10 @@ uint16_t decodetext(uint16_t address, int flags, std::string* text) {
         }
         return NOINSTR;
     }
-    if (withtext) return decodeafter<true, -1>(address, pc, row, exec, text);
-    return decodeafter<false, -1>(address, pc, row, exec, nullptr);
+    uint16_t length = withtext ? decodeafter<true, -1>(address, pc, row, exec, text)
+                               : decodeafter<false, -1>(address, pc, row, exec, nullptr);
+    if (!exec && !prefix) length = static_cast<uint16_t>(length + calloperand(address, opcode, length, withtext ? text : nullptr));
+    return length;
 }
 
 }  // namespace vy

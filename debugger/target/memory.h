@@ -67,6 +67,7 @@ inline MemPage* getcodepage(uint16_t address) {
 // the run control looks at after a step (an rts or rti made).
 inline uint8_t codebyte(uint16_t address) { return getcodepage(address)->data[address & (PAGESIZE - 1)]; }
 constexpr uint8_t OP_RTS = 0x39, OP_RTI = 0x3B, OP_JSR = 0xBD, OP_ADDD_IMM = 0xC3;
+constexpr uint8_t OP_JSR_DIR = 0x9D, OP_BSR = 0x8D;
 
 // Walks the memory events (a check asked for, runflags.checksasked).
 uint32_t scanmemevt(uint16_t address, int kind);

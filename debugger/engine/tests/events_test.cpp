@@ -235,8 +235,8 @@ TEST_F(Events, DataEventErrors) {
     EXPECT_EQ(EngineTest::run("db p.s:10\ndb @0x100\ndb nosuch\ndb main():cnt\ndb /E cnt\ndb /T cnt\n"),
               "db p.s:10\n#error: Illegal Variable specification for DATA Event: p.s:10\n"
               "db @0x100\n#error: Illegal Variable specification for DATA Event: @0x100\n"
-              "db nosuch\n#error: Illegal Variable Specification for DATA Event\n"
-              "db main():cnt\n#error: Illegal Variable Specification for DATA Event\n"
+              "db nosuch\n#error: Illegal Variable specification for DATA Event: nosuch\n"
+              "db main():cnt\n#error: Illegal Variable specification for DATA Event: main():cnt\n"
               "db /E cnt\n#error: Unknown Option E cnt\n"
               "db /T cnt\n#error: Wrong option T cnt\n");
     // A qualified name is a name; with anything after it, the item is

@@ -122,15 +122,18 @@ bool linestart(uint16_t address) { return startsline(address) && !reckind(entrya
 class InterruptEdges : public EngineTest {
 protected:
     // The programs built once for the suite, in a folder of its own: the
-    // edges program as p.h11 (from f.c), the tail program as t.h11 (t.c).
+    // edges program as p.h11 (from f.c), the tail program as t.h11 (t.c),
+    // the nest program as n.h11 (n.c).
     static void SetUpTestSuite() {
         dir = std::filesystem::temp_directory_path() / ("vyr-edges-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "f.c", std::ios::binary) << edgesprogram;
         std::ofstream(dir / "t.c", std::ios::binary) << tailprogram;
+        std::ofstream(dir / "n.c", std::ios::binary) << nestprogram;
         std::string cc11 = "cd '" + dir.string() + "' && '" + std::string(VY_BIN_DIR) + "/cc11' -x -link -o ";
         built = std::system((cc11 + "p.h11 f.c >cc.txt 2>&1").c_str()) == 0 &&
-                std::system((cc11 + "t.h11 t.c >>cc.txt 2>&1").c_str()) == 0;
+                std::system((cc11 + "t.h11 t.c >>cc.txt 2>&1").c_str()) == 0 &&
+                std::system((cc11 + "n.h11 n.c >>cc.txt 2>&1").c_str()) == 0;
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -141,6 +144,7 @@ protected:
         ASSERT_TRUE(built) << "cc11 failed: see " << (dir / "cc.txt").string();
         std::filesystem::copy_file(dir / "p.h11", "p.h11");
         std::filesystem::copy_file(dir / "t.h11", "t.h11");
+        std::filesystem::copy_file(dir / "n.h11", "n.h11");
         argued = "work";
         from.clear();
         arrivals.clear();
@@ -322,6 +326,46 @@ TEST_F(InterruptEdges, AnEventsOwnInterruptDoesNotTriggerItAgainWhenItsHandlerRe
         EXPECT_EQ(globalword("ticks"), c.ticks) << c.meaning;
         EXPECT_LT(headless.sincestop, headless.runbound) << c.meaning << ": the run ended by itself";
         if (!*c.stop) EXPECT_EQ(globalword("level"), 16) << c.meaning;
+    }
+}
+
+TEST_F(InterruptEdges, EventsOwnInterruptsTakenInsideOrBesideOthersDoNotTriggerThemAgain) {
+    run("load n.h11\n");
+    ASSERT_FALSE(LoadFailed);
+    auto at = [](int line) { return hex(static_cast<uint16_t>(lineaddr("n.c", line, ANYCOLUMN))); };
+    ASSERT_NE(at(22), "0x0");
+    struct Case {
+        const char* meaning;
+        std::vector<std::string> lines;
+        uint16_t rtis, ticks;
+    };
+    const Case cases[] = {
+        // The loop's line raises the real-time interrupt; a line of its
+        // handler raises the timer's, taken inside it. Each return lands
+        // where its own event triggered.
+        {"a handler's line raises one inside the loop's", {"w n.c:22 {int @0xfff0}", "w n.c:9 {int @0xffe6}", "g"}, 3,
+         3},
+        {"the same, the events at addresses", {"w @" + at(22) + " {int @0xfff0}", "w @" + at(9) + " {int @0xffe6}", "g"},
+         3, 3},
+        // One action raises two: the second is taken inside the first's
+        // handler, which enables interrupts.
+        {"one action raises one taken inside the other", {"w n.c:22 {int @0xfff0; int @0xffe6}", "g"}, 3, 3},
+        // One action raises two that its line takes one after the other:
+        // the first one's return is not the last.
+        {"one action raises two taken one after the other", {"w n.c:22 {int @0xffe6; int @0xffe4}", "g"}, 0, 6},
+        // A timer raised by hand, taken inside the handler of the loop's
+        // event: that handler's return is still no new arrival.
+        {"one raised by hand inside the handler",
+         {"w n.c:22 {int @0xfff0}", "b n.c:9", "g", "del 2", "int @0xffe6", "g"}, 3, 1},
+    };
+    for (const Case& c : cases) {
+        commands({"reset", "del *"});
+        for (const std::string& line : c.lines) commands({line});
+        EXPECT_EQ(curframe, nullptr) << c.meaning << ": the run went past main's end";
+        EXPECT_LT(headless.sincestop, headless.runbound) << c.meaning << ": the run ended by itself";
+        EXPECT_EQ(globalword("level"), 3) << c.meaning;
+        EXPECT_EQ(globalword("rtis"), c.rtis) << c.meaning;
+        EXPECT_EQ(globalword("ticks"), c.ticks) << c.meaning;
     }
 }
 

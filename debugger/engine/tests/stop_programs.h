@@ -85,6 +85,38 @@ inline constexpr const char* edgesprogram =
     "    return r;\n"                                // 28
     "}\n";                                           // 29
 
+// Interrupts inside one another: the real-time interrupt's handler (vector
+// 0xFFF0) enables interrupts on line 8, so a timer interrupt raised on its
+// line 9 is taken inside it; both timer vectors (0xFFE6, 0xFFE4) lead to a
+// handler that leaves them disabled, so two raised at once are taken one
+// after the other. The loop's line 22 runs three times: main ends with
+// level 3.
+inline constexpr const char* nestprogram =
+    "volatile int ticks, rtis, level;\n"             // 1
+    "@interrupt void toc(void)\n"                    // 2
+    "{\n"                                            // 3
+    "    ticks = ticks + 1;\n"                       // 4
+    "}\n"                                            // 5
+    "@interrupt void rti(void)\n"                    // 6
+    "{\n"                                            // 7
+    "    _asm(\"\\tcli\\n\");\n"                     // 8
+    "    rtis = rtis + 1;\n"                         // 9
+    "}\n"                                            // 10
+    "@interrupt void (*toc2vector)(void) @0xFFE6;\n" // 11
+    "@interrupt void (*toc3vector)(void) @0xFFE4;\n" // 12
+    "@interrupt void (*rtivector)(void) @0xFFF0;\n"  // 13
+    "int main(void)\n"                               // 14
+    "{\n"                                            // 15
+    "    int i;\n"                                   // 16
+    "    toc2vector = toc;\n"                        // 17
+    "    toc3vector = toc;\n"                        // 18
+    "    rtivector = rti;\n"                         // 19
+    "    _asm(\"\\tcli\\n\");\n"                     // 20
+    "    for (i = 0; i < 3; i++)\n"                  // 21
+    "        level = level + 1;\n"                   // 22
+    "    return level;\n"                            // 23
+    "}\n";                                           // 24
+
 // A timer interrupt (vector 0xFFE6) taken where a call is set up and where
 // a function's last line runs on after a runtime call: main's line 18 sets
 // up the arguments of lmix (a in D, b on the stack); lmix's only line

@@ -1,17 +1,23 @@
 // The value family: generated C programs with variables of every type
 // (char to double, enumerations over each unit, bit-fields of every
-// spelling, structures, arrays, pointers; globals, locals, the register
-// argument and stack arguments) in which the program records every value
-// it computes: each line that gives a variable a value also copies it into
-// a mirror, a plain global of the value's type (a field or an enumeration
-// into a long), in the same statement (`m_v = v = value;`), as the program
-// itself reads it. Built by cc11 -x -link and
-// run in the engine, the debugger stops at every line (function headers
-// included) and `x` of every variable in scope shows what its mirror
-// holds; so it does inside a handler that interrupted each stop, a few
-// instructions in, for the variables of the interrupted frame (those of
-// the line it interrupted, which may be half done, aside); and again
-// after the session was saved and read back into a fresh debugger.
+// spelling, structures, arrays, pointers; globals, locals, statics, the
+// register argument and stack arguments, and of each some that nothing
+// uses) in which the program records every value it computes: each line
+// that gives a variable a value also copies it into a mirror, a plain
+// global of the value's type (a field or an enumeration into a long), in
+// the same statement (`m_v = v = value;`), as the program itself reads it
+// (a parameter's on the caller's line, a static's as its initialiser).
+// Built by cc11 -x -link and run in the engine, the debugger stops at
+// every line (function headers included) and `x` of every variable in
+// scope shows what its mirror holds, in the stop's frame and in every
+// frame of the chain above it; so it does inside a handler that
+// interrupted each stop, a few instructions in, for the variables of the
+// interrupted frame (those of the line it interrupted, which may be half
+// done, aside); at every instruction of each function's entry and frame
+// set-up, and from a handler raised at each; again after the session was
+// saved and read back into a fresh debugger; and once more with events
+// whose actions raise interrupts inside one another, which must leave the
+// run's stops as they were.
 //
 // A round is VY_VALUE_PROGRAMS programs (2 by default), from VY_VALUE_SEED
 // (or a seed of its own, printed with each failure); VY_VALUE_KEEP names a
@@ -35,6 +41,7 @@
 #include "debugger/engine/tests/engine_fixture.h"
 #include "debugger/frame/session_text.h"
 #include "debugger/target/debug_tables.h"
+#include "debugger/target/decoder.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/loader.h"
 #include "debugger/target/registers.h"
@@ -102,10 +109,16 @@ const Field kFields[] = {
 };
 constexpr int kFieldCount = sizeof kFields / sizeof kFields[0];
 
-// A variable as x names it, with its mirror.
+// A variable as x names it, with its mirror. A variable that nothing reads
+// or writes (an unused local, static or parameter) belongs to the part
+// "unused static", "unused local" or "unused parameter"; an unused local
+// has no value to compare: x shows one, or says
+// that it has no storage.
 struct Shown {
     std::string expr, mirror;
     bool real;
+    std::string part = "";
+    bool anyvalue = false;
 };
 
 class Generator {
@@ -123,6 +136,7 @@ public:
     };
     std::vector<Line> lines;
     std::vector<Shown> globals;
+    int rtickline = 0;   // the line of rtick that counts
 
     void make() {
         emit("", "typedef signed int sfield;");
@@ -142,6 +156,16 @@ public:
         emit("", "    ticks = ticks + 1;");
         emit("", "}");
         emit("", "@interrupt void (*vector)(void) @0xFFE6;");
+        // A second handler, which enables interrupts: a line of it may take
+        // the timer's inside it.
+        emit("", "volatile int rticks;");
+        emit("", "@interrupt void rtick(void)");
+        emit("", "{");
+        emit("", "    _asm(\"\\tcli\\n\");");
+        rtickline = static_cast<int>(lines.size()) + 1;
+        emit("", "    rticks = rticks + 1;");
+        emit("", "}");
+        emit("", "@interrupt void (*rtivector)(void) @0xFFF0;");
         emit("", "struct bits gb;");
         emit("", "int gi[3];");
         // The globals: one of each type, and their mirrors.
@@ -153,6 +177,12 @@ public:
         }
         for (const Field& f : kFields) declaremirror("gb_" + fieldname(f), kTypes[7]);
         for (int i = 0; i < 3; ++i) declaremirror("gi_" + std::to_string(i), kTypes[5]);
+        // A file-level static that nothing uses: its initial value.
+        int ut = static_cast<int>(rng_() % kTypeCount);
+        std::string uc = constant(ut);
+        emit("", "static " + std::string(kTypes[ut].name) + " gunused = " + uc + ";");
+        declaremirror("gunused", kTypes[ut], uc);
+        unusedglobal_ = {"gunused", "m_gunused", kTypes[ut].real, "unused static"};
         int functions = 1 + static_cast<int>(rng_() % 3);
         for (int k = 0; k < functions; ++k) function(k);
         mainfunction(functions);
@@ -168,6 +198,7 @@ private:
     };
     std::vector<Callee> callees_;
     std::string mirrors_;
+    Shown unusedglobal_;
 
     static std::string fieldname(const Field& f) {
         std::string n = "f";
@@ -179,9 +210,10 @@ private:
         program += text + "\n";
         lines.push_back({function, current_, std::move(own)});
     }
-    void declaremirror(const std::string& name, const ValueType& t) {
-        mirrors_ += std::string(t.mirror) + " m_" + name + ";\n";
-        program += std::string(t.mirror) + " m_" + name + ";\n";
+    void declaremirror(const std::string& name, const ValueType& t, const std::string& initial = "") {
+        std::string line = std::string(t.mirror) + " m_" + name + (initial.empty() ? "" : " = " + initial) + ";\n";
+        mirrors_ += line;
+        program += line;
         lines.push_back({"", {}, {}});
     }
 
@@ -233,13 +265,24 @@ private:
         std::vector<std::pair<std::string, int>> have;
         current_.clear();
         std::string header = std::string(kTypes[c.result].name) + " " + c.name + "(";
+        // A parameter that the function never reads (of any type, a float
+        // that stays the caller's double too) is an "unused parameter".
+        std::vector<bool> used;
         for (int i = 0; i < nparams; ++i) {
             std::string p = "p" + std::to_string(i);
             header += (i ? ", " : "") + std::string(kTypes[c.params[i]].name) + " " + p;
             declaremirror(c.name + "_" + p, kTypes[c.params[i]]);
-            have.push_back({p, c.params[i]});
-            current_.push_back({p, "m_" + c.name + "_" + p, kTypes[c.params[i]].real});
+            used.push_back(rng_() % 2 == 0);
+            if (used.back()) have.push_back({p, c.params[i]});
+            current_.push_back({p, "m_" + c.name + "_" + p, kTypes[c.params[i]].real,
+                                used.back() ? "" : "unused parameter"});
         }
+        // A static that nothing uses, found wherever the function's frame
+        // is selected (it needs none), at the header too.
+        int st = static_cast<int>(rng_() % kTypeCount);
+        std::string sc = constant(st);
+        declaremirror(c.name + "_s0", kTypes[st], sc);
+        current_.push_back({"s0", "m_" + c.name + "_s0", kTypes[st].real, "unused static"});
         callees_.push_back(c);
         // The locals: a few scalars, a structure of fields and an array.
         std::vector<std::pair<std::string, int>> locals;
@@ -264,10 +307,23 @@ private:
         for (const auto& [l, t] : locals) emit(c.name, "    " + std::string(kTypes[t].name) + " " + l + ";");
         emit(c.name, "    struct bits lb;");
         emit(c.name, "    short la[2];");
-        // A float parameter that the function never reads is never
-        // converted from the double it came as; each is read.
+        emit(c.name, "    static " + std::string(kTypes[st].name) + " s0 = " + sc + ";");
+        // Locals that nothing uses: a scalar or two, and a structure.
+        int nunused = 1 + static_cast<int>(rng_() % 2);
+        for (int i = 0; i < nunused; ++i) {
+            int t = static_cast<int>(rng_() % kTypeCount);
+            std::string u = "u" + std::to_string(i);
+            emit(c.name, "    " + std::string(kTypes[t].name) + " " + u + ";");
+            current_.push_back({u, "", kTypes[t].real, "unused local", true});
+        }
+        if (rng_() % 2) {
+            emit(c.name, "    struct bits ub;");
+            current_.push_back({"ub.fint", "", false, "unused local", true});
+        }
+        // A float parameter that the function reads is converted from the
+        // double it came as in the function's first line.
         for (int i = 0; i < nparams; ++i)
-            if (c.params[i] == 9) emit(c.name, "    (void)p" + std::to_string(i) + ";");
+            if (c.params[i] == 9 && used[static_cast<std::size_t>(i)]) emit(c.name, "    (void)p" + std::to_string(i) + ";");
         for (const auto& [l, t] : locals) {
             assign(c.name, l, c.name + "_" + l, t, computed(t, have));
             have.push_back({l, t});
@@ -289,9 +345,18 @@ private:
 
     void mainfunction(int functions) {
         current_.clear();
+        // main's own locals, which the frames of its callees show too.
+        std::vector<std::pair<std::string, int>> mainlocals;
+        for (int i = 0; i < 2; ++i) {
+            int t = static_cast<int>(rng_() % kTypeCount);
+            std::string l = "k" + std::to_string(i);
+            declaremirror("main_" + l, kTypes[t]);
+            mainlocals.push_back({l, t});
+        }
         emit("main", "int main(void)");
         emit("main", "{");
         emit("main", "    int r;");
+        for (const auto& [l, t] : mainlocals) emit("main", "    " + std::string(kTypes[t].name) + " " + l + ";");
         emit("main", "    vector = timer;");
         emit("main", "    _asm(\"\\tcli\\n\");");
         // The globals first, each a line.
@@ -306,7 +371,10 @@ private:
             assign("main", name, "gb_" + fieldname(f), 7, "(" + std::to_string(pick(low, bound)) + ")");
         }
         for (int i = 0; i < 3; ++i) assign("main", "gi[" + std::to_string(i) + "]", "gi_" + std::to_string(i), 5, constant(5));
+        emit("main", "    rtivector = rtick;");
         globals = current_;
+        globals.push_back(unusedglobal_);
+        for (const auto& [l, t] : mainlocals) assign("main", l, "main_" + l, t, constant(t));
         // The calls: the arguments recorded, as the callee receives them,
         // on the line of the call.
         for (int k = 0; k < functions; ++k) {
@@ -327,6 +395,17 @@ private:
     std::vector<Shown> current_;
 };
 
+// The parts of the family whose differences are faults being mended
+// elsewhere: their differences are counted and printed, not failed, until
+// the part is taken off this list. The parts: "stops" (the variables of
+// the stop's own frame), "callers" (every frame of the chain above it),
+// "unused static", "unused local", "unused parameter" (variables and
+// parameters that nothing uses), "entry" (every
+// instruction of a function's entry and frame set-up), "entry handler"
+// (a handler raised there) and "nested actions" (events whose actions
+// raise interrupts inside one another).
+const std::set<std::string> kKnownParts = {};
+
 class ValueFamily : public EngineTest {
 protected:
     void SetUp() override {
@@ -341,23 +420,45 @@ protected:
         headless.runbound = 1000000;
     }
 
-    // What x shows of an expression after " = ", or the whole output when
-    // it shows no value.
+    // What x shows of an expression after " = ", or the whole output (and
+    // the error it reported) when it shows no value.
     std::string value(const std::string& expr, bool real) {
         shown();
+        headless.boxes.clear();
         docmd((std::string("x ") + (real ? "" : "/d ") + expr).c_str(), 1);
         std::string out = lflines(shown());
         std::size_t at = out.find(" = ");
-        if (at == std::string::npos) return "[" + out + "]";
+        if (at == std::string::npos) {
+            for (const std::string& box : headless.boxes) out += box;
+            return "[" + out + "]";
+        }
         std::size_t end = out.find('\n', at);
         return out.substr(at + 3, end == std::string::npos ? std::string::npos : end - at - 3);
+    }
+
+    // What each part compared and how many differed, with the first
+    // differences of a known part.
+    struct Tally {
+        int compared = 0, differed = 0;
+        std::vector<std::string> examples;
+    };
+    static inline std::map<std::string, Tally> tally;
+
+    // Every comparison is made (a difference does not end the run), so
+    // that each part's count says what it finds.
+    static void compare(const std::string& part, const std::string& shownvalue, const std::string& expected,
+                        const std::string& what) {
+        Tally& t = tally[part];
+        ++t.compared;
+        if (shownvalue == expected) return;
+        if (t.differed++ < 5) t.examples.push_back(what + ": shows " + shownvalue + ", recorded " + expected);
     }
 
     // Every variable of the stop in the selected frame that the lines
     // before its line gave a value against its mirror; with `half` set
     // (the line may be half done) those of its own line aside. Returns the
     // number compared.
-    int check(const Generator& g, const std::string& where, bool half) {
+    int check(const Generator& g, const std::string& where, bool half, const std::string& part) {
         const FrameNode* f = curframe;
         if (!f || !f->func || f->line == 0 || f->line > g.lines.size()) return 0;
         const Generator::Line& line = g.lines[f->line - 1];
@@ -369,10 +470,30 @@ protected:
         int n = 0;
         for (const Shown& s : shown) {
             if (half && own.count(s.expr)) continue;
-            EXPECT_EQ(value(s.expr, s.real), value(s.mirror, s.real))
-                << where << ", " << f->func->name << " line " << f->line << ": " << s.expr;
+            std::string what = where + ", " + f->func->name + " line " + std::to_string(f->line) + ": " + s.expr;
+            const std::string& in = s.part.empty() ? part : s.part;
+            if (s.anyvalue) {
+                std::string v = value(s.expr, s.real);
+                bool some = v.empty() || v[0] != '[' || v.find("has no storage") != std::string::npos;
+                compare(in, some ? "shown" : v, "shown", what);
+            } else {
+                compare(in, value(s.expr, s.real), value(s.mirror, s.real), what);
+            }
             ++n;
         }
+        return n;
+    }
+
+    // The variables of every frame of the chain above the selected one
+    // (each caller stands in the line of its call), up to the bottom;
+    // the top frame is selected again at the end.
+    int callers(const Generator& g, const std::string& where, const std::string& part = "callers") {
+        int n = 0;
+        for (int depth = 1; curframe && curframe->next && depth < 16; ++depth) {
+            docmd("move /u", 1);
+            n += check(g, where + " from " + std::to_string(depth) + " frames up", true, part);
+        }
+        docmd("move /b", 1);
         return n;
     }
 
@@ -382,37 +503,107 @@ protected:
         DebugEntry* e = entryat(getpc());
         return topframe && e && (reckind(e, DBG_LINE) || reckind(e, DBG_FUNCSTART));
     }
+    static bool atfunctionstart() {
+        DebugEntry* e = entryat(getpc());
+        return topframe && e && reckind(e, DBG_FUNCSTART) && std::string(topframe->func->name) != "main";
+    }
+
+    // Enters the timer's handler raised where the run stands, and stops on
+    // its line with its frame set up: false when it did not get there.
+    static bool intohandler() {
+        docmd("int @0xffe6", 1);
+        for (int i = 0; i < 4 && topframe && !(intimer() && (topframe->fixed & 1)); ++i) docmd("s", 1);
+        return intimer() && topframe->next;
+    }
+
+    // From a function's header stop, every instruction of its entry and
+    // frame set-up by si, to the next line start (which is the next stop):
+    // at each, the function's parameters and the callers' frames, and again
+    // from a handler raised there, which is then left by si to the place it
+    // interrupted.
+    int entry(const Generator& g, const std::string& where) {
+        int n = 0;
+        for (int i = 1; i < 200 && topframe; ++i) {
+            docmd("si", 1);
+            if (!topframe || atlinestart()) break;
+            std::string at = where + " si " + std::to_string(i);
+            n += check(g, at, false, "entry") + callers(g, at);
+            uint16_t pc = getpc();
+            FrameNode* frame = topframe;
+            if (intohandler()) {
+                n += callers(g, at + " under the handler", "entry handler");
+                for (int k = 0; k < 200 && topframe && !(getpc() == pc && topframe == frame); ++k) docmd("si", 1);
+            }
+            if (curframe != topframe) docmd("move /b", 1);
+        }
+        return n;
+    }
 
     // Runs from the start through every breakpoint, checking each stop's
-    // variables; with `handlers` also those of the frame that a handler
-    // interrupted there, at the line's start or a few instructions in
-    // (the handler is left by finish, which stops at the next line start:
-    // that is the next stop). Returns the number of stops.
-    int everystop(const Generator& g, const std::string& pass, bool handlers, std::mt19937& rng, int& compared) {
+    // variables and those of its callers' frames; with `handlers` also
+    // those of the frame that a handler interrupted there, at the line's
+    // start or a few instructions in (the handler is left by finish, which
+    // stops at the next line start: that is the next stop), and every
+    // instruction of each function's entry. Returns the places of the
+    // stops.
+    std::vector<std::string> everystop(const Generator& g, const std::string& pass, bool handlers, std::mt19937& rng,
+                                       int& compared, const std::string& part = "stops") {
         docmd("reset", 1);
         docmd("g", 1);
-        int stops = 0;
-        for (; stops < 1000 && topframe && !HasFailure(); ++stops) {
+        std::vector<std::string> places;
+        for (int stops = 0; stops < 1000 && topframe; ++stops) {
             std::string where = pass + " stop " + std::to_string(stops);
-            compared += check(g, where, false);
-            if (handlers) {
+            places.push_back(std::string(topframe->func->name) + ":" + std::to_string(topframe->line));
+            compared += check(g, where, false, part) + callers(g, where);
+            if (handlers && atfunctionstart()) {
+                compared += entry(g, where);
+                if (atlinestart()) continue;
+            } else if (handlers) {
                 int into = static_cast<int>(rng() % 4);
                 if (into) docmd(("si " + std::to_string(into)).c_str(), 1);
-                docmd("int @0xffe6", 1);
-                for (int i = 0; i < 4 && topframe && !(intimer() && (topframe->fixed & 1)); ++i) docmd("s", 1);
-                if (intimer() && topframe->next) {
+                if (intohandler()) {
                     docmd("move /u", 1);
-                    compared += check(g, where + " under the handler +" + std::to_string(into), true);
+                    compared += check(g, where + " under the handler +" + std::to_string(into), true, part);
                     docmd("move /b", 1);
                     docmd("finish", 1);
                 }
                 if (atlinestart()) continue;
             }
             docmd("g", 1);
+            // (The run past main's end meets the bound: it leaves C.)
+            if (topframe)
+                compare(part, headless.sincestop < headless.runbound ? "ended" : "met the bound", "ended",
+                        where + ": the run to the next stop");
         }
-        return stops;
+        return places;
     }
     static bool intimer() { return topframe && std::string(topframe->func->name) == "timer"; }
+
+    // Watchpoints whose actions raise interrupts: rtick's counting line
+    // raises the timer's (taken inside rtick, which enables them), and an
+    // instruction inside a few lines of the functions raises rtick's, or
+    // rtick's and the timer's at once.
+    void nestedactions(const Generator& g, std::mt19937& rng) {
+        docmd(("w f.c:" + std::to_string(g.rtickline) + " {int @0xffe6}").c_str(), 1);
+        std::vector<int> candidates;
+        for (std::size_t l = 0; l < g.lines.size(); ++l)
+            if (!g.lines[l].function.empty() && !g.lines[l].own.empty()) candidates.push_back(static_cast<int>(l + 1));
+        for (int k = 0; k < 3 && !candidates.empty(); ++k) {
+            int line = candidates[rng() % candidates.size()];
+            int32_t from = lineaddr("f.c", static_cast<uint32_t>(line), ANYCOLUMN);
+            if (from <= 0) continue;
+            std::string text;
+            uint16_t length = decinstr(static_cast<uint16_t>(from), DEC_TEXT, &text);
+            auto inside = static_cast<uint16_t>(from + length);
+            DebugEntry* e = entryat(inside);
+            if (length == NOINSTR || (e && (reckind(e, DBG_LINE) || reckind(e, DBG_FUNCSTART)))) continue;
+            char command[64];
+            std::snprintf(command, sizeof command, "w @0x%x {%s}", static_cast<unsigned>(inside),
+                          k == 0 ? "int @0xfff0; int @0xffe6" : "int @0xfff0");
+            docmd(command, 1);
+        }
+        shown();
+    }
 };
 
 TEST_F(ValueFamily, EveryVariableInScopeShowsWhatTheProgramRecorded) {
@@ -441,7 +632,7 @@ TEST_F(ValueFamily, EveryVariableInScopeShowsWhatTheProgramRecorded) {
         // fresh debugger.
         int compared = 0;
         std::mt19937 rng(s);
-        int stops = everystop(g, "run", true, rng, compared);
+        int stops = static_cast<int>(everystop(g, "run", true, rng, compared).size());
         EXPECT_GT(stops, 20);
         SessionSnapshot snapshot;
         snapshot.program = "prog.h11";
@@ -463,12 +654,32 @@ TEST_F(ValueFamily, EveryVariableInScopeShowsWhatTheProgramRecorded) {
         for (const ProfileValue& v : values) reader.file[v.section + "/" + v.key] = v.value;
         ASSERT_TRUE(readsession(reader, "f.ssn", 1));
         ASSERT_FALSE(LoadFailed);
-        EXPECT_GT(everystop(g, "after the session", false, rng, compared), 20);
+        std::vector<std::string> places = everystop(g, "after the session", false, rng, compared);
+        EXPECT_GT(places.size(), 20u);
+        // Once more with events whose actions raise interrupts inside one
+        // another: the same stops as that run, the same values.
+        nestedactions(g, rng);
+        std::vector<std::string> nested = everystop(g, "nested actions", false, rng, compared, "nested actions");
+        compare("nested actions", value("rticks", false) != "0" && value("ticks", false) != "0" ? "ran" : "did not run",
+                "ran", "the handlers that the actions raised");
+        std::size_t first = 0;
+        while (first < nested.size() && first < places.size() && nested[first] == places[first]) ++first;
+        auto at = [](const std::vector<std::string>& v, std::size_t i) { return i < v.size() ? v[i] : "the end"; };
+        compare("nested actions", nested == places ? "the same stops" : "stop " + std::to_string(first) + " at " + at(nested, first),
+                nested == places ? "the same stops" : at(places, first), "the stops of the run with nested actions");
         cases += stops;
         RecordProperty("compared" + std::to_string(p), compared);
         restart();
     }
     std::printf("value family: %d programs, %d stops each checked, under a handler and after the session\n", programs, cases);
+    for (const auto& [part, t] : tally) {
+        std::printf("  %-15s %7d compared, %5d differed%s\n", part.c_str(), t.compared, t.differed,
+                    kKnownParts.count(part) ? " (known)" : "");
+        std::string examples;
+        for (const std::string& e : t.examples) examples += "\n    " + e;
+        if (kKnownParts.count(part)) std::printf("%s\n", examples.substr(std::min<std::size_t>(1, examples.size())).c_str());
+        else if (t.differed) ADD_FAILURE() << "[" << part << "] " << t.differed << " of " << t.compared << " differed:" << examples;
+    }
 }
 
 }  // namespace

@@ -131,6 +131,51 @@ TEST_F(DecoderTest, SourceLinesAnnotateAddressesWithoutSymbols) {
     freenode(entry, nullptr);
 }
 
+TEST_F(DecoderTest, ARuntimeRoutinesCallTakesItsInlineOperand) {
+    // The routines and their inline operands as docs/abi.md gives them;
+    // the operand bytes would decode as brset, idiv and the like.
+    defsym("c_kents", 0x9000);
+    defsym("c_imulb", 0x9010);
+    defsym("c_bfget", 0x9020);
+    defsym("c_imul", 0x9030);
+    defsym("c_idivb", 0x0040);
+    defsym("c_jtab", 0x8040);
+    struct Case {
+        const char* meaning;
+        std::vector<uint8_t> bytes;   // at 0x8000, then ldd #7
+        uint16_t length;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a frame's size after c_kents", {0xBD, 0x90, 0x00, 0x12}, 4, "jsr   c_kents  dc.b  0x12"},
+        {"a byte operand", {0xBD, 0x90, 0x10, 0x02}, 4, "jsr   c_imulb  dc.b  0x02"},
+        {"a word operand", {0xBD, 0x90, 0x20, 0x12, 0x03}, 5, "jsr   c_bfget  dc.w  0x1203"},
+        {"a direct call", {0x9D, 0x40, 0x03}, 3, "jsr   <c_idivb  dc.b  0x03"},
+        {"a bsr", {0x8D, 0x3E, 0x80, 0x50}, 4, "bsr   c_jtab  dc.w  0x8050"},
+        {"a routine without one", {0xBD, 0x90, 0x30}, 3, "jsr   c_imul"},
+        {"no routine's start", {0xBD, 0x90, 0x01}, 3, "jsr   c_kents+1"},
+        {"an indexed call", {0x18, 0xAD, 0x00}, 3, "jsr   0,y"},
+    };
+    std::string text;
+    for (const Case& c : cases) {
+        uint16_t a = 0x8000;
+        for (uint8_t b : c.bytes) wrbyte(a++, b);
+        poke(a, {0xCC, 0x00, 0x07});
+        EXPECT_EQ(decinstr(0x8000, DEC_TEXT, &text), c.length) << c.meaning;
+        EXPECT_EQ(text, c.text) << c.meaning;
+        EXPECT_EQ(decinstr(c.length == NOINSTR ? 0 : static_cast<uint16_t>(0x8000 + c.length), DEC_TEXT, &text), 3)
+            << c.meaning;
+        EXPECT_EQ(text, "ldd   #0x0007") << c.meaning << ": the next instruction";
+    }
+    // Executed, the call is the instruction alone: the routine reads its
+    // operand.
+    poke(0x8000, {0xBD, 0x90, 0x00, 0x12});
+    regs.sp = 0x0100;
+    EXPECT_EQ(decinstr(0x8000, DEC_EXEC, nullptr), 3);
+    EXPECT_EQ(regs.pc, 0x9000);
+    EXPECT_EQ(rdword(0x00FF), 0x8003) << "the return address";
+}
+
 TEST_F(DecoderTest, TextOnlyDecodingReadsNoDataAndChangesNothing) {
     poke(0x8000, {0x14, 0x30, 0x01});  // bset <0x30,0x01
     auto* e = static_cast<MemEvent*>(newnode(sizeof(MemEvent), nullptr));
