@@ -67,6 +67,9 @@ void d_equ(Asm& a, int variant) {
         return skip_rest(a);
     }
     Symbol* s = name_symbol(a, a.label_tok);
+    // A `set` symbol takes its values in source order: until its first
+    // `set` of the pass it has none, not even inside that first `set`.
+    if (variant == 1 && s && s->def_pass < 0 && !(s->attr & (SA_REGISTER | SA_CMDLINE))) s->attr |= SA_SET;
     ExprValue v = getexpr(a);
     bool bit = false;
     if (take_comma(a)) {

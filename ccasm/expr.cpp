@@ -142,6 +142,12 @@ ExprValue term(Asm& a) {
         Symbol* s = name_symbol(a, t);
         if (!s) return absolute(0);
         reference(a, s);
+        if ((s->attr & SA_SET) && s->def_pass != a.pass) {
+            // the pass has not set it yet: the value of an earlier pass, or
+            // none, would be a guess
+            error_name(a, "symbol ", s->name, " not defined");
+            return absolute(0);
+        }
         return symbol_value(a, s);
     }
     case T_OPFUNC:

@@ -156,11 +156,12 @@ bool define_symbol(Asm& a, Symbol* s, const ExprValue& v, bool is_set) {
     } else if (v.base && !v.base->defined()) {
         if (v.base == s) {
             // The value rests on the symbol being defined, which has none
-            // yet (`val: set val+1` before any other value of val): no
-            // definition. The use of the symbol in its own value is what
-            // is reported: at the end of the first pass, or at the use.
-            if (!s->referenced_in_pass1 && !a.opt.undefined_at_use)
-                error_name(a, "symbol ", s->name, " not defined");
+            // yet (`val: equ val+1`): no definition. The use of the symbol
+            // in its own value is what is reported: at the end of the first
+            // pass, or at the use; a public symbol is reported at neither
+            // (it would be taken as an import), so here.
+            bool reported = !(s->flags & SF_PUBLIC) && (s->referenced_in_pass1 || a.opt.undefined_at_use);
+            if (!reported) error_name(a, "symbol ", s->name, " not defined");
             return false;
         }
         alias = v.base;
@@ -342,7 +343,9 @@ void endpass1(Asm& a) {
     number_sections(a);
     for (Symbol* s = a.sym_head; s; s = s->next) {
         if (s->attr & SA_REGISTER) continue;
-        if (!s->defined() && !(s->flags & SF_PUBLIC)) {
+        // A `set` symbol is reported at each use where it has no value,
+        // in the passes that follow.
+        if (!s->defined() && !(s->flags & SF_PUBLIC) && !(s->attr & SA_SET)) {
             bool only_tested = (s->attr & SA_TESTED) && !s->referenced_in_pass1;
             if (!only_tested && !a.opt.undefined_at_use && s->referenced_in_pass1) {
                 report_at(a, s->file, s->line, "symbol " + s->name + " not defined");

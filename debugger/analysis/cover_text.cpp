@@ -1,8 +1,11 @@
 #include "debugger/analysis/cover_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
@@ -35,20 +38,37 @@ FileRec* coverfilenamed(const char* name) {
     return found;
 }
 
-// The lines from first to last of a file, with their line records (the
-// file's records looked up in one walk: a report stays linear in its size).
+// A source that cannot be read still has each line between two line
+// records shown (by its name and number) up to this many lines apart.
+constexpr uint32_t UNREAD_GAP = 4096;
+
+// The lines from first to last of a file that have line records, in order,
+// each with its record; with `sourcelines`, also the lines between them that
+// the source file holds. The walk is bounded by what exists, the records
+// and the source, never by the range the debug table claims: a damaged
+// range (or line record) costs nothing.
 template <class Visit>
-void eachline(FileRec* file, uint32_t first, uint32_t last, Visit visit) {
-    std::unordered_map<uint32_t, DebugEntry*> records = linecodes(file);
-    for (uint32_t line = first; line && line <= last; ++line) {
-        auto found = records.find(line);
-        visit(line, found == records.end() ? nullptr : found->second);
-        if (line == UINT32_MAX) break;
+void eachline(FileRec* file, uint32_t first, uint32_t last, bool sourcelines, Visit visit) {
+    if (first == 0 || first > last) return;
+    std::vector<std::pair<uint32_t, DebugEntry*>> inrange;
+    for (const auto& [line, e] : linecodes(file))
+        if (line >= first && line <= last) inrange.emplace_back(line, e);
+    std::sort(inrange.begin(), inrange.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    uint32_t held = sourcelines ? std::min(srclinecount(file->name), last) : 0;
+    bool unread = sourcelines && held == 0;
+    uint64_t line = first;   // the next line without a record to show
+    for (const auto& [at, e] : inrange) {
+        if (unread && at - line <= UNREAD_GAP)
+            for (; line < at; ++line) visit(static_cast<uint32_t>(line), nullptr);
+        for (; line < at && line <= held; ++line) visit(static_cast<uint32_t>(line), nullptr);
+        visit(at, e);
+        line = uint64_t{at} + 1;
     }
+    for (; line <= held; ++line) visit(static_cast<uint32_t>(line), nullptr);
 }
 
 void windowlines(TextBuf& text, FileRec* file, uint32_t first, uint32_t last, bool unreachedonly) {
-    eachline(file, first, last, [&](uint32_t line, const DebugEntry* e) {
+    eachline(file, first, last, false, [&](uint32_t line, const DebugEntry* e) {
         if (!e || (unreachedonly && e->calls)) return;
         std::string row = e->calls ? formatted("  0x%+0nhl    %+ nul     %p%+ nul    %p%+ nul \n\r", 4, e->addr, 5, line,
                                                colour(3).c_str(), 10, e->calls, colour(1).c_str(), 10, e->cycles)
@@ -60,7 +80,7 @@ void windowlines(TextBuf& text, FileRec* file, uint32_t first, uint32_t last, bo
 
 // A report's lines in one of its forms.
 void reportlines(std::string& text, FileRec* file, uint32_t first, uint32_t last, bool unreachedonly, CoverForm form) {
-    eachline(file, first, last, [&](uint32_t line, const DebugEntry* e) {
+    eachline(file, first, last, form == CoverForm::savesource, [&](uint32_t line, const DebugEntry* e) {
         if (form == CoverForm::savesource) {
             std::string source = coversourceline(file->name, line);
             if (!e) {

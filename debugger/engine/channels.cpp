@@ -49,6 +49,7 @@ void reporterror(std::string_view text) {
         ErrorBox(text);
         return;
     }
+    ++CmdFileErrors;
     // One line, whatever the texts hold: control bytes are shown as \xNN,
     // and the line is ended even when the report has no line end.
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
@@ -178,6 +179,7 @@ void abandoninput() {
 }
 
 int CmdFileFailures;
+int CmdFileErrors;
 
 std::FILE* opencmdfile(const char* name, std::string& opened) {
     opened = name;

@@ -60,6 +60,10 @@ bool readcmdline(std::FILE* file, const std::string& name, uint32_t& number, std
 // not opened, refused, or not read to their end (a read error, a file too
 // large). A program that runs command files ends with a failure for them.
 extern int CmdFileFailures;
+// The errors reported while command files ran ("#error: " lines) since the
+// engine started: a console run whose command file met one ends with a
+// failure.
+extern int CmdFileErrors;
 
 // Starts redirection to a file (appending in place, or emptied), or with
 // an empty name only stops it: 1 on success, 0 when the file cannot be

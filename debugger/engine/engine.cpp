@@ -74,6 +74,7 @@ void engineinit() {
     CmdFileRunning = false;
     InputResult = 0;
     CmdFileFailures = 0;
+    CmdFileErrors = 0;
     SourcePath.clear();
     ProgramFolder.clear();
     QuitRequested = false;

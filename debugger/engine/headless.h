@@ -91,6 +91,9 @@ struct Headless {
     uint32_t analysiscloses = 0;    // CloseAnalysisWindows calls
     // WriteSession and ReadSession calls: "write session PATH", "read layout PATH".
     std::vector<std::string> sessions;
+    // A console program: there are no windows, so a session or layout
+    // can be neither saved nor restored, which is said as an error.
+    bool nowindows = false;
 };
 extern Headless headless;
 

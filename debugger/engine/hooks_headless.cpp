@@ -240,10 +240,14 @@ void ShowVariables(FrameNode* frame, FileRec* file, int pointers, int addresses)
 
 void WriteSession(const char* path, int session) {
     keep(headless.sessions, std::string("write ") + (session ? "session " : "layout ") + path);
+    if (headless.nowindows)
+        dberror({"Can't save ", session ? "session " : "layout ", path, ": the console has no windows\n"});
 }
 
 void ReadSession(const char* path, int session) {
     keep(headless.sessions, std::string("read ") + (session ? "session " : "layout ") + path);
+    if (headless.nowindows)
+        dberror({"Can't restore ", session ? "session " : "layout ", path, ": the console has no windows\n"});
 }
 
 void LoadProgress(int open, uint32_t total) {}

@@ -1,5 +1,6 @@
 #include "debugger/views/source_files.h"
 
+#include <algorithm>
 #include <new>
 
 #include "debugger/target/debug_tables.h"
@@ -45,7 +46,7 @@ struct HeldSource {
 HeldSource held;
 }  // namespace
 
-const char* srcline(const char* name, uint32_t line, bool withname) {
+static void holdsource(const char* name) {
     if (!held.named || held.name != name) {
         held.name = name;
         held.named = true;
@@ -53,8 +54,20 @@ const char* srcline(const char* name, uint32_t line, bool withname) {
         SourceRead r = readsource(name, held.text);
         if (r == SourceRead::notfound) dberror({"Can't open ", name, "\n"});
     }
+}
+
+const char* srcline(const char* name, uint32_t line, bool withname) {
+    holdsource(name);
     held.result = srclinetext(held.text, held.name, line, withname);
     return held.result.c_str();
+}
+
+uint32_t srclinecount(const char* name) {
+    holdsource(name);
+    const std::string& t = held.text;
+    std::size_t lines = static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+    if (!t.empty() && t.back() != '\n') ++lines;
+    return static_cast<uint32_t>(std::min<std::size_t>(lines, UINT32_MAX));
 }
 
 void srclineforget() {

@@ -23,6 +23,9 @@ SourceRead readsource(const char* name, std::string& text);
 // read once and held until another name is asked for. A file not found is
 // reported once ("Can't open " name) and gives only the start.
 const char* srcline(const char* name, uint32_t line, bool withname);
+// The number of lines of the file that `srcline` holds (read as it reads
+// it): 0 when it cannot be read.
+uint32_t srclinecount(const char* name);
 // Forgets the held file (the search path changed).
 void srclineforget();
 

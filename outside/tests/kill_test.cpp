@@ -171,7 +171,7 @@ TEST_F(StoppedWriter, EveryWriterLeavesItsFilesOldOrNewAndWholeAndNothingBeside)
     ASSERT_EQ(run_tool("ccasm", "small.s").status, 0);
     write("run.cmd", "g __halt\n");
     std::string state;
-    for (int i = 0; i < 200; ++i) state += "b f" + std::to_string(i % 150) + "\n";
+    for (int i = 0; i < 150; ++i) state += "b f" + std::to_string(i) + "()\n";   // a breakpoint in each, no error
     write("state.cmd", state + "write out.sta\nquit\n");
     std::string project = "[Project]\r\nName=stops\r\n[Files]\r\n";
     for (int i = 1; i <= 300; ++i) project += std::to_string(i) + "=source" + std::to_string(i) + ".c\r\n";

@@ -89,52 +89,74 @@ TEST_F(Link, ObjectsReferToEachOtherAcrossSections) {
     EXPECT_EQ(bss->start, 0x200Fu);
 }
 
-// `set` symbols (and equates) used before, after and inside their own
-// definitions, as data and as operands: whatever the assembler takes, the
-// object reader and the linker take too, and the linked values are those
-// of the last value each use could see; a symbol whose only value rests on
-// itself is not defined.
+// `set` symbols and equates used before, after and inside their own
+// definitions, as data and as operands, through other symbols, with `*`,
+// imported, public, and under high and low. An equate may be used before
+// its definition; a `set` symbol has a value only from its first `set` of
+// the pass on: a use before it, or inside that first `set`, is "not
+// defined" at its line, never 0 and never an import. Whatever the
+// assembler takes, the object reader and the linker take too, and the
+// linked values are those each use saw.
 TEST_F(Link, SetSymbolsAroundTheirOwnDefinitionsGiveObjectsTheLinkerTakes) {
     struct Case {
         const char* source;
-        std::vector<std::pair<uint32_t, uint16_t>> words;  // linked words; none: an error
-        const char* error;
+        std::vector<std::pair<uint32_t, uint16_t>> words;  // linked words; none: errors
+        std::vector<const char*> errors;                   // each error line, by place and message
     };
+    const char* const val_at[] = {"", "t.s:1\tsymbol val not defined", "t.s:2\tsymbol val not defined",
+                                  "t.s:3\tsymbol val not defined", "t.s:4\tsymbol val not defined"};
     const Case cases[] = {
         // after: each use sees the value set last
-        {"\tswitch\t.data\nval:\tset\t1\n\tdc.w\tval\nval:\tset\tval+1\n\tdc.w\tval\n", {{0x2000, 1}, {0x2002, 2}}, ""},
-        // before: the value of the earlier pass
-        {"\tswitch\t.data\n\tdc.w\tval\nval:\tset\t3\n\tdc.w\tval\n", {{0x2000, 3}, {0x2002, 3}}, ""},
-        // inside, with no value before it: nothing to add to
-        {"val:\tset\tval+1\n\tswitch\t.data\n\tdc.w\tval\n", {}, "t.s:1\tsymbol val not defined"},
-        {"val:\tequ\tval+1\n\tswitch\t.data\n\tdc.w\tval\n", {}, "t.s:1\tsymbol val not defined"},
-        {"\tswitch\t.text\n\tldx\t#val\nval:\tset\tval+1\n\tstx\tval\n", {}, "symbol val not defined"},
-        {"\tswitch\t.data\n\tdc.w\tval\nval:\tset\tval+1\n\tdc.w\tval\n", {}, "symbol val not defined"},
-        // inside, with a value set later in the source: that of the earlier pass
-        {"\tswitch\t.data\nval:\tset\tval+1\n\tdc.w\tval\nval:\tset\t5\n\tdc.w\tval\n", {{0x2000, 6}, {0x2002, 5}}, ""},
+        {"\tswitch\t.data\nval:\tset\t1\n\tdc.w\tval\nval:\tset\tval+1\n\tdc.w\tval\n", {{0x2000, 1}, {0x2002, 2}}, {}},
+        {"\tswitch\t.data\nval:\tset\t*\nval:\tset\tval+1\n\tdc.w\tval\n", {{0x2000, 0x2001}}, {}},
+        {"\tswitch\t.data\nval:\tset\t1\n\txdef\tval\nval:\tset\tval+1\n\tdc.w\tval\n", {{0x2000, 2}}, {}},
+        // before its first set
+        {"\tswitch\t.data\n\tdc.w\tval\nval:\tset\t3\n\tdc.w\tval\n", {}, {val_at[2]}},
+        {"\tswitch\t.text\n\tldaa\t#low(val)\nval:\tset\t3\n", {}, {val_at[2]}},
+        {"\tswitch\t.data\n\tdc.b\thigh(val)\nval:\tset\t3\n", {}, {val_at[2]}},
+        {"\txref\text\n\tdc.w\tval\nval:\tset\text-val\n", {}, {val_at[2], val_at[3]}},
+        // inside its first set, with no value before it
+        {"val:\tset\tval+1\n\tswitch\t.data\n\tdc.w\tval\n", {}, {val_at[1]}},
+        {"\tswitch\t.text\n\tldx\t#val\nval:\tset\tval+1\n\tstx\tval\n", {}, {val_at[2], val_at[3]}},
+        {"\tswitch\t.data\n\tdc.w\tval\nval:\tset\tval+1\n\tdc.w\tval\n", {}, {val_at[2], val_at[3]}},
+        {"\tswitch\t.data\nval:\tset\tval+1\n\tdc.w\tval\nval:\tset\t5\n\tdc.w\tval\n", {}, {val_at[2]}},
+        {"\txref\text\nval:\tset\text+val\n\tdc.w\tval\n", {}, {val_at[2]}},
+        {"\tswitch\t.data\nval:\tset\tval+*\n\tdc.w\tval\n", {}, {val_at[2]}},
+        {"\tswitch\t.data\nv2:\tdc.w\t1\nval:\tset\tv2+val\n\tdc.w\tval\n", {}, {val_at[3]}},
+        {"\txdef\tval\nval:\tset\tval+1\n\tdc.w\tval\n", {}, {val_at[2]}},
+        {"\tswitch\t.data\nval:\tset\thigh(val)\n\tdc.w\tval\n", {}, {val_at[2]}},
+        {"\tswitch\t.data\nval:\tset\tlow(val)+1\n\tdc.w\tval\n", {}, {val_at[2]}},
+        {"p:\tset\tq\nq:\tset\tp\np:\tset\tq\n\tswitch\t.data\n\tdc.w\tp\n", {}, {"t.s:1\tsymbol q not defined"}},
         // relocatable, on a label further on
         {"\tswitch\t.data\nval:\tset\tlab\nval:\tset\tval+2\n\tdc.w\tval\n\tswitch\t.text\nlab:\tnop\n",
-         {{0x2000, 0x8002}}, ""},
+         {{0x2000, 0x8002}}, {}},
         // operands
         {"\tswitch\t.text\nlab:\tnop\nval:\tset\tlab+1\n\tldx\t#val\n\tstx\tval\nval:\tset\tval+3\n\tldd\tval\n"
          "\tswitch\t.data\n\tdc.w\tval\n",
-         {{0x8002, 0x8001}, {0x8005, 0x8001}, {0x8008, 0x8004}, {0x2000, 0x8004}}, ""},
+         {{0x8002, 0x8001}, {0x8005, 0x8001}, {0x8008, 0x8004}, {0x2000, 0x8004}}, {}},
         {"\tswitch\t.text\n\tnop\nlab:\tnop\n\tswitch\t.data\nval:\tset\tlab\n\tdc.b\thigh(val),low(val)\n"
          "val:\tset\tval-lab\n\tdc.w\tval\n",
-         {{0x2000, 0x8001}, {0x2002, 0}}, ""},
+         {{0x2000, 0x8001}, {0x2002, 0}}, {}},
         // an imported symbol
         {"\txref\t_ext\n\tswitch\t.data\nval:\tset\t_ext\nval:\tset\tval+4\n\tdc.w\tval,val+1\n",
-         {{0x2000, 0x2008}, {0x2002, 0x2009}}, ""},
-        // equates that stand for equates further on
+         {{0x2000, 0x2008}, {0x2002, 0x2009}}, {}},
+        // equates, which may stand for equates further on
         {"\tswitch\t.data\np:\tequ\tq\nq:\tequ\tr+1\nr:\tequ\tlab\n\tdc.w\tp\n\tswitch\t.text\nlab:\tnop\n",
-         {{0x2000, 0x8001}}, ""},
-        {"\tswitch\t.data\np:\tequ\tq\n\tdc.w\tp\nq:\tequ\t7\n\tdc.w\tp\n", {{0x2000, 7}, {0x2002, 7}}, ""},
+         {{0x2000, 0x8001}}, {}},
+        {"\tswitch\t.data\np:\tequ\tq\n\tdc.w\tp\nq:\tequ\t7\n\tdc.w\tp\n", {{0x2000, 7}, {0x2002, 7}}, {}},
+        {"\tswitch\t.data\n\tdc.w\tval\nval:\tequ\t3\n\tdc.b\thigh(val),low(val)\n", {{0x2000, 3}, {0x2002, 3}}, {}},
+        // an equate resting on itself
+        {"val:\tequ\tval+1\n\tswitch\t.data\n\tdc.w\tval\n", {}, {val_at[1]}},
+        {"\txref\text\nval:\tequ\text+val\n\tdc.w\tval\n", {}, {"symbol val does not settle"}},
+        {"\tswitch\t.data\nval:\tequ\tval+*\n\tdc.w\tval\n", {}, {"symbol val does not settle"}},
+        {"\tswitch\t.data\nv2:\tdc.w\t1\nval:\tequ\tv2+val\n\tdc.w\tval\n", {}, {"symbol val does not settle"}},
+        {"\txref\text\n\tdc.w\tval\nval:\tequ\text-val\n", {}, {"symbol val does not settle"}},
+        {"\txdef\tval\nval:\tequ\tval+1\n\tdc.w\tval\n", {}, {val_at[2]}},
         // a ring of equates, each resting on the next
-        {"p:\tequ\tq\nq:\tequ\tr\nr:\tequ\tp\n\tswitch\t.data\n\tdc.w\tr\n", {}, "t.s:2\tsymbol r not defined"},
-        {"p:\tequ\tq+1\nq:\tequ\tp+1\n\tswitch\t.data\n\tdc.w\tp,q\n", {}, "t.s:1\tsymbol q not defined"},
-        {"p:\tset\tq\nq:\tset\tp\np:\tset\tq\n\tswitch\t.data\n\tdc.w\tp\n", {}, "symbol q not defined"},
+        {"p:\tequ\tq\nq:\tequ\tr\nr:\tequ\tp\n\tswitch\t.data\n\tdc.w\tr\n", {}, {"t.s:2\tsymbol r not defined"}},
+        {"p:\tequ\tq+1\nq:\tequ\tp+1\n\tswitch\t.data\n\tdc.w\tp,q\n", {}, {"t.s:1\tsymbol q not defined"}},
     };
-    assemble("ext", "\txdef\t_ext\n\tswitch\t.data\n_ext:\tdc.w\t0\n");
+    assemble("ext", "\txdef\t_ext, ext\n\tswitch\t.data\n_ext:\tdc.w\t0\next:\tdc.w\t0\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         write("t.s", c.source);
@@ -150,7 +172,10 @@ TEST_F(Link, SetSymbolsAroundTheirOwnDefinitionsGiveObjectsTheLinkerTakes) {
         const std::string errors = read("asm-errors.txt");
         if (c.words.empty()) {
             EXPECT_EQ(status, 1);
-            EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+            for (const char* e : c.errors) EXPECT_NE(errors.find(e), std::string::npos) << e << "\n" << errors;
+            size_t lines = 0;
+            for (size_t at = errors.find("#error"); at != std::string::npos; at = errors.find("#error", at + 1)) ++lines;
+            EXPECT_EQ(lines, c.errors.size()) << errors;
             EXPECT_FALSE(exists("t.o"));
             continue;
         }

@@ -288,6 +288,7 @@ expect_vyrcmd() {
     echo '| add():7|    total = a + b;'
     echo '    b = 3'
     echo '#error: unknown command: gox'
+    echo 'status 1'
 }
 
 files_veskcore() {

@@ -50,8 +50,9 @@
 //
 // Exit status: 0; 1 when the program cannot be loaded, a command file
 // cannot be run whole (CMDFILE, or one that `input` runs: it cannot be
-// opened or read to its end), or a report cannot be written ("Can't write "
-// NAME and why on standard error); 2 for a wrong command line.
+// opened or read to its end), a command file met any other error (its
+// requests are still carried out), or a report cannot be written ("Can't
+// write " NAME and why on standard error); 2 for a wrong command line.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,7 @@
 #include "debugger/engine/program.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
+#include "debugger/target/tools/vyrsim.h"
 #include "support/input_files.h"
 #include "debugger/target/memory.h"
 
@@ -254,11 +256,14 @@ int main(int argc, char** argv) {
     const char* program = argv[arg];
     const char* cmdfile = argv[arg + 1];
 
+    // Running out of memory ends the program with a message naming its input.
+    nomemoryends(argv[0], program);
     meminitcleanly();
     engineinit();
     headless.runbound = bound;
     headless.echo = errorsonly;
     headless.boxecho = tobox;
+    headless.nowindows = true;
 
     // What the run reads is held until its reports are written: the program,
     // its sources, the command files (those that `input` runs too) and the
@@ -267,7 +272,9 @@ int main(int argc, char** argv) {
     holdreadfiles();
     int result = 0;
     engineload(program, nullptr);
+    int errorsbefore = CmdFileErrors;
     if (LoadFailed || !docmdfile(cmdfile) || CmdFileFailures > 0) result = 1;
+    bool cmderrors = CmdFileErrors > errorsbefore;
     // No report replaces what the run read or another report of the run:
     // all are known before the first is written.
     for (int i = arg + 2; result == 0 && i < argc; ++i) {
@@ -292,6 +299,7 @@ int main(int argc, char** argv) {
             result = 1;
         }
     }
+    if (result == 0 && cmderrors) result = 1;
     std::fflush(stdout);
     engineclose();
     memclose();

@@ -146,10 +146,12 @@ protected:
     // compiler's code).
     static std::string run(const std::string& lines, const std::string& options = "") {
         std::ofstream(dir / "t.in", std::ios::binary) << lines;
-        EXPECT_EQ(shell(dir, "timeout 60 '" + bin("vyrcmd") + "' " + options + "t.in p.h11"), 0)
-            << readfile(dir / "stderr.txt");
-        EXPECT_EQ(readfile(dir / "stderr.txt"), "");
+        int status = shell(dir, "timeout 60 '" + bin("vyrcmd") + "' " + options + "t.in p.h11");
         std::string shown = readfile(dir / "stdout.txt");
+        // a command file that met an error ends vyrcmd with status 1
+        bool error = shown.rfind("#error: ", 0) == 0 || shown.find("\n#error: ") != std::string::npos;
+        EXPECT_EQ(status, error ? 1 : 0) << readfile(dir / "stderr.txt");
+        EXPECT_EQ(readfile(dir / "stderr.txt"), "");
         std::string first = lines.substr(0, lines.find('\n') + 1);
         std::size_t at = shown.find("\n" + first);
         return at == std::string::npos ? shown : shown.substr(at + 1);
@@ -496,7 +498,7 @@ TEST_F(ShapesRun, WriteNeverOverwritesTheCommandFileThatRuns) {
     for (int i = 1; i <= 400; ++i) script += "x " + std::to_string(i) + " + 0 + 0 + 0 + 0\n";
     script += "x 12345\n";
     std::ofstream(dir / "w2.in", std::ios::binary) << script;
-    EXPECT_EQ(shell(dir, "timeout 60 '" + bin("vyrcmd") + "' w2.in p.h11"), 0);
+    EXPECT_EQ(shell(dir, "timeout 60 '" + bin("vyrcmd") + "' w2.in p.h11"), 1);   // the refused write
     EXPECT_EQ(readfile(dir / "w2.in"), script);
     std::string shown = readfile(dir / "stdout.txt");
     EXPECT_NE(shown.find("write w2.in\n#error: cannot create file: w2.in: the file is w2.in, a command file being run\nx 1 "),

@@ -90,13 +90,20 @@ protected:
         int status = 0;       // 1 when a command file could not be run whole
     };
 
+    // A command file that met an error ("#error: " shown) ends the program
+    // with status 1 whatever the case says.
+    static int statusof(const Case& c) {
+        bool error = c.shown.rfind("#error: ", 0) == 0 || c.shown.find("\n#error: ") != std::string::npos;
+        return error ? 1 : c.status;
+    }
+
     // Runs the cases one after the other in the same directory (with -k, at
     // the older core's console).
     void check(const std::vector<Case>& cases, const std::string& options = "") {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             for (const auto& [name, text] : c.files) write(name, text);
-            EXPECT_EQ(run(options + "t.in"), c.status) << err;
+            EXPECT_EQ(run(options + "t.in"), statusof(c)) << err;
             EXPECT_EQ(out, c.shown);
             EXPECT_EQ(err, "");
             for (const auto& [name, text] : c.after) {
@@ -136,6 +143,46 @@ TEST_F(Driver, CommandLinesAndTheirReports) {
         {"control bytes in a report", {{"t.in", "q\x01q\n"}}, "q\x01q\n#error: unknown command: q\\x01q\n"},
     };
     check(cases);
+}
+
+// Any error a command file meets ends the run with status 1, where it
+// happens in the file and whatever the lines after it do; a file without
+// one ends with 0. The console has no windows for a session or a layout,
+// and says so.
+TEST_F(Driver, ACommandFileThatMetAnErrorEndsWithStatusOne) {
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* options;
+        int status;
+        const char* shown;   // part of what the run shows
+    };
+    const Case cases[] = {
+        {"no error", "x 1\nrem a\n", "", 0, "    1 = 1\n"},
+        {"unknown command", "gox\nx 1\n", "", 1, "#error: unknown command: gox\n"},
+        {"error at the older core", "x 5/0\n", "-k ", 1, "#error: zero divide\n"},
+        {"unknown command from standard input", "gox\n", "- <", 1, "#error: unknown command: gox\n"},
+        {"refused write", "write t.in\n", "", 1, "#error: "},
+        {"write into a folder", "write sub\n", "", 1, "#error: "},
+        {"refused output", "output sub\nx 2\n", "", 1, "#error: Can't Open sub"},
+        {"failed load", "load nosuch.s19\n", "", 1, "#error: "},
+        {"failed input", "input nosuch.in\n", "", 1, "#error: nosuch.in: cannot redirect"},
+        {"error inside an input file", "input inner.in\nx 3\n", "", 1, "#error: unknown command: gox\n"},
+        {"error then quit", "gox\nquit\n", "", 1, "#error: unknown command: gox\n"},
+        {"session saved", "session /s keep.ssn\n", "", 1, "#error: Can't save session .\\keep.ssn: the console has no windows\n"},
+        {"session restored", "session /l t.in\n", "", 1, "#error: Can't restore session .\\t.in: the console has no windows\n"},
+        {"layout saved", "layout /s keep.lyt\n", "", 1, "#error: Can't save layout .\\keep.lyt: the console has no windows\n"},
+    };
+    std::filesystem::create_directories(dir / "sub");
+    write("inner.in", "gox\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("t.in", c.lines);
+        EXPECT_EQ(run(std::string(c.options) + "t.in"), c.status) << out << err;
+        EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    }
+    EXPECT_FALSE(exists("keep.ssn"));
+    EXPECT_FALSE(exists("keep.lyt"));
 }
 
 TEST_F(Driver, OutputRedirection) {
@@ -210,7 +257,7 @@ TEST_F(Driver, SavesOntoAFullDeviceKeepTheOldFiles) {
     write("t.in", "b @0x8000 {rem " + longtext + "}\nwrite st.in\nfopen /c:1 ch.txt\nfwrite /c:1 \"" + longtext +
                       "\\n\"\nfclose 1\nwrite full.out\n");
     fullafter = 4096;
-    EXPECT_EQ(run("t.in"), 0) << err;
+    EXPECT_EQ(run("t.in"), 1) << err;
     EXPECT_EQ(out, "b @0x8000 {rem " + longtext + "}\n"
                    "(1)   at absolute address: 0x8000   {rem " + longtext + "} (user) (count = 1, left = 1) (on)\n"
                    "write st.in\n#error: cannot create file: st.in: File too large\n"
@@ -240,7 +287,7 @@ TEST_F(Driver, LogsOnANearlyFullDeviceAppendInPlaceAndStopAtTheFirstFailure) {
     write("t.in", "record r.txt\noutput /a big.log\nx 1\ndump 0 0x1fff\nx 2\noutput\nx 3\nrecord\n"
                   "record full.log\nx 4\nx 5\nrecord\n");
     fullafter = (1 << 20) + 4096;   // room for 4 KB more
-    EXPECT_EQ(run("t.in"), 0) << err;
+    EXPECT_EQ(run("t.in"), 1) << err;
     EXPECT_EQ(err, "");
     const std::string failed = "#error: Can't write big.log: File too large: output redirection is off\n";
     std::size_t at = out.find(failed);
@@ -332,13 +379,13 @@ TEST_F(Driver, ReadOnlyFilesAreRefusedAndTheSaveCheckChangesNothing) {
     }
     write("keep.ssn", "[Windows]\nVyr=YES,1,2,3,4\n");
     write("t.in", "write st.in\noutput o.out\nrecord log.txt\nsession /s ro.ssn\nlayout ro.ssn\nsession /s keep.ssn\n");
-    EXPECT_EQ(run("t.in"), 0) << err;
+    EXPECT_EQ(run("t.in"), 1) << err;
     EXPECT_EQ(out, "write st.in\n#error: cannot create file: st.in: the file is read-only\n"
                    "output o.out\n#error: Can't Open o.out for output redirection: the file is read-only\n"
                    "record log.txt\n#error: cannot create file: log.txt: the file is read-only\n"
                    "session /s ro.ssn\n#error: Can't Access File: .\\ro.ssn: the file is read-only\n"
                    "layout ro.ssn\n#error: Can't Access File: .\\ro.ssn: the file is read-only\n"
-                   "session /s keep.ssn\n");
+                   "session /s keep.ssn\n#error: Can't save session .\\keep.ssn: the console has no windows\n");
     for (const auto& [name, text] : old) {
         EXPECT_EQ(lf(read(name)), text) << name;
         std::filesystem::permissions(dir / name, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
@@ -422,7 +469,7 @@ TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
     // Standard input is known by what it is too.
 #ifndef _WIN32
     write("s.in", "output s.in\nrem s\n");
-    EXPECT_EQ(run("-", "s.in"), 0);
+    EXPECT_EQ(run("-", "s.in"), 1);
     EXPECT_EQ(out, "output s.in\n#error: Can't Open s.in for output redirection: the file is standard input, a command "
                    "file being run\n"
                    "rem s\n");
@@ -435,7 +482,7 @@ TEST_F(Driver, AFileIsNeverReadAndWrittenAtOnce) {
                               "-> x 1\n1\n-> >\n";
     check({{"the older core's output onto the file it types", {{"t.in", typed}}, shown, {{"t.in", typed}}}}, "-k ");
     write("t.in", typed);
-    EXPECT_EQ(run("-k -", "t.in"), 0);
+    EXPECT_EQ(run("-k -", "t.in"), 1);
     EXPECT_EQ(out, "-> > t.in\n#error: cannot redirect: t.in: the file is standard input, a command file being run\n"
                    "-> x 1\n1\n-> >\n");
     EXPECT_EQ(read("t.in"), typed);
@@ -469,7 +516,7 @@ TEST_F(Driver, LongLinesRunWhole) {
     std::string rem = "rem " + std::string(100000, 'r');
     std::string word(100000, 'w');
     write("t.in", rem + "\n" + word + "\n" + "{{{" + std::string(100000, '{') + "\n");
-    EXPECT_EQ(run("t.in"), 0);
+    EXPECT_EQ(run("t.in"), 1);
     EXPECT_EQ(out, rem + "\n" + word + "\n#error: unknown command: " + word + "\n{{{" + std::string(100000, '{') +
                        "\n#error: {}: syntax error\n");
 }
@@ -483,11 +530,11 @@ TEST_F(Driver, LinesPastTheBoundAreSaidAndSkipped) {
     const std::string huge(std::size_t{5} << 20, 'r');
     write("t.in", "x 1\n" + huge + "\nx 2\ninput in.in\nx 4\n");
     write("in.in", "rem " + huge + "\r\nx 3\r");
-    EXPECT_EQ(run("t.in"), 0) << err;
+    EXPECT_EQ(run("t.in"), 1) << err;
     EXPECT_EQ(out, "x 1\n    1 = 1\n#error: t.in:2: line too long\nx 2\n    2 = 2\ninput in.in\n"
                    "#error: in.in:1: line too long\nx 3\n    3 = 3\nx 4\n    4 = 4\n");
     write("k.in", huge + "\nx 5\n");
-    EXPECT_EQ(run("-k k.in"), 0) << err;
+    EXPECT_EQ(run("-k k.in"), 1) << err;
     EXPECT_EQ(out, "-> #error: k.in:1: line too long\nx 5\n5\n");
 #ifndef _WIN32
     write("z.in", "input /dev/zero\nx 6\n");
@@ -665,9 +712,9 @@ TEST_F(Driver, WrittenEventsReadBackToTheSameList) {
 
 TEST_F(Driver, CommandLine) {
     write("t.in", "gox\nquit\n");
-    EXPECT_EQ(run("-", "t.in"), 0);
+    EXPECT_EQ(run("-", "t.in"), 1);
     EXPECT_EQ(out, "gox\n#error: unknown command: gox\nquit\n");
-    EXPECT_EQ(run("", "t.in"), 0);
+    EXPECT_EQ(run("", "t.in"), 1);
     EXPECT_EQ(out, "gox\n#error: unknown command: gox\nquit\n");
     EXPECT_EQ(run("nosuch.in"), 1);
     EXPECT_EQ(out, "");
@@ -681,7 +728,7 @@ TEST_F(Driver, CommandLine) {
         EXPECT_EQ(err, "usage: vyrcmd [-k] [-s] [-n COUNT] [CMDFILE|-] [PROGRAM]\n") << bad;
     }
     write("p.s19", "S10580008601F3\nS9030000FC\n");
-    EXPECT_EQ(run("t.in p.s19"), 0) << err;
+    EXPECT_EQ(run("t.in p.s19"), 1) << err;
     EXPECT_EQ(out, "T: 0x0\ngox\n#error: unknown command: gox\nquit\n");
 }
 

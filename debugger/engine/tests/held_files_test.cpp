@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -257,6 +258,33 @@ protected:
     std::string err;
 };
 
+// A command file that met any error ends the report tool with status 1,
+// its requests still carried out; one without errors with 0.
+TEST_F(ReportTool, ACommandFileThatMetAnErrorEndsWithStatusOne) {
+    struct Case {
+        const char* lines;
+        int status;
+    };
+    const Case cases[] = {
+        {"x 1\n", 0},
+        {"gox\n", 1},
+        {"x 1\ngox\nx 2\n", 1},
+        {"write p.o\n", 1},
+        {"output nodir/o.out\n", 1},
+        {"load nosuch.s19\n", 1},
+        {"input nosuch.in\n", 1},
+        {"session /s s.ssn\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        write("g.in", c.lines);
+        std::remove("r.prf");
+        EXPECT_EQ(report("g.in prf:1010:r.prf"), c.status) << err;
+        EXPECT_EQ(err.find("#error: ") != std::string::npos, c.status == 1) << err;
+        if (std::string(c.lines).rfind("input", 0) != 0) EXPECT_TRUE(exists("r.prf"));
+    }
+}
+
 // The report tool writes no report over the program it loads, a source
 // that a report with source lines read, or its command file: each output
 // kind given one of them, by its name or through a link (in turn, so that
@@ -317,7 +345,8 @@ TEST_F(ReportTool, HoldsWhatTheRunReadUntilItsEnd) {
 
 // A command file that cannot be run whole (its own lines or one it runs
 // cannot be opened or read) ends the tool with its errors and status 1,
-// and no report is written; the errors of lines that ran are said too.
+// and no report is written; the errors of lines that ran are said too. A
+// file that ran whole but met an error ends with 1 after the reports.
 TEST_F(ReportTool, EndsWithTheErrorsOfACommandFileThatFails) {
     write("bad.in", "x 1\ninput nosuch.in\ngox\n");
     EXPECT_EQ(report("bad.in prf:1010:out.prf"), 1);
@@ -327,7 +356,7 @@ TEST_F(ReportTool, EndsWithTheErrorsOfACommandFileThatFails) {
     EXPECT_EQ(report("read.in prf:1010:out.prf"), 1);
     EXPECT_EQ(err, "#error: /proc/self/mem: read error: Input/output error\n");
     write("good.in", "gox\n");
-    EXPECT_EQ(report("good.in prf:1010:out.prf"), 0);
+    EXPECT_EQ(report("good.in prf:1010:out.prf"), 1);
     EXPECT_EQ(err, "#error: unknown command: gox\n");
     EXPECT_TRUE(exists("out.prf"));
 }

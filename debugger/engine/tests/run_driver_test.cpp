@@ -87,11 +87,15 @@ protected:
     }
 
     // Runs the command file on the program; what vyrcmd printed.
+    // A command file that met an error ends vyrcmd with status 1.
     std::string run(const std::string& lines, const std::string& options = "") {
         write("t.in", lines);
-        EXPECT_EQ(shell("\"" + bin("vyrcmd") + "\" " + options + "t.in p.o"), 0) << read("stderr.txt");
+        int status = shell("\"" + bin("vyrcmd") + "\" " + options + "t.in p.o");
+        std::string shown = lf(read("stdout.txt"));
+        bool error = shown.rfind("#error: ", 0) == 0 || shown.find("\n#error: ") != std::string::npos;
+        EXPECT_EQ(status, error ? 1 : 0) << read("stderr.txt");
         EXPECT_EQ(lf(read("stderr.txt")), "");
-        return lf(read("stdout.txt"));
+        return shown;
     }
 
     struct Case {

@@ -31,10 +31,14 @@
 // exit, and the signals that end it (TERM, INT, HUP, QUIT, PIPE), which
 // also leave every file a command was saving as it was.
 //
-// Exit status: 0, or 1 when the program cannot be loaded or a command file
+// `session` and `layout` have no windows to save or restore here: they say
+// so, as errors.
+//
+// Exit status: 0, or 1 when the program cannot be loaded, a command file
 // cannot be run whole (the one named, or one that `input` runs: it cannot be
-// opened, may not be run, or cannot be read to its end), 2 for a wrong
-// command line or the console interrupt.
+// opened, may not be run, or cannot be read to its end) or met any error (an
+// unknown command, a refused `write`, `output` or save, a failed load), 2
+// for a wrong command line or the console interrupt.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +53,7 @@
 #include "debugger/engine/program.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/services.h"
+#include "debugger/target/tools/vyrsim.h"
 #include "support/line_read.h"
 
 using namespace vy;
@@ -101,6 +106,7 @@ static bool instructioncount(const char* text, uint32_t& count) {
 }
 
 int main(int argc, char** argv) {
+    const char* argv0 = argv[0];
     bool kvol = false, status = false, usage = false;
     uint32_t bound = 0;
     for (; argc > 1 && argv[1][0] == '-' && argv[1][1] && !argv[1][2] && std::strchr("ksn", argv[1][1]); --argc, ++argv) {
@@ -119,18 +125,22 @@ int main(int argc, char** argv) {
     const char* cmdfile = argc > 1 ? argv[1] : "-";
     const char* program = argc > 2 ? argv[2] : nullptr;
 
+    // Running out of memory ends the program with a message naming its input.
+    nomemoryends(argv0, program ? program : cmdfile);
     meminitcleanly();
     engineinit();
     headless.runbound = bound;
     headless.echo = toscreen;
     headless.boxecho = tobox;
     if (status) headless.statusecho = tostatus;
+    headless.nowindows = true;
 
     int result = 0;
     if (program) {
         engineload(program, nullptr);
         if (LoadFailed) result = 1;
     }
+    int errorsbefore = CmdFileErrors;
     if (result == 0 && kvol) {
         bool typed = std::strcmp(cmdfile, "-") == 0;
         std::string opened;
@@ -153,7 +163,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(cmdfile, "-") == 0) runcmdfile(stdin);
         else docmdfile(cmdfile);
     }
-    if (CmdFileFailures > 0) result = 1;
+    if (CmdFileFailures > 0 || CmdFileErrors > errorsbefore) result = 1;
     std::fflush(stdout);
     engineclose();
     memclose();
