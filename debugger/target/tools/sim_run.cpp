@@ -305,7 +305,7 @@ std::string valuetext(const LocalRec* rec, const FrameNode* frame) { return kept
 
 KeptValue keepvalue(const LocalRec* rec, const FrameNode* frame) {
     KeptValue kept;
-    if (rec->cls == CL_NOSTORAGE) {
+    if (rec->cls == debugcode::CL_NOSTORAGE) {
         kept.aggregate = true;  // a text, no value
         kept.text = "has no storage";
         return kept;
