@@ -97,6 +97,7 @@ SourceFile* load_source(Asm& a, const std::string& name, vy::FileRead* result) {
     f->name = name;
     f->content = std::move(content);
     SourceFile* p = f.get();
+    if (a.quiet) a.read_names.push_back(name);
     a.files.push_back(std::move(f));
     a.file_cache.emplace(name, p);
     return p;
