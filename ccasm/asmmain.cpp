@@ -169,11 +169,7 @@ int run(Asm& a, const CommandLine& c) {
 }  // namespace
 
 int asmmain(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::version_text = "V4.3k";
-    vy::date_text = "03 Jan 2002";
+    vy::ToolStart start("V4.3k", "03 Jan 2002");
 
     CommandLine c;
     read_command_line(argc, argv, "files", c);

@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "support/input_files.h"
+
 namespace vy {
 
 class FileSave;
@@ -136,6 +138,22 @@ void set_input_name(std::string_view name);
 
 // The program name and ": too many expanded filenames\n"; status 1.
 [[noreturn]] void toomanynames();
+
+// ------------------------------------------------------------- start
+
+// The start of a tool's run, held by its main function for the whole run:
+// running out of memory ends the program as `nomemory` does; the run's
+// guard of the files it reads and writes lasts as long as this does; a
+// stop leaves the saves under way as they were (support/save_interrupt.h),
+// unless `own_stops` (the tool installs its own handling, or does so at
+// its own time); and -vers shows `version` and `date`.
+class ToolStart {
+public:
+    explicit ToolStart(const char* version, const char* date = nullptr, bool own_stops = false);
+
+private:
+    InputRun inputs_;
+};
 
 // ------------------------------------------------------------- endings
 

@@ -635,10 +635,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::version_text = "V1.0";
+    // A stop reaches the pass that runs, then the driver ends (below).
+    vy::ToolStart start("V1.0", nullptr, true);
     std::string dir = cc11::program_directory(argv[0]);
     int debug = 0, keep = 0, no_opt = 0, verbose = 0, do_link = 0;
     const char* output = nullptr;

@@ -58,11 +58,7 @@ void save(const std::string& lib, const std::vector<LibraryMember>& members, lom
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::install_save_interrupt();
-    vy::version_text = "V1.0";
+    vy::ToolStart start("V1.0");
     int replace = 0, remove = 0, list = 0, extract = 0, verbose = 0;
     const vy::OptionDescriptor options[] = {
         {"r   add or replace members", &replace},
