@@ -540,6 +540,23 @@ TEST_F(ReadWays, OfAssemblySources) {
     }, false);
 }
 
+// A library given to the link is read by the linker, after every source's
+// outputs were written.
+TEST_F(ReadWays, OfALibraryToLink) {
+    ASSERT_EQ(run_tool("lomlib", "-r v.lib b1.o").status, 0);
+    const std::string original = read("v.lib");
+    for (const char* output : {"+a+e{}", "+a+l{}", "+a+v{}", "-o {}", "+l-m{}", "+l-e{}"}) {
+        std::string args = std::string("-link ") + output + " first.s v.lib";
+        args.replace(args.find("{}"), 2, "v.lib");
+        SCOPED_TRACE("cc11 " + args);
+        ToolRun r = run_tool("cc11", args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("the file is the input v.lib"), std::string::npos) << r.err;
+        EXPECT_EQ(read("v.lib"), original);
+        EXPECT_FALSE(exists("first.o"));
+    }
+}
+
 TEST_F(ReadWays, OfCHeaders) {
     run_ways({
         {"hdr.c", "#include \"cv.h\"\nint h(void) { return CV; }\n", "cv.h", ""},
