@@ -4,7 +4,7 @@
 
 #include "ccasm/asm.h"
 #include "ccparse/toolkit/toolkit.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 
 namespace ccasm {
 namespace {

@@ -6,7 +6,7 @@
 #include "ccasm/asm.h"
 #include "support/file_read.h"
 #include "support/include_search.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/line_read.h"
 
 namespace ccasm {

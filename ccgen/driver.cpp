@@ -7,7 +7,7 @@
 #include "ccparse/toolkit/toolkit.h"
 #include "support/file_read.h"
 #include "support/file_save.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/save_interrupt.h"
 
 namespace ccgen {

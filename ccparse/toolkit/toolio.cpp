@@ -3,7 +3,7 @@
 
 #include "support/file_read.h"
 #include "support/file_save.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/one_line.h"
 #include "support/save_interrupt.h"
 

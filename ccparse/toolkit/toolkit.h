@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "support/input_files.h"
+#include "support/run_guard.h"
 
 namespace vy {
 
@@ -152,7 +152,7 @@ public:
     explicit ToolStart(const char* version, const char* date = nullptr, bool own_stops = false);
 
 private:
-    InputRun inputs_;
+    RunGuard inputs_;
 };
 
 // ------------------------------------------------------------- endings
@@ -179,7 +179,7 @@ ErrorWriter set_error_writer(ErrorWriter writer);
 
 // Removes a file that the program wrote and now gives up (a partial output,
 // an error file without errors), but only a plain file that is none of the
-// program's inputs (support/input_files.h): a name that is a device
+// program's inputs (support/run_guard.h): a name that is a device
 // (/dev/null, /dev/full, NUL), a directory or an input is left alone. True
 // when the file was removed. Not for a handler of signals (it looks at the
 // inputs, which allocates): a handler ends the saves under way with

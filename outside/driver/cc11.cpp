@@ -33,7 +33,7 @@
 #include "outside/lomar/library.h"
 #include "support/file_read.h"
 #include "support/include_search.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 
 namespace {
 

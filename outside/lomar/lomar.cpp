@@ -11,7 +11,7 @@
 #include "outside/driver/spawn.h"
 #include "outside/lomar/diag.h"
 #include "outside/lomar/linker.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/save_interrupt.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ccparse/toolkit/toolkit.h"
 #include "outside/lomar/diag.h"
 #include "outside/lomar/library.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/one_line.h"
 #include "support/save_interrupt.h"
 

@@ -73,7 +73,7 @@
 #include "debugger/engine/program.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "debugger/target/memory.h"
 
 using namespace vy;
@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
     // What the run reads is held until its reports are written: the program,
     // its sources, the command files (those that `input` runs too) and the
     // files of script channels, also after they were closed.
-    vy::InputRun inputs;
+    vy::RunGuard inputs;
     holdreadfiles();
     int result = 0;
     engineload(program, nullptr);
