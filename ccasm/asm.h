@@ -356,6 +356,11 @@ struct Asm {
     bool to_error_file = false; // diagnostics are kept for the error file (+e) instead
     std::string error_file_text; // ... here
     std::string date;           // listing date
+    // A run that only learns what its sources read (every pass, every
+    // expansion): it says nothing and writes no file. The names of the
+    // files it opened, in the order first opened, go to `read_names`.
+    bool quiet = false;
+    std::vector<std::string> read_names;
 
     // command-line symbols survive from one source to the next
     // per source
@@ -457,6 +462,15 @@ struct Asm {
 // driver.cpp
 int asmmain(int argc, char** argv);
 int assemble(Asm& a, const std::vector<std::string>& sources);
+// The files that assembling `sources` with `o` opens, each source's
+// includes as its macros and conditions reach them, found by the run's
+// own search: an assembly that writes nothing and says nothing. Each file
+// is noted as an input of the run.
+std::vector<std::string> files_read(const Options& o, const std::vector<std::string>& sources);
+// The same for the words of an assembler's command line (its options,
+// then its sources); none when the words are no run that assembles (a
+// request for the usage or version).
+std::vector<std::string> files_read(const std::vector<std::string>& words);
 int asmfile(Asm& a);
 // The object a source is assembled into (the -o name, else the source's
 // name with ".o"), and the listing of an object (the +l name, else the

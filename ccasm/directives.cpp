@@ -645,7 +645,7 @@ void d_fail(Asm& a, int) {
 void d_messg(Asm& a, int) {
     std::string_view text;
     if (!get_string(a, text)) return;
-    if (a.pass == 1) {
+    if (a.pass == 1 && !a.quiet) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);

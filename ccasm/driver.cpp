@@ -80,6 +80,7 @@ std::string noline_line(const Asm& a, const std::string& file, const std::string
 }
 
 void put_diagnostic(Asm& a, const std::string& text) {
+    if (a.quiet) return;
     if (a.to_error_file) a.error_file_text += text;
     else std::fwrite(text.data(), 1, text.size(), a.err);
 }
@@ -232,13 +233,15 @@ int asmfile(Asm& a) {
         a.final_listing_pass = false;
     }
     a.list.on = false;
-    if (a.errors == 0) writeobj(a);
+    if (a.errors == 0 && !a.quiet) writeobj(a);
     return a.errors;
 }
 
 int assemble(Asm& a, const std::vector<std::string>& sources) {
-    // The saves under way (object, listing, verilog file) leave their files as they were.
-    vy::install_save_interrupt();
+    // The saves under way (object, listing, verilog file) leave their files
+    // as they were. A quiet run saves nothing, and leaves the handler of
+    // the program that runs it (the compile driver's) alone.
+    if (!a.quiet) vy::install_save_interrupt();
     hc11init(a);
     init_directives(a);
     a.date = listing_date();
@@ -252,7 +255,7 @@ int assemble(Asm& a, const std::vector<std::string>& sources) {
     if (a.opt.line_debug) build_preamble(a);
     int status = 0;
     for (size_t i = 0; i < sources.size(); ++i) {
-        if (a.opt.verbose) std::fprintf(stderr, "%s:\n", sources[i].c_str());
+        if (a.opt.verbose && !a.quiet) std::fprintf(stderr, "%s:\n", sources[i].c_str());
         a.source = sources[i];
         vy::set_input_name(a.source);
         if (asmfile(a)) status = 1;
@@ -262,6 +265,14 @@ int assemble(Asm& a, const std::vector<std::string>& sources) {
         }
     }
     return status;
+}
+
+std::vector<std::string> files_read(const Options& o, const std::vector<std::string>& sources) {
+    Asm a;
+    a.opt = o;
+    a.quiet = true;
+    assemble(a, sources);
+    return std::move(a.read_names);
 }
 
 }  // namespace ccasm

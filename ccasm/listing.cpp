@@ -130,6 +130,7 @@ void listing_open(Asm& a) {
     l.page_length = 66;
     l.nolist = false;
     l.clist = l.dlist = l.mlist = false;
+    if (a.quiet) l.on = false;
     if (!l.on) return;
     l.file = begin_save(a, l.save, a.listing_name);
     if (!l.file) {

@@ -6,7 +6,7 @@
 #include "ccasm/asm.h"
 #include "support/file_read.h"
 #include "support/include_search.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/line_read.h"
 
 namespace ccasm {
@@ -97,6 +97,7 @@ SourceFile* load_source(Asm& a, const std::string& name, vy::FileRead* result) {
     f->name = name;
     f->content = std::move(content);
     SourceFile* p = f.get();
+    if (a.quiet) a.read_names.push_back(name);
     a.files.push_back(std::move(f));
     a.file_cache.emplace(name, p);
     return p;

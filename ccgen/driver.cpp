@@ -7,7 +7,7 @@
 #include "ccparse/toolkit/toolkit.h"
 #include "support/file_read.h"
 #include "support/file_save.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/save_interrupt.h"
 
 namespace ccgen {
@@ -234,12 +234,7 @@ int run(Gen& g, int argc, char** argv) {
 }  // namespace
 
 int code_generator_main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::version_text = "V4.3k";
-    vy::date_text = "03 Jan 2002";
-    vy::install_save_interrupt();
+    vy::ToolStart start("V4.3k", "03 Jan 2002");
     Gen g;
     int status;
     try {

@@ -9,7 +9,7 @@
 #include "ccparse/toolkit/toolkit.h"
 #include "support/file_read.h"
 #include "support/file_save.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/line_read.h"
 #include "support/one_line.h"
 #include "support/save_interrupt.h"
@@ -98,12 +98,7 @@ std::string optimize_text(std::string_view input, const Options& options, long* 
 }
 
 int optmain(int argc, char** argv) {
-    vy::install_save_interrupt();
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::version_text = "V4.1l";
-    vy::date_text = "28 Nov 2001";
+    vy::ToolStart start("V4.1l", "28 Nov 2001");
     output_save = nullptr;
 
     int comments = 0, stats = 0, list_rules = 0;

@@ -18,7 +18,7 @@
 #include "ccparse/stmt.h"
 #include "ccparse/toolkit/toolkit.h"
 #include "ccparse/types.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/one_line.h"
 #include "support/save_interrupt.h"
 
@@ -259,7 +259,7 @@ int front_end_end() {
 
 int front_end_main(int argc, char** argv) {
     // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
+    vy::RunGuard inputs;
     int status = 0;
     if (!front_end_begin(argc, argv, &status)) return status;
     if (state.sources_open) {

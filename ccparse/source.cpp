@@ -9,7 +9,7 @@
 #include "ccparse/preproc.h"
 
 #include "support/include_search.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/file_read.h"
 #include "support/line_read.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "support/file_host.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 
 namespace vy {
 

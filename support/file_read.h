@@ -28,7 +28,7 @@ enum class FileRead { ok, too_large, failed, folder };
 // Opens `path` for reading bytes: null when it cannot be opened (`failed`)
 // or names a folder (`folder`: some hosts open a folder as a stream, whose
 // size and bytes are no file's), with `result` saying which. The file is
-// noted as an input of the run (support/input_files.h). This is where
+// noted as an input of the run (support/run_guard.h). This is where
 // every tool learns that an input is a folder.
 std::FILE* open_input(const std::string& path, FileRead& result);
 

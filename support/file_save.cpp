@@ -20,7 +20,7 @@
 #endif
 
 #include "support/file_host.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 
 namespace vy {
 

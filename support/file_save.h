@@ -9,7 +9,7 @@
 // only when all of them succeeded does the temporary take the file's place,
 // in one step. On any failure the file stays as it was and the temporary is
 // removed. A read-only file is refused and never replaced, and so is a file
-// the process reads as an input (support/input_files.h). Two saves of one
+// the process reads as an input (support/run_guard.h). Two saves of one
 // file at once each write their own temporary, so the file ends as one of
 // them, whole. A name that is a device (not a plain file) is written
 // directly, with the same checks.

@@ -3,10 +3,12 @@
 
 #include "support/file_read.h"
 #include "support/file_save.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/one_line.h"
+#include "support/save_interrupt.h"
 
 #include <cstdio>
+#include <new>
 #include <cstdlib>
 #include <string>
 
@@ -187,6 +189,13 @@ void* toolalloc(std::size_t size, void* link) {
 void* toolfree(void* node, void* next) {
     std::free(node);
     return next;
+}
+
+ToolStart::ToolStart(const char* version, const char* date, bool own_stops) {
+    std::set_new_handler(nomemory);
+    if (!own_stops) install_save_interrupt();
+    version_text = version;
+    date_text = date;
 }
 
 }  // namespace vy

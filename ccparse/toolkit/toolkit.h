@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "support/run_guard.h"
+
 namespace vy {
 
 class FileSave;
@@ -137,6 +139,22 @@ void set_input_name(std::string_view name);
 // The program name and ": too many expanded filenames\n"; status 1.
 [[noreturn]] void toomanynames();
 
+// ------------------------------------------------------------- start
+
+// The start of a tool's run, held by its main function for the whole run:
+// running out of memory ends the program as `nomemory` does; the run's
+// guard of the files it reads and writes lasts as long as this does; a
+// stop leaves the saves under way as they were (support/save_interrupt.h),
+// unless `own_stops` (the tool installs its own handling, or does so at
+// its own time); and -vers shows `version` and `date`.
+class ToolStart {
+public:
+    explicit ToolStart(const char* version, const char* date = nullptr, bool own_stops = false);
+
+private:
+    RunGuard inputs_;
+};
+
 // ------------------------------------------------------------- endings
 
 // Ends the program with `status`. The saves under way are given up, each
@@ -161,7 +179,7 @@ ErrorWriter set_error_writer(ErrorWriter writer);
 
 // Removes a file that the program wrote and now gives up (a partial output,
 // an error file without errors), but only a plain file that is none of the
-// program's inputs (support/input_files.h): a name that is a device
+// program's inputs (support/run_guard.h): a name that is a device
 // (/dev/null, /dev/full, NUL), a directory or an input is left alone. True
 // when the file was removed. Not for a handler of signals (it looks at the
 // inputs, which allocates): a handler ends the saves under way with

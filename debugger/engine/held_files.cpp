@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "support/input_files.h"
+#include "support/run_guard.h"
 
 namespace vy {
 
@@ -38,7 +38,7 @@ struct HeldFile {
 std::vector<HeldFile> held;
 // Notes count while an input run lives: the debugger's lives while it holds
 // a file.
-std::optional<InputRun> run;
+std::optional<RunGuard> run;
 
 HeldFile* find(Held use, const std::string& name) {
     for (auto at = held.rbegin(); at != held.rend(); ++at)

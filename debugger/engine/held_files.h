@@ -2,7 +2,7 @@
 // as they go: the program loaded, the source files read for it, the command
 // files being run, the output redirection, the command log, the older
 // core's output and the files open on script channels. Each is noted as an input of the process
-// (support/input_files.h) while it is held, so that every save refuses it
+// (support/run_guard.h) while it is held, so that every save refuses it
 // (support/file_save.h: saved state, sessions, layouts, the settings, the
 // interrupt description, reports), whatever name the save is given (a
 // link, "./", another case on Windows); the logs and the command files ask
@@ -35,7 +35,7 @@ void releaseall();
 // file, a script channel's file) stays an input of the process after its
 // hold ends, until the process ends: for a tool whose run is the process
 // (the report tool writes its reports after its command files ended),
-// which holds an input run of its own (support/input_files.h) meanwhile.
+// which holds an input run of its own (support/run_guard.h) meanwhile.
 void holdreadfiles();
 
 // Opens `log` on the file `name` (emptied, or to append), which it holds

@@ -13,7 +13,7 @@
 #include "support/byte_order.h"
 #include "debugger/target/symbols.h"
 #include "support/file_read.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/line_read.h"
 
 namespace vy {

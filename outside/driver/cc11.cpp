@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <random>
 
 #include "ccasm/asm.h"
 #include "ccparse/toolkit/toolkit.h"
@@ -31,7 +32,8 @@
 #include "outside/lomar/diag.h"
 #include "outside/lomar/library.h"
 #include "support/file_read.h"
-#include "support/input_files.h"
+#include "support/include_search.h"
+#include "support/run_guard.h"
 
 namespace {
 
@@ -149,32 +151,44 @@ public:
         for (const std::string& f : files) vy::note_input(f);
         for (const char* own : {MACRO_FILE, STARTUP_SOURCE, LINK_HEADER, RUNTIME_LIBRARY}) vy::note_input(beside(own));
         program_ = opt_.output.empty() ? lomar::replace_extension(files[0], ".h11") : opt_.output;
-        std::vector<Output> writes;
+        std::vector<Output>& writes = writes_;
         for (const std::string& src : sources) {
+            first_at_.push_back(writes.size());
             std::vector<Output> more = source_outputs(src, sources.size() > 1);
+            // The assembler's outputs begin with the object.
+            size_t object = 0;
+            while (more[object].role != "object") ++object;
+            assembled_at_.push_back(writes.size() + object);
             writes.insert(writes.end(), more.begin(), more.end());
         }
+        link_at_ = writes.size();
         if (opt_.do_link) {
             std::vector<Output> more = link_outputs();
             writes.insert(writes.end(), more.begin(), more.end());
         }
         // A file the run reads could be an output only when it is there
-        // already: the sources are looked into only then.
+        // already: the sources are looked into only then, and those after
+        // the first, whose includes an earlier source's output could stand
+        // in front of.
         bool any_there = false;
         for (const Output& w : writes) any_there = any_there || exists(w.name);
-        if (any_there)
-            for (const std::string& src : sources)
-                if (int status = note_included(src)) return status;
+        found_.resize(sources.size());
+        for (size_t s = 0; s < sources.size(); ++s)
+            if (any_there || s > 0)
+                if (int status = note_included(sources[s], s)) return status;
         if (int status = note_outputs(files[0], writes)) return status;
+        for (size_t s = 1; s < sources.size(); ++s)
+            if (int status = refuse_shadows(sources[s], s)) return status;
 
         std::vector<std::string> objects;  // in the order of the command line
+        size_t source = 0;
         for (const std::string& f : files) {
             if (kind_of(f) == Kind::OBJECT) {
                 objects.push_back(f);
                 continue;
             }
             std::string object = object_of(f);
-            if (int status = compile(f, object)) return status;
+            if (int status = compile(f, object, assembled_at_[source++])) return status;
             objects.push_back(object);
         }
         if (opt_.do_link) return link(files[0], objects);
@@ -185,6 +199,16 @@ private:
     std::string dir_;
     Options opt_;
     std::string program_;
+    std::vector<Output> writes_;        // every file the run writes, in the order written
+    std::vector<size_t> assembled_at_;  // where in writes_ each source's assembler begins
+    std::vector<size_t> first_at_;      // where in writes_ each source's outputs begin
+    // What each source's passes were found to read, with the folders they
+    // searched: the front end's headers, the assembler's includes.
+    struct Found {
+        std::vector<std::string> headers, assembled;
+    };
+    std::vector<Found> found_;
+    size_t link_at_ = 0;                // where the link's outputs begin
 
     std::string beside(const std::string& name) const {
         return (std::filesystem::path(dir_) / name).string();
@@ -305,24 +329,42 @@ private:
         return folders;
     }
 
-    // Notes the files that the passes of `src` read: the headers the front
-    // end opens, as its dependency line names them (with the folder it
-    // found them in), and what the assembler includes, from the source
-    // itself, the header its -h names, and the assembly lines of a C
-    // source and its headers.
-    int note_included(const std::string& src) {
-        std::vector<std::string> read = {src};
-        if (kind_of(src) == Kind::C) {
-            std::vector<std::string> args;
-            const std::vector<std::string> parse = parse_options();
-            for (size_t w = 0; w < parse.size(); ++w) {
-                if (parse[w] == "-xp") continue;   // the names as opened, not their base names
-                if (parse[w].starts_with("+e")) {   // a dependency line writes no error file
-                    if (parse[w] == "+e") ++w;
-                    continue;
-                }
-                args.push_back(parse[w]);
+    // The options of a pass without its error file: a run made only to
+    // learn what a source reads writes no error file.
+    static std::vector<std::string> without_error_file(const std::vector<std::string>& words) {
+        std::vector<std::string> kept;
+        for (size_t w = 0; w < words.size(); ++w) {
+            if (words[w].starts_with("+e")) {
+                if (words[w] == "+e") ++w;
+                continue;
             }
+            kept.push_back(words[w]);
+        }
+        return kept;
+    }
+
+    // The assembler's command line (without the program) for `input`.
+    std::vector<std::string> assembler_words(const std::string& input, const std::string& object, bool debug) const {
+        std::vector<std::string> args = opt_.assemble;
+        args.push_back("-i" + dir_);
+        if (debug) args.push_back("-x");
+        args.insert(args.end(), {"-o", object, input});
+        return args;
+    }
+
+    // Notes the files that the passes of `src`, the `index`-th source,
+    // read: the headers the front end opens, as its dependency line names
+    // them (with the folder it found them in), and the files the assembler
+    // opens, as its own macros, conditions and search reach them. The
+    // include lines of the sources and headers, read as they stand, are an
+    // early refusal besides.
+    int note_included(const std::string& src, size_t index) {
+        std::vector<std::string> read = {src};
+        const bool c_source = kind_of(src) == Kind::C;
+        if (c_source) {
+            std::vector<std::string> args;
+            for (const std::string& word : without_error_file(parse_options()))
+                if (word != "-xp") args.push_back(word);   // the names as opened, not their base names
             args.insert(args.end(), {"-md", src});
             std::string line;
             if (int status = pass(src, "ccparse", args, &line)) return status;
@@ -335,6 +377,7 @@ private:
                 if (!name.empty() && name != "\\") {
                     vy::note_input(name);
                     read.push_back(name);
+                    if (name != src) found_[index].headers.push_back(name);
                 }
                 name.clear();
             }
@@ -342,12 +385,115 @@ private:
         const std::vector<std::string> folders = assembler_folders();
         for (const std::string& header : option_values(opt_.assemble, "-h")) ccasm::included_files(header, folders, true);
         for (const std::string& file : read) ccasm::included_files(file, folders);
+        if (!c_source) {
+            found_[index].assembled = ccasm::files_read(assembler_words(src, object_of(src), opt_.debug));
+            return 0;
+        }
+        // The assembly of a C source is there only once its passes ran. An
+        // output written before it is assembled that is there already could
+        // be what it reads: the assembly is then made beforehand, in a
+        // folder of the driver's own. (What comes after is checked as the
+        // source is assembled.)
+        for (size_t w = 0; w < assembled_at_[index]; ++w)
+            if (exists(writes_[w].name)) return note_assembly_of(src);
         return 0;
     }
 
-    int compile(const std::string& src, const std::string& object) {
-        std::vector<std::string> asm_args = opt_.assemble;
-        asm_args.push_back("-i" + dir_);
+    // The folders the front end searches for a header, as it is run: the
+    // -i options passed on to it, then those of its variable (QVPARSE).
+    std::vector<std::string> header_folders() const {
+        std::vector<std::string> folders = option_values(parse_options(), "-i");
+        vy::OptionList env(60);
+        vy::envpaths(env, "QVPARSE");
+        for (const char* f : env.oldest_first()) folders.emplace_back(f ? f : "");
+        return folders;
+    }
+
+    // Refuses an output of a source before the `index`-th that this
+    // source's include search, through `folders`, would come to ahead of
+    // `path`, the file it finds now: it would read the output instead. (An
+    // error file is left only by the pass that fails, which ends the run.)
+    int refuse_shadow(const std::string& src, size_t index, const std::string& path,
+                      const std::vector<std::string>& folders) {
+        // The name as the source wrote it: what follows the folder it was
+        // found in (none: it was found as it stands, with nothing ahead).
+        for (size_t f = 0; f < folders.size(); ++f) {
+            const std::string prefix = vy::include_path_name(folders[f], "");
+            if (!path.starts_with(prefix) || path.size() == prefix.size()) continue;
+            const std::string name = path.substr(prefix.size());
+            std::vector<std::string> ahead = {name};
+            for (size_t g = 0; g < f; ++g) ahead.push_back(vy::include_path_name(folders[g], name));
+            for (const std::string& candidate : ahead) {
+                if (vy::same_file(candidate, path)) continue;
+                for (size_t w = 0; w < first_at_[index]; ++w)
+                    if (writes_[w].role != "error file" && vy::same_file(candidate, writes_[w].name))
+                        return fail(writes_[w].owner.empty() ? src : writes_[w].owner,
+                                    "can't create " + writes_[w].name + ": " + src + " would read it in place of " +
+                                        path);
+            }
+            return 0;
+        }
+        return 0;
+    }
+
+    int refuse_shadows(const std::string& src, size_t index) {
+        const std::vector<std::string> headers = header_folders(), assembled = assembler_folders();
+        for (const std::string& path : found_[index].headers)
+            if (int status = refuse_shadow(src, index, path, headers)) return status;
+        for (const std::string& path : found_[index].assembled)
+            if (path != src)
+                if (int status = refuse_shadow(src, index, path, assembled)) return status;
+        return 0;
+    }
+
+    // Makes the assembly of the C source `src` in a folder of its own and
+    // notes what assembling it opens.
+    int note_assembly_of(const std::string& src) {
+        std::error_code ec;
+        std::filesystem::path work;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && work.empty(); ++attempt) {
+            std::filesystem::path p = std::filesystem::temp_directory_path(ec) / ("cc11-" + std::to_string(random()));
+            if (!ec && std::filesystem::create_directory(p, ec)) work = p;
+        }
+        if (work.empty()) return fail(src, "can't create a temporary folder: " + ec.message());
+        const std::string ir = (work / "source.ir").string(), generated = (work / "source.gs").string();
+        std::vector<std::string> args = without_error_file(parse_options());
+        args.insert(args.end(), {"-o", ir, src});
+        int status = pass(src, "ccparse", args);
+        if (!status && !have("ccgen")) status = fail(src, "can't find " + beside(std::string("ccgen") + cc11::EXE_SUFFIX));
+        if (!status) {
+            args = without_error_file(opt_.gen);
+            if (!runs_optimiser(src)) args.push_back("-no");
+            args.insert(args.end(), {"-o", generated, ir});
+            status = pass(src, "ccgen", args);
+        }
+        if (!status) {
+            ccasm::files_read(assembler_words(generated, (work / "source.o").string(), false));
+            vy::forget_input(generated);
+        }
+        std::filesystem::remove_all(work, ec);
+        return status;
+    }
+
+    // Learns what the assembler, run with `words`, opens, before it runs:
+    // no output the run writes from `from` on may be one of those files
+    // (1 after the message naming it). `made`: the assembly is a file of
+    // the run's own, removed after, and so no input to hold.
+    int note_assembled(const std::string& src, const std::vector<std::string>& words, size_t from,
+                       const std::string& made = {}) {
+        ccasm::files_read(words);
+        if (!made.empty()) vy::forget_input(made);
+        for (size_t w = from; w < writes_.size(); ++w)
+            if (std::string clash = vy::input_clash(writes_[w].name); !clash.empty())
+                return fail(writes_[w].owner.empty() ? src : writes_[w].owner,
+                            "can't create " + writes_[w].name + ": " + clash);
+        return 0;
+    }
+
+    // Runs the passes of `src` into `object`; the assembler's outputs are
+    // those of the run from `assembled` on.
+    int compile(const std::string& src, const std::string& object, size_t assembled) {
         bool c_source = kind_of(src) == Kind::C;
         bool optimise = runs_optimiser(src);
         std::string ir = lomar::replace_extension(object, ".ir");
@@ -355,8 +501,8 @@ private:
         std::string optimised = lomar::replace_extension(object, ".os");
 
         if (!c_source) {
-            if (opt_.debug) asm_args.push_back("-x");
-            asm_args.insert(asm_args.end(), {"-o", object, src});
+            std::vector<std::string> asm_args = assembler_words(src, object, opt_.debug);
+            if (int status = note_assembled(src, asm_args, assembled)) return status;
             return pass(src, "ccasm", asm_args);
         }
         std::vector<std::string> made;
@@ -386,8 +532,9 @@ private:
             if (int status = step("ccopt", args, optimised)) return status;
             assembly = optimised;
         }
-        asm_args.insert(asm_args.end(), {"-o", object, assembly});
-        int status = pass(src, "ccasm", asm_args);
+        std::vector<std::string> asm_args = assembler_words(assembly, object, false);
+        int status = note_assembled(src, asm_args, assembled, assembly);
+        if (!status) status = pass(src, "ccasm", asm_args);
         remove_all(made);
         return status;
     }
@@ -400,7 +547,9 @@ private:
         if (vy::FileRead read = vy::read_whole(beside(LINK_HEADER), header); read != vy::FileRead::ok)
             return fail(beside(LINK_HEADER), lomar::read_refusal(read, beside(LINK_HEADER)));
 
-        int status = pass(first, "ccasm", {"-i" + dir_, "-o", startup, beside(STARTUP_SOURCE)});
+        const std::vector<std::string> startup_words = {"-i" + dir_, "-o", startup, beside(STARTUP_SOURCE)};
+        int status = note_assembled(first, startup_words, link_at_);
+        if (!status) status = pass(first, "ccasm", startup_words);
         if (status) return status;
         std::string text(header.begin(), header.end());
         if (!text.empty() && text.back() != '\n') text += '\n';
@@ -455,7 +604,8 @@ private:
             lomar::LibraryMember m;
             m.name = lomar::replace_extension(lomar::base_name(src), ".o");
             std::string object = (std::filesystem::path(work) / m.name).string();
-            if ((status = pass(src, "ccasm", {"-i" + dir, "-o", object, src}))) break;
+            const std::vector<std::string> words = {"-i" + dir, "-o", object, src};
+            if ((status = note_assembled(src, words, link_at_)) || (status = pass(src, "ccasm", words))) break;
             if (vy::FileRead read = vy::read_whole(object, m.bytes); read != vy::FileRead::ok) {
                 status = fail(object, lomar::read_refusal(read, object));
                 break;
@@ -485,10 +635,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::version_text = "V1.0";
+    // A stop reaches the pass that runs, then the driver ends (below).
+    vy::ToolStart start("V1.0", nullptr, true);
     std::string dir = cc11::program_directory(argv[0]);
     int debug = 0, keep = 0, no_opt = 0, verbose = 0, do_link = 0;
     const char* output = nullptr;

@@ -11,7 +11,7 @@
 #include "outside/driver/spawn.h"
 #include "outside/lomar/diag.h"
 #include "outside/lomar/linker.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/save_interrupt.h"
 
 namespace {
@@ -27,10 +27,8 @@ bool bank_size_ok(int value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::version_text = "V1.0";
+    // A stop is handled once the options are read.
+    vy::ToolStart start("V1.0", nullptr, true);
     const std::string own_folder = cc11::program_directory(argc > 0 ? argv[0] : nullptr);
     int verbose = 0, symbols_only = 0, physical = 0, bank_size = 0;
     const char *output = nullptr, *map = nullptr, *errors = nullptr;

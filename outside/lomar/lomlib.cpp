@@ -17,7 +17,7 @@
 #include "ccparse/toolkit/toolkit.h"
 #include "outside/lomar/diag.h"
 #include "outside/lomar/library.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/one_line.h"
 #include "support/save_interrupt.h"
 
@@ -55,14 +55,126 @@ void save(const std::string& lib, const std::vector<LibraryMember>& members, lom
     if (!lomar::write_file(lib, lomar::write_library(members), &why)) diag.error(lib, 0, "can't write " + lib + ": " + why);
 }
 
+// The members of the library `lib`, read whole; `changes`: the run saves
+// it again (-r, -d), on purpose over itself.
+void read_members(const std::string& lib, bool changes, std::vector<LibraryMember>& members,
+                  lomar::Diagnostics& diag) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (vy::FileRead read = vy::read_whole(lib, bytes); read != vy::FileRead::ok)
+        diag.error(lib, 0, lomar::read_refusal(read, lib));
+    else if (!lomar::read_library(bytes, members, error))
+        diag.error(lib, 0, error);
+    // The library is the file that -r and -d change: it is saved over
+    // itself, whole, once its members are read. An extraction never
+    // writes over it.
+    if (changes) vy::forget_input(lib);
+}
+
+// -r: each object file becomes the member of its base name, replacing one
+// of that name; the library is saved when every file was sound.
+void add_members(const std::string& lib, const std::vector<std::string>& files, std::vector<LibraryMember>& members,
+                 lomar::Diagnostics& diag) {
+    for (const std::string& file : files) {
+        LibraryMember m;
+        m.name = lomar::base_name(file);
+        if (m.name.empty()) {
+            diag.error(lib, 0, "no member name in \"" + file + "\"");
+            continue;
+        }
+        std::string error;
+        objfile::Object obj;
+        if (vy::FileRead read = vy::read_whole(file, m.bytes); read != vy::FileRead::ok) {
+            diag.error(file, 0, lomar::read_refusal(read, file));
+            continue;
+        }
+        if (!objfile::read(m.bytes, obj, error)) {
+            diag.error(file, 0, error);
+            continue;
+        }
+        if (m.name.size() > 255) {
+            diag.error(file, 0, "member name longer than 255 characters");
+            continue;
+        }
+        if (vy::one_line(m.name) != m.name) {
+            diag.error(file, 0, "member name " + m.name + " holds a control character");
+            continue;
+        }
+        size_t at;
+        if (find(members, m.name, at)) members[at] = std::move(m);
+        else members.push_back(std::move(m));
+    }
+    check_symbols(lib, members, diag);
+    if (!diag.count()) save(lib, members, diag);
+}
+
+// -d: the members named go; the library is saved when each was there.
+void delete_members(const std::string& lib, const std::vector<std::string>& names,
+                    std::vector<LibraryMember>& members, lomar::Diagnostics& diag) {
+    for (const std::string& name : names) {
+        size_t at;
+        if (find(members, name, at)) members.erase(members.begin() + static_cast<long>(at));
+        else diag.error(lib, 0, "no member " + name);
+    }
+    if (!diag.count()) save(lib, members, diag);
+}
+
+// -t: one line a member, whatever bytes a damaged library's names hold;
+// with `verbose` its public symbols after it.
+void list_members(const std::vector<LibraryMember>& members, bool verbose) {
+    for (const LibraryMember& m : members) {
+        std::string line = vy::one_line(m.name);
+        objfile::Object obj;
+        std::string error;
+        if (verbose && objfile::read(m.bytes, obj, error)) {
+            line += ":";
+            for (const objfile::Symbol& s : obj.symbols)
+                if ((s.flags & 0x05) == 0x05) line += " " + vy::one_line(s.name);
+        }
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+// -x: the members named (all when none is) are written as files of their
+// names. Every file to be written is known first: none replaces the
+// library or another member (two of one name, or of names that are one
+// file), and nothing is written when one would.
+void extract_members(const std::string& lib, const std::vector<std::string>& names,
+                     const std::vector<LibraryMember>& members, lomar::Diagnostics& diag) {
+    for (const std::string& name : names) {
+        size_t at;
+        if (!find(members, name, at)) diag.error(lib, 0, "no member " + name);
+    }
+    std::vector<const LibraryMember*> extracted;
+    for (const LibraryMember& m : members) {
+        bool wanted = names.empty();
+        for (const std::string& n : names) wanted = wanted || n == m.name;
+        if (!wanted) continue;
+        if (m.name.empty()) {
+            diag.error(lib, 0, "a member has no name");
+            continue;
+        }
+        if (m.name.find_first_of("/\\:") != std::string::npos || m.name == "." || m.name == "..") {
+            diag.error(lib, 0, "member name " + m.name + " is not a plain file name");
+            continue;
+        }
+        if (std::string clash = vy::note_output(m.name, "member"); !clash.empty()) {
+            diag.error(lib, 0, "can't write " + m.name + ": " + clash);
+            continue;
+        }
+        extracted.push_back(&m);
+    }
+    if (diag.count()) return;
+    for (const LibraryMember* m : extracted) {
+        std::string why;
+        if (!lomar::write_file(m->name, m->bytes, &why)) diag.error(m->name, 0, "can't write " + m->name + ": " + why);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::install_save_interrupt();
-    vy::version_text = "V1.0";
+    vy::ToolStart start("V1.0");
     int replace = 0, remove = 0, list = 0, extract = 0, verbose = 0;
     const vy::OptionDescriptor options[] = {
         {"r   add or replace members", &replace},
@@ -82,103 +194,12 @@ int main(int argc, char** argv) {
     std::vector<LibraryMember> members;
     std::error_code ec;
     bool exists = std::filesystem::exists(lib, ec);
-    if (!diag.count() && (exists || !replace)) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (vy::FileRead read = vy::read_whole(lib, bytes); read != vy::FileRead::ok)
-            diag.error(lib, 0, lomar::read_refusal(read, lib));
-        else if (!lomar::read_library(bytes, members, error))
-            diag.error(lib, 0, error);
-        // The library is the file that -r and -d change: it is saved over
-        // itself, whole, once its members are read. An extraction never
-        // writes over it.
-        if (replace || remove) vy::forget_input(lib);
-    }
+    if (!diag.count() && (exists || !replace)) read_members(lib, replace || remove, members, diag);
     if (!diag.count()) {
-        if (replace) {
-            for (const std::string& file : names) {
-                LibraryMember m;
-                m.name = lomar::base_name(file);
-                if (m.name.empty()) {
-                    diag.error(lib, 0, "no member name in \"" + file + "\"");
-                    continue;
-                }
-                std::string error;
-                objfile::Object obj;
-                if (vy::FileRead read = vy::read_whole(file, m.bytes); read != vy::FileRead::ok) {
-                    diag.error(file, 0, lomar::read_refusal(read, file));
-                    continue;
-                }
-                if (!objfile::read(m.bytes, obj, error)) {
-                    diag.error(file, 0, error);
-                    continue;
-                }
-                if (m.name.size() > 255) {
-                    diag.error(file, 0, "member name longer than 255 characters");
-                    continue;
-                }
-                if (vy::one_line(m.name) != m.name) {
-                    diag.error(file, 0, "member name " + m.name + " holds a control character");
-                    continue;
-                }
-                size_t at;
-                if (find(members, m.name, at)) members[at] = std::move(m);
-                else members.push_back(std::move(m));
-            }
-            check_symbols(lib, members, diag);
-            if (!diag.count()) save(lib, members, diag);
-        } else if (remove) {
-            for (const std::string& name : names) {
-                size_t at;
-                if (find(members, name, at)) members.erase(members.begin() + static_cast<long>(at));
-                else diag.error(lib, 0, "no member " + name);
-            }
-            if (!diag.count()) save(lib, members, diag);
-        } else if (list) {
-            // One line a member, whatever bytes a damaged library's names hold.
-            for (const LibraryMember& m : members) {
-                std::string line = vy::one_line(m.name);
-                objfile::Object obj;
-                std::string error;
-                if (verbose && objfile::read(m.bytes, obj, error)) {
-                    line += ":";
-                    for (const objfile::Symbol& s : obj.symbols)
-                        if ((s.flags & 0x05) == 0x05) line += " " + vy::one_line(s.name);
-                }
-                std::printf("%s\n", line.c_str());
-            }
-        } else {
-            for (const std::string& name : names) {
-                size_t at;
-                if (!find(members, name, at)) diag.error(lib, 0, "no member " + name);
-            }
-            // Every file to be written is known first: none replaces the
-            // library or another member (two of one name, or of names that
-            // are one file), and nothing is written when one would.
-            std::vector<const LibraryMember*> extracted;
-            for (const LibraryMember& m : members) {
-                bool wanted = names.empty();
-                for (const std::string& n : names) wanted = wanted || n == m.name;
-                if (!wanted) continue;
-                if (m.name.empty()) {
-                    diag.error(lib, 0, "a member has no name");
-                    continue;
-                }
-                if (m.name.find_first_of("/\\:") != std::string::npos || m.name == "." || m.name == "..") {
-                    diag.error(lib, 0, "member name " + m.name + " is not a plain file name");
-                    continue;
-                }
-                if (std::string clash = vy::note_output(m.name, "member"); !clash.empty()) {
-                    diag.error(lib, 0, "can't write " + m.name + ": " + clash);
-                    continue;
-                }
-                extracted.push_back(&m);
-            }
-            for (const LibraryMember* m : diag.count() ? std::vector<const LibraryMember*>() : extracted) {
-                std::string why;
-                if (!lomar::write_file(m->name, m->bytes, &why)) diag.error(m->name, 0, "can't write " + m->name + ": " + why);
-            }
-        }
+        if (replace) add_members(lib, names, members, diag);
+        else if (remove) delete_members(lib, names, members, diag);
+        else if (list) list_members(members, verbose);
+        else extract_members(lib, names, members, diag);
     }
     std::fputs(diag.text().c_str(), stderr);
     return diag.count() ? 1 : 0;

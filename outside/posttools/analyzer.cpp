@@ -14,12 +14,9 @@
 #include "support/file_save.h"
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
+    vy::ToolStart start("V1.0", nullptr, true);
     // A stop goes on to the front end, which leaves the browse file as it was.
     cc11::catch_interrupt();
-    vy::version_text = "V1.0";
     std::string dir = cc11::program_directory(argv[0]);
     int debug = 0;
     const char* output = nullptr;

@@ -37,11 +37,7 @@ std::string lines(uint32_t first, uint32_t last) { return std::to_string(first) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::install_save_interrupt();
-    vy::version_text = "V1.0";
+    vy::ToolStart start("V1.0");
     const char* output = nullptr;
     vy::OptionList files(256), functions(256);
     const vy::OptionDescriptor options[] = {

@@ -11,11 +11,7 @@
 #include "support/save_interrupt.h"
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::install_save_interrupt();
-    vy::version_text = "V1.0";
+    vy::ToolStart start("V1.0");
     int libraries = 0, verbose = 0, local = 0, paged = 0, paged_pp = 0, paged_pn = 0;
     const char *dir = nullptr, *listing = nullptr, *absolute = nullptr, *output = nullptr;
     const vy::OptionDescriptor options[] = {

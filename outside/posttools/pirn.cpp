@@ -85,11 +85,7 @@ bool wanted(const std::string& name, const vy::OptionList& segments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::install_save_interrupt();
-    vy::version_text = "V1.0";
+    vy::ToolStart start("V1.0");
     int noheader = 0, increasing = 0, page = 0, page_noral = 0, page_promic = 0;
     const char *format = nullptr, *output = nullptr, *absolute = nullptr, *bias_text = nullptr,
                *entry_text = nullptr, *max_text = nullptr, *header_text = nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ccasm/tools/objfile.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 
 namespace posttool {
 

@@ -11,11 +11,7 @@
 #include "support/save_interrupt.h"
 
 int main(int argc, char** argv) {
-    std::set_new_handler(vy::nomemory);
-    // What the run reads: no output of it may replace one of them.
-    vy::InputRun inputs;
-    vy::install_save_interrupt();
-    vy::version_text = "V1.0";
+    vy::ToolStart start("V1.0");
     int header = 0, sections = 0, symbols = 0, debug = 0;
     const char* output = nullptr;
     const vy::OptionDescriptor options[] = {

@@ -425,6 +425,151 @@ TEST_F(RunTable, TheDriverAgainstWhatItsSourcesRead) {
     }, 3);
 }
 
+// What the assembler reaches only as it assembles: an include whose name
+// a macro's argument makes, and one in the assembly text of a C source.
+// The run that would write over it is refused, with nothing written; where
+// the file is first met by a later source's assembler, after the earlier
+// sources' objects were made, nothing it read is written.
+TEST_F(RunTable, TheDriverAgainstWhatTheAssemblerReachesAsItAssembles) {
+    write("ia.s", "\tnop\n");
+    write("x.s", "\tnop\n");
+    write("mac.s", "inc:\tmacro\n\tinclude\t\"\\1\"\n\tendm\n\tinc\tia.s\n");
+    write("a.c", "int f(void) { return 1; }\n");
+    write("mb.c", "int main(void) { _asm(\"\\tinclude\\t\\\"ia.s\\\"\\n\"); return 0; }\n");
+    struct {
+        const char* tool;
+        const char* args;
+        bool nothing_made;
+    } const cases[] = {
+        {"cc11", "-link -o ia.s mac.s", true},
+        {"cc11", "+l-mia.s -link mac.s", true},
+        {"cc11", "+l-eia.s -link mac.s", true},
+        {"cc11", "+a+eia.s x.s mac.s", true},
+        {"cc11", "+a+via.s x.s mac.s", true},
+        {"cc11", "-link -o ia.s mb.c", true},
+        {"cc11", "+l-mia.s -link mb.c", true},
+        {"cc11", "+l-eia.s -link mb.c", true},
+        {"cc11", "+p+eia.s a.c mb.c", true},
+        {"cc11", "+g+eia.s a.c mb.c", true},
+        {"cc11", "+a+eia.s a.c mb.c", true},
+        {"cc11", "-link -o ia.s a.c mb.c", false},
+        {"ccasm", "+v ia.s x.s mac.s", true},
+        {"ccasm", "+e ia.s x.s mac.s", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.args);
+        const std::map<std::string, std::string> before = folder();
+        ToolRun r = run_tool(c.tool, c.args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("can't create ia.s: the file is the input ia.s"), std::string::npos) << r.err;
+        EXPECT_EQ(read("ia.s"), "\tnop\n");
+        if (c.nothing_made) EXPECT_EQ(changed(before, folder()), "");
+        for (const char* made : {"a.o", "x.o"}) fs::remove(made);
+    }
+}
+
+// An output of an earlier source where a later source's include search
+// would find it ahead of the file it reads now: refused before anything is
+// written, a header of the front end and an include of the assembler.
+TEST_F(RunTable, TheDriverAgainstAnOutputALaterSearchWouldFindFirst) {
+    fs::create_directories("inc");
+    write("inc/hh.h", "#define Y 4\n");
+    write("inc/hi.s", "\tnop\n");
+    write("bb.c", "#include \"hh.h\"\nint g(void) { return Y; }\n");
+    write("bs.s", "\tinclude\t\"hi.s\"\n");
+    for (const char* args : {"-i inc +a+vhh.h main.c bb.c", "+a-iinc +a+vhi.s first.s bs.s"}) {
+        SCOPED_TRACE(args);
+        const std::map<std::string, std::string> before = folder();
+        ToolRun r = run_tool("cc11", args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(" would read it in place of inc"), std::string::npos) << r.err;
+        EXPECT_EQ(changed(before, folder()), "");
+    }
+    // Found ahead of nothing: the output is made, and read.
+    EXPECT_EQ(run_tool("cc11", "-i inc +a+vhh.h bb.c main.c").status, 0);
+}
+
+// Every way a pass of the driver comes to a file against every output
+// of the run that could name it: a later source reads the file (an
+// earlier source's outputs come first), through a literal include, the
+// include path, a macro's argument, "#include", a C header (as it stands
+// and through the path) and the assembly text of a C source.
+class ReadWays : public RunTable {
+protected:
+    struct Way {
+        const char* source;   // the source that reads the file
+        const char* text;
+        const char* victim;   // the file it reads
+        const char* options;  // what the run needs to find it
+    };
+
+    void SetUp() override {
+        RunTable::SetUp();
+        fs::create_directories("pd");
+    }
+
+    void run_ways(std::initializer_list<Way> ways, bool c_options) {
+        std::vector<const char*> outputs = {"+a+e{}", "+a+l{}", "+a+v{}", "-link -o {}", "-link +l-m{}",
+                                            "-link +l-e{}"};
+        if (c_options) outputs.insert(outputs.end(), {"+p+e{}", "+g+e{}"});
+        for (const Way& w : ways) {
+            write(w.source, w.text);
+            const std::string original = std::string(w.victim).ends_with(".h") ? "#define CV 1\n" : "\tnop\n";
+            write(w.victim, original);
+            for (const char* output : outputs) {
+                std::string args = std::string(w.options) + " " + output + " first.s " + w.source;
+                args.replace(args.find("{}"), 2, w.victim);
+                SCOPED_TRACE("cc11 " + args);
+                ToolRun r = run_tool("cc11", args);
+                EXPECT_EQ(r.status, 1) << r.err;
+                EXPECT_NE(r.err.find("the file is the input " + std::string(w.victim)), std::string::npos) << r.err;
+                EXPECT_EQ(read(w.victim), original);
+                std::error_code ec;
+                for (const char* made : {"first.o", "first.ls", "first.h11"}) fs::remove(made, ec);
+            }
+        }
+    }
+};
+
+TEST_F(ReadWays, OfAssemblySources) {
+    run_ways({
+        {"lit.s", "\tinclude\t\"lv.s\"\n", "lv.s", ""},
+        {"path.s", "\tinclude\t\"pv.s\"\n", "pd/pv.s", "+a-ipd"},
+        {"mac.s", "inc:\tmacro\n\tinclude\t\"\\1\"\n\tendm\n\tinc\tmv.s\n", "mv.s", ""},
+        {"hash.s", "#include \"hv.s\"\n", "hv.s", ""},
+    }, false);
+}
+
+// A library given to the link is read by the linker, after every source's
+// outputs were written.
+TEST_F(ReadWays, OfALibraryToLink) {
+    ASSERT_EQ(run_tool("lomlib", "-r v.lib b1.o").status, 0);
+    const std::string original = read("v.lib");
+    for (const char* output : {"+a+e{}", "+a+l{}", "+a+v{}", "-o {}", "+l-m{}", "+l-e{}"}) {
+        std::string args = std::string("-link ") + output + " first.s v.lib";
+        args.replace(args.find("{}"), 2, "v.lib");
+        SCOPED_TRACE("cc11 " + args);
+        ToolRun r = run_tool("cc11", args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("the file is the input v.lib"), std::string::npos) << r.err;
+        EXPECT_EQ(read("v.lib"), original);
+        EXPECT_FALSE(exists("first.o"));
+    }
+}
+
+TEST_F(ReadWays, OfCHeaders) {
+    run_ways({
+        {"hdr.c", "#include \"cv.h\"\nint h(void) { return CV; }\n", "cv.h", ""},
+        {"hdrpath.c", "#include \"pc.h\"\nint h(void) { return CV; }\n", "pd/pc.h", "-ipd"},
+    }, true);
+}
+
+TEST_F(ReadWays, OfTheAssemblyTextOfCSources) {
+    run_ways({
+        {"asmtext.c", "int h(void) { _asm(\"\\tinclude\\t\\\"av.s\\\"\\n\"); return 0; }\n", "av.s", ""},
+    }, true);
+}
+
 // The compile driver: outputs of each source and of the link, and
 // intermediate files, one over another.
 TEST_F(RunTable, TheDriverAgainstItsOwnOutputs) {

@@ -1,7 +1,7 @@
 #include "support/file_save.h"
 
 #include "support/file_host.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/tests/full_device.h"
 
 #include <gtest/gtest.h>
@@ -309,7 +309,7 @@ TEST_F(FileSave, AnInputOfTheRunIsNeverReplaced) {
     spellings.push_back(at("soft.s"));
 #endif
     {
-        vy::InputRun run;
+        vy::RunGuard run;
         std::FILE* read = std::fopen(input.c_str(), "rb");
         ASSERT_NE(read, nullptr);
         vy::note_input(read, "in.s");
@@ -390,7 +390,7 @@ TEST_F(FileSave, TwoSavesAtOnceNeverMix) {
 TEST_F(FileSave, NotesAreCountedAndForgottenOneByOne) {
     put(at("a.s"), "a\n");
     fs::create_directories(folder / "sub");
-    vy::InputRun run;
+    vy::RunGuard run;
     vy::note_input(at("a.s"));
     vy::note_input(at("a.s"));
     vy::note_input(at("sub/../a.s"));
@@ -457,7 +457,7 @@ TEST_F(FileSave, TwoOutputsOfARunAreNeverOneFile) {
     fs::create_directories(folder / "sub");
     EXPECT_EQ(vy::note_output(at("x.o"), "object"), "");
     {
-        vy::InputRun run;
+        vy::RunGuard run;
         vy::note_input(at("a.s"));
         EXPECT_EQ(vy::note_output(at("sub/../a.s"), "object"), "the file is the input " + at("a.s"));
         EXPECT_EQ(vy::note_output(at("x.o"), "object"), "");
@@ -479,7 +479,7 @@ TEST_F(FileSave, TwoOutputsOfARunAreNeverOneFile) {
         EXPECT_EQ(vy::note_output(at("alias.o"), "listing"), "the file is the object " + at("x.o"));
 #endif
     }
-    vy::InputRun next;
+    vy::RunGuard next;
     EXPECT_EQ(vy::note_output(at("x.o"), "listing"), "") << "the earlier run's outputs went with it";
     EXPECT_EQ(vy::note_output(at("a.s"), "object"), "");
 }

@@ -75,7 +75,7 @@
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/tools/vyrsim.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "debugger/target/memory.h"
 
 using namespace vy;
@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
     // What the run reads is held until its reports are written: the program,
     // its sources, the command files (those that `input` runs too) and the
     // files of script channels, also after they were closed.
-    vy::InputRun inputs;
+    vy::RunGuard inputs;
     holdreadfiles();
     int result = 0;
     engineload(program, nullptr);

@@ -22,7 +22,7 @@
 #include "debugger/target/interrupts.h"
 #include "debugger/target/tools/program_builder.h"
 #include "support/file_host.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "support/tests/test_system.h"
 
 #ifndef _WIN32

@@ -11,7 +11,7 @@
 #include "debugger/engine/channels.h"
 #include "debugger/engine/commands.h"
 #include "debugger/views/command_window.h"
-#include "support/input_files.h"
+#include "support/run_guard.h"
 #include "window_fixture.h"
 
 namespace {

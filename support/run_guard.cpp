@@ -1,4 +1,4 @@
-#include "support/input_files.h"
+#include "support/run_guard.h"
 
 #include <filesystem>
 #include <vector>
@@ -64,7 +64,7 @@ std::vector<Output>& outputs() {
     return noted;
 }
 
-int runs = 0;   // the InputRun objects alive
+int runs = 0;   // the RunGuard objects alive
 
 Input* by_name(const std::string& name) {
     for (Input& input : inputs())
@@ -95,9 +95,9 @@ bool noted_again(const std::string& name) {
 
 }  // namespace
 
-InputRun::InputRun() { ++runs; }
+RunGuard::RunGuard() { ++runs; }
 
-InputRun::~InputRun() {
+RunGuard::~RunGuard() {
     if (--runs > 0) return;
     inputs().clear();
     outputs().clear();

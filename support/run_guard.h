@@ -1,4 +1,5 @@
-// The files a process reads as its inputs. An output named as one of them
+// The guard of a run's files: what a process reads as its inputs, and what
+// it is going to write. An output named as one of the inputs
 // (the object, a listing or an error file over the source, a report over
 // the program it reports on) would destroy what is being worked on: the
 // save (support/file_save.h) never replaces an input and the tools never
@@ -9,7 +10,7 @@
 //
 // A tool notes each file when it opens it for reading, and the mark lasts
 // for the run, also after the file was closed (its output is made from
-// what was read). A run is the life of an `InputRun`, which the programs'
+// what was read). A run is the life of a `RunGuard`, which the programs'
 // main functions hold: outside one nothing is noted, so that a process
 // that calls the tools' parts again and again (a test) never meets a file
 // of an earlier call, whose number the host may have given to another.
@@ -20,12 +21,12 @@
 
 namespace vy {
 
-class InputRun {
+class RunGuard {
 public:
-    InputRun();
-    ~InputRun();   // the run's inputs are forgotten
-    InputRun(const InputRun&) = delete;
-    InputRun& operator=(const InputRun&) = delete;
+    RunGuard();
+    ~RunGuard();   // the run's inputs are forgotten
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
 };
 
 // Notes the plain file `name` (a folder, a device or a missing name is no
