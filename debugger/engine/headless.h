@@ -88,7 +88,7 @@ struct Headless {
     uint32_t waits = 0;             // BeginWait calls
     uint32_t keywaits = 0;          // WaitForKey calls
     uint32_t kernelresets = 0;      // KernelReset calls
-    uint32_t analysiscloses = 0;    // CloseAnalysisWindows calls
+    uint32_t analysiscloses = 0;    // CloseProgramWindows calls
     // WriteSession and ReadSession calls: "write session PATH", "read layout PATH".
     std::vector<std::string> sessions;
     // A console program: there are no windows, so a session or layout

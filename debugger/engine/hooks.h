@@ -128,12 +128,11 @@ void WaitForKey();
 // display period) and before `pause` waits.
 void ShowViewsNow();
 void ShowAppTree(int show);
-// Before a program is loaded: every performance and chronology window is
-// closed (they show records the load frees).
-void CloseAnalysisWindows();
 // Before a program is loaded: the current-source window emptied and the
-// file it showed forgotten, every other source window closed.
-void ClearSourceWindows();
+// file it showed forgotten, every other source window closed, and every
+// performance and chronology window closed (they show records the load
+// frees). One call, so that the windows that stay are laid out once.
+void CloseProgramWindows();
 void KernelReset();
 // The variables browser: the variables of a frame's function, or the
 // file-level variables of a file, with the values pointers point to and

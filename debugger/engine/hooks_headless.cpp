@@ -214,8 +214,7 @@ void EndWait() {}
 void WaitForKey() { ++headless.keywaits; }
 void ShowViewsNow() {}
 void ShowAppTree(int show) {}
-void CloseAnalysisWindows() { ++headless.analysiscloses; }
-void ClearSourceWindows() {}
+void CloseProgramWindows() { ++headless.analysiscloses; }
 void KernelReset() { ++headless.kernelresets; }
 
 // Without a browser window the variables are printed: a frame's as

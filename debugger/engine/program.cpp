@@ -103,8 +103,7 @@ const char* doload(const char* text, int arg) {
     leavereplay();   // whatever way the load came, no entry's frame stays in use
     dropuserstate();
     ShowAppTree(0);
-    ClearSourceWindows();
-    CloseAnalysisWindows();
+    CloseProgramWindows();
     KernelReset();
     resetrun();
     uint8_t mode = loadimage;

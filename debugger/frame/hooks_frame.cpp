@@ -91,17 +91,14 @@ void UpdateEventMarks(const Event* e) {
     RefreshEventsBrowsers();
 }
 
-void CloseAnalysisWindows() {
+void CloseProgramWindows() {
     TilingHold hold;
+    FreeCurSourceText();
+    CloseSourceWindows(false);
     ClosePerfWindows();
     CloseStructWindows();   // they keep records of the program's types
     CloseCoverWindows();
     StackWindowEmpty();     // its entries name the program's functions
-}
-void ClearSourceWindows() {
-    TilingHold hold;
-    FreeCurSourceText();
-    CloseSourceWindows(false);
 }
 
 // The key wait of `pause`: window messages are taken off the queue, not

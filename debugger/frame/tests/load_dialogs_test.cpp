@@ -14,6 +14,7 @@
 #include "debugger/target/loader.h"
 #include "debugger/target/memory.h"
 #include "debugger/target/services.h"
+#include "debugger/views/command_window.h"
 #include "debugger/views/source_window.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/view_calls.h"
@@ -48,6 +49,7 @@ protected:
         built = progbuild::build(viewprogram());
         for (const char* name : {"prog.h11", "b.h11", "c.h11", "d.h11", "e.h11", "f.h11"})
             uidriver::writefile(work() + "\\" + name, std::string(built.image.begin(), built.image.end()));
+        uidriver::writefile(work() + "\\util.c", "int add(int a, int b)\n{\n    return a + b;\n}\n");
     }
     void SetUp() override {
         WritePrivateProfileStringA("Files", nullptr, nullptr, uidriver::settingsfile().c_str());
@@ -258,28 +260,38 @@ LRESULT CALLBACK countlayouts(int code, WPARAM wparam, LPARAM lparam) {
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-// A reload closes the analysis windows at once, tiling the rest once, and
-// leaves the menu bar as it stands (its items do not change): each tiling
-// moves every window, and drawing the bar lays the frame out again.
+// A reload closes the source browsers and the analysis windows at once,
+// tiling the rest once, whether it comes from the menu or is typed into
+// the command window, and leaves the menu bar as it stands (its items do
+// not change): each tiling moves every window, and drawing the bar lays
+// the frame out again.
 TEST_F(LoadDialogs, AReloadTilesOnceForTheWindowsItClosesAndLeavesTheMenuBar) {
     load("prog.h11");
     int mode = tilemode;
     command(TILE_HORIZONTAL);
-    for (int id : {1001, 1014, 1400, 1410}) command(id);   // performance, chronology, coverage, usage
-    pump();
-    ASSERT_NE(FindWindowExA(hwndClient, nullptr, "PERFHOST", nullptr), nullptr);
-    ASSERT_NE(FindWindowExA(hwndClient, nullptr, "COVERHOST", nullptr), nullptr);
-    tilings = framelayouts = 0;
-    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, countlayouts, nullptr, GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
-    load("prog.h11");
-    pump();
-    UnhookWindowsHookEx(hook);
-    EXPECT_EQ(FindWindowExA(hwndClient, nullptr, "PERFHOST", nullptr), nullptr);
-    EXPECT_EQ(FindWindowExA(hwndClient, nullptr, "COVERHOST", nullptr), nullptr);
-    EXPECT_LE(tilings, 1);
-    EXPECT_EQ(framelayouts, 0);
-    CloseUsageWindows();
+    if (!hwndCmdEdit) command(300);
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed load" : "menu load");
+        OpenSourceFile("util.c", 0);
+        for (int id : {1001, 1014, 1400, 1410}) command(id);   // performance, chronology, coverage, usage
+        pump();
+        ASSERT_NE(FindWindowExA(hwndClient, nullptr, "PERFHOST", nullptr), nullptr);
+        ASSERT_NE(FindWindowExA(hwndClient, nullptr, "COVERHOST", nullptr), nullptr);
+        ASSERT_NE(FindWindowExA(hwndClient, nullptr, "VYRHOST", "Browser: util.c"), nullptr);
+        tilings = framelayouts = 0;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, countlayouts, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        if (typed) type(hwndCmdEdit, "load " + path("prog.h11") + "\r");
+        else load("prog.h11");
+        pump();
+        UnhookWindowsHookEx(hook);
+        EXPECT_EQ(FindWindowExA(hwndClient, nullptr, "PERFHOST", nullptr), nullptr);
+        EXPECT_EQ(FindWindowExA(hwndClient, nullptr, "COVERHOST", nullptr), nullptr);
+        EXPECT_EQ(FindWindowExA(hwndClient, nullptr, "VYRHOST", "Browser: util.c"), nullptr);
+        EXPECT_LE(tilings, 1);
+        EXPECT_EQ(framelayouts, 0);
+        CloseUsageWindows();
+    }
     command(mode);
     pump();
 }
