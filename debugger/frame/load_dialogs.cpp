@@ -18,6 +18,7 @@
 #include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/load_forms.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/dialog_controls.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/load_driver.h"
@@ -347,17 +348,17 @@ static INT_PTR CALLBACK SegmentDlgProc(HWND dialog, UINT message, WPARAM wparam,
     }
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 304:
+        case IDC_SEGMENT_ALL:
             SendDlgItemMessageA(dialog, 300, LB_SETSEL, TRUE, -1);
             return TRUE;
-        case 305: {
+        case IDC_SEGMENT_OK: {
             auto* chosen = reinterpret_cast<std::vector<size_t>*>(GetWindowLongPtrA(dialog, DWLP_USER));
             for (size_t i = 0; i < segments.size(); ++i)
                 if (SendDlgItemMessageA(dialog, 300, LB_GETSEL, i, 0) > 0) chosen->push_back(i);
             EndDialog(dialog, 1);
             return TRUE;
         }
-        case 306:
+        case IDC_SEGMENT_CANCEL:
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         }
         return FALSE;

@@ -21,6 +21,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/keybind_window.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/dialog_controls.h"
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/target/memory.h"
@@ -663,7 +664,7 @@ static INT_PTR CALLBACK FillDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 701:
+        case IDC_VALUE_OK:
         case IDOK: {
             FillRequest n;
             n.size = IsDlgButtonChecked(dialog, 713) ? 4 : IsDlgButtonChecked(dialog, 712) ? 2 : 1;
@@ -692,7 +693,7 @@ static INT_PTR CALLBACK FillDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
             dialogended(dialog, 1);
             return TRUE;
         }
-        case 702:
+        case IDC_VALUE_CANCEL:
         case IDCANCEL: dialogended(dialog, 0); return TRUE;
         }
     }
@@ -847,11 +848,11 @@ static LRESULT CALLBACK MemWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 361: addressdialog(work, *r); break;
-        case 362: if (r->view.kind == MEM_DATA) formatdialog(work, *r); break;
-        case 363: if (r->view.kind == MEM_DATA) filldialog(); break;
-        case 364: dumpmemory(*r, false); break;
-        case 367: if (r->view.kind == MEM_DATA) dumpmemory(*r, true); break;
+        case IDM_MEM_ADDRESS: addressdialog(work, *r); break;
+        case IDM_MEM_FORMAT: if (r->view.kind == MEM_DATA) formatdialog(work, *r); break;
+        case IDM_MEM_FILL: if (r->view.kind == MEM_DATA) filldialog(); break;
+        case IDM_MEM_DUMP: dumpmemory(*r, false); break;
+        case IDM_MEM_SRECORDS: if (r->view.kind == MEM_DATA) dumpmemory(*r, true); break;
         default:
             if (LOWORD(wparam) >= 920 && LOWORD(wparam) <= 943) AsmSymbolCommand(work, LOWORD(wparam));
         }

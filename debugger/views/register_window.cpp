@@ -11,6 +11,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/print_text.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
@@ -236,16 +237,16 @@ int EditRegisterDialog(uint16_t code) {
 
 static void command(HWND work, RegWindowRecord& r, int id) {
     switch (id) {
-    case 118: {
+    case IDM_CHILD_SAVE: {
         std::string path = SaveFileName("Save Registers", "Register Files(*.reg)", "");
         if (!path.empty()) SaveViewText(path, savedregtext());
         break;
     }
-    case 119:
+    case IDM_CHILD_REFRESH:
         r.rebuild = 1;
         redraw(work);
         break;
-    case 121: PrintText("Registers", textlines(savedregtext())); break;
+    case IDM_CHILD_PRINT: PrintText("Registers", textlines(savedregtext())); break;
     }
 }
 
