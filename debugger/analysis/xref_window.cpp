@@ -83,8 +83,8 @@ static void doubleclick(HWND work, const XrefRecord& r, int x, int y) {
 static void command(const XrefRecord& r, int id) {
     const char* name = r.xref.name.c_str();
     bool function = r.xref.kind == XREF_FUNCTION;
-    if (id == 118) (function ? SaveFunctionXref : SaveVarXref)(hwndFrame, name, false);
-    else if (id == 121) (function ? PrintFunctionXref : PrintVarXref)(hwndFrame, name, false);
+    if (id == IDM_CHILD_SAVE) (function ? SaveFunctionXref : SaveVarXref)(hwndFrame, name, false);
+    else if (id == IDM_CHILD_PRINT) (function ? PrintFunctionXref : PrintVarXref)(hwndFrame, name, false);
 }
 
 static void paintxref(HWND work, HDC dc, const RECT& area) {
@@ -115,8 +115,8 @@ static LRESULT CALLBACK XrefWndProc(HWND work, UINT message, WPARAM wparam, LPAR
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (!r) break;
-        if (id == 118 || id == 121) command(*r, id);
-        else if (id != 13005) break;
+        if (id == IDM_CHILD_SAVE || id == IDM_CHILD_PRINT) command(*r, id);
+        else if (id != IDM_HELP_NOTHING) break;
         return 0;
     }
     case VWM_TEXTREADY:

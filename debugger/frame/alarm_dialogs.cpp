@@ -132,7 +132,7 @@ void ConfigAlarm(int id) {
     switch (id) {
     case IDM_ALARM_PC:
     case IDM_ALARM_MEMORY:
-        memorydialog = id == 812;
+        memorydialog = id == IDM_ALARM_MEMORY;
         DialogBoxParamA(hinst, memorydialog ? "MEMALRM_CONF" : "PCALRM_CONF", hwndFrame, RangeAlarmDlgProc, 0);
         break;
     case IDM_ALARM_STACK: DialogBoxParamA(hinst, "STKALRM_CONF", hwndFrame, StackAlarmDlgProc, 0); break;

@@ -89,7 +89,7 @@ static void clearscreen() {
     if (hwndCurSource) {
         FreeCurSourceText();
         InvalidateRect(hwndCurSource, nullptr, TRUE);
-        SendMessageA(hwndCurSource, WM_COMMAND, 129, 0);   // the text search's highlight goes
+        SendMessageA(hwndCurSource, WM_COMMAND, IDM_SEARCH_CANCEL, 0);   // the text search's highlight goes
     }
     CloseSourceWindows(false);
     CloseListWindows();
@@ -120,7 +120,7 @@ static void loadfile(const std::string& path, bool needdebug) {
 }
 
 void LoadProgramDialog(int id, const char* file) {
-    if (id == 102) {
+    if (id == IDM_FILE_LOADPATH) {
         // The windows that the clearing and the load close, tiled once.
         TilingHold hold;
         clearscreen();
@@ -128,7 +128,7 @@ void LoadProgramDialog(int id, const char* file) {
         return;
     }
     clearscreen();
-    FileChoice choice{id == 103 || id == 104 ? "Load and Start" : "Load",
+    FileChoice choice{id == IDM_FILE_LOADSTART || id == IDM_FILE_LOADFROM ? "Load and Start" : "Load",
                       "H11 Files(*.h11)\0*.h11\0S19 Files(*.S19)\0*.S19\0All Files(*.*)\0*.*\0",
                       ReadSetting("Load", "Directory", ""), ReadSetting("Load", "File", ""),
                       OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER};

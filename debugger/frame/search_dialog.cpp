@@ -90,7 +90,7 @@ static INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, 
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC: return DialogGrey(reinterpret_cast<HDC>(wparam));
     case WM_CLOSE:
-        PostMessageA(hwndFrame, WM_COMMAND, 126, reinterpret_cast<LPARAM>(dialog));
+        PostMessageA(hwndFrame, WM_COMMAND, IDM_SEARCH_CLOSED, reinterpret_cast<LPARAM>(dialog));
         return TRUE;
     case WM_DESTROY:   // also with the window that owns it
         if (s) s->dialog = nullptr;
@@ -113,7 +113,7 @@ static INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, 
         case IDC_SEARCH_CANCEL:
         case IDCANCEL:
             taketext(dialog, *s);
-            PostMessageA(hwndFrame, WM_COMMAND, 126, reinterpret_cast<LPARAM>(dialog));
+            PostMessageA(hwndFrame, WM_COMMAND, IDM_SEARCH_CLOSED, reinterpret_cast<LPARAM>(dialog));
             return TRUE;
         }
         return FALSE;

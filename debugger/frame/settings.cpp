@@ -281,7 +281,7 @@ void RestoreSavedWindows() {
             if (std::strcmp(w.key, key) != 0) continue;
             char first = ReadSetting("LayOut", key, "")[0];
             if (first != 'Y' && first != 'I') continue;
-            if (w.command == 300 && hwndCmdFrame) continue;
+            if (w.command == IDM_SHOW_COMMAND && hwndCmdFrame) continue;
             SendFrameCommand(w.command);
             if (first == 'I')
                 if (HWND host = hostwindow(w.hostclass)) SendMessageA(host, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -486,7 +486,7 @@ void ChooseFontCmd(int id) {
     if (!ChooseFontA(&cf)) return;
     WindowFont replaced[FONT_COUNT];
     std::copy(std::begin(fonts), std::end(fonts), std::begin(replaced));
-    if (id != 407) {
+    if (id != IDM_FONT_ALL) {
         setfont(kind, lf, cf.rgbColors);
     } else {
         for (int k : {FONT_SOURCE, FONT_ASSEMBLER, FONT_REGISTER, FONT_MONITOR, FONT_MEMORY, FONT_STACK, FONT_COMMAND,

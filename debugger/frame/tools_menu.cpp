@@ -108,14 +108,14 @@ void FreeToolsMenu() {
 }
 
 int IsToolConfigured(int menuid) {
-    if (menuid == 1307) return 1;
+    if (menuid == IDM_TOOLS_SHELL) return 1;
     const ToolRow* row = menuid >= 1302 && menuid <= 1306 ? toolrow(menuid) : nullptr;
     if (!row) return menuid;
     return commands[rowindex(row)].empty() ? 0 : 1;
 }
 
 void RunTool(int menuid) {
-    if (menuid == 1301) {
+    if (menuid == IDM_TOOLS_CONFIGURE) {
         DialogBoxParamA(hinst, "TOOLSEDIT", hwndFrame, ToolsEditDlgProc, 0);
         return;
     }

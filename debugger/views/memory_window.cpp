@@ -376,7 +376,7 @@ void GrayMemAddressItems(bool running) {
         HWND bar = hostbar(host);
         MemRecord* r = record(work);
         HMENU menu = r->view.kind == MEM_CODE ? codemenu : r->realtime ? rtdatamenu : datamenu;
-        EnableMenuItem(menu, 361, MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
+        EnableMenuItem(menu, IDM_MEM_ADDRESS, MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
         if (bar) InvalidateRect(bar, nullptr, TRUE);
     }
 }
@@ -527,11 +527,11 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
     }
     case WM_COMMAND: {
         int id = LOWORD(wparam);
-        if (id == 702 || id == IDCANCEL) {
+        if (id == IDC_VALUE_CANCEL || id == IDCANCEL) {
             dialogended(dialog, 0);
             return TRUE;
         }
-        if (id != 701 && id != 728 && id != IDOK) return FALSE;
+        if (id != IDC_VALUE_OK && id != 728 && id != IDOK) return FALSE;
         config.ascii = IsDlgButtonChecked(dialog, 715) == BST_CHECKED;
         config.itemsize = IsDlgButtonChecked(dialog, 713) ? 4 : IsDlgButtonChecked(dialog, 712) ? 2 : 1;
         for (int b = 707; b <= 710; ++b)
@@ -569,8 +569,8 @@ static INT_PTR CALLBACK MemConfDlgProc(HWND dialog, UINT message, WPARAM wparam,
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id == 717 || id == 729) config.kind = id;
-        if (id == 702 || id == IDCANCEL) dialogended(dialog, 0);
-        if (id != 701 && id != IDOK) return TRUE;
+        if (id == IDC_VALUE_CANCEL || id == IDCANCEL) dialogended(dialog, 0);
+        if (id != IDC_VALUE_OK && id != IDOK) return TRUE;
         std::string text = fieldtext(dialog, 704);
         if (text.empty()) {
             dialogended(dialog, 0);

@@ -171,9 +171,9 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
         // open it again; the replay's own closing keeps the option.
         if (trcreplaying() && !monclosing) {
             sourcetrace.monitorinfo = false;
-            CheckMenuItem(GetMenu(hwndFrame), 1031, MF_BYCOMMAND | MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwndFrame), IDM_TRACE_MONITORINFO, MF_BYCOMMAND | MF_UNCHECKED);
         } else {
-            CheckMenuItem(GetMenu(hwndFrame), 340, MF_BYCOMMAND | MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_MONITORS, MF_BYCOMMAND | MF_UNCHECKED);
         }
         keeprect(GetParent(window));
         if (window == monwork) monwork = nullptr;
@@ -232,7 +232,7 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
                 BeginDrag(window, 2, m->text.c_str(), static_cast<int>(m->number));
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) != 13005) popupcommand(window, LOWORD(wparam));
+        if (LOWORD(wparam) != IDM_HELP_NOTHING) popupcommand(window, LOWORD(wparam));
         return 0;
     case VWM_SETFONT:
         if (r) ViewSetFont(window, *r, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
@@ -288,7 +288,7 @@ static HWND openmonitors() {
 }
 
 HWND ShowMonitorWindow(int open) {
-    CheckMenuItem(GetMenu(hwndFrame), 340, MF_BYCOMMAND | (open ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_MONITORS, MF_BYCOMMAND | (open ? MF_CHECKED : MF_UNCHECKED));
     if (!open) {
         monclosing = true;
         if (monwork) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(monwork)), 0);

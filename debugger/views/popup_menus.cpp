@@ -160,7 +160,7 @@ void CWordPopup(HWND window, int x, int y) {
     if (!a.command.empty()) docmd(a.command.c_str(), 1);
     else if (a.item) PopupCommand(window, a.item);
     else if (UINT id = track(w.function ? POP_FUNC : POP_VAR, window, x, y)) PopupCommand(window, static_cast<int>(id));
-    ModifyMenuA(menu, static_cast<UINT>(address), MF_BYCOMMAND | MF_STRING, 908, "");
+    ModifyMenuA(menu, static_cast<UINT>(address), MF_BYCOMMAND | MF_STRING, IDM_WORD_ADDRESS, "");
 }
 
 void WordPopup(HWND window, int x, int y) {
@@ -301,7 +301,7 @@ void AsmSymbolCommand(HWND window, int id) {
 }
 
 void LabelCommand(HWND window, int id) {
-    if (id >= 974 && id <= 983) {
+    if (id >= IDM_LBL_ACCESS_BYTE && id <= IDM_LBL_WRITE_LONG) {
         dberror({LABELDATAEVENTS});
         return;
     }
@@ -346,7 +346,7 @@ void EventPopupKeys(HWND window, int x, int y, Event* event, bool sourceline, co
     pop.file = file ? file : "";
     PopupMenu which = sourceline ? POP_CLINE : POP_BKPT;
     if (HMENU menu = popupmenus[which])
-        EnableMenuItem(menu, 808, MF_BYCOMMAND | (event->kind == 't' ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu, IDM_EVENT_SHOW, MF_BYCOMMAND | (event->kind == 't' ? MF_ENABLED : MF_GRAYED));
     PopupAction a = eventaction(keys);
     if (a.item) BreakpointCommand(window, a.item);
     else if (UINT id = track(which, window, x, y)) BreakpointCommand(window, static_cast<int>(id));
@@ -377,10 +377,10 @@ void BreakpointCommand(HWND window, int id) {
 }
 
 bool PopupItemCommand(HWND window, int id) {
-    if ((id >= 801 && id <= 808) || id == 820) BreakpointCommand(window, id);
-    else if (id >= 901 && id <= 915) PopupCommand(window, id);
+    if ((id >= IDM_EVENT_ONOFF && id <= IDM_EVENT_SHOW) || id == IDM_EVENT_ADDRESS) BreakpointCommand(window, id);
+    else if (id >= IDM_WORD_EVALUATE && id <= IDM_WORD_WRITEBREAK) PopupCommand(window, id);
     else if (id >= 920 && id <= 943) AsmSymbolCommand(window, id);
-    else if (id >= 960 && id <= 983) LabelCommand(window, id);
+    else if (id >= IDM_LBL_ADDRESS && id <= IDM_LBL_WRITE_LONG) LabelCommand(window, id);
     else return false;
     return true;
 }

@@ -309,7 +309,7 @@ static LRESULT CALLBACK RegWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         painted = RegPaint{};
         lastknown = beforeknown = false;
         regchange.take();
-        if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 310, MF_UNCHECKED);
+        if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_REGISTERS, MF_UNCHECKED);
         return 0;
     }
     return DefWindowProcA(work, message, wparam, lparam);
@@ -364,7 +364,7 @@ void ShowRegisterWindow(int show) {
     hwndRegister = work;
     reghost = host;
     fithost(place);
-    if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 310, MF_CHECKED);
+    if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_REGISTERS, MF_CHECKED);
     ShowWindow(host, SW_SHOW);
     PaintView(host);
 }
