@@ -321,7 +321,7 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         if (!r) break;
         if (id == IDM_WORK_REFRESH || (id >= PERF_BYFILE && id <= PERF_BYTIME)) RefreshPerfWindow(work, *r, id);
         else if (id == IDM_WORK_SAVE) savewindow(*r);
-        else if (id != IDM_HELP_NOTHING) break;
+        else if (id != IDM_NOTHING) break;
         return 0;
     }
     case VWM_TEXTREADY:

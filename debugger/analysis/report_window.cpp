@@ -138,7 +138,7 @@ LRESULT ReportWndProc(const ReportClass& c, HWND work, UINT message, WPARAM wpar
         if (id == IDM_CHILD_REFRESH) c.refresh(work, *r);
         else if (id == IDM_CHILD_SAVE) c.save(*r);
         else if (id == IDM_CHILD_PRINT) c.print(*r);
-        else if (id != IDM_HELP_NOTHING) break;
+        else if (id != IDM_NOTHING) break;
         return 0;
     }
     case VWM_GETLINELENTABS:

@@ -116,7 +116,7 @@ static LRESULT CALLBACK XrefWndProc(HWND work, UINT message, WPARAM wparam, LPAR
         int id = LOWORD(wparam);
         if (!r) break;
         if (id == IDM_CHILD_SAVE || id == IDM_CHILD_PRINT) command(*r, id);
-        else if (id != IDM_HELP_NOTHING) break;
+        else if (id != IDM_NOTHING) break;
         return 0;
     }
     case VWM_TEXTREADY:

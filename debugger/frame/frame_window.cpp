@@ -610,7 +610,7 @@ static const FrameCommandRow commandrows[] = {
     {IDM_SHOW_SYNTAX,          IDM_SHOW_SYNTAX,                   0,              syntaxcolouring,   nullptr},
     {IDM_SHOW_COVER_ICONIC,    IDM_SHOW_ADDRESS,                  0,              coveragedisplay,   nullptr},
     {IDM_HELP_VYR,             IDM_HELP_CLIB,                     0,              help,              nullptr},
-    {IDM_HELP_NOTHING,         IDM_HELP_NOTHING,                  0,              nothing,           nullptr},
+    {IDM_NOTHING,         IDM_NOTHING,                  0,              nothing,           nullptr},
     {IDM_TALVEX_MAIN,          IDM_TALVEX_MAIN,                   0,              webpage,           nullptr},
 };
 

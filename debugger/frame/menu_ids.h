@@ -155,6 +155,8 @@
 #define IDM_SHOW_MEMORY 360
 #define IDM_SHOW_VARSBRIEF 382
 #define IDM_SHOW_VARSFULL 384
+// The terminal window: a key binding and a help text, no item.
+#define IDM_SHOW_TERMINAL 1200
 #define IDM_SHOW_SYNTAX 10000
 #define IDM_SHOW_COVER_ICONIC 10010
 #define IDM_SHOW_COVER_TIMING 10011
@@ -295,12 +297,13 @@
 #define IDM_HELP_VYR 13001
 #define IDM_HELP_C 13002
 #define IDM_HELP_CLIB 13003
-#define IDM_HELP_NOTHING 13005
 #define IDM_HELP_ABOUT 113
 
-// The command window's own commands, and the end of a drag.
+// The command window's own commands, the end of a drag, and a command that
+// does nothing (the views let it pass).
 #define IDM_CMDWINDOW 1100
 #define IDM_ENDDRAG 1501
+#define IDM_NOTHING 13005
 
 // The pop-ups of a C function and a C variable ("FUNCPOPUP", "VARPOPUP");
 // the address row is given the id of a variable's or a function's address.

@@ -232,7 +232,7 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
                 BeginDrag(window, 2, m->text.c_str(), static_cast<int>(m->number));
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) != IDM_HELP_NOTHING) popupcommand(window, LOWORD(wparam));
+        if (LOWORD(wparam) != IDM_NOTHING) popupcommand(window, LOWORD(wparam));
         return 0;
     case VWM_SETFONT:
         if (r) ViewSetFont(window, *r, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));

@@ -225,7 +225,7 @@ static LRESULT CALLBACK StructWndProc(HWND window, UINT message, WPARAM wparam, 
         }
         break;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDM_HELP_NOTHING) return 0;
+        if (LOWORD(wparam) == IDM_NOTHING) return 0;
         return DefMDIChildProcA(window, message, wparam, lparam);
     }
     return ListWndProc(window, message, wparam, lparam);
