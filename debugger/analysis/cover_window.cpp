@@ -8,6 +8,7 @@
 #include "debugger/analysis/work_window.h"
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/services.h"
@@ -151,10 +152,10 @@ static const CoverRow coverrows[] = {
 };
 
 LRESULT CoverCommand(HWND frame, int id) {
-    if (id == 8050) {
+    if (id == IDM_SAVE_COVER_ADDSOURCE) {
         coveraddsource = !coveraddsource;
         if (HMENU menu = GetMenu(frame ? frame : hwndFrame))
-            CheckMenuItem(menu, 8050, MF_BYCOMMAND | (coveraddsource ? MF_CHECKED : MF_UNCHECKED));
+            CheckMenuItem(menu, IDM_SAVE_COVER_ADDSOURCE, MF_BYCOMMAND | (coveraddsource ? MF_CHECKED : MF_UNCHECKED));
         return 0;
     }
     for (const CoverRow& row : coverrows) {

@@ -257,7 +257,7 @@ static void ChronologyWindow() {
 // Refresh (1003) keeps the view, 1010-1012 choose another; a chronology
 // window is rebuilt as a chronology.
 static void RefreshPerfWindow(HWND work, PerfRecord& r, int id) {
-    if (id != 1003 && twobarlayout(r.flags)) r.perf.view = static_cast<uint16_t>(id);
+    if (id != IDM_WORK_REFRESH && twobarlayout(r.flags)) r.perf.view = static_cast<uint16_t>(id);
     if (!filltext(work, r)) return;
     SendMessageA(work, VWM_TEXTMEASURE, 0, 0);
     InvalidateRect(work, nullptr, TRUE);
@@ -319,9 +319,9 @@ static LRESULT CALLBACK PerfWndProc(HWND work, UINT message, WPARAM wparam, LPAR
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (!r) break;
-        if (id == 1003 || (id >= PERF_BYFILE && id <= PERF_BYTIME)) RefreshPerfWindow(work, *r, id);
-        else if (id == 1004) savewindow(*r);
-        else if (id != 13005) break;
+        if (id == IDM_WORK_REFRESH || (id >= PERF_BYFILE && id <= PERF_BYTIME)) RefreshPerfWindow(work, *r, id);
+        else if (id == IDM_WORK_SAVE) savewindow(*r);
+        else if (id != IDM_NOTHING) break;
         return 0;
     }
     case VWM_TEXTREADY:

@@ -9,6 +9,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/views/list_text.h"
 #include "debugger/views/view_fonts.h"
 #include "debugger/views/view_messages.h"
@@ -134,10 +135,10 @@ LRESULT ReportWndProc(const ReportClass& c, HWND work, UINT message, WPARAM wpar
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (!r) break;
-        if (id == 119) c.refresh(work, *r);
-        else if (id == 118) c.save(*r);
-        else if (id == 121) c.print(*r);
-        else if (id != 13005) break;
+        if (id == IDM_CHILD_REFRESH) c.refresh(work, *r);
+        else if (id == IDM_CHILD_SAVE) c.save(*r);
+        else if (id == IDM_CHILD_PRINT) c.print(*r);
+        else if (id != IDM_NOTHING) break;
         return 0;
     }
     case VWM_GETLINELENTABS:

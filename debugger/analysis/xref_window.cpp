@@ -83,8 +83,8 @@ static void doubleclick(HWND work, const XrefRecord& r, int x, int y) {
 static void command(const XrefRecord& r, int id) {
     const char* name = r.xref.name.c_str();
     bool function = r.xref.kind == XREF_FUNCTION;
-    if (id == 118) (function ? SaveFunctionXref : SaveVarXref)(hwndFrame, name, false);
-    else if (id == 121) (function ? PrintFunctionXref : PrintVarXref)(hwndFrame, name, false);
+    if (id == IDM_CHILD_SAVE) (function ? SaveFunctionXref : SaveVarXref)(hwndFrame, name, false);
+    else if (id == IDM_CHILD_PRINT) (function ? PrintFunctionXref : PrintVarXref)(hwndFrame, name, false);
 }
 
 static void paintxref(HWND work, HDC dc, const RECT& area) {
@@ -115,8 +115,8 @@ static LRESULT CALLBACK XrefWndProc(HWND work, UINT message, WPARAM wparam, LPAR
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (!r) break;
-        if (id == 118 || id == 121) command(*r, id);
-        else if (id != 13005) break;
+        if (id == IDM_CHILD_SAVE || id == IDM_CHILD_PRINT) command(*r, id);
+        else if (id != IDM_NOTHING) break;
         return 0;
     }
     case VWM_TEXTREADY:
@@ -215,13 +215,13 @@ void VarXrefWindow(const char* name) { openxref(name, XREF_VARIABLE); }
 
 // ---------------------------------------------------------------------------
 // The dialogs "FUNCXREF" and "VARXREF": a file chosen in IDC_PICK_FILE narrows the
-// names of IDC_XREF_NAME; the name typed or chosen is the result.
+// names of IDC_PICK_NAME; the name typed or chosen is the result.
 
 static bool variabledialog;
 
 static void fillnames(HWND dialog, const char* file) {
-    if (variabledialog) FillVariableCombo(dialog, IDC_XREF_NAME, file);
-    else FillFunctionCombo(dialog, IDC_XREF_NAME, file);
+    if (variabledialog) FillVariableCombo(dialog, IDC_PICK_NAME, file);
+    else FillFunctionCombo(dialog, IDC_PICK_NAME, file);
 }
 
 INT_PTR CALLBACK XrefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
@@ -237,8 +237,8 @@ INT_PTR CALLBACK XrefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     case WM_COMMAND: {
         int code = HIWORD(wparam);
         switch (LOWORD(wparam)) {
-        case IDC_XREF_OK: dialogended(dialog, 1); break;
-        case IDC_XREF_CANCEL:
+        case IDC_PICK_OK: dialogended(dialog, 1); break;
+        case IDC_PICK_CANCEL:
         case IDCANCEL:
             browsename.clear();
             dialogended(dialog, 0);
@@ -246,15 +246,15 @@ INT_PTR CALLBACK XrefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
         case IDC_PICK_FILE:
             if (code == CBN_SELCHANGE) {
                 browsename = selectedcombo(dialog, IDC_PICK_FILE);
-                SendDlgItemMessageA(dialog, IDC_XREF_NAME, CB_RESETCONTENT, 0, 0);
+                SendDlgItemMessageA(dialog, IDC_PICK_NAME, CB_RESETCONTENT, 0, 0);
                 fillnames(dialog, browsename.c_str());
             } else if (code == CBN_EDITCHANGE) {
                 browsename = fieldtext(dialog, IDC_PICK_FILE).substr(0, 256);
             }
             break;
-        case IDC_XREF_NAME:
-            if (code == CBN_SELCHANGE) browsename = selectedcombo(dialog, IDC_XREF_NAME);
-            else if (code == CBN_EDITCHANGE) browsename = fieldtext(dialog, IDC_XREF_NAME).substr(0, 256);
+        case IDC_PICK_NAME:
+            if (code == CBN_SELCHANGE) browsename = selectedcombo(dialog, IDC_PICK_NAME);
+            else if (code == CBN_EDITCHANGE) browsename = fieldtext(dialog, IDC_PICK_NAME).substr(0, 256);
             break;
         }
         return TRUE;

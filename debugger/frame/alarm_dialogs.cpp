@@ -9,6 +9,7 @@
 #include "debugger/frame/alarm_forms.h"
 #include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 
 namespace vy {
 
@@ -129,12 +130,12 @@ INT_PTR CALLBACK StackAlarmDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
 
 void ConfigAlarm(int id) {
     switch (id) {
-    case 810:
-    case 812:
-        memorydialog = id == 812;
+    case IDM_ALARM_PC:
+    case IDM_ALARM_MEMORY:
+        memorydialog = id == IDM_ALARM_MEMORY;
         DialogBoxParamA(hinst, memorydialog ? "MEMALRM_CONF" : "PCALRM_CONF", hwndFrame, RangeAlarmDlgProc, 0);
         break;
-    case 811: DialogBoxParamA(hinst, "STKALRM_CONF", hwndFrame, StackAlarmDlgProc, 0); break;
+    case IDM_ALARM_STACK: DialogBoxParamA(hinst, "STKALRM_CONF", hwndFrame, StackAlarmDlgProc, 0); break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/numtext.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/dialog_controls.h"
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/frame/shared/shared_host.h"
@@ -191,14 +192,14 @@ INT_PTR CALLBACK FileBrowserDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 601: end(dialog, 1); break;
-        case 602:
+        case IDC_PICK_OK: end(dialog, 1); break;
+        case IDC_PICK_CANCEL:
         case IDCANCEL: cancel(dialog); break;
-        case 603:
+        case IDC_PICK_DEFAULT:
             SelectFileInCombo(dialog, currentfile());
             browsename = selectedtext(dialog, 610);
             break;
-        case 610: namecombo(dialog, 610, HIWORD(wparam)); break;
+        case IDC_PICK_FILE: namecombo(dialog, 610, HIWORD(wparam)); break;
         }
         return TRUE;
     }
@@ -218,13 +219,13 @@ INT_PTR CALLBACK FuncBrowserDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 601: end(dialog, 1); break;
-        case 602:
+        case IDC_PICK_OK: end(dialog, 1); break;
+        case IDC_PICK_CANCEL:
         case IDCANCEL: cancel(dialog); break;
-        case 603:
+        case IDC_PICK_DEFAULT:
             if (const FuncRec* fn = currentfunction()) SelectFunctionInCombos(dialog, fn->name);
             break;
-        case 609:
+        case IDC_PICK_FUNCTIONOK:
             if (itemtext(dialog, 611).empty()) {
                 ErrorBeep();
                 break;
@@ -232,7 +233,7 @@ INT_PTR CALLBACK FuncBrowserDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
             browsename = itemtext(dialog, 611);
             end(dialog, 1);
             break;
-        case 610:
+        case IDC_PICK_FILE:
             if (HIWORD(wparam) == CBN_SELCHANGE) {
                 std::string file = selectedtext(dialog, 610);
                 browsename = file;
@@ -241,7 +242,7 @@ INT_PTR CALLBACK FuncBrowserDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
                 FillFunctionCombo(dialog, 611, file.c_str());
             }
             break;
-        case 611: namecombo(dialog, 611, HIWORD(wparam)); break;
+        case IDC_PICK_NAME: namecombo(dialog, 611, HIWORD(wparam)); break;
         }
         return TRUE;
     }
@@ -271,7 +272,7 @@ INT_PTR CALLBACK SymbolSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, L
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 612:
+        case IDC_SYMBOL_NAME:
             if (HIWORD(wparam) == CBN_SELCHANGE) {
                 browsename = selectedtext(dialog, 612);
                 showsymbol(dialog, false);
@@ -280,11 +281,11 @@ INT_PTR CALLBACK SymbolSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, L
                 showsymbol(dialog, true);
             }
             break;
-        case 614:
+        case IDC_SYMBOL_SELECT:
             if (rensym(browsename.c_str())) end(dialog, 1);
             else ErrorBeep();
             break;
-        case 601: end(dialog, 0); break;
+        case IDC_PICK_OK: end(dialog, 0); break;
         case IDCANCEL: cancel(dialog); break;
         }
         return TRUE;
@@ -322,14 +323,14 @@ static INT_PTR CALLBACK AddressDlgProc(HWND dialog, UINT message, WPARAM wparam,
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 707:
+        case IDC_ADDRESS_SYMBOL:
             if (SelectSymbolDialog(&value, dialog)) SetDlgItemTextA(dialog, 704, hexstr(value));
             return TRUE;
-        case 708:
+        case IDC_ADDRESS_FUNCTION:
             if (DialogBoxParamA(hinst, "FUNCSELECT", dialog, FuncBrowserDlgProc, 0) == 1 && !browsename.empty())
                 if (DebugEntry* f = functable(nullptr, browsename.c_str())) SetDlgItemTextA(dialog, 704, hexstr(f->addr));
             return TRUE;
-        case 701:
+        case IDC_VALUE_OK:
         case IDOK:
             if (!numberorsymbol(fieldtext(dialog, 704), value)) {
                 ErrorBeep();
@@ -338,7 +339,7 @@ static INT_PTR CALLBACK AddressDlgProc(HWND dialog, UINT message, WPARAM wparam,
             request->apply(value);
             dialogended(dialog, 1);
             return TRUE;
-        case 702:
+        case IDC_VALUE_CANCEL:
         case IDCANCEL: dialogended(dialog, 0); return TRUE;
         }
     }

@@ -28,6 +28,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/keybind_window.h"
 #include "debugger/frame/load_dialogs.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/plugin_host.h"
 #include "debugger/frame/ribbon_table.h"
 #include "debugger/frame/ribbon_window.h"
@@ -159,9 +160,9 @@ static void bringsourceup() {
 static LRESULT load(int id, LPARAM lparam, const char*) {
     // A start point chosen in Start From serves the one load that follows.
     LoadStart.clear();
-    if (id == 104) StartFromDialog();
+    if (id == IDM_FILE_LOADFROM) StartFromDialog();
     bringsourceup();
-    LoadProgramDialog(id, id == 102 ? reinterpret_cast<const char*>(lparam) : nullptr);
+    LoadProgramDialog(id, id == IDM_FILE_LOADPATH ? reinterpret_cast<const char*>(lparam) : nullptr);
     LoadStart.clear();
     return 0;
 }
@@ -177,7 +178,7 @@ static LRESULT segmentreload(int, LPARAM, const char*) {
 }
 
 static LRESULT sessionmenu(int id, LPARAM, const char*) {
-    SessionMenu(id, id == 131 || id == 132);
+    SessionMenu(id, id == IDM_FILE_LOADSESSION || id == IDM_FILE_SAVESESSION);
     return 0;
 }
 
@@ -205,9 +206,9 @@ static LRESULT restart(int, LPARAM, const char*) {
 }
 
 static LRESULT loadmode(int id, LPARAM, const char*) {
-    frameflags.loadcode = id == 109;
-    check(109, frameflags.loadcode);
-    check(110, !frameflags.loadcode);
+    frameflags.loadcode = id == IDM_SETUP_LOADCODE;
+    check(IDM_SETUP_LOADCODE, frameflags.loadcode);
+    check(IDM_SETUP_LOADSYMBOLS, !frameflags.loadcode);
     setupcaption(SETUP_LOADOPTION, frameflags.loadcode ? "Load &Options (Code and Symbols)"
                                                        : "Load &Options (Symbols Only)");
     return 0;
@@ -223,7 +224,7 @@ static LRESULT saveconfiguration(int, LPARAM, const char*) {
 
 static LRESULT saveonexit(int, LPARAM, const char*) {
     frameflags.saveonexit = !frameflags.saveonexit;
-    check(112, frameflags.saveonexit);
+    check(IDM_FILE_SAVEONEXIT, frameflags.saveonexit);
     return 0;
 }
 
@@ -286,8 +287,8 @@ static LRESULT tile(int id, LPARAM, const char*) {
 // 207 runs from where the target stands, 208 from the reset, 209 resets.
 static LRESULT fromreset(int id, LPARAM, const char* text) {
     bringsourceup();
-    if (id == 207) LoadStart.clear();
-    if (id == 208) docmd("zero /r", 1);
+    if (id == IDM_DEBUG_GOHERE) LoadStart.clear();
+    if (id == IDM_DEBUG_GORESET) docmd("zero /r", 1);
     docmd(text, 1);
     return 1;
 }
@@ -301,13 +302,13 @@ static LRESULT animatestep(int, LPARAM, const char*) {
 
 static LRESULT commandwindow(int, LPARAM, const char*) {
     ShowCmdWindow(hwndCmdFrame == nullptr);
-    check(300, hwndCmdFrame != nullptr);
+    check(IDM_SHOW_COMMAND, hwndCmdFrame != nullptr);
     return 0;
 }
 
 static LRESULT statusbar(int, LPARAM, const char*) {
     frameflags.statusbar = !frameflags.statusbar;
-    check(390, frameflags.statusbar);
+    check(IDM_SETUP_STATUSBAR, frameflags.statusbar);
     ShowStatusBar(frameflags.statusbar);
     LayoutFrame(true);
     return 0;
@@ -315,7 +316,7 @@ static LRESULT statusbar(int, LPARAM, const char*) {
 
 static LRESULT ribbon(int, LPARAM, const char*) {
     frameflags.ribbon = !frameflags.ribbon;
-    check(392, frameflags.ribbon);
+    check(IDM_SETUP_RIBBON, frameflags.ribbon);
     ribbonheight = frameflags.ribbon ? RIBBONHEIGHT : 0;
     LayoutFrame(true);
     CreateRibbon(frameflags.ribbon);
@@ -343,9 +344,9 @@ static LRESULT colourchoice(int id, LPARAM, const char*) {
 }
 
 static LRESULT executionmode(int id, LPARAM, const char*) {
-    frameflags.execstep = id == 452;
-    check(451, !frameflags.execstep);
-    check(452, frameflags.execstep);
+    frameflags.execstep = id == IDM_SETUP_USESTEP;
+    check(IDM_SETUP_USEBREAKPOINTS, !frameflags.execstep);
+    check(IDM_SETUP_USESTEP, frameflags.execstep);
     setupcaption(SETUP_EXECMODE, frameflags.execstep ? "Execution &Mode (Use Step)"
                                                      : "Execution &Mode (Use Breakpoints)");
     return 0;
@@ -353,7 +354,7 @@ static LRESULT executionmode(int id, LPARAM, const char*) {
 
 static LRESULT radixchoice(int id, LPARAM, const char*) {
     WriteSetting("Options", "DefIntFormat", radixtext(id));
-    checkone(460, 463, id);
+    checkone(IDM_RADIX_DECIMAL, IDM_RADIX_BINARY, id);
     frameflags.radix = id;
     setradix(id);   // the format that x and the views print integers in
     return 0;
@@ -361,10 +362,10 @@ static LRESULT radixchoice(int id, LPARAM, const char*) {
 
 static LRESULT variableformat(int id, LPARAM, const char*) {
     WriteSetting("Options", "VarFormat", varformattext(id));
-    checkone(633, 635, id);
+    checkone(IDM_VARFMT_BRIEF, IDM_VARFMT_FULL, id);
     frameflags.varformat = id;
-    frameflags.varstandard = id != 633;
-    frameflags.varfull = id == 635;
+    frameflags.varstandard = id != IDM_VARFMT_BRIEF;
+    frameflags.varfull = id == IDM_VARFMT_FULL;
     return 0;
 }
 
@@ -377,7 +378,7 @@ static LRESULT cmdwindowcommand(int id, LPARAM lparam, const char*) {
 // and the code memory windows.
 static LRESULT syntaxcolouring(int, LPARAM, const char*) {
     frameflags.syntaxcolour = !frameflags.syntaxcolour;
-    check(10000, frameflags.syntaxcolour);
+    check(IDM_SHOW_SYNTAX, frameflags.syntaxcolour);
     RelayoutCurSource();
     RepaintAsmWindow();
     CodeMemUpdate(0);
@@ -392,17 +393,17 @@ static void checkcoveragepopup(bool on) {
 }
 
 static LRESULT coveragedisplay(int id, LPARAM, const char*) {
-    frameflags.coverageaddr = id == 10014;
-    frameflags.coverage = id >= 10010 && id <= 10012 ? id : 0;
-    checkone(10010, 10014, id);
-    if (id == 10014) check(10013, true);
+    frameflags.coverageaddr = id == IDM_SHOW_ADDRESS;
+    frameflags.coverage = id >= IDM_SHOW_COVER_ICONIC && id <= IDM_SHOW_COVER_EXECUTIONS ? id : 0;
+    checkone(IDM_SHOW_COVER_ICONIC, IDM_SHOW_ADDRESS, id);
+    if (id == IDM_SHOW_ADDRESS) check(IDM_SHOW_COVER_NONE, true);
     checkcoveragepopup(frameflags.coverage != 0);
     return 0;
 }
 
 // The help files, through the one call that tests can do without.
 static LRESULT help(int id, LPARAM, const char*) {
-    const char* file = id == 13001 ? "VYRUSE.HLP" : id == 13002 ? "CHELP.HLP" : "CLIB.HLP";
+    const char* file = id == IDM_HELP_VYR ? "VYRUSE.HLP" : id == IDM_HELP_C ? "CHELP.HLP" : "CLIB.HLP";
     helpcall(hwndFrame, file, HELP_CONTENTS, 0);
     return 0;
 }
@@ -470,7 +471,7 @@ static LRESULT registerwindow(int, LPARAM, const char*) {
 // The stack window, through the engine's wstack.
 static LRESULT stackwindow(int, LPARAM, const char*) {
     dowstack("", 0);
-    CheckMenuItem(GetMenu(hwndFrame), 330, StackWindowShown() ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_STACK, StackWindowShown() ? MF_CHECKED : MF_UNCHECKED);
     return 0;
 }
 
@@ -531,86 +532,86 @@ static LRESULT eventeditor(int id, LPARAM, const char*) {
 
 // Every command id of the debugger, in the order of the design's table.
 static const FrameCommandRow commandrows[] = {
-    {1,     1,     0,              stop,              nullptr},
-    {101,   104,   REFUSEDRUNNING, load,              nullptr},
-    {107,   107,   REFUSEDRUNNING, restart,           nullptr},
-    {109,   110,   REFUSEDRUNNING, loadmode,          nullptr},
-    {111,   111,   0,              saveconfiguration, nullptr},
-    {112,   112,   0,              saveonexit,        nullptr},
-    {113,   113,   0,              about,             nullptr},
-    {117,   117,   REFUSEDRUNNING, closeframe,        nullptr},
-    {118,   121,   0,              tochild,           nullptr},
-    {126,   126,   0,              closesearch,       nullptr},
-    {130,   130,   0,              memorymap,         nullptr},
-    {131,   134,   0,              sessionmenu,       nullptr},
-    {145,   145,   0,              closeframe,        nullptr},
-    {146,   146,   REFUSEDRUNNING, segmentreload,     nullptr},
-    {180,   184,   REFUSEDRUNNING, recentfile,        nullptr},
-    {190,   193,   0,              tile,              nullptr},
-    {201,   201,   REFUSEDRUNNING, runtext,           "go"},
-    {202,   202,   REFUSEDRUNNING, stepdialog,        nullptr},
-    {203,   203,   REFUSEDRUNNING, runtext,           "step"},
-    {204,   204,   REFUSEDRUNNING, runtext,           "istep"},
-    {205,   205,   REFUSEDRUNNING, runtext,           "ostep"},
-    {206,   206,   REFUSEDRUNNING, stepdialog,        nullptr},
-    {207,   208,   REFUSEDRUNNING, fromreset,         "go"},
-    {209,   209,   REFUSEDRUNNING, fromreset,         "zero /r"},
-    {210,   210,   0,              animatestep,       nullptr},
-    {211,   211,   REFUSEDRUNNING, runtext,           "mstep"},
-    {212,   213,   REFUSEDRUNNING, stepdialog,        nullptr},
-    {221,   222,   0,              interruptmenu,     nullptr},
-    {224,   227,   0,              interruptmenu,     nullptr},
-    {300,   300,   0,              commandwindow,     nullptr},
-    {310,   310,   0,              registerwindow,    nullptr},
-    {320,   320,   0,              disassembly,       nullptr},
-    {330,   330,   0,              stackwindow,       nullptr},
-    {340,   340,   0,              monitorswindow,    nullptr},
-    {360,   360,   0,              memorywindow,      nullptr},
-    {382,   384,   0,              varspane,          nullptr},
-    {390,   390,   0,              statusbar,         nullptr},
-    {392,   392,   0,              ribbon,            nullptr},
-    {401,   409,   0,              fontchoice,        nullptr},
-    {411,   426,   0,              colourchoice,      nullptr},
-    {440,   440,   0,              patheditor,        nullptr},
-    {451,   452,   0,              executionmode,     nullptr},
-    {460,   463,   0,              radixchoice,       nullptr},
-    {620,   620,   0,              filedialog,        nullptr},
-    {621,   621,   0,              eventsbrowser,     nullptr},
-    {622,   622,   0,              functiondialog,    nullptr},
-    {625,   625,   0,              anysource,         nullptr},
-    {626,   626,   0,              applicationtree,   nullptr},
-    {630,   632,   0,              varsbrowser,       nullptr},
-    {633,   635,   0,              variableformat,    nullptr},
-    {640,   640,   0,              filebrowser,       nullptr},
-    {650,   650,   0,              functionbrowser,   nullptr},
-    {660,   661,   0,              crossreference,    nullptr},
-    {670,   670,   0,              symbolbrowser,     nullptr},
-    {671,   672,   0,              symbolslist,       nullptr},
-    {703,   703,   0,              monitorselection,  nullptr},
-    {804,   807,   0,              eventeditor,       nullptr},
-    {810,   812,   0,              alarmdialog,       nullptr},
-    {1001,  1002,  0,              performance,       nullptr},
-    {1010,  1012,  0,              performance,       nullptr},
-    {1014,  1014,  0,              chronology,        nullptr},
-    {1020,  1033,  0,              tracecommand,      nullptr},
-    {1100,  1100,  0,              cmdwindowcommand,  nullptr},
-    {1301,  1307,  0,              tools,             nullptr},
-    {1310,  1310,  0,              editkeybindings,   nullptr},
-    {1400,  1405,  0,              coverage,          nullptr},
-    {1410,  1412,  0,              usage,             nullptr},
-    {1501,  1501,  0,              enddrag,           nullptr},
-    {8000,  8005,  0,              coverage,          nullptr},
-    {8050,  8050,  0,              coverage,          nullptr},
-    {8010,  8012,  0,              chronology,        nullptr},
-    {8020,  8024,  0,              performance,       nullptr},
-    {8030,  8035,  0,              crossreference,    nullptr},
-    {8041,  8043,  0,              usage,             nullptr},
-    {8600,  8600,  0,              kernelselect,      nullptr},
-    {10000, 10000, 0,              syntaxcolouring,   nullptr},
-    {10010, 10014, 0,              coveragedisplay,   nullptr},
-    {13001, 13003, 0,              help,              nullptr},
-    {13005, 13005, 0,              nothing,           nullptr},
-    {14000, 14000, 0,              webpage,           nullptr},
+    {IDM_DEBUG_STOP,           IDM_DEBUG_STOP,                    0,              stop,              nullptr},
+    {IDM_FILE_LOAD,            IDM_FILE_LOADFROM,                 REFUSEDRUNNING, load,              nullptr},
+    {IDM_FILE_RESTART,         IDM_FILE_RESTART,                  REFUSEDRUNNING, restart,           nullptr},
+    {IDM_SETUP_LOADCODE,       IDM_SETUP_LOADSYMBOLS,             REFUSEDRUNNING, loadmode,          nullptr},
+    {IDM_FILE_SAVECONFIG,      IDM_FILE_SAVECONFIG,               0,              saveconfiguration, nullptr},
+    {IDM_FILE_SAVEONEXIT,      IDM_FILE_SAVEONEXIT,               0,              saveonexit,        nullptr},
+    {IDM_HELP_ABOUT,           IDM_HELP_ABOUT,                    0,              about,             nullptr},
+    {IDM_FILE_EXIT,            IDM_FILE_EXIT,                     REFUSEDRUNNING, closeframe,        nullptr},
+    {IDM_CHILD_SAVE,           IDM_CHILD_PRINT,                   0,              tochild,           nullptr},
+    {IDM_SEARCH_CLOSED,        IDM_SEARCH_CLOSED,                 0,              closesearch,       nullptr},
+    {IDM_FILE_MEMORYMAP,       IDM_FILE_MEMORYMAP,                0,              memorymap,         nullptr},
+    {IDM_FILE_LOADSESSION,     IDM_FILE_SAVELAYOUT,               0,              sessionmenu,       nullptr},
+    {IDM_FILE_CLOSE,           IDM_FILE_CLOSE,                    0,              closeframe,        nullptr},
+    {IDM_FILE_RELOADSEGMENT,   IDM_FILE_RELOADSEGMENT,            REFUSEDRUNNING, segmentreload,     nullptr},
+    {IDM_FILE_RECENT_FIRST,    IDM_FILE_RECENT_LAST,              REFUSEDRUNNING, recentfile,        nullptr},
+    {TILE_CASCADE,             TILE_FREE,                         0,              tile,              nullptr},
+    {IDM_DEBUG_GO,             IDM_DEBUG_GO,                      REFUSEDRUNNING, runtext,           "go"},
+    {IDM_DEBUG_GOTILL,         IDM_DEBUG_GOTILL,                  REFUSEDRUNNING, stepdialog,        nullptr},
+    {IDM_DEBUG_STEP,           IDM_DEBUG_STEP,                    REFUSEDRUNNING, runtext,           "step"},
+    {IDM_DEBUG_ISTEP,          IDM_DEBUG_ISTEP,                   REFUSEDRUNNING, runtext,           "istep"},
+    {IDM_DEBUG_OSTEP,          IDM_DEBUG_OSTEP,                   REFUSEDRUNNING, runtext,           "ostep"},
+    {IDM_DEBUG_STEPUNTIL,      IDM_DEBUG_STEPUNTIL,               REFUSEDRUNNING, stepdialog,        nullptr},
+    {IDM_DEBUG_GOHERE,         IDM_DEBUG_GORESET,                 REFUSEDRUNNING, fromreset,         "go"},
+    {IDM_DEBUG_RESET,          IDM_DEBUG_RESET,                   REFUSEDRUNNING, fromreset,         "zero /r"},
+    {IDM_DEBUG_ANIMATE,        IDM_DEBUG_ANIMATE,                 0,              animatestep,       nullptr},
+    {IDM_DEBUG_MSTEP,          IDM_DEBUG_MSTEP,                   REFUSEDRUNNING, runtext,           "mstep"},
+    {IDM_DEBUG_GOTOFUNCTION,   IDM_DEBUG_STEPTOFUNCTION,          REFUSEDRUNNING, stepdialog,        nullptr},
+    {IDM_INT_TIMED,            IDM_INT_LOCATION,                  0,              interruptmenu,     nullptr},
+    {IDM_INT_SHOWTABLE,        IDM_INT_EDITTABLE,                 0,              interruptmenu,     nullptr},
+    {IDM_SHOW_COMMAND,         IDM_SHOW_COMMAND,                  0,              commandwindow,     nullptr},
+    {IDM_SHOW_REGISTERS,       IDM_SHOW_REGISTERS,                0,              registerwindow,    nullptr},
+    {IDM_SHOW_DISASSEMBLY,     IDM_SHOW_DISASSEMBLY,              0,              disassembly,       nullptr},
+    {IDM_SHOW_STACK,           IDM_SHOW_STACK,                    0,              stackwindow,       nullptr},
+    {IDM_SHOW_MONITORS,        IDM_SHOW_MONITORS,                 0,              monitorswindow,    nullptr},
+    {IDM_SHOW_MEMORY,          IDM_SHOW_MEMORY,                   0,              memorywindow,      nullptr},
+    {IDM_SHOW_VARSBRIEF,       IDM_SHOW_VARSFULL,                 0,              varspane,          nullptr},
+    {IDM_SETUP_STATUSBAR,      IDM_SETUP_STATUSBAR,               0,              statusbar,         nullptr},
+    {IDM_SETUP_RIBBON,         IDM_SETUP_RIBBON,                  0,              ribbon,            nullptr},
+    {IDM_FONT_SOURCE,          IDM_FONT_BROWSER,                  0,              fontchoice,        nullptr},
+    {IDM_COLOR_SOURCE,         IDM_COLOR_SEARCH,                  0,              colourchoice,      nullptr},
+    {IDM_SETUP_PATH,           IDM_SETUP_PATH,                    0,              patheditor,        nullptr},
+    {IDM_SETUP_USEBREAKPOINTS, IDM_SETUP_USESTEP,                 0,              executionmode,     nullptr},
+    {IDM_RADIX_DECIMAL,        IDM_RADIX_BINARY,                  0,              radixchoice,       nullptr},
+    {IDM_BROWSE_FILE,          IDM_BROWSE_FILE,                   0,              filedialog,        nullptr},
+    {IDM_BROWSE_EVENTS,        IDM_BROWSE_EVENTS,                 0,              eventsbrowser,     nullptr},
+    {IDM_BROWSE_FUNCTION,      IDM_BROWSE_FUNCTION,               0,              functiondialog,    nullptr},
+    {IDM_BROWSE_ANYSOURCE,     IDM_BROWSE_ANYSOURCE,              0,              anysource,         nullptr},
+    {IDM_BROWSE_APPLICATION,   IDM_BROWSE_APPLICATION,            0,              applicationtree,   nullptr},
+    {IDM_BROWSE_VARS_FUNCTION, IDM_BROWSE_VARS_GLOBAL,            0,              varsbrowser,       nullptr},
+    {IDM_VARFMT_BRIEF,         IDM_VARFMT_FULL,                   0,              variableformat,    nullptr},
+    {IDM_BROWSE_FILELIST,      IDM_BROWSE_FILELIST,               0,              filebrowser,       nullptr},
+    {IDM_BROWSE_FUNCTIONLIST,  IDM_BROWSE_FUNCTIONLIST,           0,              functionbrowser,   nullptr},
+    {IDM_XREF_FUNCTION,        IDM_XREF_VARIABLE,                 0,              crossreference,    nullptr},
+    {IDM_BROWSE_SYMBOLS,       IDM_BROWSE_SYMBOLS,                0,              symbolbrowser,     nullptr},
+    {IDM_SYMBOLS_BYADDRESS,    IDM_SYMBOLS_BYNAME,                0,              symbolslist,       nullptr},
+    {IDM_MONITOR_SELECTION,    IDM_MONITOR_SELECTION,             0,              monitorselection,  nullptr},
+    {IDM_EVENT_CREATE,         IDM_EVENT_COMPLEX,                 0,              eventeditor,       nullptr},
+    {IDM_ALARM_PC,             IDM_ALARM_MEMORY,                  0,              alarmdialog,       nullptr},
+    {IDM_PERF_VIEW,            IDM_PERF_ZERO,                     0,              performance,       nullptr},
+    {PERF_BYFILE,              PERF_BYTIME,                       0,              performance,       nullptr},
+    {IDM_CHRON_VIEW,           IDM_CHRON_VIEW,                    0,              chronology,        nullptr},
+    {IDM_TRACE_BEGIN,          IDM_TRACE_STACKINFO,               0,              tracecommand,      nullptr},
+    {IDM_CMDWINDOW,            IDM_CMDWINDOW,                     0,              cmdwindowcommand,  nullptr},
+    {IDM_TOOLS_CONFIGURE,      IDM_TOOLS_SHELL,                   0,              tools,             nullptr},
+    {IDM_SETUP_KEYBINDING,     IDM_SETUP_KEYBINDING,              0,              editkeybindings,   nullptr},
+    {IDM_COVER_FULL,           IDM_COVER_UNCOVERED_FILE,          0,              coverage,          nullptr},
+    {IDM_USAGE_FULL,           IDM_USAGE_SELECT,                  0,              usage,             nullptr},
+    {IDM_ENDDRAG,              IDM_ENDDRAG,                       0,              enddrag,           nullptr},
+    {IDM_SAVE_COVER_FULL,      IDM_SAVE_COVER_UNCOVERED_FUNCTION, 0,              coverage,          nullptr},
+    {IDM_SAVE_COVER_ADDSOURCE, IDM_SAVE_COVER_ADDSOURCE,          0,              coverage,          nullptr},
+    {IDM_SAVE_CHRON_FULL,      IDM_SAVE_CHRON_FUNCTION,           0,              chronology,        nullptr},
+    {IDM_SAVE_PERF_BYFILE,     IDM_SAVE_PERF_FILE_BYTIME,         0,              performance,       nullptr},
+    {IDM_SAVE_XREF_FUNCTIONS,  IDM_SAVE_XREF_VARIABLE,            0,              crossreference,    nullptr},
+    {IDM_SAVE_USAGE_ALL,       IDM_SAVE_USAGE_SELECT,             0,              usage,             nullptr},
+    {IDM_KERNEL_SELECT,        IDM_KERNEL_SELECT,                 0,              kernelselect,      nullptr},
+    {IDM_SHOW_SYNTAX,          IDM_SHOW_SYNTAX,                   0,              syntaxcolouring,   nullptr},
+    {IDM_SHOW_COVER_ICONIC,    IDM_SHOW_ADDRESS,                  0,              coveragedisplay,   nullptr},
+    {IDM_HELP_VYR,             IDM_HELP_CLIB,                     0,              help,              nullptr},
+    {IDM_NOTHING,         IDM_NOTHING,                  0,              nothing,           nullptr},
+    {IDM_TALVEX_MAIN,          IDM_TALVEX_MAIN,                   0,              webpage,           nullptr},
 };
 
 // The ranges that belong to libraries outside the debugger (the kernel

@@ -5,6 +5,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/keybind_window.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/views/command_window.h"
 #include "debugger/views/register_window.h"
 
@@ -82,7 +83,7 @@ static LRESULT CALLBACK HostWndProc(HWND host, UINT message, WPARAM wparam, LPAR
     case WM_COMMAND:
         // The frame menu's Save, Refresh and Print reach the active child:
         // they are its work window's.
-        if (work && HIWORD(wparam) == 0 && LOWORD(wparam) >= 118 && LOWORD(wparam) <= 121) {
+        if (work && HIWORD(wparam) == 0 && LOWORD(wparam) >= IDM_CHILD_SAVE && LOWORD(wparam) <= IDM_CHILD_PRINT) {
             SendMessageA(work, WM_COMMAND, wparam, lparam);
             return 0;
         }

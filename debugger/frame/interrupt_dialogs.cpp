@@ -8,6 +8,7 @@
 #include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/interrupt_forms.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/symbols.h"
 
@@ -237,9 +238,9 @@ INT_PTR CALLBACK VectorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 
 void InterruptDialog(int id) {
     switch (id) {
-    case 221: DialogBoxParamA(hinst, "VYRTIMEIT", hwndFrame, TimedIntDlgProc, 0); break;
-    case 222: DialogBoxParamA(hinst, "VYRADDRIT", hwndFrame, LocationIntDlgProc, 0); break;
-    case 224: DialogBoxParamA(hinst, "VYRSHOWIT", hwndFrame, VectorsDlgProc, 0); break;
+    case IDM_INT_TIMED: DialogBoxParamA(hinst, "VYRTIMEIT", hwndFrame, TimedIntDlgProc, 0); break;
+    case IDM_INT_LOCATION: DialogBoxParamA(hinst, "VYRADDRIT", hwndFrame, LocationIntDlgProc, 0); break;
+    case IDM_INT_SHOWTABLE: DialogBoxParamA(hinst, "VYRSHOWIT", hwndFrame, VectorsDlgProc, 0); break;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/load_forms.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/dialog_controls.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/load_driver.h"
@@ -88,7 +89,7 @@ static void clearscreen() {
     if (hwndCurSource) {
         FreeCurSourceText();
         InvalidateRect(hwndCurSource, nullptr, TRUE);
-        SendMessageA(hwndCurSource, WM_COMMAND, 129, 0);   // the text search's highlight goes
+        SendMessageA(hwndCurSource, WM_COMMAND, IDM_SEARCH_CANCEL, 0);   // the text search's highlight goes
     }
     CloseSourceWindows(false);
     CloseListWindows();
@@ -119,7 +120,7 @@ static void loadfile(const std::string& path, bool needdebug) {
 }
 
 void LoadProgramDialog(int id, const char* file) {
-    if (id == 102) {
+    if (id == IDM_FILE_LOADPATH) {
         // The windows that the clearing and the load close, tiled once.
         TilingHold hold;
         clearscreen();
@@ -127,7 +128,7 @@ void LoadProgramDialog(int id, const char* file) {
         return;
     }
     clearscreen();
-    FileChoice choice{id == 103 || id == 104 ? "Load and Start" : "Load",
+    FileChoice choice{id == IDM_FILE_LOADSTART || id == IDM_FILE_LOADFROM ? "Load and Start" : "Load",
                       "H11 Files(*.h11)\0*.h11\0S19 Files(*.S19)\0*.S19\0All Files(*.*)\0*.*\0",
                       ReadSetting("Load", "Directory", ""), ReadSetting("Load", "File", ""),
                       OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER};
@@ -347,17 +348,17 @@ static INT_PTR CALLBACK SegmentDlgProc(HWND dialog, UINT message, WPARAM wparam,
     }
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 304:
+        case IDC_SEGMENT_ALL:
             SendDlgItemMessageA(dialog, 300, LB_SETSEL, TRUE, -1);
             return TRUE;
-        case 305: {
+        case IDC_SEGMENT_OK: {
             auto* chosen = reinterpret_cast<std::vector<size_t>*>(GetWindowLongPtrA(dialog, DWLP_USER));
             for (size_t i = 0; i < segments.size(); ++i)
                 if (SendDlgItemMessageA(dialog, 300, LB_GETSEL, i, 0) > 0) chosen->push_back(i);
             EndDialog(dialog, 1);
             return TRUE;
         }
-        case 306:
+        case IDC_SEGMENT_CANCEL:
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         }
         return FALSE;

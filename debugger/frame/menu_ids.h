@@ -51,13 +51,14 @@
 #define IDM_XREF_FUNCTION 660
 #define IDM_XREF_VARIABLE 661
 
-// "FUNCXREF", "VARXREF" and "VARUSESELECT": a file and a name picked.
-#define IDC_XREF_OK 601
-#define IDC_XREF_CANCEL 602
+// A file and a name picked: "FUNCXREF", "VARXREF", "VARUSESELECT" and the
+// selection dialogs below.
+#define IDC_PICK_OK 601
+#define IDC_PICK_CANCEL 602
 #define IDC_XREF_FILELABEL 605
 #define IDC_XREF_NAMELABEL 606
 #define IDC_PICK_FILE 610
-#define IDC_XREF_NAME 611
+#define IDC_PICK_NAME 611
 #define IDC_USAGE_VARIABLE 615
 #define IDC_USAGE_OK 200
 #define IDC_USAGE_CANCEL 210
@@ -82,3 +83,325 @@
 #define IDM_SAVE_USAGE_ALL 8041
 #define IDM_SAVE_USAGE_FILE 8042
 #define IDM_SAVE_USAGE_SELECT 8043
+
+// The frame menu's rows. Debug, Stop is 1 (Ctrl+Break's accelerator too).
+#define IDM_DEBUG_STOP 1
+
+// File; 102 loads the file its lParam names, 103 loads and starts, 104
+// loads after Start From; 145 closes the frame without asking the menu.
+#define IDM_FILE_LOAD 101
+#define IDM_FILE_LOADPATH 102
+#define IDM_FILE_LOADSTART 103
+#define IDM_FILE_LOADFROM 104
+#define IDM_FILE_RESTART 107
+#define IDM_FILE_SAVECONFIG 111
+#define IDM_FILE_SAVEONEXIT 112
+#define IDM_FILE_EXIT 117
+#define IDM_FILE_MEMORYMAP 130
+#define IDM_FILE_LOADSESSION 131
+#define IDM_FILE_SAVESESSION 132
+#define IDM_FILE_LOADLAYOUT 133
+#define IDM_FILE_SAVELAYOUT 134
+#define IDM_FILE_CLOSE 145
+#define IDM_FILE_RELOADSEGMENT 146
+#define IDM_FILE_RECENT_FIRST 180
+#define IDM_FILE_RECENT_LAST 184
+
+// The child menu bars' commands, which the frame passes to the active view.
+#define IDM_CHILD_SAVE 118
+#define IDM_CHILD_REFRESH 119
+#define IDM_CHILD_PRINT 121
+#define IDM_CHILD_DUMP 122
+// A source window's Search; 126 tells the frame its search dialog closed.
+#define IDM_SEARCH_CLOSED 126
+#define IDM_SEARCH_FIND 127
+#define IDM_SEARCH_NEXT 128
+#define IDM_SEARCH_CANCEL 129
+// The command window's File.
+#define IDM_CMD_INPUT 139
+#define IDM_CMD_OUTPUT 140
+
+// Debug; 207 runs from where the target stands, as a load's start does.
+#define IDM_DEBUG_GO 201
+#define IDM_DEBUG_GOTILL 202
+#define IDM_DEBUG_STEP 203
+#define IDM_DEBUG_ISTEP 204
+#define IDM_DEBUG_OSTEP 205
+#define IDM_DEBUG_STEPUNTIL 206
+#define IDM_DEBUG_GOHERE 207
+#define IDM_DEBUG_GORESET 208
+#define IDM_DEBUG_RESET 209
+#define IDM_DEBUG_ANIMATE 210
+#define IDM_DEBUG_MSTEP 211
+#define IDM_DEBUG_GOTOFUNCTION 212
+#define IDM_DEBUG_STEPTOFUNCTION 213
+#define IDM_DEBUG_INTERRUPT 220
+
+// Setup, Interrupts.
+#define IDM_INT_TIMED 221
+#define IDM_INT_LOCATION 222
+#define IDM_INT_VECTORS 223
+#define IDM_INT_SHOWTABLE 224
+#define IDM_INT_DUMPTABLE 225
+#define IDM_INT_SELECTTABLE 226
+#define IDM_INT_EDITTABLE 227
+
+// Show; Browse, Memory opens a memory window as Show, Memory does.
+#define IDM_SHOW_COMMAND 300
+#define IDM_SHOW_REGISTERS 310
+#define IDM_SHOW_DISASSEMBLY 320
+#define IDM_SHOW_STACK 330
+#define IDM_SHOW_MONITORS 340
+#define IDM_SHOW_MEMORY 360
+#define IDM_SHOW_VARSBRIEF 382
+#define IDM_SHOW_VARSFULL 384
+// The terminal window: a key binding and a help text, no item.
+#define IDM_SHOW_TERMINAL 1200
+#define IDM_SHOW_SYNTAX 10000
+#define IDM_SHOW_COVER_ICONIC 10010
+#define IDM_SHOW_COVER_TIMING 10011
+#define IDM_SHOW_COVER_EXECUTIONS 10012
+#define IDM_SHOW_COVER_NONE 10013
+#define IDM_SHOW_ADDRESS 10014
+
+// The monitors window's pop-up ("MONPOPUP").
+#define IDM_MON_ADDRESS 341
+#define IDM_MON_DELETE 342
+#define IDM_MON_FMT_ADDRESS 343
+#define IDM_MON_FMT_CHAR 344
+#define IDM_MON_FMT_OCTAL 345
+#define IDM_MON_FMT_DECIMAL 346
+#define IDM_MON_FMT_UNSIGNED 347
+#define IDM_MON_FMT_HEX 348
+#define IDM_MON_FMT_STRING 349
+#define IDM_MON_UPDATE 350
+#define IDM_MON_FMT_BINARY 352
+
+// The memory windows' child menu bars.
+#define IDM_MEM_ADDRESS 361
+#define IDM_MEM_FORMAT 362
+#define IDM_MEM_FILL 363
+#define IDM_MEM_DUMP 364
+#define IDM_MEM_SRECORDS 367
+
+// Setup.
+#define IDM_SETUP_LOADCODE 109
+#define IDM_SETUP_LOADSYMBOLS 110
+#define IDM_SETUP_STATUSBAR 390
+#define IDM_SETUP_RIBBON 392
+#define IDM_SETUP_PATH 440
+#define IDM_SETUP_USEBREAKPOINTS 451
+#define IDM_SETUP_USESTEP 452
+#define IDM_SETUP_KEYBINDING 1310
+#define IDM_RADIX_DECIMAL 460
+#define IDM_RADIX_OCTAL 461
+#define IDM_RADIX_HEX 462
+#define IDM_RADIX_BINARY 463
+
+// Setup, Fonts.
+#define IDM_FONT_SOURCE 401
+#define IDM_FONT_ASSEMBLER 402
+#define IDM_FONT_REGISTER 403
+#define IDM_FONT_MONITOR 404
+#define IDM_FONT_STACK 405
+#define IDM_FONT_COMMAND 406
+#define IDM_FONT_ALL 407
+#define IDM_FONT_MEMORY 408
+#define IDM_FONT_BROWSER 409
+
+// Setup, Colors; 418 and 419 have no colour of their own and no row.
+#define IDM_COLOR_SOURCE 411
+#define IDM_COLOR_ASSEMBLER 412
+#define IDM_COLOR_INSTRUCTION 413
+#define IDM_COLOR_BKPTON 414
+#define IDM_COLOR_BKPTOFF 415
+#define IDM_COLOR_MEMORY 416
+#define IDM_COLOR_KEYWORDS 417
+#define IDM_COLOR_SPARE1 418
+#define IDM_COLOR_SPARE2 419
+#define IDM_COLOR_LIBRARY 420
+#define IDM_COLOR_COMMENTS 421
+#define IDM_COLOR_MNEMONICS 422
+#define IDM_COLOR_PREPROCESSOR 423
+#define IDM_COLOR_DEFINES 424
+#define IDM_COLOR_TYPEDEFS 425
+#define IDM_COLOR_SEARCH 426
+
+// Browse.
+#define IDM_BROWSE_FILE 620
+#define IDM_BROWSE_EVENTS 621
+#define IDM_BROWSE_FUNCTION 622
+#define IDM_BROWSE_ANYSOURCE 625
+#define IDM_BROWSE_APPLICATION 626
+#define IDM_BROWSE_VARS_FUNCTION 630
+#define IDM_BROWSE_VARS_FILE 631
+#define IDM_BROWSE_VARS_GLOBAL 632
+#define IDM_VARFMT_BRIEF 633
+#define IDM_VARFMT_STANDARD 634
+#define IDM_VARFMT_FULL 635
+#define IDM_BROWSE_FILELIST 640
+#define IDM_BROWSE_FUNCTIONLIST 650
+#define IDM_BROWSE_SYMBOLS 670
+#define IDM_SYMBOLS_BYADDRESS 671
+#define IDM_SYMBOLS_BYNAME 672
+// The selection dragged or picked is monitored.
+#define IDM_MONITOR_SELECTION 703
+
+// Events; the events browser's and a source line's pop-ups ("BKPTPOPUP",
+// "CLINEPOPUP").
+#define IDM_EVENT_ONOFF 801
+#define IDM_EVENT_DELETE 802
+#define IDM_EVENT_EDIT 803
+#define IDM_EVENT_CREATE 804
+#define IDM_EVENT_CODE 805
+#define IDM_EVENT_DATA 806
+#define IDM_EVENT_COMPLEX 807
+#define IDM_EVENT_SHOW 808
+#define IDM_EVENT_ADDRESS 820
+#define IDM_ALARM_PC 810
+#define IDM_ALARM_STACK 811
+#define IDM_ALARM_MEMORY 812
+
+// Analyze, Code Coverage.
+#define IDM_COVER_FULL 1400
+#define IDM_COVER_FUNCTION 1401
+#define IDM_COVER_FILE 1402
+#define IDM_COVER_UNCOVERED 1403
+#define IDM_COVER_UNCOVERED_FUNCTION 1404
+#define IDM_COVER_UNCOVERED_FILE 1405
+
+// Reports, Code Coverage.
+#define IDM_SAVE_COVER_FULL 8000
+#define IDM_SAVE_COVER_FILE 8001
+#define IDM_SAVE_COVER_FUNCTION 8002
+#define IDM_SAVE_COVER_UNCOVERED 8003
+#define IDM_SAVE_COVER_UNCOVERED_FILE 8004
+#define IDM_SAVE_COVER_UNCOVERED_FUNCTION 8005
+#define IDM_SAVE_COVER_ADDSOURCE 8050
+
+// Utilities.
+#define IDM_TOOLS_CONFIGURE 1301
+#define IDM_TOOLS_EDITOR 1302
+#define IDM_TOOLS_EDITFILE 1303
+#define IDM_TOOLS_COMPILE 1304
+#define IDM_TOOLS_COMPILEDEBUG 1305
+#define IDM_TOOLS_BUILD 1306
+#define IDM_TOOLS_SHELL 1307
+
+// Kernel, Target, the connection's menu ("RHAPSODY"), Talvex, Help.
+#define IDM_KERNEL_SELECT 8600
+#define IDM_TARGET_IOREGS 9100
+#define IDM_AMC_CONNECT 9200
+#define IDM_AMC_DISCONNECT 9201
+#define IDM_TALVEX_MAIN 14000
+#define IDM_HELP_VYR 13001
+#define IDM_HELP_C 13002
+#define IDM_HELP_CLIB 13003
+#define IDM_HELP_ABOUT 113
+
+// The command window's own commands, the end of a drag, and a command that
+// does nothing (the views let it pass).
+#define IDM_CMDWINDOW 1100
+#define IDM_ENDDRAG 1501
+#define IDM_NOTHING 13005
+
+// The pop-ups of a C function and a C variable ("FUNCPOPUP", "VARPOPUP");
+// the address row is given the id of a variable's or a function's address.
+#define IDM_WORD_EVALUATE 901
+#define IDM_WORD_MONITOR 902
+#define IDM_WORD_WHATIS 903
+#define IDM_WORD_WHEREIS 904
+#define IDM_WORD_UPDATE 906
+#define IDM_WORD_DISPLAY 907
+#define IDM_WORD_ADDRESS 908
+#define IDM_WORD_VARADDRESS 909
+#define IDM_WORD_FUNCADDRESS 910
+#define IDM_WORD_FUNCXREF 911
+#define IDM_WORD_VARXREF 912
+#define IDM_WORD_ACCESSBREAK 913
+#define IDM_WORD_READBREAK 914
+#define IDM_WORD_WRITEBREAK 915
+
+// An assembler variable's pop-up ("ASMPOPUP"): each "as..." row is byte,
+// word, long in turn.
+#define IDM_ASM_ADDRESS 920
+#define IDM_ASM_EVAL_BYTE 921
+#define IDM_ASM_EVAL_WORD 922
+#define IDM_ASM_EVAL_LONG 923
+#define IDM_ASM_UPDATE_BYTE 924
+#define IDM_ASM_UPDATE_WORD 925
+#define IDM_ASM_UPDATE_LONG 926
+#define IDM_ASM_MONITOR_BYTE 927
+#define IDM_ASM_MONITOR_WORD 928
+#define IDM_ASM_MONITOR_LONG 929
+#define IDM_ASM_SHOWCODE 930
+#define IDM_ASM_SHOWDATA 931
+#define IDM_ASM_BREAK 932
+#define IDM_ASM_WATCH 933
+
+// A label's pop-up ("LBLPOPUP").
+#define IDM_LBL_ADDRESS 960
+#define IDM_LBL_EVAL_BYTE 961
+#define IDM_LBL_EVAL_WORD 962
+#define IDM_LBL_EVAL_LONG 963
+#define IDM_LBL_MONITOR_BYTE 967
+#define IDM_LBL_MONITOR_WORD 968
+#define IDM_LBL_MONITOR_LONG 969
+#define IDM_LBL_SHOWCODE 970
+#define IDM_LBL_SHOWDATA 971
+#define IDM_LBL_BREAK 972
+#define IDM_LBL_WATCH 973
+#define IDM_LBL_ACCESS_BYTE 974
+#define IDM_LBL_ACCESS_WORD 975
+#define IDM_LBL_ACCESS_LONG 976
+#define IDM_LBL_READ_BYTE 977
+#define IDM_LBL_READ_WORD 978
+#define IDM_LBL_READ_LONG 979
+#define IDM_LBL_WRITE_BYTE 981
+#define IDM_LBL_WRITE_WORD 982
+#define IDM_LBL_WRITE_LONG 983
+
+// The format pop-ups ("FMTPOPUP", "MINFMTPOPUP").
+#define IDM_FMT_CHAR 710
+#define IDM_FMT_OCTAL 711
+#define IDM_FMT_DECIMAL 712
+#define IDM_FMT_UNSIGNED 713
+#define IDM_FMT_HEX 714
+#define IDM_FMT_STRING 715
+#define IDM_FMT_BINARY 717
+
+// The selection dialogs of files, functions and symbols ("FILEBROWSER",
+// "FUNCBROWSER", "FUNCSELECT", "SYMBSELECT", "SYMBBROWSER"); the
+// function's "Ok" is IDC_PICK_FUNCTIONOK.
+#define IDC_PICK_DEFAULT 603
+#define IDC_PICK_FUNCTIONOK 609
+#define IDC_SYMBOL_NAME 612
+#define IDC_SYMBOL_VALUE 613
+#define IDC_SYMBOL_SELECT 614
+
+// The dialogs of a value or an address ("WINCVARUPDATE", "WINAVARUPDATE",
+// "WINUPDATE", "WINREGUPDATE") and the memory windows' dialogs.
+#define IDC_VALUE_OK 701
+#define IDC_VALUE_CANCEL 702
+#define IDC_VALUE_TEXT 704
+#define IDC_VALUE_FORMAT 705
+#define IDC_ADDRESS_SYMBOL 707
+#define IDC_ADDRESS_FUNCTION 708
+
+// "SEARCH_DLG".
+#define IDC_SEARCH_CANCEL 100
+#define IDC_SEARCH_NEXT 101
+#define IDC_SEARCH_UP 102
+#define IDC_SEARCH_DOWN 103
+#define IDC_SEARCH_LABEL 104
+#define IDC_SEARCH_TEXT 105
+
+// "SEGLOAD".
+#define IDC_SEGMENT_LIST 300
+#define IDC_SEGMENT_ALL 304
+#define IDC_SEGMENT_OK 305
+#define IDC_SEGMENT_CANCEL 306
+
+// "TOOLSEDIT".
+#define IDC_TOOLS_OK 100
+#define IDC_TOOLS_CANCEL 101

@@ -11,6 +11,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/plugin_host.h"
 #include "debugger/frame/ribbon_window.h"
 #include "debugger/target/debug_tables.h"
@@ -114,7 +115,7 @@ static void showrunning(bool running) {
         }
         if (!programdebug) EnableMenuItem(bar, MENU_ANALYZE, MF_BYPOSITION | MF_GRAYED);
         bool commandgreyed = running && !hwndCmdFrame;
-        EnableMenuItem(bar, 300, MF_BYCOMMAND | (commandgreyed ? MF_GRAYED : MF_ENABLED));
+        EnableMenuItem(bar, IDM_SHOW_COMMAND, MF_BYCOMMAND | (commandgreyed ? MF_GRAYED : MF_ENABLED));
     }
     if (HMENU var = popupmenus[POP_VAR])
         for (UINT item = 1; item <= 3; ++item) EnableMenuItem(var, item, MF_BYPOSITION | state);

@@ -6,6 +6,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/iod_name.h"
+#include "debugger/frame/menu_ids.h"
 
 namespace vy {
 
@@ -82,7 +83,7 @@ bool iodfilehere() {
 
 void enableviewitem(bool on) {
     if (HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr) {
-        EnableMenuItem(bar, 9100, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(bar, IDM_TARGET_IOREGS, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
         DrawMenuBar(hwndFrame);
     }
 }

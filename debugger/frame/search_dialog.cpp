@@ -10,6 +10,7 @@
 
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/dialog_controls.h"
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/target/services.h"
@@ -89,7 +90,7 @@ static INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, 
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC: return DialogGrey(reinterpret_cast<HDC>(wparam));
     case WM_CLOSE:
-        PostMessageA(hwndFrame, WM_COMMAND, 126, reinterpret_cast<LPARAM>(dialog));
+        PostMessageA(hwndFrame, WM_COMMAND, IDM_SEARCH_CLOSED, reinterpret_cast<LPARAM>(dialog));
         return TRUE;
     case WM_DESTROY:   // also with the window that owns it
         if (s) s->dialog = nullptr;
@@ -97,22 +98,22 @@ static INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, 
     case WM_COMMAND:
         if (!s) return FALSE;
         switch (LOWORD(wparam)) {
-        case 105:
+        case IDC_SEARCH_TEXT:
             if (HIWORD(wparam) == EN_CHANGE) {
                 s->state.textchanged = true;
                 EnableWindow(GetDlgItem(dialog, 101), GetWindowTextLengthA(GetDlgItem(dialog, 105)) > 0);
             }
             return TRUE;
-        case 102:
-        case 103: s->state.direction = LOWORD(wparam); return TRUE;
-        case 101:
+        case IDC_SEARCH_UP:
+        case IDC_SEARCH_DOWN: s->state.direction = LOWORD(wparam); return TRUE;
+        case IDC_SEARCH_NEXT:
             taketext(dialog, *s);
             if (s->state.hastext) search(*s, s->state.direction == SEARCH_DOWN);
             return TRUE;
-        case 100:
+        case IDC_SEARCH_CANCEL:
         case IDCANCEL:
             taketext(dialog, *s);
-            PostMessageA(hwndFrame, WM_COMMAND, 126, reinterpret_cast<LPARAM>(dialog));
+            PostMessageA(hwndFrame, WM_COMMAND, IDM_SEARCH_CLOSED, reinterpret_cast<LPARAM>(dialog));
             return TRUE;
         }
         return FALSE;
@@ -123,7 +124,7 @@ static INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, 
 void SearchCommand(HWND window, int command) {
     WindowSearch* s = find(window);
     switch (command) {
-    case 127:
+    case IDM_SEARCH_FIND:
         if (!s) {
             searches.push_front({window});
             s = &searches.front();
@@ -131,12 +132,12 @@ void SearchCommand(HWND window, int command) {
         if (s->dialog) SetActiveWindow(s->dialog);
         else CreateDialogParamA(hinst, "SEARCH_DLG", window, SearchDlgProc, reinterpret_cast<LPARAM>(s));
         return;
-    case 128:
+    case IDM_SEARCH_NEXT:
         if (!s) return;
         if (!s->state.hastext) dberror({"NO defined String \n"});
         else search(*s, s->state.direction == SEARCH_DOWN);
         return;
-    case 129:
+    case IDM_SEARCH_CANCEL:
         if (!s) return;
         cancelsearch(s->state);
         InvalidateRect(window, nullptr, FALSE);

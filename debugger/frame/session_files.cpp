@@ -16,6 +16,7 @@
 #include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/load_forms.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/session_text.h"
 #include "debugger/target/services.h"
 #include "debugger/views/asm_window.h"
@@ -209,7 +210,7 @@ static std::string filedialog(int session, bool save) {
 }
 
 void SessionMenu(int id, int session) {
-    bool save = id == 132 || id == 134;
+    bool save = id == IDM_FILE_SAVESESSION || id == IDM_FILE_SAVELAYOUT;
     std::string name = filedialog(session, save);
     if (name.empty()) return;
     if (save) {

@@ -16,6 +16,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/ribbon_window.h"
 #include "debugger/target/services.h"
 #include "debugger/views/command_window.h"
@@ -280,7 +281,7 @@ void RestoreSavedWindows() {
             if (std::strcmp(w.key, key) != 0) continue;
             char first = ReadSetting("LayOut", key, "")[0];
             if (first != 'Y' && first != 'I') continue;
-            if (w.command == 300 && hwndCmdFrame) continue;
+            if (w.command == IDM_SHOW_COMMAND && hwndCmdFrame) continue;
             SendFrameCommand(w.command);
             if (first == 'I')
                 if (HWND host = hostwindow(w.hostclass)) SendMessageA(host, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -409,28 +410,28 @@ void ColourChosen(int id, uint32_t colour) {
     }
     // The windows that draw in that colour.
     switch (id) {
-    case 412:   // Assembler
-    case 413:   // Instruction
+    case IDM_COLOR_ASSEMBLER:   // Assembler
+    case IDM_COLOR_INSTRUCTION:   // Instruction
         RepaintAsmWindow();
         break;
-    case 414:   // BkptOn
-    case 415:   // BkptOff
-        SetTextColour(id == 414 ? 12 : 13, colour);
+    case IDM_COLOR_BKPTON:   // BkptOn
+    case IDM_COLOR_BKPTOFF:   // BkptOff
+        SetTextColour(id == IDM_COLOR_BKPTON ? 12 : 13, colour);
         RepaintAsmWindow();
         RepaintSourceWindows(id);
         break;
-    case 416:   // Memory
+    case IDM_COLOR_MEMORY:   // Memory
         CodeMemUpdate(0);
         DataMemUpdate(0);
         break;
-    case 422:   // Assembler_Mnemonics
+    case IDM_COLOR_MNEMONICS:   // Assembler_Mnemonics
         RepaintAsmWindow();
         CodeMemUpdate(0);
         break;
-    case 411:   // Source, and the ids without a colour of their own
-    case 418:
-    case 419:
-        RepaintSourceWindows(411);
+    case IDM_COLOR_SOURCE:   // Source, and the ids without a colour of their own
+    case IDM_COLOR_SPARE1:
+    case IDM_COLOR_SPARE2:
+        RepaintSourceWindows(IDM_COLOR_SOURCE);
         break;
     default:    // the source's syntax colours
         RelayoutCurSource();
@@ -451,14 +452,14 @@ void RelayoutCurSource() { RepaintSourceKinds(true); }
 // The kinds a font menu id sets.
 static int fontkindof(int id) {
     switch (id) {
-    case 401: return FONT_SOURCE;
-    case 402: return FONT_ASSEMBLER;
-    case 403: return FONT_REGISTER;
-    case 404: return FONT_MONITOR;
-    case 405: return FONT_STACK;
-    case 406: return FONT_COMMAND;
-    case 408: return FONT_MEMORY;
-    case 409: return FONT_BROWSER;
+    case IDM_FONT_SOURCE: return FONT_SOURCE;
+    case IDM_FONT_ASSEMBLER: return FONT_ASSEMBLER;
+    case IDM_FONT_REGISTER: return FONT_REGISTER;
+    case IDM_FONT_MONITOR: return FONT_MONITOR;
+    case IDM_FONT_STACK: return FONT_STACK;
+    case IDM_FONT_COMMAND: return FONT_COMMAND;
+    case IDM_FONT_MEMORY: return FONT_MEMORY;
+    case IDM_FONT_BROWSER: return FONT_BROWSER;
     default: return FONT_SOURCE;   // 407 "All" starts from the source font
     }
 }
@@ -485,7 +486,7 @@ void ChooseFontCmd(int id) {
     if (!ChooseFontA(&cf)) return;
     WindowFont replaced[FONT_COUNT];
     std::copy(std::begin(fonts), std::end(fonts), std::begin(replaced));
-    if (id != 407) {
+    if (id != IDM_FONT_ALL) {
         setfont(kind, lf, cf.rgbColors);
     } else {
         for (int k : {FONT_SOURCE, FONT_ASSEMBLER, FONT_REGISTER, FONT_MONITOR, FONT_MEMORY, FONT_STACK, FONT_COMMAND,

@@ -24,6 +24,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/plugin_host.h"
 #include "debugger/frame/keybind_window.h"
 #include "debugger/frame/ribbon_window.h"
@@ -413,8 +414,8 @@ bool vy::StartDebugger(HINSTANCE instance, const char* commandline, int show) {
     std::string startfile = ReadSetting("OPTIONS", "STARTFILE", "");
     if (!loadname.empty() && hwndFrame) {
         LPARAM name = reinterpret_cast<LPARAM>(loadname.c_str());
-        if (startfile.empty()) PostMessageA(hwndFrame, WM_COMMAND, 102, name);
-        else SendMessageA(hwndFrame, WM_COMMAND, 102, name);
+        if (startfile.empty()) PostMessageA(hwndFrame, WM_COMMAND, IDM_FILE_LOADPATH, name);
+        else SendMessageA(hwndFrame, WM_COMMAND, IDM_FILE_LOADPATH, name);
     }
     if (!startfile.empty() && hwndFrame) docmdfile(startfile.c_str());
     CmdWindowPrompt();   // what the session and the start file printed is followed by the prompt

@@ -6,6 +6,7 @@
 
 #include "debugger/engine/channels.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/ribbon_window.h"
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/frame/tool_commands.h"
@@ -64,7 +65,7 @@ INT_PTR CALLBACK ToolsEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 100: {
+        case IDC_TOOLS_OK: {
             HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;
             {
                 SettingsBatch batch;   // the commands saved at once
@@ -83,7 +84,7 @@ INT_PTR CALLBACK ToolsEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
             dialogended(dialog, 1);
             return TRUE;
         }
-        case 101:
+        case IDC_TOOLS_CANCEL:
         case IDCANCEL: dialogended(dialog, 0); return TRUE;
         }
         break;
@@ -107,14 +108,14 @@ void FreeToolsMenu() {
 }
 
 int IsToolConfigured(int menuid) {
-    if (menuid == 1307) return 1;
+    if (menuid == IDM_TOOLS_SHELL) return 1;
     const ToolRow* row = menuid >= 1302 && menuid <= 1306 ? toolrow(menuid) : nullptr;
     if (!row) return menuid;
     return commands[rowindex(row)].empty() ? 0 : 1;
 }
 
 void RunTool(int menuid) {
-    if (menuid == 1301) {
+    if (menuid == IDM_TOOLS_CONFIGURE) {
         DialogBoxParamA(hinst, "TOOLSEDIT", hwndFrame, ToolsEditDlgProc, 0);
         return;
     }

@@ -12,6 +12,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/output.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/symbols.h"
@@ -252,7 +253,7 @@ static void codedumpcommand() {
 // The window
 
 static void closed(HWND work) {
-    if (HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr) CheckMenuItem(bar, 320, MF_BYCOMMAND | MF_UNCHECKED);
+    if (HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr) CheckMenuItem(bar, IDM_SHOW_DISASSEMBLY, MF_BYCOMMAND | MF_UNCHECKED);
     HWND host = GetParent(work);
     if (host && hwndClient) {
         // The settings' DisaWindow rectangle: the place of the next opening
@@ -310,7 +311,7 @@ static LRESULT CALLBACK AsmWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         return 0;
     }
     case WM_COMMAND:
-        if (LOWORD(wparam) == 122) codedumpcommand();
+        if (LOWORD(wparam) == IDM_CHILD_DUMP) codedumpcommand();
         else if (LOWORD(wparam) >= 920 && LOWORD(wparam) <= 943) AsmSymbolCommand(work, LOWORD(wparam));
         return 0;
     case WM_DESTROY:
@@ -365,7 +366,7 @@ static void place(HWND host) {
 
 static HWND create() {
     if (!hwndClient) return nullptr;
-    if (HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr) CheckMenuItem(bar, 320, MF_BYCOMMAND | MF_CHECKED);
+    if (HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr) CheckMenuItem(bar, IDM_SHOW_DISASSEMBLY, MF_BYCOMMAND | MF_CHECKED);
     MDICREATESTRUCTA mc{};
     mc.szClass = "ASMHOST";
     mc.szTitle = "Disassembly";

@@ -15,6 +15,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/keybind_window.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/views/command_history.h"
 
 namespace vy {
@@ -468,8 +469,8 @@ static LRESULT CALLBACK CmdFrameProc(HWND frame, UINT message, WPARAM wparam, LP
         }
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) == 139 || LOWORD(wparam) == 140) {
-            commandfiledialog(LOWORD(wparam) == 139);
+        if (LOWORD(wparam) == IDM_CMD_INPUT || LOWORD(wparam) == IDM_CMD_OUTPUT) {
+            commandfiledialog(LOWORD(wparam) == IDM_CMD_INPUT);
             return 0;
         }
         if (HIWORD(wparam) == EN_ERRSPACE && reinterpret_cast<HWND>(lparam) == hwndCmdEdit) {
@@ -511,7 +512,7 @@ static LRESULT CALLBACK CmdFrameProc(HWND frame, UINT message, WPARAM wparam, LP
         MDIUpdate();
         hwndCmdFrame = nullptr;
         cmdhost = nullptr;
-        if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 300, MF_UNCHECKED);
+        if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_COMMAND, MF_UNCHECKED);
         break;
     }
     }

@@ -12,6 +12,7 @@
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/engine/numtext.h"
 #include "debugger/views/event_forms.h"
@@ -272,8 +273,8 @@ INT_PTR EditEventDialog(HWND owner, int id, Event* e) {
     editing = e;
     INT_PTR ended;
     switch (id) {
-    case 806: ended = DialogBoxParamA(hinst, "BKPTDEDIT", owner, DataEventProc, 0); break;
-    case 807: ended = DialogBoxParamA(hinst, "BKPTTEDIT", owner, TimeEventProc, 0); break;
+    case IDM_EVENT_DATA: ended = DialogBoxParamA(hinst, "BKPTDEDIT", owner, DataEventProc, 0); break;
+    case IDM_EVENT_COMPLEX: ended = DialogBoxParamA(hinst, "BKPTTEDIT", owner, TimeEventProc, 0); break;
     default: ended = DialogBoxParamA(hinst, "BKPTEDIT", owner, CodeEventProc, 0); break;
     }
     editing = saved;

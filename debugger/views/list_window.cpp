@@ -8,6 +8,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/keybind_window.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/settings_forms.h"
 #include "debugger/target/services.h"
 #include "debugger/target/symbols.h"
@@ -335,10 +336,10 @@ static void rightdown(HWND window, const ViewRecord& r, int x, int y) {
 
 static void command(HWND window, const ViewRecord& r, int id) {
     bool functions = r.listkind & LISTKIND_FUNCTIONS, files = r.listkind & LISTKIND_FILES;
-    if (id == 118 && files) SaveFileList();
-    else if (id == 118 && functions) SaveFunctionList();
-    else if (id == 121 && files) PrintFileList();
-    else if (id == 121 && functions) PrintFunctionList();
+    if (id == IDM_CHILD_SAVE && files) SaveFileList();
+    else if (id == IDM_CHILD_SAVE && functions) SaveFunctionList();
+    else if (id == IDM_CHILD_PRINT && files) PrintFileList();
+    else if (id == IDM_CHILD_PRINT && functions) PrintFunctionList();
 }
 
 // ---------------------------------------------------------------------------
@@ -389,7 +390,7 @@ LRESULT CALLBACK ListWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         return 0;
     case WM_COMMAND: {
         int id = LOWORD(wparam);
-        if (r && (id == 118 || id == 121)) {
+        if (r && (id == IDM_CHILD_SAVE || id == IDM_CHILD_PRINT)) {
             command(window, *r, id);
             return 0;
         }

@@ -21,6 +21,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/keybind_window.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/dialog_controls.h"
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/target/memory.h"
@@ -375,7 +376,7 @@ void GrayMemAddressItems(bool running) {
         HWND bar = hostbar(host);
         MemRecord* r = record(work);
         HMENU menu = r->view.kind == MEM_CODE ? codemenu : r->realtime ? rtdatamenu : datamenu;
-        EnableMenuItem(menu, 361, MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
+        EnableMenuItem(menu, IDM_MEM_ADDRESS, MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
         if (bar) InvalidateRect(bar, nullptr, TRUE);
     }
 }
@@ -526,11 +527,11 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
     }
     case WM_COMMAND: {
         int id = LOWORD(wparam);
-        if (id == 702 || id == IDCANCEL) {
+        if (id == IDC_VALUE_CANCEL || id == IDCANCEL) {
             dialogended(dialog, 0);
             return TRUE;
         }
-        if (id != 701 && id != 728 && id != IDOK) return FALSE;
+        if (id != IDC_VALUE_OK && id != 728 && id != IDOK) return FALSE;
         config.ascii = IsDlgButtonChecked(dialog, 715) == BST_CHECKED;
         config.itemsize = IsDlgButtonChecked(dialog, 713) ? 4 : IsDlgButtonChecked(dialog, 712) ? 2 : 1;
         for (int b = 707; b <= 710; ++b)
@@ -568,8 +569,8 @@ static INT_PTR CALLBACK MemConfDlgProc(HWND dialog, UINT message, WPARAM wparam,
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id == 717 || id == 729) config.kind = id;
-        if (id == 702 || id == IDCANCEL) dialogended(dialog, 0);
-        if (id != 701 && id != IDOK) return TRUE;
+        if (id == IDC_VALUE_CANCEL || id == IDCANCEL) dialogended(dialog, 0);
+        if (id != IDC_VALUE_OK && id != IDOK) return TRUE;
         std::string text = fieldtext(dialog, 704);
         if (text.empty()) {
             dialogended(dialog, 0);
@@ -663,7 +664,7 @@ static INT_PTR CALLBACK FillDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 701:
+        case IDC_VALUE_OK:
         case IDOK: {
             FillRequest n;
             n.size = IsDlgButtonChecked(dialog, 713) ? 4 : IsDlgButtonChecked(dialog, 712) ? 2 : 1;
@@ -692,7 +693,7 @@ static INT_PTR CALLBACK FillDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
             dialogended(dialog, 1);
             return TRUE;
         }
-        case 702:
+        case IDC_VALUE_CANCEL:
         case IDCANCEL: dialogended(dialog, 0); return TRUE;
         }
     }
@@ -847,11 +848,11 @@ static LRESULT CALLBACK MemWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 361: addressdialog(work, *r); break;
-        case 362: if (r->view.kind == MEM_DATA) formatdialog(work, *r); break;
-        case 363: if (r->view.kind == MEM_DATA) filldialog(); break;
-        case 364: dumpmemory(*r, false); break;
-        case 367: if (r->view.kind == MEM_DATA) dumpmemory(*r, true); break;
+        case IDM_MEM_ADDRESS: addressdialog(work, *r); break;
+        case IDM_MEM_FORMAT: if (r->view.kind == MEM_DATA) formatdialog(work, *r); break;
+        case IDM_MEM_FILL: if (r->view.kind == MEM_DATA) filldialog(); break;
+        case IDM_MEM_DUMP: dumpmemory(*r, false); break;
+        case IDM_MEM_SRECORDS: if (r->view.kind == MEM_DATA) dumpmemory(*r, true); break;
         default:
             if (LOWORD(wparam) >= 920 && LOWORD(wparam) <= 943) AsmSymbolCommand(work, LOWORD(wparam));
         }

@@ -10,6 +10,7 @@
 #include "debugger/engine/source_trace.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/settings_forms.h"
 #include "debugger/target/plugin_exports.h"
 #include "debugger/views/file_browsers.h"
@@ -124,8 +125,8 @@ static void printmonitors() {
 static void popupcommand(HWND window, int id) {
     MonitorRecord* m = findmonit(monpick.number);
     switch (id) {
-    case 118: savemonitors(); return;
-    case 121: printmonitors(); return;
+    case IDM_CHILD_SAVE: savemonitors(); return;
+    case IDM_CHILD_PRINT: printmonitors(); return;
     }
     if (!m) return;
     if (char letter = monitorformatletter(id)) {
@@ -133,17 +134,17 @@ static void popupcommand(HWND window, int id) {
         return;
     }
     switch (id) {
-    case 341: {
+    case IDM_MON_ADDRESS: {
         std::string text = monitoraddresstext(*m, monpick);
         if (!text.empty()) MessageBoxA(hwndFrame, text.c_str(), "Address of", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         break;
     }
-    case 342: rmmonit(static_cast<int>(m->number)); break;
-    case 343:
+    case IDM_MON_DELETE: rmmonit(static_cast<int>(m->number)); break;
+    case IDM_MON_FMT_ADDRESS:
         monitoraddressof(*m);
         RefreshMonitors(0);
         break;
-    case 350: UpdateExpressionDialog(window, m->text); break;
+    case IDM_MON_UPDATE: UpdateExpressionDialog(window, m->text); break;
     }
 }
 
@@ -170,9 +171,9 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
         // open it again; the replay's own closing keeps the option.
         if (trcreplaying() && !monclosing) {
             sourcetrace.monitorinfo = false;
-            CheckMenuItem(GetMenu(hwndFrame), 1031, MF_BYCOMMAND | MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwndFrame), IDM_TRACE_MONITORINFO, MF_BYCOMMAND | MF_UNCHECKED);
         } else {
-            CheckMenuItem(GetMenu(hwndFrame), 340, MF_BYCOMMAND | MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_MONITORS, MF_BYCOMMAND | MF_UNCHECKED);
         }
         keeprect(GetParent(window));
         if (window == monwork) monwork = nullptr;
@@ -231,7 +232,7 @@ static LRESULT CALLBACK MonitorWndProc(HWND window, UINT message, WPARAM wparam,
                 BeginDrag(window, 2, m->text.c_str(), static_cast<int>(m->number));
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) != 13005) popupcommand(window, LOWORD(wparam));
+        if (LOWORD(wparam) != IDM_NOTHING) popupcommand(window, LOWORD(wparam));
         return 0;
     case VWM_SETFONT:
         if (r) ViewSetFont(window, *r, reinterpret_cast<HFONT>(wparam), static_cast<COLORREF>(lparam));
@@ -287,7 +288,7 @@ static HWND openmonitors() {
 }
 
 HWND ShowMonitorWindow(int open) {
-    CheckMenuItem(GetMenu(hwndFrame), 340, MF_BYCOMMAND | (open ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_MONITORS, MF_BYCOMMAND | (open ? MF_CHECKED : MF_UNCHECKED));
     if (!open) {
         monclosing = true;
         if (monwork) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(monwork)), 0);

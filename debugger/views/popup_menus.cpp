@@ -13,6 +13,7 @@
 #include "debugger/engine/sink.h"
 #include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decl_text.h"
 #include "debugger/target/memory.h"
@@ -153,13 +154,13 @@ void CWordPopup(HWND window, int x, int y) {
     w.xref = debugstrings != 0;
     HMENU menu = popupmenus[w.function ? POP_FUNC : POP_VAR];
     if (!menu) return;
-    for (const PopupItem& item : wordpopupitems(w)) setitem(menu, item.id == 909 || item.id == 910 ? 908 : item.id, item);
-    int address = w.function ? 910 : 909;
+    for (const PopupItem& item : wordpopupitems(w)) setitem(menu, item.id == IDM_WORD_VARADDRESS || item.id == IDM_WORD_FUNCADDRESS ? IDM_WORD_ADDRESS : item.id, item);
+    int address = w.function ? IDM_WORD_FUNCADDRESS : IDM_WORD_VARADDRESS;
     PopupAction a = wordaction(heldkeys(), w.function, expression);
     if (!a.command.empty()) docmd(a.command.c_str(), 1);
     else if (a.item) PopupCommand(window, a.item);
     else if (UINT id = track(w.function ? POP_FUNC : POP_VAR, window, x, y)) PopupCommand(window, static_cast<int>(id));
-    ModifyMenuA(menu, static_cast<UINT>(address), MF_BYCOMMAND | MF_STRING, 908, "");
+    ModifyMenuA(menu, static_cast<UINT>(address), MF_BYCOMMAND | MF_STRING, IDM_WORD_ADDRESS, "");
 }
 
 void WordPopup(HWND window, int x, int y) {
@@ -197,23 +198,23 @@ static void whereis(const std::string& expression) {
 void PopupCommand(HWND window, int id) {
     const std::string e = pop.expression;
     switch (id) {
-    case 901: capturedbox("Evaluate: " + e, "eval " + e); break;
-    case 902: docmd(("monit " + e).c_str(), 1); break;
-    case 903: whatis(e); break;
-    case 904: whereis(e); break;
-    case 906: UpdateExpressionDialog(hwndFrame, e); break;
-    case 907: OpenFunctionSource(e.c_str(), nullptr, 0); break;
-    case 908:
-    case 909:
-    case 910:
-        if (id != 910 && registerclass(pop.storage)) popupbox("Address of: " + e, registeraddresstext(e, pop.type));
-        else capturedbox("Address of: " + e, (id == 910 ? "eval /x " : "eval &") + e);
+    case IDM_WORD_EVALUATE: capturedbox("Evaluate: " + e, "eval " + e); break;
+    case IDM_WORD_MONITOR: docmd(("monit " + e).c_str(), 1); break;
+    case IDM_WORD_WHATIS: whatis(e); break;
+    case IDM_WORD_WHEREIS: whereis(e); break;
+    case IDM_WORD_UPDATE: UpdateExpressionDialog(hwndFrame, e); break;
+    case IDM_WORD_DISPLAY: OpenFunctionSource(e.c_str(), nullptr, 0); break;
+    case IDM_WORD_ADDRESS:
+    case IDM_WORD_VARADDRESS:
+    case IDM_WORD_FUNCADDRESS:
+        if (id != IDM_WORD_FUNCADDRESS && registerclass(pop.storage)) popupbox("Address of: " + e, registeraddresstext(e, pop.type));
+        else capturedbox("Address of: " + e, (id == IDM_WORD_FUNCADDRESS ? "eval /x " : "eval &") + e);
         break;
-    case 911: FunctionXrefWindow(pop.word.c_str()); break;
-    case 912: VarXrefWindow(pop.word.c_str()); break;
-    case 913: dodbreak(("/t:a " + e).c_str(), 1); break;
-    case 914: dodbreak(("/t:r " + e).c_str(), 1); break;
-    case 915: dodbreak(("/t:w " + e).c_str(), 1); break;
+    case IDM_WORD_FUNCXREF: FunctionXrefWindow(pop.word.c_str()); break;
+    case IDM_WORD_VARXREF: VarXrefWindow(pop.word.c_str()); break;
+    case IDM_WORD_ACCESSBREAK: dodbreak(("/t:a " + e).c_str(), 1); break;
+    case IDM_WORD_READBREAK: dodbreak(("/t:r " + e).c_str(), 1); break;
+    case IDM_WORD_WRITEBREAK: dodbreak(("/t:w " + e).c_str(), 1); break;
     }
 }
 
@@ -289,18 +290,18 @@ void AsmSymbolCommand(HWND window, int id) {
     if (pop.symbol.empty()) return;
     const std::string name = pop.symbol;
     switch (id) {
-    case 924:
-    case 925:
-    case 926: cellupdatedialog(name, pop.symboladdress, id - 924); break;
-    case 931: OpenAsmDataMemWindow(name.c_str()); break;
-    case 932:
-    case 933: addsymevt("", name.c_str(), EventMaking{0, 1, id == 933, false}); break;
+    case IDM_ASM_UPDATE_BYTE:
+    case IDM_ASM_UPDATE_WORD:
+    case IDM_ASM_UPDATE_LONG: cellupdatedialog(name, pop.symboladdress, id - IDM_ASM_UPDATE_BYTE); break;
+    case IDM_ASM_SHOWDATA: OpenAsmDataMemWindow(name.c_str()); break;
+    case IDM_ASM_BREAK:
+    case IDM_ASM_WATCH: addsymevt("", name.c_str(), EventMaking{0, 1, id == IDM_ASM_WATCH, false}); break;
     default: addressitem(id, 920, name, pop.symboladdress);
     }
 }
 
 void LabelCommand(HWND window, int id) {
-    if (id >= 974 && id <= 983) {
+    if (id >= IDM_LBL_ACCESS_BYTE && id <= IDM_LBL_WRITE_LONG) {
         dberror({LABELDATAEVENTS});
         return;
     }
@@ -313,10 +314,10 @@ void LabelCommand(HWND window, int id) {
         return;
     }
     switch (id) {
-    case 971: OpenDataMemWindow(label.c_str()); break;
-    case 972:
-    case 973:
-        addlabevt("", r, EventMaking{0, 1, id == 973, false});
+    case IDM_LBL_SHOWDATA: OpenDataMemWindow(label.c_str()); break;
+    case IDM_LBL_BREAK:
+    case IDM_LBL_WATCH:
+        addlabevt("", r, EventMaking{0, 1, id == IDM_LBL_WATCH, false});
         r = nullptr;   // the event owns it now
         break;
     default: addressitem(id, 960, label, r->address);
@@ -345,7 +346,7 @@ void EventPopupKeys(HWND window, int x, int y, Event* event, bool sourceline, co
     pop.file = file ? file : "";
     PopupMenu which = sourceline ? POP_CLINE : POP_BKPT;
     if (HMENU menu = popupmenus[which])
-        EnableMenuItem(menu, 808, MF_BYCOMMAND | (event->kind == 't' ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu, IDM_EVENT_SHOW, MF_BYCOMMAND | (event->kind == 't' ? MF_ENABLED : MF_GRAYED));
     PopupAction a = eventaction(keys);
     if (a.item) BreakpointCommand(window, a.item);
     else if (UINT id = track(which, window, x, y)) BreakpointCommand(window, static_cast<int>(id));
@@ -356,19 +357,19 @@ void BreakpointCommand(HWND window, int id) {
     Event* e = popupevent();
     if (!e) return;
     switch (id) {
-    case 801: docmd(eventcommand(id, e->number, e->active != 0).c_str(), 1); break;
-    case 802:
+    case IDM_EVENT_ONOFF: docmd(eventcommand(id, e->number, e->active != 0).c_str(), 1); break;
+    case IDM_EVENT_DELETE:
         docmd(eventcommand(id, e->number, true).c_str(), 1);
         pop.event = 0;
         break;
-    case 803: EditEventDialog(window, 0, e); break;
-    case 808:
+    case IDM_EVENT_EDIT: EditEventDialog(window, 0, e); break;
+    case IDM_EVENT_SHOW:
         if (e->kind == 't' && e->file) {
             OpenSourceFile(e->file->name, static_cast<int>(e->first));
             UpdateEventMarks(e);
         }
         break;
-    case 820:
+    case IDM_EVENT_ADDRESS:
         if (FileRec* f = findfile(pop.file.c_str())) ShowLineAddress(window, pop.line, f);
         UpdateEventMarks(e);
         break;
@@ -376,10 +377,10 @@ void BreakpointCommand(HWND window, int id) {
 }
 
 bool PopupItemCommand(HWND window, int id) {
-    if ((id >= 801 && id <= 808) || id == 820) BreakpointCommand(window, id);
-    else if (id >= 901 && id <= 915) PopupCommand(window, id);
+    if ((id >= IDM_EVENT_ONOFF && id <= IDM_EVENT_SHOW) || id == IDM_EVENT_ADDRESS) BreakpointCommand(window, id);
+    else if (id >= IDM_WORD_EVALUATE && id <= IDM_WORD_WRITEBREAK) PopupCommand(window, id);
     else if (id >= 920 && id <= 943) AsmSymbolCommand(window, id);
-    else if (id >= 960 && id <= 983) LabelCommand(window, id);
+    else if (id >= IDM_LBL_ADDRESS && id <= IDM_LBL_WRITE_LONG) LabelCommand(window, id);
     else return false;
     return true;
 }
@@ -405,7 +406,7 @@ static INT_PTR CALLBACK ExprUpdateDlgProc(HWND dialog, UINT message, WPARAM wpar
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 705: {
+        case IDC_VALUE_FORMAT: {
             static const struct {
                 int id;
                 char letter;
@@ -417,7 +418,7 @@ static INT_PTR CALLBACK ExprUpdateDlgProc(HWND dialog, UINT message, WPARAM wpar
                 if (static_cast<int>(id) == f.id) evaluate(std::string("/") + f.letter + " ");
             return TRUE;
         }
-        case 701:
+        case IDC_VALUE_OK:
         case IDOK: {
             std::string value = fieldtext(dialog, 704);
             if (value.empty()) return TRUE;
@@ -425,7 +426,7 @@ static INT_PTR CALLBACK ExprUpdateDlgProc(HWND dialog, UINT message, WPARAM wpar
             dialogended(dialog, 1);
             return TRUE;
         }
-        case 702:
+        case IDC_VALUE_CANCEL:
         case IDCANCEL: dialogended(dialog, 0); return TRUE;
         }
     }
@@ -457,7 +458,7 @@ static INT_PTR CALLBACK CellUpdateDlgProc(HWND dialog, UINT message, WPARAM wpar
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 701:
+        case IDC_VALUE_OK:
         case IDOK: {
             std::string text = fieldtext(dialog, 704);
             uint32_t value = 0;
@@ -474,7 +475,7 @@ static INT_PTR CALLBACK CellUpdateDlgProc(HWND dialog, UINT message, WPARAM wpar
             dialogended(dialog, 1);
             return TRUE;
         }
-        case 702:
+        case IDC_VALUE_CANCEL:
         case IDCANCEL: dialogended(dialog, 0); return TRUE;
         }
     }

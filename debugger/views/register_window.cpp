@@ -11,6 +11,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/print_text.h"
 #include "debugger/target/registers.h"
 #include "debugger/target/services.h"
@@ -236,16 +237,16 @@ int EditRegisterDialog(uint16_t code) {
 
 static void command(HWND work, RegWindowRecord& r, int id) {
     switch (id) {
-    case 118: {
+    case IDM_CHILD_SAVE: {
         std::string path = SaveFileName("Save Registers", "Register Files(*.reg)", "");
         if (!path.empty()) SaveViewText(path, savedregtext());
         break;
     }
-    case 119:
+    case IDM_CHILD_REFRESH:
         r.rebuild = 1;
         redraw(work);
         break;
-    case 121: PrintText("Registers", textlines(savedregtext())); break;
+    case IDM_CHILD_PRINT: PrintText("Registers", textlines(savedregtext())); break;
     }
 }
 
@@ -308,7 +309,7 @@ static LRESULT CALLBACK RegWndProc(HWND work, UINT message, WPARAM wparam, LPARA
         painted = RegPaint{};
         lastknown = beforeknown = false;
         regchange.take();
-        if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 310, MF_UNCHECKED);
+        if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_REGISTERS, MF_UNCHECKED);
         return 0;
     }
     return DefWindowProcA(work, message, wparam, lparam);
@@ -363,7 +364,7 @@ void ShowRegisterWindow(int show) {
     hwndRegister = work;
     reghost = host;
     fithost(place);
-    if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 310, MF_CHECKED);
+    if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_REGISTERS, MF_CHECKED);
     ShowWindow(host, SW_SHOW);
     PaintView(host);
 }

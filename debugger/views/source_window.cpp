@@ -15,6 +15,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/search_dialog.h"
 #include "debugger/frame/shared/path_editor.h"
 #include "debugger/frame/shared/print_text.h"
@@ -507,16 +508,16 @@ static void gutteritems(HWND window, int id) {
     if (!r) return;
     if (show) {
         for (int item : {10010, 10011, 10012, 10013, 10014}) CheckMenuItem(show, static_cast<UINT>(item), MF_UNCHECKED);
-        if (id != 10014) CheckMenuItem(show, static_cast<UINT>(id), MF_CHECKED);
-        if (id == 10014) {
-            CheckMenuItem(show, 10014, MF_CHECKED);
-            CheckMenuItem(show, 10013, MF_CHECKED);
+        if (id != IDM_SHOW_ADDRESS) CheckMenuItem(show, static_cast<UINT>(id), MF_CHECKED);
+        if (id == IDM_SHOW_ADDRESS) {
+            CheckMenuItem(show, IDM_SHOW_ADDRESS, MF_CHECKED);
+            CheckMenuItem(show, IDM_SHOW_COVER_NONE, MF_CHECKED);
         }
-        CheckMenuItem(show, 1, MF_BYPOSITION | (id >= 10010 && id <= 10012 ? MF_CHECKED : MF_UNCHECKED));
+        CheckMenuItem(show, 1, MF_BYPOSITION | (id >= IDM_SHOW_COVER_ICONIC && id <= IDM_SHOW_COVER_EXECUTIONS ? MF_CHECKED : MF_UNCHECKED));
     }
     Gutter g;
-    if (id == 10014) g = {COVER_ADDRESS, true};
-    else if (id == 10013) g = {COVER_NONE, false};
+    if (id == IDM_SHOW_ADDRESS) g = {COVER_ADDRESS, true};
+    else if (id == IDM_SHOW_COVER_NONE) g = {COVER_NONE, false};
     else g = {static_cast<uint32_t>(id), false};
     setgutter(window, *r, g);
 }
@@ -548,12 +549,12 @@ static int menuposition(HMENU menu, UINT id) {
 static void printitem(bool active) {
     HMENU file = filemenu();
     if (!file) return;
-    int at = menuposition(file, 121);
+    int at = menuposition(file, IDM_CHILD_PRINT);
     if (active && at < 0) {
-        int before = menuposition(file, 113);
-        if (before < 0) before = menuposition(file, 117);
+        int before = menuposition(file, IDM_HELP_ABOUT);
+        if (before < 0) before = menuposition(file, IDM_FILE_EXIT);
         if (before < 0) return;
-        InsertMenuA(file, static_cast<UINT>(before), MF_BYPOSITION | MF_STRING, 121, "&Print");
+        InsertMenuA(file, static_cast<UINT>(before), MF_BYPOSITION | MF_STRING, IDM_CHILD_PRINT, "&Print");
         InsertMenuA(file, static_cast<UINT>(before + 1), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     } else if (!active && at >= 0) {
         DeleteMenu(file, static_cast<UINT>(at), MF_BYPOSITION);
@@ -705,11 +706,11 @@ static LRESULT ondoubleclick(HWND window, SourceRecord* r, UINT, WPARAM wparam, 
 
 static LRESULT oncommand(HWND window, SourceRecord* r, UINT, WPARAM wparam, LPARAM) {
     int id = LOWORD(wparam);
-    if (id >= 10010 && id <= 10014) gutteritems(window, id);
-    else if (id >= 127 && id <= 129) SearchCommand(window, id);
-    else if (id == 121 && r && issourcekind(r->mode)) PrintSource(window);
-    else if (r && r->mode == SW_EVENTS && id == 118) SaveEvents(window);
-    else if (r && r->mode == SW_EVENTS && id == 121) PrintEvents(window);
+    if (id >= IDM_SHOW_COVER_ICONIC && id <= IDM_SHOW_ADDRESS) gutteritems(window, id);
+    else if (id >= IDM_SEARCH_FIND && id <= IDM_SEARCH_CANCEL) SearchCommand(window, id);
+    else if (id == IDM_CHILD_PRINT && r && issourcekind(r->mode)) PrintSource(window);
+    else if (r && r->mode == SW_EVENTS && id == IDM_CHILD_SAVE) SaveEvents(window);
+    else if (r && r->mode == SW_EVENTS && id == IDM_CHILD_PRINT) PrintEvents(window);
     else if (!VarsWindowCommand(window, id)) PopupItemCommand(window, id);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
 #include "debugger/frame/interrupt_dialogs.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/print_text.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -191,10 +192,10 @@ static void rightdown(int y) {
 
 static void command(int id) {
     stackformat(list);
-    if (id == 118) {
+    if (id == IDM_CHILD_SAVE) {
         std::string path = SaveFileName("Save Stack", "Stack Files(*.mon)", "", "*.stk");
         if (!path.empty()) SaveViewText(path, savedstacktext(list));
-    } else if (id == 121) {
+    } else if (id == IDM_CHILD_PRINT) {
         std::string text;
         for (const std::string& line : stackprintlines(list)) text += line;
         PrintText("STACK LAYOUT", textlines(text));
@@ -243,9 +244,9 @@ static LRESULT CALLBACK StackWndProc(HWND work, UINT message, WPARAM wparam, LPA
         // open it again; the replay's own closing keeps the option.
         if (trcreplaying() && !closing) {
             sourcetrace.stackinfo = false;
-            if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 1033, MF_UNCHECKED);
+            if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), IDM_TRACE_STACKINFO, MF_UNCHECKED);
         } else if (hwndFrame) {
-            CheckMenuItem(GetMenu(hwndFrame), 330, MF_UNCHECKED);
+            CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_STACK, MF_UNCHECKED);
         }
         return 0;
     }
@@ -290,7 +291,7 @@ void CreateStackWindow(int show) {
     clientwidth = client.right;
     clientheight = client.bottom;
     MoveScrollBar(work, SB_VERT, 0, 1, 1);
-    if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), 330, MF_CHECKED);
+    if (hwndFrame) CheckMenuItem(GetMenu(hwndFrame), IDM_SHOW_STACK, MF_CHECKED);
     ShowWindow(host, SW_SHOW);
     PaintView(host);
 }

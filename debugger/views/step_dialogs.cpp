@@ -7,6 +7,7 @@
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/dialog_choices.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/views/step_to.h"
 
 namespace vy {
@@ -115,8 +116,8 @@ INT_PTR CALLBACK StepToFnProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
 
 void StepToDialog(int menuid) {
     INT_PTR ended;
-    if (menuid == 212 || menuid == 213) ended = DialogBoxParamA(hinst, "STEPTOFN", hwndFrame, StepToFnProc, 0);
-    else ended = DialogBoxParamA(hinst, menuid == 206 ? "STEPEDIT" : "GOEDIT", hwndFrame, StepEditProc, 0);
+    if (menuid == IDM_DEBUG_GOTOFUNCTION || menuid == IDM_DEBUG_STEPTOFUNCTION) ended = DialogBoxParamA(hinst, "STEPTOFN", hwndFrame, StepToFnProc, 0);
+    else ended = DialogBoxParamA(hinst, menuid == IDM_DEBUG_STEPUNTIL ? "STEPEDIT" : "GOEDIT", hwndFrame, StepEditProc, 0);
     if (ended == 1) docmd(stepcommand(menuid, stepform).c_str(), 1);
     stepform = {};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/debug_tables.h"
 #include "support/number_text.h"
 
@@ -24,8 +25,8 @@ std::string checkstepform(const StepForm& f) {
 std::string checksteptofn(const StepForm& f) { return f.function.empty() ? "Missing Specification" : ""; }
 
 std::string stepcommand(int menuid, const StepForm& f) {
-    bool step = menuid == 206 || menuid == 213;
-    bool entry = menuid == 212 || menuid == 213;
+    bool step = menuid == IDM_DEBUG_STEPUNTIL || menuid == IDM_DEBUG_STEPTOFUNCTION;
+    bool entry = menuid == IDM_DEBUG_GOTOFUNCTION || menuid == IDM_DEBUG_STEPTOFUNCTION;
     std::string text = step ? (f.assembler ? "istep " : "step ") : "go ";
     if (!f.address.empty()) return text + "@" + f.address;
     if (!f.count.empty()) return text + f.count;

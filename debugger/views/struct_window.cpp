@@ -10,6 +10,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/dialog_fields.h"
 #include "debugger/target/interrupts.h"
 #include "debugger/target/plugin_exports.h"
@@ -125,7 +126,7 @@ INT_PTR CALLBACK UpdateValueProc(HWND dialog, UINT message, WPARAM wparam, LPARA
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 705: {
+        case IDC_VALUE_FORMAT: {
             POINT at{60, 80};
             ClientToScreen(dialog, &at);
             int id = popupmenus[POP_FMT]
@@ -134,14 +135,14 @@ INT_PTR CALLBACK UpdateValueProc(HWND dialog, UINT message, WPARAM wparam, LPARA
             if (id) setfield(dialog, 704, formattedfield(*updating, fieldtext(dialog, 704), id));
             break;
         }
-        case 701: {
+        case IDC_VALUE_OK: {
             std::string text = fieldtext(dialog, 704);
             if (text.empty()) break;
             if (!writefield(*updating, text)) ErrorBeep();
             else dialogended(dialog, 1);
             break;
         }
-        case 702:
+        case IDC_VALUE_CANCEL:
         case IDCANCEL: dialogended(dialog, 0); break;
         }
         return TRUE;
@@ -224,7 +225,7 @@ static LRESULT CALLBACK StructWndProc(HWND window, UINT message, WPARAM wparam, 
         }
         break;
     case WM_COMMAND:
-        if (LOWORD(wparam) == 13005) return 0;
+        if (LOWORD(wparam) == IDM_NOTHING) return 0;
         return DefMDIChildProcA(window, message, wparam, lparam);
     }
     return ListWndProc(window, message, wparam, lparam);

@@ -4,6 +4,7 @@
 
 #include "debugger/frame/browse_dialogs.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/services.h"
 #include "debugger/views/list_window.h"
 #include "debugger/views/symbol_list.h"
@@ -14,7 +15,7 @@ namespace vy {
 void BrowseSymbols(int id) {
     BeginWait();
     std::vector<const SymRec*> order;
-    if (id == 672) {
+    if (id == IDM_SYMBOLS_BYNAME) {
         ::RightStatus("Sorting Symbols");
         order = nameorder();
         ::RightStatus("");

@@ -5,6 +5,7 @@
 #include "debugger/engine/evaluator.h"
 #include "debugger/engine/typecode.h"
 #include "debugger/engine/variables.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/abi.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -65,25 +66,25 @@ std::vector<PopupItem> wordpopupitems(const PopupWord& w) {
     const std::string& e = w.expression;
     if (w.function)
         return {
-            {910, "Address &of. " + e + "()", w.found},
-            {907, "&Display...    " + e + "()", true},
-            {903, "W&hatis...     " + e + "()", w.found},
-            {904, "Wherei&s...   " + e + "()", w.found},
-            {911, "&Cross Ref... " + w.word + "()", w.xref},
+            {IDM_WORD_FUNCADDRESS, "Address &of. " + e + "()", w.found},
+            {IDM_WORD_DISPLAY, "&Display...    " + e + "()", true},
+            {IDM_WORD_WHATIS, "W&hatis...     " + e + "()", w.found},
+            {IDM_WORD_WHEREIS, "Wherei&s...   " + e + "()", w.found},
+            {IDM_WORD_FUNCXREF, "&Cross Ref... " + w.word + "()", w.xref},
         };
     bool memory = w.storage == ST_MEMORY || w.storage == CL_EXTERN;
     bool updatable = w.error == 0 && w.storage != ST_VALUE && !isaggregate(w.type);
     return {
-        {909, "Address &of. " + e, w.found},
-        {901, "&Evaluate...  " + e, true},
-        {902, "&Monitor...    " + e, true},
-        {906, "&Update...     " + e, updatable},
-        {903, "W&hatis...     " + e, w.found},
-        {904, "Wherei&s...   " + e, w.found},
-        {912, "&Cross Ref... " + w.word, w.xref},
-        {913, "&Access Break... " + e, memory},
-        {914, "&Read Break...    " + e, memory},
-        {915, "&Write Break...    " + e, memory},
+        {IDM_WORD_VARADDRESS, "Address &of. " + e, w.found},
+        {IDM_WORD_EVALUATE, "&Evaluate...  " + e, true},
+        {IDM_WORD_MONITOR, "&Monitor...    " + e, true},
+        {IDM_WORD_UPDATE, "&Update...     " + e, updatable},
+        {IDM_WORD_WHATIS, "W&hatis...     " + e, w.found},
+        {IDM_WORD_WHEREIS, "Wherei&s...   " + e, w.found},
+        {IDM_WORD_VARXREF, "&Cross Ref... " + w.word, w.xref},
+        {IDM_WORD_ACCESSBREAK, "&Access Break... " + e, memory},
+        {IDM_WORD_READBREAK, "&Read Break...    " + e, memory},
+        {IDM_WORD_WRITEBREAK, "&Write Break...    " + e, memory},
     };
 }
 
@@ -111,8 +112,8 @@ PopupAction eventaction(const HeldKeys& keys) { return bykeys(keys, 801, 802, 80
 
 std::string eventcommand(int id, int number, bool enabled) {
     switch (id) {
-    case 801: return (enabled ? "break /s " : "break /a ") + std::to_string(number);
-    case 802: return "del /e " + std::to_string(number);
+    case IDM_EVENT_ONOFF: return (enabled ? "break /s " : "break /a ") + std::to_string(number);
+    case IDM_EVENT_DELETE: return "del /e " + std::to_string(number);
     default: return "";
     }
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace vytest {
@@ -25,17 +26,33 @@ static std::vector<std::string> lines(const std::string& path) {
     return out;
 }
 
-// The ids a header names: its "#define NAME number" lines.
-static void readnames(const std::string& path, std::map<std::string, int>& names) {
-    static const std::regex define(R"re(^#define\s+(\w+)\s+(\d+)\s*$)re");
+// The ids named in a header of #defines that a script includes, or in the
+// #defines and enumerations of the headers a table's source includes.
+static std::map<std::string, int> ids;
+
+static int idof(const std::string& word) {
+    if (std::isdigit(static_cast<unsigned char>(word[0]))) return std::stoi(word);
+    auto named = ids.find(word);
+    EXPECT_NE(named, ids.end()) << word;
+    return named == ids.end() ? -1 : named->second;
+}
+
+static void readnames(const std::string& path) {
+    static std::set<std::string> read;
+    static const std::regex include(R"re(^#include\s+"([^"]+\.h)")re");
+    static const std::regex named(R"re(^#define\s+([A-Z][A-Z0-9_]*)\s+(\d+)|\b([A-Z][A-Z0-9_]*)\s*=\s*(\d+)\b)re");
+    if (!read.insert(path).second || !readable(path)) return;
     for (const std::string& line : lines(path)) {
         std::smatch m;
-        if (std::regex_match(line, m, define)) names[m[1]] = std::stoi(m[2]);
+        if (std::regex_search(line, m, include)) readnames(sourcepath(m[1].str()));
+        for (auto i = std::sregex_iterator(line.begin(), line.end(), named); i != std::sregex_iterator(); ++i)
+            ids[(*i)[1].matched ? (*i)[1].str() : (*i)[3].str()] = std::stoi((*i)[2].matched ? (*i)[2].str() : (*i)[4].str());
     }
 }
 
-static void readscript(const std::string& path, std::vector<MenuItem>& items, std::map<std::string, int>& names) {
+static void readscript(const std::string& path, std::vector<MenuItem>& items) {
     static const std::regex include(R"re(^#include\s+"([^"]+\.(rc|h))")re");
+    static const std::regex define(R"re(^#define\s+(\w+)\s+(\d+))re");
     static const std::regex menu(R"re(^(\w+)\s+MENU\s*$)re");
     static const std::regex item(R"re(^\s*MENUITEM\s+"((?:[^"]|"")*)"\s*,\s*(\w+))re");
     std::string folder = path.substr(0, path.find_last_of('/') + 1);
@@ -43,12 +60,12 @@ static void readscript(const std::string& path, std::vector<MenuItem>& items, st
     int depth = 0;
     for (const std::string& line : lines(path)) {
         std::smatch m;
-        if (std::regex_search(line, m, include)) {
+        if (std::regex_search(line, m, define)) {
+            ids[m[1]] = std::stoi(m[2]);
+        } else if (std::regex_search(line, m, include)) {
             std::string beside = folder + m[1].str(), fromroot = sourcepath(m[1].str());
-            std::string found = readable(beside) ? beside : readable(fromroot) ? fromroot : "";
-            if (found.empty()) continue;
-            if (m[2] == "h") readnames(found, names);
-            else readscript(found, items, names);
+            if (readable(beside)) readscript(beside, items);
+            else if (readable(fromroot)) readscript(fromroot, items);
         } else if (std::regex_match(line, m, menu)) {
             current = m[1];
             depth = 0;
@@ -57,20 +74,14 @@ static void readscript(const std::string& path, std::vector<MenuItem>& items, st
             std::istringstream(line) >> word;
             if (word == "BEGIN") ++depth;
             else if (word == "END" && --depth == 0) current.clear();
-            else if (std::regex_search(line, m, item)) {
-                std::string id = m[2];
-                bool number = std::isdigit(static_cast<unsigned char>(id[0])) != 0;
-                EXPECT_TRUE(number || names.count(id)) << id << " is named in no header " << path << " includes";
-                items.push_back({current, number ? std::stoi(id) : names[id], m[1]});
-            }
+            else if (std::regex_search(line, m, item)) items.push_back({current, idof(m[2]), m[1]});
         }
     }
 }
 
 std::vector<MenuItem> menuitems(const std::string& script) {
     std::vector<MenuItem> items;
-    std::map<std::string, int> names;
-    readscript(script, items, names);
+    readscript(script, items);
     return items;
 }
 
@@ -82,14 +93,14 @@ std::set<int> menuids(const std::vector<MenuItem>& items, const std::string& men
 }
 
 std::set<int> acceleratorids(const std::string& script, const std::string& name) {
-    static const std::regex key(R"re(^\s*("[^"]*"|\w+)\s*,\s*(\d+)\s*,)re");
+    static const std::regex key(R"re(^\s*("[^"]*"|\w+)\s*,\s*(\w+)\s*,)re");
     std::set<int> ids;
     bool inside = false;
     for (const std::string& line : lines(script)) {
         std::smatch m;
         if (line.rfind(name + " ACCELERATORS", 0) == 0) inside = true;
         else if (inside && line == "END") break;
-        else if (inside && std::regex_search(line, m, key)) ids.insert(std::stoi(m[2]));
+        else if (inside && std::regex_search(line, m, key)) ids.insert(idof(m[2]));
     }
     return ids;
 }
@@ -98,6 +109,7 @@ std::set<int> acceleratorids(const std::string& script, const std::string& name)
 // `start`, by `row`: its first group is the first id, its second (when it
 // has one) the last.
 static std::set<int> rows(const std::string& source, const std::string& start, const std::regex& row) {
+    readnames(source);
     std::set<int> ids;
     bool inside = false;
     for (const std::string& line : lines(source)) {
@@ -105,7 +117,7 @@ static std::set<int> rows(const std::string& source, const std::string& start, c
         if (!inside) inside = line.find(start) != std::string::npos;
         else if (line.rfind("};", 0) == 0) break;
         else if (std::regex_search(line, m, row)) {
-            int first = std::stoi(m[1]), last = m.size() > 2 && m[2].matched ? std::stoi(m[2]) : first;
+            int first = idof(m[1]), last = m.size() > 2 && m[2].matched ? idof(m[2]) : first;
             for (int id = first; id <= last; ++id) ids.insert(id);
         }
     }
@@ -114,12 +126,12 @@ static std::set<int> rows(const std::string& source, const std::string& start, c
 }
 
 std::set<int> tableids(const std::string& source, const std::string& start) {
-    static const std::regex row(R"re(^\s*\{\s*(\d+)\s*,\s*(\d+)\s*,)re");
+    static const std::regex row(R"re(^\s*\{\s*(\w+)\s*,\s*(\w+)\s*,)re");
     return rows(source, start, row);
 }
 
 std::set<int> rowids(const std::string& source, const std::string& start) {
-    static const std::regex row(R"re(^\s*\{\s*(\d+)\s*,)re");
+    static const std::regex row(R"re(^\s*\{\s*(\w+)\s*,)re");
     return rows(source, start, row);
 }
 
