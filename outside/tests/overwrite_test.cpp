@@ -5,6 +5,7 @@
 // that names the input, and the input is whole afterwards. The output is
 // spelled as the input was, and otherwise (a link on POSIX, another case on
 // Windows): the host's identity of the file decides.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -522,7 +523,10 @@ protected:
                 SCOPED_TRACE("cc11 " + args);
                 ToolRun r = run_tool("cc11", args);
                 EXPECT_EQ(r.status, 1) << r.err;
-                EXPECT_NE(r.err.find("the file is the input " + std::string(w.victim)), std::string::npos) << r.err;
+                // The input is named as the pass spelled it: with '\\' on Windows.
+                std::string said = r.err;
+                std::replace(said.begin(), said.end(), '\\', '/');
+                EXPECT_NE(said.find("the file is the input " + std::string(w.victim)), std::string::npos) << r.err;
                 EXPECT_EQ(read(w.victim), original);
                 std::error_code ec;
                 for (const char* made : {"first.o", "first.ls", "first.h11"}) fs::remove(made, ec);
