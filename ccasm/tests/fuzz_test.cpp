@@ -150,43 +150,67 @@ const std::regex assembler_error_line(
 
 // Fewer cases under Wine, where every file operation is slow.
 // VY_FUZZ_SEED and VY_FUZZ_CASES change the seed and the number of cases.
-// Natively the cases run in four parts of one random stream, each part a
+// Natively the cases of one random stream run in ten parts, each part a
 // test of its own, so that the parts run side by side; the fewer cases
-// under Wine stay one part, large enough to reach both outcomes.
+// under Wine stay one part. A part takes every tenth case (k, k + 10, ...),
+// not a run of them, so that the few long cases (an include read to its
+// bound) fall in different parts.
 #ifdef _WIN32
 constexpr int random_parts = 1;
 #else
-constexpr int random_parts = 4;
+constexpr int random_parts = 10;
 #endif
-class RandomSources : public AsmTest, public ::testing::WithParamInterface<int> {};
+
+int random_cases() { return vytest::fuzzcases(400, 100); }
+
+// One case of the stream: every case draws all its numbers, used or not,
+// so that case i is the same in every test that walks the stream.
+struct RandomCase {
+    std::string source;
+    ccasm::Options opt;
+    bool endless = false;
+};
+
+RandomCase random_case(std::mt19937& random) {
+    RandomCase c;
+    c.source = random_source(random);
+    c.opt.listing = random() % 4 == 0;
+    c.opt.line_debug = random() % 4 == 0;
+    c.opt.old_syntax = random() % 8 == 0;
+#ifndef _WIN32
+    c.endless = random() % 300 == 0;
+#endif
+    return c;
+}
+
+class RandomSources : public AsmTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        AsmTest::SetUp();
+        write("inc.s", "\tnop\n\tdc.b\t1\n");
+    }
+
+    AsmRun run_case(const RandomCase& c) {
+#ifndef _WIN32
+        if (c.endless) {
+            vytest::EndlessFifo fifo((dir / "endless.s").string(), "\tnop\n\tdc.b\t1,2,3\n");
+            return assemble("\tinclude\t\"endless.s\"\n" + c.source, c.opt);
+        }
+#endif
+        return assemble(c.source, c.opt);
+    }
+};
 
 TEST_P(RandomSources, EndWithOneLineDiagnostics) {
     std::mt19937 random(vytest::fuzzseed(11028));
-    write("inc.s", "\tnop\n\tdc.b\t1\n");
-    const int cases = vytest::fuzzcases(400, 100);
-    const int first = cases * GetParam() / random_parts, end = cases * (GetParam() + 1) / random_parts;
-    int failed = 0;
-    for (int i = 0; i < end; ++i) {
-        // Every case draws its numbers, so that a part's cases are those
-        // of the whole stream.
-        std::string source = random_source(random);
-        ccasm::Options opt;
-        opt.listing = random() % 4 == 0;
-        opt.line_debug = random() % 4 == 0;
-        opt.old_syntax = random() % 8 == 0;
-#ifndef _WIN32
-        const bool endless = random() % 300 == 0;
-#endif
-        if (i < first) continue;
-        AsmRun r;
-#ifndef _WIN32
-        if (endless) {
-            vytest::EndlessFifo fifo((dir / "endless.s").string(), "\tnop\n\tdc.b\t1,2,3\n");
-            r = assemble("\tinclude\t\"endless.s\"\n" + source, opt);
-        } else
-#endif
-            r = assemble(source, opt);
-        SCOPED_TRACE("case " + std::to_string(i) + ":\n" + vy::one_line(source.substr(0, 2000)));
+    const int cases = random_cases();
+    int failed = 0, run = 0;
+    for (int i = 0; i < cases; ++i) {
+        RandomCase c = random_case(random);
+        if (i % random_parts != GetParam()) continue;
+        ++run;
+        AsmRun r = run_case(c);
+        SCOPED_TRACE("case " + std::to_string(i) + ":\n" + vy::one_line(c.source.substr(0, 2000)));
         EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status;
         EXPECT_EQ(vytest::stray_lines(r.diagnostics, assembler_error_line), "");
         if (r.status == 1) {
@@ -195,9 +219,29 @@ TEST_P(RandomSources, EndWithOneLineDiagnostics) {
         }
         if (HasFailure()) break;
     }
-    // The generator must reach both outcomes, or the test proves little.
-    EXPECT_GT(failed, (end - first) / 10);
-    EXPECT_LT(failed, end - first);
+    // Most cases fail: every part must reach that outcome, or the test
+    // proves little.
+    EXPECT_GT(failed, run / 10);
+}
+
+// The other outcome is rare (a few cases in a hundred), too rare to ask of
+// every part: the stream must reach it, so that the parts test clean
+// sources too. The stream is walked up to its first clean case.
+TEST_F(RandomSources, StreamReachesACleanSource) {
+    std::mt19937 random(vytest::fuzzseed(11028));
+    const int cases = random_cases();
+    int clean = -1;
+    for (int i = 0; i < cases && clean < 0; ++i) {
+        RandomCase c = random_case(random);
+        // An endless include always fails, and takes long to.
+        if (c.endless) continue;
+        AsmRun r = run_case(c);
+        if (r.status == 0) {
+            EXPECT_TRUE(r.has_object);
+            clean = i;
+        }
+    }
+    EXPECT_GE(clean, 0) << "no clean source in " << cases << " cases";
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, RandomSources, ::testing::Range(0, random_parts));
