@@ -11,14 +11,16 @@ folder=ide/frame
 
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
-for file in "$folder"/*.h "$folder"/*.cpp "$folder"/*.rc; do
-  [ -e "$file" ] || continue
-  module=$(basename "${file%.*}")
-  sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"'"$folder"'/\([A-Za-z0-9_]*\)\.h".*|\1|p' "$file" |
-    while read -r header; do
-      [ "$header" = "$module" ] || echo "$module $header"
-    done
-done | sort -u >"$edges"
+# One awk over every file: a shell loop of a few programs a file costs
+# seconds on a busy machine.
+shopt -s nullglob
+awk -v folder="$folder" '
+  FNR == 1 { module = FILENAME; sub(/.*\//, "", module); sub(/\.[^.]*$/, "", module) }
+  match($0, "^[ \t]*#[ \t]*include[ \t]*\"" folder "/[A-Za-z0-9_]*\\.h\"") {
+    header = substr($0, RSTART, RLENGTH)
+    sub(/^.*\//, "", header); sub(/\.h"$/, "", header)
+    if (header != module) print module, header
+  }' "$folder"/*.h "$folder"/*.cpp "$folder"/*.rc | sort -u >"$edges"
 
 modules=$(cut -d' ' -f1 "$edges" | sort -u | wc -l)
 # tsort names the modules of each ring it meets on standard error.
