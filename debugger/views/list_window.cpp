@@ -67,45 +67,58 @@ void ViewClientSize(HWND window, ViewRecord& r) {
     r.visiblecolumns = r.clientwidth / r.charwidth;
 }
 
+// The scroll bars are worked out on the client area they leave, and each
+// is set once: a bar shown or hidden lays the window out again (a frame
+// change and a size message), and a relayout that hid both bars and showed
+// them again did that four times, at every tiling of the client.
 void ViewRelayout(HWND window, ViewRecord& r) {
     if (r.relayout) return;
     r.relayout = 1;
-    MoveScrollRange(window, SB_VERT, 0, 0);
-    MoveScrollRange(window, SB_HORZ, 0, 0);
     if (!r.text.base) {
+        MoveScrollRange(window, SB_VERT, 0, 0);
+        MoveScrollRange(window, SB_HORZ, 0, 0);
         r.relayout = 0;
         return;
     }
-    ViewClientSize(window, r);
-    if (r.visiblecolumns >= r.longest && r.linecount <= r.visiblelines) {
+    // The client area with neither bar, and the bars' breadths.
+    RECT client;
+    GetClientRect(window, &client);
+    LONG style = GetWindowLongA(window, GWL_STYLE);
+    int vbreadth = GetSystemMetrics(SM_CXVSCROLL), hbreadth = GetSystemMetrics(SM_CYHSCROLL);
+    int width = client.right + (style & WS_VSCROLL ? vbreadth : 0);
+    int height = client.bottom + (style & WS_HSCROLL ? hbreadth : 0);
+    auto lines = [&](int h) { return std::max((std::max(h, 0) - r.headerrows * r.lineheight) / r.lineheight, 0); };
+    auto columns = [&](int w) { return std::max(w, 0) / r.charwidth; };
+    int32_t visiblelines = lines(height), visiblecolumns = columns(width);
+    if (visiblecolumns >= r.longest && r.linecount <= visiblelines) {
+        MoveScrollRange(window, SB_VERT, 0, 0);
+        MoveScrollRange(window, SB_HORZ, 0, 0);
+        ViewClientSize(window, r);
         r.topline = r.firstcolumn = 0;
         InvalidateRect(window, nullptr, TRUE);
         r.relayout = 0;
         return;
     }
-    // A bar that is shown narrows the client area.
-    if (r.linecount > r.visiblelines) {
-        MoveScrollRange(window, SB_VERT, 0, 1);
-        ViewClientSize(window, r);
+    // A bar that is shown narrows the client area: the vertical bar the
+    // columns, the horizontal one the lines, which may call for the
+    // vertical bar in turn (and then the columns are fewer too).
+    bool vbar = r.linecount > visiblelines;
+    bool hbar = r.longest > columns(width - (vbar ? vbreadth : 0));
+    if (hbar && !vbar) vbar = r.linecount > lines(height - hbreadth);
+    visiblelines = lines(height - (hbar ? hbreadth : 0));
+    visiblecolumns = columns(width - (vbar ? vbreadth : 0));
+    if (r.linecount - r.topline < visiblelines) {
+        r.topline = std::max(r.linecount - visiblelines, 0);
+        InvalidateRect(window, nullptr, TRUE);
     }
-    if (r.longest > r.visiblecolumns) {
-        MoveScrollRange(window, SB_HORZ, 0, 1);
-        ViewClientSize(window, r);
+    if (r.longest - r.firstcolumn < visiblecolumns) {
+        r.firstcolumn = std::max(r.longest - visiblecolumns, 0);
+        InvalidateRect(window, nullptr, TRUE);
     }
-    if (r.longest && r.linecount) {
-        if (r.linecount - r.topline < r.visiblelines) {
-            r.topline = std::max(r.linecount - r.visiblelines, 0);
-            InvalidateRect(window, nullptr, TRUE);
-        }
-        if (r.longest - r.firstcolumn < r.visiblecolumns) {
-            r.firstcolumn = std::max(r.longest - r.visiblecolumns, 0);
-            InvalidateRect(window, nullptr, TRUE);
-        }
-        MoveScrollRange(window, SB_VERT, 0, std::max(r.linecount - r.visiblelines, 0));
-        MoveScrollRange(window, SB_HORZ, 0, std::max(r.longest - r.visiblecolumns, 0));
-        MoveScrollPos(window, SB_VERT, r.topline);
-        MoveScrollPos(window, SB_HORZ, r.firstcolumn);
-    }
+    MoveScrollRange(window, SB_VERT, 0, std::max(r.linecount - visiblelines, 0));
+    MoveScrollRange(window, SB_HORZ, 0, std::max(r.longest - visiblecolumns, 0));
+    MoveScrollPos(window, SB_VERT, r.topline);
+    MoveScrollPos(window, SB_HORZ, r.firstcolumn);
     ViewClientSize(window, r);
     r.relayout = 0;
 }

@@ -160,6 +160,62 @@ TEST_F(ListWindow, AWideLineGetsAHorizontalRangeAndAWideWindowShowsItFromItsStar
     EXPECT_EQ(range(list, SB_HORZ), std::make_pair(0, 0));
 }
 
+// The frame changes a window hears (a scroll bar shown or hidden is one,
+// and so is a move that changes its size).
+namespace framechanges {
+HWND watched;
+int count;
+LRESULT CALLBACK counter(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && m->hwnd == watched && m->message == WM_NCCALCSIZE) ++count;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+}  // namespace framechanges
+
+// A new size sets each scroll bar once, to the range of the client area
+// the bars leave: a relayout that hid both bars and showed them again laid
+// the window out four times more at every tiling of the client.
+TEST_F(ListWindow, ANewSizeSetsEachBarOnceToTheRangeOfTheClientAreaItLeaves) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int columns, lines;       // the size before
+        int tocolumns, tolines;   // and after
+        int changes;              // frame changes of the move
+        bool vbar, hbar;          // after it
+    };
+    const std::string wide = std::string(120, 'z') + "\n";
+    const Case cases[] = {
+        {"both bars kept", lines(200) + wide, 30, 10, 40, 12, 1, true, true},
+        {"no bar", lines(5), 40, 20, 30, 10, 1, false, false},
+        {"the vertical bar comes", lines(15), 40, 20, 40, 10, 2, true, false},
+        {"the horizontal bar goes", lines(5) + std::string(35, 'y') + "\n", 30, 20, 50, 20, 2, false, false},
+        {"the horizontal bar comes and brings the vertical one", lines(9) + wide, 200, 10, 60, 10, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        show(c.text);
+        resize(c.columns, c.lines);
+        framechanges::watched = list;
+        framechanges::count = 0;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, framechanges::counter, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        resize(c.tocolumns, c.tolines);
+        UnhookWindowsHookEx(hook);
+        EXPECT_EQ(framechanges::count, c.changes) << c.what;
+        LONG style = GetWindowLongA(list, GWL_STYLE);
+        EXPECT_EQ((style & WS_VSCROLL) != 0, c.vbar) << c.what;
+        EXPECT_EQ((style & WS_HSCROLL) != 0, c.hbar) << c.what;
+        // The ranges of what the client area shows now.
+        RECT client;
+        GetClientRect(list, &client);
+        int lines = client.bottom / record().lineheight, columns = client.right / record().charwidth;
+        EXPECT_EQ(record().visiblelines, lines) << c.what;
+        EXPECT_EQ(record().visiblecolumns, columns) << c.what;
+        EXPECT_EQ(range(list, SB_VERT), std::make_pair(0, c.vbar ? record().linecount - lines : 0)) << c.what;
+        EXPECT_EQ(range(list, SB_HORZ), std::make_pair(0, c.hbar ? record().longest - columns : 0)) << c.what;
+    }
+}
+
 TEST_F(ListWindow, KeysScrollAndTheScreenShowsWhatAFullPaintShows) {
     show(lines(100) + std::string(120, 'z') + "\n");
     resize(30, 10);
