@@ -174,6 +174,9 @@
 // The MDI client's first child window id.
 #define IDM_FIRST_CHILD 2000
 
+// The toolbar's first button window; a button's id is this + its row.
+#define IDC_TOOLBAR_FIRST_BUTTON 1000
+
 // A document window's own Save and Save As, which the frame sends it before
 // saving it itself; a window that saves itself answers non-zero.
 #define IDM_CHILD_SAVE 1026
