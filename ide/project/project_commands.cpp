@@ -362,8 +362,8 @@ void AddFilesDialog() {
         {"Absolute Listings(*.la)", "*.la"}, {"All Files(*.*)", "*.*"},
     };
     // The entry the default file type puts first.
-    static const std::pair<int, int> first[] = {
-        {IDM_FILETYPE_C, 0}, {IDM_FILETYPE_ASM, 3}, {IDM_FILETYPE_HEADER, 2}, {IDM_FILETYPE_LINK, 4}, {IDM_FILETYPE_ANY, 7}};
+    static const std::pair<int, int> first[] = {{IDM_FILETYPE_C, 0},    {IDM_FILETYPE_ASM, 3}, {IDM_FILETYPE_HEADER, 2},
+                                                {IDM_FILETYPE_LINK, 4}, {IDM_FILETYPE_ANY, 7}};
     FileDialog d;
     d.title = "Add File";
     d.multiple = true;
