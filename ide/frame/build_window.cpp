@@ -12,12 +12,18 @@
 #include "ide/project/build_run.h"
 #include "ide/project/paths.h"
 #include "ide/project/runner.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
 namespace progressbox {
 
-enum : int { BOX_TITLE = 100, BOX_GAUGE = 101, BOX_CANCEL = 102, BOX_COMMAND = 104 };
+enum : int {
+    BOX_TITLE = IDC_BOX_TITLE,
+    BOX_GAUGE = IDC_BOX_GAUGE,
+    BOX_CANCEL = IDC_BOX_CANCEL,
+    BOX_COMMAND = IDC_BOX_COMMAND,
+};
 
 struct Progress {
     HWND box = nullptr;

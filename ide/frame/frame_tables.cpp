@@ -205,7 +205,7 @@ constexpr BindableCommand bindable[] = {
     {IDM_ERROR_NEXT, "Move To Next Error"},
     {IDM_ERROR_PREV, "Move To Prev Error"},
     {IDM_HELP_C_LIBRARY, "Help on C library"},
-    {IDM_HELP_C, "Help on C language"},
+    {IDM_HELP_C_LANGUAGE, "Help on C language"},
     {IDM_HELP_KERNEL_BINDING, "Help on Kernel"},
 };
 

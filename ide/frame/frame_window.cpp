@@ -216,7 +216,7 @@ bool save(int id, LPARAM) {
     }
     if (IsTreeHost(child) || iserrorwindow(child)) return true;
     bool saveas = id == IDM_FILE_SAVE_AS;
-    if (SendMessageA(child, WM_COMMAND, saveas ? IDM_CHILD_SAVE_AS : IDM_CHILD_SAVE, 0) == 0)
+    if (SendMessageA(child, WM_COMMAND, saveas ? IDM_DOCUMENT_SAVE_AS : IDM_DOCUMENT_SAVE, 0) == 0)
         SaveDocument(child, saveas);
     return true;
 }

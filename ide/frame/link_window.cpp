@@ -381,8 +381,8 @@ LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARA
     case DWM_SAVE: return SaveLinkFile(window) ? 1 : 0;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case IDM_CHILD_SAVE: SaveLinkFile(window); return 1;
-        case IDM_CHILD_SAVE_AS: SaveLinkFileAs(window); return 1;
+        case IDM_DOCUMENT_SAVE: SaveLinkFile(window); return 1;
+        case IDM_DOCUMENT_SAVE_AS: SaveLinkFileAs(window); return 1;
         case IDM_LINK_INSERT_FILE: insertobjectfiles(window); return 0;
         case IDM_LINK_INSERT_FILE_LIST: {
             std::vector<std::string> lines = file_list_lines(projectfilenames());

@@ -120,7 +120,7 @@
 // Help menu, with the kernel's help file that has no item, the key
 // binding's "Help on Kernel" and the F1 accelerator, which do nothing.
 #define IDM_HELP_VESK 200
-#define IDM_HELP_C 201
+#define IDM_HELP_C_LANGUAGE 201
 #define IDM_HELP_C_LIBRARY 202
 #define IDM_HELP_KERNEL 203
 #define IDM_HELP_KERNEL_BINDING 204
@@ -177,10 +177,13 @@
 // The toolbar's first button window; a button's id is this + its row.
 #define IDC_TOOLBAR_FIRST_BUTTON 1000
 
+// The tree control inside a project, tool or link-file tree host.
+#define IDC_HOST_TREE 11111
+
 // A document window's own Save and Save As, which the frame sends it before
 // saving it itself; a window that saves itself answers non-zero.
-#define IDM_CHILD_SAVE 1026
-#define IDM_CHILD_SAVE_AS 1027
+#define IDM_DOCUMENT_SAVE 1026
+#define IDM_DOCUMENT_SAVE_AS 1027
 
 // ---------------------------------------------------------------------------
 // Pop-up menus.
