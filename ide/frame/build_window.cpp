@@ -134,8 +134,9 @@ int SaveDocumentsBeforeBuild() { return SaveModifiedDocuments(); }
 void ShowToolOutput(const std::string& file, const std::string& title) {
     std::string path = FullPath(file);
     std::vector<HWND> earlier;
+    PathMatch shown(path);
     for (HWND w = GetWindow(hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (DocWindow* d = DocumentOf(w); d && d->doc.readOnly && SamePath(d->doc.fileName, path)) earlier.push_back(w);
+        if (DocWindow* d = DocumentOf(w); d && d->doc.readOnly && shown.matches(d->doc.fileName)) earlier.push_back(w);
     for (HWND w : earlier) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
     HWND window = LoadTextFile(title, path, true, 0);
     if (!window) return AccessErrorBox(file, nullptr);

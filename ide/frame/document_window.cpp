@@ -555,8 +555,9 @@ HWND LoadTextFile(const std::string& shortname, const std::string& name, bool re
 }
 
 HWND FindDocument(const std::string& path, HWND except) {
+    PathMatch wanted(path);
     for (HWND w : documentwindows())
-        if (w != except && (DocumentOf(w)->doc.fileName == path || SamePath(DocumentOf(w)->doc.fileName, path)))
+        if (w != except && (DocumentOf(w)->doc.fileName == path || wanted.matches(DocumentOf(w)->doc.fileName)))
             return w;
     return nullptr;
 }

@@ -500,9 +500,10 @@ void SaveDependencyFile() {
 bool RefusedSaveOntoOpenFile(const std::string& path, const void* except, bool project_save) {
     std::string window = frame().documentshowing(path, except);
     const ProjectRecord* p = real_project();
-    if (window.empty() && !project_save && p && !p->ProjectPath.empty() && SamePath(path, p->ProjectPath))
+    PathMatch saved(path);
+    if (window.empty() && !project_save && p && !p->ProjectPath.empty() && saved.matches(p->ProjectPath))
         window = "Project " + p->ProjectPath;
-    if (window.empty() && SamePath(path, AbsolutePath(ERROR_FILE))) window = "Errors";
+    if (window.empty() && saved.matches(AbsolutePath(ERROR_FILE))) window = "Errors";
     if (window.empty()) return false;
     frame().beep();
     frame().error("File Already Open in the Window: " + window);
@@ -537,8 +538,9 @@ void MarkAllFilesChanged(ProjectRecord& project) {
 void MarkProjectFileChanged(const std::string& path) {
     ProjectRecord* p = real_project();
     if (!p) return;
+    PathMatch saved(path);
     for (ProjectFile& file : p->Files)
-        if (SamePath(file.FileName, path)) {
+        if (saved.matches(file.FileName)) {
             // Edited since the last build: compiled at the next one even
             // when its object carries the same second as the save.
             file.OutOfDate = 1;
