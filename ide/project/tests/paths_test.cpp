@@ -8,7 +8,20 @@ namespace {
 using vesk::PATH_SEPARATOR;
 using vesk_test::hostpath;
 
-class PathsTest : public vesk_test::ProjectFixture {};
+class PathsTest : public vesk_test::ProjectFixture {
+protected:
+    // A project in "proj" with a.prj, its hard link hard.prj and b.prj, and
+    // "alias", a second name of the folder.
+    void projectwithlinks() {
+        vesk::ProjectRecord* p = open_project();
+        p->Directory = path("proj");
+        std::filesystem::create_directories("proj");
+        write("proj/a.prj", "x\n");
+        write("proj/b.prj", "x\n");
+        std::filesystem::create_directory_symlink(path("proj"), "alias");
+        std::filesystem::create_hard_link("proj/a.prj", "proj/hard.prj");
+    }
+};
 
 // An include is found where the tools find it: the name as it stands
 // first, then inside each folder of the include path (';' and '|' both
@@ -145,13 +158,7 @@ TEST_F(PathsTest, SamePathKnowsAFileThatIsThereUnderEveryName) {
 #ifdef _WIN32
     GTEST_SKIP() << "links: the window tests map a second drive letter";
 #else
-    vesk::ProjectRecord* p = open_project();
-    p->Directory = path("proj");
-    std::filesystem::create_directories("proj");
-    write("proj/a.prj", "x\n");
-    write("proj/b.prj", "x\n");
-    std::filesystem::create_directory_symlink(path("proj"), "alias");
-    std::filesystem::create_hard_link("proj/a.prj", "proj/hard.prj");
+    projectwithlinks();
     struct Case {
         std::string a, b;
         bool same;
@@ -167,38 +174,14 @@ TEST_F(PathsTest, SamePathKnowsAFileThatIsThereUnderEveryName) {
 #endif
 }
 
-}  // namespace
-
-namespace {
-
-TEST(JoinPath, OneSeparatorBetween) {
-    const std::string sep(1, vesk::PATH_SEPARATOR);
-    EXPECT_EQ(vesk::join_path("", "a.c"), "a.c");
-    EXPECT_EQ(vesk::join_path("src", "a.c"), "src" + sep + "a.c");
-    EXPECT_EQ(vesk::join_path("c:\\", "a.c"), "c:\\a.c");
-    EXPECT_EQ(vesk::join_path("/tmp/", "a.c"), "/tmp/a.c");
-}
-
-}  // namespace
-
-namespace {
-
-class PathMatchTest : public vesk_test::ProjectFixture {};
-
 // A name compared with many answers as SamePath does, and takes its
 // identity once for the whole batch: a batch sees the name's file as it
 // was when first asked, and a name that is not there asks no other name.
-TEST_F(PathMatchTest, OneNameAgainstManyAsksItsIdentityOnce) {
+TEST_F(PathsTest, PathMatchTakesItsNamesIdentityOnceForTheBatch) {
 #ifdef _WIN32
     GTEST_SKIP() << "links: the window tests map a second drive letter";
 #else
-    vesk::ProjectRecord* p = open_project();
-    p->Directory = path("proj");
-    std::filesystem::create_directories("proj");
-    write("proj/a.prj", "x\n");
-    write("proj/b.prj", "x\n");
-    std::filesystem::create_directory_symlink(path("proj"), "alias");
-    std::filesystem::create_hard_link("proj/a.prj", "proj/hard.prj");
+    projectwithlinks();
     const std::string others[] = {"a.prj", "A.PRJ", path("alias/a.prj"), "hard.prj", "b.prj", "gone.prj"};
     for (const std::string& name : {std::string("a.prj"), path("alias/hard.prj"), std::string("gone.prj")}) {
         vesk::PathMatch match(name);
@@ -215,6 +198,18 @@ TEST_F(PathMatchTest, OneNameAgainstManyAsksItsIdentityOnce) {
     EXPECT_TRUE(saved.matches("hard.prj"));
     EXPECT_TRUE(vesk::PathMatch("a.prj").matches(path("alias/a.prj")));
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JoinPath, OneSeparatorBetween) {
+    const std::string sep(1, vesk::PATH_SEPARATOR);
+    EXPECT_EQ(vesk::join_path("", "a.c"), "a.c");
+    EXPECT_EQ(vesk::join_path("src", "a.c"), "src" + sep + "a.c");
+    EXPECT_EQ(vesk::join_path("c:\\", "a.c"), "c:\\a.c");
+    EXPECT_EQ(vesk::join_path("/tmp/", "a.c"), "/tmp/a.c");
 }
 
 }  // namespace
