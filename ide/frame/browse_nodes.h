@@ -21,8 +21,8 @@ void BuildBrowseNodes(HWND tree, ProjectRecord& project);
 // first line, or opened there.
 void ShowFunctionLine(HWND tree, HTREEITEM item);
 
-// Every file's browse nodes in the project tree, when it is open (command
-// 118 after the toggle).
+// Every file's browse nodes in the project tree, when it is open
+// (IDM_PROJECT_ANALYSIS after the toggle).
 void RebuildBrowseNodes();
 
 }  // namespace vesk

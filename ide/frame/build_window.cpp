@@ -12,12 +12,18 @@
 #include "ide/project/build_run.h"
 #include "ide/project/paths.h"
 #include "ide/project/runner.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
 namespace progressbox {
 
-enum : int { BOX_TITLE = 100, BOX_GAUGE = 101, BOX_CANCEL = 102, BOX_COMMAND = 104 };
+enum : int {
+    BOX_TITLE = IDC_BOX_TITLE,
+    BOX_GAUGE = IDC_BOX_GAUGE,
+    BOX_CANCEL = IDC_BOX_CANCEL,
+    BOX_COMMAND = IDC_BOX_COMMAND,
+};
 
 struct Progress {
     HWND box = nullptr;
@@ -128,8 +134,9 @@ int SaveDocumentsBeforeBuild() { return SaveModifiedDocuments(); }
 void ShowToolOutput(const std::string& file, const std::string& title) {
     std::string path = FullPath(file);
     std::vector<HWND> earlier;
+    PathMatch shown(path);
     for (HWND w = GetWindow(hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (DocWindow* d = DocumentOf(w); d && d->doc.readOnly && SamePath(d->doc.fileName, path)) earlier.push_back(w);
+        if (DocWindow* d = DocumentOf(w); d && d->doc.readOnly && shown.matches(d->doc.fileName)) earlier.push_back(w);
     for (HWND w : earlier) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
     HWND window = LoadTextFile(title, path, true, 0);
     if (!window) return AccessErrorBox(file, nullptr);

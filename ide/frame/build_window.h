@@ -9,8 +9,8 @@
 
 namespace vesk {
 
-// The open progress or status box (null when none): its title text 100,
-// command text 104, gauge 101 and Cancel 102.
+// The open progress or status box (null when none): its title text,
+// command text, gauge and Cancel.
 HWND ProgressBoxWindow();
 void OpenProgressBox(const std::string& box, const std::string& caption, int total);
 void ShowProgressStep(const std::string& title, const std::string& command);
@@ -27,8 +27,9 @@ int SaveDocumentsBeforeBuild();
 // window titled `title`.
 void ShowToolOutput(const std::string& file, const std::string& title);
 
-// The frame's compile of a document (310, 904, 1034): asked to save it
-// first, then compiled as the project's file or by its kind.
+// The frame's compile of a document (IDM_FILE_COMPILE, IDM_COMPILE,
+// IDM_PROJECT_COMPILE_FILE): asked to save it first, then compiled as the
+// project's file or by its kind.
 void CompileDocument(HWND document);
 
 }  // namespace vesk

@@ -14,6 +14,7 @@
 #include "ide/project/paths.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -34,7 +35,8 @@ constexpr Filter filters[] = {
     {"Absolute Listings(*.la)", "*.la"},
     {"All Files(*.*)", "*.*"},
 };
-// The filters of each default file type, 324 to 330, in their order.
+// The filters of each default file type, IDM_FILETYPE_C to IDM_FILETYPE_ANY,
+// in their order.
 constexpr FilterName filterorder[7][8] = {
     {F_C, F_SOURCE, F_H, F_S, F_LINK, F_LISTING, F_ABSOLUTE, F_ALL},    {F_S, F_SOURCE, F_C, F_H, F_LINK, F_LISTING, F_ABSOLUTE, F_ALL},
     {F_H, F_SOURCE, F_C, F_S, F_LINK, F_LISTING, F_ABSOLUTE, F_ALL},    {F_LINK, F_SOURCE, F_C, F_H, F_S, F_LISTING, F_ABSOLUTE, F_ALL},
@@ -88,7 +90,7 @@ std::string FileDialog(bool save, int filetype, const char* title, const std::st
 }
 
 std::string FilterList(int filetype) {
-    int row = std::clamp(filetype, 324, 330) - 324;
+    int row = std::clamp(filetype, IDM_FILETYPE_C, IDM_FILETYPE_ANY) - IDM_FILETYPE_C;
     std::string list;
     for (FilterName f : filterorder[row]) {
         list += filters[f].label;
@@ -101,11 +103,11 @@ std::string FilterList(int filetype) {
 
 int SaveAsFileType(std::uint8_t kind) {
     switch (kind) {
-    case DOC_C: return 324;
-    case DOC_ASM: return 325;
-    case DOC_HEADER: return 326;
-    case DOC_LINK: return 327;
-    default: return 330;
+    case DOC_C: return IDM_FILETYPE_C;
+    case DOC_ASM: return IDM_FILETYPE_ASM;
+    case DOC_HEADER: return IDM_FILETYPE_HEADER;
+    case DOC_LINK: return IDM_FILETYPE_LINK;
+    default: return IDM_FILETYPE_ANY;
     }
 }
 

@@ -34,7 +34,7 @@ std::string RunFileDialog(const FileDialogSpec& spec);
 // default file type: the chosen path in lower case, or "" after Cancel.
 std::string FileDialog(bool save, int filetype, const char* title, const std::string& preset);
 // The filter list of the open and save dialogs for a default file type
-// (324-330), as pairs of label and pattern, NUL-separated.
+// (IDM_FILETYPE_C to IDM_FILETYPE_ANY), as pairs of label and pattern, NUL-separated.
 std::string FilterList(int filetype);
 // The default file type whose filter list Save As uses for a kind.
 int SaveAsFileType(std::uint8_t kind);

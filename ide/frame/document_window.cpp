@@ -305,13 +305,15 @@ void rightbutton(DocWindow& d, WPARAM keys, LPARAM at) {
     }
     HMENU resource = LoadMenuA(hinst, "EDITPOPUP");
     HMENU popup = GetSubMenu(resource, 0);
-    EnableMenuItem(popup, 1953, MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(popup, IDM_POPUP_PASTE,
+                   MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED));
     POINT p{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
     ClientToScreen(d.window, &p);
     int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, p.x, p.y, 0, d.window, nullptr);
     DestroyMenu(resource);
-    static constexpr int commands[] = {351, 352, 354, 353};
-    if (chosen >= 1950 && chosen <= 1953) SendMessageA(hwndFrame, WM_COMMAND, commands[chosen - 1950], 0);
+    static constexpr int commands[] = {IDM_EDIT_CUT, IDM_EDIT_COPY, IDM_EDIT_DELETE, IDM_EDIT_PASTE};
+    if (chosen >= IDM_POPUP_CUT && chosen <= IDM_POPUP_PASTE)
+        SendMessageA(hwndFrame, WM_COMMAND, commands[chosen - IDM_POPUP_CUT], 0);
 }
 
 void buttonup(DocWindow& d) {
@@ -419,7 +421,7 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_HSCROLL: scroll(*d, false, wparam); return 0;
     case WM_VSCROLL: scroll(*d, true, wparam); return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) == 1026 || LOWORD(wparam) == 1027) return 0;  // the frame's own Save
+        if (LOWORD(wparam) == IDM_DOCUMENT_SAVE || LOWORD(wparam) == IDM_DOCUMENT_SAVE_AS) return 0;  // the frame's own Save
         break;
     case WM_CLOSE:
         if (!closing(*d)) return 0;
@@ -515,8 +517,8 @@ HWND CreateDocumentWindow(const std::string& title, const std::string& path, boo
     auto window = reinterpret_cast<HWND>(SendMessageA(hwndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
     if (!window) return nullptr;
     DocWindow* made = d.release();
-    if (tilemode == 1012) SendMessageA(hwndClient, WM_MDITILE, MDITILE_HORIZONTAL, 0);
-    if (tilemode == 1013) SendMessageA(hwndClient, WM_MDITILE, MDITILE_VERTICAL, 0);
+    if (tilemode == TILE_HORIZONTAL) SendMessageA(hwndClient, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    if (tilemode == TILE_VERTICAL) SendMessageA(hwndClient, WM_MDITILE, MDITILE_VERTICAL, 0);
     fitview(*made);
     setscrollbars(*made);
     RestoreCaret(window);
@@ -553,8 +555,9 @@ HWND LoadTextFile(const std::string& shortname, const std::string& name, bool re
 }
 
 HWND FindDocument(const std::string& path, HWND except) {
+    PathMatch wanted(path);
     for (HWND w : documentwindows())
-        if (w != except && (DocumentOf(w)->doc.fileName == path || SamePath(DocumentOf(w)->doc.fileName, path)))
+        if (w != except && (DocumentOf(w)->doc.fileName == path || wanted.matches(DocumentOf(w)->doc.fileName)))
             return w;
     return nullptr;
 }
@@ -696,7 +699,7 @@ bool NewDocument() {
 }
 
 void OpenCommand(int command) {
-    bool readonly = command == 303;
+    bool readonly = command == IDM_FILE_LOAD_READONLY;
     std::string path = FileDialog(false, shared.FileType, readonly ? "Open (Read Only) File" : "Open File", "");
     if (path.empty()) return;
     if (FindDocument(path)) {
@@ -709,11 +712,12 @@ void OpenCommand(int command) {
     WaitCursorOff();
 }
 
-// The frame's New, Open and Load read-only, from the menu (301-303) or
-// their accelerators Ctrl+N, Ctrl+O and Ctrl+R (111111-111113).
+// The frame's New, Open and Load read-only, from the menu or their
+// accelerators Ctrl+N, Ctrl+O and Ctrl+R.
 void OpenDocument(int command, LPARAM) {
-    if (command >= 111111 && command <= 111113) command += 301 - 111111;
-    if (command == 301) NewDocument();
+    if (command >= IDA_COMMAND(IDA_NEW) && command <= IDA_COMMAND(IDA_LOAD_READONLY))
+        command += IDM_FILE_NEW - IDA_COMMAND(IDA_NEW);
+    if (command == IDM_FILE_NEW) NewDocument();
     else OpenCommand(command);
 }
 

@@ -96,10 +96,12 @@ bool RegisterDocumentClasses(WNDPROC linkfileproc);
 void UnregisterDocumentClasses();
 // New (the default file type's kind): true when a window was made.
 bool NewDocument();
-// Open (302) or Load read-only (303) through the open dialog.
+// Open (IDM_FILE_OPEN) or Load read-only (IDM_FILE_LOAD_READONLY) through
+// the open dialog.
 void OpenCommand(int command);
-// The frame's New, Open and Load read-only, from the menu (301-303) or
-// their accelerators Ctrl+N, Ctrl+O and Ctrl+R (111111-111113).
+// The frame's New, Open and Load read-only, from the menu or their
+// accelerators Ctrl+N, Ctrl+O and Ctrl+R (IDA_COMMAND of IDA_NEW to
+// IDA_LOAD_READONLY).
 void OpenDocument(int command, LPARAM lparam);
 // The frame's File commands on a document: Save (or Save As), Save All
 // (the modified documents only), Print.

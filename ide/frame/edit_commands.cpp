@@ -76,7 +76,7 @@ Clipboard::Read TextClipboard::get(std::string& t) {
 
 std::int32_t edit_menu_command(std::int32_t id) {
     static const std::int32_t accelerated[] = {CMD_CUT, CMD_COPY, CMD_PASTE, CMD_SEARCH, CMD_REPLACE};
-    if (id >= 111116 && id <= 111120) return accelerated[id - 111116];
+    if (id >= IDA_COMMAND(IDA_CUT) && id <= IDA_COMMAND(IDA_REPLACE)) return accelerated[id - IDA_COMMAND(IDA_CUT)];
     return id;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ide/frame/text_model.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -34,7 +35,7 @@ public:
 // The program's one search string and the remembered direction.
 struct SearchState {
     std::string text;
-    std::int32_t direction = 358;  // 358 Search Next, 359 Search Previous
+    std::int32_t direction = IDM_EDIT_SEARCH_NEXT;  // or IDM_EDIT_SEARCH_PREVIOUS
 };
 
 // Lines of the edit commands' inserted files are cut into pieces of this size.
@@ -42,19 +43,19 @@ constexpr std::size_t INSERT_PIECE = 510;
 
 // The commands of the Edit menu and the accelerators that stand for them.
 enum EditCommandId : std::int32_t {
-    CMD_CUT = 351,
-    CMD_COPY = 352,
-    CMD_PASTE = 353,
-    CMD_DELETE = 354,
-    CMD_REPLACE = 355,
-    CMD_INSERT_FILE = 356,
-    CMD_SEARCH = 357,
-    CMD_SEARCH_NEXT = 358,
-    CMD_SEARCH_PREVIOUS = 359,
-    CMD_SUBSTITUTE = 364,
+    CMD_CUT = IDM_EDIT_CUT,
+    CMD_COPY = IDM_EDIT_COPY,
+    CMD_PASTE = IDM_EDIT_PASTE,
+    CMD_DELETE = IDM_EDIT_DELETE,
+    CMD_REPLACE = IDM_EDIT_REPLACE,
+    CMD_INSERT_FILE = IDM_EDIT_INSERT_FILE,
+    CMD_SEARCH = IDM_EDIT_SEARCH,
+    CMD_SEARCH_NEXT = IDM_EDIT_SEARCH_NEXT,
+    CMD_SEARCH_PREVIOUS = IDM_EDIT_SEARCH_PREVIOUS,
+    CMD_SUBSTITUTE = IDM_EDIT_SUBSTITUTE,
 };
-// The menu command of an accelerator's command (111116 Cut to 111120
-// Replace), or the id itself.
+// The menu command of an accelerator's command (IDA_COMMAND of IDA_CUT to
+// IDA_REPLACE), or the id itself.
 std::int32_t edit_menu_command(std::int32_t id);
 
 // What a command asks of the window besides its result: a dialog to run.
@@ -68,7 +69,7 @@ struct EditCommandResult : EditResult {
 // the command. Search, Replace and Insert File only name their dialog.
 EditCommandResult EditCommand(DocModel& doc, std::int32_t id, Clipboard& clipboard, SearchState& search);
 
-// Cut (351) and Paste (353) with their refusals, as the keys send them.
+// Cut and Paste with their refusals, as the keys send them.
 void CutCommand(DocModel& doc, Clipboard& clipboard, EditResult& result);
 void PasteCommand(DocModel& doc, Clipboard& clipboard, EditResult& result);
 
@@ -109,7 +110,7 @@ void FindNextFromDialog(DocModel& doc, SearchState& search, const std::string& f
 
 // The search dialog's OK: an empty text clears the search string, another
 // becomes it; the direction from the radio buttons. The command to run
-// next (358 or 359), 0 when there is no search string.
+// next (CMD_SEARCH_NEXT or CMD_SEARCH_PREVIOUS), 0 when there is no search string.
 std::int32_t ApplySearchDialog(SearchState& search, const std::string& text, bool next);
 
 // Which items of the Edit menu are enabled.

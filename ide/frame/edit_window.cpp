@@ -25,7 +25,7 @@ INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
     case WM_INITDIALOG:
         SetDlgItemTextA(dialog, IDC_FIND_TEXT, search.text.c_str());
         CheckRadioButton(dialog, IDC_FIND_NEXT, IDC_FIND_PREVIOUS,
-                         search.direction == 358 ? IDC_FIND_NEXT : IDC_FIND_PREVIOUS);
+                         search.direction == IDM_EDIT_SEARCH_NEXT ? IDC_FIND_NEXT : IDC_FIND_PREVIOUS);
         return TRUE;
     case WM_PAINT: PaintDialogFrames(dialog); return TRUE;
     case WM_COMMAND:
@@ -105,7 +105,7 @@ void EditCommand(HWND window, int command) {
         break;
     }
     case EditDialog::InsertFile: {
-        std::string path = FileDialog(false, 330, "Insert File", "");
+        std::string path = FileDialog(false, IDM_FILETYPE_ANY, "Insert File", "");
         EditResult inserted;
         if (!path.empty() && InsertFile(d->doc, path, inserted)) ShowDocumentResult(*d, inserted);
         break;
@@ -121,7 +121,8 @@ void SetEditItems(HMENU menu, HWND active) {
     context.selection = d && d->doc.selectionShown;
     context.clipboardtext = IsClipboardFormatAvailable(CF_TEXT) != 0;
     context.searchstring = !search.text.empty();
-    for (int id : {351, 352, 353, 354, 355, 356, 357, 358, 359, 364})
+    for (int id : {IDM_EDIT_CUT, IDM_EDIT_COPY, IDM_EDIT_PASTE, IDM_EDIT_DELETE, IDM_EDIT_REPLACE, IDM_EDIT_INSERT_FILE,
+                   IDM_EDIT_SEARCH, IDM_EDIT_SEARCH_NEXT, IDM_EDIT_SEARCH_PREVIOUS, IDM_EDIT_SUBSTITUTE})
         EnableMenuItem(menu, static_cast<UINT>(id),
                        MF_BYCOMMAND | (edit_command_enabled(id, context) ? MF_ENABLED : MF_GRAYED));
 }

@@ -8,7 +8,8 @@
 
 namespace vesk {
 
-// An Edit menu command (351-364) on a document window.
+// An Edit menu command (IDM_EDIT_CUT to IDM_EDIT_SUBSTITUTE) on a document
+// window.
 void EditCommand(HWND document, int command);
 // The Edit menu's items enabled for the active window as the menu opens.
 void SetEditItems(HMENU menu, HWND active);

@@ -1,6 +1,6 @@
 // The error window "ERRWIN": the lines of VESK.ERR with the diagnostics
 // marked, docked along the bottom of the frame or as an MDI child; the
-// document windows in which its errors are shown; commands 132-135.
+// document windows in which its errors are shown; the Errors menu's moves.
 #include <windows.h>
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "debugger/frame/shared/keybind.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -17,7 +18,7 @@ struct ProjectRecord;
 
 // A toolbar button: flags, command, x in the toolbar, bitmap resource and
 // tip. Every button is 26 wide and 24 high at y 2; its window's child id is
-// 1000 + its row.
+// BUTTON_FIRST_ID + its row.
 enum ButtonFlags : int { BUTTON_AVAILABILITY = 1, BUTTON_ERRORS = 2, BUTTON_PROJECT = 4 };
 struct ToolbarRow {
     int flags;
@@ -28,7 +29,7 @@ struct ToolbarRow {
 };
 inline constexpr int TOOLBAR_ROWS = 26;
 inline constexpr int TOOLBAR_HEIGHT = 28;
-inline constexpr int BUTTON_WIDTH = 26, BUTTON_HEIGHT = 24, BUTTON_Y = 2, BUTTON_FIRST_ID = 1000;
+inline constexpr int BUTTON_WIDTH = 26, BUTTON_HEIGHT = 24, BUTTON_Y = 2, BUTTON_FIRST_ID = IDC_TOOLBAR_FIRST_BUTTON;
 extern const ToolbarRow toolbarrows[TOOLBAR_ROWS];
 
 // Whether a button with availability flag 1 is enabled for the project.
@@ -45,12 +46,14 @@ const char* menuhelptext(int id);
 
 // The help identifiers of the main menu's pop-ups ("&Help" has none).
 enum PopupHelp : int {
-    HELP_FILE = 300, HELP_FILETYPE = 323, HELP_EDIT = 350, HELP_OPTIONS = 110, HELP_PROJECT = 1020,
-    HELP_SETUP = 400, HELP_COLORS = 402, HELP_ERRORS = 120, HELP_WINDOW = 1010,
+    HELP_FILE = IDH_FILE_MENU,     HELP_FILETYPE = IDH_FILETYPE_MENU, HELP_EDIT = IDH_EDIT_MENU,
+    HELP_OPTIONS = IDH_OPTIONS_MENU, HELP_PROJECT = IDH_PROJECT_MENU,   HELP_SETUP = IDH_SETUP_MENU,
+    HELP_COLORS = IDH_COLORS_MENU, HELP_ERRORS = IDH_ERRORS_MENU,     HELP_WINDOW = IDH_WINDOW_MENU,
 };
 
-// The default file types 324-330 and the title the "&File" menu's pop-up
-// takes for each ("&Default File Type (.c)"); null outside 324-330.
+// The default file types (IDM_FILETYPE_C to IDM_FILETYPE_ANY) and the title
+// the "&File" menu's pop-up takes for each ("&Default File Type (.c)"); null
+// for any other command.
 const char* filetypetitle(int command);
 
 // The commands of the key-binding dialog's list, in its order.

@@ -83,7 +83,7 @@ bool& toggleflag(int command) {
     case IDM_STATUS_BAR: return flags.statusbar;
     case IDM_SHOW_ERRORS: return flags.showerrors;
     case IDM_DOCK_ERRORS: return flags.errordocked;
-    default: return flags.autosave;  // 308
+    default: return flags.autosave;  // IDM_AUTO_SAVE
     }
 }
 
@@ -105,7 +105,7 @@ void arrange(int mode) {
 
 void setfiletype(int command) {
     shared.FileType = command;
-    for (int id = 324; id <= 330; ++id) check(id, id == command);
+    for (int id = IDM_FILETYPE_C; id <= IDM_FILETYPE_ANY; ++id) check(id, id == command);
     ModifyMenuA(filemenu, 13, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(GetSubMenu(filemenu, 13)),
                 filetypetitle(command));
     DrawMenuBar(hwndFrame);
@@ -113,9 +113,9 @@ void setfiletype(int command) {
 
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     if (message == WM_INITDIALOG) {
-        SetDlgItemTextA(dialog, 1000, "Vesk6811");
-        SetDlgItemTextA(dialog, 1001, VERSIONLINE);
-        SetDlgItemTextA(dialog, 1002, BUILDDATE);
+        SetDlgItemTextA(dialog, IDC_ABOUT_PRODUCT, "Vesk6811");
+        SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, VERSIONLINE);
+        SetDlgItemTextA(dialog, IDC_ABOUT_DATE, BUILDDATE);
         return TRUE;
     }
     if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
@@ -149,7 +149,7 @@ bool destroywindow(int, LPARAM lparam) {
     return true;
 }
 bool extensions(int id, LPARAM) {
-    if (EditExtensions(id == 103 ? shared.AsmExtensions : shared.CExtensions)) recheckkinds();
+    if (EditExtensions(id == IDM_ASM_EXTENSIONS ? shared.AsmExtensions : shared.CExtensions)) recheckkinds();
     return true;
 }
 bool saveconfig(int, LPARAM) {
@@ -200,7 +200,7 @@ bool errormove(int id, LPARAM) {
 }
 bool help(int id, LPARAM) {
     static const char* const files[] = {"VESK.HLP", "CHELP.HLP", "CLIB.HLP", "KERNEL.HLP"};
-    OpenHelpFile(files[id - 200], HELP_CONTENTS, 0, true);
+    OpenHelpFile(files[id - IDM_HELP_VESK], HELP_CONTENTS, 0, true);
     return true;
 }
 bool nothing(int, LPARAM) { return true; }
@@ -215,8 +215,9 @@ bool save(int id, LPARAM) {
         return true;
     }
     if (IsTreeHost(child) || iserrorwindow(child)) return true;
-    bool saveas = id == 305;
-    if (SendMessageA(child, WM_COMMAND, saveas ? 1027 : 1026, 0) == 0) SaveDocument(child, saveas);
+    bool saveas = id == IDM_FILE_SAVE_AS;
+    if (SendMessageA(child, WM_COMMAND, saveas ? IDM_DOCUMENT_SAVE_AS : IDM_DOCUMENT_SAVE, 0) == 0)
+        SaveDocument(child, saveas);
     return true;
 }
 bool saveall(int, LPARAM) {
@@ -238,7 +239,8 @@ bool filetype(int id, LPARAM) {
     return true;
 }
 bool addfile(int id, LPARAM) {
-    if (HWND child = documentfor(id == 340 ? "No File to Add" : "No File to Remove")) ProjectMembership(id, child);
+    if (HWND child = documentfor(id == IDM_ADD_TO_PROJECT ? "No File to Add" : "No File to Remove"))
+        ProjectMembership(id, child);
     return true;
 }
 bool edit(int id, LPARAM) {
@@ -300,7 +302,7 @@ bool dependencies(int, LPARAM) {
     return true;
 }
 bool browsers(int id, LPARAM) {
-    Browser(id == 1032 ? 1103 : id);
+    Browser(id == IDM_PROJECT_BROWSER ? IDM_BROWSE_PROJECT : id);
     return true;
 }
 
@@ -310,56 +312,56 @@ struct Dispatch {
 };
 
 const Dispatch dispatch[] = {
-    {100, 100, about},
-    {101, 101, exitvesk},
-    {102, 102, destroywindow},
-    {103, 104, extensions},
-    {111, 111, saveconfig},
-    {112, 114, toggled},
-    {115, 115, workingdirectory},
-    {116, 119, toggled},
-    {121, 121, toolbar},
-    {122, 122, statusbar},
-    {131, 131, errorfile},
-    {132, 135, errormove},
-    {136, 136, errordocking},
-    {200, 203, help},
-    {205, 205, nothing},
-    {301, 303, newopen},
-    {111111, 111113, newopen},
-    {304, 305, save},
-    {111114, 111114, save},
-    {306, 306, saveall},
-    {307, 307, print},
-    {111115, 111115, print},
-    {308, 308, toggled},
-    {310, 310, compile},
-    {904, 904, compile},
-    {1034, 1034, compile},
-    {324, 330, filetype},
-    {340, 341, addfile},
-    {351, 359, edit},
-    {364, 364, edit},
-    {111116, 111120, edit},
-    {395, 399, recent},
-    {401, 401, font},
-    {403, 411, colour},
-    {412, 412, tabs},
-    {420, 420, keybinding},
-    {906, 906, link},
-    {907, 908, launch},
-    {915, 915, launch},
-    {914, 914, explorer},
-    {1011, 1014, tiling},
-    {1021, 1022, projectopen},
-    {1023, 1026, project},
-    {1029, 1030, project},
-    {1032, 1032, browsers},
-    {1033, 1033, dependencies},
-    {1103, 1105, browsers},
+    {IDM_ABOUT, IDM_ABOUT, about},
+    {IDM_EXIT, IDM_EXIT, exitvesk},
+    {IDM_DESTROY_WINDOW, IDM_DESTROY_WINDOW, destroywindow},
+    {IDM_ASM_EXTENSIONS, IDM_C_EXTENSIONS, extensions},
+    {IDM_SAVE_CONFIG, IDM_SAVE_CONFIG, saveconfig},
+    {IDM_SAVE_CONFIG_ON_EXIT, IDM_AUTOMATIC_ERRORS, toggled},
+    {IDM_WORKING_DIRECTORY, IDM_WORKING_DIRECTORY, workingdirectory},
+    {IDM_FORCE_ABSOLUTE_NAMES, IDM_SHOW_TIPS, toggled},
+    {IDM_TOOLBAR, IDM_TOOLBAR, toolbar},
+    {IDM_STATUS_BAR, IDM_STATUS_BAR, statusbar},
+    {IDM_SHOW_ERRORS, IDM_SHOW_ERRORS, errorfile},
+    {IDM_ERROR_TOP, IDM_ERROR_PREV, errormove},
+    {IDM_DOCK_ERRORS, IDM_DOCK_ERRORS, errordocking},
+    {IDM_HELP_VESK, IDM_HELP_KERNEL, help},
+    {IDM_HELP_KEY, IDM_HELP_KEY, nothing},
+    {IDM_FILE_NEW, IDM_FILE_LOAD_READONLY, newopen},
+    {IDA_COMMAND(IDA_NEW), IDA_COMMAND(IDA_LOAD_READONLY), newopen},
+    {IDM_FILE_SAVE, IDM_FILE_SAVE_AS, save},
+    {IDA_COMMAND(IDA_SAVE), IDA_COMMAND(IDA_SAVE), save},
+    {IDM_FILE_SAVE_ALL, IDM_FILE_SAVE_ALL, saveall},
+    {IDM_FILE_PRINT, IDM_FILE_PRINT, print},
+    {IDA_COMMAND(IDA_PRINT), IDA_COMMAND(IDA_PRINT), print},
+    {IDM_AUTO_SAVE, IDM_AUTO_SAVE, toggled},
+    {IDM_FILE_COMPILE, IDM_FILE_COMPILE, compile},
+    {IDM_COMPILE, IDM_COMPILE, compile},
+    {IDM_PROJECT_COMPILE_FILE, IDM_PROJECT_COMPILE_FILE, compile},
+    {IDM_FILETYPE_C, IDM_FILETYPE_ANY, filetype},
+    {IDM_ADD_TO_PROJECT, IDM_REMOVE_FROM_PROJECT, addfile},
+    {IDM_EDIT_CUT, IDM_EDIT_SEARCH_PREVIOUS, edit},
+    {IDM_EDIT_SUBSTITUTE, IDM_EDIT_SUBSTITUTE, edit},
+    {IDA_COMMAND(IDA_CUT), IDA_COMMAND(IDA_REPLACE), edit},
+    {IDM_RECENT_FIRST, IDM_RECENT_LAST, recent},
+    {IDM_FONT, IDM_FONT, font},
+    {IDM_COLOUR_COMMENTS, IDM_COLOUR_LINK, colour},
+    {IDM_TAB_WIDTH, IDM_TAB_WIDTH, tabs},
+    {IDM_KEY_BINDING, IDM_KEY_BINDING, keybinding},
+    {IDM_LINK, IDM_LINK, link},
+    {IDM_DEBUGGER, IDM_DOS_SHELL, launch},
+    {IDM_DEBUGGER2, IDM_DEBUGGER2, launch},
+    {IDM_EXPLORER, IDM_EXPLORER, explorer},
+    {IDM_CASCADE, IDM_TILE_FREE, tiling},
+    {IDM_PROJECT_LOAD, IDM_PROJECT_NEW, projectopen},
+    {IDM_PROJECT_SAVE, IDM_PROJECT_ADD_FILE, project},
+    {IDM_PROJECT_CLOSE, IDM_PROJECT_BUILD, project},
+    {IDM_PROJECT_BROWSER, IDM_PROJECT_BROWSER, browsers},
+    {IDM_PROJECT_DEPENDENCIES, IDM_PROJECT_DEPENDENCIES, dependencies},
+    {IDM_BROWSE_PROJECT, IDM_RECHECK_FILES, browsers},
 };
 
-// The accelerators' commands: ids 111111-111120 keep their whole value.
+// The accelerators' commands (IDA_COMMAND) keep their whole value.
 int commandof(WPARAM wparam) { return static_cast<int>(wparam & 0xFFFFFFFF); }
 
 bool command(int id, LPARAM lparam) {
@@ -479,7 +481,7 @@ LRESULT CALLBACK MainFrameProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     case WM_CREATE: {
         CLIENTCREATESTRUCT ccs{};
         ccs.hWindowMenu = GetSubMenu(GetMenu(window), 6);
-        ccs.idFirstChild = 2000;
+        ccs.idFirstChild = IDM_FIRST_CHILD;
         hwndClient = CreateWindowExA(0, "MDICLIENT", nullptr,
                                      WS_CHILD | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
                                      window, nullptr, hinst, &ccs);
@@ -531,13 +533,13 @@ LRESULT CALLBACK MainFrameProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     case WM_INITMENU:
         if (reinterpret_cast<HMENU>(wparam) == mainmenu) {
             UINT paste = IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED;
-            EnableMenuItem(mainmenu, 353, MF_BYCOMMAND | paste);
-            EnableMenuItem(mainmenu, 355, MF_BYCOMMAND | paste);
+            EnableMenuItem(mainmenu, IDM_EDIT_PASTE, MF_BYCOMMAND | paste);
+            EnableMenuItem(mainmenu, IDM_EDIT_REPLACE, MF_BYCOMMAND | paste);
             HWND child = activechild();
             bool document = child && !IsTreeHost(child) && !iserrorwindow(child);
             SetEditItems(mainmenu, child);
-            EnableMenuItem(mainmenu, 340, MF_BYCOMMAND | (document ? MF_ENABLED : MF_GRAYED));
-            EnableMenuItem(mainmenu, 341, MF_BYCOMMAND | (document ? MF_ENABLED : MF_GRAYED));
+            EnableMenuItem(mainmenu, IDM_ADD_TO_PROJECT, MF_BYCOMMAND | (document ? MF_ENABLED : MF_GRAYED));
+            EnableMenuItem(mainmenu, IDM_REMOVE_FROM_PROJECT, MF_BYCOMMAND | (document ? MF_ENABLED : MF_GRAYED));
         }
         break;
     case WM_MENUSELECT: {

@@ -1,11 +1,12 @@
 #include "ide/frame/key_bindings.h"
 
 #include "ide/project/profile.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
 KeyTable& keytable() {
-    static const bool environmentdefault = (vy::keybindings = vy::defaultkeytable(200), true);
+    static const bool environmentdefault = (vy::keybindings = vy::defaultkeytable(IDM_HELP_VESK), true);
     (void)environmentdefault;
     return vy::keybindings;
 }

@@ -1,7 +1,7 @@
 // The environment's function keys over the shared key-binding table
 // (debugger/frame/shared/keybind.h): F1-F12 by four columns (plain, Shift,
 // Ctrl, Shift+Ctrl), kept in section KeyBindings of the settings file, F1
-// plain bound to help on the environment (200) until the file says otherwise.
+// plain bound to help on the environment (IDM_HELP_VESK) until the file says otherwise.
 #pragma once
 
 #include <string>

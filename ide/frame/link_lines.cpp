@@ -8,9 +8,6 @@ namespace vesk {
 
 namespace {
 
-// LKFSEG's check boxes.
-constexpr std::int32_t BOX_INITIALIZE = 394, BOX_NO_INITIALIZE = 397, BOX_SHARED = 395;
-
 bool word_end(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return u <= ' ' || u == 127;
@@ -58,18 +55,18 @@ void add_once(std::vector<std::string>& words, const std::string& word) {
 }  // namespace
 
 void segment_box_checked(SegmentForm& form, std::int32_t control) {
-    if (control == BOX_INITIALIZE && form.initialize) form.noinitialize = form.shared = false;
-    if ((control == BOX_NO_INITIALIZE && form.noinitialize) || (control == BOX_SHARED && form.shared))
+    if (control == IDC_SEG_INITIALIZE && form.initialize) form.noinitialize = form.shared = false;
+    if ((control == IDC_SEG_NO_INITIALIZE && form.noinitialize) || (control == IDC_SEG_SHARED && form.shared))
         form.initialize = false;
 }
 
 bool segment_control_enabled(const SegmentForm& f, std::int32_t control) {
     switch (control) {
-    case 375: return f.bankon;
-    case 402: return !f.bankon;
-    case 400: return f.after;
-    case 386:
-    case 388: return !f.after;
+    case IDC_BANK_SIZE: return f.bankon;
+    case IDC_SEG_BANK_NUMBER: return !f.bankon;
+    case IDC_SEG_AFTER_NAME: return f.after;
+    case IDC_SEG_PHYSICAL:
+    case IDC_SEG_LOGICAL: return !f.after;
     default: return true;
     }
 }

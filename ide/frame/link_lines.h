@@ -9,28 +9,29 @@
 #include <vector>
 
 #include "ide/frame/text_model.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
 // The values of the segment dialog "LKFSEG".
 struct SegmentForm {
-    std::string input;       // 383 Input
-    std::string name;        // 398 Segment Name (-n)
-    std::string space;       // 404 Segment Space (-s)
-    std::string physical;    // 386 Physical Address (-b)
-    std::string logical;     // 388 Logical Address (-o)
-    std::string maxsize;     // 390 Max Segment Size (-m)
-    bool after = false;      // 399 "Yes": after another segment (-a)
-    std::string aftername;   // 400 After Segment
-    bool symbolsonly = false;   // 391 -c
-    bool nooverlay = false;     // 392 -v
-    bool bankon = false;        // 373 "On " (else 374 "Off ")
-    std::string banksize;       // 375 -w
-    std::string banknumber;     // 402 -p
-    bool initialize = false;    // 394 -id
-    bool noinitialize = false;  // 397 -ib
-    bool hostinit = false;      // 396 -it
-    bool shared = false;        // 395 -is
+    std::string input;       // IDC_SEGMENTS Input
+    std::string name;        // IDC_SEG_NAME (-n)
+    std::string space;       // IDC_SEG_SPACE (-s)
+    std::string physical;    // IDC_SEG_PHYSICAL (-b)
+    std::string logical;     // IDC_SEG_LOGICAL (-o)
+    std::string maxsize;     // IDC_SEG_MAXSIZE (-m)
+    bool after = false;      // IDC_SEG_AFTER "Yes": after another segment (-a)
+    std::string aftername;   // IDC_SEG_AFTER_NAME
+    bool symbolsonly = false;   // IDC_SEG_SYMBOLS_ONLY -c
+    bool nooverlay = false;     // IDC_SEG_NO_OVERLAY -v
+    bool bankon = false;        // IDC_BANK_ON "On " (else IDC_BANK_OFF "Off ")
+    std::string banksize;       // IDC_BANK_SIZE -w
+    std::string banknumber;     // IDC_SEG_BANK_NUMBER -p
+    bool initialize = false;    // IDC_SEG_INITIALIZE -id
+    bool noinitialize = false;  // IDC_SEG_NO_INITIALIZE -ib
+    bool hostinit = false;      // IDC_SEG_HOST_INIT -it
+    bool shared = false;        // IDC_SEG_SHARED -is
 };
 
 // The check boxes that exclude each other: checking "Initialize" clears
@@ -53,13 +54,13 @@ enum class SymbolType { Absolute, Symbol, SegmentStart, SegmentSize, SegmentEnd 
 // The values of the symbol dialog "LKFSYMB".
 struct SymbolForm {
     SymbolType type = SymbolType::Absolute;
-    std::string symbol;      // 382
-    std::string value;       // 356 Definition (absolute)
-    std::string definition;  // 381 a segment or another symbol
+    std::string symbol;      // IDC_SYM_NAME
+    std::string value;       // IDC_ITEM Definition (absolute)
+    std::string definition;  // IDC_SYM_DEFINITION: a segment or another symbol
 };
 
-// What the symbol dialog's combo box 381 offers for a type: nothing (the
-// value edit 356 is enabled instead), the symbols or the segment names.
+// What the symbol dialog's combo box IDC_SYM_DEFINITION offers for a type:
+// nothing (the value edit IDC_ITEM is enabled instead), the symbols or the segment names.
 enum class SymbolChoices { None, Symbols, SegmentNames };
 SymbolChoices symbol_choices(SymbolType type);
 

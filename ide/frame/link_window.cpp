@@ -56,40 +56,41 @@ bool refused(const std::string& message) {
 
 SegmentForm segmentform(HWND dialog) {
     SegmentForm f;
-    f.input = DialogItemText(dialog, 383);
-    f.name = DialogItemText(dialog, 398);
-    f.space = DialogItemText(dialog, 404);
-    f.physical = DialogItemText(dialog, 386);
-    f.logical = DialogItemText(dialog, 388);
-    f.maxsize = DialogItemText(dialog, 390);
-    f.after = checked(dialog, 399);
-    f.aftername = DialogItemText(dialog, 400);
-    f.symbolsonly = checked(dialog, 391);
-    f.nooverlay = checked(dialog, 392);
-    f.bankon = checked(dialog, 373);
-    f.banksize = DialogItemText(dialog, 375);
-    f.banknumber = DialogItemText(dialog, 402);
-    f.initialize = checked(dialog, 394);
-    f.noinitialize = checked(dialog, 397);
-    f.hostinit = checked(dialog, 396);
-    f.shared = checked(dialog, 395);
+    f.input = DialogItemText(dialog, IDC_SEGMENTS);
+    f.name = DialogItemText(dialog, IDC_SEG_NAME);
+    f.space = DialogItemText(dialog, IDC_SEG_SPACE);
+    f.physical = DialogItemText(dialog, IDC_SEG_PHYSICAL);
+    f.logical = DialogItemText(dialog, IDC_SEG_LOGICAL);
+    f.maxsize = DialogItemText(dialog, IDC_SEG_MAXSIZE);
+    f.after = checked(dialog, IDC_SEG_AFTER);
+    f.aftername = DialogItemText(dialog, IDC_SEG_AFTER_NAME);
+    f.symbolsonly = checked(dialog, IDC_SEG_SYMBOLS_ONLY);
+    f.nooverlay = checked(dialog, IDC_SEG_NO_OVERLAY);
+    f.bankon = checked(dialog, IDC_BANK_ON);
+    f.banksize = DialogItemText(dialog, IDC_BANK_SIZE);
+    f.banknumber = DialogItemText(dialog, IDC_SEG_BANK_NUMBER);
+    f.initialize = checked(dialog, IDC_SEG_INITIALIZE);
+    f.noinitialize = checked(dialog, IDC_SEG_NO_INITIALIZE);
+    f.hostinit = checked(dialog, IDC_SEG_HOST_INIT);
+    f.shared = checked(dialog, IDC_SEG_SHARED);
     return f;
 }
 
 void segmentcontrols(HWND dialog, const SegmentForm& f) {
-    for (int id : {375, 402, 400, 386, 388}) EnableWindow(GetDlgItem(dialog, id), segment_control_enabled(f, id));
-    CheckDlgButton(dialog, 394, f.initialize ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, 397, f.noinitialize ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, 395, f.shared ? BST_CHECKED : BST_UNCHECKED);
+    for (int id : {IDC_BANK_SIZE, IDC_SEG_BANK_NUMBER, IDC_SEG_AFTER_NAME, IDC_SEG_PHYSICAL, IDC_SEG_LOGICAL})
+        EnableWindow(GetDlgItem(dialog, id), segment_control_enabled(f, id));
+    CheckDlgButton(dialog, IDC_SEG_INITIALIZE, f.initialize ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_SEG_NO_INITIALIZE, f.noinitialize ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_SEG_SHARED, f.shared ? BST_CHECKED : BST_UNCHECKED);
 }
 
 INT_PTR CALLBACK SegmentDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     DocWindow* d = DialogDocument(dialog, message, lparam);
     switch (message) {
     case WM_INITDIALOG:
-        CheckRadioButton(dialog, 373, 374, 374);
-        fillcombo(dialog, 383, input_segments(d->doc), false);
-        fillcombo(dialog, 404, segment_spaces(d->doc), false);
+        CheckRadioButton(dialog, IDC_BANK_ON, IDC_BANK_OFF, IDC_BANK_OFF);
+        fillcombo(dialog, IDC_SEGMENTS, input_segments(d->doc), false);
+        fillcombo(dialog, IDC_SEG_SPACE, segment_spaces(d->doc), false);
         segmentcontrols(dialog, segmentform(dialog));
         return TRUE;
     case WM_COMMAND: {
@@ -99,9 +100,11 @@ INT_PTR CALLBACK SegmentDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
             return TRUE;
         }
         SegmentForm f = segmentform(dialog);
-        if (id == 399 && f.after) fillcombo(dialog, 400, segment_names(d->doc), true);
-        if (id == 394 || id == 395 || id == 397) segment_box_checked(f, id);
-        if (id == 373 || id == 374 || id == 399 || id == 394 || id == 395 || id == 397) segmentcontrols(dialog, f);
+        if (id == IDC_SEG_AFTER && f.after) fillcombo(dialog, IDC_SEG_AFTER_NAME, segment_names(d->doc), true);
+        if (id == IDC_SEG_INITIALIZE || id == IDC_SEG_SHARED || id == IDC_SEG_NO_INITIALIZE) segment_box_checked(f, id);
+        if (id == IDC_BANK_ON || id == IDC_BANK_OFF || id == IDC_SEG_AFTER || id == IDC_SEG_INITIALIZE ||
+            id == IDC_SEG_SHARED || id == IDC_SEG_NO_INITIALIZE)
+            segmentcontrols(dialog, f);
         if (id == IDOK && !refused(check_segment(f))) {
             EndDialog(dialog, 1);
             typelines(d->window, {segment_line(f)});
@@ -115,11 +118,11 @@ INT_PTR CALLBACK SegmentDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 constexpr struct {
     int control;
     SymbolType type;
-} symboltypes[] = {{378, SymbolType::Absolute},
-                   {380, SymbolType::Symbol},
-                   {437, SymbolType::SegmentStart},
-                   {438, SymbolType::SegmentSize},
-                   {439, SymbolType::SegmentEnd}};
+} symboltypes[] = {{IDC_SYM_ABSOLUTE, SymbolType::Absolute},
+                   {IDC_SYM_SYMBOL, SymbolType::Symbol},
+                   {IDC_SYM_SEGMENT_START, SymbolType::SegmentStart},
+                   {IDC_SYM_SEGMENT_SIZE, SymbolType::SegmentSize},
+                   {IDC_SYM_SEGMENT_END, SymbolType::SegmentEnd}};
 
 SymbolType checkedtype(HWND dialog) {
     for (auto t : symboltypes)
@@ -129,17 +132,17 @@ SymbolType checkedtype(HWND dialog) {
 
 void symbolchoices(HWND dialog, const DocModel& doc) {
     SymbolChoices choices = symbol_choices(checkedtype(dialog));
-    EnableWindow(GetDlgItem(dialog, 356), choices == SymbolChoices::None);
-    EnableWindow(GetDlgItem(dialog, 381), choices != SymbolChoices::None);
-    if (choices == SymbolChoices::Symbols) fillcombo(dialog, 381, defined_symbols(doc), true);
-    if (choices == SymbolChoices::SegmentNames) fillcombo(dialog, 381, segment_names(doc), true);
+    EnableWindow(GetDlgItem(dialog, IDC_ITEM), choices == SymbolChoices::None);
+    EnableWindow(GetDlgItem(dialog, IDC_SYM_DEFINITION), choices != SymbolChoices::None);
+    if (choices == SymbolChoices::Symbols) fillcombo(dialog, IDC_SYM_DEFINITION, defined_symbols(doc), true);
+    if (choices == SymbolChoices::SegmentNames) fillcombo(dialog, IDC_SYM_DEFINITION, segment_names(doc), true);
 }
 
 INT_PTR CALLBACK SymbolDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     DocWindow* d = DialogDocument(dialog, message, lparam);
     switch (message) {
     case WM_INITDIALOG:
-        CheckRadioButton(dialog, 378, 439, 378);
+        CheckRadioButton(dialog, IDC_SYM_ABSOLUTE, IDC_SYM_SEGMENT_END, IDC_SYM_ABSOLUTE);
         symbolchoices(dialog, d->doc);
         return TRUE;
     case WM_COMMAND: {
@@ -147,12 +150,14 @@ INT_PTR CALLBACK SymbolDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
         if (id == IDCANCEL) {
             EndDialog(dialog, 0);
         } else if (id == IDOK) {
-            SymbolForm f{checkedtype(dialog), DialogItemText(dialog, 382), DialogItemText(dialog, 356), DialogItemText(dialog, 381)};
+            SymbolForm f{checkedtype(dialog), DialogItemText(dialog, IDC_SYM_NAME), DialogItemText(dialog, IDC_ITEM),
+                         DialogItemText(dialog, IDC_SYM_DEFINITION)};
             if (!refused(check_symbol(f))) {
                 EndDialog(dialog, 1);
                 typelines(d->window, {symbol_line(f)});
             }
-        } else if (id == 378 || id == 380 || id == 437 || id == 438 || id == 439) {
+        } else if (id == IDC_SYM_ABSOLUTE || id == IDC_SYM_SYMBOL || id == IDC_SYM_SEGMENT_START ||
+                   id == IDC_SYM_SEGMENT_SIZE || id == IDC_SYM_SEGMENT_END) {
             symbolchoices(dialog, d->doc);
         }
         return TRUE;
@@ -191,7 +196,7 @@ void showsave(DocWindow& d, const LinkSave& save) {
         d.title.clear();
         SetDocumentTitle(d, false);
     }
-    RedrawButton(906);  // a project with a link file can link
+    RedrawButton(IDM_LINK);  // a project with a link file can link
 }
 
 // The selected items of a list box, in list order.
@@ -214,13 +219,14 @@ INT_PTR CALLBACK FileSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         for (const std::string& name : projectfilenames()) {
             std::string object = link_object_name(name);
-            SendDlgItemMessageA(dialog, 305, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(object.c_str()));
+            SendDlgItemMessageA(dialog, IDC_FILES_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(object.c_str()));
         }
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDOK) {
             std::vector<std::string> lines;
-            for (const std::string& item : selecteditems(GetDlgItem(dialog, 305))) lines.push_back("\"" + item + "\"");
+            for (const std::string& item : selecteditems(GetDlgItem(dialog, IDC_FILES_LIST)))
+                lines.push_back("\"" + item + "\"");
             EndDialog(dialog, 1);
             typelines(reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER)), lines);
         } else if (LOWORD(wparam) == IDCANCEL) {
@@ -232,7 +238,7 @@ INT_PTR CALLBACK FileSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
 }
 
 void filllibraries(HWND dialog, std::size_t model) {
-    HWND list = GetDlgItem(dialog, 201);
+    HWND list = GetDlgItem(dialog, IDC_LIBS_LIST);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     if (model >= LibModels.size()) return;
     for (const std::string& l : LibModels[model].libraries)
@@ -244,20 +250,22 @@ INT_PTR CALLBACK LibSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_INITDIALOG:
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         filllibraries(dialog, 0);
-        if (HWND models = GetDlgItem(dialog, 203)) {
+        if (HWND models = GetDlgItem(dialog, IDC_MODELS)) {
             for (const LibModel& m : LibModels) SendMessageA(models, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m.name.c_str()));
             SendMessageA(models, CB_SETCURSEL, 0, 0);
         }
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 203:
+        case IDC_MODELS:
             if (HIWORD(wparam) == CBN_SELCHANGE)
-                filllibraries(dialog, static_cast<std::size_t>(SendDlgItemMessageA(dialog, 203, CB_GETCURSEL, 0, 0)));
+                filllibraries(dialog,
+                              static_cast<std::size_t>(SendDlgItemMessageA(dialog, IDC_MODELS, CB_GETCURSEL, 0, 0)));
             return TRUE;
-        case 100: {
+        case IDC_OK: {
             std::vector<std::string> lines;
-            for (const std::string& item : selecteditems(GetDlgItem(dialog, 201))) lines.push_back(LibraryLine(item));
+            for (const std::string& item : selecteditems(GetDlgItem(dialog, IDC_LIBS_LIST)))
+                lines.push_back(LibraryLine(item));
             if (lines.empty()) {
                 ShowError("No Selected Libraries");
                 return TRUE;
@@ -267,7 +275,7 @@ INT_PTR CALLBACK LibSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
             for (const std::string& l : lines) typetext(target, l);
             return TRUE;
         }
-        case 101:
+        case IDC_CANCEL:
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         default: return FALSE;
         }
@@ -356,7 +364,7 @@ void SelectLinkFile() {
     if (path.empty()) return;
     incmd = path;
     SetProjectModified(*project, true);
-    RedrawButton(906);
+    RedrawButton(IDM_LINK);
 }
 
 LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -373,8 +381,8 @@ LRESULT CALLBACK LinkFileWndProc(HWND window, UINT message, WPARAM wparam, LPARA
     case DWM_SAVE: return SaveLinkFile(window) ? 1 : 0;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case 1026: SaveLinkFile(window); return 1;
-        case 1027: SaveLinkFileAs(window); return 1;
+        case IDM_DOCUMENT_SAVE: SaveLinkFile(window); return 1;
+        case IDM_DOCUMENT_SAVE_AS: SaveLinkFileAs(window); return 1;
         case IDM_LINK_INSERT_FILE: insertobjectfiles(window); return 0;
         case IDM_LINK_INSERT_FILE_LIST: {
             std::vector<std::string> lines = file_list_lines(projectfilenames());

@@ -14,6 +14,7 @@
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/tool_dialogs.h"
 #include "ide/project/tree_layout.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 namespace {
@@ -40,8 +41,9 @@ struct Page {
     std::vector<std::size_t> shown;
 };
 
-constexpr int FLAGS_EDIT = 300, USE_DEFAULTS = 102, OPTION_LIST = 341, COMMAND_EDIT = 343;
-constexpr WPARAM TYPED = 1025;  // an OPTEDIT's report of a key
+constexpr int FLAGS_EDIT = IDC_OPTION_FLAGS, USE_DEFAULTS = IDC_USE_DEFAULTS, OPTION_LIST = IDC_OPTION_LIST,
+              COMMAND_EDIT = IDC_OPTION_COMMAND;
+constexpr WPARAM TYPED = IDC_OPTEDIT_TYPED;  // an OPTEDIT's report of a key
 
 Page* pageof(HWND page) { return reinterpret_cast<Page*>(GetWindowLongPtrA(page, DWLP_USER)); }
 

@@ -97,7 +97,7 @@ void SetProjectFrameTitle(const std::string& text) { SetWindowTextA(hwndFrame, t
 void EnableCommand(int command, bool on) {
     if (!mainmenu) return;
     EnableMenuItem(mainmenu, static_cast<UINT>(command), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-    if (command == 1104 && hwndFrame) DrawMenuBar(hwndFrame);  // "&Tools" stands in the bar itself
+    if (command == IDM_BROWSE_TOOLS && hwndFrame) DrawMenuBar(hwndFrame);  // "&Tools" stands in the bar itself
     RedrawButton(command);
 }
 

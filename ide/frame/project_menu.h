@@ -27,17 +27,16 @@ void SetProjectFrameTitle(const std::string& text);
 void EnableCommand(int command, bool on);
 // The project pane opened for the current project, or the trees closed.
 void ShowProjectWindows(bool open);
-// The recent-project items 395-399 replaced by `texts` while the Project
-// menu is open (else only removed), a separator before the first of them
-// (none when there is none).
+// The recent-project items (IDM_RECENT_FIRST to IDM_RECENT_LAST) replaced
+// by `texts` while the Project menu is open (else only removed), a
+// separator before the first of them (none when there is none).
 void ShowRecentProjects(const std::vector<std::string>& texts);
 // The recent-project items and their separator taken out of the menu.
 void RemoveRecentItems();
 
-// What the frame calls: the Project menu's commands (1021-1026, 1029,
-// 1030), Add to and Remove From Project (340, 341) on a document window,
-// the question before the frame closes (false: cancelled), the ".dep"
-// listing (1033).
+// What the frame calls: the Project menu's commands, Add to and Remove
+// From Project on a document window, the question before the frame closes
+// (false: cancelled), the ".dep" listing (IDM_PROJECT_DEPENDENCIES).
 void ProjectMenuCommand(int command, LPARAM lparam);
 void ProjectMembership(int command, HWND document);
 bool OfferToSaveProject();

@@ -62,7 +62,7 @@ void showpopup(HWND host, HWND tree, int which) {
 }
 
 void enableopen(HMENU menu, bool on) {
-    if (menu) EnableMenuItem(menu, 1902, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    if (menu) EnableMenuItem(menu, IDM_TREE_OPEN, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
 }
 
 void chooseddebugger(HWND tree, HTREEITEM item, int kind) {
@@ -74,7 +74,7 @@ void chooseddebugger(HWND tree, HTREEITEM item, int kind) {
     if (kind == NodeDebugger1) entry.Options.clear();
     SetNodeLabel(tree, item, "Debugger: " + program);
     MarkProjectModified();
-    RedrawButton(kind == NodeDebugger1 ? 915 : 907);
+    RedrawButton(kind == NodeDebugger1 ? IDM_DEBUGGER2 : IDM_DEBUGGER);
 }
 
 // A tool's options: the compiler's and assembler's sheets, or the other
@@ -190,14 +190,18 @@ void openfile(HWND host, int command) {
 void hostcommand(HWND host, int id) {
     switch (id) {
     case IDM_TREE_LOAD_READONLY: case IDM_TREE_OPEN: case IDM_TREE_EDIT: return openfile(host, id);
-    case IDM_TREE_ADD_FILE: case IDM_TREE_FILES_ADD_FILE: if (real_project()) ProjectMenuCommand(1026, 0); return;
-    case IDM_TREE_SAVE: return ProjectMenuCommand(1023, 0);
-    case IDM_TREE_SAVE_AS: return ProjectMenuCommand(1024, 0);
-    case IDM_TREE_BUILD: case IDM_TREE_MAKE: return ProjectMenuCommand(id == IDM_TREE_BUILD ? 1030 : 1025, 0);
+    case IDM_TREE_ADD_FILE:
+    case IDM_TREE_FILES_ADD_FILE:
+        if (real_project()) ProjectMenuCommand(IDM_PROJECT_ADD_FILE, 0);
+        return;
+    case IDM_TREE_SAVE: return ProjectMenuCommand(IDM_PROJECT_SAVE, 0);
+    case IDM_TREE_SAVE_AS: return ProjectMenuCommand(IDM_PROJECT_SAVE_AS, 0);
+    case IDM_TREE_BUILD:
+    case IDM_TREE_MAKE: return ProjectMenuCommand(id == IDM_TREE_BUILD ? IDM_PROJECT_BUILD : IDM_PROJECT_MAKE, 0);
     case IDM_TREE_DEBUG_FILE: return DebugFile(NodeText);
     case IDM_TREE_FILE_OPTIONS: return EditFileOptions(host, NodeText);
-    case IDM_TREE_TOOL_OPTIONS: return tooloptions(NodeKind(GetDlgItem(host, 11111), PopupItem));
-    default: TreeEditCommand(host, GetDlgItem(host, 11111), id); return;
+    case IDM_TREE_TOOL_OPTIONS: return tooloptions(NodeKind(GetDlgItem(host, IDC_HOST_TREE), PopupItem));
+    default: TreeEditCommand(host, GetDlgItem(host, IDC_HOST_TREE), id); return;
     }
 }
 
@@ -247,7 +251,7 @@ LRESULT CALLBACK ProjectHostProc(HWND host, UINT message, WPARAM wparam, LPARAM 
     case WM_SIZE: {
         LRESULT result = fallback();
         if (pane) LayoutFrame();
-        if (HWND tree = GetDlgItem(host, 11111)) {
+        if (HWND tree = GetDlgItem(host, IDC_HOST_TREE)) {
             RECT r;
             GetClientRect(host, &r);
             MoveWindow(tree, 0, 0, r.right, r.bottom, TRUE);
@@ -267,7 +271,7 @@ LRESULT CALLBACK ProjectHostProc(HWND host, UINT message, WPARAM wparam, LPARAM 
         return fallback();
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lparam);
-        if (header->hwndFrom != GetDlgItem(host, 11111)) return fallback();
+        if (header->hwndFrom != GetDlgItem(host, IDC_HOST_TREE)) return fallback();
         return notify(host, header, pane, wparam, lparam);
     }
     case WM_COMMAND: hostcommand(host, LOWORD(wparam)); return 0;
@@ -359,10 +363,10 @@ bool registertree(const char* name, WNDPROC proc, WNDPROC& kept) {
 }  // namespace
 
 void ToolsCommand(int id) {
-    if (id == 1103) return ShowProjectBrowser();
-    if (id == 1104) return ShowToolBrowser();
+    if (id == IDM_BROWSE_PROJECT) return ShowProjectBrowser();
+    if (id == IDM_BROWSE_TOOLS) return ShowToolBrowser();
     ProjectRecord* p = real_project();
-    if (id == 1105 && p) CheckProjectFiles();
+    if (id == IDM_RECHECK_FILES && p) CheckProjectFiles();
 }
 
 void Browser(int command) { ToolsCommand(command); }

@@ -8,7 +8,8 @@ namespace vesk {
 // The tree classes, registered at start-up.
 bool RegisterTreeClasses();
 void ToolsCommand(int id);
-// The frame's Tools commands (1101-1105).
+// The frame's Tools commands (IDM_BROWSE_PROJECT, IDM_BROWSE_TOOLS,
+// IDM_RECHECK_FILES).
 void Browser(int command);
 
 }  // namespace vesk

@@ -16,6 +16,7 @@
 #include "ide/project/project_commands.h"
 #include "ide/project/tree_layout.h"
 #include "ide/project/tree_pictures.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -35,7 +36,7 @@ HWND maketree(HWND host) {
     GetClientRect(host, &r);
     HWND tree = CreateWindowA("VESKTREE", "Tree View",
                               WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS, 0, 0,
-                              r.right, r.bottom, host, reinterpret_cast<HMENU>(11111), hinst, nullptr);
+                              r.right, r.bottom, host, reinterpret_cast<HMENU>(IDC_HOST_TREE), hinst, nullptr);
     if (!tree) {
         ShowError("CANT CREATE TREE VIEW WINDOW ");
         return nullptr;
@@ -96,8 +97,8 @@ void showfilestate(HWND tree, const ProjectFile& file) {
 }
 
 void tilechildren() {
-    if (tilemode == 1011 || tilemode == 1014 || !hwndClient) return;
-    SendMessageA(hwndClient, WM_MDITILE, tilemode == 1013 ? MDITILE_VERTICAL : MDITILE_HORIZONTAL, 0);
+    if (tilemode == TILE_CASCADE || tilemode == TILE_FREE || !hwndClient) return;
+    SendMessageA(hwndClient, WM_MDITILE, tilemode == TILE_VERTICAL ? MDITILE_VERTICAL : MDITILE_HORIZONTAL, 0);
 }
 
 // An MDI child of the class at the default place and size; the children
@@ -316,7 +317,7 @@ void RefreshFileNode(HWND tree, HTREEITEM node) {
 bool HasAssociation(const std::string& name) { return FindAssociation(name) != nullptr; }
 
 int OpenWithAssociation(HWND host) {
-    HWND tree = GetDlgItem(host, 11111);
+    HWND tree = GetDlgItem(host, IDC_HOST_TREE);
     int kind = NodeKind(tree, PopupItem);
     if (kind != NodeDoc && kind != NodeDirFile && kind != NodeDependency) return 0;
     const Association* a = FindAssociation(NodeText);

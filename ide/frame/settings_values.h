@@ -13,6 +13,7 @@
 
 #include "debugger/frame/shared/settings_forms.h"
 #include "ide/project/profile.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
@@ -21,7 +22,12 @@ namespace vesk {
 inline constexpr const char* SETTINGSFILE = "VESK11.INI";
 
 // Window arrangements, as the commands that choose them.
-enum TileMode : int { TILE_CASCADE = 1011, TILE_HORIZONTAL = 1012, TILE_VERTICAL = 1013, TILE_FREE = 1014 };
+enum TileMode : int {
+    TILE_CASCADE = IDM_CASCADE,
+    TILE_HORIZONTAL = IDM_TILE_HORIZONTAL,
+    TILE_VERTICAL = IDM_TILE_VERTICAL,
+    TILE_FREE = IDM_TILE_FREE,
+};
 
 // The environment's 16 text colours by colour number, with the colours at
 // start; SetColour ignores numbers of 16 and more.

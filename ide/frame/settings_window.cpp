@@ -13,6 +13,7 @@
 #include "ide/frame/vesk_frame.h"
 #include "ide/project/project.h"
 #include "ide/project/project_commands.h"
+#include "ide/project/vesk_ids.h"
 #include "support/number_text.h"
 
 namespace vesk {
@@ -68,7 +69,7 @@ void stockfont() {
 // ---------------------------------------------------------------------------
 // "EXTEDIT"
 
-constexpr int EXT_LIST = 501, EXT_ADD = 502, EXT_REMOVE = 503, EXT_FIELD = 356;
+constexpr int EXT_LIST = IDC_EXT_LIST, EXT_ADD = IDC_EXT_ADD, EXT_REMOVE = IDC_EXT_REMOVE, EXT_FIELD = IDC_ITEM;
 
 std::string listtext(HWND dialog, int control, int index) {
     LRESULT n = SendDlgItemMessageA(dialog, control, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -180,7 +181,7 @@ INT_PTR CALLBACK TabsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 
 // ---------------------------------------------------------------------------
 // The frame's own controls: "OPTEDIT" reports each typed character and the
-// Delete key to its parent as command 1025; "SELECTBOX" clears its
+// Delete key to its parent as command IDC_OPTEDIT_TYPED; "SELECTBOX" clears its
 // selection before any mouse button message.
 
 WNDPROC systemedit, systemlist;
@@ -188,7 +189,7 @@ WNDPROC systemedit, systemlist;
 LRESULT CALLBACK OptEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = CallWindowProcA(systemedit, window, message, wparam, lparam);
     if (message == WM_CHAR || (message == WM_KEYDOWN && wparam == VK_DELETE))
-        SendMessageA(GetParent(window), WM_COMMAND, 1025, reinterpret_cast<LPARAM>(window));
+        SendMessageA(GetParent(window), WM_COMMAND, IDC_OPTEDIT_TYPED, reinterpret_cast<LPARAM>(window));
     return result;
 }
 
@@ -222,19 +223,19 @@ void UnregisterFrameControls() {
 
 void ReadSettings() {
     Settings s = ReadSettingsValues(colortable);
-    if (s.projectanalysis) send(118);
-    if (s.autosave) send(308);
-    if (!s.automaticerrors) send(114);
-    if (s.absolutenames) send(116);
-    if (s.showsubprocs) send(117);
+    if (s.projectanalysis) send(IDM_PROJECT_ANALYSIS);
+    if (s.autosave) send(IDM_AUTO_SAVE);
+    if (!s.automaticerrors) send(IDM_AUTOMATIC_ERRORS);
+    if (s.absolutenames) send(IDM_FORCE_ABSOLUTE_NAMES);
+    if (s.showsubprocs) send(IDM_SHOW_SUBPROCESSES);
     flags.showtips = s.showtips;
-    checkitem(119, flags.showtips);
+    checkitem(IDM_SHOW_TIPS, flags.showtips);
     flags.saveonexit = s.saveonexit;
-    checkitem(112, flags.saveonexit);
+    checkitem(IDM_SAVE_CONFIG_ON_EXIT, flags.saveonexit);
     if (!s.asmextensions.empty()) shared.AsmExtensions = s.asmextensions;
     if (!s.cextensions.empty()) shared.CExtensions = s.cextensions;
-    send(121);
-    send(122);
+    send(IDM_TOOLBAR);
+    send(IDM_STATUS_BAR);
     if (s.tilemode != TILE_CASCADE) send(s.tilemode);
     DeleteSourceFont();
     HFONT made = s.sourcefont ? CreateFontIndirectA(&(sourcelogfont = logfontof(*s.sourcefont))) : nullptr;
@@ -312,9 +313,9 @@ void ChooseSourceFont() {
 }
 
 void ChooseSyntaxColour(int command) {
-    static constexpr int classes[] = {7, 5, 6, 9, 8, 11, 12, 14, 13};  // commands 403-411
-    if (command < 403 || command > 411) return;
-    int index = classes[command - 403];
+    static constexpr int classes[] = {7, 5, 6, 9, 8, 11, 12, 14, 13};  // IDM_COLOUR_COMMENTS to IDM_COLOUR_LINK
+    if (command < IDM_COLOUR_COMMENTS || command > IDM_COLOUR_LINK) return;
+    int index = classes[command - IDM_COLOUR_COMMENTS];
     CHOOSECOLORA cc{};
     cc.lStructSize = sizeof cc;
     cc.hwndOwner = hwndFrame;

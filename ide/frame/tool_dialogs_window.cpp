@@ -27,13 +27,6 @@ namespace {
 
 constexpr char ALL_FILES[] = "All Files(*.*)\0*.*\0";
 
-// Buttons every dialog here shares.
-constexpr int OK = 100, CANCEL = 101;
-// The output-file row: "Output &To File:", its edit and its "&Find".
-constexpr int TO_FILE = 358, OUTPUT_FILE = 357, FIND = 353;
-// The item edit and the Remove button of the list dialogs.
-constexpr int ITEM = 356, REMOVE = 352;
-
 void enable(HWND d, int id, bool on) { EnableWindow(GetDlgItem(d, id), on); }
 void show(HWND d, int id, bool on) { ShowWindow(GetDlgItem(d, id), on ? SW_SHOW : SW_HIDE); }
 void limit(HWND d, int id, int characters) { SendDlgItemMessageA(d, id, EM_LIMITTEXT, static_cast<WPARAM>(characters), 0); }
@@ -89,7 +82,6 @@ void removeselected(HWND d, int list) {
 
 // ------------------------------------------------------------------ tesk
 
-constexpr int TESK_COMMAND = 300, TESK_LIST = 341;
 
 struct TeskDialog {
     ToolBlock* block;
@@ -110,10 +102,10 @@ INT_PTR CALLBACK TeskDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam)
     switch (message) {
     case WM_INITDIALOG: {
         TeskValues v = TeskDialogValues(*s->block);
-        FillOptionList(GetDlgItem(d, TESK_LIST), PageOptions(TeskOptions, 0).size());
-        limit(d, TESK_COMMAND, 1019);
-        vy::setfield(d, TESK_COMMAND, v.command);
-        showfilerow(d, TO_FILE, OUTPUT_FILE, FIND, v.to_file, v.output_file);
+        FillOptionList(GetDlgItem(d, IDC_OPTION_LIST), PageOptions(TeskOptions, 0).size());
+        limit(d, IDC_OPTION_FLAGS, 1019);
+        vy::setfield(d, IDC_OPTION_FLAGS, v.command);
+        showfilerow(d, IDC_TO_FILE, IDC_OUTPUT_FILE, IDC_FIND_FILE, v.to_file, v.output_file);
         return TRUE;
     }
     case WM_MEASUREITEM: {
@@ -126,26 +118,27 @@ INT_PTR CALLBACK TeskDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_PAINT: PaintDialogFrames(d); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case TESK_LIST: {
-            int at = currentindex(d, TESK_LIST, LB_GETCURSEL);
+        case IDC_OPTION_LIST: {
+            int at = currentindex(d, IDC_OPTION_LIST, LB_GETCURSEL);
             if (HIWORD(wparam) != LBN_SELCHANGE || at < 0 || static_cast<std::size_t>(at) >= TeskOptions.Options.size())
                 return TRUE;
             TeskOptions.Options[static_cast<std::size_t>(at)].Selected ^= 1;
-            vy::setfield(d, TESK_COMMAND, CommandString(TeskOptions));
-            InvalidateRect(GetDlgItem(d, TESK_LIST), nullptr, TRUE);
+            vy::setfield(d, IDC_OPTION_FLAGS, CommandString(TeskOptions));
+            InvalidateRect(GetDlgItem(d, IDC_OPTION_LIST), nullptr, TRUE);
             return TRUE;
         }
-        case 1025:
-            MarkOptions(vy::fieldtext(d, TESK_COMMAND), TeskOptions, 0);
-            InvalidateRect(GetDlgItem(d, TESK_LIST), nullptr, TRUE);
+        case IDC_OPTEDIT_TYPED:
+            MarkOptions(vy::fieldtext(d, IDC_OPTION_FLAGS), TeskOptions, 0);
+            InvalidateRect(GetDlgItem(d, IDC_OPTION_LIST), nullptr, TRUE);
             return TRUE;
-        case TO_FILE: followcheck(d, TO_FILE, OUTPUT_FILE, FIND); return TRUE;
-        case FIND: BrowseOutputFile(d, OUTPUT_FILE, ALL_FILES); return TRUE;
-        case OK:
-            confirm(d, StoreTeskValues({vy::fieldtext(d, TESK_COMMAND), vy::checked(d, TO_FILE), vy::fieldtext(d, OUTPUT_FILE)},
+        case IDC_TO_FILE: followcheck(d, IDC_TO_FILE, IDC_OUTPUT_FILE, IDC_FIND_FILE); return TRUE;
+        case IDC_FIND_FILE: BrowseOutputFile(d, IDC_OUTPUT_FILE, ALL_FILES); return TRUE;
+        case IDC_OK:
+            confirm(d, StoreTeskValues({vy::fieldtext(d, IDC_OPTION_FLAGS), vy::checked(d, IDC_TO_FILE),
+                                        vy::fieldtext(d, IDC_OUTPUT_FILE)},
                                        *s->block));
             return TRUE;
-        case CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
+        case IDC_CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
         default: return FALSE;
         }
     default: return FALSE;
@@ -154,48 +147,48 @@ INT_PTR CALLBACK TeskDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam)
 
 // ------------------------------------------------------------------ pirn
 
-constexpr int PIRN_STYLE = 440, PIRN_FORMAT = 415, PIRN_ADD = 418, PIRN_SEGMENTS = 383, PIRN_HEADER = 416,
-              PIRN_HEADER_TEXT = 417, PIRN_PAGINATED = 412;
 // The address edits: absolute start, bias, entry point, bytes per line.
-constexpr int PIRN_ADDRESSES[] = {406, 408, 458, 410};
+constexpr int PIRN_ADDRESSES[] = {IDC_PIRN_ABSOLUTE_ADDRESS, IDC_PIRN_ADDRESS_BIAS, IDC_PIRN_ENTRY_POINT,
+                                  IDC_PIRN_BYTES_PER_LINE};
 
 void fillpirn(HWND d, const ToolBlock& block) {
     for (const char* style : {" Standard Style", " NORAL Style", " PROMIC Style"})
-        addstring(d, PIRN_STYLE, CB_ADDSTRING, style);
+        addstring(d, IDC_PIRN_STYLE, CB_ADDSTRING, style);
     for (const char* format : {" Motorola S Records", " Motorola S2 Records", " Intel Hex"})
-        addstring(d, PIRN_FORMAT, CB_ADDSTRING, format);
-    for (int id : {PIRN_ADD, REMOVE, FIND, OUTPUT_FILE, PIRN_HEADER_TEXT}) enable(d, id, false);
-    if (!options_of<PirnOptions>(block)) return show(d, PIRN_STYLE, false);
+        addstring(d, IDC_PIRN_FORMAT, CB_ADDSTRING, format);
+    for (int id : {IDC_PIRN_ADD, IDC_REMOVE, IDC_FIND_FILE, IDC_OUTPUT_FILE, IDC_PIRN_HEADER_TEXT})
+        enable(d, id, false);
+    if (!options_of<PirnOptions>(block)) return show(d, IDC_PIRN_STYLE, false);
     PirnValues v = PirnDialogValues(block);
-    SendDlgItemMessageA(d, PIRN_FORMAT, CB_SETCURSEL, static_cast<WPARAM>(v.format), 0);
-    vy::setcheck(d, 411, v.noheader);
-    vy::setcheck(d, PIRN_PAGINATED, v.paginated);
-    show(d, PIRN_STYLE, v.paginated);
-    if (v.paginated) SendDlgItemMessageA(d, PIRN_STYLE, CB_SETCURSEL, static_cast<WPARAM>(v.style), 0);
-    vy::setcheck(d, 413, v.increasing);
+    SendDlgItemMessageA(d, IDC_PIRN_FORMAT, CB_SETCURSEL, static_cast<WPARAM>(v.format), 0);
+    vy::setcheck(d, IDC_PIRN_NO_HEADER, v.noheader);
+    vy::setcheck(d, IDC_PAGING, v.paginated);
+    show(d, IDC_PIRN_STYLE, v.paginated);
+    if (v.paginated) SendDlgItemMessageA(d, IDC_PIRN_STYLE, CB_SETCURSEL, static_cast<WPARAM>(v.style), 0);
+    vy::setcheck(d, IDC_PIRN_INCREASING, v.increasing);
     const std::string* addresses[] = {&v.abs_addr, &v.bias, &v.entry, &v.max_bytes};
     for (int i = 0; i < 4; ++i) vy::setfield(d, PIRN_ADDRESSES[i], *addresses[i]);
-    vy::setcheck(d, PIRN_HEADER, v.header);
-    vy::setfield(d, PIRN_HEADER_TEXT, v.header_string);
-    enable(d, PIRN_HEADER_TEXT, v.header);
-    showfilerow(d, TO_FILE, OUTPUT_FILE, FIND, v.to_file, v.output_file);
-    vy::setlistlines(d, PIRN_SEGMENTS, v.segments);
+    vy::setcheck(d, IDC_PIRN_HEADER, v.header);
+    vy::setfield(d, IDC_PIRN_HEADER_TEXT, v.header_string);
+    enable(d, IDC_PIRN_HEADER_TEXT, v.header);
+    showfilerow(d, IDC_TO_FILE, IDC_OUTPUT_FILE, IDC_FIND_FILE, v.to_file, v.output_file);
+    vy::setlistlines(d, IDC_SEGMENTS, v.segments);
 }
 
 PirnValues pirnvalues(HWND d) {
     PirnValues v;
-    v.format = currentindex(d, PIRN_FORMAT, CB_GETCURSEL);
-    v.noheader = vy::checked(d, 411);
-    v.paginated = vy::checked(d, PIRN_PAGINATED);
-    v.style = currentindex(d, PIRN_STYLE, CB_GETCURSEL);
-    v.increasing = vy::checked(d, 413);
+    v.format = currentindex(d, IDC_PIRN_FORMAT, CB_GETCURSEL);
+    v.noheader = vy::checked(d, IDC_PIRN_NO_HEADER);
+    v.paginated = vy::checked(d, IDC_PAGING);
+    v.style = currentindex(d, IDC_PIRN_STYLE, CB_GETCURSEL);
+    v.increasing = vy::checked(d, IDC_PIRN_INCREASING);
     std::string* addresses[] = {&v.abs_addr, &v.bias, &v.entry, &v.max_bytes};
     for (int i = 0; i < 4; ++i) *addresses[i] = vy::fieldtext(d, PIRN_ADDRESSES[i]);
-    v.header = vy::checked(d, PIRN_HEADER);
-    v.header_string = vy::fieldtext(d, PIRN_HEADER_TEXT);
-    v.to_file = vy::checked(d, TO_FILE);
-    v.output_file = vy::fieldtext(d, OUTPUT_FILE);
-    v.segments = vy::listlines(d, PIRN_SEGMENTS);
+    v.header = vy::checked(d, IDC_PIRN_HEADER);
+    v.header_string = vy::fieldtext(d, IDC_PIRN_HEADER_TEXT);
+    v.to_file = vy::checked(d, IDC_TO_FILE);
+    v.output_file = vy::fieldtext(d, IDC_OUTPUT_FILE);
+    v.segments = vy::listlines(d, IDC_SEGMENTS);
     return v;
 }
 
@@ -204,25 +197,24 @@ INT_PTR CALLBACK PirnDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam)
     if (message == WM_INITDIALOG) return fillpirn(d, *block), TRUE;
     if (message != WM_COMMAND) return FALSE;
     switch (LOWORD(wparam)) {
-    case PIRN_PAGINATED: show(d, PIRN_STYLE, vy::checked(d, PIRN_PAGINATED)); return TRUE;
-    case PIRN_HEADER: enable(d, PIRN_HEADER_TEXT, vy::checked(d, PIRN_HEADER)); return TRUE;
-    case TO_FILE: followcheck(d, TO_FILE, OUTPUT_FILE, FIND); return TRUE;
-    case FIND: BrowseOutputFile(d, OUTPUT_FILE, ALL_FILES); return TRUE;
-    case ITEM: if (HIWORD(wparam) == EN_CHANGE) enable(d, PIRN_ADD, true); return TRUE;
-    case PIRN_SEGMENTS: if (HIWORD(wparam) == LBN_SELCHANGE) enable(d, REMOVE, true); return TRUE;
-    case REMOVE: removeselected(d, PIRN_SEGMENTS); enable(d, REMOVE, false); return TRUE;
-    case PIRN_ADD: additem(d, PIRN_SEGMENTS, vy::fieldtext(d, ITEM)); return TRUE;
-    case OK: confirm(d, StorePirnValues(pirnvalues(d), *block)); return TRUE;
-    case CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
+    case IDC_PAGING: show(d, IDC_PIRN_STYLE, vy::checked(d, IDC_PAGING)); return TRUE;
+    case IDC_PIRN_HEADER: enable(d, IDC_PIRN_HEADER_TEXT, vy::checked(d, IDC_PIRN_HEADER)); return TRUE;
+    case IDC_TO_FILE: followcheck(d, IDC_TO_FILE, IDC_OUTPUT_FILE, IDC_FIND_FILE); return TRUE;
+    case IDC_FIND_FILE: BrowseOutputFile(d, IDC_OUTPUT_FILE, ALL_FILES); return TRUE;
+    case IDC_ITEM: if (HIWORD(wparam) == EN_CHANGE) enable(d, IDC_PIRN_ADD, true); return TRUE;
+    case IDC_SEGMENTS: if (HIWORD(wparam) == LBN_SELCHANGE) enable(d, IDC_REMOVE, true); return TRUE;
+    case IDC_REMOVE: removeselected(d, IDC_SEGMENTS); enable(d, IDC_REMOVE, false); return TRUE;
+    case IDC_PIRN_ADD: additem(d, IDC_SEGMENTS, vy::fieldtext(d, IDC_ITEM)); return TRUE;
+    case IDC_OK: confirm(d, StorePirnValues(pirnvalues(d), *block)); return TRUE;
+    case IDC_CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
     default: return FALSE;
     }
 }
 
 // ---------------------------------------------------------------- norvik
 
-constexpr int NORVIK_ENABLE = 412, NORVIK_BROWSE = 453, NORVIK_DIRECTORY = 452;
 // The paging radios: paged, with mapping, in bank only.
-constexpr int NORVIK_RADIOS[] = {454, 455, 456};
+constexpr int NORVIK_RADIOS[] = {IDC_NORVIK_PAGED_ADDRESS, IDC_NORVIK_PAGED_MAPPING, IDC_NORVIK_PAGED_BANK};
 
 void shownorvikradios(HWND d, bool on) {
     for (int id : NORVIK_RADIOS) show(d, id, on);
@@ -235,41 +227,41 @@ INT_PTR CALLBACK NorvikDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lpara
         shownorvikradios(d, false);
         if (!options_of<NorvikOptions>(*block)) return TRUE;
         NorvikValues v = NorvikDialogValues(*block);
-        vy::setcheck(d, 450, v.add_libs);
-        vy::setcheck(d, 371, v.verbose);
-        vy::setcheck(d, 419, v.local_dir);
+        vy::setcheck(d, IDC_NORVIK_ADD_LIBS, v.add_libs);
+        vy::setcheck(d, IDC_VERBOSE, v.verbose);
+        vy::setcheck(d, IDC_NORVIK_LOCAL_DIR, v.local_dir);
         vy::setcheck(d, NORVIK_RADIOS[v.radio - 1], true);
-        vy::setcheck(d, NORVIK_ENABLE, v.paging);
+        vy::setcheck(d, IDC_PAGING, v.paging);
         shownorvikradios(d, v.paging);
-        vy::setfield(d, 421, v.ls_suffix);
-        vy::setfield(d, 423, v.la_suffix);
-        vy::setfield(d, NORVIK_DIRECTORY, v.ls_dir);
+        vy::setfield(d, IDC_NORVIK_LS_SUFFIX, v.ls_suffix);
+        vy::setfield(d, IDC_NORVIK_LA_SUFFIX, v.la_suffix);
+        vy::setfield(d, IDC_NORVIK_DIRECTORY, v.ls_dir);
         return TRUE;
     }
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case NORVIK_ENABLE: shownorvikradios(d, vy::checked(d, NORVIK_ENABLE)); return TRUE;
-        case NORVIK_BROWSE: {
+        case IDC_PAGING: shownorvikradios(d, vy::checked(d, IDC_PAGING)); return TRUE;
+        case IDC_NORVIK_BROWSE: {
             std::string directory;
-            if (NorvikPathEditor(d, directory)) vy::setfield(d, NORVIK_DIRECTORY, directory);
+            if (NorvikPathEditor(d, directory)) vy::setfield(d, IDC_NORVIK_DIRECTORY, directory);
             return TRUE;
         }
-        case OK: {
+        case IDC_OK: {
             NorvikValues v;
-            v.add_libs = vy::checked(d, 450);
-            v.verbose = vy::checked(d, 371);
-            v.local_dir = vy::checked(d, 419);
-            v.paging = vy::checked(d, NORVIK_ENABLE);
+            v.add_libs = vy::checked(d, IDC_NORVIK_ADD_LIBS);
+            v.verbose = vy::checked(d, IDC_VERBOSE);
+            v.local_dir = vy::checked(d, IDC_NORVIK_LOCAL_DIR);
+            v.paging = vy::checked(d, IDC_PAGING);
             for (int i = 0; i < 3; ++i)
                 if (vy::checked(d, NORVIK_RADIOS[i])) v.radio = i + 1;
-            v.ls_suffix = vy::fieldtext(d, 421);
-            v.la_suffix = vy::fieldtext(d, 423);
-            v.ls_dir = vy::fieldtext(d, NORVIK_DIRECTORY);
+            v.ls_suffix = vy::fieldtext(d, IDC_NORVIK_LS_SUFFIX);
+            v.la_suffix = vy::fieldtext(d, IDC_NORVIK_LA_SUFFIX);
+            v.ls_dir = vy::fieldtext(d, IDC_NORVIK_DIRECTORY);
             StoreNorvikValues(v, *block);
             EndDialog(d, 1);
             return TRUE;
         }
-        case CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
+        case IDC_CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
         default: return FALSE;
         }
     default: return FALSE;
@@ -278,27 +270,25 @@ INT_PTR CALLBACK NorvikDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lpara
 
 // ----------------------------------------------------------------- dremo
 
-constexpr int DREMO_FILES = 350, DREMO_FUNCTIONS = 351, DREMO_ADD_FILE = 354, DREMO_ADD_FUNCTION = 355,
-              DREMO_LABEL = 427, DREMO_CHOICE = 428, DREMO_SHOW_FILES = 429;
 
 void filldremo(HWND d, const ToolBlock& block) {
-    for (int id : {DREMO_ADD_FILE, DREMO_ADD_FUNCTION, REMOVE}) enable(d, id, false);
+    for (int id : {IDC_DREMO_ADD_FILE, IDC_DREMO_ADD_FUNCTION, IDC_REMOVE}) enable(d, id, false);
     if (const ProjectRecord* p = current_project())
-        for (const ProjectFile& f : p->Files) addstring(d, DREMO_CHOICE, CB_ADDSTRING, f.FileName);
-    show(d, DREMO_CHOICE, false);
+        for (const ProjectFile& f : p->Files) addstring(d, IDC_DREMO_CHOICE, CB_ADDSTRING, f.FileName);
+    show(d, IDC_DREMO_CHOICE, false);
     DremoValues v = DremoDialogValues(block);
-    showfilerow(d, TO_FILE, OUTPUT_FILE, FIND, v.to_file, v.output_file);
-    vy::setlistlines(d, DREMO_FILES, v.files);
-    vy::setlistlines(d, DREMO_FUNCTIONS, v.functions);
+    showfilerow(d, IDC_TO_FILE, IDC_OUTPUT_FILE, IDC_FIND_FILE, v.to_file, v.output_file);
+    vy::setlistlines(d, IDC_DREMO_FILES, v.files);
+    vy::setlistlines(d, IDC_DREMO_FUNCTIONS, v.functions);
 }
 
 void showfilelist(HWND d) {
-    bool list = vy::checked(d, DREMO_SHOW_FILES);
-    enable(d, DREMO_ADD_FILE, list);
-    enable(d, DREMO_ADD_FUNCTION, false);
-    vy::setfield(d, DREMO_LABEL, list ? "File List" : "Item name");
-    show(d, ITEM, !list);
-    show(d, DREMO_CHOICE, list);
+    bool list = vy::checked(d, IDC_DREMO_SHOW_FILES);
+    enable(d, IDC_DREMO_ADD_FILE, list);
+    enable(d, IDC_DREMO_ADD_FUNCTION, false);
+    vy::setfield(d, IDC_DREMO_LABEL, list ? "File List" : "Item name");
+    show(d, IDC_ITEM, !list);
+    show(d, IDC_DREMO_CHOICE, list);
 }
 
 INT_PTR CALLBACK DremoDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -307,43 +297,43 @@ INT_PTR CALLBACK DremoDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam
     if (message != WM_COMMAND) return FALSE;
     int id = LOWORD(wparam), code = HIWORD(wparam);
     switch (id) {
-    case DREMO_SHOW_FILES: showfilelist(d); return TRUE;
-    case DREMO_CHOICE:
-        if (code == CBN_SELCHANGE) enable(d, DREMO_ADD_FILE, true), enable(d, DREMO_ADD_FUNCTION, false);
+    case IDC_DREMO_SHOW_FILES: showfilelist(d); return TRUE;
+    case IDC_DREMO_CHOICE:
+        if (code == CBN_SELCHANGE) enable(d, IDC_DREMO_ADD_FILE, true), enable(d, IDC_DREMO_ADD_FUNCTION, false);
         return TRUE;
-    case ITEM:
-        if (code == EN_CHANGE) enable(d, DREMO_ADD_FILE, true), enable(d, DREMO_ADD_FUNCTION, true);
+    case IDC_ITEM:
+        if (code == EN_CHANGE) enable(d, IDC_DREMO_ADD_FILE, true), enable(d, IDC_DREMO_ADD_FUNCTION, true);
         return TRUE;
-    case DREMO_FILES: case DREMO_FUNCTIONS: if (code == LBN_SELCHANGE) enable(d, REMOVE, true); return TRUE;
-    case REMOVE:
-        removeselected(d, DREMO_FILES);
-        removeselected(d, DREMO_FUNCTIONS);
-        enable(d, REMOVE, false);
+    case IDC_DREMO_FILES: case IDC_DREMO_FUNCTIONS: if (code == LBN_SELCHANGE) enable(d, IDC_REMOVE, true); return TRUE;
+    case IDC_REMOVE:
+        removeselected(d, IDC_DREMO_FILES);
+        removeselected(d, IDC_DREMO_FUNCTIONS);
+        enable(d, IDC_REMOVE, false);
         return TRUE;
-    case DREMO_ADD_FILE: case DREMO_ADD_FUNCTION: {
-        std::string item = vy::checked(d, DREMO_SHOW_FILES) ? vy::selectedcombo(d, DREMO_CHOICE) : vy::fieldtext(d, ITEM);
-        additem(d, id == DREMO_ADD_FILE ? DREMO_FILES : DREMO_FUNCTIONS, item);
+    case IDC_DREMO_ADD_FILE: case IDC_DREMO_ADD_FUNCTION: {
+        std::string item =
+            vy::checked(d, IDC_DREMO_SHOW_FILES) ? vy::selectedcombo(d, IDC_DREMO_CHOICE) : vy::fieldtext(d, IDC_ITEM);
+        additem(d, id == IDC_DREMO_ADD_FILE ? IDC_DREMO_FILES : IDC_DREMO_FUNCTIONS, item);
         return TRUE;
     }
-    case TO_FILE: followcheck(d, TO_FILE, OUTPUT_FILE, FIND); return TRUE;
-    case FIND: BrowseOutputFile(d, OUTPUT_FILE, ALL_FILES); return TRUE;
-    case OK:
-        confirm(d, StoreDremoValues({vy::checked(d, TO_FILE), vy::fieldtext(d, OUTPUT_FILE), vy::listlines(d, DREMO_FILES),
-                                     vy::listlines(d, DREMO_FUNCTIONS)},
+    case IDC_TO_FILE: followcheck(d, IDC_TO_FILE, IDC_OUTPUT_FILE, IDC_FIND_FILE); return TRUE;
+    case IDC_FIND_FILE: BrowseOutputFile(d, IDC_OUTPUT_FILE, ALL_FILES); return TRUE;
+    case IDC_OK:
+        confirm(d, StoreDremoValues({vy::checked(d, IDC_TO_FILE), vy::fieldtext(d, IDC_OUTPUT_FILE),
+                                     vy::listlines(d, IDC_DREMO_FILES), vy::listlines(d, IDC_DREMO_FUNCTIONS)},
                                     *block));
         return TRUE;
-    case CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
+    case IDC_CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
     default: return FALSE;
     }
 }
 
 // ----------------------------------------------------------------- tovan
 
-constexpr int TOVAN_PAGING = 412, TOVAN_PHYSICAL = 434, TOVAN_LOGICAL = 435;
 
 void showtovanradios(HWND d, bool on) {
-    show(d, TOVAN_PHYSICAL, on);
-    show(d, TOVAN_LOGICAL, on);
+    show(d, IDC_TOVAN_PHYSICAL, on);
+    show(d, IDC_TOVAN_LOGICAL, on);
 }
 
 INT_PTR CALLBACK TovanDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -351,35 +341,35 @@ INT_PTR CALLBACK TovanDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam
     switch (message) {
     case WM_INITDIALOG: {
         TovanValues v = TovanDialogValues(*block);
-        showfilerow(d, TO_FILE, OUTPUT_FILE, FIND, v.to_file, v.output_file);
-        vy::setcheck(d, 371, v.verbose);
-        vy::setcheck(d, TOVAN_PAGING, v.paging);
-        vy::setcheck(d, v.radio == 2 ? TOVAN_LOGICAL : TOVAN_PHYSICAL, true);
+        showfilerow(d, IDC_TO_FILE, IDC_OUTPUT_FILE, IDC_FIND_FILE, v.to_file, v.output_file);
+        vy::setcheck(d, IDC_VERBOSE, v.verbose);
+        vy::setcheck(d, IDC_PAGING, v.paging);
+        vy::setcheck(d, v.radio == 2 ? IDC_TOVAN_LOGICAL : IDC_TOVAN_PHYSICAL, true);
         showtovanradios(d, v.paging);
-        vy::setcheck(d, 424, v.reverse);
-        vy::setcheck(d, 425, v.v4);
-        vy::setcheck(d, 426, v.old_format);
+        vy::setcheck(d, IDC_TOVAN_REVERSE, v.reverse);
+        vy::setcheck(d, IDC_TOVAN_V4, v.v4);
+        vy::setcheck(d, IDC_TOVAN_OLD_FORMAT, v.old_format);
         return TRUE;
     }
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case TOVAN_PAGING: showtovanradios(d, vy::checked(d, TOVAN_PAGING)); return TRUE;
-        case TO_FILE: followcheck(d, TO_FILE, OUTPUT_FILE, FIND); return TRUE;
-        case FIND: BrowseOutputFile(d, OUTPUT_FILE, ALL_FILES); return TRUE;
-        case OK: {
+        case IDC_PAGING: showtovanradios(d, vy::checked(d, IDC_PAGING)); return TRUE;
+        case IDC_TO_FILE: followcheck(d, IDC_TO_FILE, IDC_OUTPUT_FILE, IDC_FIND_FILE); return TRUE;
+        case IDC_FIND_FILE: BrowseOutputFile(d, IDC_OUTPUT_FILE, ALL_FILES); return TRUE;
+        case IDC_OK: {
             TovanValues v;
-            v.to_file = vy::checked(d, TO_FILE);
-            v.output_file = vy::fieldtext(d, OUTPUT_FILE);
-            v.verbose = vy::checked(d, 371);
-            v.paging = vy::checked(d, TOVAN_PAGING);
-            v.radio = vy::checked(d, TOVAN_LOGICAL) ? 2 : vy::checked(d, TOVAN_PHYSICAL) ? 1 : 0;
-            v.reverse = vy::checked(d, 424);
-            v.v4 = vy::checked(d, 425);
-            v.old_format = vy::checked(d, 426);
+            v.to_file = vy::checked(d, IDC_TO_FILE);
+            v.output_file = vy::fieldtext(d, IDC_OUTPUT_FILE);
+            v.verbose = vy::checked(d, IDC_VERBOSE);
+            v.paging = vy::checked(d, IDC_PAGING);
+            v.radio = vy::checked(d, IDC_TOVAN_LOGICAL) ? 2 : vy::checked(d, IDC_TOVAN_PHYSICAL) ? 1 : 0;
+            v.reverse = vy::checked(d, IDC_TOVAN_REVERSE);
+            v.v4 = vy::checked(d, IDC_TOVAN_V4);
+            v.old_format = vy::checked(d, IDC_TOVAN_OLD_FORMAT);
             confirm(d, StoreTovanValues(v, *block));
             return TRUE;
         }
-        case CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
+        case IDC_CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
         default: return FALSE;
         }
     default: return FALSE;
@@ -388,21 +378,20 @@ INT_PTR CALLBACK TovanDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam
 
 // -------------------------------------------------------------- debugger
 
-constexpr int DEBUG_OPTIONS = 300;
 
 INT_PTR CALLBACK DebugDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* which = dialogstate<int>(d, message, lparam);
     ProjectRecord* p = current_project();
     switch (message) {
     case WM_INITDIALOG:
-        limit(d, DEBUG_OPTIONS, 1021);
-        if (p) vy::setfield(d, DEBUG_OPTIONS, DebugDialogValue(*p, *which));
+        limit(d, IDC_OPTION_FLAGS, 1021);
+        if (p) vy::setfield(d, IDC_OPTION_FLAGS, DebugDialogValue(*p, *which));
         return TRUE;
     case WM_COMMAND:
         // Only the Cancel button ends it without storing; Escape does not.
-        if (LOWORD(wparam) == CANCEL) return EndDialog(d, 0), TRUE;
-        if (LOWORD(wparam) != OK) return FALSE;
-        if (p) StoreDebugValue(vy::fieldtext(d, DEBUG_OPTIONS), *p, *which);
+        if (LOWORD(wparam) == IDC_CANCEL) return EndDialog(d, 0), TRUE;
+        if (LOWORD(wparam) != IDC_OK) return FALSE;
+        if (p) StoreDebugValue(vy::fieldtext(d, IDC_OPTION_FLAGS), *p, *which);
         EndDialog(d, 1);
         return TRUE;
     default: return FALSE;
@@ -411,7 +400,6 @@ INT_PTR CALLBACK DebugDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam
 
 // --------------------------------------------------------------- defines
 
-constexpr int DEFINE_LIST = 433, DEFINE_ADD = 430, DEFINE_PROJECT = 431, DEFINE_REMOVE = 432;
 
 struct DefinesDialog {
     ProjectRecord* project;
@@ -421,29 +409,30 @@ struct DefinesDialog {
 INT_PTR CALLBACK DefinesDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* s = dialogstate<DefinesDialog>(d, message, lparam);
     if (message == WM_INITDIALOG) {
-        vy::setlistlines(d, DEFINE_LIST, s->file ? s->file->Defines : s->project->Defines);
-        enable(d, DEFINE_ADD, false);
-        enable(d, DEFINE_REMOVE, false);
-        show(d, DEFINE_PROJECT, s->file != nullptr);
+        vy::setlistlines(d, IDC_DEFINE_LIST, s->file ? s->file->Defines : s->project->Defines);
+        enable(d, IDC_DEFINE_ADD, false);
+        enable(d, IDC_DEFINE_REMOVE, false);
+        show(d, IDC_DEFINE_PROJECT, s->file != nullptr);
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
     switch (LOWORD(wparam)) {
-    case ITEM: if (HIWORD(wparam) == EN_CHANGE) enable(d, DEFINE_ADD, true); return TRUE;
-    case DEFINE_LIST: if (HIWORD(wparam) == LBN_SELCHANGE) enable(d, DEFINE_REMOVE, true); return TRUE;
-    case DEFINE_REMOVE: removeselected(d, DEFINE_LIST); enable(d, DEFINE_REMOVE, false); return TRUE;
-    case DEFINE_ADD: additem(d, DEFINE_LIST, vy::fieldtext(d, ITEM)); return TRUE;
-    case DEFINE_PROJECT: {
-        std::vector<std::string> lines = vy::listlines(d, DEFINE_LIST);
+    case IDC_ITEM: if (HIWORD(wparam) == EN_CHANGE) enable(d, IDC_DEFINE_ADD, true); return TRUE;
+    case IDC_DEFINE_LIST: if (HIWORD(wparam) == LBN_SELCHANGE) enable(d, IDC_DEFINE_REMOVE, true); return TRUE;
+    case IDC_DEFINE_REMOVE: removeselected(d, IDC_DEFINE_LIST); enable(d, IDC_DEFINE_REMOVE, false); return TRUE;
+    case IDC_DEFINE_ADD: additem(d, IDC_DEFINE_LIST, vy::fieldtext(d, IDC_ITEM)); return TRUE;
+    case IDC_DEFINE_PROJECT: {
+        std::vector<std::string> lines = vy::listlines(d, IDC_DEFINE_LIST);
         for (const std::string& refusal : AddProjectDefines(lines, *s->project)) ShowError(refusal);
-        vy::setlistlines(d, DEFINE_LIST, lines);
+        vy::setlistlines(d, IDC_DEFINE_LIST, lines);
         return TRUE;
     }
-    case OK:
-        StoreDefines(vy::listlines(d, DEFINE_LIST), *s->project, s->file, static_cast<std::uint32_t>(std::time(nullptr)));
+    case IDC_OK:
+        StoreDefines(vy::listlines(d, IDC_DEFINE_LIST), *s->project, s->file,
+                     static_cast<std::uint32_t>(std::time(nullptr)));
         EndDialog(d, 1);
         return TRUE;
-    case CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
+    case IDC_CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
     default: return FALSE;
     }
 }
@@ -456,12 +445,11 @@ struct LinkFileRow {
     const char* filter;
 };
 constexpr LinkFileRow LINK_FILES[] = {
-    {358, 357, 362, "Exec Files(*.h11)\0*.h11\0All Files(*.*)\0*.*\0"},
-    {363, 364, 365, "Link Files(*.lkf)\0*.lkf\0All Files(*.*)\0*.*\0"},
-    {359, 361, 360, "Map Files(*.map)\0*.map\0All Files(*.*)\0*.*\0"},
-    {366, 367, 368, "Error Files(*.err)\0*.err\0All Files(*.*)\0*.*\0"},
+    {IDC_TO_FILE, IDC_OUTPUT_FILE, IDC_LINK_FIND_OUTPUT, "Exec Files(*.h11)\0*.h11\0All Files(*.*)\0*.*\0"},
+    {IDC_LINK_COMMAND, IDC_LINK_COMMAND_FILE, IDC_LINK_FIND_COMMAND, "Link Files(*.lkf)\0*.lkf\0All Files(*.*)\0*.*\0"},
+    {IDC_LINK_MAP, IDC_LINK_MAP_FILE, IDC_LINK_FIND_MAP, "Map Files(*.map)\0*.map\0All Files(*.*)\0*.*\0"},
+    {IDC_LINK_ERRORS, IDC_LINK_ERRORS_FILE, IDC_LINK_FIND_ERRORS, "Error Files(*.err)\0*.err\0All Files(*.*)\0*.*\0"},
 };
-constexpr int LINK_BANK_ON = 373, LINK_BANK_OFF = 374, LINK_BANK_SIZE = 375, LINK_LIBS = 369, LINK_LIBS_TEXT = 370;
 
 void filllink(HWND d, const ProjectRecord& p) {
     LinkValues v = LinkDialogValues(p);
@@ -469,13 +457,13 @@ void filllink(HWND d, const ProjectRecord& p) {
         {v.to_file, &v.output_file}, {v.command, &v.command_file}, {v.map, &v.map_file}, {v.errors, &v.error_file}};
     for (int i = 0; i < 4; ++i)
         showfilerow(d, LINK_FILES[i].check, LINK_FILES[i].edit, LINK_FILES[i].find, files[i].first, *files[i].second);
-    vy::setfield(d, LINK_LIBS_TEXT, v.lib_path);
-    vy::setcheck(d, 371, v.verbose);
-    vy::setcheck(d, 372, v.symbols_only);
-    vy::setcheck(d, 441, v.physical);
-    vy::setcheck(d, v.bank ? LINK_BANK_ON : LINK_BANK_OFF, true);
-    vy::setfield(d, LINK_BANK_SIZE, v.bank_size);
-    enable(d, LINK_BANK_SIZE, v.bank);
+    vy::setfield(d, IDC_LINK_LIBS_TEXT, v.lib_path);
+    vy::setcheck(d, IDC_VERBOSE, v.verbose);
+    vy::setcheck(d, IDC_LINK_SYMBOLS_ONLY, v.symbols_only);
+    vy::setcheck(d, IDC_LINK_PHYSICAL, v.physical);
+    vy::setcheck(d, v.bank ? IDC_BANK_ON : IDC_BANK_OFF, true);
+    vy::setfield(d, IDC_BANK_SIZE, v.bank_size);
+    enable(d, IDC_BANK_SIZE, v.bank);
 }
 
 LinkValues linkvalues(HWND d) {
@@ -486,11 +474,11 @@ LinkValues linkvalues(HWND d) {
         *files[i].first = vy::checked(d, LINK_FILES[i].check);
         *files[i].second = vy::fieldtext(d, LINK_FILES[i].edit);
     }
-    v.verbose = vy::checked(d, 371);
-    v.symbols_only = vy::checked(d, 372);
-    v.physical = vy::checked(d, 441);
-    v.bank = vy::checked(d, LINK_BANK_ON);
-    v.bank_size = vy::fieldtext(d, LINK_BANK_SIZE);
+    v.verbose = vy::checked(d, IDC_VERBOSE);
+    v.symbols_only = vy::checked(d, IDC_LINK_SYMBOLS_ONLY);
+    v.physical = vy::checked(d, IDC_LINK_PHYSICAL);
+    v.bank = vy::checked(d, IDC_BANK_ON);
+    v.bank_size = vy::fieldtext(d, IDC_BANK_SIZE);
     return v;
 }
 
@@ -501,7 +489,7 @@ void editlibrarypath(HWND d, ProjectRecord& p) {
     std::string list = libpath;
     if (!IncludePathEditor(d, "Libraries Path Editor", list) || list == libpath) return;
     libpath = list;
-    vy::setfield(d, LINK_LIBS_TEXT, libpath);
+    vy::setfield(d, IDC_LINK_LIBS_TEXT, libpath);
     MarkProjectModified();
 }
 
@@ -515,24 +503,26 @@ INT_PTR CALLBACK LinkDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lparam)
         if (id == row.find) return BrowseOutputFile(d, row.edit, row.filter), TRUE;
     }
     switch (id) {
-    case LINK_BANK_ON: case LINK_BANK_OFF: enable(d, LINK_BANK_SIZE, id == LINK_BANK_ON); return TRUE;
-    case LINK_LIBS: editlibrarypath(d, *p); return TRUE;
-    case OK: {
+    case IDC_BANK_ON: case IDC_BANK_OFF: enable(d, IDC_BANK_SIZE, id == IDC_BANK_ON); return TRUE;
+    case IDC_LINK_LIBS: editlibrarypath(d, *p); return TRUE;
+    case IDC_OK: {
         bool execchanged = false;
         std::string refusal = StoreLinkValues(linkvalues(d), *p, execchanged);
         if (refusal.empty() && execchanged) SetNodeTextByKind(ProjectTree, NodeExec, p->ExecName);
-        if (refusal.empty()) RedrawButton(906);  // the command file enables Link
+        if (refusal.empty()) RedrawButton(IDM_LINK);  // the command file enables Link
         confirm(d, refusal);
         return TRUE;
     }
-    case CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
+    case IDC_CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
     default: return FALSE;
     }
 }
 
 // --------------------------------------------------------------- builder
 
-constexpr int BUILDER_USER1 = 240, BUILDER_USER1_CMD = 241, BUILDER_USER2 = 242, BUILDER_USER2_CMD = 243;
+// The user utilities' check boxes and command edits.
+constexpr int BUILDER_USER1 = IDC_BUILDER_USER1, BUILDER_USER1_CMD = IDC_BUILDER_USER1_CMD,
+              BUILDER_USER2 = IDC_BUILDER_USER2, BUILDER_USER2_CMD = IDC_BUILDER_USER2_CMD;
 
 struct BuilderDialogState {
     ProjectRecord* project;
@@ -541,8 +531,10 @@ struct BuilderDialogState {
 
 void fillbuilder(HWND d, const ProjectRecord& p) {
     BuilderValues v = BuilderDialogValues(p);
-    const std::pair<int, bool> checks[] = {{230, v.tesk},  {232, v.pirn},          {234, v.dremo},        {236, v.norvik},
-                                           {238, v.tovan}, {BUILDER_USER1, v.user1}, {BUILDER_USER2, v.user2}};
+    const std::pair<int, bool> checks[] = {{IDC_BUILDER_TESK, v.tesk},     {IDC_BUILDER_PIRN, v.pirn},
+                                           {IDC_BUILDER_DREMO, v.dremo},   {IDC_BUILDER_NORVIK, v.norvik},
+                                           {IDC_BUILDER_TOVAN, v.tovan},   {BUILDER_USER1, v.user1},
+                                           {BUILDER_USER2, v.user2}};
     for (auto [id, on] : checks) vy::setcheck(d, id, on);
     for (int id : {BUILDER_USER1_CMD, BUILDER_USER2_CMD}) limit(d, id, 2046);
     vy::setfield(d, BUILDER_USER1_CMD, v.user1_cmd);
@@ -553,11 +545,11 @@ void fillbuilder(HWND d, const ProjectRecord& p) {
 
 BuilderValues buildervalues(HWND d) {
     BuilderValues v;
-    v.tesk = vy::checked(d, 230);
-    v.pirn = vy::checked(d, 232);
-    v.dremo = vy::checked(d, 234);
-    v.norvik = vy::checked(d, 236);
-    v.tovan = vy::checked(d, 238);
+    v.tesk = vy::checked(d, IDC_BUILDER_TESK);
+    v.pirn = vy::checked(d, IDC_BUILDER_PIRN);
+    v.dremo = vy::checked(d, IDC_BUILDER_DREMO);
+    v.norvik = vy::checked(d, IDC_BUILDER_NORVIK);
+    v.tovan = vy::checked(d, IDC_BUILDER_TOVAN);
     v.user1 = vy::checked(d, BUILDER_USER1);
     v.user2 = vy::checked(d, BUILDER_USER2);
     v.user1_cmd = vy::fieldtext(d, BUILDER_USER1_CMD);
@@ -585,8 +577,8 @@ INT_PTR CALLBACK BuilderDlgProc(HWND d, UINT message, WPARAM wparam, LPARAM lpar
     case IDC_BUILDER_DREMO_OPTIONS: EditDremoOptions(d, p.BuilderDremo); return TRUE;
     case IDC_BUILDER_NORVIK_OPTIONS: EditNorvikOptions(d, p.BuilderNorvik); return TRUE;
     case IDC_BUILDER_TOVAN_OPTIONS: EditTovanOptions(d, p.BuilderTovan); return TRUE;
-    case OK: confirm(d, StoreBuilderValues(buildervalues(d), p)); return TRUE;
-    case CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
+    case IDC_OK: confirm(d, StoreBuilderValues(buildervalues(d), p)); return TRUE;
+    case IDC_CANCEL: case IDCANCEL: EndDialog(d, 0); return TRUE;
     default: return FALSE;
     }
 }

@@ -270,8 +270,8 @@ void RedrawProjectButtons() {
 void ExecErrorBox(int code) { ShowError(execerrortext(code)); }
 
 void StartExternalProgram(int command) {
-    if (command == 907 || command == 915) return LaunchDebugger(command == 915 ? 1 : 0);
-    if (command != 908) return;
+    if (command == IDM_DEBUGGER || command == IDM_DEBUGGER2) return LaunchDebugger(command == IDM_DEBUGGER2 ? 1 : 0);
+    if (command != IDM_DOS_SHELL) return;
     char windows[MAX_PATH] = "";
     GetWindowsDirectoryA(windows, sizeof windows);
     char comspec[MAX_PATH] = "";

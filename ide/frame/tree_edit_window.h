@@ -51,7 +51,7 @@ bool TreeEditCommand(HWND host, HWND tree, int id);
 extern bool (*shelldelete)(HWND owner, const std::string& file);
 
 // Every project file checked again: whether it exists and is out of date
-// (command 1105, and after the working directory changed).
+// (IDM_RECHECK_FILES, and after the working directory changed).
 void CheckProjectFiles();
 
 }  // namespace vesk

@@ -59,18 +59,18 @@ extern BOOL (*helpcall)(HWND window, const char* file, UINT command, ULONG_PTR d
 void OpenHelpFile(const char* file, UINT command, ULONG_PTR data, bool infolder);
 
 struct FrameFlags {
-    bool syntaxcolour = true;     // 113
-    bool automaticerrors = true;  // 114
-    bool absolutenames = false;   // 116
-    bool showsubprocs = false;    // 117
-    bool projectanalysis = false; // 118
-    bool showtips = true;         // 119
-    bool toolbar = false;         // 121
-    bool statusbar = false;       // 122
-    bool errordocked = true;      // 136
-    bool showerrors = false;      // 131
-    bool autosave = false;        // 308
-    bool saveonexit = false;      // 112
+    bool syntaxcolour = true;     // IDM_SYNTAX_COLOURING
+    bool automaticerrors = true;  // IDM_AUTOMATIC_ERRORS
+    bool absolutenames = false;   // IDM_FORCE_ABSOLUTE_NAMES
+    bool showsubprocs = false;    // IDM_SHOW_SUBPROCESSES
+    bool projectanalysis = false; // IDM_PROJECT_ANALYSIS
+    bool showtips = true;         // IDM_SHOW_TIPS
+    bool toolbar = false;         // IDM_TOOLBAR
+    bool statusbar = false;       // IDM_STATUS_BAR
+    bool errordocked = true;      // IDM_DOCK_ERRORS
+    bool showerrors = false;      // IDM_SHOW_ERRORS
+    bool autosave = false;        // IDM_AUTO_SAVE
+    bool saveonexit = false;      // IDM_SAVE_CONFIG_ON_EXIT
     bool maximised = false;
     bool recentitems = false;
 };
@@ -169,7 +169,7 @@ bool PathEditor(HWND owner);
 // A directory chosen in "PATHEDIT" for a dialog's field: true after OK,
 // which puts it into `directory`; the working directory stays as it was.
 bool NorvikPathEditor(HWND owner, std::string& directory);
-// Command 115: the working-directory editor, then the project's files
+// IDM_WORKING_DIRECTORY: the working-directory editor, then the project's files
 // checked again.
 void RunPathEditor();
 

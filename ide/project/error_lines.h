@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ide/project/vesk_ids.h"
+
 namespace vesk {
 
 // The capture file of the tools, in the current (project) directory.
@@ -30,21 +32,21 @@ struct ErrorWindowRecord {
 
 // The window's record while it is open.
 extern ErrorWindowRecord errors;
-// Command 131's flag: the error window exists.
+// IDM_SHOW_ERRORS's flag: the error window exists.
 extern bool ErrorWindowShown;
-// Command 114, "Automatic Errors Toggle" (on at start).
+// IDM_AUTOMATIC_ERRORS, "Automatic Errors Toggle" (on at start).
 extern bool AutomaticErrors;
 // The count of the last CountErrors.
 extern std::int32_t LastErrorCount;
 
 // Error window commands.
 enum : int {
-    CMD_ERROR_WINDOW = 131,
-    CMD_ERROR_TOP = 132,
-    CMD_ERROR_BOTTOM = 133,
-    CMD_ERROR_NEXT = 134,
-    CMD_ERROR_PREV = 135,
-    CMD_ERROR_DOCKING = 136,
+    CMD_ERROR_WINDOW = IDM_SHOW_ERRORS,
+    CMD_ERROR_TOP = IDM_ERROR_TOP,
+    CMD_ERROR_BOTTOM = IDM_ERROR_BOTTOM,
+    CMD_ERROR_NEXT = IDM_ERROR_NEXT,
+    CMD_ERROR_PREV = IDM_ERROR_PREV,
+    CMD_ERROR_DOCKING = IDM_DOCK_ERRORS,
 };
 
 // Counts the "#error" lines of VESK.ERR, closes the error window and
@@ -56,14 +58,14 @@ std::int32_t CountErrors();
 std::string ErrorCountText(std::int32_t count);
 // Closes the error window when it is open; "No Errors" in the middle field.
 void ClearErrors();
-// Command 131 with its flag set (create, load, show the first error) or
+// IDM_SHOW_ERRORS with its flag set (create, load, show the first error) or
 // clear (destroy).
 void ShowErrorWindow(bool show);
 // Reads VESK.ERR into the record and shows its first error.
 void LoadErrorFile();
 // Shows the current error in its document; 0 when nothing was shown.
 int GotoError();
-// Commands 132-135.
+// IDM_ERROR_TOP, IDM_ERROR_BOTTOM, IDM_ERROR_NEXT, IDM_ERROR_PREV.
 void ErrorNavigate(int command);
 // A double click on a row of the window.
 void ErrorDoubleClick(std::int32_t row);

@@ -35,7 +35,8 @@ public:
     virtual int yesno(const std::string& title, const std::string& text) = 0;
     // Ends the program with an exit code; does not return.
     [[noreturn]] virtual void endprogram(int code) = 0;
-    // The frame's WM_COMMAND with a default file type (324-330).
+    // The frame's WM_COMMAND with a default file type (IDM_FILETYPE_C to
+    // IDM_FILETYPE_ANY).
     virtual void filetype(int command) = 0;
     // Makes a directory current (a leading drive letter and colon select
     // the drive); false when that fails.
@@ -80,7 +81,8 @@ public:
     // A project file's node, with all below it, taken out of the tree
     // before the file leaves the project.
     virtual void removefilenode(const struct ProjectFile& file) {}
-    // The recent-project items 395-399 of the Project menu, in order.
+    // The recent-project items of the Project menu (IDM_RECENT_FIRST to
+    // IDM_RECENT_LAST), in order.
     virtual void recentitems(const std::vector<std::string>& texts) {}
     // Saves every modified document (before a make, build or link): -1
     // when the user cancelled at a question, else 0.

@@ -97,16 +97,24 @@ std::string DocumentPath(const std::string& name) {
     return path;
 }
 
-bool SamePath(const std::string& a, const std::string& b) {
-    std::string x = FullPath(a), y = FullPath(b);
-    if (x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char c, char d) {
+bool SamePath(const std::string& a, const std::string& b) { return PathMatch(a).matches(b); }
+
+PathMatch::PathMatch(const std::string& name) : full(FullPath(name)) {}
+
+bool PathMatch::matches(const std::string& other) const {
+    std::string y = FullPath(other);
+    if (full.size() == y.size() && std::equal(full.begin(), full.end(), y.begin(), [](char c, char d) {
             return std::tolower(static_cast<unsigned char>(c)) == std::tolower(static_cast<unsigned char>(d));
         }))
         return true;
     // Another name of the same file: a second drive letter or a share over
     // its folder, a link. Only a file that is there has an identity.
-    vy::FileIdentity first, second;
-    return vy::file_identity(x, first) && vy::file_identity(y, second) && first == second;
+    if (!asked) {
+        asked = true;
+        there = vy::file_identity(full, identity);
+    }
+    vy::FileIdentity second;
+    return there && vy::file_identity(y, second) && second == identity;
 }
 
 std::string with_extension(const std::string& name, const std::string& extension) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "support/file_host.h"
 #include "support/include_search.h"
 
 namespace vesk {
@@ -85,6 +86,21 @@ std::string FullPath(const std::string& name);
 // it. Every check of the environment for a file held open or written by
 // it (a document's, the project's, the error file) asks this.
 bool SamePath(const std::string& a, const std::string& b);
+
+// SamePath of one name against many (a saved file against every held
+// one): the name's full path made once, and its identity asked once, at
+// the first name spelled otherwise; when the file is not there, no other
+// name is asked for its identity.
+class PathMatch {
+public:
+    explicit PathMatch(const std::string& name);
+    bool matches(const std::string& other) const;
+
+private:
+    std::string full;
+    mutable bool asked = false, there = false;
+    mutable vy::FileIdentity identity;
+};
 
 // The name with its extension (what follows the last '.' after the last
 // separator or ':') replaced by `extension`, or with `extension` appended

@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "ide/project/vesk_ids.h"
+
 namespace vesk {
 
 // A node of the project tree, made and used by the project window.
@@ -178,7 +180,7 @@ const T* options_of(const ToolBlock& block) {
 struct SharedValues {
     std::string CExtensions;    // extra C-source extensions, ';'-separated
     std::string AsmExtensions;  // extra assembler-source extensions
-    int FileType = 324;         // the default file type, a command 324-330
+    int FileType = IDM_FILETYPE_C;  // the default file type, an IDM_FILETYPE_ command
     std::int32_t TabWidth = 8;
     std::string IncludeSearch;  // the loaded project's IncPath
     std::string ObjectPath;     // the loaded project's ObjPath

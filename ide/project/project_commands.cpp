@@ -23,20 +23,20 @@ const std::vector<ProjectItem> project_items = {
     {CMD_PROJECT_SAVE, /* "&Save" */ true, true, true},
     {CMD_PROJECT_SAVE_AS, /* "Save &As" */ true, true, true},
     {CMD_PROJECT_ADD_FILE, /* "A&dd File" */ true, true, true},
-    {1028, true, true, true},
+    {IDM_PROJECT_EDIT, true, true, true},
     {CMD_PROJECT_CLOSE, /* "Cl&ose" */ true, true, true},
     {CMD_ADD_ACTIVE, /* "A&dd to Project" */ true, false, true},
     {CMD_REMOVE_ACTIVE, /* "R&emove From Project" */ true, false, true},
     {CMD_PROJECT_BUILD, /* "&Build" */ true, true, true},
-    {1033, /* "D&ependencies" */ true, true, true},
+    {IDM_PROJECT_DEPENDENCIES, /* "D&ependencies" */ true, true, true},
     {CMD_PROJECT_MAKE, /* "&Make" */ true, true, true},
-    {1034, /* "Compile File" */ true, true, true},
-    {1103, true, false, true},
-    {1104, /* "Tools" */ false, true, false},
-    {1105, /* re-check all files */ false, true, true},
-    {1032, false, false, true},
-    {1101, false, false, true},
-    {1102, false, false, true},
+    {IDM_PROJECT_COMPILE_FILE, /* "Compile File" */ true, true, true},
+    {IDM_BROWSE_PROJECT, true, false, true},
+    {IDM_BROWSE_TOOLS, /* "Tools" */ false, true, false},
+    {IDM_RECHECK_FILES, /* re-check all files */ false, true, true},
+    {IDM_PROJECT_BROWSER, false, false, true},
+    {IDM_TOOLS_RESERVED1, false, false, true},
+    {IDM_TOOLS_RESERVED2, false, false, true},
 };
 
 namespace {
@@ -362,7 +362,8 @@ void AddFilesDialog() {
         {"Absolute Listings(*.la)", "*.la"}, {"All Files(*.*)", "*.*"},
     };
     // The entry the default file type puts first.
-    static const std::pair<int, int> first[] = {{324, 0}, {325, 3}, {326, 2}, {327, 4}, {330, 7}};
+    static const std::pair<int, int> first[] = {{IDM_FILETYPE_C, 0},    {IDM_FILETYPE_ASM, 3}, {IDM_FILETYPE_HEADER, 2},
+                                                {IDM_FILETYPE_LINK, 4}, {IDM_FILETYPE_ANY, 7}};
     FileDialog d;
     d.title = "Add File";
     d.multiple = true;
@@ -499,9 +500,10 @@ void SaveDependencyFile() {
 bool RefusedSaveOntoOpenFile(const std::string& path, const void* except, bool project_save) {
     std::string window = frame().documentshowing(path, except);
     const ProjectRecord* p = real_project();
-    if (window.empty() && !project_save && p && !p->ProjectPath.empty() && SamePath(path, p->ProjectPath))
+    PathMatch saved(path);
+    if (window.empty() && !project_save && p && !p->ProjectPath.empty() && saved.matches(p->ProjectPath))
         window = "Project " + p->ProjectPath;
-    if (window.empty() && SamePath(path, AbsolutePath(ERROR_FILE))) window = "Errors";
+    if (window.empty() && saved.matches(AbsolutePath(ERROR_FILE))) window = "Errors";
     if (window.empty()) return false;
     frame().beep();
     frame().error("File Already Open in the Window: " + window);
@@ -536,8 +538,9 @@ void MarkAllFilesChanged(ProjectRecord& project) {
 void MarkProjectFileChanged(const std::string& path) {
     ProjectRecord* p = real_project();
     if (!p) return;
+    PathMatch saved(path);
     for (ProjectFile& file : p->Files)
-        if (SamePath(file.FileName, path)) {
+        if (saved.matches(file.FileName)) {
             // Edited since the last build: compiled at the next one even
             // when its object carries the same second as the save.
             file.OutOfDate = 1;

@@ -8,26 +8,27 @@
 #include <vector>
 
 #include "ide/project/project.h"
+#include "ide/project/vesk_ids.h"
 
 namespace vesk {
 
 enum : int {
-    CMD_ADD_ACTIVE = 340,
-    CMD_REMOVE_ACTIVE = 341,
-    CMD_RECENT_FIRST = 395,
-    CMD_RECENT_LAST = 399,
-    CMD_COMPILE = 904,
-    CMD_LINK = 906,
-    CMD_DEBUG = 907,
-    CMD_ASSEMBLE = 909,
-    CMD_PROJECT_LOAD = 1021,
-    CMD_PROJECT_NEW = 1022,
-    CMD_PROJECT_SAVE = 1023,
-    CMD_PROJECT_SAVE_AS = 1024,
-    CMD_PROJECT_MAKE = 1025,
-    CMD_PROJECT_ADD_FILE = 1026,
-    CMD_PROJECT_CLOSE = 1029,
-    CMD_PROJECT_BUILD = 1030,
+    CMD_ADD_ACTIVE = IDM_ADD_TO_PROJECT,
+    CMD_REMOVE_ACTIVE = IDM_REMOVE_FROM_PROJECT,
+    CMD_RECENT_FIRST = IDM_RECENT_FIRST,
+    CMD_RECENT_LAST = IDM_RECENT_LAST,
+    CMD_COMPILE = IDM_COMPILE,
+    CMD_LINK = IDM_LINK,
+    CMD_DEBUG = IDM_DEBUGGER,
+    CMD_ASSEMBLE = IDM_ASSEMBLE,
+    CMD_PROJECT_LOAD = IDM_PROJECT_LOAD,
+    CMD_PROJECT_NEW = IDM_PROJECT_NEW,
+    CMD_PROJECT_SAVE = IDM_PROJECT_SAVE,
+    CMD_PROJECT_SAVE_AS = IDM_PROJECT_SAVE_AS,
+    CMD_PROJECT_MAKE = IDM_PROJECT_MAKE,
+    CMD_PROJECT_ADD_FILE = IDM_PROJECT_ADD_FILE,
+    CMD_PROJECT_CLOSE = IDM_PROJECT_CLOSE,
+    CMD_PROJECT_BUILD = IDM_PROJECT_BUILD,
 };
 
 // Which project commands New, a load and Close switch: enabled by New and
@@ -72,7 +73,7 @@ void LoadProjectCommand();
 // Opens a project file as the current project (the previous one is the
 // caller's to free).
 void OpenProject(const std::string& path);
-// A recent project (395-399): the question on a modified project, the
+// A recent project (CMD_RECENT_FIRST to CMD_RECENT_LAST): the question on a modified project, the
 // documents closed, then the project opened.
 void OpenRecentProject(int command);
 // Save: Save As for a project never saved. 1 when the project was written.
@@ -135,7 +136,7 @@ void MarkAllFilesChanged(ProjectRecord& project);
 // since the last build, and its node shows it; any other path is ignored.
 void MarkProjectFileChanged(const std::string& path);
 
-// The dispatcher of the project commands 1021-1026, 1029, 1030.
+// The dispatcher of the Project menu's commands (CMD_PROJECT_*).
 void ProjectCommand(int command);
 
 }  // namespace vesk

@@ -536,7 +536,7 @@ ProjectRecord* LoadProject(const std::string& path) {
     value = in.get(P, "FileType");
     if (!value.empty()) {
         std::int32_t type = decimal_value(value);
-        if (type >= 324 && type <= 330) shared.FileType = type;
+        if (type >= IDM_FILETYPE_C && type <= IDM_FILETYPE_ANY) shared.FileType = type;
     }
     frame().filetype(shared.FileType);
 

@@ -116,7 +116,7 @@ std::vector<TreeRow> BrowseRows(const ProjectFile& file, bool analysis, std::uin
 // or 161) whose children carry whole paths; lower case.
 std::string ListedFilePath(const std::string& label, const std::vector<TreeRow>& ancestors);
 
-// The re-check of every file (command 1105): its existence, and for one
+// The re-check of every file (IDM_RECHECK_FILES): its existence, and for one
 // that exists whether its object is out of date.
 void RecheckFiles(ProjectRecord& project);
 

@@ -8,7 +8,20 @@ namespace {
 using vesk::PATH_SEPARATOR;
 using vesk_test::hostpath;
 
-class PathsTest : public vesk_test::ProjectFixture {};
+class PathsTest : public vesk_test::ProjectFixture {
+protected:
+    // A project in "proj" with a.prj, its hard link hard.prj and b.prj, and
+    // "alias", a second name of the folder.
+    void projectwithlinks() {
+        vesk::ProjectRecord* p = open_project();
+        p->Directory = path("proj");
+        std::filesystem::create_directories("proj");
+        write("proj/a.prj", "x\n");
+        write("proj/b.prj", "x\n");
+        std::filesystem::create_directory_symlink(path("proj"), "alias");
+        std::filesystem::create_hard_link("proj/a.prj", "proj/hard.prj");
+    }
+};
 
 // An include is found where the tools find it: the name as it stands
 // first, then inside each folder of the include path (';' and '|' both
@@ -145,13 +158,7 @@ TEST_F(PathsTest, SamePathKnowsAFileThatIsThereUnderEveryName) {
 #ifdef _WIN32
     GTEST_SKIP() << "links: the window tests map a second drive letter";
 #else
-    vesk::ProjectRecord* p = open_project();
-    p->Directory = path("proj");
-    std::filesystem::create_directories("proj");
-    write("proj/a.prj", "x\n");
-    write("proj/b.prj", "x\n");
-    std::filesystem::create_directory_symlink(path("proj"), "alias");
-    std::filesystem::create_hard_link("proj/a.prj", "proj/hard.prj");
+    projectwithlinks();
     struct Case {
         std::string a, b;
         bool same;
@@ -164,6 +171,32 @@ TEST_F(PathsTest, SamePathKnowsAFileThatIsThereUnderEveryName) {
         {"gone.prj", path("alias/gone.prj"), false},
     };
     for (const Case& c : cases) EXPECT_EQ(vesk::SamePath(c.a, c.b), c.same) << c.a << " / " << c.b;
+#endif
+}
+
+// A name compared with many answers as SamePath does, and takes its
+// identity once for the whole batch: a batch sees the name's file as it
+// was when first asked, and a name that is not there asks no other name.
+TEST_F(PathsTest, PathMatchTakesItsNamesIdentityOnceForTheBatch) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links: the window tests map a second drive letter";
+#else
+    projectwithlinks();
+    const std::string others[] = {"a.prj", "A.PRJ", path("alias/a.prj"), "hard.prj", "b.prj", "gone.prj"};
+    for (const std::string& name : {std::string("a.prj"), path("alias/hard.prj"), std::string("gone.prj")}) {
+        vesk::PathMatch match(name);
+        for (const std::string& other : others)
+            EXPECT_EQ(match.matches(other), vesk::SamePath(name, other)) << name << " / " << other;
+    }
+
+    vesk::PathMatch saved("a.prj");
+    EXPECT_TRUE(saved.matches("hard.prj"));
+    // a.prj made again: another file now, but not to the batch that asked.
+    std::filesystem::remove("proj/a.prj");
+    write("proj/a.prj", "y\n");
+    EXPECT_FALSE(vesk::SamePath("a.prj", "hard.prj"));
+    EXPECT_TRUE(saved.matches("hard.prj"));
+    EXPECT_TRUE(vesk::PathMatch("a.prj").matches(path("alias/a.prj")));
 #endif
 }
 
