@@ -179,3 +179,33 @@ function(vy_gui_tests)
   set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS guilane:1 COST 900 TIMEOUT ${VY_TEST_TIMEOUT})
   set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT VY_GUI=1 VY_WINE_FIRST=1)
 endfunction()
+
+# vy_gui_entry(name parts artefacts COMMAND ... WORKING_DIRECTORY dir): a
+# GUI test entry whose tests work in the folder `artefacts`
+# (VYR_ARTEFACTS). With more than one part it is that many entries,
+# name.1of2 ..., each a share of its cases by gtest's sharding in a folder
+# of its own (artefacts.1of2 ...): a suite of long cases, each starting
+# programs under Wine, then takes no entry over half a minute.
+function(vy_gui_entry name parts artefacts)
+  cmake_parse_arguments(T "" "WORKING_DIRECTORY" "COMMAND" ${ARGN})
+  if(parts LESS 2)
+    set(entries ${name})
+  else()
+    set(entries "")
+    foreach(part RANGE 1 ${parts})
+      list(APPEND entries ${name}.${part}of${parts})
+    endforeach()
+  endif()
+  set(index 0)
+  foreach(entry IN LISTS entries)
+    set(environment "VYR_ARTEFACTS=${artefacts}")
+    if(parts GREATER 1)
+      string(REPLACE "${name}" "" suffix "${entry}")
+      set(environment "VYR_ARTEFACTS=${artefacts}${suffix};GTEST_TOTAL_SHARDS=${parts};GTEST_SHARD_INDEX=${index}")
+    endif()
+    add_test(NAME ${entry} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+    set_tests_properties(${entry} PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "${environment}")
+    vy_gui_tests(${entry})
+    math(EXPR index "${index} + 1")
+  endforeach()
+endfunction()

@@ -232,9 +232,12 @@ TEST_F(Vyrdbg, SettingsFileAsTheFrameWritesIt) {
         exit(program, frame);
         EXPECT_TRUE(hasline("LayOut", "Command=ICONIC"));
     }
-    startfile("quit\n");
+}
 
-    // Tiling modes by their first letter.
+// Tiling modes read by their first letter and written in full: a start
+// per value.
+TEST_F(Vyrdbg, SettingsFileTilingModesByTheirFirstLetter) {
+    startfile("quit\n");
     for (auto [value, written] : {std::pair{"vx", "VERTICAL"}, std::pair{"Horizontal", "HORIZONTAL"},
                                   std::pair{"free", "FREE"}, std::pair{"zz", "CASCADE"}, std::pair{"", "CASCADE"}}) {
         setsetting("Options", "Tile", value);
