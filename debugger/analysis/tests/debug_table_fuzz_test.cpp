@@ -293,7 +293,7 @@ protected:
         // damaged tables put it).
         const FuncRec* fn = findfunc("main");
         if (fn && fn->start) setpc(static_cast<uint16_t>(fn->start->addr));
-        regs.sp = 0x00FF;
+        regs.sp = 0x00FF;          // a stack in RAM
         run("monit g\n");
         sourcetrace.stackinfo = sourcetrace.monitorinfo = true;
         trcstart(0);
