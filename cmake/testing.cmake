@@ -83,7 +83,7 @@ endfunction()
 set(VY_CASES_PER_TEST 10 CACHE STRING "Most test cases in one native CTest entry")
 
 # vy_test(name SOURCES ... [LIBS ...] [WORKDIR dir] [HEAVY_SUITES suite...]
-#         [WINE_ENTRIES n])
+#         [WINE_ENTRIES n] [WINE_HEAVY suite:n...])
 # Natively each test suite is its own CTest entry, PROGRAM.SUITE, or with
 # more than VY_CASES_PER_TEST cases several, PROGRAM.SUITE.1of3 ...: the
 # cases of an entry run in one process (a process per case cost more than
@@ -99,8 +99,27 @@ set(VY_CASES_PER_TEST 10 CACHE STRING "Most test cases in one native CTest entry
 # HEAVY_SUITES names suites whose cases are each a long generated check (a
 # part of a random run, a mode of a corpus): natively each of their cases
 # is an entry of its own, PROGRAM.SUITE.CASE.
+
+# vy_wine_shards(entry n program workdir args...): the program under Wine
+# as n entries, entry.1ofn ..., each a share of its cases by gtest's
+# sharding (one entry, `entry`, when n is 1).
+function(vy_wine_shards entry shards program workdir)
+  if(shards LESS 2)
+    add_test(NAME ${entry} COMMAND ${program} ${ARGN} WORKING_DIRECTORY ${workdir})
+    set_tests_properties(${entry} PROPERTIES SKIP_RETURN_CODE 77)
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR part "${index} + 1")
+    add_test(NAME ${entry}.${part}of${shards} COMMAND ${program} ${ARGN} WORKING_DIRECTORY ${workdir})
+    set_tests_properties(${entry}.${part}of${shards} PROPERTIES SKIP_RETURN_CODE 77
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
+endfunction()
+
 function(vy_test name)
-  cmake_parse_arguments(T "" "WORKDIR;WINE_ENTRIES" "SOURCES;LIBS;HEAVY_SUITES" ${ARGN})
+  cmake_parse_arguments(T "" "WORKDIR;WINE_ENTRIES" "SOURCES;LIBS;HEAVY_SUITES;WINE_HEAVY" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vy_test_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE VY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -113,24 +132,28 @@ function(vy_test name)
   if(CMAKE_CROSSCOMPILING)
     # The cases cannot be listed here without Wine: a program of more than
     # two sources runs as one entry per two, PROGRAM.1of3 ..., each a share
-    # of its cases by gtest's sharding.
+    # of its cases by gtest's sharding. A suite of WINE_HEAVY (SUITE:n)
+    # runs apart as n entries, PROGRAM.SUITE.1ofn ... (n its number of
+    # cases: a case each), and the other cases make the program's entries.
     list(LENGTH T_SOURCES count)
     math(EXPR shards "(${count} + 1) / 2")
     if(T_WINE_ENTRIES)
       set(shards ${T_WINE_ENTRIES})
     endif()
-    if(shards LESS 2)
-      add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${T_WORKDIR})
-      set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
-    else()
-      math(EXPR last "${shards} - 1")
-      foreach(index RANGE ${last})
-        math(EXPR part "${index} + 1")
-        add_test(NAME ${name}.${part}of${shards} COMMAND ${name} WORKING_DIRECTORY ${T_WORKDIR})
-        set_tests_properties(${name}.${part}of${shards} PROPERTIES SKIP_RETURN_CODE 77
-            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
-      endforeach()
+    set(apart "")
+    foreach(heavy IN LISTS T_WINE_HEAVY)
+      string(REPLACE ":" ";" heavy "${heavy}")
+      list(GET heavy 0 suite)
+      list(GET heavy 1 parts)
+      vy_wine_shards(${name}.${suite} ${parts} ${name} ${T_WORKDIR} --gtest_filter=${suite}.*)
+      list(APPEND apart "${suite}.*")
+    endforeach()
+    set(rest "")
+    if(apart)
+      list(JOIN apart ":" apart)
+      set(rest --gtest_filter=-${apart})
     endif()
+    vy_wine_shards(${name} ${shards} ${name} ${T_WORKDIR} ${rest})
   else()
     set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
     string(REPLACE ";" "," heavy "${T_HEAVY_SUITES}")
@@ -178,4 +201,34 @@ set(VY_TEST_TIMEOUT 600)
 function(vy_gui_tests)
   set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS guilane:1 COST 900 TIMEOUT ${VY_TEST_TIMEOUT})
   set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT VY_GUI=1 VY_WINE_FIRST=1)
+endfunction()
+
+# vy_gui_entry(name parts artefacts COMMAND ... WORKING_DIRECTORY dir): a
+# GUI test entry whose tests work in the folder `artefacts`
+# (VYR_ARTEFACTS). With more than one part it is that many entries,
+# name.1of2 ..., each a share of its cases by gtest's sharding in a folder
+# of its own (artefacts.1of2 ...): a suite of long cases, each starting
+# programs under Wine, then takes no entry over half a minute.
+function(vy_gui_entry name parts artefacts)
+  cmake_parse_arguments(T "" "WORKING_DIRECTORY" "COMMAND" ${ARGN})
+  if(parts LESS 2)
+    set(entries ${name})
+  else()
+    set(entries "")
+    foreach(part RANGE 1 ${parts})
+      list(APPEND entries ${name}.${part}of${parts})
+    endforeach()
+  endif()
+  set(index 0)
+  foreach(entry IN LISTS entries)
+    set(environment "VYR_ARTEFACTS=${artefacts}")
+    if(parts GREATER 1)
+      string(REPLACE "${name}" "" suffix "${entry}")
+      set(environment "VYR_ARTEFACTS=${artefacts}${suffix};GTEST_TOTAL_SHARDS=${parts};GTEST_SHARD_INDEX=${index}")
+    endif()
+    add_test(NAME ${entry} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+    set_tests_properties(${entry} PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "${environment}")
+    vy_gui_tests(${entry})
+    math(EXPR index "${index} + 1")
+  endforeach()
 endfunction()

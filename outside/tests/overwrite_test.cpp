@@ -375,6 +375,28 @@ protected:
             if (made) fs::remove(c.victim);
         }
     }
+
+    // Runs that reach ia.s only as they assemble and would write over it:
+    // each refused, ia.s as it was and, where nothing_made, nothing made.
+    struct Reach {
+        const char* tool;
+        const char* args;
+        bool nothing_made;
+    };
+    void refused_as_assembled(const std::vector<Reach>& cases) {
+        write("ia.s", "\tnop\n");
+        write("x.s", "\tnop\n");
+        for (const Reach& c : cases) {
+            SCOPED_TRACE(std::string(c.tool) + " " + c.args);
+            const std::map<std::string, std::string> before = folder();
+            ToolRun r = run_tool(c.tool, c.args);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find("can't create ia.s: the file is the input ia.s"), std::string::npos) << r.err;
+            EXPECT_EQ(read("ia.s"), "\tnop\n");
+            if (c.nothing_made) EXPECT_EQ(changed(before, folder()), "");
+            for (const char* made : {"a.o", "x.o"}) fs::remove(made);
+        }
+    }
 };
 
 TEST_F(RunTable, TheAssemblerAndTheCompilerPasses) {
@@ -431,22 +453,23 @@ TEST_F(RunTable, TheDriverAgainstWhatItsSourcesRead) {
 // The run that would write over it is refused, with nothing written; where
 // the file is first met by a later source's assembler, after the earlier
 // sources' objects were made, nothing it read is written.
-TEST_F(RunTable, TheDriverAgainstWhatTheAssemblerReachesAsItAssembles) {
-    write("ia.s", "\tnop\n");
-    write("x.s", "\tnop\n");
+TEST_F(RunTable, TheDriverAgainstWhatTheAssemblerReachesThroughAMacroArgument) {
     write("mac.s", "inc:\tmacro\n\tinclude\t\"\\1\"\n\tendm\n\tinc\tia.s\n");
-    write("a.c", "int f(void) { return 1; }\n");
-    write("mb.c", "int main(void) { _asm(\"\\tinclude\\t\\\"ia.s\\\"\\n\"); return 0; }\n");
-    struct {
-        const char* tool;
-        const char* args;
-        bool nothing_made;
-    } const cases[] = {
+    refused_as_assembled({
         {"cc11", "-link -o ia.s mac.s", true},
         {"cc11", "+l-mia.s -link mac.s", true},
         {"cc11", "+l-eia.s -link mac.s", true},
         {"cc11", "+a+eia.s x.s mac.s", true},
         {"cc11", "+a+via.s x.s mac.s", true},
+        {"ccasm", "+v ia.s x.s mac.s", true},
+        {"ccasm", "+e ia.s x.s mac.s", true},
+    });
+}
+
+TEST_F(RunTable, TheDriverAgainstWhatTheAssemblerReachesInTheAssemblyTextOfACSource) {
+    write("a.c", "int f(void) { return 1; }\n");
+    write("mb.c", "int main(void) { _asm(\"\\tinclude\\t\\\"ia.s\\\"\\n\"); return 0; }\n");
+    refused_as_assembled({
         {"cc11", "-link -o ia.s mb.c", true},
         {"cc11", "+l-mia.s -link mb.c", true},
         {"cc11", "+l-eia.s -link mb.c", true},
@@ -454,19 +477,7 @@ TEST_F(RunTable, TheDriverAgainstWhatTheAssemblerReachesAsItAssembles) {
         {"cc11", "+g+eia.s a.c mb.c", true},
         {"cc11", "+a+eia.s a.c mb.c", true},
         {"cc11", "-link -o ia.s a.c mb.c", false},
-        {"ccasm", "+v ia.s x.s mac.s", true},
-        {"ccasm", "+e ia.s x.s mac.s", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.tool) + " " + c.args);
-        const std::map<std::string, std::string> before = folder();
-        ToolRun r = run_tool(c.tool, c.args);
-        EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(r.err.find("can't create ia.s: the file is the input ia.s"), std::string::npos) << r.err;
-        EXPECT_EQ(read("ia.s"), "\tnop\n");
-        if (c.nothing_made) EXPECT_EQ(changed(before, folder()), "");
-        for (const char* made : {"a.o", "x.o"}) fs::remove(made);
-    }
+    });
 }
 
 // An output of an earlier source where a later source's include search

@@ -4,12 +4,15 @@
 // section's address or size. Every reader of the program file then runs on
 // it: the loader, and on what it took the texts of the coverage,
 // performance, chronology, cross-reference and usage windows and every
-// report they save or print. None may crash, and each text stays within a
-// bound set by the program's own size and its sources', whatever range the
-// damaged field claims.
+// report they save or print, and a short source trace recorded on the
+// program and replayed as the trace window shows it. None may crash, and
+// each text stays within a bound set by the program's own size and its
+// sources', whatever range the damaged field claims.
 // VY_FUZZ_CASES sets the number of cases, VY_FUZZ_SEED the first seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -19,16 +22,27 @@
 
 #include "debugger/analysis/cover_text.h"
 #include "debugger/analysis/perf_text.h"
+#include "debugger/analysis/trace_config.h"
 #include "debugger/analysis/usage_text.h"
 #include "debugger/analysis/xref_text.h"
+#include "debugger/engine/headless.h"
+#include "debugger/engine/monitors.h"
+#include "debugger/engine/source_trace.h"
 #include "debugger/engine/tests/engine_fixture.h"
 #include "debugger/frame/text_buffer.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/load_driver.h"
 #include "debugger/target/queries.h"
+#include "debugger/target/registers.h"
 #include "debugger/target/services.h"
 #include "debugger/target/tools/program_builder.h"
+#include "debugger/views/asm_page.h"
+#include "debugger/views/monitor_text.h"
+#include "debugger/views/pc_place.h"
+#include "debugger/views/register_text.h"
 #include "debugger/views/source_files.h"
+#include "debugger/views/source_view.h"
+#include "debugger/views/stack_text.h"
 #include "support/tests/fuzz_budget.h"
 
 namespace vy {
@@ -199,8 +213,8 @@ std::vector<uint8_t> damaged(const pb::Built& built, Kind kind, std::mt19937& rn
 class DebugTableFuzz : public EngineTest {
 protected:
     // Runs every reader's text on what the load took; fails the test for a
-    // text past the bound.
-    static void readeverything(std::size_t bound, const std::string& what) {
+    // text past the bound. Gives what the trace replay showed.
+    std::string readeverything(std::size_t bound, const std::string& what) {
         std::vector<std::string> names = {""};
         for (FileRec* f = filelist; morefiles(f); f = f->next) {
             names.push_back(f->name);
@@ -261,6 +275,106 @@ protected:
         TextBufOpen(text);
         fillchron(text, chron);
         check("chronology window", text.text());
+        return tracewindow(bound, what);
+    }
+
+    // A short source trace of the program as loaded, line steps from main
+    // (with the stack and a monitor kept), replayed entry by entry as the
+    // trace window shows each: its status line, the place's source line in
+    // every gutter form with the statement's span, the source trace's own
+    // line, the disassembly page, the registers, the stack and the
+    // monitors; and the configure dialog's function list.
+    // Gives what the replay showed.
+    std::string tracewindow(std::size_t bound, const std::string& what) {
+        constexpr int STEPS = 6;
+        constexpr int PAGE = 20;   // the rows of a window
+        headless.runbound = 5000;  // a step that never meets a line stops
+        // From main's start, as a run would come there (wherever the
+        // damaged tables put it).
+        const FuncRec* fn = findfunc("main");
+        if (fn && fn->start) setpc(static_cast<uint16_t>(fn->start->addr));
+        regs.sp = 0x00FF;          // a stack in RAM
+        run("monit g\n");
+        sourcetrace.stackinfo = sourcetrace.monitorinfo = true;
+        trcstart(0);
+        for (int i = 0; i < STEPS; ++i) run("step\n");
+        trcstop();
+        // An entry per line met, a step into a function two.
+        EXPECT_LE(trccount(), 2u * STEPS + 1) << "trace entries after " << what;
+        auto check = [&](const std::string& reader, std::string_view text) {
+            EXPECT_LE(text.size(), bound) << "trace " << reader << " after " << what;
+        };
+        std::string functions;
+        for (const std::string& f : traceconfig().functions) functions += f + "\n";
+        check("functions", functions);
+        const Gutter gutters[] = {{COVER_NONE, false}, {COVER_ICONIC, false}, {COVER_TIMING, false},
+                                  {COVER_EXECUTIONS, false}, {COVER_NONE, true}};
+        std::string replayed;
+        trcsave();
+        // Top, then Next to the end (each move shows the entry's stack and
+        // monitors), then Bottom and Previous once.
+        TraceEntry* cursor = sourcetrace.head;
+        trcstack(cursor);
+        trcmonit(cursor);
+        uint32_t number = 1;
+        for (bool more = cursor != nullptr; more; more = trcnext(&cursor) == 1, number += more ? 1 : 0) {
+            trcshow(cursor);
+            std::string shown = tracestatus(number, trccount()) + "\n";
+            PCPlace place = pcplace(getpc());
+            shown += std::string(place.filename) + " " + place.function + "\n";
+            if (place.filename[0]) {
+                shown += std::string(srcline(place.filename, place.line, true)) + "\n";
+                std::string source;
+                if (readsource(place.filename, source) == SourceRead::ok) {
+                    std::vector<std::string_view> lines;
+                    for (std::size_t at = 0; at < source.size();) {
+                        std::size_t end = std::min(source.find('\n', at), source.size());
+                        lines.push_back(std::string_view(source).substr(at, end - at));
+                        at = end + 1;
+                    }
+                    const auto count = static_cast<int32_t>(lines.size());
+                    const auto line = static_cast<int32_t>(std::min<uint32_t>(place.line, INT32_MAX));
+                    int32_t top = pclinetop(line, 0, PAGE, count);
+                    EXPECT_GE(top, -1) << what;
+                    EXPECT_LE(top, std::max(count - 1, 0)) << what;
+                    top = std::max(top, 0);
+                    for (const Gutter& g : gutters)
+                        for (int32_t row = top; row < top + PAGE && row < count; ++row)
+                            shown += prefixedline(row + 1, lines[static_cast<std::size_t>(row)], g) + "\n";
+                    if (line >= 1 && line <= count) {
+                        std::string_view text = lines[static_cast<std::size_t>(line - 1)];
+                        SourceSpan span = pcstatement(text, place.col, place.endcol);
+                        EXPECT_LE(0, span.from) << what;
+                        EXPECT_LE(span.from, span.to) << what;
+                        shown += columnsbetween(text, span.from, std::min<int32_t>(span.to, 4096)) + "\n";
+                    }
+                }
+            }
+            AsmPage page;
+            const uint16_t pc = getpc();
+            asmshowpc(page, pc, pc);
+            buildasmpage(page, asmpaintstart(page, pc), PAGE, pc);
+            EXPECT_LE(page.lines.size(), std::size_t{PAGE}) << what;
+            for (const std::string& l : page.lines) shown += l + "\n";
+            shown += regwintext();
+            StackList stack;
+            stackfromlines(stack, headless.tracestack);
+            stackformat(stack);
+            shown += savedstacktext(stack);
+            for (const std::string& l : stackprintlines(stack)) shown += l;
+            shown += savedmonitors();
+            check("entry " + std::to_string(number), shown);
+            replayed += shown;
+        }
+        EXPECT_EQ(number, std::max(trccount(), 1u)) << what;
+        trclast(&cursor);
+        if (trcprev(&cursor)) trcshow(cursor);
+        trcquit();
+        trcfree();
+        rmmonit(-1);
+        headless.runbound = 0;
+        sourcetrace.stackinfo = sourcetrace.monitorinfo = false;
+        return replayed;
     }
 };
 
@@ -326,7 +440,10 @@ TEST_F(DebugTableFuzz, OneDamagedFieldOfTheDebugTablesNeverMakesAReaderRunAway) 
         dbload("good.o", nullptr);
         ASSERT_FALSE(LoadFailed);
         ASSERT_NE(findfunc("main"), nullptr);
-        readeverything(bound, "no damage");
+        const std::string replayed = readeverything(bound, "no damage");
+        // The trace went through main's lines, each shown with its source.
+        EXPECT_NE(replayed.find("Trace Entry: 3 [Total Entries: "), std::string::npos) << replayed;
+        EXPECT_NE(replayed.find("b.c:5 |     line_5();\n"), std::string::npos) << replayed;
     }
     const int cases = vytest::fuzzcases(3 * KINDS, KINDS);
     std::mt19937 rng(vytest::fuzzseed(120));

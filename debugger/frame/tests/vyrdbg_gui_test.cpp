@@ -135,6 +135,8 @@ protected:
         EXPECT_EQ(program.exitcode(), 0u);
     }
 
+    std::map<UINT, std::vector<WindowInfo>> answermenu(int half, std::vector<UINT>& ids, Program& program, HWND frame);
+
     std::string work = "C:\\vyrtest";
     std::string artefacts;
 };
@@ -232,9 +234,12 @@ TEST_F(Vyrdbg, SettingsFileAsTheFrameWritesIt) {
         exit(program, frame);
         EXPECT_TRUE(hasline("LayOut", "Command=ICONIC"));
     }
-    startfile("quit\n");
+}
 
-    // Tiling modes by their first letter.
+// Tiling modes read by their first letter and written in full: a start
+// per value.
+TEST_F(Vyrdbg, SettingsFileTilingModesByTheirFirstLetter) {
+    startfile("quit\n");
     for (auto [value, written] : {std::pair{"vx", "VERTICAL"}, std::pair{"Horizontal", "HORIZONTAL"},
                                   std::pair{"free", "FREE"}, std::pair{"zz", "CASCADE"}, std::pair{"", "CASCADE"}}) {
         setsetting("Options", "Tile", value);
@@ -929,24 +934,27 @@ void menuids(HMENU menu, std::vector<UINT>& ids) {
     }
 }
 
-TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
+// The commands of the menu bar, the first or the second half of them, each
+// sent once to a debugger of its own (the commands take the time): at most
+// one window answers each; what answered, by id. The menu's commands are
+// in `ids`.
+std::map<UINT, std::vector<WindowInfo>> Vyrdbg::answermenu(int half, std::vector<UINT>& ids, Program& program,
+                                                            HWND frame) {
     std::string exe = windowspath(std::string(VY_BIN_DIR) + "/vyrdbg.exe");
     HMODULE resources = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(resources, nullptr);
-    HMENU menu = LoadMenuA(resources, "MDIVYRMENU");
-    ASSERT_NE(menu, nullptr);
-    std::vector<UINT> ids;
-    menuids(menu, ids);
+    EXPECT_NE(resources, nullptr);
+    HMENU menu = resources ? LoadMenuA(resources, "MDIVYRMENU") : nullptr;
+    EXPECT_NE(menu, nullptr);
+    if (menu) menuids(menu, ids);
     DestroyMenu(menu);
-    FreeLibrary(resources);
+    if (resources) FreeLibrary(resources);
     EXPECT_GT(ids.size(), 150u);
 
-    Program program;
-    HWND frame = start(program);
-    ASSERT_NE(frame, nullptr);
     std::ofstream log(artefacts + "\\menu_commands.txt");
     std::map<UINT, std::vector<WindowInfo>> answers;
-    for (UINT id : ids) {
+    const std::size_t middle = ids.size() / 2;
+    for (std::size_t i = half ? middle : 0; i < (half ? ids.size() : middle); ++i) {
+        const UINT id = ids[i];
         // The help files (none here), the DOS shell (it would stay open),
         // Exit and the web browser are left out.
         if ((id >= 13001 && id <= 13003) || id == 1307 || id == 117 || id == 14000) continue;
@@ -956,27 +964,67 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
         // twenty seconds a command may take, only for the box it might open.
         DWORD bound = id == 201 ? 2000 : 20000;
         std::vector<WindowInfo> answered = sendanswering(program, frame, WM_COMMAND, id, 0, bound);
-        ASSERT_TRUE(program.running()) << "command " << id << " ended the debugger";
+        EXPECT_TRUE(program.running()) << "command " << id << " ended the debugger";
+        if (!program.running()) break;
         EXPECT_LE(answered.size(), id == 208 ? 2u : 1u) << "command " << id;   // 208 runs two commands
         log << id << " (" << GetTickCount() - began << " ms)";
         for (const WindowInfo& a : answered) log << "  [" << a.title << "] " << a.message;
         log << "\n";
         answers[id] = answered;
     }
-    auto answer = [&](UINT id) { return answers[id].empty() ? std::string("none") : answers[id][0].title + ": " + answers[id][0].message; };
-    EXPECT_EQ(answer(201), "none") << "go reports in the command window";
-    EXPECT_EQ(answer(310), "none") << "the register window opens";
-    EXPECT_EQ(answer(340), "none") << "the monitors window opens";
-    EXPECT_EQ(answers[1301].empty() ? "none" : answers[1301][0].title, "Tool Edit");
-    EXPECT_EQ(answer(1304), "Error: No current file");
-    EXPECT_EQ(answer(1306), "Error: No Build Command");
-    EXPECT_EQ(answer(111), "none");
-    EXPECT_EQ(answers[113].size(), 1u);
-    if (!answers[113].empty()) {
-        EXPECT_EQ(answers[113][0].title, "About Vyr");
+
+    // What some commands answer, checked in the half that sent them; each
+    // is a command of the menu.
+    auto answer = [&](UINT id) {
+        return answers[id].empty() ? std::string("none") : answers[id][0].title + ": " + answers[id][0].message;
+    };
+    const std::pair<UINT, const char*> expected[] = {
+        {201, "none"},  // go reports in the command window
+        {310, "none"},  // the register window opens
+        {340, "none"},  // the monitors window opens
+        {1301, "Tool Edit"},
+        {1304, "Error: No current file"},
+        {1306, "Error: No Build Command"},
+        {111, "none"},
+        {113, "About Vyr"},
+        {401, "the font dialog"},
+        {411, "the colour dialog"},
+    };
+    for (const auto& [id, text] : expected) {
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << "command " << id;
+        if (!answers.count(id)) continue;
+        if (id == 1301 || id == 113) {
+            EXPECT_EQ(answers[id].size(), 1u) << id;
+            if (!answers[id].empty()) EXPECT_EQ(answers[id][0].title, text);
+        } else if (id == 401 || id == 411) {
+            EXPECT_EQ(answers[id].size(), 1u) << text;
+        } else {
+            EXPECT_EQ(answer(id), text) << "command " << id;
+        }
     }
-    EXPECT_EQ(answers[401].size(), 1u) << "the font dialog";
-    EXPECT_EQ(answers[411].size(), 1u) << "the colour dialog";
+    return answers;
+}
+
+TEST_F(Vyrdbg, EveryMenuCommandOfTheSecondHalfIsAnswered) {
+    Program program;
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    std::vector<UINT> ids;
+    std::map<UINT, std::vector<WindowInfo>> answers = answermenu(1, ids, program, frame);
+    ASSERT_TRUE(program.running());
+    exit(program, frame);
+    if (answers.count(463)) {   // Binary, the last of the radix commands
+        EXPECT_EQ(setting("Options", "DefIntFormat"), "Binary") << "the last radix command chosen";
+    }
+}
+
+TEST_F(Vyrdbg, EveryMenuCommandOfTheFirstHalfIsAnswered) {
+    Program program;
+    HWND frame = start(program);
+    ASSERT_NE(frame, nullptr);
+    std::vector<UINT> ids;
+    std::map<UINT, std::vector<WindowInfo>> answers = answermenu(0, ids, program, frame);
+    ASSERT_TRUE(program.running());
 
     // Toggles: the status bar and the command window, each twice.
     for (const char* classname : {"msctls_statusbar32", "WINCMD"}) {
@@ -1009,7 +1057,9 @@ TEST_F(Vyrdbg, EveryMenuCommandIsAnswered) {
     // plug-in's, and the dispatcher gives it to the default processing.
     EXPECT_TRUE(sendanswering(program, frame, WM_COMMAND, MAKEWPARAM(9100, 1), 0).empty());
     exit(program, frame);
-    EXPECT_EQ(setting("Options", "DefIntFormat"), "Binary") << "the last radix command chosen";
+    if (answers.count(463)) {   // Binary, the last of the radix commands
+        EXPECT_EQ(setting("Options", "DefIntFormat"), "Binary") << "the last radix command chosen";
+    }
 }
 
 // ---------------------------------------------------------------------------
