@@ -129,14 +129,18 @@ protected:
     AnalyzerFrame runner;
     vesk::ProjectRecord* project = nullptr;
 
+#ifndef _WIN32
+    // The analyzer is found on the path for these tests only: a later test
+    // of the same program may count on a tool not being there.
+    std::string old_path;
+#endif
+
     void SetUp() override {
         ProjectFixture::SetUp();
 #ifndef _WIN32
-        static const bool on_path = [] {
-            const char* path = std::getenv("PATH");
-            return setenv("PATH", (std::string(VY_BIN_DIR) + ":" + (path ? path : "")).c_str(), 1) == 0;
-        }();
-        ASSERT_TRUE(on_path);
+        const char* path = std::getenv("PATH");
+        old_path = path ? path : "";
+        ASSERT_EQ(setenv("PATH", (std::string(VY_BIN_DIR) + ":" + old_path).c_str(), 1), 0);
 #endif
         vesk::setframe(&runner);
         project = open_project();
@@ -145,6 +149,12 @@ protected:
         write("inc/shapes.h", "struct point { int x, y; };\n");
         write("main.c", SOURCE);
         stamp("main.c", -100);
+    }
+    void TearDown() override {
+#ifndef _WIN32
+        setenv("PATH", old_path.c_str(), 1);
+#endif
+        ProjectFixture::TearDown();
     }
     vesk::ProjectFile& source(const std::string& name = "main.c") { return add_file(*project, name); }
     // The object of main.c, made by the compile driver (ccparse, ccgen,
