@@ -343,18 +343,18 @@ static INT_PTR CALLBACK SegmentDlgProc(HWND dialog, UINT message, WPARAM wparam,
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);   // where the chosen lines go
         std::vector<std::string> lines;
         for (const SegRec& s : segments) lines.push_back(segmentline(s.name, s.start, s.size));
-        setlistlines(dialog, 300, lines);
+        setlistlines(dialog, IDC_SEGMENT_LIST, lines);
         return TRUE;
     }
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case IDC_SEGMENT_ALL:
-            SendDlgItemMessageA(dialog, 300, LB_SETSEL, TRUE, -1);
+            SendDlgItemMessageA(dialog, IDC_SEGMENT_LIST, LB_SETSEL, TRUE, -1);
             return TRUE;
         case IDC_SEGMENT_OK: {
             auto* chosen = reinterpret_cast<std::vector<size_t>*>(GetWindowLongPtrA(dialog, DWLP_USER));
             for (size_t i = 0; i < segments.size(); ++i)
-                if (SendDlgItemMessageA(dialog, 300, LB_GETSEL, i, 0) > 0) chosen->push_back(i);
+                if (SendDlgItemMessageA(dialog, IDC_SEGMENT_LIST, LB_GETSEL, i, 0) > 0) chosen->push_back(i);
             EndDialog(dialog, 1);
             return TRUE;
         }

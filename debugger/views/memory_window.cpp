@@ -522,7 +522,7 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
             config.dataaddress = config.codeaddress;
             config.datatitle = std::string("data:") + name;
         }
-        SetDlgItemTextA(dialog, 704, config.datatitle.substr(5).c_str());
+        SetDlgItemTextA(dialog, IDC_VALUE_TEXT, config.datatitle.substr(5).c_str());
         return TRUE;
     }
     case WM_COMMAND: {
@@ -536,11 +536,11 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         config.itemsize = IsDlgButtonChecked(dialog, 713) ? 4 : IsDlgButtonChecked(dialog, 712) ? 2 : 1;
         for (int b = 707; b <= 710; ++b)
             if (IsDlgButtonChecked(dialog, b)) config.base = b - 706;
-        if (!GetDlgItem(dialog, 704)) {
+        if (!GetDlgItem(dialog, IDC_VALUE_TEXT)) {
             dialogended(dialog, 1);
             return TRUE;
         }
-        std::string text = fieldtext(dialog, 704);
+        std::string text = fieldtext(dialog, IDC_VALUE_TEXT);
         if (text.empty()) return TRUE;
         uint32_t value;
         // An unknown name is refused as in the data dialog: no window at 0.
@@ -564,14 +564,14 @@ static INT_PTR CALLBACK MemConfDlgProc(HWND dialog, UINT message, WPARAM wparam,
     case WM_INITDIALOG:
         dialogopened(4);
         CheckRadioButton(dialog, 717, 729, config.kind);
-        SetDlgItemTextA(dialog, 704, config.addresstext.c_str());
+        SetDlgItemTextA(dialog, IDC_VALUE_TEXT, config.addresstext.c_str());
         return TRUE;
     case WM_COMMAND: {
         int id = LOWORD(wparam);
         if (id == 717 || id == 729) config.kind = id;
         if (id == IDC_VALUE_CANCEL || id == IDCANCEL) dialogended(dialog, 0);
         if (id != IDC_VALUE_OK && id != IDOK) return TRUE;
-        std::string text = fieldtext(dialog, 704);
+        std::string text = fieldtext(dialog, IDC_VALUE_TEXT);
         if (text.empty()) {
             dialogended(dialog, 0);
             return TRUE;
