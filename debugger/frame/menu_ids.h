@@ -445,6 +445,28 @@
 #define IDC_ADDRESS_SYMBOL 707
 #define IDC_ADDRESS_FUNCTION 708
 
+// The memory windows' dialogs ("VYRMEM_CONF", "VYRDATA_CONF",
+// "VYRASMDATA_CONF", "VYRDATA_FMT", "VYRDATA_FILL" and the dumps' From and
+// To). The formats' ids run in the order of the bases, binary first; the
+// disassembly's data window has an Ok of its own.
+#define IDC_MEMORY_BINARY 707
+#define IDC_MEMORY_OCTAL 708
+#define IDC_MEMORY_DECIMAL 709
+#define IDC_MEMORY_HEX 710
+#define IDC_MEMORY_BYTE 711
+#define IDC_MEMORY_WORD 712
+#define IDC_MEMORY_LONG 713
+#define IDC_MEMORY_ASCII 715
+#define IDC_MEMORY_NOASCII 716
+#define IDC_MEMORY_CODE 717
+#define IDC_MEMORY_FROM 721
+#define IDC_MEMORY_TO 723
+#define IDC_MEMORY_WITH 725
+#define IDC_MEMORY_VERIFY 726
+#define IDC_MEMORY_RANDOM 727
+#define IDC_MEMORY_ASMOK 728
+#define IDC_MEMORY_DATA 729
+
 // "SEARCH_DLG".
 #define IDC_SEARCH_CANCEL 100
 #define IDC_SEARCH_NEXT 101
