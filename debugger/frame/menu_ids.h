@@ -481,9 +481,21 @@
 #define IDC_SEGMENT_OK 305
 #define IDC_SEGMENT_CANCEL 306
 
-// "TOOLSEDIT".
+// "TOOLSEDIT": Ok, Cancel and the commands' fields.
 #define IDC_TOOLS_OK 100
 #define IDC_TOOLS_CANCEL 101
+#define IDC_TOOLS_EDIT 200
+#define IDC_TOOLS_EDITCURRENT 202
+#define IDC_TOOLS_COMPILE 205
+#define IDC_TOOLS_COMPILEDEBUG 207
+#define IDC_TOOLS_BUILD 210
+
+// "AboutBox": the lines the frame fills in.
+#define IDC_ABOUT_PRODUCT 115
+#define IDC_ABOUT_FORMAT 116
+#define IDC_ABOUT_KERNEL 141
+#define IDC_ABOUT_PROCESSOR 142
+#define IDC_ABOUT_NOTICE 144
 
 // The interrupt dialogs ("VYRTIMEIT", "VYRADDRIT", "VYRSHOWIT"); the file
 // and function are the pickers' IDC_PICK_FILE and IDC_PICK_NAME.
