@@ -66,10 +66,10 @@
 #define IDC_XREF_NAMELABEL 606
 #define IDC_PICK_FILE 610
 #define IDC_PICK_NAME 611
-#define IDC_USAGE_VARIABLE 615
+#define IDC_PICK_VARIABLE 615
 #define IDC_USAGE_OK 200
 #define IDC_USAGE_CANCEL 210
-#define IDC_USAGE_VARIABLELABEL 100
+#define IDC_PICK_VARIABLELABEL 100
 #define IDC_USAGE_FILELABEL 103
 
 // File, Save: the reports of the analysis tools.
@@ -466,6 +466,34 @@
 #define IDC_MEMORY_RANDOM 727
 #define IDC_MEMORY_ASMOK 728
 #define IDC_MEMORY_DATA 729
+
+// The step-to and go-till dialogs ("GOEDIT", "STEPEDIT", "STEPTOFN"); the
+// file and function are the pickers'.
+#define IDC_STEP_COUNT 107
+#define IDC_STEP_LINE 109
+#define IDC_STEP_ASSEMBLER 110
+#define IDC_STEP_ASSEMBLERLABEL 111
+#define IDC_STEP_ADDRESS 113
+#define IDC_STEP_OK 120
+#define IDC_STEP_CANCEL 121
+
+// The event editors ("BKPTEDIT", "BKPTDEDIT", "BKPTTEDIT"); the file,
+// function and variable are the pickers', On/off the events pop-up's row.
+#define IDC_EVENT_WHOLE 101
+#define IDC_EVENT_ENTRY 102
+#define IDC_EVENT_COUNT 109
+#define IDC_EVENT_START 111
+#define IDC_EVENT_END 113
+#define IDC_EVENT_STATUS 115
+#define IDC_EVENT_ACTION 117
+#define IDC_EVENT_ADDRESS 119
+#define IDC_EVENT_BREAK 140
+#define IDC_EVENT_WATCH 141
+#define IDC_EVENT_OK 150
+#define IDC_EVENT_CANCEL 151
+#define IDC_EVENT_READ 160
+#define IDC_EVENT_WRITE 161
+#define IDC_EVENT_ACCESS 162
 
 // "SEARCH_DLG".
 #define IDC_SEARCH_CANCEL 100
