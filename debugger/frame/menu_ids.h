@@ -503,6 +503,24 @@
 #define IDC_SEARCH_LABEL 104
 #define IDC_SEARCH_TEXT 105
 
+// The load's progress boxes ("DEBUGLOAD", "FILELOAD"): the fields, their
+// labels and the gauge.
+#define IDC_LOAD_FILELABEL 100
+#define IDC_LOAD_FILE 101
+#define IDC_LOAD_FUNCTIONLABEL 102
+#define IDC_LOAD_FUNCTION 103
+#define IDC_LOAD_SEGMENTLABEL 104
+#define IDC_LOAD_SEGMENT 105
+#define IDC_LOAD_ATLABEL 106
+#define IDC_LOAD_AT 107
+#define IDC_LOAD_SIZELABEL 108
+#define IDC_LOAD_SIZE 109
+#define IDC_LOAD_GAUGE 150
+
+// "VYRFROM".
+#define IDC_FROM_START 105
+#define IDC_FROM_OK 106
+
 // "SEGLOAD".
 #define IDC_SEGMENT_LIST 300
 #define IDC_SEGMENT_ALL 304
