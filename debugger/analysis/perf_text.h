@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "debugger/frame/menu_ids.h"
+
 namespace vy {
 
 struct FileRec;
@@ -14,7 +16,7 @@ struct FuncRec;
 struct TextBuf;
 
 // View ids: the frame's sort mode and the window's view.
-enum : uint16_t { PERF_BYFILE = 1010, PERF_BYCALLS = 1011, PERF_BYTIME = 1012 };
+enum : uint16_t { PERF_BYFILE = IDM_PERF_BYFILE, PERF_BYCALLS = IDM_PERF_BYCALLS, PERF_BYTIME = IDM_PERF_BYTIME };
 // The record's kind and flags.
 enum : uint16_t { PERF_KIND = 4 };
 enum : uint16_t { PERF_WHOLE = 1, PERF_ONEFILE = 2, PERF_CHRON = 16 };

@@ -125,7 +125,7 @@ HWND SelUsageWindow(const LocalRec* var) {
 }
 
 // ---------------------------------------------------------------------------
-// "VARUSESELECT": the variables of the file filter in IDC_USAGE_VARIABLE, the files in 610.
+// "VARUSESELECT": the variables of the file filter in IDC_PICK_VARIABLE, the files in IDC_PICK_FILE.
 
 LocalRec* usageselected;
 static std::string usagefilter;
@@ -140,13 +140,13 @@ INT_PTR CALLBACK VarUseSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, L
         FillFileCombo(dialog, IDC_PICK_FILE, true);
         setfield(dialog, IDC_PICK_FILE, "*.*");
         usagefilter = "*.*";
-        FillVariableCombo(dialog, IDC_USAGE_VARIABLE, usagefilter.c_str());
+        FillVariableCombo(dialog, IDC_PICK_VARIABLE, usagefilter.c_str());
         return TRUE;
     case WM_COMMAND: {
         int code = HIWORD(wparam);
         switch (LOWORD(wparam)) {
         case IDC_USAGE_OK: {
-            LRESULT at = SendDlgItemMessageA(dialog, IDC_USAGE_VARIABLE, CB_GETCURSEL, 0, 0);
+            LRESULT at = SendDlgItemMessageA(dialog, IDC_PICK_VARIABLE, CB_GETCURSEL, 0, 0);
             if (at == CB_ERR) break;
             usageselected = GetNthVariable(static_cast<int>(at), usagefilter.c_str());
             dialogended(dialog, 1);
@@ -157,8 +157,8 @@ INT_PTR CALLBACK VarUseSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, L
         case IDC_PICK_FILE:
             if (code == CBN_SELCHANGE) {
                 usagefilter = selectedcombo(dialog, IDC_PICK_FILE);
-                SendDlgItemMessageA(dialog, IDC_USAGE_VARIABLE, CB_RESETCONTENT, 0, 0);
-                FillVariableCombo(dialog, IDC_USAGE_VARIABLE, usagefilter.c_str());
+                SendDlgItemMessageA(dialog, IDC_PICK_VARIABLE, CB_RESETCONTENT, 0, 0);
+                FillVariableCombo(dialog, IDC_PICK_VARIABLE, usagefilter.c_str());
             } else if (code == CBN_EDITCHANGE) {
                 usagefilter = fieldtext(dialog, IDC_PICK_FILE).substr(0, 512);
             }

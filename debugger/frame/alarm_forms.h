@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "debugger/frame/menu_ids.h"
+
 namespace vy {
 
 struct RangeAlarm;
@@ -15,9 +17,11 @@ struct StackAlarm;
 
 // Control ids of the alarm dialogs.
 enum AlarmControl : int {
-    AC_LOW = 120, AC_HIGH = 130, AC_OK = 140, AC_CANCEL = 150, AC_BREAK = 160, AC_ON = 180, AC_OFF = 190,
-    AC_MAP = 210, AC_ADD = 220, AC_CLEAR = 230, AC_REMOVE = 240, AC_INVERT = 250, AC_OR = 260, AC_AND = 270,
-    AC_DEFAULT = 280, AC_READ = 281, AC_WRITE = 282, AC_ANY = 283,
+    AC_LOW = IDC_ALARM_LOW, AC_HIGH = IDC_ALARM_HIGH, AC_OK = IDC_ALARM_OK, AC_CANCEL = IDC_ALARM_CANCEL,
+    AC_BREAK = IDC_ALARM_BREAK, AC_ON = IDC_ALARM_ON, AC_OFF = IDC_ALARM_OFF, AC_MAP = IDC_ALARM_MAP,
+    AC_ADD = IDC_ALARM_ADD, AC_CLEAR = IDC_ALARM_CLEAR, AC_REMOVE = IDC_ALARM_REMOVE, AC_INVERT = IDC_ALARM_INVERT,
+    AC_OR = IDC_ALARM_OR, AC_AND = IDC_ALARM_AND, AC_DEFAULT = IDC_ALARM_DEFAULT, AC_READ = IDC_ALARM_READ,
+    AC_WRITE = IDC_ALARM_WRITE, AC_ANY = IDC_ALARM_ANY,
 };
 
 // A value of a Low or High field: a symbol's value, or a number in the

@@ -98,18 +98,18 @@ LocalRec* GetNthVariable(int n, const char* file) {
 
 void FillSymbolList(HWND dialog) {
     for (const SymRec* s = symlist; s; s = s->next)
-        if (s->name()[0] != '.') add(dialog, 612, s->name());
+        if (s->name()[0] != '.') add(dialog, IDC_SYMBOL_NAME, s->name());
 }
 
 void SelectFileInCombo(HWND dialog, const char* name) {
-    if (name) SendDlgItemMessageA(dialog, 610, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    if (name) SendDlgItemMessageA(dialog, IDC_PICK_FILE, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
 }
 
 void SelectFunctionInCombos(HWND dialog, const char* function) {
     const FuncRec* fn = function ? findfunc(function) : nullptr;
     if (!fn) return;
     if (fn->file) SelectFileInCombo(dialog, fn->file->name);
-    SendDlgItemMessageA(dialog, 611, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(function));
+    SendDlgItemMessageA(dialog, IDC_PICK_NAME, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(function));
     browsename = function;
 }
 
@@ -187,8 +187,8 @@ INT_PTR CALLBACK FileBrowserDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
     case WM_INITDIALOG:
         opened(1);
         browsename.clear();
-        FillFileCombo(dialog, 610, false);
-        browsename = selectedtext(dialog, 610);
+        FillFileCombo(dialog, IDC_PICK_FILE, false);
+        browsename = selectedtext(dialog, IDC_PICK_FILE);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
@@ -197,9 +197,9 @@ INT_PTR CALLBACK FileBrowserDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         case IDCANCEL: cancel(dialog); break;
         case IDC_PICK_DEFAULT:
             SelectFileInCombo(dialog, currentfile());
-            browsename = selectedtext(dialog, 610);
+            browsename = selectedtext(dialog, IDC_PICK_FILE);
             break;
-        case IDC_PICK_FILE: namecombo(dialog, 610, HIWORD(wparam)); break;
+        case IDC_PICK_FILE: namecombo(dialog, IDC_PICK_FILE, HIWORD(wparam)); break;
         }
         return TRUE;
     }
@@ -213,8 +213,8 @@ INT_PTR CALLBACK FuncBrowserDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
     case WM_INITDIALOG:
         opened(2);
         browsename.clear();
-        FillFileCombo(dialog, 610, true);
-        FillFunctionCombo(dialog, 611, "");
+        FillFileCombo(dialog, IDC_PICK_FILE, true);
+        FillFunctionCombo(dialog, IDC_PICK_NAME, "");
         if (const FuncRec* fn = currentfunction()) SelectFunctionInCombos(dialog, fn->name);
         return TRUE;
     case WM_COMMAND:
@@ -226,23 +226,23 @@ INT_PTR CALLBACK FuncBrowserDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
             if (const FuncRec* fn = currentfunction()) SelectFunctionInCombos(dialog, fn->name);
             break;
         case IDC_PICK_FUNCTIONOK:
-            if (itemtext(dialog, 611).empty()) {
+            if (itemtext(dialog, IDC_PICK_NAME).empty()) {
                 ErrorBeep();
                 break;
             }
-            browsename = itemtext(dialog, 611);
+            browsename = itemtext(dialog, IDC_PICK_NAME);
             end(dialog, 1);
             break;
         case IDC_PICK_FILE:
             if (HIWORD(wparam) == CBN_SELCHANGE) {
-                std::string file = selectedtext(dialog, 610);
+                std::string file = selectedtext(dialog, IDC_PICK_FILE);
                 browsename = file;
-                SendDlgItemMessageA(dialog, 611, CB_RESETCONTENT, 0, 0);
-                SetDlgItemTextA(dialog, 611, "");
-                FillFunctionCombo(dialog, 611, file.c_str());
+                SendDlgItemMessageA(dialog, IDC_PICK_NAME, CB_RESETCONTENT, 0, 0);
+                SetDlgItemTextA(dialog, IDC_PICK_NAME, "");
+                FillFunctionCombo(dialog, IDC_PICK_NAME, file.c_str());
             }
             break;
-        case IDC_PICK_NAME: namecombo(dialog, 611, HIWORD(wparam)); break;
+        case IDC_PICK_NAME: namecombo(dialog, IDC_PICK_NAME, HIWORD(wparam)); break;
         }
         return TRUE;
     }
@@ -255,9 +255,9 @@ static void showsymbol(HWND dialog, bool typedname) {
         char value[16];
         uint32_t n = fmtbuf(value, sizeof value - 1, "0x%hl", s->value);
         value[n] = '\0';
-        SetDlgItemTextA(dialog, 613, value);
+        SetDlgItemTextA(dialog, IDC_SYMBOL_VALUE, value);
     } else if (typedname) {
-        SetDlgItemTextA(dialog, 613, "");
+        SetDlgItemTextA(dialog, IDC_SYMBOL_VALUE, "");
     }
 }
 
@@ -274,10 +274,10 @@ INT_PTR CALLBACK SymbolSelectDlgProc(HWND dialog, UINT message, WPARAM wparam, L
         switch (LOWORD(wparam)) {
         case IDC_SYMBOL_NAME:
             if (HIWORD(wparam) == CBN_SELCHANGE) {
-                browsename = selectedtext(dialog, 612);
+                browsename = selectedtext(dialog, IDC_SYMBOL_NAME);
                 showsymbol(dialog, false);
             } else if (HIWORD(wparam) == CBN_EDITCHANGE) {
-                browsename = itemtext(dialog, 612);
+                browsename = itemtext(dialog, IDC_SYMBOL_NAME);
                 showsymbol(dialog, true);
             }
             break;
@@ -319,20 +319,20 @@ static INT_PTR CALLBACK AddressDlgProc(HWND dialog, UINT message, WPARAM wparam,
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         dialogopened(request->help);
         SetWindowTextA(dialog, request->caption);
-        SetDlgItemTextA(dialog, 704, request->start.c_str());
+        SetDlgItemTextA(dialog, IDC_VALUE_TEXT, request->start.c_str());
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case IDC_ADDRESS_SYMBOL:
-            if (SelectSymbolDialog(&value, dialog)) SetDlgItemTextA(dialog, 704, hexstr(value));
+            if (SelectSymbolDialog(&value, dialog)) SetDlgItemTextA(dialog, IDC_VALUE_TEXT, hexstr(value));
             return TRUE;
         case IDC_ADDRESS_FUNCTION:
             if (DialogBoxParamA(hinst, "FUNCSELECT", dialog, FuncBrowserDlgProc, 0) == 1 && !browsename.empty())
-                if (DebugEntry* f = functable(nullptr, browsename.c_str())) SetDlgItemTextA(dialog, 704, hexstr(f->addr));
+                if (DebugEntry* f = functable(nullptr, browsename.c_str())) SetDlgItemTextA(dialog, IDC_VALUE_TEXT, hexstr(f->addr));
             return TRUE;
         case IDC_VALUE_OK:
         case IDOK:
-            if (!numberorsymbol(fieldtext(dialog, 704), value)) {
+            if (!numberorsymbol(fieldtext(dialog, IDC_VALUE_TEXT), value)) {
                 ErrorBeep();
                 return TRUE;
             }

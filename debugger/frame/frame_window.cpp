@@ -622,8 +622,8 @@ static bool outsidecommand(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     result = 0;
     if (wparam >= 9000 && wparam < 9100) result = KernelCommand(window, message, wparam, lparam);
     else if (wparam >= 9100 && wparam < 9200) result = IORegForward(window, message, wparam, lparam);
-    else if (wparam == 9200) AmcConnect();
-    else if (wparam == 9201) AmcDisconnect();
+    else if (wparam == IDM_AMC_CONNECT) AmcConnect();
+    else if (wparam == IDM_AMC_DISCONNECT) AmcDisconnect();
     else return false;
     return true;
 }

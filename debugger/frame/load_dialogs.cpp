@@ -110,8 +110,8 @@ static void remember(const std::string& path) {
 }
 
 // Runs the load; a program is remembered only when its file was there and
-// the load neither failed nor was cancelled (by name, 102, only when it
-// brought debug information).
+// the load neither failed nor was cancelled (by name, IDM_FILE_LOADPATH,
+// only when it brought debug information).
 static void loadfile(const std::string& path, bool needdebug) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f) std::fclose(f);
@@ -142,7 +142,7 @@ void LoadProgramDialog(int id, const char* file) {
 void LoadRecentFile(int id) {
     std::string key = recentkey(id);
     std::string path = ReadSetting("Files", key.c_str(), "ERROR.C");
-    LoadProgramDialog(102, path.c_str());
+    LoadProgramDialog(IDM_FILE_LOADPATH, path.c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -153,12 +153,12 @@ static INT_PTR CALLBACK StartFromDlgProc(HWND dialog, UINT message, WPARAM wpara
     if (message != WM_CTLCOLOREDIT && dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG:
-        SendDlgItemMessageA(dialog, 105, EM_LIMITTEXT, 255, 0);
-        setfield(dialog, 105, LoadStart);
+        SendDlgItemMessageA(dialog, IDC_FROM_START, EM_LIMITTEXT, 255, 0);
+        setfield(dialog, IDC_FROM_START, LoadStart);
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == 106) {
-            LoadStart = fieldtext(dialog, 105);
+        if (LOWORD(wparam) == IDC_FROM_OK) {
+            LoadStart = fieldtext(dialog, IDC_FROM_START);
             EndDialog(dialog, 1);
         } else if (LOWORD(wparam) == IDCANCEL) {
             EndDialog(dialog, 0);
@@ -197,7 +197,7 @@ HWND LoadProgressBox() { return progress.box; }
 
 static INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     INT_PTR result;
-    if (message == WM_CTLCOLORSTATIC && GetDlgCtrlID(reinterpret_cast<HWND>(lparam)) != 150 &&
+    if (message == WM_CTLCOLORSTATIC && GetDlgCtrlID(reinterpret_cast<HWND>(lparam)) != IDC_LOAD_GAUGE &&
         dialoglook(dialog, message, wparam, result))
         return result;
     if ((message == WM_CTLCOLORDLG || message == WM_PAINT) && dialoglook(dialog, message, wparam, result))
@@ -210,7 +210,7 @@ static INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wparam
 }
 
 static void drawgauge() {
-    HWND gauge = progress.box ? GetDlgItem(progress.box, 150) : nullptr;
+    HWND gauge = progress.box ? GetDlgItem(progress.box, IDC_LOAD_GAUGE) : nullptr;
     if (!gauge) return;
     RECT r;
     GetClientRect(gauge, &r);
@@ -290,25 +290,25 @@ void FileLoadBox(int open, const char* name) {
         return;
     }
     openbox("FILELOAD");
-    setitem(101, name ? name : "");
+    setitem(IDC_LOAD_FILE, name ? name : "");
 }
 
 void ResetLoadProgress() {
     if (!progress.name) return;
-    setitem(101, "");
-    setitem(103, "");
+    setitem(IDC_LOAD_FILE, "");
+    setitem(IDC_LOAD_FUNCTION, "");
     progress.done = 0;
     drawgauge();
 }
 
-void ShowLoadFile(const char* name) { setitem(101, name ? name : ""); }
-void ShowLoadFunction(const char* name) { setitem(103, name ? name : ""); }
+void ShowLoadFile(const char* name) { setitem(IDC_LOAD_FILE, name ? name : ""); }
+void ShowLoadFunction(const char* name) { setitem(IDC_LOAD_FUNCTION, name ? name : ""); }
 
 void GaugeStart(const char* title, uint32_t start, uint32_t total) {
     if (!progress.name) return;
-    setitem(105, title ? title : "");
-    setitem(107, hexaddr(start));
-    setitem(109, std::to_string(total));
+    setitem(IDC_LOAD_SEGMENT, title ? title : "");
+    setitem(IDC_LOAD_AT, hexaddr(start));
+    setitem(IDC_LOAD_SIZE, std::to_string(total));
     progress.total = total;
     progress.done = 0;
     if (!progress.brush) progress.brush = CreateSolidBrush(RGB(255, 0, 0));
@@ -323,9 +323,9 @@ void GaugeStep(uint32_t n) {
 
 void GaugeEnd() {
     if (!progress.name) return;
-    setitem(105, "");
-    setitem(107, "");
-    setitem(109, "");
+    setitem(IDC_LOAD_SEGMENT, "");
+    setitem(IDC_LOAD_AT, "");
+    setitem(IDC_LOAD_SIZE, "");
     if (progress.brush) DeleteObject(progress.brush);
     progress.brush = nullptr;
     progress.done = 0;
@@ -343,18 +343,18 @@ static INT_PTR CALLBACK SegmentDlgProc(HWND dialog, UINT message, WPARAM wparam,
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);   // where the chosen lines go
         std::vector<std::string> lines;
         for (const SegRec& s : segments) lines.push_back(segmentline(s.name, s.start, s.size));
-        setlistlines(dialog, 300, lines);
+        setlistlines(dialog, IDC_SEGMENT_LIST, lines);
         return TRUE;
     }
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case IDC_SEGMENT_ALL:
-            SendDlgItemMessageA(dialog, 300, LB_SETSEL, TRUE, -1);
+            SendDlgItemMessageA(dialog, IDC_SEGMENT_LIST, LB_SETSEL, TRUE, -1);
             return TRUE;
         case IDC_SEGMENT_OK: {
             auto* chosen = reinterpret_cast<std::vector<size_t>*>(GetWindowLongPtrA(dialog, DWLP_USER));
             for (size_t i = 0; i < segments.size(); ++i)
-                if (SendDlgItemMessageA(dialog, 300, LB_GETSEL, i, 0) > 0) chosen->push_back(i);
+                if (SendDlgItemMessageA(dialog, IDC_SEGMENT_LIST, LB_GETSEL, i, 0) > 0) chosen->push_back(i);
             EndDialog(dialog, 1);
             return TRUE;
         }

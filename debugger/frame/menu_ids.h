@@ -3,12 +3,19 @@
 // compiler reads this header too).
 #pragma once
 
+// The rows whose ids the settings file's forms (shared with the
+// environment) give back.
+#include "debugger/frame/shared/settings_ids.h"
+
 // Analyze, Performance; the performance window's child menu (its views by
-// file, calls and time are PERF_BYFILE to PERF_BYTIME, 1010-1012).
+// file, calls and time are also its sorts).
 #define IDM_PERF_VIEW 1001
 #define IDM_PERF_ZERO 1002
 #define IDM_WORK_REFRESH 1003
 #define IDM_WORK_SAVE 1004
+#define IDM_PERF_BYFILE 1010
+#define IDM_PERF_BYCALLS 1011
+#define IDM_PERF_BYTIME 1012
 // Analyze, Chronology.
 #define IDM_CHRON_VIEW 1014
 
@@ -59,10 +66,10 @@
 #define IDC_XREF_NAMELABEL 606
 #define IDC_PICK_FILE 610
 #define IDC_PICK_NAME 611
-#define IDC_USAGE_VARIABLE 615
+#define IDC_PICK_VARIABLE 615
 #define IDC_USAGE_OK 200
 #define IDC_USAGE_CANCEL 210
-#define IDC_USAGE_VARIABLELABEL 100
+#define IDC_PICK_VARIABLELABEL 100
 #define IDC_USAGE_FILELABEL 103
 
 // File, Save: the reports of the analysis tools.
@@ -135,6 +142,9 @@
 #define IDM_DEBUG_MSTEP 211
 #define IDM_DEBUG_GOTOFUNCTION 212
 #define IDM_DEBUG_STEPTOFUNCTION 213
+// The data refresh's rows: help texts, no item.
+#define IDM_DEBUG_REFRESH 214
+#define IDM_DEBUG_REFRESHRATE 215
 #define IDM_DEBUG_INTERRUPT 220
 
 // Setup, Interrupts.
@@ -184,7 +194,8 @@
 #define IDM_MEM_DUMP 364
 #define IDM_MEM_SRECORDS 367
 
-// Setup.
+// Setup; the load options' row is a help text, no item.
+#define IDM_SETUP_LOADOPTIONS 108
 #define IDM_SETUP_LOADCODE 109
 #define IDM_SETUP_LOADSYMBOLS 110
 #define IDM_SETUP_STATUSBAR 390
@@ -193,10 +204,7 @@
 #define IDM_SETUP_USEBREAKPOINTS 451
 #define IDM_SETUP_USESTEP 452
 #define IDM_SETUP_KEYBINDING 1310
-#define IDM_RADIX_DECIMAL 460
-#define IDM_RADIX_OCTAL 461
-#define IDM_RADIX_HEX 462
-#define IDM_RADIX_BINARY 463
+// The radix rows, IDM_RADIX_DECIMAL to IDM_RADIX_BINARY, in settings_ids.h.
 
 // Setup, Fonts.
 #define IDM_FONT_SOURCE 401
@@ -227,6 +235,57 @@
 #define IDM_COLOR_TYPEDEFS 425
 #define IDM_COLOR_SEARCH 426
 
+// Windows: the tiling of the MDI children, IDM_WINDOW_CASCADE to
+// IDM_WINDOW_FREE, in settings_ids.h.
+
+// The frame menu's pop-ups have no command ids: these stand for them where
+// the status bar looks up a row's help.
+#define IDM_POPUP_FILE 19901
+#define IDM_POPUP_EVENTS 19902
+#define IDM_POPUP_BROWSE 19903
+#define IDM_POPUP_BROWSE_SOURCES 19904
+#define IDM_POPUP_BROWSE_VARS 19905
+#define IDM_POPUP_VARFORMAT 19906
+#define IDM_POPUP_DEBUG 19911
+#define IDM_POPUP_SETUP 19916
+#define IDM_POPUP_COLORS 19917
+#define IDM_POPUP_COLORS_BKPT 19918
+#define IDM_POPUP_COLORS_CHROMA 19919
+#define IDM_POPUP_FONTS 19920
+#define IDM_POPUP_LOADOPTION 19921
+#define IDM_POPUP_LAYOUT 19922
+#define IDM_POPUP_ANALYZE 19923
+#define IDM_POPUP_CHRON 19924
+#define IDM_POPUP_PERF 19925
+#define IDM_POPUP_PERF_SORT 19926
+#define IDM_POPUP_TRACE 19927
+#define IDM_POPUP_SHOW 19928
+#define IDM_POPUP_SHOW_VARS 19930
+#define IDM_POPUP_HELP 19931
+#define IDM_POPUP_XREF 19932
+#define IDM_POPUP_UTILITIES 19933
+#define IDM_POPUP_INTERRUPTS 19934
+#define IDM_POPUP_SYMBOLS 19935
+#define IDM_POPUP_REPORTS 19936
+#define IDM_POPUP_REPORTS_COVER 19937
+#define IDM_POPUP_REPORTS_UNCOVERED 19938
+#define IDM_POPUP_REPORTS_CHRON 19939
+#define IDM_POPUP_REPORTS_PERF 19940
+#define IDM_POPUP_REPORTS_PERF_FULL 19941
+#define IDM_POPUP_REPORTS_PERF_FILE 19942
+#define IDM_POPUP_REPORTS_XREF 19943
+#define IDM_POPUP_REPORTS_XREF_FUNCTION 19944
+#define IDM_POPUP_REPORTS_XREF_VARIABLE 19945
+#define IDM_POPUP_REPORTS_USAGE 19946
+#define IDM_POPUP_COVER 19947
+#define IDM_POPUP_COVER_UNCOVERED 19948
+#define IDM_POPUP_USAGE 19949
+#define IDM_POPUP_RADIX 19950
+#define IDM_POPUP_SHOW_SOURCE 19951
+#define IDM_POPUP_SHOW_COVER 19952
+#define IDM_POPUP_TARGET 19953
+#define IDM_POPUP_WEB 19954
+
 // Browse.
 #define IDM_BROWSE_FILE 620
 #define IDM_BROWSE_EVENTS 621
@@ -236,9 +295,7 @@
 #define IDM_BROWSE_VARS_FUNCTION 630
 #define IDM_BROWSE_VARS_FILE 631
 #define IDM_BROWSE_VARS_GLOBAL 632
-#define IDM_VARFMT_BRIEF 633
-#define IDM_VARFMT_STANDARD 634
-#define IDM_VARFMT_FULL 635
+// The format rows IDM_VARFMT_BRIEF, _STANDARD and _FULL, in settings_ids.h.
 #define IDM_BROWSE_FILELIST 640
 #define IDM_BROWSE_FUNCTIONLIST 650
 #define IDM_BROWSE_SYMBOLS 670
@@ -388,6 +445,56 @@
 #define IDC_ADDRESS_SYMBOL 707
 #define IDC_ADDRESS_FUNCTION 708
 
+// The memory windows' dialogs ("VYRMEM_CONF", "VYRDATA_CONF",
+// "VYRASMDATA_CONF", "VYRDATA_FMT", "VYRDATA_FILL" and the dumps' From and
+// To). The formats' ids run in the order of the bases, binary first; the
+// disassembly's data window has an Ok of its own.
+#define IDC_MEMORY_BINARY 707
+#define IDC_MEMORY_OCTAL 708
+#define IDC_MEMORY_DECIMAL 709
+#define IDC_MEMORY_HEX 710
+#define IDC_MEMORY_BYTE 711
+#define IDC_MEMORY_WORD 712
+#define IDC_MEMORY_LONG 713
+#define IDC_MEMORY_ASCII 715
+#define IDC_MEMORY_NOASCII 716
+#define IDC_MEMORY_CODE 717
+#define IDC_MEMORY_FROM 721
+#define IDC_MEMORY_TO 723
+#define IDC_MEMORY_WITH 725
+#define IDC_MEMORY_VERIFY 726
+#define IDC_MEMORY_RANDOM 727
+#define IDC_MEMORY_ASMOK 728
+#define IDC_MEMORY_DATA 729
+
+// The step-to and go-till dialogs ("GOEDIT", "STEPEDIT", "STEPTOFN"); the
+// file and function are the pickers'.
+#define IDC_STEP_COUNT 107
+#define IDC_STEP_LINE 109
+#define IDC_STEP_ASSEMBLER 110
+#define IDC_STEP_ASSEMBLERLABEL 111
+#define IDC_STEP_ADDRESS 113
+#define IDC_STEP_OK 120
+#define IDC_STEP_CANCEL 121
+
+// The event editors ("BKPTEDIT", "BKPTDEDIT", "BKPTTEDIT"); the file,
+// function and variable are the pickers', On/off the events pop-up's row.
+#define IDC_EVENT_WHOLE 101
+#define IDC_EVENT_ENTRY 102
+#define IDC_EVENT_COUNT 109
+#define IDC_EVENT_START 111
+#define IDC_EVENT_END 113
+#define IDC_EVENT_STATUS 115
+#define IDC_EVENT_ACTION 117
+#define IDC_EVENT_ADDRESS 119
+#define IDC_EVENT_BREAK 140
+#define IDC_EVENT_WATCH 141
+#define IDC_EVENT_OK 150
+#define IDC_EVENT_CANCEL 151
+#define IDC_EVENT_READ 160
+#define IDC_EVENT_WRITE 161
+#define IDC_EVENT_ACCESS 162
+
 // "SEARCH_DLG".
 #define IDC_SEARCH_CANCEL 100
 #define IDC_SEARCH_NEXT 101
@@ -396,12 +503,81 @@
 #define IDC_SEARCH_LABEL 104
 #define IDC_SEARCH_TEXT 105
 
+// The load's progress boxes ("DEBUGLOAD", "FILELOAD"): the fields, their
+// labels and the gauge.
+#define IDC_LOAD_FILELABEL 100
+#define IDC_LOAD_FILE 101
+#define IDC_LOAD_FUNCTIONLABEL 102
+#define IDC_LOAD_FUNCTION 103
+#define IDC_LOAD_SEGMENTLABEL 104
+#define IDC_LOAD_SEGMENT 105
+#define IDC_LOAD_ATLABEL 106
+#define IDC_LOAD_AT 107
+#define IDC_LOAD_SIZELABEL 108
+#define IDC_LOAD_SIZE 109
+#define IDC_LOAD_GAUGE 150
+
+// "VYRFROM".
+#define IDC_FROM_START 105
+#define IDC_FROM_OK 106
+
 // "SEGLOAD".
 #define IDC_SEGMENT_LIST 300
 #define IDC_SEGMENT_ALL 304
 #define IDC_SEGMENT_OK 305
 #define IDC_SEGMENT_CANCEL 306
 
-// "TOOLSEDIT".
+// "TOOLSEDIT": Ok, Cancel and the commands' fields.
 #define IDC_TOOLS_OK 100
 #define IDC_TOOLS_CANCEL 101
+#define IDC_TOOLS_EDIT 200
+#define IDC_TOOLS_EDITCURRENT 202
+#define IDC_TOOLS_COMPILE 205
+#define IDC_TOOLS_COMPILEDEBUG 207
+#define IDC_TOOLS_BUILD 210
+
+// "AboutBox": the lines the frame fills in.
+#define IDC_ABOUT_PRODUCT 115
+#define IDC_ABOUT_FORMAT 116
+#define IDC_ABOUT_KERNEL 141
+#define IDC_ABOUT_PROCESSOR 142
+#define IDC_ABOUT_NOTICE 144
+
+// The interrupt dialogs ("VYRTIMEIT", "VYRADDRIT", "VYRSHOWIT"); the file
+// and function are the pickers' IDC_PICK_FILE and IDC_PICK_NAME.
+#define IDC_INT_FIRSTAT 102
+#define IDC_INT_PERIOD 104
+#define IDC_INT_SOURCE 106
+#define IDC_INT_ACTIVE 114
+#define IDC_INT_SUSPEND 116
+#define IDC_INT_TRIGGERED 118
+#define IDC_INT_HITCOUNT 131
+#define IDC_INT_LEFT 133
+#define IDC_INT_START 135
+#define IDC_INT_END 137
+#define IDC_INT_ADDRESS 139
+#define IDC_INT_WHOLE 200
+#define IDC_INT_ONENTRY 201
+#define IDC_INT_SET 302
+#define IDC_INT_CANCEL 303
+#define IDC_INT_CLOSE 304
+
+// The alarm dialogs ("MEMALRM_CONF", "PCALRM_CONF", "STKALRM_CONF").
+#define IDC_ALARM_LOW 120
+#define IDC_ALARM_HIGH 130
+#define IDC_ALARM_OK 140
+#define IDC_ALARM_CANCEL 150
+#define IDC_ALARM_BREAK 160
+#define IDC_ALARM_ON 180
+#define IDC_ALARM_OFF 190
+#define IDC_ALARM_MAP 210
+#define IDC_ALARM_ADD 220
+#define IDC_ALARM_CLEAR 230
+#define IDC_ALARM_REMOVE 240
+#define IDC_ALARM_INVERT 250
+#define IDC_ALARM_OR 260
+#define IDC_ALARM_AND 270
+#define IDC_ALARM_DEFAULT 280
+#define IDC_ALARM_READ 281
+#define IDC_ALARM_WRITE 282
+#define IDC_ALARM_ANY 283

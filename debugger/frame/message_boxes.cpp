@@ -155,11 +155,11 @@ void EnableProgramMenus(bool loaded) {
     };
     enable(MENU_BROWSE, state);
     enable(MENU_ANALYZE, state);
-    // "&Cross References": the Browse pop-up that holds 660.
+    // "&Cross References": the Browse pop-up whose first row is Function.
     HMENU browse = GetSubMenu(bar, MENU_BROWSE);
     for (int i = 0, n = browse ? GetMenuItemCount(browse) : 0; i < n; ++i) {
         HMENU sub = GetSubMenu(browse, i);
-        if (sub && GetMenuItemID(sub, 0) == 660)
+        if (sub && GetMenuItemID(sub, 0) == IDM_XREF_FUNCTION)
             EnableMenuItem(browse, static_cast<UINT>(i), MF_BYPOSITION | (programdebug && debugstrings ? MF_ENABLED : MF_GRAYED));
     }
     enable(MENU_REPORTS, MF_ENABLED);

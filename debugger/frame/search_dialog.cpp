@@ -66,7 +66,7 @@ static void search(WindowSearch& s, bool forward) {
 // old one.
 static void taketext(HWND dialog, WindowSearch& s) {
     if (!s.state.textchanged) return;
-    std::string text = fieldtext(dialog, 105);
+    std::string text = fieldtext(dialog, IDC_SEARCH_TEXT);
     if (text.empty()) ErrorBeep();
     else {
         s.state.text = text;
@@ -82,10 +82,10 @@ static INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, 
         s = reinterpret_cast<WindowSearch*>(lparam);
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         s->dialog = dialog;
-        CheckRadioButton(dialog, 102, 103, s->state.direction);
-        if (s->state.hastext) setfield(dialog, 105, s->state.text);
+        CheckRadioButton(dialog, IDC_SEARCH_UP, IDC_SEARCH_DOWN, s->state.direction);
+        if (s->state.hastext) setfield(dialog, IDC_SEARCH_TEXT, s->state.text);
         s->state.textchanged = !s->state.hastext;
-        EnableWindow(GetDlgItem(dialog, 101), s->state.hastext);
+        EnableWindow(GetDlgItem(dialog, IDC_SEARCH_NEXT), s->state.hastext);
         return TRUE;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC: return DialogGrey(reinterpret_cast<HDC>(wparam));
@@ -101,7 +101,7 @@ static INT_PTR CALLBACK SearchDlgProc(HWND dialog, UINT message, WPARAM wparam, 
         case IDC_SEARCH_TEXT:
             if (HIWORD(wparam) == EN_CHANGE) {
                 s->state.textchanged = true;
-                EnableWindow(GetDlgItem(dialog, 101), GetWindowTextLengthA(GetDlgItem(dialog, 105)) > 0);
+                EnableWindow(GetDlgItem(dialog, IDC_SEARCH_NEXT), GetWindowTextLengthA(GetDlgItem(dialog, IDC_SEARCH_TEXT)) > 0);
             }
             return TRUE;
         case IDC_SEARCH_UP:

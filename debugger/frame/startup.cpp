@@ -291,11 +291,11 @@ INT_PTR CALLBACK vy::AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
     static HBRUSH grey;
     switch (message) {
     case WM_INITDIALOG:
-        SetDlgItemTextA(dialog, 144, NOTICELINE);
-        SetDlgItemTextA(dialog, 141, kernelline.c_str());
-        SetDlgItemTextA(dialog, 142, processorline.c_str());
-        SetDlgItemTextA(dialog, 115, PRODUCTLINE);
-        SetDlgItemTextA(dialog, 116, FORMATNAME);
+        SetDlgItemTextA(dialog, IDC_ABOUT_NOTICE, NOTICELINE);
+        SetDlgItemTextA(dialog, IDC_ABOUT_KERNEL, kernelline.c_str());
+        SetDlgItemTextA(dialog, IDC_ABOUT_PROCESSOR, processorline.c_str());
+        SetDlgItemTextA(dialog, IDC_ABOUT_PRODUCT, PRODUCTLINE);
+        SetDlgItemTextA(dialog, IDC_ABOUT_FORMAT, FORMATNAME);
         grey = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
         return TRUE;
     case WM_CTLCOLORSTATIC:

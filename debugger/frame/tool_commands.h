@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "debugger/frame/menu_ids.h"
+
 namespace vy {
 
 // How a "%" of the command is replaced.
@@ -22,16 +24,16 @@ struct ToolRow {
 // In the order of the settings keys: Edit, EditCurrent, Compile,
 // CompileDebug, Build, DosShell.
 inline constexpr ToolRow toolrows[] = {
-    {"Edit",         1302, 200, ToolPercent::KEPT,    "No Editor Command"},
-    {"EditCurrent",  1303, 202, ToolPercent::PATH,    "No Editor Command"},
-    {"Compile",      1304, 205, ToolPercent::SLASHES, "No Compile Command"},
-    {"CompileDebug", 1305, 207, ToolPercent::SLASHES, "No Debug Compile Command"},
-    {"Build",        1306, 210, ToolPercent::KEPT,    "No Build Command"},
-    {"DosShell",     1307, 0,   ToolPercent::KEPT,    nullptr},
+    {"Edit",         IDM_TOOLS_EDITOR,       IDC_TOOLS_EDIT,         ToolPercent::KEPT,    "No Editor Command"},
+    {"EditCurrent",  IDM_TOOLS_EDITFILE,     IDC_TOOLS_EDITCURRENT,  ToolPercent::PATH,    "No Editor Command"},
+    {"Compile",      IDM_TOOLS_COMPILE,      IDC_TOOLS_COMPILE,      ToolPercent::SLASHES, "No Compile Command"},
+    {"CompileDebug", IDM_TOOLS_COMPILEDEBUG, IDC_TOOLS_COMPILEDEBUG, ToolPercent::SLASHES, "No Debug Compile Command"},
+    {"Build",        IDM_TOOLS_BUILD,        IDC_TOOLS_BUILD,        ToolPercent::KEPT,    "No Build Command"},
+    {"DosShell",     IDM_TOOLS_SHELL,        0,                      ToolPercent::KEPT,    nullptr},
 };
 inline constexpr int TOOLCOUNT = static_cast<int>(std::size(toolrows));
 
-// The row of a menu id (1302-1307), or null.
+// The row of a menu id (IDM_TOOLS_EDITOR to IDM_TOOLS_SHELL), or null.
 const ToolRow* toolrow(int menuid);
 
 // The buffer a tool's command line is built in: the line and its NUL.

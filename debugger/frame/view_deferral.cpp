@@ -12,6 +12,7 @@
 #include "debugger/engine/hooks.h"
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/views/command_window.h"
 
 namespace vy {
@@ -256,7 +257,7 @@ static bool closerequest(const MSG& msg) {
     if (!hwndFrame || msg.hwnd != hwndFrame) return false;
     if (msg.message == WM_CLOSE) return true;
     if (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE) return true;
-    return msg.message == WM_COMMAND && (LOWORD(msg.wParam) == 117 || LOWORD(msg.wParam) == 145);
+    return msg.message == WM_COMMAND && (LOWORD(msg.wParam) == IDM_FILE_EXIT || LOWORD(msg.wParam) == IDM_FILE_CLOSE);
 }
 
 // After each line of a command file: the paints when their time has come,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
 #include "debugger/target/output.h"
@@ -415,10 +416,10 @@ void rangescheckedslow(uint64_t n) {
 
 int InterruptMenu(int id) {
     switch (id) {
-    case 221:
-    case 222:
-    case 224: services().interruptdialog(id); return 0;
-    case 225: {
+    case IDM_INT_TIMED:
+    case IDM_INT_LOCATION:
+    case IDM_INT_SHOWTABLE: services().interruptdialog(id); return 0;
+    case IDM_INT_DUMPTABLE: {
         std::string path = services().savefilename("Save Interrupt Description", "Interrupt Files(*.int)", "desc.int");
         if (!path.empty()) saveinttable(path);
         return 0;

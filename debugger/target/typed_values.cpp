@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "debugger/frame/menu_ids.h"
 #include "debugger/target/abi.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/decl_text.h"
@@ -436,10 +437,10 @@ int fmtisstr(const char* format) {
 
 int setradix(int id) {
     switch (id) {
-    case 460: radix = 0; return 0;
-    case 461: radix = 1; return 0;
-    case 462: radix = 2; return 0;
-    case 463: radix = 4; return 0;
+    case IDM_RADIX_DECIMAL: radix = 0; return 0;
+    case IDM_RADIX_OCTAL: radix = 1; return 0;
+    case IDM_RADIX_HEX: radix = 2; return 0;
+    case IDM_RADIX_BINARY: radix = 4; return 0;
     default: return id;
     }
 }

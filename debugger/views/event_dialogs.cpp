@@ -27,10 +27,11 @@
 namespace vy {
 
 enum EventControl : int {
-    EC_WHOLE = 101, EC_ENTRY = 102, EC_COUNT = 109, EC_START = 111, EC_END = 113, EC_STATUS = 115,
-    EC_ACTION = 117, EC_ADDRESS = 119, EC_BREAK = 140, EC_WATCH = 141, EC_OK = 150, EC_CANCEL = 151,
-    EC_READ = 160, EC_WRITE = 161, EC_ACCESS = 162, EC_ONOFF = 801, EC_FILE = 610, EC_FUNCTION = 611,
-    EC_VARIABLE = 615,
+    EC_WHOLE = IDC_EVENT_WHOLE, EC_ENTRY = IDC_EVENT_ENTRY, EC_COUNT = IDC_EVENT_COUNT, EC_START = IDC_EVENT_START,
+    EC_END = IDC_EVENT_END, EC_STATUS = IDC_EVENT_STATUS, EC_ACTION = IDC_EVENT_ACTION, EC_ADDRESS = IDC_EVENT_ADDRESS,
+    EC_BREAK = IDC_EVENT_BREAK, EC_WATCH = IDC_EVENT_WATCH, EC_OK = IDC_EVENT_OK, EC_CANCEL = IDC_EVENT_CANCEL,
+    EC_READ = IDC_EVENT_READ, EC_WRITE = IDC_EVENT_WRITE, EC_ACCESS = IDC_EVENT_ACCESS, EC_ONOFF = IDM_EVENT_ONOFF,
+    EC_FILE = IDC_PICK_FILE, EC_FUNCTION = IDC_PICK_NAME, EC_VARIABLE = IDC_PICK_VARIABLE,
 };
 
 // Kept between openings: Whole or On Entry, and the data editor's file.
@@ -268,7 +269,7 @@ INT_PTR CALLBACK TimeEventProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 }
 
 INT_PTR EditEventDialog(HWND owner, int id, Event* e) {
-    if (id == 0 && e) id = e->cls == 'D' ? 806 : 805;
+    if (id == 0 && e) id = e->cls == 'D' ? IDM_EVENT_DATA : IDM_EVENT_CODE;
     Event* saved = editing;
     editing = e;
     INT_PTR ended;
@@ -329,7 +330,7 @@ void RefreshEventsBrowsers() {
 
 void DrawEventLine(const Event* e, HDC dc, int x, int y, int right, SIZE cell) {
     std::string text = eventdrawtext(e);
-    COLORREF oldbg = SetBkColor(dc, FrameColour(e->active ? 414 : 415));
+    COLORREF oldbg = SetBkColor(dc, FrameColour(e->active ? IDM_COLOR_BKPTON : IDM_COLOR_BKPTOFF));
     COLORREF oldfg = SetTextColor(dc, RGB(255, 255, 255));
     RECT box{x, y, x + static_cast<int>(text.size()) * cell.cx, y + cell.cy};
     GridTextOut(dc, x, y, ETO_OPAQUE, &box, text, cell.cx);

@@ -507,22 +507,25 @@ static void arrow(HWND work, MemRecord& r, WPARAM key) {
 // ---------------------------------------------------------------------------
 // Dialogs
 
-// The configuration dialogs: VYRDATA_CONF, VYRASMDATA_CONF (no Bin, Ok
-// 728) and VYRDATA_FMT (no address). lParam: the proposed name or null.
+// The configuration dialogs: VYRDATA_CONF, VYRASMDATA_CONF (no Bin, an Ok
+// of its own) and VYRDATA_FMT (no address). lParam: the proposed name or null.
 static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     INT_PTR result;
     if (dialoglook(dialog, message, wparam, result)) return result;
     switch (message) {
     case WM_INITDIALOG: {
         dialogopened(5);
-        CheckRadioButton(dialog, 715, 716, config.ascii ? 715 : 716);
-        CheckRadioButton(dialog, 711, 713, config.itemsize == 4 ? 713 : config.itemsize == 2 ? 712 : 711);
-        CheckRadioButton(dialog, 707, 710, 706 + config.base);
+        CheckRadioButton(dialog, IDC_MEMORY_ASCII, IDC_MEMORY_NOASCII, config.ascii ? IDC_MEMORY_ASCII : IDC_MEMORY_NOASCII);
+        CheckRadioButton(dialog, IDC_MEMORY_BYTE, IDC_MEMORY_LONG,
+                         config.itemsize == 4   ? IDC_MEMORY_LONG
+                         : config.itemsize == 2 ? IDC_MEMORY_WORD
+                                                : IDC_MEMORY_BYTE);
+        CheckRadioButton(dialog, IDC_MEMORY_BINARY, IDC_MEMORY_HEX, IDC_MEMORY_BINARY - 1 + config.base);
         if (const char* name = reinterpret_cast<const char*>(lparam)) {
             config.dataaddress = config.codeaddress;
             config.datatitle = std::string("data:") + name;
         }
-        SetDlgItemTextA(dialog, 704, config.datatitle.substr(5).c_str());
+        SetDlgItemTextA(dialog, IDC_VALUE_TEXT, config.datatitle.substr(5).c_str());
         return TRUE;
     }
     case WM_COMMAND: {
@@ -531,16 +534,16 @@ static INT_PTR CALLBACK ConfDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
             dialogended(dialog, 0);
             return TRUE;
         }
-        if (id != IDC_VALUE_OK && id != 728 && id != IDOK) return FALSE;
-        config.ascii = IsDlgButtonChecked(dialog, 715) == BST_CHECKED;
-        config.itemsize = IsDlgButtonChecked(dialog, 713) ? 4 : IsDlgButtonChecked(dialog, 712) ? 2 : 1;
-        for (int b = 707; b <= 710; ++b)
-            if (IsDlgButtonChecked(dialog, b)) config.base = b - 706;
-        if (!GetDlgItem(dialog, 704)) {
+        if (id != IDC_VALUE_OK && id != IDC_MEMORY_ASMOK && id != IDOK) return FALSE;
+        config.ascii = IsDlgButtonChecked(dialog, IDC_MEMORY_ASCII) == BST_CHECKED;
+        config.itemsize = IsDlgButtonChecked(dialog, IDC_MEMORY_LONG) ? 4 : IsDlgButtonChecked(dialog, IDC_MEMORY_WORD) ? 2 : 1;
+        for (int b = IDC_MEMORY_BINARY; b <= IDC_MEMORY_HEX; ++b)
+            if (IsDlgButtonChecked(dialog, b)) config.base = b - (IDC_MEMORY_BINARY - 1);
+        if (!GetDlgItem(dialog, IDC_VALUE_TEXT)) {
             dialogended(dialog, 1);
             return TRUE;
         }
-        std::string text = fieldtext(dialog, 704);
+        std::string text = fieldtext(dialog, IDC_VALUE_TEXT);
         if (text.empty()) return TRUE;
         uint32_t value;
         // An unknown name is refused as in the data dialog: no window at 0.
@@ -563,15 +566,15 @@ static INT_PTR CALLBACK MemConfDlgProc(HWND dialog, UINT message, WPARAM wparam,
     switch (message) {
     case WM_INITDIALOG:
         dialogopened(4);
-        CheckRadioButton(dialog, 717, 729, config.kind);
-        SetDlgItemTextA(dialog, 704, config.addresstext.c_str());
+        CheckRadioButton(dialog, IDC_MEMORY_CODE, IDC_MEMORY_DATA, config.kind);
+        SetDlgItemTextA(dialog, IDC_VALUE_TEXT, config.addresstext.c_str());
         return TRUE;
     case WM_COMMAND: {
         int id = LOWORD(wparam);
-        if (id == 717 || id == 729) config.kind = id;
+        if (id == IDC_MEMORY_CODE || id == IDC_MEMORY_DATA) config.kind = id;
         if (id == IDC_VALUE_CANCEL || id == IDCANCEL) dialogended(dialog, 0);
         if (id != IDC_VALUE_OK && id != IDOK) return TRUE;
-        std::string text = fieldtext(dialog, 704);
+        std::string text = fieldtext(dialog, IDC_VALUE_TEXT);
         if (text.empty()) {
             dialogended(dialog, 0);
             return TRUE;
@@ -653,13 +656,14 @@ static INT_PTR CALLBACK FillDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
     switch (message) {
     case WM_INITDIALOG:
         dialogopened(5);
-        CheckRadioButton(dialog, 711, 713, f.size == 4 ? 713 : f.size == 2 ? 712 : 711);
-        CheckDlgButton(dialog, 726, f.verify ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(dialog, 727, f.random ? BST_CHECKED : BST_UNCHECKED);
+        CheckRadioButton(dialog, IDC_MEMORY_BYTE, IDC_MEMORY_LONG,
+                         f.size == 4 ? IDC_MEMORY_LONG : f.size == 2 ? IDC_MEMORY_WORD : IDC_MEMORY_BYTE);
+        CheckDlgButton(dialog, IDC_MEMORY_VERIFY, f.verify ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dialog, IDC_MEMORY_RANDOM, f.random ? BST_CHECKED : BST_UNCHECKED);
         if (f.from || f.to) {
-            SetDlgItemTextA(dialog, 721, hexstr(f.from));
-            SetDlgItemTextA(dialog, 723, hexstr(f.to));
-            SetDlgItemTextA(dialog, 725, hexstr(f.value));
+            SetDlgItemTextA(dialog, IDC_MEMORY_FROM, hexstr(f.from));
+            SetDlgItemTextA(dialog, IDC_MEMORY_TO, hexstr(f.to));
+            SetDlgItemTextA(dialog, IDC_MEMORY_WITH, hexstr(f.value));
         }
         return TRUE;
     case WM_COMMAND:
@@ -667,20 +671,20 @@ static INT_PTR CALLBACK FillDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         case IDC_VALUE_OK:
         case IDOK: {
             FillRequest n;
-            n.size = IsDlgButtonChecked(dialog, 713) ? 4 : IsDlgButtonChecked(dialog, 712) ? 2 : 1;
-            n.verify = IsDlgButtonChecked(dialog, 726) == BST_CHECKED;
-            n.random = IsDlgButtonChecked(dialog, 727) == BST_CHECKED;
-            if (!wholenumber(fieldtext(dialog, 721), n.from)) {
+            n.size = IsDlgButtonChecked(dialog, IDC_MEMORY_LONG) ? 4 : IsDlgButtonChecked(dialog, IDC_MEMORY_WORD) ? 2 : 1;
+            n.verify = IsDlgButtonChecked(dialog, IDC_MEMORY_VERIFY) == BST_CHECKED;
+            n.random = IsDlgButtonChecked(dialog, IDC_MEMORY_RANDOM) == BST_CHECKED;
+            if (!wholenumber(fieldtext(dialog, IDC_MEMORY_FROM), n.from)) {
                 dberror({"Wrong Start Address"});
                 ErrorBeep();
                 return TRUE;
             }
-            if (!wholenumber(fieldtext(dialog, 723), n.to)) {
+            if (!wholenumber(fieldtext(dialog, IDC_MEMORY_TO), n.to)) {
                 dberror({"Wrong End Address"});
                 ErrorBeep();
                 return TRUE;
             }
-            if (!n.random && !wholenumber(fieldtext(dialog, 725), n.value)) {
+            if (!n.random && !wholenumber(fieldtext(dialog, IDC_MEMORY_WITH), n.value)) {
                 dberror({"Wrong value"});
                 ErrorBeep();
                 return TRUE;
@@ -719,7 +723,7 @@ struct DumpRange {
 };
 
 // The hook of the old-style save dialogs VYRMEM_CDUMP and VYRMEM_DDUMP:
-// From (721) and To (723) beside the standard controls.
+// From and To beside the standard controls.
 extern "C" __declspec(dllexport) UINT_PTR CALLBACK MemHookProc(HWND dialog, UINT message, WPARAM wparam,
                                                                  LPARAM lparam) {
     switch (message) {
@@ -727,8 +731,8 @@ extern "C" __declspec(dllexport) UINT_PTR CALLBACK MemHookProc(HWND dialog, UINT
         auto* ofn = reinterpret_cast<OPENFILENAMEA*>(lparam);
         SetWindowLongPtrA(dialog, DWLP_USER, static_cast<LONG_PTR>(ofn->lCustData));
         auto* range = reinterpret_cast<DumpRange*>(ofn->lCustData);
-        SetDlgItemTextA(dialog, 721, hexstr(range->from));
-        SetDlgItemTextA(dialog, 723, hexstr(range->to));
+        SetDlgItemTextA(dialog, IDC_MEMORY_FROM, hexstr(range->from));
+        SetDlgItemTextA(dialog, IDC_MEMORY_TO, hexstr(range->to));
         return TRUE;
     }
     case WM_CTLCOLORSTATIC: return static_cast<UINT_PTR>(DialogGrey(reinterpret_cast<HDC>(wparam)));
@@ -736,7 +740,7 @@ extern "C" __declspec(dllexport) UINT_PTR CALLBACK MemHookProc(HWND dialog, UINT
         if (LOWORD(wparam) == IDOK) {
             auto* range = reinterpret_cast<DumpRange*>(GetWindowLongPtrA(dialog, DWLP_USER));
             uint32_t from, to;
-            if (!wholenumber(fieldtext(dialog, 721), from) || !wholenumber(fieldtext(dialog, 723), to) || from > to) {
+            if (!wholenumber(fieldtext(dialog, IDC_MEMORY_FROM), from) || !wholenumber(fieldtext(dialog, IDC_MEMORY_TO), to) || from > to) {
                 ErrorBeep();
                 return TRUE;   // the dialog stays
             }

@@ -394,7 +394,7 @@ static INT_PTR CALLBACK ExprUpdateDlgProc(HWND dialog, UINT message, WPARAM wpar
     if (dialoglook(dialog, message, wparam, result)) return result;
     auto* expression = reinterpret_cast<const std::string*>(GetWindowLongPtrA(dialog, DWLP_USER));
     auto evaluate = [&](const std::string& options) {
-        setfield(dialog, 704, valueafterequals(captured("eval " + options + *expression)));
+        setfield(dialog, IDC_VALUE_TEXT, valueafterequals(captured("eval " + options + *expression)));
     };
     switch (message) {
     case WM_INITDIALOG:
@@ -420,7 +420,7 @@ static INT_PTR CALLBACK ExprUpdateDlgProc(HWND dialog, UINT message, WPARAM wpar
         }
         case IDC_VALUE_OK:
         case IDOK: {
-            std::string value = fieldtext(dialog, 704);
+            std::string value = fieldtext(dialog, IDC_VALUE_TEXT);
             if (value.empty()) return TRUE;
             docmd(("updat " + *expression + "=" + value).c_str(), 1);
             dialogended(dialog, 1);
@@ -454,13 +454,13 @@ static INT_PTR CALLBACK CellUpdateDlgProc(HWND dialog, UINT message, WPARAM wpar
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         cell = reinterpret_cast<const CellUpdate*>(lparam);
         SetWindowTextA(dialog, ("Update  " + cell->name).c_str());
-        setfield(dialog, 704, hexstr(readsized(cell->address, cell->offset)));
+        setfield(dialog, IDC_VALUE_TEXT, hexstr(readsized(cell->address, cell->offset)));
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case IDC_VALUE_OK:
         case IDOK: {
-            std::string text = fieldtext(dialog, 704);
+            std::string text = fieldtext(dialog, IDC_VALUE_TEXT);
             uint32_t value = 0;
             if (!text.empty()) {
                 if (!wholenumber(text, value)) {

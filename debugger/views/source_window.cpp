@@ -533,7 +533,7 @@ static void runletterkey(const KeyAction& a) {
 static HMENU filemenu() {
     HMENU bar = hwndFrame ? GetMenu(hwndFrame) : nullptr;
     for (int i = 0, n = bar ? GetMenuItemCount(bar) : 0; i < n; ++i)
-        if (HMENU sub = GetSubMenu(bar, i); sub && GetMenuItemID(sub, 0) == 101) return sub;
+        if (HMENU sub = GetSubMenu(bar, i); sub && GetMenuItemID(sub, 0) == IDM_FILE_LOAD) return sub;
     return nullptr;
 }
 

@@ -122,7 +122,7 @@ INT_PTR CALLBACK UpdateValueProc(HWND dialog, UINT message, WPARAM wparam, LPARA
     case WM_INITDIALOG:
         dialogopened(19);
         SetWindowTextA(dialog, ("Update  " + updating->name).c_str());
-        setfield(dialog, 704, fieldvaluetext(*updating));
+        setfield(dialog, IDC_VALUE_TEXT, fieldvaluetext(*updating));
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
@@ -132,11 +132,11 @@ INT_PTR CALLBACK UpdateValueProc(HWND dialog, UINT message, WPARAM wparam, LPARA
             int id = popupmenus[POP_FMT]
                          ? TrackPopupMenu(popupmenus[POP_FMT], TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, dialog, nullptr)
                          : 0;
-            if (id) setfield(dialog, 704, formattedfield(*updating, fieldtext(dialog, 704), id));
+            if (id) setfield(dialog, IDC_VALUE_TEXT, formattedfield(*updating, fieldtext(dialog, IDC_VALUE_TEXT), id));
             break;
         }
         case IDC_VALUE_OK: {
-            std::string text = fieldtext(dialog, 704);
+            std::string text = fieldtext(dialog, IDC_VALUE_TEXT);
             if (text.empty()) break;
             if (!writefield(*updating, text)) ErrorBeep();
             else dialogended(dialog, 1);

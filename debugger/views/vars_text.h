@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/text_buffer.h"
 
 namespace vy {
@@ -14,7 +15,7 @@ struct FrameNode;
 struct LocalRec;
 
 // The three scopes, the Browse menu's ids.
-enum : int { VARS_FUNCTION = 630, VARS_FILE = 631, VARS_GLOBAL = 632 };
+enum : int { VARS_FUNCTION = IDM_BROWSE_VARS_FUNCTION, VARS_FILE = IDM_BROWSE_VARS_FILE, VARS_GLOBAL = IDM_BROWSE_VARS_GLOBAL };
 
 // What a variables window shows: its scope, the values (" = " and the
 // value) and the locations (the register or address in front). The file

@@ -11,6 +11,7 @@
 #include "debugger/engine/runstate.h"
 #include "debugger/frame/frame.h"
 #include "debugger/frame/host_windows.h"
+#include "debugger/frame/menu_ids.h"
 #include "debugger/frame/shared/print_text.h"
 #include "debugger/target/debug_tables.h"
 #include "debugger/target/frames.h"
@@ -25,10 +26,10 @@ static WNDPROC sourceproc;   // VYRWIN's procedure, behind the pane's own
 static bool registered;
 
 // The pane: its window (null when closed), whether it is open, and the
-// Show menu's item (382 Brief, 384 Full) that carries the check mark.
+// Show menu's item (Brief or Full) that carries the check mark.
 static HWND pane;
 static bool paneopen;
-static int panemode = 382;
+static int panemode = IDM_SHOW_VARSBRIEF;
 
 VarsContent* varscontent(HWND window) {
     SourceRecord* r = sourcerecord(window);
@@ -71,8 +72,8 @@ static void printvars(HWND window) {
 
 bool VarsWindowCommand(HWND window, int id) {
     if (!varscontent(window)) return false;
-    if (id == 118) savevars(window);
-    else if (id == 121) printvars(window);
+    if (id == IDM_CHILD_SAVE) savevars(window);
+    else if (id == IDM_CHILD_PRINT) printvars(window);
     else return false;
     return true;
 }
@@ -86,7 +87,7 @@ static LRESULT CALLBACK VarsWndProc(HWND window, UINT message, WPARAM wparam, LP
         if (window == pane) pane = nullptr;
         break;
     case WM_COMMAND:
-        if (LOWORD(wparam) == 13005) return 0;
+        if (LOWORD(wparam) == IDM_NOTHING) return 0;
         if (VarsWindowCommand(window, LOWORD(wparam))) return 0;
         break;
     }
@@ -150,7 +151,7 @@ HWND BrowseVariables(int id, bool values, bool locations, bool panewindow) {
 }
 
 void ShowVarsWindow(int mode) {
-    if (mode != 382 && mode != 384) return;
+    if (mode != IDM_SHOW_VARSBRIEF && mode != IDM_SHOW_VARSFULL) return;
     if (pane && paneopen) {
         if (mode != panemode) {
             checkmode(panemode, false);
@@ -159,7 +160,7 @@ void ShowVarsWindow(int mode) {
         }
         return;
     }
-    pane = BrowseVariables(VARS_FUNCTION, true, mode == 384, true);
+    pane = BrowseVariables(VARS_FUNCTION, true, mode == IDM_SHOW_VARSFULL, true);
     if (!pane) {
         dberror({"Can't Create Variable WINDOW"});
         return;

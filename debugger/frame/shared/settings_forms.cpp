@@ -31,35 +31,35 @@ const char* tiletext(int mode) {
 
 int radixcommand(const char* value) {
     switch (firstletter(value)) {
-    case 'o': return 461;
-    case 'h': return 462;
-    case 'b': return 463;
-    default: return 460;
+    case 'o': return IDM_RADIX_OCTAL;
+    case 'h': return IDM_RADIX_HEX;
+    case 'b': return IDM_RADIX_BINARY;
+    default: return IDM_RADIX_DECIMAL;
     }
 }
 
 int varformatcommand(const char* value) {
     switch (firstletter(value)) {
-    case 'f': return 635;
-    case 's': return 634;
-    case 'b': return 633;
+    case 'f': return IDM_VARFMT_FULL;
+    case 's': return IDM_VARFMT_STANDARD;
+    case 'b': return IDM_VARFMT_BRIEF;
     default: return 0;
     }
 }
 
 const char* radixtext(int command) {
     switch (command) {
-    case 461: return "Octal";
-    case 462: return "Hexadecimal";
-    case 463: return "Binary";
+    case IDM_RADIX_OCTAL: return "Octal";
+    case IDM_RADIX_HEX: return "Hexadecimal";
+    case IDM_RADIX_BINARY: return "Binary";
     default: return "Decimal";
     }
 }
 
 const char* varformattext(int command) {
     switch (command) {
-    case 633: return "BRIEF";
-    case 634: return "Standard";
+    case IDM_VARFMT_BRIEF: return "BRIEF";
+    case IDM_VARFMT_STANDARD: return "Standard";
     default: return "Full";
     }
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "debugger/frame/shared/settings_ids.h"
+
 namespace vy {
 
 // The settings file, named without a directory: it lives in the system's
@@ -16,7 +18,10 @@ namespace vy {
 inline constexpr const char* SETTINGSFILE = "VYRS11.INI";
 
 // Tiling modes of the MDI children, as the Windows menu's command ids.
-enum TileMode : int { TILE_CASCADE = 190, TILE_HORIZONTAL = 191, TILE_VERTICAL = 192, TILE_FREE = 193 };
+enum TileMode : int {
+    TILE_CASCADE = IDM_WINDOW_CASCADE, TILE_HORIZONTAL = IDM_WINDOW_HORIZONTAL, TILE_VERTICAL = IDM_WINDOW_VERTICAL,
+    TILE_FREE = IDM_WINDOW_FREE,
+};
 // `Options` `Tile`: its first letter chooses (h, v, f in either case);
 // anything else, an empty value included, is cascade.
 int tilefromtext(const char* value);

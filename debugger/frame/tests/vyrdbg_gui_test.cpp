@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/engine/tests/stop_programs.h"
 #include "debugger/views/tests/recursive_program.h"
 #include "debugger/views/tests/two_file_program.h"
 #include "debugger/views/tests/vars_program.h"
@@ -800,6 +801,54 @@ TEST_F(Vyrdbg, RegisterAndStackWindowsFromTheStartFileThroughARunToHalt) {
     EXPECT_EQ(printed.find("#error"), std::string::npos) << printed;
     EXPECT_TRUE(hasline("LayOut", "Registers=YES"));
     EXPECT_TRUE(hasline("LayOut", "Stack=YES"));
+}
+
+// Events whose actions raise interrupts taken inside one another (the
+// real-time interrupt's handler enables them) or one after the other, on
+// the nest program that cc11 builds, sent from the start file: each run
+// reaches main's end with the handlers' counts. A handler's return that
+// triggered its event again would raise the interrupt again for ever, the
+// run would stay Running and vyrdbg would never reach the start file's quit.
+TEST_F(Vyrdbg, InterruptsThatEventsRaiseInsideOrBesideOneAnotherDoNotStorm) {
+    writefile(work + "\\n.c", vy::nestprogram);
+    std::string bin = windowspath(VY_BIN_DIR);
+    ASSERT_EQ(vytest::system("cd /d \"" + work + "\" && \"" + bin + "\\cc11.exe\" -x -link -o n.h11 n.c >cc.txt 2>&1"), 0)
+        << readfile(work + "\\cc.txt");
+    struct Case {
+        const char* meaning;
+        const char* lines;
+        unsigned rtis, ticks;
+    };
+    const Case cases[] = {
+        {"a handler's line raises one inside the loop's", "w n.c:22 {int @0xfff0}\nw n.c:9 {int @0xffe6}\ng\n", 3, 3},
+        {"one action raises one taken inside the other", "w n.c:22 {int @0xfff0; int @0xffe6}\ng\n", 3, 3},
+        {"one action raises two taken one after the other", "w n.c:22 {int @0xffe6; int @0xffe4}\ng\n", 0, 6},
+        {"one raised by hand inside the handler", "w n.c:22 {int @0xfff0}\nb n.c:9\ng\ndel 2\nint @0xffe6\ng\n", 3,
+         1},
+    };
+    std::string out = work + "\\nest.out";
+    std::string lines = "output " + out + "\nload " + work + "\\n.h11\n";
+    for (const Case& c : cases)
+        lines += "rem " + std::string(c.meaning) + "\nreset\ndel *\n" + c.lines + "x level\nx rtis\nx ticks\n";
+    startfile(lines + "quit\n");
+    EXPECT_EQ(runtoend(), 0u) << lf(readfile(out));
+
+    std::string printed = lf(readfile(out));
+    EXPECT_EQ(printed.find("#error"), std::string::npos) << printed;
+    for (const Case& c : cases) {
+        std::size_t from = printed.find("rem " + std::string(c.meaning) + "\n");
+        ASSERT_NE(from, std::string::npos) << c.meaning << ": not reached\n" << printed;
+        std::map<std::string, unsigned long> shown;
+        std::smatch m;
+        std::string rest = printed.substr(from);
+        for (const char* name : {"level", "rtis", "ticks"}) {
+            std::regex value("\nx " + std::string(name) + "\n +" + name + " = (0x[0-9a-fA-F]+|\\d+)\n");
+            if (std::regex_search(rest, m, value)) shown[name] = std::stoul(m[1].str(), nullptr, 0);
+        }
+        EXPECT_EQ(shown["level"], 3u) << c.meaning << "\n" << printed;
+        EXPECT_EQ(shown["rtis"], c.rtis) << c.meaning << "\n" << printed;
+        EXPECT_EQ(shown["ticks"], c.ticks) << c.meaning << "\n" << printed;
+    }
 }
 
 // ---------------------------------------------------------------------------

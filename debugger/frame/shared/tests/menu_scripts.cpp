@@ -40,13 +40,22 @@ static int idof(const std::string& word) {
 static void readnames(const std::string& path) {
     static std::set<std::string> read;
     static const std::regex include(R"re(^#include\s+"([^"]+\.h)")re");
-    static const std::regex named(R"re(^#define\s+([A-Z][A-Z0-9_]*)\s+(\d+)|\b([A-Z][A-Z0-9_]*)\s*=\s*(\d+)\b)re");
+    // An enumerator may be given another id's name, read before it.
+    static const std::regex named(
+        R"re(^#define\s+([A-Z][A-Z0-9_]*)\s+(\d+)|\b([A-Z][A-Z0-9_]*)\s*=\s*(\d+|[A-Z][A-Z0-9_]*)\b)re");
     if (!read.insert(path).second || !readable(path)) return;
     for (const std::string& line : lines(path)) {
         std::smatch m;
         if (std::regex_search(line, m, include)) readnames(sourcepath(m[1].str()));
-        for (auto i = std::sregex_iterator(line.begin(), line.end(), named); i != std::sregex_iterator(); ++i)
-            ids[(*i)[1].matched ? (*i)[1].str() : (*i)[3].str()] = std::stoi((*i)[2].matched ? (*i)[2].str() : (*i)[4].str());
+        for (auto i = std::sregex_iterator(line.begin(), line.end(), named); i != std::sregex_iterator(); ++i) {
+            if ((*i)[1].matched) {
+                ids[(*i)[1].str()] = std::stoi((*i)[2].str());
+            } else if (std::isdigit(static_cast<unsigned char>((*i)[4].str()[0]))) {
+                ids[(*i)[3].str()] = std::stoi((*i)[4].str());
+            } else if (auto alias = ids.find((*i)[4].str()); alias != ids.end()) {
+                ids[(*i)[3].str()] = alias->second;
+            }
+        }
     }
 }
 
