@@ -270,9 +270,8 @@ Expr* parse_sizeof() {
     TypeNode* type = nullptr;
     const Token& open = nexttoken();
     if (open.kind == K_LPAREN) {
-        const Token& next = nexttoken();
+        const Token& next = peek_token();
         bool is_type = starts_typename(next.kind, next.name);
-        ungettoken();
         if (is_type) {
             type = parse_typename();
             need(K_RPAREN);
@@ -572,9 +571,8 @@ Expr* parse_unary() {
     }
     case K_SIZEOF: return parse_sizeof();
     case K_LPAREN: {
-        const Token& next = nexttoken();
+        const Token& next = peek_token();
         bool is_type = starts_typename(next.kind, next.name);
-        ungettoken();
         if (is_type) {
             TypeNode* type = parse_typename();
             need(K_RPAREN);

@@ -495,11 +495,13 @@ void ungettoken() {
     state.last = (state.last + 2) % 3;
 }
 
-int peek_kind() {
-    int kind = nexttoken().kind;
+const Token& peek_token() {
+    const Token& next = nexttoken();
     ungettoken();
-    return kind;
+    return next;
 }
+
+int peek_kind() { return peek_token().kind; }
 
 bool take(int kind) {
     if (nexttoken().kind == kind) return true;

@@ -46,6 +46,9 @@ void lexer_reset();
 const Token& nexttoken();
 // Gives the last token back; a fourth pending token ends the program.
 void ungettoken();
+// The next token, which stays to be read: valid until the next call of
+// nexttoken().
+const Token& peek_token();
 // The kind of the next token, which stays to be read.
 int peek_kind();
 // Takes a token of `kind`; otherwise leaves it to be read.

@@ -71,8 +71,7 @@ Symbol* local_extern(const Declarator& d) {
 
 void parameter_declarations(TypeNode* function) {
     for (;;) {
-        const Token& t = nexttoken();
-        ungettoken();
+        const Token& t = peek_token();
         if (t.kind == K_LBRACE || t.kind == K_EOF || !token_starts_declspec(t)) return;
         DeclSpec spec;
         declspec(spec, ALLOW_PARAM);
