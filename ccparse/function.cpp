@@ -113,8 +113,7 @@ bool parse_function(Symbol* function, TypeNode* type, std::uint32_t first_line) 
     def.nostack = (function->attr & SPACE_NOSTACK) != 0;
 
     parameter_declarations(def.type);
-    const Token& brace = nexttoken();
-    ungettoken();
+    const Token& brace = peek_token();
     if (brace.kind != K_LBRACE) {
         puterr("bad function declaration");
         return true;

@@ -134,10 +134,7 @@ bool declspec(DeclSpec& spec, Allowed allowed) {
 bool declaration_head(DeclSpec& spec, Allowed allowed, const char* implicit_int) {
     declspec(spec, allowed);
     if (opt.ck && spec.implicit) puterr(implicit_int);
-    if (nexttoken().kind != K_SEMI) {
-        ungettoken();
-        return true;
-    }
+    if (!take(K_SEMI)) return true;
     // Specifiers without a declarator: they must declare a tag, by its body
     // or alone.
     if (!spec.tag_body && !spec.tag_alone) puterr("incomplete declaration");

@@ -52,9 +52,7 @@ SourcePos here() {
 
 // The position of the next token, without taking it.
 SourcePos next_pos() {
-    const Token& t = nexttoken();
-    ungettoken();
-    return pos_of(t);
+    return pos_of(peek_token());
 }
 
 // The flags a statement takes over from a statement inside it.

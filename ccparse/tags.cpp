@@ -207,8 +207,7 @@ void struct_body(Symbol* tag) {
                 ungettoken();
                 d = declarator(spec, true);
                 if (!d.name) puterr("missing member name");
-                has_width = nexttoken().kind == K_COLON;
-                if (!has_width) ungettoken();
+                has_width = take(K_COLON);
             }
             std::int32_t width = 0;
             if (has_width) constant_expression(&width, true);
