@@ -257,6 +257,7 @@ static void runendfile() {
 // there, possibly a window of another process, which blocks the close).
 static void closemdichildren() {
     if (!hwndClient) return;
+    TilingHold hold;
     std::vector<HWND> children;
     for (HWND child = GetWindow(hwndClient, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);

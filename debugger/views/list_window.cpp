@@ -566,6 +566,7 @@ void DestroyListWindow(HWND list) {
 
 void CloseListWindows() {
     if (!hwndClient) return;
+    TilingHold hold;
     std::vector<HWND> lists;
     EnumChildWindows(
         hwndClient,

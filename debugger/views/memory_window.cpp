@@ -957,6 +957,7 @@ HWND CreateMemWindow(int kind, int bytesperline, bool ascii, int itemsize, int b
 }
 
 void CloseMemWindows() {
+    TilingHold hold;
     for (HWND work : memwindows()) SendMessageA(hwndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(work)), 0);
 }
 

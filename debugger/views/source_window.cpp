@@ -1110,6 +1110,7 @@ void FreeCurSourceText() {
 }
 
 void CloseSourceWindows(bool all) {
+    TilingHold hold;
     for (HWND window : sourcewindows()) {
         if (window == hwndCurSource && !all) continue;
         if (window == hwndCurSource) hwndCurSource = nullptr;

@@ -107,6 +107,7 @@ void StaleStructWindows() {
 }
 
 void CloseStructWindows() {
+    TilingHold hold;
     for (HWND window : std::vector<HWND>(browsers)) closebrowser(window);
 }
 
