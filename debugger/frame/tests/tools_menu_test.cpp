@@ -31,7 +31,7 @@ protected:
     static void TearDownTestSuite() { SourcePath.clear(); }
     void SetUp() override {
         for (const ToolRow& row : toolrows) WriteSetting("Tools", row.key, nullptr);
-        DeleteFileA("toolargs.log");
+        clearlog();
     }
     void TearDown() override {
         for (const ToolRow& row : toolrows) WriteSetting("Tools", row.key, nullptr);
@@ -54,6 +54,15 @@ protected:
         pump();
         ASSERT_NE(hwndCurSource, nullptr);
         ASSERT_EQ(sourcerecord(hwndCurSource)->filename, "util.c");
+    }
+    // The log gone: a tool that has written its line may not have closed
+    // the file yet, and Windows removes no open file (a busy machine left
+    // one line for the next start to be read as its own).
+    static void clearlog() {
+        EXPECT_TRUE(waitfor([] {
+            DeleteFileA("toolargs.log");
+            return GetFileAttributesA("toolargs.log") == INVALID_FILE_ATTRIBUTES;
+        })) << "toolargs.log stays";
     }
     // The command line the stand-in tool was started with.
     static std::string startedwith() {
@@ -82,7 +91,7 @@ TEST_F(ToolsMenu, CompileGetsTheCurrentFileWithSlashesAndTheEditorWithBackslashe
     EXPECT_TRUE(command(1304).empty());
     EXPECT_EQ(startedwith(), tool() + "  " + slashed);
 
-    DeleteFileA("toolargs.log");
+    clearlog();
     settool("EditCurrent", tool() + " -n%");
     EXPECT_TRUE(command(1303).empty());
     EXPECT_EQ(startedwith(), tool() + " -n " + path);
@@ -135,7 +144,7 @@ TEST_F(ToolsMenu, TheShellIsTheComspecInterpreterUnlessDosShellIsSet) {
     SetEnvironmentVariableA("COMSPEC", saved);
     EXPECT_NE(startedwith().find("toolargs.exe"), std::string::npos);
 
-    DeleteFileA("toolargs.log");
+    clearlog();
     settool("DosShell", tool() + " shell");
     EXPECT_TRUE(command(1307).empty());
     EXPECT_EQ(startedwith(), tool() + " shell");
